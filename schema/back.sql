@@ -1,0 +1,1 @@
+-- back.mdb: the catalogue of backups.

@@ -1,0 +1,136 @@
+-- car.mdb: staff and rights, lookup lists, document counters and price markups,
+-- goods item captions, goods and stock, purchasing, requisitions and the cash book.
+
+-- Row n is parameter n, counters hold the last number issued.
+-- @positional
+CREATE TABLE 基本参数 (
+    名称 TEXT COLLATE NOCASE,
+    内容 TEXT COLLATE NOCASE
+);
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('进货单号', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('销售单号', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('批发价加价率', '15');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('代理价加价率', '10');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('零售价加价率', '30');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('查询缺省天数', '30');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('小数点位数', '2');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('销售单打印行数', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('显示字大小', '10');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('销售凭证', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('采购凭证', '0');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
+INSERT INTO 基本参数 (名称, 内容) VALUES ('库存商品编号', '0');
+
+-- Captions of the goods fields, shown in every goods grid heading.
+-- @positional
+CREATE TABLE 商品项目表 (
+    名称 TEXT COLLATE NOCASE,
+    显示 TEXT COLLATE NOCASE
+);
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('编码', '编码');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('型号', '型号');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('名称', '名称');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('规格', '规格');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('品牌', '品牌');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('车型', '车型');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('单位', '单位');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('产地', '产地');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('仓库', '仓库');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('分类', '分类');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('代码', '代码');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('保质期', '保质期');
+INSERT INTO 商品项目表 (名称, 显示) VALUES ('颜色', '颜色');
+
+-- Operators. The password column must stay off the visible grid positions.
+CREATE TABLE 员工档案 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    姓名 TEXT COLLATE NOCASE,
+    出生 DATETEXT,
+    性别 TEXT COLLATE NOCASE,
+    部门 TEXT COLLATE NOCASE,
+    职务 TEXT COLLATE NOCASE,
+    录用日期 DATETEXT,
+    电话 TEXT COLLATE NOCASE,
+    折扣限制 INTEGER,
+    邮编 TEXT COLLATE NOCASE,
+    地址 TEXT COLLATE NOCASE,
+    密码 TEXT COLLATE NOCASE,
+    密级 TEXT COLLATE NOCASE,
+    系统设置 BOOLEAN DEFAULT 0,
+    收银操作 BOOLEAN DEFAULT 0,
+    折扣操作 BOOLEAN DEFAULT 0,
+    菜单编辑 BOOLEAN DEFAULT 0,
+    查询 BOOLEAN DEFAULT 0,
+    统计 BOOLEAN DEFAULT 0,
+    会员管理 BOOLEAN DEFAULT 0,
+    历史删除 BOOLEAN DEFAULT 0,
+    菜单登入 BOOLEAN DEFAULT 0,
+    开机操作 BOOLEAN DEFAULT 0,
+    汇总 BOOLEAN DEFAULT 0,
+    退出系统 BOOLEAN DEFAULT 0,
+    库存管理 BOOLEAN DEFAULT 0,
+    内部帐务 BOOLEAN DEFAULT 0,
+    采购结帐 BOOLEAN DEFAULT 0,
+    部门切换 BOOLEAN DEFAULT 0,
+    咨客管理 BOOLEAN DEFAULT 0,
+    出品控制 BOOLEAN DEFAULT 0,
+    汽配审核 BOOLEAN DEFAULT 0,
+    汽配结帐 BOOLEAN DEFAULT 0,
+    汽配作废 BOOLEAN DEFAULT 0,
+    汽配查询 BOOLEAN DEFAULT 0,
+    汽配统计 BOOLEAN DEFAULT 0,
+    汽配采购 BOOLEAN DEFAULT 0,
+    内部出入库 BOOLEAN DEFAULT 0,
+    汽配销售 BOOLEAN DEFAULT 0
+);
+
+-- Cash book: the entry list binds its grid to these columns by position.
+CREATE TABLE 内部帐务 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    日期 DATETEXT,
+    单据编号 TEXT COLLATE NOCASE,
+    摘要 TEXT COLLATE NOCASE,
+    付款方式 TEXT COLLATE NOCASE,
+    票据号码 TEXT COLLATE NOCASE,
+    金额 DOUBLE DEFAULT 0,
+    经办人 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE,
+    摘要代码 TEXT COLLATE NOCASE,
+    内容 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    支出 DOUBLE DEFAULT 0,
+    收入 DOUBLE DEFAULT 0
+);
+
+-- Lookup lists: a hidden key first, then the name that other tables copy.
+CREATE TABLE 部门 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    部门 TEXT COLLATE NOCASE
+);
+CREATE TABLE 职务 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    职务 TEXT COLLATE NOCASE
+);
+CREATE TABLE 仓库表 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    仓库 TEXT COLLATE NOCASE
+);
+INSERT INTO 仓库表 (仓库) VALUES ('总仓');

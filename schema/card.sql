@@ -1,0 +1,1 @@
+-- 会员卡.mdb: members and member cards, card types, top-ups and card consumption.

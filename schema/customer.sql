@@ -1,0 +1,1 @@
+-- 客户库.mdb: customers and suppliers with their types, contacts and lookup lists.

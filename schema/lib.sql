@@ -1,0 +1,1 @@
+-- lib.mdb: one row per table occupancy (libtab), the settled lines (tdrink) and payments (帐单表).

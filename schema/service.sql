@@ -1,0 +1,1 @@
+-- 服务.mdb: the service calls of the rooms (fuwu), written by the room system.

@@ -1,0 +1,26 @@
+#pragma once
+// Reading numbers, times and colours out of stored or typed texts.
+#include <QString>
+#include <QTime>
+#include <cstdint>
+#include "platform/db/JetText.h"
+
+// The number a text begins with: blanks, tabs and line breaks are skipped
+// wherever they stand; then sign, digits, one ".", exponent (E or D); "&H"/"&O"
+// read hexadecimal/octal; no number gives 0. "." is always the decimal point.
+double LeadingNumber(const QString& text);
+
+// Nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double x);
+
+// Made whole (half to even) and range-checked; ConversionError("溢出") when it does not fit.
+std::int16_t ToInt16(double x);
+std::int32_t ToInt32(double x);
+
+// The whole text must be a number (surrounding blanks allowed); made whole,
+// 16-bit. Empty or non-numeric text is a ConversionError.
+std::int16_t StrictInt16(const QString& text);
+
+// A time of day (H:mm, H:mm:ss, with optional AM/PM not needed); empty or
+// unreadable text is a ConversionError.
+QTime ParseTimeOfDay(const QString& text);

@@ -1,0 +1,22 @@
+#pragma once
+// Running numbers of bills, order tickets, vouchers, documents and goods items,
+// kept as the last number issued in positional counter rows.
+#include <QString>
+
+// Peek at the next number without taking it.
+QString NextCashNo(const QString& counter);  // 编号参数: "菜单编号" row 2, any other row 1
+QString NextDocNo(const QString& counter);   // 基本参数: 销售凭证 28, 采购凭证 29, 库存商品编号 31
+// Store a number the caller has used.
+void SaveCashNo(const QString& counter, const QString& number);
+void SaveDocNo(const QString& counter, const QString& number);
+
+// Take the next number and store it in one step, so two workstations never get
+// the same one. "" when the counter table holds no row.
+QString ReserveCashNo(const QString& counter);
+QString ReserveDocNo(const QString& counter);
+// Rows 7 (purchase-side documents) and 8 (requisitions) of 基本参数: plain digits.
+QString ReserveDocumentNo(int row);
+
+// A supplier payment (kind "采购") or a sale (kind "销售") entered in the cash book.
+void AddCashBook(const QString& kind, const QString& payMethod, double amount, const QString& handler,
+                 const QString& memo);

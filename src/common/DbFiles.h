@@ -1,0 +1,20 @@
+#pragma once
+// The system's database files and their schema scripts.
+#include <QString>
+#include <vector>
+
+struct DbFileInfo {
+    QString fileName;  // as it stands in mdb/
+    QString schema;    // embedded script
+    bool shared;       // under the data root (else always under the program folder)
+};
+
+const std::vector<DbFileInfo>& DbFiles();
+QString SchemaScript(const DbFileInfo& f);
+
+// Makes the program folder usable: mdb/ with every database file (a missing
+// one is created with its shipped rows, an older one gains what it lacks) and
+// the two signal sounds in music/. Throws db::Error naming the file at fault.
+void EnsureProgramFolder();
+// The shared files under a data root that exist are brought up to date; none is created there.
+void UpgradeSharedFiles(const QString& dataRoot);

@@ -1,0 +1,189 @@
+#include "common/Formats.h"
+
+#include "common/Convert.h"
+#include "common/Lists.h"
+#include "platform/db/JetText.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <bitset>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+QString BusinessDateAt(const QDateTime& now) {
+    QDate d = now.date();
+    if (now.time() < DayEndTime) d = d.addDays(-1);
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString BusinessDate() { return BusinessDateAt(QDateTime::currentDateTime()); }
+
+QString FormatMask(double value, const QString& mask) { return JetFormat(value, mask); }
+
+QString FormatAmount(double amount) {
+    switch (Decimals) {
+    case 0: return FormatMask(amount, QStringLiteral("####0"));
+    case 1: return FormatMask(amount, QStringLiteral("####0.0"));
+    case 2: return FormatMask(amount, QStringLiteral("####0.#0"));
+    default: return {};
+    }
+}
+
+QString SqlFormatAmount(const QString& expr) {
+    switch (Decimals) {
+    case 0: return QStringLiteral("Format(") + expr + QStringLiteral(",'####0')");
+    case 1: return QStringLiteral("Format(") + expr + QStringLiteral(",'####0.0')");
+    case 2: return QStringLiteral("Format(") + expr + QStringLiteral(",'####0.#0')");
+    default: return {};
+    }
+}
+
+QString FormatWidth(double number, int width) {
+    QString s;
+    if (Decimals == 0)
+        s = FormatMask(number, QString(std::max(width - 1, 0), u'#') + u'0');
+    else if (Decimals == 1 || Decimals == 2)  // both with two decimals
+        s = FormatMask(number, QStringLiteral("###0.#0"));
+    if (width - 1 > s.size()) s.prepend(QString(width - 1 - s.size(), u' '));
+    return s;
+}
+
+QString PadRight(QString& text, int width) {
+    const int len = DisplayLen(text);
+    if (len < width) text.append(QString(width - len + 1, u' '));
+    return text;
+}
+
+namespace {
+
+using WideTable = std::bitset<0x10000>;
+
+WideTable buildWideTable() {
+    WideTable wide;
+    iconv_t cd = iconv_open("GBK", "UTF-16LE");
+    if (cd == iconv_t(-1)) {
+        // Without the converter, the CJK and full-width blocks are a close guess.
+        for (char32_t c = 0x2E80; c <= 0x9FFF; ++c) wide.set(c);
+        for (char32_t c = 0xF900; c <= 0xFAFF; ++c) wide.set(c);
+        for (char32_t c = 0xFF01; c <= 0xFF60; ++c) wide.set(c);
+        for (char32_t c = 0xFFE0; c <= 0xFFE6; ++c) wide.set(c);
+        return wide;
+    }
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        char in[2] = {char(c & 0xFF), char(c >> 8)};
+        char out[8];
+        char* pin = in;
+        char* pout = out;
+        std::size_t inLeft = 2, outLeft = sizeof out;
+        if (iconv(cd, &pin, &inLeft, &pout, &outLeft) != std::size_t(-1))
+            wide[c] = sizeof out - outLeft == 2;
+        else
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return wide;
+}
+
+}  // namespace
+
+int DisplayLen(const QString& text) {
+    static const WideTable wide = buildWideTable();
+    int len = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A pair outside the BMP has no GBK form: one column.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            ++len;
+        } else {
+            len += wide[c.unicode()] ? 2 : 1;
+        }
+    }
+    return len;
+}
+
+QString DigitWord(const QString& digit) {
+    static const QString words = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    if (digit.isEmpty() || digit[0] < u'0' || digit[0] > u'9') return {};
+    return words[digit[0].unicode() - u'0'];
+}
+
+QString DigitWithUnit(const QString& digit, int position) {
+    static const QString units = QStringLiteral("元拾佰仟万拾佰仟亿");
+    if (position < 1 || position > 9) return {};
+    return DigitWord(digit) + units[position - 1];
+}
+
+namespace {
+
+QString intWords(const QString& s, int fen) {
+    const int len = int(s.size());
+    QString out = DigitWithUnit(s.mid(0, 1), len);
+    int i = 0;
+    for (;;) {
+        const int p = len - i;
+        int j = i + 1;
+        while (j < len && s[j] == u'0') ++j;
+        if (j < len) {
+            const int z = j - i - 1;
+            if (z > 0) {
+                if (p == 6 || (p == 7 && z > 1) || (p == 8 && z > 2)) out += QStringLiteral("万零");
+                else out += u'零';
+            }
+            i = j;
+            out += DigitWithUnit(s.mid(i, 1), len - i);
+            continue;
+        }
+        if (p >= 6 && p <= 8) out += u'万';
+        if (fen == 0) out += p != 1 ? QStringLiteral("元整") : QStringLiteral("整");
+        else if (p != 1) out += u'元';
+        return out;
+    }
+}
+
+}  // namespace
+
+QString AmountInWords(const QString& amount) {
+    double n;
+    try {
+        n = LeadingNumber(amount);
+    } catch (const ConversionError&) {
+        return {};  // too large for any words
+    }
+    // Negative amounts (return documents): "负" before the words of the magnitude.
+    const bool negative = n < 0;
+    const double a = std::fabs(n);
+    double whole = std::trunc(a);
+    int fen = int(RoundHalfEven((a - whole) * 100));
+    if (fen >= 100) whole += 1, fen -= 100;  // 0.995 and above carry into the yuan
+    // Positions beyond the ninth (亿) have no unit: such amounts get no words.
+    if (whole >= 1e9) return {};
+
+    QString out = intWords(QString::number(whole, 'f', 0), fen);
+    if (fen != 0) {
+        const QString tens = QString::number(fen / 10), units = QString::number(fen % 10);
+        if (fen < 10) out += u'零' + DigitWord(units) + u'分';
+        else if (fen % 10 != 0) out += DigitWord(tens) + u'角' + DigitWord(units) + u'分';
+        else out += DigitWord(tens) + u'角' + u'整';
+    }
+    if (negative && (whole > 0 || fen > 0)) out.prepend(u'负');
+    return out;
+}
+
+std::optional<Colour> TableStateColor(const QString& state) {
+    static const std::pair<const char*, Colour> colours[] = {
+        {"空", 0xFFFFFF}, {"满", 0xFFC0C0}, {"结帐", 0xC0FFFF}, {"坏", 0xFFC0FF},
+        {"已点", 0x0000FF}, {"预", 0xC0FFC0}, {"试", 0xFF8080}, {"预买", 0xC0C0C0},
+        {"服务", 0xC0C0FF}};
+    for (const auto& [word, colour] : colours)
+        if (state == QString::fromUtf8(word)) return colour;
+    return std::nullopt;
+}
+
+QString MonthDay(const QString& date) {
+    const QString dash = QStringLiteral("-");
+    return GetField(date, 2, dash) + dash + GetField(date, 3, dash);
+}

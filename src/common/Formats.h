@@ -1,0 +1,38 @@
+#pragma once
+// The common forms of dates, amounts, padded ticket texts, money words and
+// table-state colours.
+#include "common/SharedVars.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The business date as "yyyy-MM-dd": yesterday while the time of day is
+// before DayEndTime, else today.
+QString BusinessDate();
+QString BusinessDateAt(const QDateTime& now);
+
+// The number through a digit mask of "#", "0" and at most one ".":
+// "####0", "####0.#0", "0###" ...; halves round away from zero.
+QString FormatMask(double value, const QString& mask);
+
+// The amount with the Decimals setting (0, 1 or 2); empty for any other setting.
+QString FormatAmount(double amount);
+// SQL Format() call that gives the same text as FormatAmount.
+QString SqlFormatAmount(const QString& expr);
+// The number right-aligned in width - 1 places, for fixed-width tickets.
+QString FormatWidth(double number, int width);
+// Pads text (in place) to width + 1 display columns when it is narrower than width.
+QString PadRight(QString& text, int width);
+// Display columns: 2 for a double-byte character of GBK, else 1.
+int DisplayLen(const QString& text);
+
+// The amount in capital money words ("壹拾贰元伍角整").
+QString AmountInWords(const QString& amount);
+QString DigitWithUnit(const QString& digit, int position);
+QString DigitWord(const QString& digit);
+
+// The board colour of a table state; none for an unknown state.
+std::optional<Colour> TableStateColor(const QString& state);
+// "2004-05-06" -> "05-06".
+QString MonthDay(const QString& date);

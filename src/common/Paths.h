@@ -1,0 +1,29 @@
+#pragma once
+// Where the database files and the program's own files are.
+#include <QString>
+
+// The program folder: MOREVA_HOME when set, else the executable's folder.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);  // tests and tools
+
+// The six shared files: under DataRoot when it is not empty, else under the program folder.
+QString MenuDbPath();
+QString MenuDbPathVar();
+QString CashDbPath();
+QString CardDbPath();
+QString ServiceDbPath();
+QString LibDbPath();
+QString CarDbPath();  // also trims the spaces around DataRoot and stores it back
+// The workstation's own files, always under the program folder.
+QString LocalDbPath();
+QString CustomerDbPath();
+QString LocalUserDbPath();
+QString BackDbPath();
+QString BackPicPath();
+QString HelpFilePath();
+QString MusicPath(const QString& file);
+
+// 1 when a plain file (not a folder, not hidden) matches the path, else 0; never fails.
+int FileExists(const QString& path);
+// Writes the time of day, quoted, as the one line of base/mdb/start.txt; false on any failure.
+bool WriteStartFile(const QString& baseFolder);

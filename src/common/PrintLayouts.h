@@ -1,0 +1,7 @@
+#pragma once
+// Print layouts: one row per printout, keyed by its name. Loading one replaces
+// the shared page settings PrintPage.
+#include <QString>
+
+void LoadCashPrintWidth(const QString& layout);  // 菜单表.mdb 餐饮打印宽度 -> CashPrintWidths, PrintPage
+void LoadPrintWidth(const QString& layout);      // local.mdb 打印宽度 -> PrintWidths, PrintPage

@@ -1,0 +1,100 @@
+#include "common/Widths.h"
+
+#include "common/Convert.h"
+#include "common/Paths.h"
+#include "common/Positional.h"
+#include "common/SharedVars.h"
+#include "platform/db/Database.h"
+
+namespace {
+
+template <typename Rec>
+QStringList quotedNames(const Rec& rec) {
+    QStringList cols;
+    for (std::size_t i = 0; i < rec.size(); ++i) cols << '"' + rec.nameAt(i) + '"';
+    return cols;
+}
+
+// The grid's row, or no row; an empty cell reads as 0.
+template <typename Rec>
+bool loadKeyed(const char* table, const QString& grid, Rec& rec) {
+    auto c = db::Connection::open(LocalDbPath());
+    db::Rows r = c->query(QStringLiteral("SELECT %1 FROM %2 WHERE 内容=? ORDER BY rowid LIMIT 1")
+                              .arg(quotedNames(rec).join(','), table),
+                          {grid.trimmed()});
+    if (r.rows.empty()) return false;
+    for (std::size_t i = 0; i < rec.size(); ++i) {
+        const QVariant& v = r.rows[0][i];
+        rec[i] = v.isNull() ? 0 : ToInt16(v.toDouble());
+    }
+    return true;
+}
+
+template <typename Rec>
+void saveKeyed(const char* table, const QString& grid, const Rec& rec) {
+    auto c = db::Connection::open(LocalDbPath());
+    QStringList sets;
+    db::Params vals;
+    for (std::size_t i = 0; i < rec.size(); ++i) {
+        sets << '"' + rec.nameAt(i) + "\"=?";
+        vals.push_back(int(rec[i]));
+    }
+    vals.push_back(grid.trimmed());
+    c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=(SELECT rowid FROM %1 WHERE 内容=? ORDER BY rowid LIMIT 1)")
+                .arg(table, sets.join(',')),
+            vals);
+}
+
+}  // namespace
+
+void LoadCashWidth(const QString& grid) {
+    if (!loadKeyed("收银显示宽度表", grid, CashWidths))
+        for (std::size_t i = 0; i < 16; ++i) CashWidths[i] = 0;  // 卡号 and 会员名称 keep theirs
+}
+
+void SaveCashWidth(const QString& grid) { saveKeyed("收银显示宽度表", grid, CashWidths); }
+
+void LoadGoodsWidth(const QString& grid) {
+    if (!loadKeyed("显示宽度表", grid, GoodsWidths)) {
+        for (const char* n : {"编码", "型号", "名称", "规格", "品牌", "车型", "单位", "产地", "明细仓库", "分类", "代码",
+                              "明细备注", "客户名称", "单据编号", "备注", "单据仓库", "单据类型"})
+            GoodsWidths[n] = 0;
+        return;
+    }
+    GoodsWidths["车型"] = 0;  // that column never shows
+}
+
+void SaveGoodsWidth(const QString& grid) { saveKeyed("显示宽度表", grid, GoodsWidths); }
+
+void LoadStockWidth() {
+    static const char* const rowField[20] = {"编码", "型号", "名称", "规格", "品牌", "车型", "单位",
+                                             "产地", "单据仓库", "分类", "代码", "客户名称", "单据编号", "车牌号码",
+                                             "车辆品牌", nullptr, nullptr, nullptr, nullptr, "备注"};
+    PositionalTable t(CashDbPath(), "库存宽度表", "宽度");
+    for (int row = 1; row <= 20; ++row) {
+        const std::int16_t w = t.int16(row, PositionalTable::Empty::Zero);
+        if (rowField[row - 1]) GoodsWidths[rowField[row - 1]] = w;
+    }
+    GoodsWidths["车型"] = 0;
+}
+
+void HideNarrowWidth() {
+    for (const char* n : {"编码", "型号", "名称", "规格", "品牌", "车型", "产地", "单据仓库", "单据编号", "客户名称"})
+        if (GoodsWidths[n] < 120) GoodsWidths[n] = 0;
+}
+
+void LoadCustomerWidth() {
+    PositionalTable t(LocalUserDbPath(), "客户宽度", "宽度");
+    for (int row = 1; row <= 29; ++row) CustomerWidths[std::size_t(row - 1)] = t.int32(row, PositionalTable::Empty::Zero);
+}
+
+void SaveCustomerWidth() {
+    auto c = db::Connection::open(LocalUserDbPath());
+    db::Transaction t(*c);
+    db::Rows ids = c->query("SELECT rowid FROM 客户宽度 ORDER BY rowid LIMIT 29");
+    if (ids.rows.size() < 29)
+        throw db::Error(QStringLiteral("表<客户宽度>的行数不足29行 (%1)").arg(c->path()), c->path());
+    for (std::size_t i = 0; i < 29; ++i)
+        c->exec("UPDATE 客户宽度 SET 宽度=? WHERE rowid=?", {CustomerWidths[i], ids.rows[i][0]});
+    t.commit();
+}

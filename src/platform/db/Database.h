@@ -1,0 +1,123 @@
+#pragma once
+// Connections to the system's database files (SQLite), the way every window
+// and shared routine reaches its data. Statements always take bound values.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+using Params = std::vector<QVariant>;
+
+// A database error, with a message fit for the operator that names the file.
+class Error : public std::runtime_error {
+public:
+    Error(const QString& message, const QString& path = {}, int code = 0);
+    QString message() const { return message_; }
+    QString path() const { return path_; }
+    int code() const { return code_; }
+
+private:
+    QString message_;
+    QString path_;
+    int code_;
+};
+
+// Result of a query read to its end at once: no statement stays open.
+struct Rows {
+    QStringList columns;
+    std::vector<std::vector<QVariant>> rows;
+    int columnIndex(const QString& name) const;  // case-blind; -1 when absent
+    bool empty() const { return rows.empty(); }
+    std::size_t size() const { return rows.size(); }
+};
+
+struct ColumnInfo {
+    QString name;
+    QString type;  // declared type, upper case
+    bool primaryKey = false;
+};
+
+class Connection {
+public:
+    // Opens an existing file shared and writable; a missing or unreadable file is an Error naming it.
+    static std::shared_ptr<Connection> open(const QString& path);
+    // Creates (or opens) the file: only the schema installer uses this.
+    static std::shared_ptr<Connection> create(const QString& path);
+    static std::shared_ptr<Connection> memory();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void exec(const QString& sql, const Params& params = {});
+    void execScript(const QString& sql);  // several statements, no parameters
+    Rows query(const QString& sql, const Params& params = {});
+    QVariant scalar(const QString& sql, const Params& params = {});
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    // Another file under an alias, so one transaction can span several files.
+    void attach(const QString& path, const QString& alias);
+    void detach(const QString& alias);
+
+    bool hasTable(const QString& table, const QString& schema = "main");
+    std::vector<ColumnInfo> columns(const QString& table, const QString& schema = "main");
+
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+    bool inTransaction() const;
+
+private:
+    Connection(sqlite3* db, QString path);
+    static std::shared_ptr<Connection> openWith(const QString& path, int flags);
+    sqlite3_stmt* prepare(const QString& sql, const Params& params);
+    [[noreturn]] void fail(const QString& what, int rc) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// A transaction that rolls back unless committed. Immediate by default, so a
+// read-modify-write holds the write lock from its first read.
+class Transaction {
+public:
+    explicit Transaction(Connection& c, bool immediate = true);
+    ~Transaction();
+    void commit();
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+// One change spanning several database files: the first file is the main
+// schema, the others are attached under their aliases; it commits whole or not
+// at all. Tables of an attached file are addressed as alias.table.
+class UnitOfWork {
+public:
+    UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached = {});
+    ~UnitOfWork();
+    Connection& db() { return *c_; }
+    void commit();
+
+private:
+    std::shared_ptr<Connection> c_;
+    std::unique_ptr<Transaction> t_;
+};
+
+// Jet-style text patterns ("*" any run, "?" one character, "#" one digit) as a
+// LIKE pattern with "\" as escape; use as  col LIKE ? ESCAPE '\'.
+QString JetLikeToSql(const QString& jetPattern);
+// A typed text searched anywhere in a column: "%text%" with the text escaped.
+QString ContainsPattern(const QString& text);
+
+// Milliseconds a statement waits for another workstation's lock before it fails.
+constexpr int kBusyTimeoutMs = 30000;
+
+}  // namespace db

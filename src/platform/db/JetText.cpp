@@ -1,0 +1,142 @@
+#include "platform/db/JetText.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int digitValue(QChar c, int base) {
+    int d = -1;
+    if (isDigit(c)) d = c.unicode() - u'0';
+    else if (c >= u'a' && c <= u'f') d = c.unicode() - u'a' + 10;
+    else if (c >= u'A' && c <= u'F') d = c.unicode() - u'A' + 10;
+    return d < base ? d : -1;
+}
+
+double checked(double x) {
+    if (std::isinf(x)) throw ConversionError("溢出");
+    return x + 0.0;  // no "-0" out of "-0"
+}
+
+}  // namespace
+
+double JetVal(const QString& text) {
+    // Blanks count nowhere, so "1 2" is 12 and "- 5" is -5.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c)) s.append(c);
+
+    const qsizetype n = s.size();
+    if (n >= 2 && s[0] == u'&') {
+        const QChar k = s[1].toUpper();
+        const int base = k == u'H' ? 16 : k == u'O' ? 8 : 0;
+        if (base) {
+            double v = 0;
+            for (qsizetype i = 2; i < n; ++i) {
+                const int d = digitValue(s[i], base);
+                if (d < 0) break;
+                v = v * base + d;
+            }
+            return checked(v);
+        }
+        return 0;
+    }
+
+    qsizetype i = 0;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+    int digits = 0;
+    while (i < n && isDigit(s[i])) ++i, ++digits;
+    if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;  // also "." and "-" alone
+    QString number = s.left(i);
+
+    // An exponent counts only with at least one digit: "1E" is 1.
+    if (i < n && (s[i].toUpper() == u'E' || s[i].toUpper() == u'D')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+        const qsizetype expDigits = j;
+        while (j < n && isDigit(s[j])) ++j;
+        if (j > expDigits) {
+            number += u'e';
+            number += s.mid(i + 1, j - i - 1);
+        }
+    }
+    // toDouble always reads "." as the point, whatever the locale.
+    return checked(number.toDouble());
+}
+
+QString JetFormat(double value, const QString& mask) {
+    if (!std::isfinite(value)) return {};
+
+    const qsizetype point = mask.indexOf(u'.');
+    const QString intMask = point < 0 ? mask : mask.left(point);
+    const QString fracMask = point < 0 ? QString() : mask.mid(point + 1);
+    auto isPlace = [](QChar c) { return c == u'#' || c == u'0'; };
+
+    int minInt = 0;
+    if (const qsizetype z = intMask.indexOf(u'0'); z >= 0)
+        minInt = int(std::count_if(intMask.begin() + z, intMask.end(), isPlace));
+    int places = 0, required = 0;
+    for (QChar c : fracMask) {
+        if (!isPlace(c)) continue;
+        ++places;
+        if (c == u'0') required = places;
+    }
+
+    // Round the 15-digit decimal text, not the binary value, so 1.005 gives 1.01.
+    const bool negative = value < 0;
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                   std::chars_format::scientific, 14);
+    const std::string sci(buf, res.ptr);
+    const std::string mantissa = sci.substr(0, 1) + sci.substr(2, 14);
+    const int exp = std::stoi(sci.substr(sci.find('e') + 1));
+
+    std::string all;  // integer digits followed by fraction digits
+    std::size_t intLen;
+    if (exp >= 0) {
+        all = mantissa;
+        intLen = std::size_t(exp) + 1;
+        if (all.size() < intLen) all.append(intLen - all.size(), '0');
+    } else {
+        all = std::string(std::size_t(-exp), '0') + mantissa;
+        intLen = 1;
+    }
+    if (all.size() > intLen + places) {
+        const bool up = all[intLen + places] >= '5';
+        all.resize(intLen + places);
+        if (up) {
+            std::size_t i = all.size();
+            while (i > 0 && all[i - 1] == '9') all[--i] = '0';
+            if (i > 0) ++all[i - 1];
+            else all.insert(all.begin(), '1'), ++intLen;
+        }
+    }
+    all.append(intLen + places - all.size(), '0');
+
+    std::string intPart = all.substr(0, intLen);
+    std::string frac = all.substr(intLen);
+    while (int(frac.size()) > required && frac.back() == '0') frac.pop_back();
+    intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
+    if (int(intPart.size()) < minInt) intPart.insert(0, std::size_t(minInt) - intPart.size(), '0');
+
+    const bool zero = all.find_first_not_of('0') == std::string::npos;
+    std::string out = negative && !zero ? "-" : "";
+    out += intPart;
+    if (!frac.empty()) out += '.' + frac;  // no bare point when no decimal is shown
+    return QString::fromLatin1(out);
+}
+

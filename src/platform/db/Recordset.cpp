@@ -1,0 +1,250 @@
+#include "platform/db/Recordset.h"
+
+namespace db {
+
+static QString ident(const QString& name) {
+    QString s = name;
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+Recordset Recordset::table(std::shared_ptr<Connection> c, const QString& table) {
+    Recordset r;
+    r.c_ = std::move(c);
+    r.table_ = table;
+    r.sql_ = QStringLiteral("SELECT rowid AS rowid, * FROM %1 ORDER BY rowid").arg(ident(table));
+    r.hasRowId_ = true;
+    r.load();
+    return r;
+}
+
+Recordset Recordset::table(const QString& path, const QString& table) {
+    return Recordset::table(Connection::open(path), table);
+}
+
+Recordset Recordset::query(std::shared_ptr<Connection> c, const QString& sql, const Params& params,
+                           const QString& baseTable) {
+    Recordset r;
+    r.c_ = std::move(c);
+    r.table_ = baseTable;
+    r.sql_ = sql;
+    r.params_ = params;
+    r.hasRowId_ = !baseTable.isEmpty();
+    r.load();
+    return r;
+}
+
+void Recordset::load() {
+    Rows res = c_->query(sql_, params_);
+    columns_ = res.columns;
+    rows_.clear();
+    rowIds_.clear();
+    if (hasRowId_) {
+        if (columns_.isEmpty() || columns_.first().compare("rowid", Qt::CaseInsensitive) != 0)
+            throw Error(QStringLiteral("可更新的查询必须先取 rowid: %1").arg(sql_), c_->path());
+        columns_.removeFirst();
+        rows_.reserve(res.rows.size());
+        rowIds_.reserve(res.rows.size());
+        for (auto& row : res.rows) {
+            rowIds_.push_back(row[0].toLongLong());
+            rows_.emplace_back(std::make_move_iterator(row.begin() + 1), std::make_move_iterator(row.end()));
+        }
+    } else {
+        rows_ = std::move(res.rows);
+    }
+    pos_ = rows_.empty() ? -1 : 0;
+    mode_ = Mode::None;
+}
+
+void Recordset::requery() { load(); }
+
+void Recordset::moveFirst() { pos_ = rows_.empty() ? -1 : 0; }
+void Recordset::moveLast() { pos_ = rows_.empty() ? -1 : int(rows_.size()) - 1; }
+void Recordset::moveNext() {
+    if (pos_ < int(rows_.size())) ++pos_;
+}
+void Recordset::movePrevious() {
+    if (pos_ >= 0) --pos_;
+}
+void Recordset::move(int position) {
+    if (position < 0) pos_ = -1;
+    else if (position >= int(rows_.size())) pos_ = int(rows_.size());
+    else pos_ = position;
+}
+
+bool Recordset::findFirst(const Predicate& p) {
+    int keep = pos_;
+    for (pos_ = 0; pos_ < int(rows_.size()); ++pos_)
+        if (p(*this)) return !(noMatch_ = false);
+    pos_ = keep;
+    noMatch_ = true;
+    return false;
+}
+
+bool Recordset::findNext(const Predicate& p) {
+    int keep = pos_;
+    for (pos_ = std::max(pos_ + 1, 0); pos_ < int(rows_.size()); ++pos_)
+        if (p(*this)) return !(noMatch_ = false);
+    pos_ = keep;
+    noMatch_ = true;
+    return false;
+}
+
+bool Recordset::findPrevious(const Predicate& p) {
+    int keep = pos_;
+    for (pos_ = std::min(pos_ - 1, int(rows_.size()) - 1); pos_ >= 0; --pos_)
+        if (p(*this)) return !(noMatch_ = false);
+    pos_ = keep;
+    noMatch_ = true;
+    return false;
+}
+
+bool Recordset::equalValues(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return false;  // Null equals nothing, as in queries
+    const bool aText = a.typeId() == QMetaType::QString;
+    const bool bText = b.typeId() == QMetaType::QString;
+    if (aText && bText) return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    if (!aText && !bText) return a.toDouble() == b.toDouble();
+    bool ok1 = false, ok2 = false;
+    double x = a.toDouble(&ok1), y = b.toDouble(&ok2);
+    if (ok1 && ok2) return x == y;
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+bool Recordset::findFirst(const QString& column, const QVariant& value) {
+    int i = fieldIndex(column);
+    if (i < 0) throw Error(QStringLiteral("找不到字段: %1").arg(column), c_->path());
+    return findFirst([&](const Recordset& r) { return equalValues(r.rows_[std::size_t(r.pos_)][std::size_t(i)], value); });
+}
+
+bool Recordset::findNext(const QString& column, const QVariant& value) {
+    int i = fieldIndex(column);
+    if (i < 0) throw Error(QStringLiteral("找不到字段: %1").arg(column), c_->path());
+    return findNext([&](const Recordset& r) { return equalValues(r.rows_[std::size_t(r.pos_)][std::size_t(i)], value); });
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void Recordset::requireCurrent(const char* what) const {
+    if (!hasCurrent())
+        throw Error(QStringLiteral("没有当前记录 (%1)").arg(QString::fromUtf8(what)), c_ ? c_->path() : QString());
+}
+
+QVariant Recordset::field(int index) const {
+    if (index < 0 || index >= columns_.size())
+        throw Error(QStringLiteral("字段序号超出范围: %1").arg(index), c_->path());
+    if (mode_ != Mode::None) return buffer_[std::size_t(index)];
+    requireCurrent("读字段");
+    return rows_[std::size_t(pos_)][std::size_t(index)];
+}
+
+QVariant Recordset::field(const QString& name) const {
+    int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("找不到字段: %1").arg(name), c_->path());
+    return field(i);
+}
+
+QString Recordset::text(const QString& name) const {
+    QVariant v = field(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void Recordset::setField(int index, const QVariant& value) {
+    if (mode_ == Mode::None) throw Error(QStringLiteral("写字段前须先添加或编辑记录"), c_->path());
+    if (index < 0 || index >= columns_.size())
+        throw Error(QStringLiteral("字段序号超出范围: %1").arg(index), c_->path());
+    buffer_[std::size_t(index)] = value;
+    dirty_[std::size_t(index)] = true;
+}
+
+void Recordset::setField(const QString& name, const QVariant& value) {
+    int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("找不到字段: %1").arg(name), c_->path());
+    setField(i, value);
+}
+
+void Recordset::addNew() {
+    if (table_.isEmpty()) throw Error(QStringLiteral("此记录集不能更新"), c_->path());
+    mode_ = Mode::Add;
+    buffer_.assign(std::size_t(columns_.size()), QVariant());
+    dirty_.assign(std::size_t(columns_.size()), false);
+}
+
+void Recordset::edit() {
+    if (table_.isEmpty()) throw Error(QStringLiteral("此记录集不能更新"), c_->path());
+    requireCurrent("编辑");
+    mode_ = Mode::Edit;
+    buffer_ = rows_[std::size_t(pos_)];
+    dirty_.assign(std::size_t(columns_.size()), false);
+}
+
+void Recordset::cancelUpdate() {
+    mode_ = Mode::None;
+    buffer_.clear();
+    dirty_.clear();
+}
+
+void Recordset::update() {
+    if (mode_ == Mode::None) throw Error(QStringLiteral("没有待保存的记录"), c_->path());
+    QStringList cols;
+    Params vals;
+    for (int i = 0; i < columns_.size(); ++i)
+        if (dirty_[std::size_t(i)]) {
+            cols << ident(columns_[i]);
+            vals.push_back(buffer_[std::size_t(i)]);
+        }
+    qint64 id;
+    if (mode_ == Mode::Add) {
+        if (cols.isEmpty())
+            c_->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident(table_)));
+        else
+            c_->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(ident(table_), cols.join(','), QStringList(cols.size(), "?").join(',')),
+                     vals);
+        id = c_->lastInsertId();
+        lastAdded_ = id;
+    } else {
+        id = rowIds_[std::size_t(pos_)];
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (auto& c : cols) sets << c + "=?";
+            vals.push_back(id);
+            c_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(ident(table_), sets.join(',')), vals);
+            if (c_->changes() == 0)
+                throw Error(QStringLiteral("该记录已被其他工作站删除: %1").arg(table_), c_->path());
+        }
+    }
+    // Read the stored row back, so defaults and conversions show as stored.
+    Rows back = c_->query(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(ident(table_)), {id});
+    Row stored = back.rows.empty() ? buffer_ : back.rows[0];
+    if (stored.size() != std::size_t(columns_.size())) stored = buffer_;
+    if (mode_ == Mode::Add) {
+        rows_.push_back(std::move(stored));
+        rowIds_.push_back(id);
+        pos_ = int(rows_.size()) - 1;
+    } else {
+        rows_[std::size_t(pos_)] = std::move(stored);
+    }
+    cancelUpdate();
+}
+
+void Recordset::deleteCurrent() {
+    if (table_.isEmpty()) throw Error(QStringLiteral("此记录集不能更新"), c_->path());
+    requireCurrent("删除");
+    c_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(ident(table_)), {rowIds_[std::size_t(pos_)]});
+    rows_.erase(rows_.begin() + pos_);
+    rowIds_.erase(rowIds_.begin() + pos_);
+    // The current row is now the one that followed (EOF when the last was deleted).
+}
+
+qint64 Recordset::rowId() const {
+    if (!hasRowId_) throw Error(QStringLiteral("此记录集没有行号"), c_->path());
+    requireCurrent("行号");
+    return rowIds_[std::size_t(pos_)];
+}
+
+}  // namespace db

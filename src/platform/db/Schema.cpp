@@ -1,0 +1,155 @@
+#include "platform/db/Schema.h"
+
+#include "platform/db/Database.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace db {
+namespace {
+
+QString ident(const QString& n) {
+    QString s = n;
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+QSet<QString> positionalTables(const QString& script) {
+    QSet<QString> out;
+    static const QRegularExpression re(QStringLiteral("--\\s*@positional\\s*\\n\\s*CREATE\\s+TABLE\\s+(\\S+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    auto it = re.globalMatch(script);
+    while (it.hasNext()) out.insert(it.next().captured(1).remove('"').toLower());
+    return out;
+}
+
+// A statement from sqlite_master, redirected into the attached schema "f".
+QString intoAttached(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX)\\s+"), QRegularExpression::CaseInsensitiveOption);
+    auto m = re.match(sql);
+    if (!m.hasMatch()) return {};
+    return sql.left(m.capturedEnd()) + "f." + sql.mid(m.capturedEnd());
+}
+
+// The script's fingerprint, kept in the file so an unchanged file is not examined at every start.
+int fingerprint(const QString& script) {
+    QByteArray h = QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1);
+    int v = (uchar(h[0]) << 24 | uchar(h[1]) << 16 | uchar(h[2]) << 8 | uchar(h[3])) & 0x7fffffff;
+    return v == 0 ? 1 : v;
+}
+
+QStringList columnNames(Connection& c, const QString& table, const QString& schema) {
+    QStringList out;
+    for (auto& col : c.columns(table, schema)) out << col.name;
+    return out;
+}
+
+QString uniqueKeyColumn(Connection& c, const QString& table) {
+    Rows idx = c.query("SELECT name FROM pragma_index_list(?, 'main') WHERE \"unique\"=1 AND origin='u'", {table});
+    for (auto& row : idx.rows) {
+        Rows cols = c.query("SELECT name FROM pragma_index_info(?, 'main')", {row[0]});
+        if (cols.rows.size() == 1) return cols.rows[0][0].toString();
+    }
+    return {};
+}
+
+bool upgrade(Connection& mem, const QSet<QString>& positional) {
+    bool changed = false;
+    Rows tables = mem.query(
+        "SELECT name, sql FROM main.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid");
+    for (auto& t : tables.rows) {
+        const QString name = t[0].toString();
+        const QString qn = ident(name);
+        if (!mem.hasTable(name, "f")) {
+            mem.exec(intoAttached(t[1].toString()));
+            mem.exec(QStringLiteral("INSERT INTO f.%1 SELECT * FROM main.%1 ORDER BY rowid").arg(qn));
+            changed = true;
+            continue;
+        }
+        // Columns a newer build adds go to the end of the table.
+        QStringList have = columnNames(mem, name, "f");
+        Rows info = mem.query("SELECT name, type, dflt_value FROM pragma_table_info(?, 'main')", {name});
+        for (auto& col : info.rows) {
+            const QString cn = col[0].toString();
+            if (have.contains(cn, Qt::CaseInsensitive)) continue;
+            QString def = ident(cn) + ' ' + col[1].toString();
+            if (col[1].toString().contains("TEXT", Qt::CaseInsensitive)) def += " COLLATE NOCASE";
+            if (!col[2].isNull()) def += " DEFAULT " + col[2].toString();
+            mem.exec(QStringLiteral("ALTER TABLE f.%1 ADD COLUMN %2").arg(qn, def));
+            changed = true;
+        }
+        QStringList common;
+        for (auto& c : columnNames(mem, name, "main")) common << ident(c);
+        const QString cols = common.join(',');
+        // Shipped settings rows that the file lacks: keyed rows by their key, positional rows at the end.
+        const QString key = uniqueKeyColumn(mem, name);
+        if (!key.isEmpty()) {
+            mem.exec(QStringLiteral("INSERT INTO f.%1 (%2) SELECT %2 FROM main.%1 WHERE %3 NOT IN "
+                                    "(SELECT %3 FROM f.%1 WHERE %3 IS NOT NULL) ORDER BY rowid")
+                         .arg(qn, cols, ident(key)));
+            changed |= mem.changes() > 0;
+        } else if (positional.contains(name.toLower())) {
+            qint64 n = mem.scalar(QStringLiteral("SELECT count(*) FROM f.%1").arg(qn)).toLongLong();
+            mem.exec(QStringLiteral("INSERT INTO f.%1 (%2) SELECT %2 FROM main.%1 ORDER BY rowid LIMIT -1 OFFSET ?")
+                         .arg(qn, cols),
+                     {n});
+            changed |= mem.changes() > 0;
+        }
+    }
+    Rows idx = mem.query("SELECT name, sql FROM main.sqlite_master WHERE type='index' AND sql IS NOT NULL");
+    for (auto& i : idx.rows) {
+        if (!mem.query("SELECT 1 FROM f.sqlite_master WHERE type='index' AND name=?", {i[0]}).empty()) continue;
+        mem.exec(intoAttached(i[1].toString()));
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace
+
+SchemaResult InstallSchema(const QString& path, const QString& script, bool createIfMissing) {
+    const int print = fingerprint(script);
+    const bool exists = QFileInfo::exists(path);
+    if (!exists && !createIfMissing) throw Error(QStringLiteral("找不到数据库文件: %1").arg(path), path);
+
+    if (exists) {
+        auto c = Connection::open(path);
+        if (c->scalar("PRAGMA user_version").toInt() == print) return SchemaResult::UpToDate;
+    }
+
+    // A new file is built under a temporary name and renamed into place only when whole.
+    const QString target = exists ? path : path + ".new";
+    if (!exists) {
+        QFile::remove(target);
+        QFile::remove(target + "-journal");
+        Connection::create(target);
+    }
+    try {
+        auto mem = Connection::memory();
+        mem->execScript(script);
+        mem->attach(target, "f");
+        bool changed;
+        {
+            Transaction t(*mem);
+            changed = upgrade(*mem, positionalTables(script));
+            mem->exec(QStringLiteral("PRAGMA f.user_version=%1").arg(print));
+            t.commit();
+        }
+        mem->detach("f");
+        if (!exists) {
+            if (!QFile::rename(target, path))
+                throw Error(QStringLiteral("无法创建数据库文件: %1").arg(path), path);
+            return SchemaResult::Created;
+        }
+        return changed ? SchemaResult::Upgraded : SchemaResult::UpToDate;
+    } catch (const Error& e) {
+        if (!exists) QFile::remove(target);
+        throw Error(QStringLiteral("数据库文件无法建立或升级: %1 (%2)").arg(path, e.message()), path, e.code());
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,24 @@
+#include "platform/sound/Sound.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QUrl>
+
+void PlaySoundAsync(const QString& wavPath) {
+    if (!QCoreApplication::instance()) return;
+    if (!QFileInfo(wavPath).isFile()) {
+        QApplication::beep();
+        return;
+    }
+    // One player for the whole program, so a new signal replaces the old one.
+    static QSoundEffect* player = [] {
+        auto* p = new QSoundEffect(QCoreApplication::instance());
+        p->setVolume(0.8f);
+        return p;
+    }();
+    player->stop();
+    const QUrl url = QUrl::fromLocalFile(wavPath);
+    if (player->source() != url) player->setSource(url);
+    player->play();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Plays a WAV file without holding up the caller. A second sound cuts the one
+// still playing; a missing file gives the system's default signal; a machine
+// without a sound device stays silent.
+#include <QString>
+
+void PlaySoundAsync(const QString& wavPath);

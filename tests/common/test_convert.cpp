@@ -1,0 +1,83 @@
+#include "common/Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(LeadingNumber, ReadsTheLeadingPart) {
+    const struct {
+        const char* text;
+        double want;
+    } cases[] = {
+        {"", 0},           {"abc", 0},        {"7abc", 7},        {"1 2", 12},
+        {" \t\r\n-3.5x", -3.5}, {"- 5", -5},  {"+4", 4},          {"--5", 0},
+        {".", 0},          {"-", 0},          {".5", 0.5},        {"5.", 5},
+        {"1.2.3", 1.2},    {"1,5", 1},        {"1E3", 1000},      {"1d3", 1000},
+        {"2.5e-1", 0.25},  {"1 E 2", 100},    {"1E", 1},          {"1e+x", 1},
+        {"&H1F", 31},      {"&h1fz", 31},     {"& H 10", 16},     {"&O17", 15},
+        {"&O8", 0},        {"&H", 0},         {"&X1", 0},         {"-&H1F", 0},
+        {"１２", 0},        {"1e-400", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.want) << c.text;
+}
+
+TEST(LeadingNumber, OverflowIsAnError) {
+    EXPECT_THROW(LeadingNumber("1E400"), ConversionError);
+    EXPECT_THROW(LeadingNumber("-1D400"), ConversionError);
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    const struct {
+        double x, want;
+    } cases[] = {{2.5, 2},   {3.5, 4},       {-2.5, -2},     {-3.5, -4}, {0.5, 0},
+                 {-0.5, 0},  {1.5, 2},       {2.4999, 2},    {2.5000001, 3},
+                 {-7.6, -8}, {4503599627370497.0, 4503599627370497.0}};
+    for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.want) << c.x;
+    EXPECT_FALSE(std::signbit(RoundHalfEven(-0.4)));
+}
+
+TEST(ToInt, RoundsThenChecksTheRange) {
+    EXPECT_EQ(ToInt16(32767.4), 32767);
+    EXPECT_EQ(ToInt16(-32768.5), -32768);  // rounds to the even -32768
+    EXPECT_EQ(ToInt16(2.5), 2);
+    EXPECT_EQ(ToInt32(-2147483648.5), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(ToInt32(2147483647.0), std::numeric_limits<std::int32_t>::max());
+
+    for (double x : {32767.5, -32769.0, 1e10, std::nan("")})
+        EXPECT_THROW(ToInt16(x), ConversionError) << x;
+    for (double x : {2147483647.5, -2147483649.0, std::nan("")})
+        EXPECT_THROW(ToInt32(x), ConversionError) << x;
+    try {
+        ToInt16(40000);
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("溢出"));
+    }
+}
+
+TEST(StrictInt16, WholeTextMustBeANumber) {
+    const struct {
+        const char* text;
+        int want;
+    } good[] = {{" 12 ", 12}, {"-3", -3}, {"+4", 4}, {"2.5", 2}, {"3.5", 4},
+                {"1e2", 100}, {".5", 0},  {"7.", 7}, {"\t32767\n", 32767}};
+    for (const auto& c : good) EXPECT_EQ(StrictInt16(c.text), c.want) << c.text;
+
+    for (const char* bad : {"", "   ", "abc", "12abc", "1 2", "1,5", ".", "-", "&H1F", "40000"})
+        EXPECT_THROW(StrictInt16(bad), ConversionError) << bad;
+}
+
+TEST(ParseTimeOfDay, AcceptsHourMinuteAndSeconds) {
+    const struct {
+        const char* text;
+        QTime want;
+    } good[] = {{"6:00", QTime(6, 0)},          {"06:00:00", QTime(6, 0)},
+                {"6:05:07", QTime(6, 5, 7)},    {" 23:59:59 ", QTime(23, 59, 59)},
+                {"0:00:00", QTime(0, 0)}};
+    for (const auto& c : good) EXPECT_EQ(ParseTimeOfDay(c.text), c.want) << c.text;
+
+    for (const char* bad : {"", "abc", "6", "6:5", "24:00", "6:60", "6:00:60", "6:00:00x", "-1:00"})
+        EXPECT_THROW(ParseTimeOfDay(bad), ConversionError) << bad;
+}

@@ -1,0 +1,188 @@
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+const char* kScript = R"(
+-- @positional
+CREATE TABLE 参数 (名称 TEXT COLLATE NOCASE, 内容 TEXT COLLATE NOCASE);
+INSERT INTO 参数 VALUES ('a', '1');
+INSERT INTO 参数 VALUES ('b', '2');
+CREATE TABLE 员工 (编号 INTEGER PRIMARY KEY AUTOINCREMENT, 姓名 TEXT COLLATE NOCASE, 在职 BOOLEAN, 金额 DOUBLE DEFAULT 0);
+CREATE TABLE 状态 (说明 TEXT COLLATE NOCASE NOT NULL UNIQUE, 内容 TEXT COLLATE NOCASE);
+INSERT INTO 状态 VALUES ('k1', NULL);
+)";
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("t.mdb");
+        InstallSchema(path, kScript, true);
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(DbTest, PositionalRowsFollowStoredOrderAndFieldsByNameOrPosition) {
+    auto c = Connection::open(path);
+    // An update must not move a row: positions are stored order, not value order.
+    c->exec("UPDATE 参数 SET 名称='z' WHERE 内容='1'");
+    auto rs = Recordset::table(c, "参数");
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field("名称").toString(), "z");
+    EXPECT_EQ(rs.field(1).toString(), "1");
+    rs.moveNext();
+    EXPECT_EQ(rs.field("内容").toString(), "2");
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.movePrevious();
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    rs.move(1);
+    EXPECT_EQ(rs.text("名称"), "b");
+}
+
+TEST_F(DbTest, AddNewGivesAutomaticNumberAndFindIgnoresCase) {
+    auto rs = Recordset::table(path, "员工");
+    EXPECT_TRUE(rs.bof() && rs.eof());
+    rs.addNew();
+    rs.setField("姓名", "Alice");
+    rs.update();
+    const qint64 first = rs.lastAddedId();
+    EXPECT_EQ(rs.field("编号").toLongLong(), first);
+    EXPECT_DOUBLE_EQ(rs.field("金额").toDouble(), 0.0);  // default applied
+    EXPECT_TRUE(rs.field("在职").isNull());               // Null is not False
+    rs.addNew();
+    rs.setField("姓名", "bob");
+    rs.setField("在职", false);
+    rs.update();
+    EXPECT_EQ(rs.lastAddedId(), first + 1);
+
+    EXPECT_TRUE(rs.findFirst("姓名", "ALICE"));
+    EXPECT_EQ(rs.absolutePosition(), 0);
+    EXPECT_FALSE(rs.findNext("姓名", "alice"));
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_EQ(rs.absolutePosition(), 0);  // a failed find keeps the current row
+
+    rs.findFirst("姓名", "bob");
+    rs.edit();
+    rs.setField("姓名", "Bobby");
+    rs.update();
+    rs.requery();
+    EXPECT_TRUE(rs.findFirst("姓名", "bobby"));
+    EXPECT_EQ(rs.field("在职").toInt(), 0);
+
+    // A deleted number is never given again.
+    rs.deleteCurrent();
+    rs.addNew();
+    rs.update();
+    EXPECT_EQ(rs.lastAddedId(), first + 2);
+
+    // Text comparison in queries ignores letter case, and Like takes escaped patterns.
+    auto c = Connection::open(path);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名=?", {"ALICE"}).toInt(), 1);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名 LIKE ? ESCAPE '\\'", {JetLikeToSql("a*")}).toInt(), 1);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名 LIKE ? ESCAPE '\\'", {ContainsPattern("%")}).toInt(), 0);
+}
+
+TEST_F(DbTest, CancelledAddLeavesNoRowAndUpdateOfVanishedRowFails) {
+    auto rs = Recordset::table(path, "员工");
+    rs.addNew();
+    rs.setField("姓名", "x");
+    rs.cancelUpdate();
+    EXPECT_EQ(Connection::open(path)->scalar("SELECT count(*) FROM 员工").toInt(), 0);
+
+    rs.addNew();
+    rs.update();
+    Connection::open(path)->exec("DELETE FROM 员工");
+    rs.edit();
+    rs.setField("姓名", "y");
+    EXPECT_THROW(rs.update(), Error);
+}
+
+TEST_F(DbTest, FormatAndValWorkInsideQueries) {
+    auto c = Connection::open(path);
+    EXPECT_EQ(c->scalar("SELECT Format(12.5, '####0.#0')").toString(), "12.50");
+    EXPECT_EQ(c->scalar("SELECT Format(1234.6, '####0')").toString(), "1235");
+    EXPECT_DOUBLE_EQ(c->scalar("SELECT Val(' 7abc')").toDouble(), 7.0);
+    EXPECT_TRUE(c->scalar("SELECT Format(NULL, '0')").isNull());
+}
+
+TEST_F(DbTest, UnitOfWorkOverSeveralFilesCommitsWholeOrNotAtAll) {
+    const QString other = dir.filePath("o.mdb");
+    InstallSchema(other, kScript, true);
+    {
+        UnitOfWork w(path, {{"o", other}});
+        w.db().exec("INSERT INTO 员工 (姓名) VALUES ('a')");
+        w.db().exec("INSERT INTO o.员工 (姓名) VALUES ('b')");
+        // A failure midway: the unit is never committed.
+        EXPECT_THROW(w.db().exec("INSERT INTO o.没有的表 VALUES (1)"), Error);
+    }
+    EXPECT_EQ(Connection::open(path)->scalar("SELECT count(*) FROM 员工").toInt(), 0);
+    EXPECT_EQ(Connection::open(other)->scalar("SELECT count(*) FROM 员工").toInt(), 0);
+    {
+        UnitOfWork w(path, {{"o", other}});
+        w.db().exec("INSERT INTO 员工 (姓名) VALUES ('a')");
+        w.db().exec("INSERT INTO o.员工 (姓名) VALUES ('b')");
+        w.commit();
+    }
+    EXPECT_EQ(Connection::open(path)->scalar("SELECT count(*) FROM 员工").toInt(), 1);
+    EXPECT_EQ(Connection::open(other)->scalar("SELECT count(*) FROM 员工").toInt(), 1);
+}
+
+TEST_F(DbTest, MissingOrForeignFileIsAClearErrorNamingTheFile) {
+    const QString missing = dir.filePath("none.mdb");
+    try {
+        Connection::open(missing);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(missing));
+    }
+    QFile junk(dir.filePath("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(Connection::open(junk.fileName()), Error);
+    EXPECT_THROW(InstallSchema(junk.fileName(), kScript, true), Error);
+}
+
+TEST_F(DbTest, FileIsSharedSafeRollbackJournal) {
+    auto c = Connection::open(path);
+    EXPECT_EQ(c->scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(c->scalar("PRAGMA synchronous").toInt(), 2);
+}
+
+TEST_F(DbTest, UpgradeAddsWhatIsMissingAndKeepsEveryRow) {
+    {
+        auto c = Connection::open(path);
+        c->exec("INSERT INTO 员工 (姓名) VALUES ('kept')");
+        c->exec("UPDATE 状态 SET 内容='mine' WHERE 说明='k1'");
+    }
+    QString newer = QString(kScript) + R"(
+CREATE TABLE 新表 (编号 INTEGER PRIMARY KEY AUTOINCREMENT, 名称 TEXT COLLATE NOCASE);
+INSERT INTO 新表 (名称) VALUES ('shipped');
+INSERT INTO 状态 VALUES ('k2', 'v2');
+INSERT INTO 参数 VALUES ('c', '3');
+)";
+    newer.replace("金额 DOUBLE DEFAULT 0)", "金额 DOUBLE DEFAULT 0, 备注 TEXT COLLATE NOCASE DEFAULT '')");
+    EXPECT_EQ(InstallSchema(path, newer, false), SchemaResult::Upgraded);
+    EXPECT_EQ(InstallSchema(path, newer, false), SchemaResult::UpToDate);
+
+    auto c = Connection::open(path);
+    EXPECT_EQ(c->scalar("SELECT 姓名 FROM 员工").toString(), "kept");
+    EXPECT_EQ(c->scalar("SELECT 备注 FROM 员工").toString(), "");
+    EXPECT_EQ(c->scalar("SELECT 内容 FROM 状态 WHERE 说明='k1'").toString(), "mine");
+    EXPECT_EQ(c->scalar("SELECT 内容 FROM 状态 WHERE 说明='k2'").toString(), "v2");
+    EXPECT_EQ(c->scalar("SELECT group_concat(内容) FROM (SELECT 内容 FROM 参数 ORDER BY rowid)").toString(), "1,2,3");
+    EXPECT_EQ(c->scalar("SELECT 名称 FROM 新表").toString(), "shipped");
+}
+
+}  // namespace
