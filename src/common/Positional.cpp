@@ -44,6 +44,12 @@ double PositionalTable::number(int row, Empty empty) const {
 std::int16_t PositionalTable::int16(int row, Empty empty) const { return ToInt16(number(row, empty)); }
 std::int32_t PositionalTable::int32(int row, Empty empty) const { return ToInt32(number(row, empty)); }
 
+std::uint32_t PositionalTable::colour(int row, Empty empty) const {
+    const double x = RoundHalfEven(number(row, empty));
+    if (!(x >= -2147483648.0 && x <= 4294967295.0)) throw ConversionError("溢出");
+    return x < 0 ? std::uint32_t(std::int32_t(x)) : std::uint32_t(x);
+}
+
 std::int16_t PositionalTable::strictInt16(int row) const {
     QVariant v = value(row);
     if (v.isNull()) emptyError(row);

@@ -19,6 +19,8 @@ public:
     std::int16_t int16(int row, Empty empty) const;
     std::int32_t int32(int row, Empty empty) const;
     std::int16_t strictInt16(int row) const;
+    // A colour number: 32 bits, system colours (top bit set) written signed or unsigned.
+    std::uint32_t colour(int row, Empty empty) const;
     QTime time(int row) const;
     bool boolean(int row) const;  // Null is an error
 

@@ -11,10 +11,10 @@ void LoadPathColor() {
     PositionalTable t(LocalDbPath(), "参数表", "内容");
     DataRoot = t.text(3);
     DataRootSetting = DataRoot;
-    FormBackColor = Colour(t.int32(18, E::Error));
-    GridColor = Colour(t.int32(19, E::Error));
-    AreaColor = Colour(t.int32(24, E::Zero));
-    MenuColor = Colour(t.int32(25, E::Zero));
+    FormBackColor = t.colour(18, E::Error);
+    GridColor = t.colour(19, E::Error);
+    AreaColor = t.colour(24, E::Zero);
+    MenuColor = t.colour(25, E::Zero);
 }
 
 void LoadParams() {
@@ -60,10 +60,10 @@ void LoadOptions() {
 void LoadLocalParams() {
     PositionalTable t(LocalDbPath(), "本地参数", "内容");
     DataRoot = t.text(1);
-    FormBackColor = Colour(t.int32(2, E::Zero));
-    GridColor = Colour(t.int32(3, E::Zero));
-    AreaColor = Colour(t.int32(4, E::Zero));
-    MenuColor = Colour(t.int32(5, E::Zero));
+    FormBackColor = t.colour(2, E::Zero);
+    GridColor = t.colour(3, E::Zero);
+    AreaColor = t.colour(4, E::Zero);
+    MenuColor = t.colour(5, E::Zero);
     WorkstationName = t.text(6);
     CurWarehouse = t.text(7);
 }

@@ -49,6 +49,9 @@ void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void setup(sqlite3* db, const QString& path) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A double-quoted name that is no column must be an error, never a text value.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_extended_result_codes(db, 1);
     // Rollback journal: WAL needs shared memory, which network folders and
     // attached files across machines do not give.

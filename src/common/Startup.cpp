@@ -1,0 +1,39 @@
+#include "common/Startup.h"
+
+#include "common/DbFiles.h"
+#include "common/Paths.h"
+#include "common/Settings.h"
+#include "common/SharedVars.h"
+#include "common/Widths.h"
+
+StartupResult RunStartupReaders() {
+    StartupResult r;
+    LoadPathColor();
+    LoadParams();
+    if (NetAllowed < 1) {
+        r.modeText = QStringLiteral("单机版");
+        DataRoot.clear();
+        NetMode = false;
+    } else {
+        NetMode = true;
+        if (!DataRootSetting.isEmpty()) {
+            if (FileExists(DataRoot + "/mdb/收银表.mdb") == 1) {
+                r.modeText = QStringLiteral("网络版:连接成功");
+                UpgradeSharedFiles(DataRoot);
+            } else {
+                r.modeText = QStringLiteral("网络版:连接失败,本地数据库");
+                r.networkFailed = true;
+                DataRoot.clear();
+            }
+        } else {
+            r.modeText = QStringLiteral("网络版");
+        }
+    }
+    LoadItemCaptions();
+    LoadStockWidth();
+    LoadOptions();
+    // Selling prices set from cost need the markups from the start, not only after the price window ran.
+    LoadPriceMarkups();
+    LoadInstallSettings();
+    return r;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The start-up readers in their order, with the choice of standalone or
+// network operation between them. The main window calls this as it loads.
+#include <QString>
+
+struct StartupResult {
+    QString modeText;        // "单机版", "网络版", "网络版:连接成功" or "网络版:连接失败,本地数据库"
+    bool networkFailed = false;
+};
+
+// Errors of the readers reach the caller unchanged.
+StartupResult RunStartupReaders();
