@@ -134,3 +134,52 @@ CREATE TABLE 仓库表 (
     仓库 TEXT COLLATE NOCASE
 );
 INSERT INTO 仓库表 (仓库) VALUES ('总仓');
+
+-- Goods stock: one row per goods item and warehouse; numbers default to 0, the two special-price switches to false.
+CREATE TABLE 库存表 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    代码 TEXT COLLATE NOCASE,
+    库位 TEXT COLLATE NOCASE,
+    条形码 TEXT COLLATE NOCASE,
+    车型 TEXT COLLATE NOCASE,
+    颜色 TEXT COLLATE NOCASE,
+    产地 TEXT COLLATE NOCASE,
+    品牌 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    数量 DOUBLE DEFAULT 0,
+    金额 DOUBLE DEFAULT 0,
+    成本 DOUBLE DEFAULT 0,
+    批发价 DOUBLE DEFAULT 0,
+    代理价 DOUBLE DEFAULT 0,
+    另售价 DOUBLE DEFAULT 0,
+    上限 DOUBLE DEFAULT 0,
+    下限 DOUBLE DEFAULT 0,
+    数量提成额 DOUBLE DEFAULT 0,
+    营业额提成率 DOUBLE DEFAULT 0,
+    毛利提成率 DOUBLE DEFAULT 0,
+    是否特价 BOOLEAN DEFAULT 0,
+    特价期限 BOOLEAN DEFAULT 0,
+    特价 DOUBLE DEFAULT 0,
+    特价开始日期 DATETEXT,
+    特价结束日期 DATETEXT,
+    特价开始时间 TIMETEXT,
+    特价结束时间 TIMETEXT,
+    进货价 DOUBLE DEFAULT 0,
+    税率 DOUBLE DEFAULT 0,
+    发动机 TEXT COLLATE NOCASE,
+    定义编号 TEXT COLLATE NOCASE,
+    定义名称 TEXT COLLATE NOCASE,
+    实际数量 DOUBLE DEFAULT 0,
+    盘盈数 DOUBLE DEFAULT 0,
+    盘盈额 DOUBLE DEFAULT 0,
+    盘存日期 DATETEXT,
+    上期结余 DOUBLE DEFAULT 0
+);
+CREATE INDEX 库存表_编码仓库 ON 库存表 (编码, 仓库);

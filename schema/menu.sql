@@ -40,3 +40,14 @@ INSERT INTO 餐饮打印宽度 (内容, 左眉, 右眉, 上眉, 下眉, 名称, 
 INSERT INTO 餐饮打印宽度 (内容, 左眉, 右眉, 上眉, 下眉, 名称, 单位, 单价, 数量, 金额, 经办人, 编号, 分类, 台号, 日期, 字大小, 标题字大小, 行数, 打印机) VALUES ('菜单表', -1, 0, 800, 0, 3000, 1000, -1, -1, 1500, -1, 1200, 1800, -1, -1, 10, 16, -1, '');
 INSERT INTO 餐饮打印宽度 (内容, 左眉, 右眉, 上眉, 下眉, 名称, 单位, 单价, 数量, 金额, 经办人, 编号, 分类, 台号, 日期, 字大小, 标题字大小, 行数, 打印机) VALUES ('菜单分类统计', -1, 0, 800, 0, 3000, -1, -1, 1500, 2000, -1, -1, -1, -1, -1, 10, 16, -1, '');
 INSERT INTO 餐饮打印宽度 (内容, 左眉, 右眉, 上眉, 下眉, 名称, 单位, 单价, 数量, 金额, 经办人, 编号, 分类, 台号, 日期, 字大小, 标题字大小, 行数, 打印机) VALUES ('KTV出品单', 2, 0, 0, 0, 20, 6, -1, 6, -1, -1, -1, -1, -1, -1, 10, 12, -1, '');
+
+-- The standard order remarks, in stored order; the key column is never shown.
+CREATE TABLE 点菜备注 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    备注 TEXT COLLATE NOCASE
+);
+INSERT INTO 点菜备注 (备注) VALUES ('少辣');
+INSERT INTO 点菜备注 (备注) VALUES ('不要辣');
+INSERT INTO 点菜备注 (备注) VALUES ('少盐');
+INSERT INTO 点菜备注 (备注) VALUES ('加急');
+INSERT INTO 点菜备注 (备注) VALUES ('打包');
