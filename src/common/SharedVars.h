@@ -124,6 +124,7 @@ inline QString InputTitle;
 inline QString InputDefault;
 inline QString InputResult;
 inline bool InputOK = false;
+inline bool InputPassword = false;  // the next Frm输入 masks its text; cleared when it closes
 inline std::int32_t QtyStockId = 0;
 inline QString QtyHandler, QtyRemark;
 inline std::int16_t QtyKind = 0;

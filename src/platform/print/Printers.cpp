@@ -1,0 +1,103 @@
+#include "platform/print/Printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <mutex>
+
+namespace print {
+
+namespace {
+
+std::mutex folderMutex;
+QString folderSetting;
+
+void requireInstalled(const QString& name) {
+    if (!name.isEmpty() && !installedPrinters().contains(name)) throw Error("打印机不存在: " + name);
+}
+
+// The next free "<name>-NNNN.pdf" in the folder, created empty so that a second
+// job, from this process or another, cannot take the same number.
+QString claimFile(const QString& folder, const QString& printer) {
+    QString base = printer;
+    base.replace(QRegularExpression(R"([/\\:*?"<>|\s])"), "_");
+    QDir dir(folder);
+    if (!dir.mkpath(".")) throw Error("无法创建打印目录: " + folder);
+    const QRegularExpression numbered("^" + QRegularExpression::escape(base) + R"(-(\d+)\.pdf$)");
+    int n = 0;
+    for (const QString& f : dir.entryList({"*.pdf"}, QDir::Files)) {
+        const auto m = numbered.match(f);
+        if (m.hasMatch()) n = std::max(n, m.captured(1).toInt());
+    }
+    for (int tries = 0; tries < 1000; ++tries) {
+        const QString path = dir.filePath(QString("%1-%2.pdf").arg(base).arg(++n, 4, 10, QChar('0')));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+    }
+    throw Error("无法写入文件: " + dir.filePath(base));
+}
+
+}  // namespace
+
+Error::Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+QString defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+
+void SetPrintFolder(const QString& path) {
+    std::lock_guard lock(folderMutex);
+    folderSetting = path;
+}
+
+QString printFolder() {
+    {
+        std::lock_guard lock(folderMutex);
+        if (!folderSetting.isEmpty()) return folderSetting;
+    }
+    return qEnvironmentVariable("MOREVA_PRINT_FOLDER");
+}
+
+void printToPdf(const Document& doc, const QString& path) {
+    QPdfWriter pdf(path);
+    pdf.setTitle(doc.title());
+    pdf.setCreator("Moreva");
+    pdf.setResolution(1440);
+    if (!doc.render(pdf)) throw Error("无法写入文件: " + path);
+}
+
+QString printTo(const Document& doc, const QString& printerName) {
+    requireInstalled(printerName);
+
+    const QString folder = printFolder();
+    if (!folder.isEmpty()) {
+        QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
+        if (name.isEmpty()) name = "默认打印机";
+        const QString path = claimFile(folder, name);
+        try {
+            printToPdf(doc, path);
+        } catch (...) {
+            QFile::remove(path);
+            throw;
+        }
+        return path;
+    }
+
+    const QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
+    if (name.isEmpty()) throw Error("没有默认打印机");
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) throw Error("打印机不存在: " + name);
+    QPrinter printer(info, QPrinter::HighResolution);
+    // Qt quietly takes the default printer for a name it cannot use: check before printing.
+    if (!printer.isValid() || printer.printerName() != name) throw Error("打印机不存在: " + name);
+    printer.setDocName(doc.title());
+    printer.setCreator("Moreva");
+    if (!doc.render(printer)) throw Error("无法打印到: " + name);
+    return {};
+}
+
+}  // namespace print

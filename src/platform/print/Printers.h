@@ -1,0 +1,41 @@
+#pragma once
+// Sending a drawn document to an installed printer or a PDF file. A printer
+// name that is not installed is an error and prints nothing: the document must
+// never end up on some other printer.
+#include "platform/print/Document.h"
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace print {
+
+// A printing error, with a message fit for the operator.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+QStringList installedPrinters();
+QString defaultPrinterName();  // empty when none is set
+
+// While a print folder is set, printTo writes a numbered PDF file there
+// ("厨房-0001.pdf") instead of printing. SetPrintFolder({}) falls back to the
+// environment variable MOREVA_PRINT_FOLDER; neither set means real printing.
+void SetPrintFolder(const QString& path);
+QString printFolder();
+
+// Prints on the named printer, "" meaning the default printer. Returns the file
+// written in print-folder mode, else "". Throws Error "打印机不存在: <name>" for a
+// printer that is not installed, and Error when there is no default printer or
+// the job cannot be started.
+QString printTo(const Document& doc, const QString& printerName = {});
+
+// Writes the document as a PDF file; throws Error when the file cannot be written.
+void printToPdf(const Document& doc, const QString& path);
+
+}  // namespace print

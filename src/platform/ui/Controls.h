@@ -1,0 +1,105 @@
+#pragma once
+// The system's standard controls over Qt widgets. Every constructor takes the
+// control's objectName, so windows and tests find controls by name.
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHash>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdint>
+#include <functional>
+
+namespace ui {
+
+// A function button: face and caption colours, Enter or Space presses it
+// when it has the focus, and it never becomes a dialog's default button.
+class XpButton : public QPushButton {
+public:
+    XpButton(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    void setFaceColor(std::uint32_t colourNumber);
+    void setCaptionColor(std::uint32_t colourNumber);
+    void setCaption(const QString& caption) { setText(caption); }
+    QString caption() const { return text(); }
+
+    std::function<void()> onClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A lookup list; editable lists also take typed text.
+class DataCombo : public QComboBox {
+public:
+    DataCombo(const QString& objectName, bool editable = false, QWidget* parent = nullptr);
+    void fill(const QStringList& items);  // replaces the list; the text stays for an editable list
+    QString text() const { return currentText(); }
+    // Editable: the typed text; otherwise the matching item, or none selected.
+    void setText(const QString& text);
+};
+
+// A tree with keyed nodes. Nodes are numbered 1, 2, ... in the order they
+// were added; removing nodes closes the gap.
+class TreeView : public QTreeWidget {
+public:
+    explicit TreeView(const QString& objectName, QWidget* parent = nullptr);
+    void clearNodes();
+    // Empty parentKey: a top-level node. A repeated key or an unknown parent
+    // adds nothing and returns nullptr.
+    QTreeWidgetItem* addNode(const QString& parentKey, const QString& key, const QString& text);
+    void removeNode(const QString& key);  // with its children
+    QTreeWidgetItem* node(const QString& key) const { return nodes_.value(key); }
+    QString keyOf(const QTreeWidgetItem* item) const;
+    int nodeCount() const { return int(order_.size()); }
+    int nodeIndex(const QString& key) const;  // 1-based; 0 when unknown
+    QString keyAt(int index) const;           // 1-based; empty when out of range
+    QString selectedKey() const;              // empty when none selected
+    int selectedIndex() const { return nodeIndex(selectedKey()); }
+    void selectKey(const QString& key);       // unknown key: selection unchanged
+    void selectIndex(int index) { selectKey(keyAt(index)); }
+
+private:
+    void forget(QTreeWidgetItem* item);
+    QHash<QString, QTreeWidgetItem*> nodes_;
+    QStringList order_;
+};
+
+// A date field with a calendar drop-down, shown as yyyy-MM-dd.
+class DatePicker : public QDateEdit {
+public:
+    explicit DatePicker(const QString& objectName, QWidget* parent = nullptr);
+    QDate value() const { return date(); }
+    void setValue(const QDate& d) { setDate(d); }
+    void showPopup();
+};
+
+// One month; a click on a day reports it (keys only move the selection).
+class MonthCalendar : public QCalendarWidget {
+public:
+    explicit MonthCalendar(const QString& objectName, QWidget* parent = nullptr);
+    std::function<void(QDate)> onDayClicked;
+    // Selects the day and reports it, as the operator's click does.
+    void clickDay(const QDate& d);
+};
+
+// A timer whose interval 0 means stopped; a positive interval runs it while
+// it is enabled.
+class Timer : public QObject {
+public:
+    explicit Timer(const QString& objectName, QObject* parent = nullptr);
+    void setInterval(int ms);
+    int interval() const { return interval_; }
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+    bool isActive() const { return timer_->isActive(); }
+    std::function<void()> onTimer;
+
+private:
+    void apply();
+    QTimer* timer_;
+    int interval_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace ui

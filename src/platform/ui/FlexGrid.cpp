@@ -1,0 +1,671 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/ui/Colours.h"
+#include "platform/ui/Twips.h"
+
+#include <QDateTime>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kGeneral = 9;
+constexpr int kBorderGrip = 3;  // pixels either side of a column border that start a drag
+
+Qt::Alignment alignmentOfCode(int code) {
+    if (code < 0 || code > 8) return {};
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[code / 3] | vertical[code % 3];
+}
+
+int codeOfAlignment(Qt::Alignment a) {
+    if (!(a & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))) return kGeneral;
+    const int h = (a & Qt::AlignHCenter) ? 1 : (a & Qt::AlignRight) ? 2 : 0;
+    // No vertical part means top: the codes the windows use for "centre" and "right" are 3 and 6.
+    const int v = (a & Qt::AlignVCenter) ? 1 : (a & Qt::AlignBottom) ? 2 : 0;
+    return h * 3 + v;
+}
+
+// Draws every cell itself: fixed cells grey, the grid's colours, centred
+// pictures and the grid lines, so the cells pinned over a scrolled grid look
+// the same as in place.
+class CellPainter : public QStyledItemDelegate {
+public:
+    explicit CellPainter(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QRect rect = opt.rect;
+        const bool fixed = grid_->isFixedCell(index.row(), index.column());
+        const bool selected = !fixed && (opt.state & QStyle::State_Selected);
+
+        QColor back = fixed ? grid_->fixedBackQColor() : grid_->backQColor();
+        QColor fore = fixed ? QColor(Qt::black) : grid_->foreQColor();
+        const QVariant b = index.data(Qt::BackgroundRole);
+        if (b.isValid()) back = b.value<QBrush>().color();
+        const QVariant f = index.data(Qt::ForegroundRole);
+        if (f.isValid()) fore = f.value<QBrush>().color();
+        if (selected) {
+            back = grid_->selBackQColor();
+            fore = grid_->selForeQColor();
+        }
+        painter->save();
+        painter->fillRect(rect, back);
+        const QVariant pic = index.data(kPictureRole);
+        if (pic.isValid()) {
+            const QPixmap pm = pic.value<QPixmap>();
+            const QPoint at(rect.x() + (rect.width() - pm.width()) / 2, rect.y() + (rect.height() - pm.height()) / 2);
+            painter->setClipRect(rect);
+            painter->drawPixmap(at, pm);
+            painter->setClipping(false);
+        }
+        if (!opt.text.isEmpty()) {
+            painter->setFont(opt.font);
+            painter->setPen(fore);
+            const Qt::Alignment a = fixed ? (Qt::AlignLeft | Qt::AlignVCenter) : grid_->displayAlignment(index.column(), opt.text);
+            painter->drawText(rect.adjusted(2, 0, -2, 0), int(a) | Qt::TextSingleLine, opt.text);
+        }
+        painter->setPen(fixed ? QColor(128, 128, 128) : grid_->gridLineQColor());
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (!fixed && (opt.state & QStyle::State_HasFocus)) {
+            QPen pen(fore);
+            pen.setStyle(Qt::DotLine);
+            painter->setPen(pen);
+            painter->drawRect(rect.adjusted(0, 0, -2, -2));
+        }
+        painter->restore();
+    }
+
+private:
+    FlexGrid* grid_;
+};
+
+}  // namespace
+
+FlexGrid::FlexGrid(const QString& objectName, QWidget* parent) : QTableWidget(parent) {
+    setObjectName(objectName);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultSectionSize(64);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new CellPainter(this));
+    viewport()->setMouseTracking(true);
+    setGridFontSize(font().pointSizeF() > 0 ? font().pointSizeF() : 9);
+    applyPalette();
+    // A new grid has two rows and two columns, one of each fixed.
+    fixedRows_ = 1;
+    fixedCols_ = 1;
+    setColumnCount(2);
+    setRows(2);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
+        if (onRowColChange) onRowColChange();
+    });
+}
+
+// ---- sizes ------------------------------------------------------------------
+
+void FlexGrid::setRows(int n) {
+    if (n < 0) return;
+    setRowCount(n);
+    refreshFixedFlags();
+}
+
+void FlexGrid::setCols(int n) {
+    if (n < 0) return;
+    setColumnCount(n);
+    refreshFixedFlags();
+}
+
+void FlexGrid::setFixedRows(int n) {
+    if (n < 0) return;
+    const int old = fixedRows_;
+    fixedRows_ = n;
+    for (int r = n; r < std::min(old, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c) applyFlags(r, c);
+    refreshFixedFlags();
+    viewport()->update();
+}
+
+void FlexGrid::setFixedCols(int n) {
+    if (n < 0) return;
+    const int old = fixedCols_;
+    fixedCols_ = n;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = n; c < std::min(old, columnCount()); ++c) applyFlags(r, c);
+    refreshFixedFlags();
+    viewport()->update();
+}
+
+void FlexGrid::applyFlags(int r, int c) {
+    QTableWidgetItem* it = item(r, c);
+    if (!it) return;
+    // Fixed cells are neither selectable nor enabled, so the cursor keys skip them too.
+    it->setFlags(isFixedCell(r, c) ? Qt::NoItemFlags : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+}
+
+void FlexGrid::refreshFixedFlags() {
+    const int nr = rowCount(), nc = columnCount();
+    for (int r = 0; r < std::min(fixedRows_, nr); ++r)
+        for (int c = 0; c < nc; ++c) cell(r, c)->setFlags(Qt::NoItemFlags);
+    for (int r = fixedRows_; r < nr; ++r)
+        for (int c = 0; c < std::min(fixedCols_, nc); ++c) {
+            QTableWidgetItem* it = item(r, c);
+            if (!it || it->flags() != Qt::NoItemFlags) cell(r, c)->setFlags(Qt::NoItemFlags);
+        }
+}
+
+QTableWidgetItem* FlexGrid::cell(int r, int c) {
+    QTableWidgetItem* it = item(r, c);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(isFixedCell(r, c) ? Qt::NoItemFlags : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        setItem(r, c, it);
+    }
+    return it;
+}
+
+// ---- text -------------------------------------------------------------------
+
+QString FlexGrid::textMatrix(int r, int c) const {
+    if (!valid(r, c)) return {};
+    const QTableWidgetItem* it = item(r, c);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
+    if (!valid(r, c)) return;
+    if (text.isEmpty() && !item(r, c)) return;
+    cell(r, c)->setText(text);
+}
+
+// ---- position ---------------------------------------------------------------
+
+int FlexGrid::row() const {
+    const int r = currentRow();
+    if (r >= 0) return r;
+    return std::max(0, std::min(fixedRows_, rowCount() - 1));
+}
+
+int FlexGrid::col() const {
+    const int c = currentColumn();
+    if (c >= 0) return c;
+    return std::max(0, std::min(fixedCols_, columnCount() - 1));
+}
+
+void FlexGrid::setRow(int r) {
+    if (r < 0 || r >= rowCount() || columnCount() == 0) return;
+    setCurrentCell(r, std::min(col(), columnCount() - 1), QItemSelectionModel::ClearAndSelect);
+}
+
+void FlexGrid::setCol(int c) {
+    if (c < 0 || c >= columnCount() || rowCount() == 0) return;
+    setCurrentCell(std::min(row(), rowCount() - 1), c, QItemSelectionModel::ClearAndSelect);
+}
+
+int FlexGrid::frozenHeight() const {
+    int h = 0;
+    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r)
+        if (!isRowHidden(r)) h += rowHeight(r);
+    return h;
+}
+
+bool FlexGrid::scrolledDown() const { return fixedRows_ > 0 && verticalScrollBar()->value() > 0; }
+
+int FlexGrid::topRow() const {
+    // The fixed rows stay at the top, so the first scrollable row shows just below them.
+    const int r = rowAt(frozenHeight());
+    if (r >= fixedRows_) return r;
+    return std::min(fixedRows_, std::max(0, rowCount() - 1));
+}
+
+void FlexGrid::setTopRow(int r) {
+    if (r < 0 || r >= rowCount()) return;
+    int before = 0;  // visible rows above r: the scroll value counts rows, not pixels
+    for (int i = 0; i < r; ++i)
+        if (!isRowHidden(i)) ++before;
+    int fixedShown = 0;
+    for (int i = 0; i < std::min(fixedRows_, rowCount()); ++i)
+        if (!isRowHidden(i)) ++fixedShown;
+    verticalScrollBar()->setValue(std::max(0, before - fixedShown));
+}
+
+int FlexGrid::rowAtY(int y) const {
+    if (scrolledDown() && y >= 0 && y < frozenHeight()) {
+        int top = 0;
+        for (int r = 0; r < fixedRows_; ++r) {
+            if (isRowHidden(r)) continue;
+            if (y < top + rowHeight(r)) return r;
+            top += rowHeight(r);
+        }
+    }
+    return rowAt(y);
+}
+
+// ---- widths and alignment ---------------------------------------------------
+
+int FlexGrid::colWidthTwips(int c) const {
+    if (c < 0 || c >= columnCount()) return 0;
+    if (isColumnHidden(c)) return 0;
+    const int px = columnWidth(c);
+    if (c < int(setPixels_.size()) && setPixels_[c] == px && setTwips_[c] > 0) return setTwips_[c];
+    return PixelsToTwipsX(px);
+}
+
+void FlexGrid::setColWidthTwips(int c, int twips) {
+    if (c < 0 || c >= columnCount()) return;
+    if (int(setTwips_.size()) <= c) {
+        setTwips_.resize(c + 1, -1);
+        setPixels_.resize(c + 1, -1);
+    }
+    if (twips == 0) {
+        setColumnHidden(c, true);
+        setTwips_[c] = 0;
+        setPixels_[c] = -1;
+        return;
+    }
+    setColumnHidden(c, false);
+    if (twips < 0) {  // back to the default width
+        setColumnWidth(c, horizontalHeader()->defaultSectionSize());
+        setTwips_[c] = -1;
+        setPixels_[c] = -1;
+        return;
+    }
+    const int px = TwipsToPixelsX(twips);
+    setColumnWidth(c, px);
+    setTwips_[c] = twips;
+    setPixels_[c] = px;
+}
+
+int FlexGrid::rowHeightTwips(int r) const {
+    if (r < 0 || r >= rowCount() || isRowHidden(r)) return 0;
+    return PixelsToTwipsY(rowHeight(r));
+}
+
+void FlexGrid::setColAlignment(int c, Qt::Alignment alignment) { setColAlignmentCode(c, codeOfAlignment(alignment)); }
+
+Qt::Alignment FlexGrid::colAlignment(int c) const { return alignmentOfCode(colAlignmentCode(c)); }
+
+void FlexGrid::setColAlignmentCode(int c, int code) {
+    if (c < 0 || c >= columnCount()) return;
+    if (int(alignCodes_.size()) <= c) alignCodes_.resize(c + 1, kGeneral);
+    alignCodes_[c] = (code >= 0 && code <= 8) ? code : kGeneral;
+    viewport()->update();
+}
+
+int FlexGrid::colAlignmentCode(int c) const {
+    return (c >= 0 && c < int(alignCodes_.size())) ? alignCodes_[c] : kGeneral;
+}
+
+Qt::Alignment FlexGrid::displayAlignment(int c, const QString& text) const {
+    const int code = colAlignmentCode(c);
+    if (code != kGeneral) return alignmentOfCode(code);
+    bool number = false;
+    text.trimmed().toDouble(&number);
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void FlexGrid::setSelectByRow(bool on) {
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+// ---- marking and colours ----------------------------------------------------
+
+void FlexGrid::markRow(int r, int firstCol, int lastCol) {
+    if (r < 0 || r >= rowCount() || columnCount() == 0) return;
+    if (lastCol < 0 || lastCol >= columnCount()) lastCol = columnCount() - 1;
+    firstCol = std::clamp(firstCol, 0, lastCol);
+    int c = currentColumn();
+    if (c < fixedCols_ || c >= columnCount()) c = std::min(fixedCols_, columnCount() - 1);
+    selectionModel()->setCurrentIndex(model()->index(r, c), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(model()->index(r, firstCol), model()->index(r, lastCol)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void FlexGrid::setSelectionColours(std::uint32_t back) {
+    selBack_ = back;
+    viewport()->update();
+}
+
+void FlexGrid::setSelectionForeColour(std::uint32_t fore) {
+    selFore_ = fore;
+    viewport()->update();
+}
+
+void FlexGrid::setCellBackColor(int r, int c, std::uint32_t colour) {
+    if (valid(r, c)) cell(r, c)->setBackground(QBrush(ToQColor(colour)));
+}
+
+void FlexGrid::setCellForeColor(int r, int c, std::uint32_t colour) {
+    if (valid(r, c)) cell(r, c)->setForeground(QBrush(ToQColor(colour)));
+}
+
+std::uint32_t FlexGrid::cellBackColor(int r, int c) const {
+    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
+    if (it && it->data(Qt::BackgroundRole).isValid()) return FromQColor(it->background().color());
+    return isFixedCell(r, c) ? backFixed_ : back_;
+}
+
+std::uint32_t FlexGrid::cellForeColor(int r, int c) const {
+    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
+    if (it && it->data(Qt::ForegroundRole).isValid()) return FromQColor(it->foreground().color());
+    return isFixedCell(r, c) ? 0 : fore_;
+}
+
+void FlexGrid::setCellPicture(int r, int c, const QPixmap& picture) {
+    if (!valid(r, c)) return;
+    if (picture.isNull()) {
+        if (item(r, c)) item(r, c)->setData(kPictureRole, QVariant());
+        return;
+    }
+    cell(r, c)->setData(kPictureRole, picture);
+}
+
+QPixmap FlexGrid::cellPicture(int r, int c) const {
+    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
+    return it ? it->data(kPictureRole).value<QPixmap>() : QPixmap();
+}
+
+void FlexGrid::setCellFontBold(int r, int c, bool bold) {
+    if (!valid(r, c)) return;
+    QTableWidgetItem* it = cell(r, c);
+    QFont f = font();
+    f.setBold(bold);
+    it->setFont(f);
+}
+
+void FlexGrid::setBackColor(std::uint32_t colour) {
+    back_ = colour;
+    viewport()->update();
+}
+
+void FlexGrid::setBackColorBkg(std::uint32_t colour) {
+    backBkg_ = colour;
+    applyPalette();
+}
+
+void FlexGrid::setForeColor(std::uint32_t colour) {
+    fore_ = colour;
+    viewport()->update();
+}
+
+void FlexGrid::setBackColorFixed(std::uint32_t colour) {
+    backFixed_ = colour;
+    viewport()->update();
+}
+
+void FlexGrid::setGridLineColor(std::uint32_t colour) {
+    gridLine_ = colour;
+    viewport()->update();
+}
+
+void FlexGrid::applyPalette() {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ToQColor(backBkg_));
+    setPalette(p);
+    viewport()->update();
+}
+
+QColor FlexGrid::fixedBackQColor() const { return ToQColor(backFixed_); }
+QColor FlexGrid::gridLineQColor() const { return ToQColor(gridLine_); }
+QColor FlexGrid::backQColor() const { return ToQColor(back_); }
+QColor FlexGrid::foreQColor() const { return ToQColor(fore_); }
+QColor FlexGrid::selBackQColor() const { return ToQColor(selBack_); }
+QColor FlexGrid::selForeQColor() const { return ToQColor(selFore_); }
+
+// ---- sorting, font, binding -------------------------------------------------
+
+void FlexGrid::sort(int column, bool ascending) {
+    if (column < 0 || column >= columnCount()) return;
+    const int first = fixedRows_, n = rowCount() - fixedRows_, nc = columnCount();
+    if (n < 2) return;
+    struct Key {
+        int kind;  // 0 empty, 1 number, 2 text
+        double number;
+        QString text;
+    };
+    std::vector<Key> keys(n);
+    for (int i = 0; i < n; ++i) {
+        QString t = textMatrix(first + i, column);
+        bool isNumber = false;
+        const double v = t.trimmed().toDouble(&isNumber);
+        keys[i] = {t.isEmpty() ? 0 : isNumber ? 1 : 2, v, std::move(t)};
+    }
+    auto less = [&](int a, int b) {
+        const Key& x = keys[a];
+        const Key& y = keys[b];
+        if (x.kind != y.kind) return x.kind < y.kind;
+        if (x.kind == 1) return x.number < y.number;
+        return x.text.localeAwareCompare(y.text) < 0;
+    };
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
+
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    std::vector<QTableWidgetItem*> taken(std::size_t(n) * nc);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < nc; ++c) taken[std::size_t(i) * nc + c] = takeItem(first + i, c);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < nc; ++c)
+            if (QTableWidgetItem* it = taken[std::size_t(order[i]) * nc + c]) setItem(first + i, c, it);
+    setUpdatesEnabled(updates);
+}
+
+void FlexGrid::setGridFontSize(double points) {
+    if (points <= 0) return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+    const int h = QFontMetrics(f).height() + 4;
+    verticalHeader()->setDefaultSectionSize(h);
+    for (int r = 0; r < rowCount(); ++r)
+        if (rowHeight(r) != h && !isRowHidden(r)) setRowHeight(r, h);
+}
+
+QString FlexGrid::valueText(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.typeId()) {
+        case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Double:
+        case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        default: return v.toString();
+    }
+}
+
+void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& data) {
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int nc = int(columnNames.size()) + 1;
+    const int nr = int(data.size()) + 1;
+    setCurrentItem(nullptr);
+    setRowCount(0);  // drops every item at once
+    setColumnCount(nc);
+    setRowCount(nr);
+    fixedRows_ = 1;
+    fixedCols_ = 1;
+    auto fixedItem = [](const QString& text) {
+        auto* it = new QTableWidgetItem(text);
+        it->setFlags(Qt::NoItemFlags);
+        return it;
+    };
+    setItem(0, 0, fixedItem({}));
+    for (int c = 1; c < nc; ++c) setItem(0, c, fixedItem(columnNames[c - 1]));
+    for (int i = 0; i < int(data.size()); ++i) {
+        const int r = i + 1;
+        setItem(r, 0, fixedItem({}));
+        const auto& values = data[i];
+        for (int c = 1; c < nc && c - 1 < int(values.size()); ++c) {
+            QString t = valueText(values[c - 1]);
+            if (t.isEmpty()) continue;
+            auto* it = new QTableWidgetItem(std::move(t));
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            setItem(r, c, it);
+        }
+    }
+    const int h = verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < nr; ++r)
+        if (rowHeight(r) != h) setRowHeight(r, h);
+    verticalScrollBar()->setValue(0);
+    if (nr > 1 && nc > 1) setCurrentCell(1, 1);
+    setUpdatesEnabled(updates);
+}
+
+int FlexGrid::dataRow(int gridRow) const {
+    if (gridRow < fixedRows_ || gridRow >= rowCount()) return -1;
+    return gridRow - fixedRows_;
+}
+
+// ---- painting and scrolling -------------------------------------------------
+
+void FlexGrid::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (!scrolledDown()) return;
+    // Pin the fixed rows over the top of the scrolled cells.
+    QPainter p(viewport());
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    const int vw = viewport()->width();
+    int y = 0;
+    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) {
+        if (isRowHidden(r)) continue;
+        const int h = rowHeight(r);
+        for (int c = 0; c < columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            const int x = columnViewportPosition(c), w = columnWidth(c);
+            if (w <= 0 || x + w < 0 || x > vw) continue;
+            opt.rect = QRect(x, y, w, h);
+            itemDelegate()->paint(&p, opt, model()->index(r, c));
+        }
+        y += h;
+    }
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy) {
+    QTableWidget::scrollContentsBy(dx, dy);
+    if (dy != 0 && fixedRows_ > 0) viewport()->update();  // the pinned rows must not scroll with the blit
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableWidget::scrollTo(index, hint);
+    if (!index.isValid() || index.row() < fixedRows_) return;
+    const int band = frozenHeight();
+    QScrollBar* bar = verticalScrollBar();
+    while (bar->value() > 0 && rowViewportPosition(index.row()) < band) bar->setValue(bar->value() - 1);
+}
+
+// ---- input ------------------------------------------------------------------
+
+int FlexGrid::resizeBorderAt(const QPoint& pos) const {
+    if (!allowResize_) return -1;
+    const int r = rowAtY(pos.y());
+    if (r < 0 || r >= fixedRows_) return -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0) continue;
+        const int right = columnViewportPosition(c) + columnWidth(c);
+        if (std::abs(pos.x() - right) <= kBorderGrip) return c;
+    }
+    return -1;
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    if (onKeyDown && onKeyDown(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    mouseRow_ = rowAtY(pos.y());
+    mouseCol_ = columnAt(pos.x());
+    if (event->button() == Qt::LeftButton) {
+        const int c = resizeBorderAt(pos);
+        if (c >= 0) {
+            dragCol_ = c;
+            dragStartX_ = pos.x();
+            dragStartWidth_ = columnWidth(c);
+            return;
+        }
+    }
+    if (mouseRow_ >= 0 && mouseCol_ >= 0 && isFixedCell(mouseRow_, mouseCol_)) return;  // fixed cells keep the current cell
+    QTableWidget::mousePressEvent(event);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (dragCol_ >= 0) {
+        setColumnWidth(dragCol_, std::max(0, dragStartWidth_ + pos.x() - dragStartX_));
+        return;
+    }
+    mouseRow_ = rowAtY(pos.y());
+    mouseCol_ = columnAt(pos.x());
+    if (resizeBorderAt(pos) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+    else
+        viewport()->unsetCursor();
+    if (mouseRow_ >= 0 && mouseCol_ >= 0 && isFixedCell(mouseRow_, mouseCol_)) return;
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragCol_ >= 0) {
+        const int c = dragCol_;
+        dragCol_ = -1;
+        if (onColResized) onColResized(c);
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && onClick) onClick();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    mouseRow_ = rowAtY(pos.y());
+    mouseCol_ = columnAt(pos.x());
+    if (event->button() == Qt::LeftButton && onDblClick) onDblClick();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    if (onFocusIn) onFocusIn();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    if (onFocusOut) onFocusOut();
+}
+
+}  // namespace ui

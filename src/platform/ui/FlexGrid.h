@@ -1,0 +1,168 @@
+#pragma once
+// The grid of the windows: rows and columns counted with the fixed (heading)
+// rows and columns, which are real cells of the grid drawn grey, so that row 0
+// and column 0 keep the indices the windows use. Widths are in twips; colours
+// are colour numbers (0x00BBGGRR). A new grid has 2 rows and 2 columns, one
+// of each fixed.
+#include <QPixmap>
+#include <QTableWidget>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+class FlexGrid : public QTableWidget {
+public:
+    explicit FlexGrid(const QString& objectName, QWidget* parent = nullptr);
+
+    // Sizes, fixed rows and columns included.
+    int rows() const { return rowCount(); }
+    void setRows(int n);
+    int cols() const { return columnCount(); }
+    void setCols(int n);
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int n);
+    int fixedCols() const { return fixedCols_; }
+    void setFixedCols(int n);
+
+    // Cell text; out-of-range cells read as "" and are not written.
+    QString textMatrix(int r, int c) const;
+    void setTextMatrix(int r, int c, const QString& text);
+    QString text() const { return textMatrix(row(), col()); }  // the current cell
+    void setText(const QString& text) { setTextMatrix(row(), col(), text); }
+
+    // Current cell and the first visible scrollable row.
+    int row() const;
+    void setRow(int r);
+    int col() const;
+    void setCol(int c);
+    int topRow() const;
+    void setTopRow(int r);
+    // Cell under the mouse at the last mouse event (-1 outside the cells).
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+
+    // Column widths in twips: 0 hides the column; a width set is read back
+    // exactly until the column is resized again.
+    int colWidthTwips(int c) const;
+    void setColWidthTwips(int c, int twips);
+    int rowHeightTwips(int r) const;
+
+    // Alignment of a column's scrollable cells. Without one, numbers go right
+    // and text left. The code form uses the grid's alignment numbers
+    // (0-2 left, 3-5 centre, 6-8 right for top/centre/bottom, 9 general).
+    void setColAlignment(int c, Qt::Alignment alignment);
+    Qt::Alignment colAlignment(int c) const;  // 0 when general
+    void setColAlignmentCode(int c, int code);
+    int colAlignmentCode(int c) const;
+
+    // The operator drags column borders in the fixed rows; onColResized reports
+    // the column after the drag.
+    void setAllowUserResizing(bool on) { allowResize_ = on; }
+    bool allowUserResizing() const { return allowResize_; }
+    // Clicks select the whole row instead of one cell.
+    void setSelectByRow(bool on);
+
+    // Marks row r from firstCol to lastCol (-1: the last column) as the
+    // selection and makes it the current row.
+    void markRow(int r, int firstCol = 0, int lastCol = -1);
+    void setSelectionColours(std::uint32_t back);
+    void setSelectionForeColour(std::uint32_t fore);
+
+    // Per-cell looks. The picture is drawn centred in the cell.
+    void setCellBackColor(int r, int c, std::uint32_t colour);
+    void setCellForeColor(int r, int c, std::uint32_t colour);
+    std::uint32_t cellBackColor(int r, int c) const;  // the grid's colour when unset
+    std::uint32_t cellForeColor(int r, int c) const;
+    void setCellPicture(int r, int c, const QPixmap& picture);  // a null pixmap clears it
+    QPixmap cellPicture(int r, int c) const;
+    void setCellFontBold(int r, int c, bool bold);
+
+    // Grid-wide colours: the cells, the area beside them, text, fixed cells, lines.
+    void setBackColor(std::uint32_t colour);
+    std::uint32_t backColor() const { return back_; }
+    void setBackColorBkg(std::uint32_t colour);
+    void setForeColor(std::uint32_t colour);
+    void setBackColorFixed(std::uint32_t colour);
+    void setGridLineColor(std::uint32_t colour);
+
+    // Sorts the scrollable rows by one column: numbers compare as numbers,
+    // text as text, empty cells first; stable for equal keys.
+    void sort(int col, bool ascending);
+
+    void setGridFontSize(double points);
+
+    // Fills the grid from a table: row 0 the column names, column 0 an empty
+    // fixed column, values from row 1 / column 1 on (Null as ""). Existing
+    // column widths stay; the current cell becomes (1, 1) when there are rows.
+    void bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& rows);
+    // Position of the record shown in a grid row (row 1 -> 0); -1 for fixed or absent rows.
+    int dataRow(int gridRow) const;
+    // A value as the grid shows it.
+    static QString valueText(const QVariant& value);
+
+    // Events the windows handle.
+    std::function<void()> onRowColChange;
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKeyDown;  // true: handled
+    std::function<void()> onFocusIn;
+    std::function<void()> onFocusOut;
+    std::function<void(int col)> onColResized;
+
+    // Used by the cell painter.
+    bool isFixedCell(int r, int c) const { return r < fixedRows_ || c < fixedCols_; }
+    QColor fixedBackQColor() const;
+    QColor gridLineQColor() const;
+    QColor backQColor() const;
+    QColor foreQColor() const;
+    QColor selBackQColor() const;
+    QColor selForeQColor() const;
+    Qt::Alignment displayAlignment(int c, const QString& text) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QTableWidgetItem* cell(int r, int c);  // creates the item on demand
+    bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rowCount() && c < columnCount(); }
+    void refreshFixedFlags();
+    void applyFlags(int r, int c);
+    int frozenHeight() const;  // height of the fixed rows pinned at the top when scrolled
+    bool scrolledDown() const;
+    int rowAtY(int y) const;
+    int resizeBorderAt(const QPoint& pos) const;  // column whose right border is under pos, or -1
+    void applyPalette();
+
+    int fixedRows_ = 0;
+    int fixedCols_ = 0;
+    // Defaults are system colours (top bit set), as a new grid has them.
+    std::uint32_t back_ = 0x80000005;
+    std::uint32_t backBkg_ = 0x808080;
+    std::uint32_t fore_ = 0x80000008;
+    std::uint32_t backFixed_ = 0x8000000F;
+    std::uint32_t gridLine_ = 0xC0C0C0;
+    std::uint32_t selBack_ = 0x8000000D;
+    std::uint32_t selFore_ = 0x8000000E;
+    std::vector<int> alignCodes_;          // per column; 9 is general
+    std::vector<int> setTwips_, setPixels_;  // last width set per column, for exact read-back
+    bool allowResize_ = true;
+    int dragCol_ = -1;
+    int dragStartX_ = 0;
+    int dragStartWidth_ = 0;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+};
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+// The one way the system shows a message box. Button captions are Chinese;
+// in test mode the answer comes from a script and every message is recorded.
+#include "platform/ui/TestMode.h"
+
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+namespace ui {
+
+enum class Icon { None, Information, Question, Warning, Critical };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { None, Ok, Cancel, Yes, No, Retry };
+
+// defaultAnswer None: the first button is the default.
+Answer Msg(const QString& text, const QString& title = QStringLiteral("提示"),
+           Icon icon = Icon::Information, Buttons buttons = Buttons::Ok,
+           Answer defaultAnswer = Answer::None);
+
+// Test mode: answers are taken from this queue first, then the default answer.
+void ScriptAnswers(std::initializer_list<Answer> answers);
+
+struct ShownMessage {
+    QString text, title;
+    Icon icon;
+    Buttons buttons;
+    Answer answer;
+};
+const std::vector<ShownMessage>& ShownMessages();
+void ClearShownMessages();  // also drops answers still scripted
+QString LastMessage();      // empty when none was shown
+
+}  // namespace ui

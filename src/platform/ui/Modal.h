@@ -1,0 +1,33 @@
+#pragma once
+// The one way windows are shown modally, and the hooks that let tests drive
+// modal windows without ever blocking.
+#include "platform/ui/TestMode.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+namespace ui {
+
+// Application-modal exec(); returns the dialog's result code.
+int ShowModal(QDialog* dlg);
+
+// Test mode: the next dialog with this objectName shown through ShowModal runs
+// the driver once it is on screen; the driver closes it with its buttons or
+// keys. Several drivers for one name run in the order registered. A dialog
+// with no driver is rejected at once and its name recorded; a driver that
+// leaves its dialog open gets it rejected and recorded as well.
+void OnModal(const QString& objectName, std::function<void(QDialog*)> driver);
+void ClearModalDrivers();  // also clears UnhandledModals()
+const QStringList& UnhandledModals();
+
+// Keys as the operator types them, delivered at once to w, or to the focus
+// widget when w is a whole window; shortcuts and mnemonics (Alt+letter) work.
+void PressKey(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier);
+void TypeText(QWidget* w, const QString& s);
+
+// Shows a window and waits until it is the active window (for tests that work
+// on a window without a modal loop).
+bool ShowActive(QWidget* w, int timeoutMs = 2000);
+
+}  // namespace ui

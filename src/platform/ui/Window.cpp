@@ -1,0 +1,297 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Help.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+namespace ui {
+
+// ---- StatusBar
+
+StatusBar::StatusBar(const QString& objectName, QWidget* parent) : QStatusBar(parent) {
+    setObjectName(objectName);
+    setSizeGripEnabled(false);
+    setPanelCount(1);
+}
+
+void StatusBar::setPanelCount(int n) {
+    n = std::max(n, 0);
+    while (int(panels_.size()) > n) {
+        delete panels_.back();
+        panels_.pop_back();
+    }
+    while (int(panels_.size()) < n) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Panel%1").arg(panels_.size() + 1));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        addWidget(l, 1);
+        panels_.push_back(l);
+    }
+}
+
+void StatusBar::setPanelText(int panel, const QString& text) {
+    if (panel < 1) return;
+    if (panel > panelCount()) setPanelCount(panel);
+    panels_[panel - 1]->setText(text);
+}
+
+QString StatusBar::panelText(int panel) const {
+    return (panel >= 1 && panel <= panelCount()) ? panels_[panel - 1]->text() : QString();
+}
+
+void StatusBar::setPanelWidth(int panel, int px) {
+    if (panel < 1) return;
+    if (panel > panelCount()) setPanelCount(panel);
+    QLabel* l = panels_[panel - 1];
+    removeWidget(l);
+    if (px > 0) {
+        l->setFixedWidth(px);
+    } else {
+        l->setMinimumWidth(0);
+        l->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    // Re-insert in place so the panel order stays the numbering.
+    insertWidget(panel - 1, l, px > 0 ? 0 : 1);
+    l->show();
+}
+
+QLabel* StatusBar::panel(int panel) const {
+    return (panel >= 1 && panel <= panelCount()) ? panels_[panel - 1] : nullptr;
+}
+
+// ---- Window
+
+Window::Window(const QString& objectName, const QString& caption, bool closeBox, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox) f |= Qt::WindowCloseButtonHint;
+    setWindowFlags(f);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != this) return;
+        for (QWidget* w = now; w && w != this; w = w->parentWidget()) {
+            auto it = helpLines_.constFind(w);
+            if (it != helpLines_.constEnd()) {
+                statusBar()->setPanelText(it->second, it->first);
+                return;
+            }
+        }
+    });
+}
+
+Window::~Window() {
+    // Children are destroyed after this body; their signals must not reach us.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (auto it = owner_.cbegin(); it != owner_.cend(); ++it) QObject::disconnect(it.key(), nullptr, this, nullptr);
+    for (QWidget* h : helpLines_.keys()) QObject::disconnect(h, nullptr, this, nullptr);
+}
+
+void Window::setHelpTopic(QWidget* control, int topic) {
+    if (control) control->setProperty("helpTopic", topic);
+}
+
+StatusBar* Window::statusBar() {
+    if (!statusBar_) {
+        statusBar_ = new StatusBar(QStringLiteral("StatusBar1"), this);
+        placeStatusBar();
+        statusBar_->show();
+    }
+    return statusBar_;
+}
+
+void Window::placeStatusBar() {
+    if (!statusBar_) return;
+    const int h = statusBar_->sizeHint().height();
+    if (layout() && !layoutMarginSet_) {
+        QMargins m = layout()->contentsMargins();
+        m.setBottom(m.bottom() + h);
+        layout()->setContentsMargins(m);
+        layoutMarginSet_ = true;
+    }
+    statusBar_->setGeometry(0, height() - h, width(), h);
+    statusBar_->raise();
+}
+
+void Window::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    placeStatusBar();
+}
+
+void Window::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    placeStatusBar();
+}
+
+void Window::setHelpLine(QWidget* field, const QString& text, int panel) {
+    if (!field) return;
+    if (!helpLines_.contains(field))
+        connect(field, &QObject::destroyed, this, [this, field] { helpLines_.remove(field); });
+    helpLines_[field] = {text, panel};
+    statusBar();
+}
+
+void Window::watchTree(QWidget* w, QWidget* field) {
+    if (owner_.contains(w)) return;
+    owner_[w] = field;
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, this, [this, w] { owner_.remove(w); });
+    for (QObject* c : w->children())
+        if (auto* cw = qobject_cast<QWidget*>(c); cw && !cw->isWindow()) watchTree(cw, field);
+}
+
+void Window::watch(QWidget* field) {
+    if (fields_.count(field)) return;
+    fields_[field] = Field{};
+    connect(field, &QObject::destroyed, this, [this, field] {
+        fields_.erase(field);
+        for (auto& chain : chains_)
+            for (auto& f : chain)
+                if (f == field) f = nullptr;
+    });
+    watchTree(field, field);
+}
+
+void Window::chainFields(std::initializer_list<QWidget*> fields) {
+    const int chain = int(chains_.size());
+    chains_.emplace_back(fields);
+    int pos = 0;
+    for (QWidget* f : fields) {
+        if (f) {
+            watch(f);
+            fields_[f].chain = chain;
+            fields_[f].pos = pos;
+        }
+        ++pos;
+    }
+}
+
+void Window::setFieldKey(QWidget* field, int key, std::function<void()> action, Qt::KeyboardModifiers mods) {
+    if (!field) return;
+    if (key == Qt::Key_Enter) key = Qt::Key_Return;
+    watch(field);
+    fields_[field].keys[key | int(mods)] = std::move(action);
+}
+
+void Window::focusField(QWidget* field) {
+    if (!field) return;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(field)) s->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(field); c && c->lineEdit()) c->lineEdit()->selectAll();
+}
+
+void Window::moveInChain(QWidget* field, int step) {
+    const Field& info = fields_[field];
+    const auto& chain = chains_[info.chain];
+    int i = info.pos + step;
+    auto usable = [this](QWidget* w) { return w && w->isEnabled() && w->isVisibleTo(this); };
+    while (i >= 0 && i < int(chain.size()) && !usable(chain[i])) i += step;
+    if (i >= int(chain.size())) {
+        onConfirm();
+    } else if (i >= 0) {
+        focusField(chain[i]);
+    }
+}
+
+bool Window::fieldKey(QWidget* field, QKeyEvent* e) {
+    auto it = fields_.find(field);
+    if (it == fields_.end()) return false;
+    int key = e->key();
+    if (key == Qt::Key_Enter) key = Qt::Key_Return;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (auto k = it->second.keys.constFind(key | int(mods)); k != it->second.keys.constEnd()) {
+        auto action = *k;  // the action may change the key table
+        action();
+        return true;
+    }
+    if (mods != Qt::NoModifier) return false;
+    switch (key) {
+    case Qt::Key_F1:
+    case Qt::Key_Escape:
+        keyPressEvent(e);
+        return true;
+    default: break;
+    }
+    if (it->second.chain < 0) return false;
+    switch (key) {
+    case Qt::Key_Return: moveInChain(field, +1); return true;
+    case Qt::Key_F3: moveInChain(field, -1); return true;
+    case Qt::Key_F4: return OpenDropDown(field);
+    default: return false;
+    }
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        if (QWidget* field = owner_.value(watched)) return fieldKey(field, static_cast<QKeyEvent*>(e));
+        break;
+    case QEvent::ChildAdded:
+        if (QWidget* field = owner_.value(watched)) {
+            auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child());
+            if (child && !child->isWindow()) watchTree(child, field);
+        }
+        break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Window::keyPressEvent(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_F1) {
+        int topic = helpTopic_;
+        for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+            const QVariant v = w->property("helpTopic");
+            if (v.isValid()) {
+                topic = v.toInt();
+                break;
+            }
+        }
+        ShowHelp(topic);
+        e->accept();
+        return;
+    }
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_Escape) {
+        e->accept();
+        onEscape();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---- drop-downs
+
+bool OpenDropDown(QWidget* w) {
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->showPopup();
+        return true;
+    }
+    auto* d = qobject_cast<QDateTimeEdit*>(w);
+    if (!d || !d->calendarPopup()) return false;
+    // The date edit opens its calendar only from a click on its arrow.
+    QStyleOptionComboBox opt;
+    opt.initFrom(d);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QPoint p = d->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, d).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, d->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, d->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(d, &release);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+#pragma once
+// Base of the system's windows: its own keys (F1 help, Esc), a status bar with
+// numbered panels, help lines shown on focus, and the shared field keys
+// (Enter next / confirm, F3 previous, F4 drop-down) for chained input fields.
+#include <QDialog>
+#include <QHash>
+#include <QStatusBar>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+class QLabel;
+
+namespace ui {
+
+class StatusBar : public QStatusBar {
+public:
+    explicit StatusBar(const QString& objectName, QWidget* parent = nullptr);
+    void setPanelCount(int n);  // starts with one panel
+    int panelCount() const { return int(panels_.size()); }
+    // Panels are numbered from 1; naming a panel beyond the count adds panels.
+    void setPanelText(int panel, const QString& text);
+    QString panelText(int panel) const;
+    void setPanelWidth(int panel, int px);  // fixed width in pixels; 0 = stretch
+    QLabel* panel(int panel) const;
+
+private:
+    std::vector<QLabel*> panels_;
+};
+
+class Window : public QDialog {
+public:
+    Window(const QString& objectName, const QString& caption, bool closeBox = false,
+           QWidget* parent = nullptr);
+    ~Window() override;
+
+    void setHelpTopic(int topic) { helpTopic_ = topic; }
+    int helpTopic() const { return helpTopic_; }
+    // A control with a topic of its own; F1 there opens that topic instead.
+    void setHelpTopic(QWidget* control, int topic);
+
+    StatusBar* statusBar();
+    void setHelpLine(QWidget* field, const QString& text, int panel = 2);
+
+    // Enter moves to the next field (skipping disabled or hidden ones) and on
+    // the last one calls onConfirm(); F3 goes back; F4 opens the drop-down of
+    // a combo box or date picker. A window may chain several groups.
+    void chainFields(std::initializer_list<QWidget*> fields);
+    // A key of one control (also one not chained), checked before the chain's
+    // keys; Enter stands for both Return and the keypad's Enter.
+    void setFieldKey(QWidget* field, int key, std::function<void()> action,
+                     Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+    // Moves the focus as the chain does: selects the whole text of an input box.
+    static void focusField(QWidget* field);
+
+protected:
+    virtual void onEscape() { reject(); }
+    virtual void onConfirm() {}
+
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    struct Field {
+        int chain = -1, pos = -1;
+        QHash<int, std::function<void()>> keys;  // key | modifiers
+    };
+    void watch(QWidget* field);
+    void watchTree(QWidget* w, QWidget* field);
+    bool fieldKey(QWidget* field, QKeyEvent* e);
+    void moveInChain(QWidget* field, int step);
+    void placeStatusBar();
+
+    int helpTopic_ = 0;
+    StatusBar* statusBar_ = nullptr;
+    bool layoutMarginSet_ = false;
+    std::map<QWidget*, Field> fields_;
+    QHash<QObject*, QWidget*> owner_;  // watched widget -> its field
+    std::vector<std::vector<QWidget*>> chains_;
+    QHash<QWidget*, std::pair<QString, int>> helpLines_;
+};
+
+// Opens the drop-down of a combo box or of a date edit with a calendar popup.
+bool OpenDropDown(QWidget* w);
+
+}  // namespace ui

@@ -1,0 +1,304 @@
+#include "Fixture.h"
+
+#include "common/Paths.h"
+#include "common/PrintLayouts.h"
+#include "common/SharedVars.h"
+#include "common/Widths.h"
+#include "common/dialogs/Frm常用数据宽度.h"
+#include "common/dialogs/Frm常用数据打印宽度.h"
+#include "common/dialogs/Frm打印参数.h"
+#include "common/dialogs/Frm输入.h"
+#include "common/dialogs/Frm输入份数.h"
+#include "common/dialogs/Frm日期设置.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class DialogTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ui::SetTestMode(true);
+        ui::ClearShownMessages();
+        ui::ClearModalDrivers();
+        for (int i = 1; i <= 12; ++i) ItemCaptions[std::size_t(i)] = QStringLiteral("项%1").arg(i);
+    }
+    // Shows the dialog through its Run(), typing the keys into the named field.
+    template <typename F>
+    void drive(const QString& dialog, F&& driver) {
+        ui::OnModal(dialog, [driver](QDialog* d) { driver(d); });
+    }
+    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
+    std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
+};
+
+TEST_F(DialogTest, InputBoxEnterEscAndMasking) {
+    struct Case {
+        bool password;
+        QString typed;
+        int key;
+        QString result;
+        bool ok;
+    } cases[] = {
+        {false, "5", Qt::Key_Return, "5", true},
+        {false, "", Qt::Key_Return, "", true},
+        {false, "  7  ", Qt::Key_Return, "  7  ", true},
+        {false, "abc", Qt::Key_Escape, "", false},
+        {true, "Secret", Qt::Key_Return, "Secret", true},
+    };
+    for (const Case& c : cases) {
+        InputPrompt = QStringLiteral(" 请输入份数: ");
+        InputTitle = QStringLiteral("宫保鸡丁");
+        InputDefault = "1";
+        InputPassword = c.password;
+        QLineEdit::EchoMode echo{};
+        QString label;
+        drive("Frm输入", [&](QDialog* d) {
+            auto* t = d->findChild<QLineEdit*>("Text1");
+            echo = t->echoMode();
+            label = d->findChild<QLabel*>("Label1")->text();
+            t->clear();
+            ui::TypeText(t, c.typed);
+            ui::PressKey(t, c.key);
+        });
+        Frm输入::Run();
+        EXPECT_EQ(InputResult, c.result) << c.typed.toStdString();
+        EXPECT_EQ(InputOK, c.ok);
+        EXPECT_EQ(echo, c.password ? QLineEdit::Password : QLineEdit::Normal);
+        EXPECT_EQ(label, QStringLiteral("请输入份数:"));
+        EXPECT_FALSE(InputPassword);  // the mask is for one use only
+    }
+    // Typing replaces the selected default.
+    InputDefault = "1";
+    drive("Frm输入", [](QDialog* d) {
+        auto* t = d->findChild<QLineEdit*>("Text1");
+        ui::TypeText(t, "5");
+        ui::PressKey(t, Qt::Key_Return);
+    });
+    Frm输入::Run();
+    EXPECT_EQ(InputResult, "5");
+}
+
+TEST_F(DialogTest, DateDialogReturnsTheClickedDayOrKeepsTheDate) {
+    DateSel = QDateTime(QDate(2024, 2, 29), QTime());
+    QDate shown;
+    drive("Frm日期设置", [&](QDialog* d) {
+        auto& w = static_cast<Frm日期设置&>(*d);
+        shown = w.Calendar1->selectedDate();
+        w.Calendar1_Click(QDate(2024, 3, 5));
+    });
+    Frm日期设置::Run();
+    EXPECT_EQ(shown, QDate(2024, 2, 29));
+    EXPECT_EQ(DateSel.date(), QDate(2024, 3, 5));
+    drive("Frm日期设置", [](QDialog* d) { d->reject(); });  // the close box
+    Frm日期设置::Run();
+    EXPECT_EQ(DateSel.date(), QDate(2024, 3, 5));
+}
+
+class QuantityTest : public DialogTest {
+protected:
+    qint64 stock(double qty) {
+        auto c = db::Connection::open(CarDbPath());
+        c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('可乐', '总仓', ?)", {qty});
+        return c->lastInsertId();
+    }
+    Frm输入份数& open(qint64 stockId, const QString& start = "1") {
+        InputTitle = QStringLiteral("可乐");
+        InputPrompt = QStringLiteral("瓶");
+        InputDefault = start;
+        QtyStockId = std::int32_t(stockId);
+        Frm输入份数& w = Frm输入份数::Instance();
+        w.Form_Load();
+        return w;
+    }
+};
+
+TEST_F(QuantityTest, StockCheckUsesTheExactStock) {
+    struct Case {
+        double stock;
+        QString qty;
+        bool accepted;
+    } cases[] = {
+        {12, "12", true}, {12, "13", false}, {12, "12.4", false}, {2.5, "2.5", true}, {2.5, "3", false},
+        {-5, "1", false},  // negative stock still checks
+        {-5, "-3", true},  // a return always passes
+        {3.5, "4", false},
+    };
+    for (const Case& c : cases) {
+        ui::ClearShownMessages();
+        InputResult = "unchanged";
+        Frm输入份数& w = open(stock(c.stock));
+        w.Text1->setText(c.qty);
+        w.SmartNetXpButton确认_Click();
+        EXPECT_EQ(InputResult == c.qty, c.accepted) << c.stock << " " << c.qty.toStdString();
+        EXPECT_EQ(ui::ShownMessages().empty(), c.accepted);
+        if (!c.accepted) EXPECT_EQ(ui::LastMessage(), QStringLiteral("库存中余量不足!"));
+    }
+    Frm输入份数& w = open(stock(2.5));
+    EXPECT_EQ(w.Label6->text(), QStringLiteral("<总仓>中余量为:2.5"));
+    open(0);
+    EXPECT_TRUE(w.Label6->isHidden());
+    w.Text1->setText("999");
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(InputResult, "999");
+    open(987654);  // names no stock row: no check
+    EXPECT_FALSE(w.Label6->isHidden());
+    EXPECT_TRUE(w.Label6->text().isEmpty());
+}
+
+TEST_F(QuantityTest, OptionsAndPlusMinus) {
+    Frm输入份数& w = open(0, "3");
+    w.Opt退单_Click();
+    EXPECT_EQ(w.Text1->text(), "-3");
+    w.Opt点单_Click();
+    EXPECT_EQ(w.Text1->text(), "3");
+    w.Opt赠送_Click();
+    EXPECT_EQ(w.Text1->text(), "3");
+    struct { QString start; bool plus; QString result; } steps[] = {
+        {"1", false, "1"}, {"0.5", false, "1"}, {"-3", false, "1"}, {"-3", true, "-2"}, {"", true, "1"}, {"2.5", true, "3.5"}};
+    for (auto& s : steps) {
+        w.Text1->setText(s.start);
+        s.plus ? w.SmartNetXpButton加_Click() : w.SmartNetXpButton减_Click();
+        EXPECT_EQ(w.Text1->text(), s.result) << s.start.toStdString();
+    }
+    w.Text1->setText("12345678");
+    EXPECT_EQ(w.Text1->text().size(), 6);
+}
+
+TEST_F(QuantityTest, ConfirmAndCancelHandBackTheirValues) {
+    db::Connection::open(CarDbPath())->exec("INSERT INTO 员工档案 (姓名) VALUES ('小王')");
+    QtyHandler = "before";
+    Frm输入份数& w = open(0, "2");
+    EXPECT_EQ(w.DBCombo1->count(), 1);
+    EXPECT_GE(w.DBCombo2->count(), 1);
+    w.DBCombo1->setEditText(QStringLiteral("小王"));
+    w.SmartNetXpButton取消_Click();
+    EXPECT_EQ(InputResult, "");
+    EXPECT_FALSE(InputOK);
+    EXPECT_EQ(QtyHandler, "before");
+
+    open(0, "2");
+    w.DBCombo1->setEditText(QStringLiteral("小王"));
+    w.DBCombo2->setEditText(QStringLiteral("少辣"));
+    w.Opt退单->click();
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(InputResult, "-2");
+    EXPECT_TRUE(InputOK);
+    EXPECT_EQ(QtyHandler, QStringLiteral("小王"));
+    EXPECT_EQ(QtyRemark, QStringLiteral("少辣"));
+    EXPECT_EQ(QtyKind, 2);
+
+    // Keys: Enter in the quantity moves on, Enter in the handler confirms.
+    open(0, "4");
+    drive("Frm输入份数", [](QDialog* d) {
+        auto& q = static_cast<Frm输入份数&>(*d);
+        ui::PressKey(q.Text1, Qt::Key_Return);
+        ui::PressKey(q.DBCombo1->lineEdit() ? static_cast<QWidget*>(q.DBCombo1->lineEdit()) : q.DBCombo1,
+                     Qt::Key_Return);
+    });
+    InputResult.clear();
+    Frm输入份数::Run();
+    EXPECT_EQ(InputResult, "4");
+}
+
+TEST_F(DialogTest, ColumnChooserTurnsTicksIntoWidths) {
+    local()->exec("UPDATE 显示宽度表 SET 名称=1200, 型号=900, 规格=-50, 车型=800, 车牌号码=333 WHERE 内容='库存查询'");
+    LoadGoodsWidth("库存查询");
+    GridKey = "库存查询";
+    Frm常用数据宽度& w = Frm常用数据宽度::Instance();
+    w.Form_Load();
+    auto box = [&](const char* name) { return w.findChild<QCheckBox*>(name); };
+    EXPECT_EQ(w.Label19->text(), "库存查询");
+    EXPECT_TRUE(box("Chk名称")->isChecked());
+    EXPECT_EQ(box("Chk名称")->text(), QStringLiteral("项3  1200"));
+    EXPECT_FALSE(box("Chk规格")->isEnabled());
+    EXPECT_TRUE(box("Chk车型")->isHidden());
+    box("Chk型号")->setChecked(false);
+    w.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(DataChanged);
+    db::Rows r = local()->query("SELECT 名称, 型号, 规格, 车型, 车牌号码 FROM 显示宽度表 WHERE 内容='库存查询'");
+    EXPECT_EQ(r.rows[0][0].toInt(), 1200);
+    EXPECT_EQ(r.rows[0][1].toInt(), 0);
+    EXPECT_EQ(r.rows[0][2].toInt(), -200);
+    EXPECT_EQ(r.rows[0][3].toInt(), -200);
+    EXPECT_EQ(r.rows[0][4].toInt(), 333);
+
+    // Ticked again from 0: the default width; cancelling changes nothing.
+    LoadGoodsWidth("库存查询");
+    w.Form_Load();
+    box("Chk型号")->setChecked(true);
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(local()->scalar("SELECT 型号 FROM 显示宽度表 WHERE 内容='库存查询'").toInt(), 1000);
+    w.Form_Load();
+    box("Chk名称")->setChecked(false);
+    w.SmartNetXpButton返回_Click();
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(local()->scalar("SELECT 名称 FROM 显示宽度表 WHERE 内容='库存查询'").toInt(), 1200);
+}
+
+TEST_F(DialogTest, FrontDeskLayoutDialog) {
+    menu()->exec("UPDATE 餐饮打印宽度 SET 左眉=-1, 名称=-1, 数量=-1, 单位=-1, 金额=-1, 单价=-1, 台号=-1, 日期=-1, "
+                  "经办人=-1, 编号=-1, 分类=-1, 行数=-1, 字大小=9, 标题字大小=14, 上眉=300 WHERE 内容='菜单表'");
+    PrintKey = QStringLiteral("菜单表");
+    Frm打印参数& w = Frm打印参数::Instance();
+    w.Form_Load();
+    int shown = 0;
+    for (auto& f : w.fields) shown += !f.box->isHidden();
+    EXPECT_EQ(shown, 3);  // the two font sizes and the top margin, in the first row
+    CashPrintWidths.widths["单价"] = 77;
+    w.box("字大小")->setText("-3");
+    w.box("上眉")->setText("2.5");
+    w.Combo1->setEditText("");
+    w.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(DataChanged);
+    db::Rows r = menu()->query("SELECT 字大小, 上眉, 单价, 打印机 FROM 餐饮打印宽度 WHERE 内容='菜单表'");
+    EXPECT_EQ(r.rows[0][0].toInt(), 0);   // a negative width or size is saved as 0
+    EXPECT_EQ(r.rows[0][1].toInt(), 2);   // halves to even
+    EXPECT_EQ(r.rows[0][2].toInt(), -1);  // hidden fields keep their value
+    EXPECT_EQ(r.rows[0][3].toString(), "");
+    EXPECT_EQ(CashPrintWidths.widths["单价"], 0);  // a hidden negative 单价 still sets 0
+
+    PrintKey = QStringLiteral("结帐单");
+    w.Form_Load();
+    w.box("左眉")->setText("-5");
+    w.box("名称")->setText("-7");
+    w.SmartNetXpButton确认_Click();
+    r = menu()->query("SELECT 左眉, 名称 FROM 餐饮打印宽度 WHERE 内容='结帐单'");
+    EXPECT_EQ(r.rows[0][0].toInt(), -5);  // a negative margin is kept and hides the field next time
+    EXPECT_EQ(r.rows[0][1].toInt(), 0);
+
+    const QString before = menu()->scalar("SELECT 名称 FROM 餐饮打印宽度 WHERE 内容='结帐单'").toString();
+    w.Form_Load();
+    w.box("名称")->setText("999");
+    w.SmartNetXpButton取消_Click();
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(menu()->scalar("SELECT 名称 FROM 餐饮打印宽度 WHERE 内容='结帐单'").toString(), before);
+}
+
+TEST_F(DialogTest, BackOfficeLayoutDialogShowsAndStoresTheLayoutsOwnFontSizes) {
+    local()->exec("UPDATE 打印宽度 SET 字大小=11, 标题大小=18 WHERE 内容='采购单'");
+    PrintPage.字大小 = 7;  // another layout loaded last
+    PrintPage.标题大小 = 30;
+    PrintKey = QStringLiteral("采购单");
+    Frm常用数据打印宽度& w = Frm常用数据打印宽度::Instance();
+    w.Form_Load();
+    EXPECT_EQ(w.box("字大小")->text(), "11");
+    EXPECT_EQ(w.box("标题大小")->text(), "18");
+    EXPECT_TRUE(w.box("车型")->isHidden());
+    w.box("上眉")->setText(" 7");
+    if (!w.box("名称")->isHidden()) w.box("名称")->setText("12ab");
+    w.SmartNetXpButton确认_Click();
+    db::Rows r = local()->query("SELECT 上眉, 名称, 字大小, 标题大小 FROM 打印宽度 WHERE 内容='采购单'");
+    EXPECT_EQ(r.rows[0][0].toInt(), 7);
+    EXPECT_EQ(r.rows[0][1].toInt(), 12);
+    EXPECT_EQ(r.rows[0][2].toInt(), 11);
+    EXPECT_EQ(r.rows[0][3].toInt(), 18);
+    LoadPrintWidth("采购单");
+    EXPECT_EQ(PrintPage.字大小, 11);
+}
+
+}  // namespace

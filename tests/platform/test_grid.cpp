@@ -1,0 +1,275 @@
+#include "platform/ui/Chart.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QtCharts/QChart>
+#include <gtest/gtest.h>
+
+using ui::Chart;
+using ui::FlexGrid;
+
+namespace {
+
+void bindStaff(FlexGrid& g) {
+    g.bind({"编号", "姓名", "折扣限制", "出生"},
+           {{1, "张三", 85.5, QDate(1990, 3, 5)},
+            {2, QVariant(), 100, QVariant()},
+            {3, "李四", 0, QDate(2001, 12, 31)}});
+}
+
+std::vector<int> selectedColumns(const FlexGrid& g, int row) {
+    std::vector<int> cols;
+    for (const QModelIndex& i : g.selectionModel()->selectedIndexes()) {
+        EXPECT_EQ(i.row(), row);
+        cols.push_back(i.column());
+    }
+    std::sort(cols.begin(), cols.end());
+    return cols;
+}
+
+}  // namespace
+
+TEST(FlexGrid, BindPutsNamesInRowZeroAndValuesFromRowOneColumnOne) {
+    FlexGrid g("MSFlexGrid1");
+    bindStaff(g);
+    EXPECT_EQ(g.rows(), 4);
+    EXPECT_EQ(g.cols(), 5);
+    EXPECT_EQ(g.fixedRows(), 1);
+    EXPECT_EQ(g.fixedCols(), 1);
+    EXPECT_EQ(g.textMatrix(0, 0), "");
+    EXPECT_EQ(g.textMatrix(0, 2), "姓名");
+    EXPECT_EQ(g.textMatrix(1, 1), "1");
+    EXPECT_EQ(g.textMatrix(1, 2), "张三");
+    EXPECT_EQ(g.textMatrix(1, 3), "85.5");
+    EXPECT_EQ(g.textMatrix(1, 4), "1990-03-05");
+    EXPECT_EQ(g.textMatrix(2, 2), "");  // Null
+    EXPECT_EQ(g.textMatrix(2, 3), "100");
+    EXPECT_EQ(g.textMatrix(3, 0), "");
+    EXPECT_EQ(g.textMatrix(9, 9), "");  // outside reads empty
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.col(), 1);
+    EXPECT_EQ(g.dataRow(1), 0);
+    EXPECT_EQ(g.dataRow(3), 2);
+    EXPECT_EQ(g.dataRow(0), -1);
+    EXPECT_EQ(g.dataRow(4), -1);
+
+    // An empty table leaves the heading row alone.
+    g.bind({"编号", "姓名"}, {});
+    EXPECT_EQ(g.rows(), 1);
+    EXPECT_EQ(g.textMatrix(0, 1), "编号");
+    EXPECT_EQ(g.dataRow(g.row()), -1);
+}
+
+TEST(FlexGrid, WidthsInTwipsRoundTripAndZeroHides) {
+    FlexGrid g("g");
+    g.setCols(4);
+    g.setRows(3);
+    g.setColWidthTwips(1, 1000);  // not a whole number of pixels
+    g.setColWidthTwips(2, 0);
+    g.setColWidthTwips(3, 1500);
+    EXPECT_EQ(g.colWidthTwips(1), 1000);
+    EXPECT_EQ(g.columnWidth(1), 67);
+    EXPECT_TRUE(g.isColumnHidden(2));
+    EXPECT_EQ(g.colWidthTwips(2), 0);
+    EXPECT_EQ(g.columnWidth(3), 100);
+    g.setColWidthTwips(2, 750);
+    EXPECT_FALSE(g.isColumnHidden(2));
+    EXPECT_EQ(g.colWidthTwips(2), 750);
+    // A width changed in pixels since reads in whole pixels.
+    g.setColumnWidth(1, 80);
+    EXPECT_EQ(g.colWidthTwips(1), 1200);
+}
+
+TEST(FlexGrid, MarkRowSelectsEveryCellButTheFixedOnes) {
+    FlexGrid g("g");
+    bindStaff(g);
+    g.markRow(2);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(selectedColumns(g, 2), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(g.selectionModel()->isSelected(g.model()->index(2, 0)));
+    g.markRow(3, 0, 2);
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(selectedColumns(g, 3), (std::vector<int>{1, 2}));
+}
+
+TEST(FlexGrid, FixedRowsAndColumnsAreNeverSelected) {
+    FlexGrid g("g");
+    bindStaff(g);
+    g.selectAll();
+    const auto selected = g.selectionModel()->selectedIndexes();
+    EXPECT_EQ(selected.size(), 3 * 4);
+    for (const QModelIndex& i : selected) {
+        EXPECT_GE(i.row(), 1);
+        EXPECT_GE(i.column(), 1);
+    }
+    g.markRow(0);
+    EXPECT_TRUE(g.selectionModel()->selectedIndexes().isEmpty());
+
+    // The cursor keys stop at the first scrollable row.
+    g.setFocus();
+    g.setRow(1);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &up);
+    EXPECT_EQ(g.row(), 1);
+}
+
+TEST(FlexGrid, SortComparesNumbersAsNumbersAndKeepsRowsTogether) {
+    FlexGrid g("g");
+    g.bind({"名称", "金额"}, {{"乙", "10"}, {"甲", "9"}, {"丙", "100"}, {"丁", QVariant()}});
+    g.setCellBackColor(1, 1, 0x0000FF);  // travels with its row
+    g.sort(2, true);
+    EXPECT_EQ(g.textMatrix(0, 2), "金额");
+    EXPECT_EQ(g.textMatrix(1, 2), "");
+    EXPECT_EQ(g.textMatrix(2, 2), "9");
+    EXPECT_EQ(g.textMatrix(3, 2), "10");
+    EXPECT_EQ(g.textMatrix(4, 2), "100");
+    EXPECT_EQ(g.textMatrix(3, 1), "乙");
+    EXPECT_EQ(g.cellBackColor(3, 1), 0x0000FFu);
+    g.sort(2, false);
+    EXPECT_EQ(g.textMatrix(1, 2), "100");
+    EXPECT_EQ(g.textMatrix(4, 2), "");
+
+    // Text compares as text: "10" < "9" when the column holds words too.
+    FlexGrid t("t");
+    t.bind({"a"}, {{"b"}, {"10"}, {"a"}, {"9"}});
+    t.sort(1, true);
+    EXPECT_EQ(t.textMatrix(1, 1), "9");   // numbers before words
+    EXPECT_EQ(t.textMatrix(2, 1), "10");
+    EXPECT_EQ(t.textMatrix(3, 1), "a");
+    EXPECT_EQ(t.textMatrix(4, 1), "b");
+}
+
+TEST(FlexGrid, CellColoursFromColourNumbers) {
+    FlexGrid g("g");
+    g.setRows(3);
+    g.setCols(3);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setCellBackColor(1, 1, 0x0000FF);
+    g.setCellForeColor(1, 2, 0xFF0000);
+    EXPECT_EQ(g.item(1, 1)->background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(g.item(1, 2)->foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(g.cellBackColor(1, 1), 0x0000FFu);
+    g.setBackColor(0xC0FFC0);
+    EXPECT_EQ(g.cellBackColor(2, 2), 0xC0FFC0u);
+    QPixmap tick(7, 7);
+    tick.fill(Qt::darkGray);
+    g.setCellPicture(2, 1, tick);
+    EXPECT_EQ(g.cellPicture(2, 1).size(), QSize(7, 7));
+    g.setCellPicture(2, 1, QPixmap());
+    EXPECT_TRUE(g.cellPicture(2, 1).isNull());
+}
+
+TEST(FlexGrid, TopRowCountsBelowThePinnedHeadingAndBindIsQuick) {
+    FlexGrid g("g");
+    std::vector<std::vector<QVariant>> data;
+    for (int i = 0; i < 3000; ++i) data.push_back({i, QString("名字%1").arg(i), i * 1.5, QVariant(), "x", "y"});
+    QElapsedTimer timer;
+    timer.start();
+    g.bind({"a", "b", "c", "d", "e", "f"}, data);
+    EXPECT_LT(timer.elapsed(), 2000);
+    g.resize(400, 300);
+    g.show();
+    g.setTopRow(100);
+    EXPECT_EQ(g.topRow(), 100);
+    g.setRow(100);
+    g.markRow(100);
+    EXPECT_EQ(g.topRow(), 100);
+    // Moving up from the top row scrolls one row, not under the pinned heading.
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &up);
+    EXPECT_EQ(g.row(), 99);
+    EXPECT_EQ(g.topRow(), 99);
+    // The heading row is drawn over the scrolled cells.
+    const QImage shot = g.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(g.columnViewportPosition(1) + g.columnWidth(1) / 2, 2), g.fixedBackQColor());
+    g.setTopRow(1);
+    EXPECT_EQ(g.topRow(), 1);
+}
+
+TEST(FlexGrid, KeysAndResizeReachTheWindow) {
+    FlexGrid g("g");
+    bindStaff(g);
+    int enter = 0;
+    g.onKeyDown = [&](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return) return false;
+        ++enter;
+        return true;
+    };
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &ret);
+    EXPECT_EQ(enter, 1);
+
+    g.setColWidthTwips(0, 0);
+    g.setColWidthTwips(1, 1500);
+    g.resize(400, 200);
+    g.show();
+    int resized = -1;
+    g.onColResized = [&](int c) { resized = c; };
+    const int border = g.columnViewportPosition(1) + g.columnWidth(1);
+    const int y = g.rowViewportPosition(0) + 2;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(border, y), g.viewport()->mapToGlobal(QPointF(border, y)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(border + 20, y), g.viewport()->mapToGlobal(QPointF(border + 20, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(border + 20, y),
+                        g.viewport()->mapToGlobal(QPointF(border + 20, y)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.viewport(), &press);
+    QCoreApplication::sendEvent(g.viewport(), &move);
+    QCoreApplication::sendEvent(g.viewport(), &release);
+    EXPECT_EQ(resized, 1);
+    EXPECT_EQ(g.colWidthTwips(1), 1500 + 20 * 15);
+    EXPECT_EQ(g.row(), 1);  // the drag did not move the current cell
+}
+
+TEST(FlexGrid, AlignmentCodesReadBackForPrinting) {
+    FlexGrid g("g");
+    g.setCols(4);
+    EXPECT_EQ(g.colAlignmentCode(1), 9);
+    g.setColAlignment(1, Qt::AlignHCenter);
+    g.setColAlignmentCode(2, 7);
+    g.setColAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(g.colAlignmentCode(1), 3);
+    EXPECT_EQ(g.colAlignment(2), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(g.colAlignmentCode(3), 4);
+}
+
+TEST(Chart, PieAndBarWithTwoSeriesRenderOffscreen) {
+    Chart c("MSChart1");
+    c.setTitle("营业分析");
+    c.setCategories({"一月", "二月", "三月"});
+    c.addSeries("金额", {120, 80.5, 200});
+    c.setKind(Chart::Kind::Pie);
+    c.setValueLabelsVisible(true);
+    QPixmap pie = c.render(QSize(400, 300));
+    ASSERT_FALSE(pie.isNull());
+    EXPECT_EQ(pie.size(), QSize(400, 300));
+
+    c.addSeries("份数", {3, 5, 7});
+    c.setKind(Chart::Kind::Bar);
+    c.setAxisTitles("月份", "金额");
+    EXPECT_EQ(c.seriesCount(), 2);
+    QPixmap bar = c.render(QSize(400, 300));
+    ASSERT_FALSE(bar.isNull());
+    // Something besides the white page was drawn.
+    const QImage img = bar.toImage();
+    int coloured = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4) {
+            const QColor px = img.pixelColor(x, y);
+            if (px.saturation() > 60) ++coloured;
+        }
+    EXPECT_GT(coloured, 50);
+    EXPECT_TRUE(QFontMetrics(c.chart()->titleFont()).inFont(QChar(0x8425)));  // 营
+
+    c.setKind(Chart::Kind::Line);
+    EXPECT_FALSE(c.render(QSize(200, 150)).isNull());
+    c.clear();
+    EXPECT_EQ(c.seriesCount(), 0);
+    EXPECT_FALSE(c.render(QSize(200, 150)).isNull());
+}

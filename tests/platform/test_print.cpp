@@ -1,0 +1,261 @@
+#include "platform/print/Document.h"
+#include "platform/print/Preview.h"
+#include "platform/print/Printers.h"
+#include "platform/print/Ticket.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDirIterator>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
+
+using namespace print;
+
+namespace {
+
+QString pageText(int p, int n) { return QString("第%1页 共%2页").arg(p).arg(n); }
+
+// A page with room for exactly eleven rows of 500 twips between its margins.
+Document elevenRowPage() {
+    Document d;
+    d.setPaper(Document::A4Width, 1440 * 2 + 500 * 11);
+    d.setMargins(720, 1440, 720, 1440);
+    return d;
+}
+
+bool startsWithPdf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+}
+
+// Real printing for the duration of a test, whatever the environment says.
+class RealPrinting {
+public:
+    RealPrinting() : saved_(qgetenv("MOREVA_PRINT_FOLDER")) {
+        qunsetenv("MOREVA_PRINT_FOLDER");
+        SetPrintFolder({});
+    }
+    ~RealPrinting() {
+        if (!saved_.isEmpty()) qputenv("MOREVA_PRINT_FOLDER", saved_);
+    }
+
+private:
+    QByteArray saved_;
+};
+
+class PrintFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetPrintFolder(dir.path());
+    }
+    void TearDown() override { SetPrintFolder({}); }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(PrintDocument, TableBreaksOverPagesRepeatingItsHeaderWithNumberedFooters) {
+    Document d = elevenRowPage();
+    Font titleFont;
+    titleFont.size = 14;
+    titleFont.bold = true;
+    d.setHeader([](int, int) { return QString("菜单表:中餐厅"); }, titleFont);
+    d.setFooter(pageText, titleFont);
+    Table t;
+    t.columns = {{3000, Align::Left}, {2000, Align::Right}};
+    t.header = {"名称", "价格"};
+    for (int i = 1; i <= 15; ++i) t.rows.push_back({QString("菜%1").arg(i), QString::number(i * 2.5, 'f', 2)});
+    t.rowHeight = 500;
+    t.borders = Borders::Grid;
+    d.table(t);
+
+    ASSERT_EQ(d.pageCount(), 2);
+    const QStringList p1 = d.textsOnPage(1), p2 = d.textsOnPage(2);
+    EXPECT_EQ(p1.first(), "菜单表:中餐厅");
+    EXPECT_EQ(p1.mid(1, 4), QStringList({"名称", "价格", "菜1", "2.50"}));
+    EXPECT_TRUE(p1.contains("菜10"));
+    EXPECT_FALSE(p1.contains("菜11"));
+    EXPECT_EQ(p1.last(), "第1页 共2页");
+    EXPECT_EQ(p2.mid(1, 3), QStringList({"名称", "价格", "菜11"}));
+    EXPECT_TRUE(p2.contains("菜15"));
+    EXPECT_EQ(p2.last(), "第2页 共2页");
+    EXPECT_EQ(d.y(), 1440 + 6 * 500);  // below the header and five rows of page 2
+
+    // Rows sit on the row grid, the price column right-aligned inside its cell, footer in the bottom margin.
+    for (const Item& it : d.itemsOnPage(2)) {
+        if (it.text == "菜11") {
+            EXPECT_EQ(it.y, 1440 + 500 + (500 - it.h) / 2);
+            EXPECT_EQ(it.x, 720 + 50);
+        }
+        if (it.text == "27.50") {
+            EXPECT_EQ(it.x + it.w, 720 + 5000 - 50);
+        }
+        if (it.kind == Item::Footer) {
+            EXPECT_GE(it.y, d.pageHeight() - 1440);
+        }
+        if (it.kind == Item::Header) {
+            EXPECT_LE(it.y + it.h, 1440);
+        }
+        if (it.kind == Item::Text) {
+            EXPECT_DOUBLE_EQ(it.font.size, 10);
+        }
+    }
+    int lines = 0;
+    for (const Item& it : d.itemsOnPage(2)) lines += it.kind == Item::Line;
+    EXPECT_EQ(lines, 1 + 6 * (1 + 3));  // top rule, then per row a bottom rule and three verticals
+}
+
+TEST(PrintDocument, ParagraphWrapsWithinMarginsAndMeasuresInTwips) {
+    Document d;
+    d.setMargins(1000, 1000, 1000, 1000);
+    d.setFontSize(12);
+    EXPECT_EQ(d.font().family, defaultFamily());
+    const int w = d.textWidth("汉");
+    EXPECT_NEAR(w, 240, 2);  // a CJK character is one em: 12 points = 240 twips
+    EXPECT_NEAR(d.textWidth("汉汉汉汉"), 4 * w, 2);
+
+    const QString s = QString("宫保鸡丁").repeated(30);
+    d.paragraph(s, Align::Center);
+    const auto items = d.itemsOnPage(1);
+    ASSERT_GT(items.size(), 1u);
+    QString joined;
+    for (const Item& it : items) {
+        EXPECT_GE(it.x, 1000);
+        EXPECT_LE(it.x + it.w, d.pageWidth() - 1000);
+        joined += it.text;
+    }
+    EXPECT_EQ(joined, s);
+    EXPECT_EQ(d.y(), 1000 + int(items.size()) * d.textHeight());
+}
+
+TEST(PrintTicket, DisplayWidthCountsGbkDoubleByteCharactersTwice) {
+    EXPECT_EQ(displayWidth("可乐2"), 5);
+    EXPECT_EQ(displayWidth("ＡＢ，"), 6);  // full-width signs
+    EXPECT_EQ(displayWidth("Coke 1"), 6);
+    EXPECT_EQ(padToWidth("可乐", 6), "可乐  ");
+    EXPECT_EQ(padToWidth("12", 5, Align::Right), "   12");
+    EXPECT_EQ(padToWidth("ABCDEF", 4), "ABCDEF");  // never cut
+
+    // In the ticket font a double-width character is exactly two columns.
+    Document d;
+    d.setFont(ticketFont(10));
+    EXPECT_EQ(d.font().family, monoFamily());
+    const QString a = padToWidth("宫保鸡丁", 10) + "2", b = padToWidth("Cola", 10) + "2";
+    EXPECT_NEAR(d.textWidth(a), d.textWidth(b), 2);
+    EXPECT_NEAR(d.textWidth("汉"), 2 * d.textWidth("1"), 1);
+}
+
+TEST_F(PrintFolderTest, PrintWritesNumberedPdfFilesIntoTheFolder) {
+    Document d;
+    d.text(1440, 1440, "厨房出品单");
+    const QString first = printTo(d);
+    const QString second = printTo(d);
+    const QString name = defaultPrinterName().isEmpty() ? QString("默认打印机") : defaultPrinterName();
+    EXPECT_EQ(QFileInfo(first).fileName(), name + "-0001.pdf");
+    EXPECT_EQ(QFileInfo(second).fileName(), name + "-0002.pdf");
+    EXPECT_TRUE(startsWithPdf(first));
+    EXPECT_GT(QFileInfo(first).size(), 1000);
+
+    const QString pdf = dir.filePath("单独.pdf");
+    printToPdf(d, pdf);
+    EXPECT_TRUE(startsWithPdf(pdf));
+}
+
+TEST_F(PrintFolderTest, UnknownPrinterIsRefusedAndNothingIsWritten) {
+    Document d;
+    d.text(0, 0, "x");
+    for (int real = 0; real < 2; ++real) {
+        std::optional<RealPrinting> realPrinting;
+        if (real) realPrinting.emplace();
+        try {
+            printTo(d, "没有这台打印机");
+            ADD_FAILURE() << "printed on an unknown printer";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), "打印机不存在: 没有这台打印机");
+        }
+        if (real) SetPrintFolder(dir.path());
+    }
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST(PrintPreview, PreviewShowsEveryPageOfTheDocument) {
+    Document d = elevenRowPage();
+    Table t;
+    t.columns = {{3000, Align::Left}};
+    for (int i = 0; i < 25; ++i) t.rows.push_back({QString::number(i)});
+    t.rowHeight = 500;
+    d.table(t);
+    ASSERT_EQ(d.pageCount(), 3);
+    auto dlg = previewDialog(d, "预览");
+    auto* preview = dlg->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->pageCount(), 3);
+    EXPECT_EQ(dlg->windowTitle(), "预览");
+}
+
+namespace {
+
+bool cupsQueue(const QString& name) {
+    QProcess p;
+    p.start("lpstat", {"-r"});
+    if (!p.waitForFinished(5000) || !p.readAllStandardOutput().contains("is running")) return false;
+    return installedPrinters().contains(name);
+}
+
+// Where cups-pdf puts a job of this user: its "Out" setting, or the anonymous folder.
+QStringList cupsPdfFolders() {
+    const QString home = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir);
+    QStringList out{home + "/PDF", "/var/spool/cups-pdf/ANONYMOUS"};
+    QFile conf("/etc/cups/cups-pdf.conf");
+    if (conf.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& l : conf.readAll().split('\n')) {
+            const QList<QByteArray> f = l.simplified().split(' ');
+            if (f.size() == 2 && f[0] == "Out") out.prepend(QString(f[1]).replace("${HOME}", home));
+            if (f.size() == 2 && f[0] == "AnonDirName") out.append(QString(f[1]));
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+std::set<QString> pdfFiles(const QStringList& folders) {
+    std::set<QString> s;
+    for (const QString& f : folders)
+        for (QDirIterator it(f, {"*.pdf"}, QDir::Files); it.hasNext();) s.insert(it.next());
+    return s;
+}
+
+}  // namespace
+
+TEST(PrintCups, JobOnTheKitchenPdfQueueCompletes) {
+    if (!cupsQueue("厨房")) GTEST_SKIP() << "no CUPS scheduler with the queue 厨房 (run tools/cups-setup)";
+    RealPrinting real;
+    const QStringList folders = cupsPdfFolders();
+    const auto before = pdfFiles(folders);
+
+    Document d;
+    d.setTitle("moreva-" + QUuid::createUuid().toString(QUuid::Id128).left(8));
+    d.setFont(ticketFont(12));
+    d.text(720, 720, padToWidth("宫保鸡丁", 12) + "2 份");
+    EXPECT_EQ(printTo(d, "厨房"), "");
+
+    QString made;
+    for (int i = 0; i < 150 && made.isEmpty(); ++i) {
+        QThread::msleep(200);
+        for (const QString& f : pdfFiles(folders))
+            if (!before.count(f) && QFileInfo(f).size() > 0 && startsWithPdf(f)) made = f;
+    }
+    ASSERT_FALSE(made.isEmpty()) << "no cups-pdf output within 30 s in " << folders.join(", ").toStdString();
+    EXPECT_TRUE(made.contains(d.title())) << made.toStdString();
+    QFile::remove(made);
+}
