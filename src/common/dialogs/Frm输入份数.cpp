@@ -93,8 +93,9 @@ Frm输入份数::Frm输入份数() : ui::Window("Frm输入份数", QStringLitera
     grid->addLayout(buttons, 6, 0, 1, 5);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
-    outer->addWidget(statusBar());
+    outer->addStretch();
     statusBar()->setPanelCount(2);
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(5000));
 
     setHelpLine(Text1, QString::fromUtf8(kHelpQty), 1);
     setHelpLine(DBCombo1, QString::fromUtf8(kHelpHandler), 1);

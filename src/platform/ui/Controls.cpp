@@ -21,8 +21,26 @@ XpButton::XpButton(const QString& objectName, const QString& caption, QWidget* p
     });
 }
 
-void XpButton::setFaceColor(std::uint32_t n) { SetBackColor(this, n); }
-void XpButton::setCaptionColor(std::uint32_t n) { SetForeColor(this, n); }
+void XpButton::setFaceColor(std::uint32_t n) {
+    face_ = n;
+    restyle();
+}
+
+void XpButton::setCaptionColor(std::uint32_t n) {
+    caption_ = n;
+    restyle();
+}
+
+void XpButton::restyle() {
+    SetBackColor(this, face_);
+    const QColor a = ToQColor(face_), b = ToQColor(caption_);
+    setStyleSheet(QStringLiteral("QPushButton { color: #202020; border: 1px solid #808080; border-radius: 3px;"
+                                 " padding: 2px 6px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                 " stop:0 %1, stop:1 %2); }"
+                                 "QPushButton:pressed { background: %2; }"
+                                 "QPushButton:disabled { color: #909090; }")
+                      .arg(a.lighter(115).name(), b.name()));
+}
 
 void XpButton::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;

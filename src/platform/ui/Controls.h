@@ -18,6 +18,7 @@ namespace ui {
 class XpButton : public QPushButton {
 public:
     XpButton(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    // Two colour settings: the face and the caption area, shaded from one to the other; the text stays dark.
     void setFaceColor(std::uint32_t colourNumber);
     void setCaptionColor(std::uint32_t colourNumber);
     void setCaption(const QString& caption) { setText(caption); }
@@ -27,6 +28,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void restyle();
+    std::uint32_t face_ = 0x80000000u | 15, caption_ = 0x80000000u | 15;
+    bool styled_ = false;
 };
 
 // A lookup list; editable lists also take typed text.
