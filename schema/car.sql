@@ -183,3 +183,204 @@ CREATE TABLE 库存表 (
     上期结余 DOUBLE DEFAULT 0
 );
 CREATE INDEX 库存表_编码仓库 ON 库存表 (编码, 仓库);
+
+-- Payment types: a hidden key, then the name. Settlement starts at 现金 and charges a card for 记帐.
+CREATE TABLE 付款方式 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    付款方式 TEXT COLLATE NOCASE
+);
+INSERT INTO 付款方式 (付款方式) VALUES ('现金');
+INSERT INTO 付款方式 (付款方式) VALUES ('记帐');
+
+-- Purchase-side document headers, 20 columns; the list and audit grids bind by position.
+CREATE TABLE 进库表 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    类型 TEXT COLLATE NOCASE,
+    订货单号 TEXT COLLATE NOCASE,
+    采购单号 TEXT COLLATE NOCASE,
+    供应商 TEXT COLLATE NOCASE,
+    日期 DATETEXT,
+    仓库 TEXT COLLATE NOCASE,
+    金额 DOUBLE DEFAULT 0,
+    总项数 INTEGER DEFAULT 0,
+    总数量 DOUBLE DEFAULT 0,
+    小计 DOUBLE DEFAULT 0,
+    折扣 DOUBLE DEFAULT 0,
+    业务员 TEXT COLLATE NOCASE,
+    仓管员 TEXT COLLATE NOCASE,
+    入库 BOOLEAN DEFAULT 0,
+    结清 BOOLEAN DEFAULT 0,
+    供应商编号 INTEGER DEFAULT 0,
+    客户名称 TEXT COLLATE NOCASE,
+    摘要 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE
+);
+CREATE INDEX 进库表_日期 ON 进库表 (日期);
+
+-- Purchase-side lines; grids bind by position (编码 3 ... 备注 23). A split copies columns 2 to 24.
+CREATE TABLE 进货明细 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    总单编号 INTEGER DEFAULT 0,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    品牌 TEXT COLLATE NOCASE,
+    车型 TEXT COLLATE NOCASE,
+    发动机 TEXT COLLATE NOCASE,
+    产地 TEXT COLLATE NOCASE,
+    数量 DOUBLE DEFAULT 0,
+    单位 TEXT COLLATE NOCASE,
+    进货价 DOUBLE DEFAULT 0,
+    库编号 INTEGER DEFAULT 0,
+    分类 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    税率 DOUBLE DEFAULT 0,
+    含税单价 DOUBLE DEFAULT 0,
+    代码 TEXT COLLATE NOCASE,
+    审核 BOOLEAN DEFAULT 0,
+    保质期 TEXT COLLATE NOCASE,
+    颜色 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    尺码定义 TEXT COLLATE NOCASE,
+    成本 DOUBLE DEFAULT 0,
+    另售价 DOUBLE DEFAULT 0,
+    批发价 DOUBLE DEFAULT 0,
+    代理价 DOUBLE DEFAULT 0,
+    上限 DOUBLE DEFAULT 0,
+    下限 DOUBLE DEFAULT 0
+);
+CREATE INDEX 进货明细_总单编号 ON 进货明细 (总单编号);
+CREATE INDEX 进货明细_编码 ON 进货明细 (编码);
+
+-- Supplier payments.
+CREATE TABLE 进货结帐单 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    日期 DATETEXT,
+    进货单编号 INTEGER DEFAULT 0,
+    采购单号 TEXT COLLATE NOCASE,
+    供应商 TEXT COLLATE NOCASE,
+    供应商编号 INTEGER DEFAULT 0,
+    本次付款 DOUBLE DEFAULT 0,
+    付款方式 TEXT COLLATE NOCASE,
+    经手人 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE,
+    帐单凭证 TEXT COLLATE NOCASE,
+    摘要 TEXT COLLATE NOCASE,
+    结清 BOOLEAN DEFAULT 0,
+    标志 BOOLEAN DEFAULT 0
+);
+CREATE INDEX 进货结帐单_进货单编号 ON 进货结帐单 (进货单编号);
+CREATE INDEX 进货结帐单_日期 ON 进货结帐单 (日期);
+
+-- Purchase plan lines, in the order the plan printout lists them.
+CREATE TABLE 进货计划单 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    品牌 TEXT COLLATE NOCASE,
+    车型 TEXT COLLATE NOCASE,
+    数量 DOUBLE DEFAULT 0,
+    单位 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE
+);
+
+-- Requisition headers, 25 columns; the list binds by position.
+CREATE TABLE 出库表 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    日期 DATETEXT,
+    时间 TIMETEXT,
+    类型 TEXT COLLATE NOCASE,
+    订货单号 TEXT COLLATE NOCASE,
+    销售单号 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    客户名称 TEXT COLLATE NOCASE,
+    小计 DOUBLE DEFAULT 0,
+    总项数 INTEGER DEFAULT 0,
+    总数量 INTEGER DEFAULT 0,
+    金额 DOUBLE DEFAULT 0,
+    客户编号 INTEGER DEFAULT 0,
+    客户代码 TEXT COLLATE NOCASE,
+    业务员 TEXT COLLATE NOCASE,
+    出库 BOOLEAN DEFAULT 0,
+    结清 BOOLEAN DEFAULT 0,
+    仓管员 TEXT COLLATE NOCASE,
+    折扣 DOUBLE DEFAULT 0,
+    调入仓库 TEXT COLLATE NOCASE,
+    摘要 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE,
+    联系电话 TEXT COLLATE NOCASE,
+    送货地址 TEXT COLLATE NOCASE,
+    机位名称 TEXT COLLATE NOCASE
+);
+CREATE INDEX 出库表_日期 ON 出库表 (日期);
+
+-- Requisition lines, 30 columns in the order the list binds them.
+CREATE TABLE 出库明细 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    总单编号 INTEGER DEFAULT 0,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    品牌 TEXT COLLATE NOCASE,
+    车型 TEXT COLLATE NOCASE,
+    发动机 TEXT COLLATE NOCASE,
+    产地 TEXT COLLATE NOCASE,
+    数量 DOUBLE DEFAULT 0,
+    单位 TEXT COLLATE NOCASE,
+    单价 DOUBLE DEFAULT 0,
+    分类 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    代码 TEXT COLLATE NOCASE,
+    税率 DOUBLE DEFAULT 0,
+    含税单价 DOUBLE DEFAULT 0,
+    库编号 INTEGER DEFAULT 0,
+    代销库编号 INTEGER DEFAULT 0,
+    审核 BOOLEAN DEFAULT 0,
+    单价成本 DOUBLE DEFAULT 0,
+    毛利 DOUBLE DEFAULT 0,
+    颜色 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE,
+    尺码定义 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    数量提成额 DOUBLE DEFAULT 0,
+    营业额提成率 DOUBLE DEFAULT 0,
+    毛利提成率 DOUBLE DEFAULT 0
+);
+CREATE INDEX 出库明细_总单编号 ON 出库明细 (总单编号);
+CREATE INDEX 出库明细_编码 ON 出库明细 (编码);
+
+-- Emptied with the history; nothing else uses it.
+CREATE TABLE 美容材料 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    名称 TEXT COLLATE NOCASE
+);
+
+-- Stocktaking sheets; the sheet grid binds by position.
+CREATE TABLE 盘点表 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    盘点单号 TEXT COLLATE NOCASE,
+    日期 DATETEXT,
+    仓库 TEXT COLLATE NOCASE,
+    盈亏金额 DOUBLE DEFAULT 0,
+    经办人 TEXT COLLATE NOCASE,
+    确认 BOOLEAN DEFAULT 0,
+    备注 TEXT COLLATE NOCASE
+);
+CREATE INDEX 盘点表_日期 ON 盘点表 (日期);
+
+-- Stocktaking lines; queries join 库存表 by 库存编号, so no goods columns here.
+CREATE TABLE 盘点明细 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    盘点表编号 INTEGER DEFAULT 0,
+    库存编号 INTEGER DEFAULT 0,
+    库存数量 DOUBLE DEFAULT 0,
+    盘存数量 DOUBLE DEFAULT 0,
+    盈亏数量 DOUBLE DEFAULT 0,
+    盈亏金额 DOUBLE DEFAULT 0
+);
+CREATE INDEX 盘点明细_盘点表编号 ON 盘点明细 (盘点表编号);

@@ -1,1 +1,75 @@
 -- lib.mdb: one row per table occupancy (libtab), the settled lines (tdrink) and payments (帐单表).
+
+-- Occupancies: opening writes 编号, 台号 and 部门, settlement the rest; 统计日期 stays
+-- empty until the bill is settled.
+CREATE TABLE libtab (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    台号 TEXT COLLATE NOCASE,
+    部门 TEXT COLLATE NOCASE,
+    类型 TEXT COLLATE NOCASE,
+    人数 INTEGER,
+    开房日期 DATETEXT,
+    开房时间 TIMETEXT,
+    结束日期 DATETEXT,
+    结束时间 TIMETEXT,
+    折扣 INTEGER,
+    房费 DOUBLE,
+    酒水费 DOUBLE,
+    房费值 DOUBLE,
+    价格 DOUBLE,
+    优惠值 DOUBLE,
+    实收 DOUBLE,
+    订金 DOUBLE,
+    收银员 TEXT COLLATE NOCASE,
+    业务员 TEXT COLLATE NOCASE,
+    客户 TEXT COLLATE NOCASE,
+    台卡号 TEXT COLLATE NOCASE,
+    会员卡号 TEXT COLLATE NOCASE,
+    结清 BOOLEAN DEFAULT 0,
+    退回 BOOLEAN DEFAULT 0,
+    统计日期 DATETEXT
+);
+CREATE INDEX libtab_统计日期 ON libtab (统计日期);
+
+-- Settled lines, 22 columns. History grids bind by position: 编号 1 ... 输入员 9, 台号 10,
+-- 折扣 14, 部门 15, 成本 16, 价格 18, 经办人 19, 备注 20, 提成 21. 编号 is the occupancy as
+-- text, 库编号 the same number for joins and deletes.
+CREATE TABLE tdrink (
+    编号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    份数 DOUBLE DEFAULT 0,
+    单价 DOUBLE DEFAULT 0,
+    单位 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    日期 DATETEXT,
+    时间 TIMETEXT,
+    输入员 TEXT COLLATE NOCASE,
+    台号 TEXT COLLATE NOCASE,
+    确认 BOOLEAN DEFAULT 0,
+    分类代码 TEXT COLLATE NOCASE,
+    出品 TEXT COLLATE NOCASE,
+    折扣 INTEGER DEFAULT 0,
+    部门 TEXT COLLATE NOCASE,
+    成本 DOUBLE DEFAULT 0,
+    统计日期 DATETEXT,
+    价格 DOUBLE DEFAULT 0,
+    经办人 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE,
+    提成 INTEGER DEFAULT 0,
+    库编号 INTEGER DEFAULT 0
+);
+CREATE INDEX tdrink_统计日期 ON tdrink (统计日期);
+CREATE INDEX tdrink_编号 ON tdrink (编号);
+CREATE INDEX tdrink_库编号 ON tdrink (库编号);
+CREATE INDEX tdrink_日期 ON tdrink (日期);
+
+-- Payments of the occupancies; the settlement grid shows columns 3 to 6.
+CREATE TABLE 帐单表 (
+    库编号 INTEGER,
+    帐单编号 TEXT COLLATE NOCASE,
+    金额 DOUBLE DEFAULT 0,
+    结帐方式 TEXT COLLATE NOCASE,
+    收银员 TEXT COLLATE NOCASE,
+    结帐日期 DATETEXT
+);
+CREATE INDEX 帐单表_库编号 ON 帐单表 (库编号);

@@ -51,3 +51,99 @@ INSERT INTO 点菜备注 (备注) VALUES ('不要辣');
 INSERT INTO 点菜备注 (备注) VALUES ('少盐');
 INSERT INTO 点菜备注 (备注) VALUES ('加急');
 INSERT INTO 点菜备注 (备注) VALUES ('打包');
+
+-- Dishes. The menu editor and the dish picker bind by position (名称 2 ... 提成 15).
+CREATE TABLE 菜单表 (
+    自动编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    名称 TEXT COLLATE NOCASE,
+    编号 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    单价 DOUBLE DEFAULT 0,
+    分类代码 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    折扣 INTEGER DEFAULT 0,
+    出品 TEXT COLLATE NOCASE,
+    部门 TEXT COLLATE NOCASE,
+    快键 TEXT COLLATE NOCASE,
+    拼音 TEXT COLLATE NOCASE,
+    有效 BOOLEAN DEFAULT 0,
+    时价 BOOLEAN DEFAULT 0,
+    提成 DOUBLE DEFAULT 0,
+    库存索引 INTEGER DEFAULT 0,
+    成本 DOUBLE DEFAULT 0,
+    统计分类 TEXT COLLATE NOCASE
+);
+CREATE INDEX 菜单表_部门 ON 菜单表 (部门);
+
+-- Kept for older files; nothing reads it.
+CREATE TABLE 分类表 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    分类 TEXT COLLATE NOCASE
+);
+
+-- Dish category tree: a row always follows its parent's row.
+CREATE TABLE 菜单分类 (
+    父代号 TEXT COLLATE NOCASE,
+    代号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE
+);
+
+-- Ordered lines of open tables, 26 columns. Grids bind by position: 名称 2, 份数 3, 单价 4,
+-- 单位 5, 分类 6, 日期 7, 时间 8, 输入员 9, 台号 10, 确认 11, 折扣 14, 成本 18, 经办人 19,
+-- 备注 20, 提成 22.
+CREATE TABLE 已点菜单表 (
+    自动编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    名称 TEXT COLLATE NOCASE,
+    份数 DOUBLE DEFAULT 0,
+    单价 DOUBLE DEFAULT 0,
+    单位 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    日期 DATETEXT,
+    时间 TIMETEXT,
+    输入员 TEXT COLLATE NOCASE,
+    台号 TEXT COLLATE NOCASE,
+    确认 BOOLEAN DEFAULT 0,
+    分类代码 TEXT COLLATE NOCASE,
+    出品 TEXT COLLATE NOCASE,
+    折扣 INTEGER DEFAULT 0,
+    统计日期 DATETEXT,
+    部门 TEXT COLLATE NOCASE,
+    编号 TEXT COLLATE NOCASE,
+    成本 DOUBLE DEFAULT 0,
+    经办人 TEXT COLLATE NOCASE,
+    备注 TEXT COLLATE NOCASE,
+    菜单编号 INTEGER DEFAULT 0,
+    提成 INTEGER DEFAULT 0,
+    打印确认 BOOLEAN DEFAULT 0,
+    打印编号 TEXT COLLATE NOCASE,
+    收银表序号 INTEGER DEFAULT 0,
+    库编号 INTEGER DEFAULT 0
+);
+CREATE INDEX 已点菜单表_库编号 ON 已点菜单表 (库编号);
+CREATE INDEX 已点菜单表_收银表序号 ON 已点菜单表 (收银表序号);
+CREATE INDEX 已点菜单表_部门台号 ON 已点菜单表 (部门, 台号);
+
+-- Lines added to every newly opened table of a type; no key, rows addressed by place.
+CREATE TABLE 自动点菜表 (
+    名称 TEXT COLLATE NOCASE,
+    份数 DOUBLE DEFAULT 0,
+    单价 DOUBLE DEFAULT 0,
+    单位 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    出品 TEXT COLLATE NOCASE,
+    折扣 INTEGER DEFAULT 0,
+    部门 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    成本 DOUBLE DEFAULT 0,
+    编号 TEXT COLLATE NOCASE,
+    人数 BOOLEAN DEFAULT 0,
+    台面类型 TEXT COLLATE NOCASE DEFAULT '',
+    菜单编号 INTEGER DEFAULT 0
+);
+
+-- Output stations and their printers (empty = the default printer).
+CREATE TABLE 出品表 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    出品地点 TEXT COLLATE NOCASE,
+    打印机 TEXT COLLATE NOCASE
+);
