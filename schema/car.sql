@@ -384,3 +384,17 @@ CREATE TABLE 盘点明细 (
     盈亏金额 DOUBLE DEFAULT 0
 );
 CREATE INDEX 盘点明细_盘点表编号 ON 盘点明细 (盘点表编号);
+
+-- Lookup lists of the goods windows: a hidden key first, then the name that goods rows copy.
+CREATE TABLE 计量单位 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    计量单位 TEXT COLLATE NOCASE
+);
+CREATE TABLE 商品产地 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    商品产地 TEXT COLLATE NOCASE
+);
+CREATE TABLE 常用品牌 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    品牌 TEXT COLLATE NOCASE
+);

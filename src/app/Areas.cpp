@@ -1,1 +1,15 @@
-// The areas' library: the windows of every area, linked by the program and the tests.
+// The windows the main window opens by class name, one line per window built.
+#include "app/Frm员工档案管理.h"
+#include "app/Frm备份管理.h"
+#include "app/Frm基本设置.h"
+#include "app/Frm系统设置数据库初试化.h"
+#include "app/Frm系统设置本地参数编辑.h"
+#include "app/Windows.h"
+
+void RegisterAreaWindows() {
+    RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
+    RegisterWindow("Frm系统设置本地参数编辑", [] { Frm系统设置本地参数编辑::Run(); });
+    RegisterWindow("Frm系统设置数据库初试化", [] { Frm系统设置数据库初试化::Run(); });
+    RegisterWindow("Frm备份管理", [] { Frm备份管理::Run(); });
+    RegisterWindow("Frm基本设置", [] { Frm基本设置::Run(); });
+}

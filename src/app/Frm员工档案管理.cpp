@@ -283,7 +283,10 @@ void Frm员工档案管理::SmartNetXpButton添加_Click() {
     qint64 id = 0;
     try {
         auto car = db::Connection::open(carPath_);
-        car->exec("INSERT INTO 员工档案 (汽配销售) VALUES (1)");
+        // The first staff member of a new installation keeps the system settings, so the venue can
+        // never be left without anyone able to open this window.
+        car->exec("INSERT INTO 员工档案 (汽配销售, 系统设置) "
+                  "VALUES (1, (SELECT count(*) = 0 FROM 员工档案))");
         id = car->lastInsertId();
         SetSQL();
     } catch (const std::exception& e) {

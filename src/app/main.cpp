@@ -1,23 +1,37 @@
-// Moreva: start-up. The program folder is made usable first (databases with
-// their shipped rows), then the main window runs.
+// Moreva: one copy per workstation; the program folder is made usable first
+// (databases with their shipped rows), then the main window loads and logs
+// the operator in.
+#include "app/FrmCash.h"
+#include "app/Windows.h"
 #include "common/DbFiles.h"
+#include "common/Passwords.h"
+#include "common/Paths.h"
 #include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
+#include <QDir>
+#include <QLockFile>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // A second copy on this workstation ends at once.
+    QDir().mkpath(ProgramFolder());
+    QLockFile lock(ProgramFolder() + "/moreva.lock");
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) return 0;
     try {
         EnsureProgramFolder();
+        // A new installation takes its first-use password from the environment, kept only as a hash.
+        const QString first = qEnvironmentVariable("MOREVA_FIRST_PASSWORD");
+        if (!first.isEmpty() && !HasFirstUsePassword()) SetFirstUsePassword(first);
     } catch (const db::Error& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("提示"), e.message());
+        ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);
         return 1;
     }
-    QLabel w(QStringLiteral("Moreva"));
-    w.setObjectName("FrmCash");
-    w.resize(640, 400);
-    w.show();
+    RegisterAreaWindows();
+    FrmCash& w = FrmCash::Instance();
+    if (!w.Form_Load()) return 1;
+    w.showMaximized();
     return app.exec();
 }

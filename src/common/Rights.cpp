@@ -20,9 +20,17 @@ bool GetCashRight(const QString& right) {
     return !v.isNull() && v.toLongLong() != 0;
 }
 
+// While the staff table is empty the first-use user may keep the system settings, so a new
+// installation can enter its first staff member; every other right stays refused.
+static bool firstUseMayConfigure(const QString& right) {
+    if (!FirstUseLogin || right != QStringLiteral("系统设置")) return false;
+    auto c = db::Connection::open(CarDbPath());
+    return c->scalar("SELECT count(*) FROM 员工档案").toLongLong() == 0;
+}
+
 bool HasRight(const QString& right) {
     try {
-        return GetCashRight(right);
+        return GetCashRight(right) || firstUseMayConfigure(right);
     } catch (...) {
         return false;
     }

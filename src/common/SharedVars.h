@@ -89,6 +89,7 @@ inline std::int32_t EmployeeId = 0;
 inline QString CurEmployeeName;
 inline QString CurPassword;  // never holds the typed text: only whether someone is logged in
 inline QString OperatorName;
+inline bool FirstUseLogin = false;  // the first-use user is logged in (the staff table was empty)
 inline std::int16_t DiscountLimit = 0;
 inline QString WaiterName;
 

@@ -1,0 +1,58 @@
+#pragma once
+// Numbered backups of the eight database files, catalogued in back.mdb
+// (备份表). Backup n lies in the program folder's mdb/ as lib<n>.mdb,
+// 菜单表<n>.mdb and so on; its files are always found from n. Every copy goes
+// through SQLite's online backup, so a file that another workstation is
+// writing is copied as one consistent state and a live file being replaced
+// is never seen half written. Failures are db::Error naming the file.
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <vector>
+
+namespace backups {
+
+struct BackupFile {
+    QString column;        // catalogue column that records the copy
+    QString baseName;      // copy is <baseName><n>.mdb
+    QString (*livePath)();  // the live file, composed afresh at each call
+};
+
+// The eight files, in the order they are copied and restored.
+const std::vector<BackupFile>& Files();
+
+// Backups kept: the oldest is dropped, with its files, when a new one would exceed it.
+constexpr int kLimit = 15;
+
+QString CopyPath(const BackupFile& f, qint64 n);
+
+// The catalogue, oldest first, all columns in table order.
+db::Rows Catalogue();
+int Count();
+
+// Makes backup n of all eight files and catalogues it, all or nothing: on any
+// failure the copies made so far are removed and no row is left. Returns n.
+qint64 Take(const QString& operatorName);
+// Checks every copy of backup n first, then writes each over its live file.
+void Restore(qint64 n);
+// Deletes backup n's files and its row; never fails.
+void Remove(qint64 n);
+// Drops the oldest backups, files and rows, until at most `keep` remain; returns how many went.
+int DropOldest(int keep);
+
+// Compacts a database into mdb/tmp.mdb, checks the result and only then
+// writes it over the file; on failure the file stays as it was.
+void Compact(const QString& path);
+// Checks a database and rebuilds its indexes when the check fails.
+void Repair(const QString& path);
+
+// Low-level steps, also used by the tests.
+// Empty when the file opens as a database and passes the integrity check, else why not.
+QString CheckDatabase(const QString& path);
+// A consistent copy of `from` into a new file `to` (an existing `to` is replaced); checked afterwards.
+void CopyDatabase(const QString& from, const QString& to);
+// Writes the content of `from` into the live file `to` in one transaction of `to`
+// (created when missing).
+void ReplaceDatabase(const QString& from, const QString& to);
+
+}  // namespace backups

@@ -1,0 +1,395 @@
+#include "app/Frm基本设置.h"
+
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Sounds.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <algorithm>
+
+namespace {
+const char* kHelpGrid = "回车:修改    ESC:返回";
+const char* kHelpText = "回车:确认    F1:帮助     ESC:切换窗口";
+constexpr int kHelpTopic = 120;
+constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
+constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
+
+QRect twips(int x, int y, int w, int h) {
+    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
+}
+
+QString errorText(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
+}
+}  // namespace
+
+const std::vector<Frm基本设置::List>& Frm基本设置::Lists() {
+    static const std::vector<List> lists{
+        {"SmartNetXpButton仓库分类", "仓库分类", "仓库", "仓库", "仓库表", "仓库"},
+        {"SmartNetXpButton职务", "职务名称", "职务", "职务", "职务", "职务"},
+        {"SmartNetXpButton计量单位", "计量单位", "计量单位", "计量单位", "计量单位", "计量单位"},
+        {"SmartNetXpButton商品产地", "商品产地", "商品产地", "产地", "商品产地", "商品产地"},
+        {"SmartNetXpButton部门", "部门名称", "部门", "部门", "部门", "部门"},
+        {"SmartNetXpButton常用品牌", "常用品牌", "常用品牌", "品牌", "常用品牌", "品牌"},
+    };
+    return lists;
+}
+
+Frm基本设置& Frm基本设置::Instance() {
+    static Frm基本设置* w = new Frm基本设置();
+    return *w;
+}
+
+void Frm基本设置::Run() {
+    Frm基本设置& w = Instance();
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLiteral("基本设置")), alertSound(PlayAlertSound) {
+    setFixedSize(ui::TwipsToPixelsX(7950), ui::TwipsToPixelsY(8115));
+
+    Frame3 = new QFrame(this);
+    Frame3->setObjectName("Frame3");
+    Frame3->setAutoFillBackground(true);
+    Frame3->setFrameShape(QFrame::StyledPanel);
+    Frame3->setGeometry(twips(0, 0, 7950, 550));
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&N)"), Frame3);
+    SmartNetXpButton修改 = new ui::XpButton("SmartNetXpButton修改", QStringLiteral("修改(&E)"), Frame3);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame3);
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame3);
+    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame3);
+    int x = 120;
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton修改, SmartNetXpButton删除, SmartNetXpButton确认,
+                            SmartNetXpButton返回}) {
+        b->setGeometry(twips(x, 125, 1050, 300));
+        x += 1150;
+    }
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    QFont title(QStringLiteral("宋体"));
+    title.setPointSize(18);
+    title.setBold(true);
+    Label1->setFont(title);
+    Label1->setStyleSheet("color: #ff0000;");
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setGeometry(twips(120, 620, 4695, 420));
+
+    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(twips(120, 1080, 4695, 615));
+    Label2 = new QLabel(Frame1);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(twips(120, 250, 900, 300));
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setMaxLength(40);
+    Text1->setGeometry(twips(1080, 230, 3450, 300));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(twips(120, 1800, 4695, 5295));
+    MSFlexGrid1->setRows(1);
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(twips(4935, 1800, 1815, 5295));
+    auto listButton = [this](int i) {
+        const List& l = Lists()[std::size_t(i)];
+        return new ui::XpButton(QString::fromUtf8(l.button), QString::fromUtf8(l.caption), Frame2);
+    };
+    SmartNetXpButton仓库分类 = listButton(0);
+    SmartNetXpButton职务 = listButton(1);
+    SmartNetXpButton计量单位 = listButton(2);
+    SmartNetXpButton商品产地 = listButton(3);
+    SmartNetXpButton部门 = listButton(4);
+    SmartNetXpButton常用品牌 = listButton(5);
+    int y = 240;
+    for (ui::XpButton* b : {SmartNetXpButton常用品牌, SmartNetXpButton计量单位, SmartNetXpButton商品产地,
+                            SmartNetXpButton职务, SmartNetXpButton仓库分类, SmartNetXpButton部门}) {
+        b->setGeometry(twips(262, y, 1290, 420));
+        y += 720;
+    }
+
+    statusBar()->setObjectName("StatusBar1");
+    setHelpTopic(MSFlexGrid1, kHelpTopic);
+    setHelpTopic(Text1, kHelpTopic);
+    setHelpLine(Text1, QString::fromUtf8(kHelpText));
+
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, SmartNetXpButton添加);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SmartNetXpButton修改_Click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            SmartNetXpButton返回_Click();
+            return true;
+        }
+        return false;
+    };
+    setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(Text1, Qt::Key_Escape, [this] { focusGrid(); });
+
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton修改->onClick = [this] { SmartNetXpButton修改_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+    SmartNetXpButton仓库分类->onClick = [this] { SmartNetXpButton仓库分类_Click(); };
+    SmartNetXpButton职务->onClick = [this] { SmartNetXpButton职务_Click(); };
+    SmartNetXpButton计量单位->onClick = [this] { SmartNetXpButton计量单位_Click(); };
+    SmartNetXpButton商品产地->onClick = [this] { SmartNetXpButton商品产地_Click(); };
+    SmartNetXpButton部门->onClick = [this] { SmartNetXpButton部门_Click(); };
+    SmartNetXpButton常用品牌->onClick = [this] { SmartNetXpButton常用品牌_Click(); };
+}
+
+void Frm基本设置::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+
+    statusBar()->setPanelCount(2);
+    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
+    statusBar()->setPanelText(2, {});
+    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+
+    SetColor();
+    MSFlexGrid1->setColWidthTwips(0, 0);
+    SetMSFlexgrid();
+
+    Data1.reset();
+    car_.reset();
+    try {
+        car_ = db::Connection::open(CarDbPath());
+    } catch (const std::exception& e) {
+        // The window still opens, on empty lists; every action then does nothing.
+        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    }
+
+    Label1->clear();
+    Text1->clear();
+    Text1->setEnabled(false);
+    MSFlexGrid1->setFocus();
+    SmartNetXpButton常用品牌_Click();
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm基本设置::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    ui::SetBackColor(Frame2, AreaColor);
+    for (ui::XpButton* b : {SmartNetXpButton常用品牌, SmartNetXpButton计量单位, SmartNetXpButton商品产地,
+                            SmartNetXpButton职务, SmartNetXpButton仓库分类, SmartNetXpButton部门})
+        b->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame3, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton修改, SmartNetXpButton删除, SmartNetXpButton确认,
+                            SmartNetXpButton返回})
+        b->setFaceColor(MenuColor);
+}
+
+void Frm基本设置::SetMSFlexgrid() {
+    MSFlexGrid1->setCols(4);
+    MSFlexGrid1->setColWidthTwips(1, 0);
+    MSFlexGrid1->setColWidthTwips(2, 4000);
+    MSFlexGrid1->setColWidthTwips(3, 0);
+}
+
+void Frm基本设置::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 2);
+}
+
+const Frm基本设置::List* Frm基本设置::shownList() const {
+    const QString title = Label1->text();
+    for (const List& l : Lists())
+        if (title == QString::fromUtf8(l.title)) return &l;
+    return nullptr;
+}
+
+void Frm基本设置::fail(const std::exception& e) {
+    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+}
+
+void Frm基本设置::bindGrid() {
+    QStringList columns;
+    std::vector<std::vector<QVariant>> rows;
+    if (Data1) {
+        columns = Data1->fields();
+        const int keep = Data1->absolutePosition();
+        for (int i = 0; i < Data1->recordCount(); ++i) {
+            Data1->move(i);
+            std::vector<QVariant> row;
+            for (int c = 0; c < columns.size(); ++c) row.push_back(Data1->field(c));
+            rows.push_back(std::move(row));
+        }
+        Data1->move(keep);
+    }
+    following_ = true;
+    MSFlexGrid1->bind(columns, rows);
+    following_ = false;
+    SetMSFlexgrid();
+}
+
+bool Frm基本设置::refresh() {
+    const List* list = shownList();
+    bool ok = true;
+    if (car_ && list) {
+        try {
+            Data1 = db::Recordset::table(car_, QString::fromUtf8(list->table));
+        } catch (const std::exception& e) {
+            Data1.reset();
+            fail(e);
+            ok = false;
+        }
+    }
+    bindGrid();
+    return ok;
+}
+
+void Frm基本设置::focusGrid() {
+    if (isVisible()) MSFlexGrid1->setFocus();
+}
+
+void Frm基本设置::choose(const List& list) {
+    Label1->setText(QString::fromUtf8(list.title));
+    Label2->setText(QString::fromUtf8(list.label));
+    refresh();
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm基本设置::SmartNetXpButton仓库分类_Click() { choose(Lists()[0]); }
+void Frm基本设置::SmartNetXpButton职务_Click() { choose(Lists()[1]); }
+void Frm基本设置::SmartNetXpButton计量单位_Click() { choose(Lists()[2]); }
+void Frm基本设置::SmartNetXpButton商品产地_Click() { choose(Lists()[3]); }
+void Frm基本设置::SmartNetXpButton部门_Click() { choose(Lists()[4]); }
+void Frm基本设置::SmartNetXpButton常用品牌_Click() { choose(Lists()[5]); }
+
+void Frm基本设置::MSFlexGrid1_RowColChange() {
+    if (following_) return;
+    const List* list = shownList();
+    const int n = MSFlexGrid1->row();
+    if (!list || !Data1 || Data1->recordCount() == 0 || n < 1 || n > Data1->recordCount()) {
+        Text1->clear();
+        return;
+    }
+    following_ = true;
+    Data1->moveFirst();
+    Data1->move(n - 1);
+    statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
+    Text1->setText(Data1->text(QString::fromUtf8(list->column)));
+    Text1->setEnabled(false);
+    Adjst();
+    following_ = false;
+}
+
+void Frm基本设置::MSFlexGrid1_GotFocus() { MSFlexGrid1->setSelectionColours(kSelFocused); }
+void Frm基本设置::MSFlexGrid1_LostFocus() { MSFlexGrid1->setSelectionColours(kSelIdle); }
+
+void Frm基本设置::startEditing() {
+    Text1->setEnabled(true);
+    ui::Window::focusField(Text1);
+    Text1->selectAll();
+    statusBar()->setPanelText(2, QString::fromUtf8(kHelpText));
+}
+
+void Frm基本设置::SmartNetXpButton修改_Click() { startEditing(); }
+
+void Frm基本设置::SmartNetXpButton添加_Click() {
+    if (!car_ || !shownList()) return;
+    qint64 id = 0;
+    try {
+        Data1 = db::Recordset::table(car_, QString::fromUtf8(shownList()->table));
+        // Stored blank at once, so the name is typed into a row that exists.
+        Data1->addNew();
+        Data1->update();
+        id = Data1->lastAddedId();
+    } catch (const std::exception& e) {
+        fail(e);
+        refresh();
+        MSFlexGrid1_RowColChange();
+        focusGrid();
+        return;
+    }
+    refresh();
+    if (!Data1 || Data1->recordCount() == 0) return;
+    // Ours is the last row unless another workstation added one meanwhile.
+    Data1->moveLast();
+    for (int i = Data1->recordCount() - 1; i >= 0; --i) {
+        Data1->move(i);
+        if (Data1->rowId() == id) break;
+    }
+    if (!Data1->hasCurrent()) Data1->moveLast();
+    const int pos = Data1->absolutePosition();
+    MSFlexGrid1->setRow(pos + 1);
+    MSFlexGrid1->setTopRow(std::max(1, pos - 10));
+    MSFlexGrid1_RowColChange();
+    startEditing();
+}
+
+void Frm基本设置::SmartNetXpButton确认_Click() {
+    const List* list = shownList();
+    if (!list || !Data1 || Data1->recordCount() == 0) return;
+    const int top = MSFlexGrid1->topRow();
+    const int row = MSFlexGrid1->row();
+    try {
+        Data1->edit();
+        Data1->setField(QString::fromUtf8(list->column), Text1->text());
+        Data1->update();
+    } catch (const std::exception& e) {
+        Data1->cancelUpdate();
+        fail(e);
+    }
+    refresh();
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    MSFlexGrid1->setTopRow(top);
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm基本设置::SmartNetXpButton删除_Click() {
+    const List* list = shownList();
+    if (!list || !Data1 || Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
+    int r = MSFlexGrid1->row();
+    const int t = MSFlexGrid1->topRow();
+    if (alertSound) alertSound();
+    // Named by the stored value: that is the row deleted, whatever the field holds now.
+    const QString name = Data1->text(QString::fromUtf8(list->column));
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral("> ?"),
+                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        focusGrid();
+        return;
+    }
+    try {
+        Data1->deleteCurrent();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    refresh();
+    const int last = MSFlexGrid1->rows() - 1;
+    if (r > last) r = last;
+    MSFlexGrid1->setRow(r);
+    MSFlexGrid1->setTopRow(t);
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm基本设置::SmartNetXpButton返回_Click() {
+    Data1.reset();
+    car_.reset();
+    reject();
+}

@@ -1,0 +1,188 @@
+#include "Fixture.h"
+
+#include "app/FrmCash.h"
+#include "app/Windows.h"
+#include "common/Passwords.h"
+#include "common/Paths.h"
+#include "common/Positional.h"
+#include "common/SharedVars.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+class MainWindowTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ui::SetTestMode(true);
+        ui::ClearShownMessages();
+        ui::ClearModalDrivers();
+        CurPassword.clear();
+        CurEmployeeId = 0;
+        FirstUseLogin = false;
+        RegisterAreaWindows();
+        SetFirstUsePassword("Start1");
+    }
+    FrmCash& load() {
+        FrmCash& w = FrmCash::Instance();
+        EXPECT_TRUE(w.Form_Load());
+        w.ShowGroup(2);
+        return w;
+    }
+    // The password dialog answers with these texts in turn; "" presses Esc.
+    void type(std::initializer_list<QString> texts) {
+        for (const QString& t : texts)
+            ui::OnModal("Frm输入", [t](QDialog* d) {
+                auto* box = d->findChild<QLineEdit*>("Text1");
+                if (t.isEmpty()) {
+                    ui::PressKey(box, Qt::Key_Escape);
+                    return;
+                }
+                ui::TypeText(box, t);
+                ui::PressKey(box, Qt::Key_Return);
+            });
+    }
+    qint64 addStaff(const QString& name, const QString& password, std::initializer_list<const char*> rights) {
+        auto c = db::Connection::open(CarDbPath());
+        c->exec("INSERT INTO 员工档案 (姓名, 密码) VALUES (?, ?)", {name, HashPassword(password)});
+        const qint64 id = c->lastInsertId();
+        for (const char* r : rights) c->exec(QStringLiteral("UPDATE 员工档案 SET \"%1\"=1 WHERE 编号=?").arg(r), {id});
+        return id;
+    }
+};
+
+TEST_F(MainWindowTest, FirstUseLoginGroupsLettersAndExit) {
+    FrmCash& w = load();
+    EXPECT_EQ(w.StatusBar1->panelText(7), QStringLiteral("单机版"));
+    EXPECT_EQ(w.StatusBar1->panelText(1), QStringLiteral("用户名称"));
+    type({"wrong", "start1"});  // wrong text: asked again; the first-use password is case-blind
+    ASSERT_TRUE(w.FirstLogin());
+    EXPECT_EQ(w.StatusBar1->panelText(4), QStringLiteral("初试用户"));
+    EXPECT_EQ(CurEmployeeName, QStringLiteral("初试用户"));
+    EXPECT_TRUE(InputResult.isEmpty());  // the password does not linger
+
+    EXPECT_EQ(w.visibleGroup(), 2);
+    w.Text1_KeyDown('5', Qt::NoModifier);
+    EXPECT_EQ(w.visibleGroup(), 5);
+    w.Text1_KeyDown(96 + 3, Qt::NoModifier);  // the keypad's 3
+    EXPECT_EQ(w.visibleGroup(), 3);
+    w.Text1_KeyDown('2', Qt::ShiftModifier);
+    EXPECT_EQ(w.visibleGroup(), 2);
+
+    w.Text1_KeyDown('A', Qt::NoModifier);  // A.前台管理
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("您没有<收银操作>的权限"));
+    ui::ClearShownMessages();
+    w.Text1_KeyDown('A', Qt::ShiftModifier);
+    w.Text1_KeyDown('D', Qt::NoModifier);  // D.出品控制 works only by mouse
+    w.Text1_KeyDown('Z', Qt::NoModifier);
+    EXPECT_TRUE(ui::ShownMessages().empty());
+
+    ui::ScriptAnswers({ui::Answer::No});
+    DishInputMode = 1;
+    w.ExitSystem();
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("退出系统前是否需备份当前数据库?"));
+    EXPECT_EQ(ui::ShownMessages().back().title, QStringLiteral("备份确认"));
+    EXPECT_TRUE(w.ended());
+    EXPECT_EQ(PositionalTable(LocalDbPath(), "参数表", "内容").text(15), "1");
+}
+
+TEST_F(MainWindowTest, FirstUseUserMayEnterTheFirstStaffMemberOnly) {
+    FrmCash& w = load();
+    type({"Start1"});
+    ASSERT_TRUE(w.FirstLogin());
+    w.ShowGroup(1);
+    bool opened = false;
+    ui::OnModal("Frm员工档案管理", [&](QDialog* d) {
+        opened = true;
+        d->reject();
+    });
+    w.Text1_KeyDown(113, Qt::NoModifier);  // F2 counts as A: 初始化 needs 系统设置 too
+    ui::ClearModalDrivers();
+    ui::OnModal("Frm员工档案管理", [&](QDialog* d) {
+        opened = true;
+        d->reject();
+    });
+    w.Text1_KeyDown('B', Qt::NoModifier);
+    EXPECT_TRUE(opened);
+    addStaff("老板", "boss", {"系统设置"});
+    ui::ClearShownMessages();
+    w.Text1_KeyDown('B', Qt::NoModifier);
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("您没有<系统设置>的权限"));
+}
+
+TEST_F(MainWindowTest, StaffLoginByPasswordAlone) {
+    addStaff("张三", "Zs'1", {"收银操作"});
+    const qint64 boss = addStaff("李四", "ls2", {"系统设置", "库存管理"});
+    db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 折扣限制=85 WHERE 编号=?", {boss});
+    FrmCash& w = load();
+    type({"", "x"});  // Esc at the first login: nobody logged in, the program ends
+    EXPECT_FALSE(w.FirstLogin());
+    ui::ClearModalDrivers();
+    type({"Start1", "LS2"});  // the first-use password no longer works once staff exist
+    ASSERT_TRUE(w.FirstLogin());
+    EXPECT_EQ(CurEmployeeName, QStringLiteral("李四"));
+    EXPECT_EQ(CurEmployeeId, boss);
+    EXPECT_EQ(DiscountLimit, 85);
+    EXPECT_FALSE(FirstUseLogin);
+
+    type({""});  // Esc at a re-login keeps the operator
+    w.Relogin();
+    EXPECT_EQ(CurEmployeeName, QStringLiteral("李四"));
+    type({"zs'1"});
+    w.Relogin();
+    EXPECT_EQ(CurEmployeeName, QStringLiteral("张三"));
+    EXPECT_EQ(DiscountLimit, 100);
+    EXPECT_EQ(w.StatusBar1->panelText(4), QStringLiteral("张三"));
+}
+
+TEST_F(MainWindowTest, AnUnreadableStaffTableLetsNobodyIn) {
+    FrmCash& w = load();
+    QFile::remove(mdb("car.mdb"));
+    type({"Start1", "Start1"});
+    ui::ScriptAnswers({ui::Answer::Retry, ui::Answer::Cancel});
+    EXPECT_FALSE(w.FirstLogin());
+    EXPECT_TRUE(CurPassword.isEmpty());
+    EXPECT_TRUE(ui::LastMessage().startsWith(QStringLiteral("无法读取员工档案")));
+}
+
+TEST_F(MainWindowTest, RefusalsInOrderAndFunctionsNotYetBuilt) {
+    addStaff("王五", "w5", {"内部帐务", "汽配采购"});
+    FrmCash& w = load();
+    type({"w5"});
+    ASSERT_TRUE(w.FirstLogin());
+    w.ShowGroup(6);
+    DocMode = 77;
+    w.Text1_KeyDown('G', Qt::NoModifier);  // G:现金帐统计: 内部帐务 then 汽配统计
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("您没有<商品统计>的权限!"));
+    EXPECT_EQ(DocMode, 77);
+    ui::ClearShownMessages();
+    w.Text1_KeyDown('F', Qt::NoModifier);  // 现金帐: allowed, but its window is not in this build yet
+    ASSERT_FALSE(ui::ShownMessages().empty());
+    EXPECT_TRUE(ui::LastMessage().contains(QStringLiteral("尚未提供"))) << ui::LastMessage().toStdString();
+}
+
+TEST_F(MainWindowTest, NetworkFailureIsToldAtStart) {
+    WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
+    WritePositional(LocalDbPath(), "参数表", "内容", 3, home() + "/gone");
+    FrmCash& w = FrmCash::Instance();
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.StatusBar1->panelText(7), QStringLiteral("网络版:连接失败,本地数据库"));
+    ASSERT_FALSE(ui::ShownMessages().empty());
+    EXPECT_TRUE(ui::LastMessage().startsWith(QStringLiteral("网络版:连接失败,本地数据库")));
+    EXPECT_TRUE(DataRoot.isEmpty());
+}
+
+TEST_F(MainWindowTest, AboutBox) {
+    auto& a = Frm软件版本::Instance();
+    a.Form_Load();
+    EXPECT_EQ(a.Label2->text(), "Moreva");
+    EXPECT_EQ(a.Text6->text(), QStringLiteral("V3.2  2006-09-05"));
+    EXPECT_EQ(a.windowTitle(), QStringLiteral("软件版本介绍"));
+}
+
+}  // namespace
