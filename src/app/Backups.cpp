@@ -34,7 +34,7 @@ void runBackup(sqlite3* dst, sqlite3* src, const QString& from, const QString& t
     for (int attempt = 0;; ++attempt) {
         rc = sqlite3_backup_step(b, -1);
         const int primary = rc & 0xff;
-        if (rc == SQLITE_DONE || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt >= 100) break;
+        if (rc == SQLITE_DONE || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt >= db::BusyTimeout() / 100) break;
         sqlite3_sleep(100);
     }
     const int frc = sqlite3_backup_finish(b);
@@ -53,7 +53,7 @@ bool damaged(const QString& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, db::BusyTimeout());
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
@@ -169,7 +169,43 @@ void Restore(qint64 n) {
         const QString why = CheckDatabase(p);
         if (!why.isEmpty()) throw db::Error(QStringLiteral("备份文件不能使用: %1 (%2)").arg(p, why), p);
     }
-    for (const auto& f : Files()) ReplaceDatabase(CopyPath(f, n), f.livePath());
+    // The live files are kept aside first, so a restore that fails halfway puts back what it had
+    // already replaced and the eight files never stem from two different times.
+    std::vector<std::pair<QString, QString>> kept;  // live path, kept copy
+    auto dropKept = [&] {
+        for (auto& k : kept) removeDb(k.second);
+    };
+    try {
+        for (const auto& f : Files()) {
+            const QString live = f.livePath();
+            if (!QFileInfo::exists(live) || !CheckDatabase(live).isEmpty()) continue;
+            const QString keep = ProgramFolder() + "/mdb/" + QFileInfo(live).completeBaseName() + ".restore-keep";
+            CopyDatabase(live, keep);
+            kept.push_back({live, keep});
+        }
+    } catch (...) {
+        dropKept();
+        throw;
+    }
+    std::vector<QString> replaced;
+    try {
+        for (const auto& f : Files()) {
+            ReplaceDatabase(CopyPath(f, n), f.livePath());
+            replaced.push_back(f.livePath());
+        }
+    } catch (...) {
+        for (const QString& live : replaced)
+            for (auto& k : kept)
+                if (k.first == live) {
+                    try {
+                        ReplaceDatabase(k.second, live);
+                    } catch (...) {
+                    }
+                }
+        dropKept();
+        throw;
+    }
+    dropKept();
 }
 
 void Remove(qint64 n) {

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -189,6 +190,21 @@ TEST_F(BackupTest, RestoreChecksEveryCopyBeforeTouchingAnyLiveFile) {
     form().SmartNetXpButton恢复备份_Click();
     EXPECT_TRUE(ui::LastMessage().contains(copy("car", n)));
     EXPECT_EQ(probeValues(LibDbPath()).size(), 2);
+}
+
+TEST_F(BackupTest, ARestoreThatFailsHalfwayPutsBackWhatItReplaced) {
+    grantSettings();
+    const qint64 n = backups::Take("张三");
+    open(LibDbPath())->exec("INSERT INTO 探针 VALUES ('之后')");
+    // Another workstation holds the last file locked: its restore fails after the others were written.
+    auto holder = db::Connection::open(backups::Files().back().livePath());
+    holder->exec("BEGIN EXCLUSIVE");
+    db::SetBusyTimeout(200);
+    EXPECT_THROW(backups::Restore(n), db::Error);
+    db::SetBusyTimeout(db::kBusyTimeoutMs);
+    holder->exec("ROLLBACK");
+    EXPECT_EQ(probeValues(LibDbPath()), (QStringList{"lib", "之后"}));  // back as it was before the restore
+    EXPECT_TRUE(QDir(home() + "/mdb").entryList({"*.restore-keep"}).isEmpty());
 }
 
 TEST_F(BackupTest, RestoreDeleteAndCompactNeedTheSettingsRightBackupDoesNot) {

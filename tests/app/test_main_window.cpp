@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -183,6 +185,37 @@ TEST_F(MainWindowTest, AboutBox) {
     EXPECT_EQ(a.Label2->text(), "Moreva");
     EXPECT_EQ(a.Text6->text(), QStringLiteral("V3.2  2006-09-05"));
     EXPECT_EQ(a.windowTitle(), QStringLiteral("软件版本介绍"));
+}
+
+}  // namespace
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+TEST(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
+    QTemporaryDir home;
+    const QString exe = QCoreApplication::applicationDirPath() + "/moreva";
+    if (!QFile::exists(exe)) GTEST_SKIP() << "program not built";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MOREVA_HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first, second;
+    first.setProcessEnvironment(env);
+    second.setProcessEnvironment(env);
+    first.start(exe);
+    ASSERT_TRUE(first.waitForStarted());
+    // The first copy waits at its login prompt once its databases are there.
+    for (int i = 0; i < 100 && !QFile::exists(home.path() + "/mdb/back.mdb"); ++i) QThread::msleep(50);
+    QThread::msleep(300);
+    second.start(exe);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 }  // namespace

@@ -47,8 +47,10 @@ void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, toNumber(argv[0]));
 }
 
+int busyTimeoutMs = kBusyTimeoutMs;
+
 void setup(sqlite3* db, const QString& path) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     // A double-quoted name that is no column must be an error, never a text value.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -69,6 +71,9 @@ void setup(sqlite3* db, const QString& path) {
 }
 
 }  // namespace
+
+void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
+int BusyTimeout() { return busyTimeoutMs; }
 
 Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 

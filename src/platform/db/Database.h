@@ -119,5 +119,8 @@ QString ContainsPattern(const QString& text);
 
 // Milliseconds a statement waits for another workstation's lock before it fails.
 constexpr int kBusyTimeoutMs = 30000;
+// For connections opened from now on (tests shorten it to see a lock fail quickly).
+void SetBusyTimeout(int ms);
+int BusyTimeout();
 
 }  // namespace db
