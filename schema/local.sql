@@ -312,3 +312,11 @@ CREATE TABLE 安装设置 (
 INSERT INTO 安装设置 (名称, 内容) VALUES ('初试密码', NULL);
 INSERT INTO 安装设置 (名称, 内容) VALUES ('营业名称', '');
 INSERT INTO 安装设置 (名称, 内容) VALUES ('场所名称', '');
+
+-- The pinyin dictionary: one double-byte character and its pinyin, of which
+-- only the first letter is read. Its shipped rows come from the generated
+-- pinyin.sql; characters the dictionary lacks are added with an empty 拼音.
+CREATE TABLE 字典 (
+    字 TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    拼音 TEXT COLLATE NOCASE DEFAULT ''
+);

@@ -5,6 +5,12 @@
 #include "app/Frm系统设置数据库初试化.h"
 #include "app/Frm系统设置本地参数编辑.h"
 #include "app/Windows.h"
+#include "setup/Frm系统设置出品定义.h"
+#include "setup/Frm系统设置台面类型.h"
+#include "setup/Frm系统设置台面编辑.h"
+#include "setup/Frm系统设置控制收款类型.h"
+#include "setup/Frm系统设置部门编辑.h"
+#include "setup/Frm系统设置菜单分类编辑.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
@@ -12,4 +18,10 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm系统设置数据库初试化", [] { Frm系统设置数据库初试化::Run(); });
     RegisterWindow("Frm备份管理", [] { Frm备份管理::Run(); });
     RegisterWindow("Frm基本设置", [] { Frm基本设置::Run(); });
+    RegisterWindow("Frm系统设置部门编辑", [] { Frm系统设置部门编辑::Run(); });
+    RegisterWindow("Frm系统设置台面类型", [] { Frm系统设置台面类型::Run(); });
+    RegisterWindow("Frm系统设置台面编辑", [] { Frm系统设置台面编辑::Run(); });
+    RegisterWindow("Frm系统设置出品定义", [] { Frm系统设置出品定义::Run(); });
+    RegisterWindow("Frm系统设置控制收款类型", [] { Frm系统设置控制收款类型::Run(); });
+    RegisterWindow("Frm系统设置菜单分类编辑", [] { Frm系统设置菜单分类编辑::Run(); });
 }

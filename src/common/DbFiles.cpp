@@ -19,10 +19,18 @@ const std::vector<DbFileInfo>& DbFiles() {
     return files;
 }
 
-QString SchemaScript(const DbFileInfo& f) {
-    QFile in(f.schema);
-    if (!in.open(QIODevice::ReadOnly)) throw db::Error(QStringLiteral("程序缺少数据库结构: %1").arg(f.schema));
+static QString readScript(const QString& resource) {
+    QFile in(resource);
+    if (!in.open(QIODevice::ReadOnly)) throw db::Error(QStringLiteral("程序缺少数据库结构: %1").arg(resource));
     return QString::fromUtf8(in.readAll());
+}
+
+QString SchemaScript(const DbFileInfo& f) {
+    QString script = readScript(f.schema);
+    // The pinyin dictionary's rows are generated at build time, apart from local.sql.
+    if (f.schema == QLatin1String(":/schema/local.sql"))
+        script += '\n' + readScript(QStringLiteral(":/schema/pinyin.sql"));
+    return script;
 }
 
 static void ensureFolder(const QString& path) {

@@ -284,6 +284,7 @@ void FlexGrid::setColWidthTwips(int c, int twips) {
         setColumnHidden(c, true);
         setTwips_[c] = 0;
         setPixels_[c] = -1;
+        keepCurrentColumnVisible();
         return;
     }
     setColumnHidden(c, false);
@@ -538,7 +539,21 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
         if (rowHeight(r) != h) setRowHeight(r, h);
     verticalScrollBar()->setValue(0);
     if (nr > 1 && nc > 1) setCurrentCell(1, 1);
+    keepCurrentColumnVisible();
     setUpdatesEnabled(updates);
+}
+
+// The arrow keys move the current cell only while its column shows, so a hidden current
+// column moves to the first shown scrollable one.
+void FlexGrid::keepCurrentColumnVisible() {
+    const int c = currentColumn();
+    if (c < 0 || !isColumnHidden(c)) return;
+    for (int k = fixedCols_; k < columnCount(); ++k)
+        if (!isColumnHidden(k)) {
+            const int r = currentRow() >= fixedRows_ ? currentRow() : (rowCount() > fixedRows_ ? fixedRows_ : -1);
+            if (r >= 0) setCurrentCell(r, k);
+            return;
+        }
 }
 
 int FlexGrid::dataRow(int gridRow) const {

@@ -135,6 +135,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void keepCurrentColumnVisible();
     QTableWidgetItem* cell(int r, int c);  // creates the item on demand
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rowCount() && c < columnCount(); }
     void refreshFixedFlags();

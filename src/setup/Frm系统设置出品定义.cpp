@@ -1,0 +1,329 @@
+#include "setup/Frm系统设置出品定义.h"
+
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/print/Printers.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <algorithm>
+
+namespace {
+const char* kHelpGrid = "回车:编辑     ESC:返回     F1:帮助";
+const char* kHelpName = "回车:确认     F1:帮助     F2:切换窗口";
+constexpr int kHelpTopic = 2010;
+constexpr std::uint32_t kSelFocused = 0xFF8080;  // RGB(128, 128, 255)
+constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // RGB(192, 192, 255)
+
+QRect twips(int x, int y, int w, int h) {
+    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
+}
+
+QString errorText(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
+}
+}  // namespace
+
+Frm系统设置出品定义& Frm系统设置出品定义::Instance() {
+    static Frm系统设置出品定义* w = new Frm系统设置出品定义();
+    return *w;
+}
+
+void Frm系统设置出品定义::Run() {
+    Frm系统设置出品定义& w = Instance();
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm系统设置出品定义::Frm系统设置出品定义()
+    : ui::Window("Frm系统设置出品定义", QStringLiteral("系统设置出品定义")), printerList(print::installedPrinters) {
+    setFixedSize(ui::TwipsToPixelsX(6135), ui::TwipsToPixelsY(6900));
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(twips(0, 0, 6135, 500));
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
+    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
+    int x = 120;
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
+        b->setGeometry(twips(x, 100, 1200, 300));
+        x += 1320;
+    }
+
+    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(twips(120, 600, 5895, 1215));
+    Label1 = new QLabel(QStringLiteral("出品地点"), Frame1);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twips(120, 300, 900, 270));
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setMaxLength(15);
+    Text1->setGeometry(twips(1050, 260, 2600, 315));
+    Label2 = new QLabel(QStringLiteral("打 印 机"), Frame1);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(twips(120, 740, 900, 270));
+    Combo1 = new ui::DataCombo("Combo1", true, Frame1);
+    Combo1->setGeometry(twips(1050, 700, 2600, 315));
+    Label3 = new QLabel(QStringLiteral("打印机参数空为缺省打印机"), Frame1);
+    Label3->setObjectName("Label3");
+    Label3->setWordWrap(true);
+    Label3->setGeometry(twips(3780, 660, 2000, 480));
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
+    SmartNetXpButton确认->setGeometry(twips(4200, 240, 1215, 345));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(twips(120, 1920, 5895, 4455));
+    MSFlexGrid1->setRows(1);
+
+    statusBar()->setObjectName("StatusBar1");
+    for (QWidget* w : {static_cast<QWidget*>(MSFlexGrid1), static_cast<QWidget*>(Text1),
+                       static_cast<QWidget*>(Combo1)})
+        setHelpTopic(w, kHelpTopic);
+    setHelpLine(MSFlexGrid1, QString::fromUtf8(kHelpGrid), 1);
+
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, Combo1);
+    setTabOrder(Combo1, SmartNetXpButton确认);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Text1->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            SmartNetXpButton返回_Click();
+            return true;
+        }
+        return false;
+    };
+    setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(Text1, Qt::Key_Escape, [this] {
+        Text1->setText(focusText_);
+        Text1_GotFocus();
+    });
+    setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == Text1 && old != Text1) Text1_GotFocus();
+    });
+
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+}
+
+void Frm系统设置出品定义::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+    Dat出品.reset();
+    menu_.reset();
+    try {
+        menu_ = db::Connection::open(MenuDbPath());
+    } catch (const std::exception& e) {
+        // The window still opens, on an empty list.
+        fail(e);
+    }
+    requery();
+
+    statusBar()->setPanelCount(2);
+    statusBar()->setPanelText(1, {});
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanelText(2, {});
+
+    SetColor();
+    focusText_.clear();
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+
+    // Only names the print layer knows are offered; typed names are kept as typed.
+    Combo1->fill(printerList ? printerList() : QStringList());
+}
+
+void Frm系统设置出品定义::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    SmartNetXpButton确认->setFaceColor(AreaColor);
+    SmartNetXpButton确认->setCaptionColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回})
+        b->setFaceColor(MenuColor);
+}
+
+void Frm系统设置出品定义::fail(const std::exception& e) {
+    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+}
+
+void Frm系统设置出品定义::requery() {
+    if (menu_) {
+        try {
+            Dat出品 = db::Recordset::table(menu_, QStringLiteral("出品表"));
+        } catch (const std::exception& e) {
+            Dat出品.reset();
+            fail(e);
+        }
+    }
+    QStringList columns{"编号", "出品地点", "打印机"};
+    std::vector<std::vector<QVariant>> rows;
+    if (Dat出品) {
+        columns = Dat出品->fields();
+        const int keep = Dat出品->absolutePosition();
+        for (int i = 0; i < Dat出品->recordCount(); ++i) {
+            Dat出品->move(i);
+            std::vector<QVariant> row;
+            for (int c = 0; c < columns.size(); ++c) row.push_back(Dat出品->field(c));
+            rows.push_back(std::move(row));
+        }
+        Dat出品->move(keep);
+    }
+    following_ = true;
+    MSFlexGrid1->bind(columns, rows);
+    MSFlexGrid1->setColWidthTwips(0, 0);
+    MSFlexGrid1->setColWidthTwips(1, 0);
+    MSFlexGrid1->setColWidthTwips(2, 2800);
+    MSFlexGrid1->setColWidthTwips(3, 2500);
+    // The arrow keys move only from a visible column.
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setCol(2);
+    following_ = false;
+}
+
+void Frm系统设置出品定义::focusGrid() {
+    if (isVisible()) MSFlexGrid1->setFocus();
+}
+
+void Frm系统设置出品定义::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 3);
+}
+
+void Frm系统设置出品定义::MSFlexGrid1_RowColChange() {
+    if (following_) return;
+    if (!Dat出品 || Dat出品->recordCount() == 0) {
+        Text1->clear();
+        return;
+    }
+    const int r = MSFlexGrid1->row();
+    if (r < 1 || r > Dat出品->recordCount()) return;
+    following_ = true;
+    Dat出品->moveFirst();
+    Dat出品->move(r - 1);
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+    Text1->setText(Dat出品->text(QStringLiteral("出品地点")));
+    Combo1->setText(Dat出品->text(QStringLiteral("打印机")));
+    Adjst();
+    following_ = false;
+}
+
+void Frm系统设置出品定义::MSFlexGrid1_GotFocus() {
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+}
+
+void Frm系统设置出品定义::MSFlexGrid1_LostFocus() {
+    MSFlexGrid1->setSelectionColours(kSelIdle);
+    MSFlexGrid1->setBackColor(GridIdleColor);
+    MSFlexGrid1->setBackColorBkg(GridIdleColor);
+}
+
+void Frm系统设置出品定义::Text1_GotFocus() {
+    Text1->selectAll();
+    focusText_ = Text1->text();
+    statusBar()->setPanelText(2, QString::fromUtf8(kHelpName));
+}
+
+void Frm系统设置出品定义::SmartNetXpButton确认_Click() {
+    if (!Dat出品 || Dat出品->recordCount() == 0) return;
+    const int r = MSFlexGrid1->row();
+    if (r < 1 || r > Dat出品->recordCount()) return;
+    const QString printer = Combo1->text();
+    try {
+        Dat出品->move(r - 1);
+        Dat出品->edit();
+        Dat出品->setField(QStringLiteral("出品地点"), Text1->text());
+        Dat出品->setField(QStringLiteral("打印机"), printer);
+        Dat出品->update();
+    } catch (const std::exception& e) {
+        Dat出品->cancelUpdate();
+        fail(e);
+    }
+    // Stored all the same (another workstation may have that printer); printing here would fail.
+    if (!printer.isEmpty() && !(printerList ? printerList() : QStringList()).contains(printer))
+        ui::Msg(QStringLiteral("本机没有安装打印机<") + printer + QStringLiteral(">,在本机打印出品单时将提示打印机不存在"),
+                QStringLiteral("提示"), ui::Icon::Warning);
+    requery();
+    MSFlexGrid1->setRow(r);
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm系统设置出品定义::SmartNetXpButton添加_Click() {
+    if (!menu_) return;
+    qint64 id = 0;
+    try {
+        if (!Dat出品) Dat出品 = db::Recordset::table(menu_, QStringLiteral("出品表"));
+        Dat出品->addNew();
+        Dat出品->update();
+        id = Dat出品->lastAddedId();
+    } catch (const std::exception& e) {
+        if (Dat出品) Dat出品->cancelUpdate();
+        fail(e);
+    }
+    requery();
+    if (Dat出品 && Dat出品->recordCount() > 0) {
+        // Ours is the last row unless another workstation added one meanwhile.
+        Dat出品->moveLast();
+        for (int i = Dat出品->recordCount() - 1; i >= 0; --i) {
+            Dat出品->move(i);
+            if (Dat出品->rowId() == id) break;
+        }
+        if (!Dat出品->hasCurrent()) Dat出品->moveLast();
+        const int pos = Dat出品->absolutePosition();
+        MSFlexGrid1->setRow(pos + 1);
+        MSFlexGrid1->setTopRow(std::max(1, pos - 7));
+    }
+    MSFlexGrid1_RowColChange();
+    Text1->setFocus();
+}
+
+void Frm系统设置出品定义::SmartNetXpButton删除_Click() {
+    if (!Dat出品 || !Dat出品->hasCurrent()) return;
+    int r = MSFlexGrid1->row();
+    if (r >= 1 && r <= Dat出品->recordCount()) Dat出品->move(r - 1);
+    const QString name = Dat出品->text(QStringLiteral("出品地点"));
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral("> ?"),
+                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        focusGrid();
+        return;
+    }
+    try {
+        Dat出品->deleteCurrent();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    requery();
+    const int last = MSFlexGrid1->rows() - 1;
+    if (r > last) r = last;
+    MSFlexGrid1->setRow(r);
+    focusGrid();
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm系统设置出品定义::SmartNetXpButton返回_Click() {
+    Dat出品.reset();
+    menu_.reset();
+    reject();
+}

@@ -1,0 +1,339 @@
+#include "setup/Frm系统设置台面类型.h"
+
+#include "common/Convert.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <algorithm>
+
+namespace {
+const char* kTable = "类型表";
+const char* kHelpGrid = "回车:编辑     F1:帮助     ESC:返回";
+const char* kHelpNext = "回车:下一项     F1:帮助     F2:切换窗口";
+const char* kHelpLast = "回车:确认     F1:帮助     F2:切换窗口";
+constexpr int kHelpTopic = 2030;
+constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
+constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
+
+QRect twips(int x, int y, int w, int h) {
+    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
+}
+
+QString errorText(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+void fail(const std::exception& e) { ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
+}  // namespace
+
+Frm系统设置台面类型& Frm系统设置台面类型::Instance() {
+    static Frm系统设置台面类型* w = new Frm系统设置台面类型();
+    return *w;
+}
+
+void Frm系统设置台面类型::Run() {
+    Frm系统设置台面类型& w = Instance();
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系统设置台面类型", QStringLiteral("台面类型")) {
+    setFixedSize(ui::TwipsToPixelsX(5895), ui::TwipsToPixelsY(6135));
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setGeometry(twips(0, 0, 5895, 500));
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
+    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
+    int x = 240;
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
+        b->setGeometry(twips(x, 80, 1000, 360));
+        x += 1150;
+    }
+
+    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(twips(240, 720, 5415, 1095));
+    auto label = [this](const char* name, const QString& text, int lx, int ly) {
+        auto* l = new QLabel(text, Frame1);
+        l->setObjectName(name);
+        l->setGeometry(twips(lx, ly, 800, 255));
+        return l;
+    };
+    auto field = [this](const char* name, int length, int fx, int fy, int fw) {
+        auto* t = new QLineEdit(Frame1);
+        t->setObjectName(name);
+        t->setMaxLength(length);
+        t->setGeometry(twips(fx, fy, fw, 300));
+        return t;
+    };
+    Label1 = label("Label1", QStringLiteral("类型"), 120, 330);
+    Text1 = field("Text1", 20, 600, 300, 1500);
+    Label2 = label("Label2", QStringLiteral("人数"), 120, 690);
+    Text2 = field("Text2", 20, 600, 660, 1500);
+    Label3 = label("Label3", QStringLiteral("计时单价"), 2250, 330);
+    Text3 = field("Text3", 4, 3060, 300, 900);
+    Label4 = label("Label4", QStringLiteral("最低消费"), 2250, 690);
+    Text4 = field("Text4", 4, 3060, 660, 900);
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
+    SmartNetXpButton确认->setGeometry(twips(4200, 380, 1000, 500));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(twips(240, 2040, 5415, 3615));
+    MSFlexGrid1->setRows(1);
+
+    statusBar()->setObjectName("StatusBar1");
+    for (QWidget* w : std::initializer_list<QWidget*>{MSFlexGrid1, Text1, Text2, Text3, Text4})
+        setHelpTopic(w, kHelpTopic);
+    setHelpLine(MSFlexGrid1, QString::fromUtf8(kHelpGrid));
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3}) setHelpLine(w, QString::fromUtf8(kHelpNext));
+    setHelpLine(Text4, QString::fromUtf8(kHelpLast));
+
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Text4);
+    setTabOrder(Text4, SmartNetXpButton确认);
+
+    // Entering a field, by key or by mouse, selects its whole text.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == Text1 || now == Text2 || now == Text3 || now == Text4) static_cast<QLineEdit*>(now)->selectAll();
+    });
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::Window::focusField(Text1);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            SmartNetXpButton返回_Click();
+            return true;
+        }
+        return false;
+    };
+    auto to = [](QLineEdit* t) { return [t] { ui::Window::focusField(t); }; };
+    // Up in 类型 goes to the field beside it, 计时单价.
+    setFieldKey(Text1, Qt::Key_Return, to(Text2));
+    setFieldKey(Text1, Qt::Key_Down, to(Text2));
+    setFieldKey(Text1, Qt::Key_Up, to(Text3));
+    setFieldKey(Text2, Qt::Key_Return, to(Text3));
+    setFieldKey(Text2, Qt::Key_Down, to(Text3));
+    setFieldKey(Text2, Qt::Key_Up, to(Text1));
+    setFieldKey(Text3, Qt::Key_Return, to(Text4));
+    setFieldKey(Text3, Qt::Key_Down, to(Text4));
+    setFieldKey(Text3, Qt::Key_Up, to(Text2));
+    setFieldKey(Text4, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(Text4, Qt::Key_Up, to(Text3));
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) setFieldKey(t, Qt::Key_F2, [this] { focusGrid(); });
+
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+}
+
+void Frm系统设置台面类型::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    statusBar()->setPanelCount(2);
+    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
+    statusBar()->setPanelText(2, {});
+    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(4500));
+
+    SetColor();
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+
+    Dat台面.reset();
+    cash_.reset();
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) t->clear();
+    try {
+        cash_ = db::Connection::open(CashDbPath());
+    } catch (const std::exception& e) {
+        // The window still opens, on an empty list; every action then does nothing.
+        fail(e);
+    }
+    refresh();
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm系统设置台面类型::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    SmartNetXpButton确认->setFaceColor(AreaColor);
+    SmartNetXpButton确认->setCaptionColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) b->setFaceColor(MenuColor);
+}
+
+void Frm系统设置台面类型::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 5);
+}
+
+void Frm系统设置台面类型::bindGrid() {
+    QStringList columns;
+    std::vector<std::vector<QVariant>> rows;
+    if (Dat台面) {
+        columns = Dat台面->fields();
+        for (int i = 0; i < Dat台面->recordCount(); ++i) {
+            Dat台面->move(i);
+            std::vector<QVariant> row;
+            for (int c = 0; c < columns.size(); ++c) row.push_back(Dat台面->field(c));
+            rows.push_back(std::move(row));
+        }
+        Dat台面->moveFirst();
+    }
+    following_ = true;
+    MSFlexGrid1->bind(columns, rows);
+    following_ = false;
+    // Fixed widths at every reading; none are stored.
+    MSFlexGrid1->setColWidthTwips(0, 0);
+    MSFlexGrid1->setColWidthTwips(1, 0);
+    MSFlexGrid1->setColWidthTwips(2, 1500);
+    MSFlexGrid1->setColWidthTwips(3, 1500);
+    MSFlexGrid1->setColWidthTwips(4, 830);
+    MSFlexGrid1->setColWidthTwips(5, 830);
+}
+
+void Frm系统设置台面类型::refresh() {
+    if (cash_) {
+        try {
+            Dat台面 = db::Recordset::table(cash_, QString::fromUtf8(kTable));
+        } catch (const std::exception& e) {
+            Dat台面.reset();
+            fail(e);
+        }
+    }
+    bindGrid();
+}
+
+void Frm系统设置台面类型::focusGrid() { MSFlexGrid1->setFocus(); }
+
+void Frm系统设置台面类型::MSFlexGrid1_RowColChange() {
+    if (following_) return;
+    if (!Dat台面 || Dat台面->recordCount() == 0) return;
+    const int n = MSFlexGrid1->row();
+    if (n < 1 || n > Dat台面->recordCount()) return;
+    following_ = true;
+    Dat台面->moveFirst();
+    Dat台面->move(n - 1);
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+    Text1->setText(Dat台面->text("类型"));
+    Text2->setText(Dat台面->text("人数"));
+    Text3->setText(Dat台面->text("房费单价"));
+    Text4->setText(Dat台面->text("最底消费"));
+    Adjst();
+    following_ = false;
+}
+
+void Frm系统设置台面类型::MSFlexGrid1_GotFocus() {
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+}
+
+void Frm系统设置台面类型::MSFlexGrid1_LostFocus() {
+    MSFlexGrid1->setBackColor(GridIdleColor);
+    MSFlexGrid1->setBackColorBkg(GridIdleColor);
+    MSFlexGrid1->setSelectionColours(kSelIdle);
+}
+
+void Frm系统设置台面类型::SmartNetXpButton添加_Click() {
+    if (!cash_) return;
+    qint64 id = 0;
+    try {
+        // Stored at once, the prices at the table's defaults.
+        db::Recordset rs = db::Recordset::table(cash_, QString::fromUtf8(kTable));
+        rs.addNew();
+        rs.setField("类型", QString(""));
+        rs.setField("人数", QString(""));
+        rs.update();
+        id = rs.lastAddedId();
+    } catch (const std::exception& e) {
+        fail(e);
+        refresh();
+        MSFlexGrid1_RowColChange();
+        focusGrid();
+        return;
+    }
+    refresh();
+    if (!Dat台面 || Dat台面->recordCount() == 0) return;
+    // Ours is the last row unless another workstation added one meanwhile.
+    int pos = Dat台面->recordCount() - 1;
+    for (int i = pos; i >= 0; --i) {
+        Dat台面->move(i);
+        if (Dat台面->rowId() == id) {
+            pos = i;
+            break;
+        }
+    }
+    MSFlexGrid1->setRow(pos + 1);
+    MSFlexGrid1_RowColChange();
+    ui::Window::focusField(Text1);
+}
+
+void Frm系统设置台面类型::SmartNetXpButton确认_Click() {
+    if (!Dat台面 || Dat台面->recordCount() == 0 || !Dat台面->hasCurrent()) return;
+    const int top = MSFlexGrid1->topRow();
+    const int row = MSFlexGrid1->row();
+    try {
+        Dat台面->edit();
+        Dat台面->setField("类型", Text1->text());
+        Dat台面->setField("人数", Text2->text());
+        Dat台面->setField("房费单价", LeadingNumber(Text3->text()));
+        Dat台面->setField("最底消费", LeadingNumber(Text4->text()));
+        Dat台面->update();
+    } catch (const std::exception& e) {
+        Dat台面->cancelUpdate();
+        fail(e);
+    }
+    refresh();
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    MSFlexGrid1->setTopRow(top);
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm系统设置台面类型::SmartNetXpButton删除_Click() {
+    if (!Dat台面 || Dat台面->recordCount() == 0 || !Dat台面->hasCurrent()) return;
+    int r = MSFlexGrid1->row();
+    // Named by the stored value: that is the row deleted, whatever the field holds now.
+    const QString name = Dat台面->text("类型");
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"),
+                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        MSFlexGrid1_RowColChange();
+        focusGrid();
+        return;
+    }
+    try {
+        Dat台面->deleteCurrent();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    refresh();
+    const int last = MSFlexGrid1->rows() - 1;
+    if (r > last) r = last;
+    if (r >= 1) MSFlexGrid1->setRow(r);
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm系统设置台面类型::SmartNetXpButton返回_Click() {
+    Dat台面.reset();
+    cash_.reset();
+    reject();
+}

@@ -1,0 +1,133 @@
+#include "setup/Frm系统设置菜单分类选择.h"
+
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QEvent>
+
+namespace {
+QRect twips(int x, int y, int w, int h) {
+    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
+}
+
+QString errorText(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
+}
+}  // namespace
+
+Frm系统设置菜单分类选择& Frm系统设置菜单分类选择::Instance() {
+    static Frm系统设置菜单分类选择* w = new Frm系统设置菜单分类选择();
+    return *w;
+}
+
+void Frm系统设置菜单分类选择::Run() {
+    Frm系统设置菜单分类选择& w = Instance();
+    w.Form_Load();
+    // Every way out but 确认 means nothing was chosen, so no earlier choice is handed back.
+    if (ui::ShowModal(&w) != QDialog::Accepted) {
+        PickedMenuCatName = QStringLiteral("");
+        PickedMenuCatCode = QStringLiteral("");
+    }
+}
+
+Frm系统设置菜单分类选择::Frm系统设置菜单分类选择()
+    : ui::Window("Frm系统设置菜单分类选择", QStringLiteral("菜单分类选择")) {
+    setFixedSize(ui::TwipsToPixelsX(6600), ui::TwipsToPixelsY(7200));
+
+    TreeView1 = new ui::TreeView("TreeView1", this);
+    TreeView1->setGeometry(twips(120, 120, 4275, 6360));
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->installEventFilter(this);
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(twips(4515, 120, 1935, 6360));
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
+    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
+    SmartNetXpButton确认->setGeometry(twips(240, 240, 1455, 420));
+    SmartNetXpButton取消->setGeometry(twips(240, 900, 1455, 420));
+
+    statusBar()->setObjectName("StatusBar1");
+
+    setFieldKey(TreeView1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(TreeView1, Qt::Key_Escape, [this] { SmartNetXpButton取消_Click(); });
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+}
+
+void Frm系统设置菜单分类选择::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    SetColor();
+    SetShow();
+}
+
+void Frm系统设置菜单分类选择::SetColor() {
+    ui::SetBackColor(Frame2, MenuColor);
+    SmartNetXpButton确认->setFaceColor(MenuColor);
+    SmartNetXpButton取消->setFaceColor(MenuColor);
+}
+
+void Frm系统设置菜单分类选择::SetShow() {
+    TreeView1->clearNodes();
+    TreeView1->setIndentation(ui::TwipsToPixelsX(300));
+    std::vector<menucat::Category> rows;
+    try {
+        auto c = db::Connection::open(MenuDbPath());
+        rows = menucat::LoadCategories(*c);
+    } catch (const std::exception& e) {
+        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        return;
+    }
+    QTreeWidgetItem* last = nullptr;
+    for (const menucat::Category& r : menucat::PlaceableOrder(rows))
+        if (QTreeWidgetItem* item = TreeView1->addNode(r.parent, r.key, r.name)) last = item;
+    if (last) {
+        for (QTreeWidgetItem* p = last->parent(); p; p = p->parent()) p->setExpanded(true);
+        TreeView1->scrollToItem(last);
+    }
+}
+
+void Frm系统设置菜单分类选择::TreeView1_GotFocus() {
+    if (!TreeView1->selectedKey().isEmpty() || TreeView1->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* top = TreeView1->itemAt(QPoint(1, 1));
+    if (!top) top = TreeView1->topLevelItem(0);
+    TreeView1->setCurrentItem(top);
+    top->setSelected(true);
+}
+
+bool Frm系统设置菜单分类选择::eventFilter(QObject* o, QEvent* e) {
+    if (o == TreeView1 && e->type() == QEvent::FocusIn) TreeView1_GotFocus();
+    return ui::Window::eventFilter(o, e);
+}
+
+void Frm系统设置菜单分类选择::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    TreeView1->setFocus();
+}
+
+void Frm系统设置菜单分类选择::SmartNetXpButton确认_Click() {
+    if (TreeView1->selectedKey().isEmpty()) TreeView1_GotFocus();
+    const QTreeWidgetItem* item = TreeView1->node(TreeView1->selectedKey());
+    if (!item) {
+        // An empty tree offers nothing to choose.
+        SmartNetXpButton取消_Click();
+        return;
+    }
+    PickedMenuCatName = item->text(0);
+    PickedMenuCatCode = TreeView1->keyOf(item);
+    accept();
+}
+
+void Frm系统设置菜单分类选择::SmartNetXpButton取消_Click() {
+    PickedMenuCatName = QStringLiteral("");
+    PickedMenuCatCode = QStringLiteral("");
+    reject();
+}
