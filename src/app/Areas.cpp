@@ -10,6 +10,8 @@
 #include "setup/Frm系统设置台面编辑.h"
 #include "setup/Frm系统设置控制收款类型.h"
 #include "setup/Frm系统设置部门编辑.h"
+#include "setup/Frm系统设置控制时价编辑.h"
+#include "setup/Frm系统设置楼面名称.h"
 #include "setup/Frm系统设置菜单分类编辑.h"
 
 void RegisterAreaWindows() {
@@ -23,5 +25,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm系统设置台面编辑", [] { Frm系统设置台面编辑::Run(); });
     RegisterWindow("Frm系统设置出品定义", [] { Frm系统设置出品定义::Run(); });
     RegisterWindow("Frm系统设置控制收款类型", [] { Frm系统设置控制收款类型::Run(); });
+    RegisterWindow("Frm系统设置控制时价编辑", [] { Frm系统设置控制时价编辑::Run(); });
+    RegisterWindow("Frm系统设置楼面名称", [] { Frm系统设置楼面名称::Run(); });
     RegisterWindow("Frm系统设置菜单分类编辑", [] { Frm系统设置菜单分类编辑::Run(); });
 }

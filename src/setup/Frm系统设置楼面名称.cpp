@@ -1,0 +1,368 @@
+#include "setup/Frm系统设置楼面名称.h"
+
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+const char* kHelpGrid = "回车:编辑     ESC:返回";
+const char* kHelpName = "回车:确认 ";
+constexpr int kHelpTopicName = 2020;
+constexpr int kNameLength = 20;
+constexpr int kRowsAboveNew = 8;
+constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
+constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
+
+// Only the two columns the editor knows; an empty department also finds the
+// floors whose department was never filled in.
+const QString& floorsQuery() {
+    static const QString q = QStringLiteral(
+        "SELECT rowid AS rowid, 部门, 楼面名称 FROM 楼面名称 "
+        "WHERE 部门 = ? OR (? = '' AND 部门 IS NULL) ORDER BY rowid");
+    return q;
+}
+
+QRect twips(int x, int y, int w, int h) {
+    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
+}
+
+QString errorText(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
+}
+}  // namespace
+
+Frm系统设置楼面名称& Frm系统设置楼面名称::Instance() {
+    static Frm系统设置楼面名称* w = new Frm系统设置楼面名称();
+    return *w;
+}
+
+void Frm系统设置楼面名称::Run() {
+    Frm系统设置楼面名称& w = Instance();
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm系统设置楼面名称::Frm系统设置楼面名称()
+    : ui::Window("Frm系统设置楼面名称", QStringLiteral("楼面名称编辑"), true) {
+    setFixedSize(ui::TwipsToPixelsX(6360), ui::TwipsToPixelsY(4960));
+
+    Frame2 = new QGroupBox(QStringLiteral("部门选择"), this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setGeometry(twips(120, 60, 6120, 780));
+    Label2 = new QLabel(QStringLiteral("部门"), Frame2);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(twips(180, 330, 600, 300));
+    DBCombo1 = new ui::DataCombo("DBCombo1", false, Frame2);
+    DBCombo1->setGeometry(twips(780, 300, 2700, 330));
+    SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame2);
+    SmartNetXpButton切换->setGeometry(twips(3720, 270, 1200, 390));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    // About ten rows of the usual height: a new floor shows with eight floors above it.
+    MSFlexGrid1->setGeometry(twips(120, 960, 3200, 2700));
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setCols(3);
+
+    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(twips(3440, 960, 2800, 2700));
+    Label1 = new QLabel(QStringLiteral("楼面名称"), Frame1);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twips(120, 300, 1200, 300));
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setMaxLength(kNameLength);
+    Text1->setGeometry(twips(120, 630, 2560, 330));
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
+    SmartNetXpButton确认->setGeometry(twips(1480, 1140, 1200, 390));
+
+    Frame3 = new QFrame(this);
+    Frame3->setObjectName("Frame3");
+    Frame3->setAutoFillBackground(true);
+    Frame3->setFrameShape(QFrame::StyledPanel);
+    Frame3->setGeometry(twips(120, 3780, 6120, 620));
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame3);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame3);
+    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("返回(&Q)"), Frame3);
+    int x = 1560;
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton取消}) {
+        b->setGeometry(twips(x, 100, 1200, 420));
+        x += 1440;
+    }
+
+    statusBar()->setObjectName("StatusBar1");
+    setHelpTopic(Text1, kHelpTopicName);
+    setHelpLine(Text1, QString::fromUtf8(kHelpName));
+
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, SmartNetXpButton确认);
+    setTabOrder(SmartNetXpButton确认, SmartNetXpButton添加);
+    setTabOrder(SmartNetXpButton添加, SmartNetXpButton删除);
+    setTabOrder(SmartNetXpButton删除, SmartNetXpButton取消);
+    setTabOrder(SmartNetXpButton取消, DBCombo1);
+    setTabOrder(DBCombo1, SmartNetXpButton切换);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::Window::focusField(Text1);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            SmartNetXpButton取消_Click();
+            return true;
+        }
+        return false;
+    };
+    setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
+
+    SmartNetXpButton切换->onClick = [this] { SmartNetXpButton切换_Click(); };
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+}
+
+bool Frm系统设置楼面名称::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text1 && e->type() == QEvent::FocusIn) {
+        // After the click that brought the focus has placed the cursor.
+        QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
+        Text1->selectAll();
+    }
+    return ui::Window::eventFilter(o, e);
+}
+
+void Frm系统设置楼面名称::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    SetColor();
+
+    MSFlexGrid1->setGridFontSize(GridFontSize);
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+
+    statusBar()->setPanelCount(2);
+    statusBar()->setPanelText(1, {});
+    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
+    statusBar()->setPanelText(2, {});
+    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+
+    Dat部门.reset();
+    Dat楼面.reset();
+    cash_.reset();
+    shownDept_.clear();
+    Text1->clear();
+    QStringList depts;
+    try {
+        cash_ = db::Connection::open(CashDbPath());
+        Dat部门 = db::Recordset::table(cash_, QStringLiteral("部门表"));
+        for (int i = 0; i < Dat部门->recordCount(); ++i) {
+            Dat部门->move(i);
+            depts << Dat部门->text(QStringLiteral("部门"));
+        }
+        Dat部门->moveFirst();
+    } catch (const std::exception& e) {
+        // The window still opens, on an empty list; nothing can be stored then.
+        fail(e);
+    }
+    DBCombo1->fill(depts);
+    DBCombo1->setCurrentIndex(depts.isEmpty() ? -1 : 0);
+
+    openFloors(DBCombo1->text());
+    MSFlexGrid1->setFocus();
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm系统设置楼面名称::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    ui::SetBackColor(Frame2, AreaColor);
+    SmartNetXpButton切换->setFaceColor(AreaColor);
+    SmartNetXpButton确认->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame3, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton取消})
+        b->setFaceColor(MenuColor);
+}
+
+void Frm系统设置楼面名称::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 2);
+}
+
+void Frm系统设置楼面名称::fail(const std::exception& e) {
+    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+}
+
+void Frm系统设置楼面名称::bindGrid() {
+    QStringList columns{QStringLiteral("部门"), QStringLiteral("楼面名称")};
+    std::vector<std::vector<QVariant>> rows;
+    if (Dat楼面) {
+        columns = Dat楼面->fields();
+        for (int i = 0; i < Dat楼面->recordCount(); ++i) {
+            Dat楼面->move(i);
+            rows.push_back({Dat楼面->field(0), Dat楼面->field(1)});
+        }
+        Dat楼面->moveFirst();
+    }
+    following_ = true;
+    MSFlexGrid1->bind(columns, rows);
+    following_ = false;
+    MSFlexGrid1->setColWidthTwips(0, 0);
+    MSFlexGrid1->setColWidthTwips(1, 0);
+    MSFlexGrid1->setColWidthTwips(2, 2800);
+}
+
+bool Frm系统设置楼面名称::openFloors(const QString& dept) {
+    shownDept_ = dept;
+    bool ok = true;
+    Dat楼面.reset();
+    if (cash_) {
+        try {
+            Dat楼面 = db::Recordset::query(cash_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
+        } catch (const std::exception& e) {
+            fail(e);
+            ok = false;
+        }
+    }
+    bindGrid();
+    return ok;
+}
+
+void Frm系统设置楼面名称::focusGrid() {
+    if (isVisible()) MSFlexGrid1->setFocus();
+}
+
+void Frm系统设置楼面名称::SmartNetXpButton切换_Click() {
+    openFloors(DBCombo1->text());
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm系统设置楼面名称::MSFlexGrid1_RowColChange() {
+    if (following_ || !Dat楼面 || Dat楼面->recordCount() == 0) return;
+    const int n = MSFlexGrid1->row();
+    if (n < 1 || n > Dat楼面->recordCount()) return;
+    following_ = true;
+    Dat楼面->moveFirst();
+    Dat楼面->move(n - 1);
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+    Text1->setText(Dat楼面->text(QStringLiteral("楼面名称")));
+    Adjst();
+    following_ = false;
+}
+
+void Frm系统设置楼面名称::MSFlexGrid1_GotFocus() {
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+    statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
+}
+
+void Frm系统设置楼面名称::MSFlexGrid1_LostFocus() {
+    MSFlexGrid1->setSelectionColours(kSelIdle);
+    MSFlexGrid1->setBackColor(GridIdleColor);
+    MSFlexGrid1->setBackColorBkg(GridIdleColor);
+}
+
+void Frm系统设置楼面名称::SmartNetXpButton添加_Click() {
+    if (!cash_) return;
+    // The new floor is the box's department's, so the list turns to that
+    // department: the name typed next must land on the new row, not on a
+    // floor of the department shown before.
+    const QString dept = DBCombo1->text();
+    qint64 id = 0;
+    try {
+        db::Recordset floors = db::Recordset::query(cash_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
+        floors.addNew();
+        floors.setField(QStringLiteral("楼面名称"), QString(""));
+        floors.setField(QStringLiteral("部门"), dept);
+        floors.update();
+        id = floors.lastAddedId();
+    } catch (const std::exception& e) {
+        fail(e);
+        openFloors(shownDept_);
+        MSFlexGrid1_RowColChange();
+        focusGrid();
+        return;
+    }
+    openFloors(dept);
+    if (!Dat楼面 || Dat楼面->recordCount() == 0) return;
+    // Ours is the last row unless another workstation added one meanwhile.
+    int pos = Dat楼面->recordCount() - 1;
+    for (int i = pos; i >= 0; --i) {
+        Dat楼面->move(i);
+        if (Dat楼面->rowId() == id) {
+            pos = i;
+            break;
+        }
+    }
+    MSFlexGrid1->setRow(pos + 1);
+    MSFlexGrid1->setTopRow(std::max(1, pos + 1 - kRowsAboveNew));
+    MSFlexGrid1_RowColChange();
+    ui::Window::focusField(Text1);
+}
+
+void Frm系统设置楼面名称::SmartNetXpButton确认_Click() {
+    if (!Dat楼面 || Dat楼面->recordCount() == 0 || !Dat楼面->hasCurrent()) return;
+    const int row = MSFlexGrid1->row();
+    const int top = MSFlexGrid1->topRow();
+    try {
+        Dat楼面->edit();
+        Dat楼面->setField(QStringLiteral("楼面名称"), Text1->text());
+        Dat楼面->update();
+    } catch (const std::exception& e) {
+        Dat楼面->cancelUpdate();
+        fail(e);
+    }
+    openFloors(shownDept_);
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    MSFlexGrid1->setTopRow(top);
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm系统设置楼面名称::SmartNetXpButton删除_Click() {
+    if (!Dat楼面 || Dat楼面->recordCount() == 0 || !Dat楼面->hasCurrent()) return;
+    int r = MSFlexGrid1->row();
+    const QString name = Dat楼面->text(QStringLiteral("楼面名称"));
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"),
+                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        MSFlexGrid1_RowColChange();
+        focusGrid();
+        return;
+    }
+    try {
+        Dat楼面->deleteCurrent();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    openFloors(shownDept_);
+    const int last = MSFlexGrid1->rows() - 1;
+    if (last < 1) {
+        Text1->clear();  // no floor left to show
+    } else {
+        MSFlexGrid1->setRow(std::min(r, last));
+        MSFlexGrid1_RowColChange();
+    }
+    focusGrid();
+}
+
+void Frm系统设置楼面名称::SmartNetXpButton取消_Click() {
+    Dat部门.reset();
+    Dat楼面.reset();
+    cash_.reset();
+    reject();
+}
