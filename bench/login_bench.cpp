@@ -2,7 +2,8 @@
 // window built, laid out and shown, until the password dialog is on screen.
 // Target: under 1 second with the shipped databases. Runs offscreen.
 #include "app/FrmCash.h"
-#include "app/Windows.h"
+#include "app/Areas.h"
+#include "common/Windows.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "platform/ui/Modal.h"

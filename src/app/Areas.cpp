@@ -4,12 +4,14 @@
 #include "app/Frm基本设置.h"
 #include "app/Frm系统设置数据库初试化.h"
 #include "app/Frm系统设置本地参数编辑.h"
-#include "app/Windows.h"
+#include "app/Areas.h"
+#include "common/Windows.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
 #include "setup/Frm系统设置控制收款类型.h"
 #include "setup/Frm系统设置部门编辑.h"
+#include "setup/Frm系统设置自动赠送编辑.h"
 #include "setup/Frm系统设置控制时价编辑.h"
 #include "setup/Frm系统设置楼面名称.h"
 #include "setup/Frm系统设置菜单分类编辑.h"
@@ -27,5 +29,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm系统设置控制收款类型", [] { Frm系统设置控制收款类型::Run(); });
     RegisterWindow("Frm系统设置控制时价编辑", [] { Frm系统设置控制时价编辑::Run(); });
     RegisterWindow("Frm系统设置楼面名称", [] { Frm系统设置楼面名称::Run(); });
+    RegisterWindow("Frm系统设置自动赠送编辑", [] { Frm系统设置自动赠送编辑::Run(); });
     RegisterWindow("Frm系统设置菜单分类编辑", [] { Frm系统设置菜单分类编辑::Run(); });
 }

@@ -1,7 +1,7 @@
 #include "app/FrmCash.h"
 
 #include "app/MainLayout.h"
-#include "app/Windows.h"
+#include "common/Windows.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"
 #include "common/Rights.h"

@@ -2,7 +2,8 @@
 // (databases with their shipped rows), then the main window loads and logs
 // the operator in.
 #include "app/FrmCash.h"
-#include "app/Windows.h"
+#include "app/Areas.h"
+#include "common/Windows.h"
 #include "common/DbFiles.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"

@@ -1,7 +1,8 @@
 #include "Fixture.h"
 
 #include "app/FrmCash.h"
-#include "app/Windows.h"
+#include "app/Areas.h"
+#include "common/Windows.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"
 #include "common/Positional.h"

@@ -1,4 +1,4 @@
-#include "app/Windows.h"
+#include "common/Windows.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The windows the main window can open, by class name. Each area adds its
-// windows in RegisterAreaWindows(); a name without a window is a function this
-// build does not have yet.
+// The windows that can be opened by class name: the main window's buttons, and
+// windows of one area that open a window of another. A name without a window is
+// a function this build does not have yet.
 #include <QString>
 #include <functional>
 
@@ -9,4 +9,3 @@ using WindowOpener = std::function<void()>;  // load the window and show it moda
 
 void RegisterWindow(const QString& className, WindowOpener open);
 const WindowOpener* FindWindow(const QString& className);
-void RegisterAreaWindows();  // every window built so far

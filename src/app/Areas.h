@@ -1,0 +1,3 @@
+#pragma once
+// Puts every window built so far into the window registry.
+void RegisterAreaWindows();

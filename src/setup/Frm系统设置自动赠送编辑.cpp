@@ -1,0 +1,477 @@
+#include "setup/Frm系统设置自动赠送编辑.h"
+
+#include "common/Convert.h"
+#include "common/Formats.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Widths.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+#include "setup/Frm系统设置选择菜单.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+const char* kHelpGrid = "回车:查询编辑     ESC:返回     F1:帮助";
+const char* kHelpQty = "回车:下一项     F1:帮助     F2:切换窗口";
+const char* kHelpType = "回车:确认     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单";
+constexpr int kHelpTopic = 2100;
+constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
+constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
+constexpr int kPerGuestCol = 12, kDiscountCol = 7, kPriceCol = 3;
+
+QRect twips(int x, int y, int w, int h) {
+    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
+}
+
+QString errorText(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool truthy(const QVariant& v) {
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        if (s == "true" || s == "yes") return true;
+    }
+    return v.toDouble() != 0;
+}
+
+QPixmap tick() {
+    QPixmap p(7, 7);
+    p.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter g(&p);
+    g.setPen(QColor(0x40, 0x40, 0x40));
+    g.drawLine(0, 3, 2, 5);
+    g.drawLine(2, 5, 6, 1);
+    g.drawLine(0, 4, 2, 6);
+    g.drawLine(2, 6, 6, 2);
+    return p;
+}
+
+QPixmap cross() {
+    QPixmap p(7, 7);
+    p.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter g(&p);
+    g.setPen(QColor(0xFF, 0, 0));
+    g.drawLine(0, 0, 6, 6);
+    g.drawLine(0, 6, 6, 0);
+    return p;
+}
+}  // namespace
+
+const QStringList& Frm系统设置自动赠送编辑::LineColumns() {
+    static const QStringList columns{"名称", "份数", "单价", "单位", "分类", "出品", "折扣",
+                                     "部门", "分类代码", "成本", "编号", "人数", "台面类型", "菜单编号"};
+    return columns;
+}
+
+Frm系统设置自动赠送编辑& Frm系统设置自动赠送编辑::Instance() {
+    static Frm系统设置自动赠送编辑* w = new Frm系统设置自动赠送编辑();
+    return *w;
+}
+
+void Frm系统设置自动赠送编辑::Run() {
+    Frm系统设置自动赠送编辑& w = Instance();
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
+    : ui::Window("Frm系统设置自动赠送编辑", QStringLiteral("自动加单编辑")),
+      Picture1(tick()),
+      Picture2(cross()) {
+    openDishPicker = [] { Frm系统设置选择菜单::Run(); };
+    setFixedSize(ui::TwipsToPixelsX(11880), ui::TwipsToPixelsY(8970));
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(twips(0, 0, 11895, 500));
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
+    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
+    SmartNetXpButton添加->setGeometry(twips(120, 100, 1050, 300));
+    SmartNetXpButton删除->setGeometry(twips(1320, 100, 1050, 300));
+    SmartNetXpButton返回->setGeometry(twips(2400, 100, 1050, 300));
+
+    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(twips(360, 720, 11295, 735));
+    Label2 = new QLabel(QStringLiteral("份数"), Frame1);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(twips(120, 300, 560, 300));
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(twips(720, 270, 735, 330));
+    Label3 = new QLabel(QStringLiteral("台面类型"), Frame1);
+    Label3->setObjectName("Label3");
+    Label3->setGeometry(twips(1680, 300, 900, 300));
+    DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
+    DBCombo1->setGeometry(twips(2640, 270, 1215, 330));
+    Check1 = new QCheckBox(QStringLiteral("按人数计算份数"), Frame1);
+    Check1->setObjectName("Check1");
+    Check1->setAutoFillBackground(true);
+    Check1->setGeometry(twips(4440, 270, 1800, 330));
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
+    SmartNetXpButton确认->setGeometry(twips(6360, 270, 1050, 300));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(twips(360, 1560, 11295, 6255));
+    MSFlexGrid1->setSelectByRow(true);
+
+    statusBar()->setPanelCount(2);
+    setHelpTopic(MSFlexGrid1, kHelpTopic);
+    setHelpTopic(Text1, kHelpTopic);
+    setHelpTopic(DBCombo1, kHelpTopic);
+    setHelpLine(MSFlexGrid1, QString::fromUtf8(kHelpGrid), 1);
+    setHelpLine(Text1, QString::fromUtf8(kHelpQty), 1);
+    setHelpLine(DBCombo1, QString::fromUtf8(kHelpType), 1);
+
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, DBCombo1);
+    setTabOrder(DBCombo1, Check1);
+    setTabOrder(Check1, SmartNetXpButton确认);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusField(Text1);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            SmartNetXpButton返回_Click();
+            return true;
+        }
+        return false;
+    };
+    setFieldKey(Text1, Qt::Key_Return, [this] { focusField(DBCombo1); });
+    setFieldKey(Text1, Qt::Key_Down, [this] { focusField(DBCombo1); });
+    setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
+    setFieldKey(Text1, Qt::Key_Escape, [this] { restore(Text1); });
+    setFieldKey(DBCombo1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(DBCombo1, Qt::Key_F3, [this] { focusField(Text1); });
+    setFieldKey(DBCombo1, Qt::Key_F4, [this] { ui::OpenDropDown(DBCombo1); });
+    setFieldKey(DBCombo1, Qt::Key_F2, [] {});
+    setFieldKey(DBCombo1, Qt::Key_Escape, [this] { restore(DBCombo1); });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* w = now; w && w != this; w = w->parentWidget())
+            if (w == Text1 || w == DBCombo1) {
+                remember(w);
+                return;
+            }
+    });
+
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+}
+
+void Frm系统设置自动赠送编辑::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    ui::SetBackColor(Check1, AreaColor);
+    SmartNetXpButton确认->setFaceColor(AreaColor);
+    SmartNetXpButton确认->setCaptionColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) b->setFaceColor(MenuColor);
+}
+
+void Frm系统设置自动赠送编辑::fail(const std::exception& e) {
+    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+}
+
+void Frm系统设置自动赠送编辑::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    if (GridFontSize > 0) {
+        QFont f = font();
+        f.setPointSize(GridFontSize);
+        setFont(f);
+        MSFlexGrid1->setGridFontSize(GridFontSize);
+    }
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+    SetColor();
+    statusBar()->setPanelCount(2);
+    statusBar()->setPanelText(1, {});
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(5000));
+
+    MSFlexGrid1->setCols(15);
+    try {
+        SetShow();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+
+    Dat增送.reset();
+    menu_.reset();
+    Text1->clear();
+    DBCombo1->setText({});
+    Check1->setChecked(false);
+    try {
+        menu_ = db::Connection::open(MenuDbPath());
+        QStringList types;
+        auto cash = db::Connection::open(CashDbPath());
+        for (const auto& r : cash->query(QStringLiteral("SELECT 类型 FROM 类型表 ORDER BY rowid")).rows)
+            types << r[0].toString();
+        DBCombo1->fill(types);
+        DBCombo1->setText({});
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    readLines();
+    ShowColor();
+    showRow();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm系统设置自动赠送编辑::SetShow() {
+    LoadCashWidth(QStringLiteral("自动赠送"));
+    const int tw = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-")));
+    const std::pair<int, int> widths[] = {
+        {0, 0},
+        {1, CashWidths["名称"]},
+        {2, CashWidths["份数"]},
+        {3, CashWidths["单价"]},
+        {4, CashWidths["单位"]},
+        {5, CashWidths["分类"]},
+        {6, CashWidths["经办人"]},
+        {kDiscountCol, 5 * tw},
+        {8, CashWidths["部门"]},
+        {9, 0},
+        {10, 0},
+        {11, 0},
+        {kPerGuestCol, 5 * tw},
+        {13, CashWidths["备注"]},
+        {14, 0},
+    };
+    for (const auto& [c, w] : widths) MSFlexGrid1->setColWidthTwips(c, w);
+}
+
+void Frm系统设置自动赠送编辑::readLines() {
+    Dat增送.reset();
+    std::vector<std::vector<QVariant>> rows;
+    if (menu_) {
+        try {
+            QStringList cols{"rowid"};
+            cols << LineColumns();
+            Dat增送 = db::Recordset::query(
+                menu_, QStringLiteral("SELECT %1 FROM 自动点菜表 ORDER BY rowid").arg(cols.join(',')), {},
+                QStringLiteral("自动点菜表"));
+            for (int i = 0; i < Dat增送->recordCount(); ++i) {
+                Dat增送->move(i);
+                std::vector<QVariant> row;
+                for (int c = 0; c < LineColumns().size(); ++c) row.push_back(Dat增送->field(c));
+                rows.push_back(std::move(row));
+            }
+            Dat增送->moveFirst();
+        } catch (const std::exception& e) {
+            Dat增送.reset();
+            rows.clear();
+            fail(e);
+        }
+    }
+    following_ = true;
+    MSFlexGrid1->bind(LineColumns(), rows);
+    following_ = false;
+    SetShow();
+}
+
+void Frm系统设置自动赠送编辑::ShowColor() {
+    if (!Dat增送 || Dat增送->recordCount() == 0) return;
+    following_ = true;
+    MSFlexGrid1->setUpdatesEnabled(false);
+    for (int k = 1; k <= Dat增送->recordCount(); ++k) {
+        try {
+            Dat增送->move(k - 1);
+            MSFlexGrid1->setTextMatrix(k, kPerGuestCol, {});
+            MSFlexGrid1->setCellPicture(k, kPerGuestCol, truthy(Dat增送->field("人数")) ? Picture1 : Picture2);
+            MSFlexGrid1->setTextMatrix(k, kDiscountCol, {});
+            MSFlexGrid1->setCellPicture(k, kDiscountCol, Dat增送->field("折扣").toDouble() == 0 ? Picture1 : Picture2);
+            MSFlexGrid1->setTextMatrix(k, kPriceCol, FormatAmount(Dat增送->field("单价").toDouble()));
+        } catch (const std::exception&) {
+            // One bad cell does not stop the rest of the list.
+        }
+    }
+    Dat增送->moveFirst();
+    MSFlexGrid1->setRow(1);
+    MSFlexGrid1->setUpdatesEnabled(true);
+    for (int c : {2, 4, 5, 6, 8, 13}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
+    MSFlexGrid1->setColAlignment(kPriceCol, Qt::AlignRight | Qt::AlignVCenter);
+    following_ = false;
+}
+
+void Frm系统设置自动赠送编辑::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 13);
+}
+
+void Frm系统设置自动赠送编辑::showRow() {
+    if (!Dat增送 || Dat增送->recordCount() == 0) return;
+    const int n = MSFlexGrid1->row();
+    if (n < 1 || n > Dat增送->recordCount()) return;
+    following_ = true;
+    Dat增送->move(n - 1);
+    Text1->setText(ui::FlexGrid::valueText(Dat增送->field("份数")));
+    DBCombo1->setText(Dat增送->text("台面类型"));
+    Check1->setChecked(truthy(Dat增送->field("人数")));
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+    Adjst();
+    following_ = false;
+}
+
+void Frm系统设置自动赠送编辑::MSFlexGrid1_RowColChange() {
+    if (following_) return;
+    showRow();
+}
+
+void Frm系统设置自动赠送编辑::MSFlexGrid1_GotFocus() {
+    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+}
+
+void Frm系统设置自动赠送编辑::MSFlexGrid1_LostFocus() {
+    MSFlexGrid1->setSelectionColours(kSelIdle);
+    MSFlexGrid1->setBackColor(GridIdleColor);
+    MSFlexGrid1->setBackColorBkg(GridIdleColor);
+}
+
+void Frm系统设置自动赠送编辑::focusGrid() { MSFlexGrid1->setFocus(); }
+
+void Frm系统设置自动赠送编辑::SmartNetXpButton添加_Click() {
+    if (openDishPicker) openDishPicker();
+    if (!DataChanged || !menu_) {
+        showRow();
+        focusGrid();
+        return;
+    }
+    try {
+        const db::Rows dish = menu_->query(
+            QStringLiteral("SELECT 名称, 单价, 单位, 分类, 分类代码, 出品, 折扣, 部门, 成本, 编号, 自动编号 "
+                           "FROM 菜单表 WHERE 自动编号 = ?"),
+            {DishId});
+        if (dish.empty()) {
+            // Deleted meanwhile by another workstation: nothing to copy.
+            showRow();
+            focusGrid();
+            return;
+        }
+        const auto& d = dish.rows[0];
+        menu_->exec(QStringLiteral("INSERT INTO 自动点菜表 (名称, 份数, 单价, 单位, 分类, 分类代码, 出品, 折扣, 部门, 成本, "
+                                   "编号, 菜单编号, 人数, 台面类型) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
+                    {d[0].toString(), d[1], d[2], d[3].toString(), d[4].toString(), d[5].toString(), d[6], d[7], d[8],
+                     d[9], d[10]});
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    readLines();
+    ShowColor();
+    const int last = MSFlexGrid1->rows() - 1;
+    if (last >= 1) {
+        following_ = true;
+        MSFlexGrid1->setRow(last);
+        MSFlexGrid1->setTopRow(std::max(1, last - 8));
+        following_ = false;
+    }
+    showRow();
+    focusField(Text1);
+}
+
+void Frm系统设置自动赠送编辑::SmartNetXpButton确认_Click() {
+    if (!Dat增送 || Dat增送->recordCount() == 0) return;
+    const double qty = LeadingNumber(Text1->text());
+    if (qty <= 0) {
+        // A line of no or negative quantity would put nothing, or a refund, on every opened table.
+        ui::Msg(QStringLiteral("份数必须大于0,请重新输入!"), QStringLiteral("提示"), ui::Icon::Warning);
+        focusField(Text1);
+        return;
+    }
+    const int row = MSFlexGrid1->row();
+    const int top = MSFlexGrid1->topRow();
+    try {
+        Dat增送->move(row - 1);
+        Dat增送->edit();
+        Dat增送->setField("份数", qty);
+        Dat增送->setField("台面类型", DBCombo1->text());
+        Dat增送->setField("人数", Check1->isChecked() ? 1 : 0);
+        Dat增送->update();
+    } catch (const std::exception& e) {
+        if (Dat增送 && Dat增送->editing()) Dat增送->cancelUpdate();
+        fail(e);
+    }
+    readLines();
+    ShowColor();
+    following_ = true;
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    MSFlexGrid1->setTopRow(top);
+    following_ = false;
+    showRow();
+    focusGrid();
+}
+
+void Frm系统设置自动赠送编辑::SmartNetXpButton删除_Click() {
+    if (!Dat增送 || Dat增送->recordCount() == 0) return;
+    int row = MSFlexGrid1->row();
+    const int top = MSFlexGrid1->topRow();
+    if (row < 1 || row > Dat增送->recordCount()) return;
+    Dat增送->move(row - 1);
+    const QString name = Dat增送->text("名称");
+    if (ui::Msg(QStringLiteral("是否删除<") + name + QStringLiteral(">? "), QStringLiteral("台面删除确认"),
+                ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
+        showRow();
+        focusGrid();
+        return;
+    }
+    try {
+        Dat增送->deleteCurrent();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    readLines();
+    ShowColor();
+    const int last = MSFlexGrid1->rows() - 1;
+    following_ = true;
+    if (row > last) row = last;
+    if (row >= 1) MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setTopRow(top);
+    following_ = false;
+    showRow();
+    focusGrid();
+}
+
+void Frm系统设置自动赠送编辑::SmartNetXpButton返回_Click() {
+    hide();
+    Dat增送.reset();
+    menu_.reset();
+    reject();
+}
+
+void Frm系统设置自动赠送编辑::remember(QWidget* field) {
+    if (field == Text1) {
+        focusText1_ = Text1->text();
+        Text1->selectAll();
+    } else {
+        focusCombo_ = DBCombo1->text();
+    }
+}
+
+void Frm系统设置自动赠送编辑::restore(QWidget* field) {
+    if (field == Text1) {
+        Text1->setText(focusText1_);
+        Text1->selectAll();
+    } else {
+        DBCombo1->setText(focusCombo_);
+    }
+}
