@@ -23,11 +23,6 @@ constexpr int kStrip = 500;
 
 std::int16_t toWidth(int twips) { return std::int16_t(std::clamp(twips, 0, 32767)); }
 
-QString dbMessage(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Rows holding 系统设置 other than this one.
 int otherAdmins(db::Connection& c, qint64 id) {
     return c.scalar("SELECT COUNT(*) FROM 员工档案 WHERE 系统设置<>0 AND 编号<>?", {id}).toInt();
@@ -262,7 +257,7 @@ bool Frm员工档案管理::editRow() {
         try {
             SetSQL();
         } catch (const std::exception& e) {
-            ui::Msg(dbMessage(e));
+            ui::Msg(db::ErrorText(e));
         }
         if (MSFlexGrid1->rows() > 1) {
             MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
@@ -290,7 +285,7 @@ void Frm员工档案管理::SmartNetXpButton添加_Click() {
         id = car->lastInsertId();
         SetSQL();
     } catch (const std::exception& e) {
-        ui::Msg(QStringLiteral("添加员工档案失败:") + dbMessage(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(QStringLiteral("添加员工档案失败:") + db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         MSFlexGrid1->setFocus();
         return;
     }
@@ -308,7 +303,7 @@ void Frm员工档案管理::SmartNetXpButton添加_Click() {
             db::Connection::open(carPath_)->exec("DELETE FROM 员工档案 WHERE 编号=?", {id});
             SetSQL();
         } catch (const std::exception& e) {
-            ui::Msg(QStringLiteral("删除员工档案失败:") + dbMessage(e), QStringLiteral("提示"), ui::Icon::Warning);
+            ui::Msg(QStringLiteral("删除员工档案失败:") + db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         }
         SetLastLine();
     }
@@ -330,7 +325,7 @@ void Frm员工档案管理::SmartNetXpButton删除_Click() {
             return;
         }
     } catch (const std::exception& e) {
-        ui::Msg(dbMessage(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         return;
     }
     const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">档案?"),
@@ -349,7 +344,7 @@ void Frm员工档案管理::SmartNetXpButton删除_Click() {
         t.commit();
         SetSQL();
     } catch (const std::exception& e) {
-        ui::Msg(QStringLiteral("删除员工档案失败:") + dbMessage(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(QStringLiteral("删除员工档案失败:") + db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         return;
     }
     if (MSFlexGrid1->rows() > 1) {

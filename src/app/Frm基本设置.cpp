@@ -21,10 +21,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
 }  // namespace
 
 const std::vector<Frm基本设置::List>& Frm基本设置::Lists() {
@@ -178,7 +174,7 @@ void Frm基本设置::Form_Load() {
         car_ = db::Connection::open(CarDbPath());
     } catch (const std::exception& e) {
         // The window still opens, on empty lists; every action then does nothing.
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
 
     Label1->clear();
@@ -220,7 +216,7 @@ const Frm基本设置::List* Frm基本设置::shownList() const {
 }
 
 void Frm基本设置::fail(const std::exception& e) {
-    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
 }
 
 void Frm基本设置::bindGrid() {
@@ -229,12 +225,7 @@ void Frm基本设置::bindGrid() {
     if (Data1) {
         columns = Data1->fields();
         const int keep = Data1->absolutePosition();
-        for (int i = 0; i < Data1->recordCount(); ++i) {
-            Data1->move(i);
-            std::vector<QVariant> row;
-            for (int c = 0; c < columns.size(); ++c) row.push_back(Data1->field(c));
-            rows.push_back(std::move(row));
-        }
+        rows = Data1->rows();
         Data1->move(keep);
     }
     following_ = true;

@@ -22,10 +22,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
 }  // namespace
 
 Frm系统设置出品定义& Frm系统设置出品定义::Instance() {
@@ -164,7 +160,7 @@ void Frm系统设置出品定义::SetColor() {
 }
 
 void Frm系统设置出品定义::fail(const std::exception& e) {
-    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
 }
 
 void Frm系统设置出品定义::requery() {
@@ -181,12 +177,7 @@ void Frm系统设置出品定义::requery() {
     if (Dat出品) {
         columns = Dat出品->fields();
         const int keep = Dat出品->absolutePosition();
-        for (int i = 0; i < Dat出品->recordCount(); ++i) {
-            Dat出品->move(i);
-            std::vector<QVariant> row;
-            for (int c = 0; c < columns.size(); ++c) row.push_back(Dat出品->field(c));
-            rows.push_back(std::move(row));
-        }
+        rows = Dat出品->rows();
         Dat出品->move(keep);
     }
     following_ = true;

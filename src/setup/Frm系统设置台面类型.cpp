@@ -24,12 +24,7 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
-void fail(const std::exception& e) { ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
+void fail(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
 Frm系统设置台面类型& Frm系统设置台面类型::Instance() {
@@ -188,12 +183,7 @@ void Frm系统设置台面类型::bindGrid() {
     std::vector<std::vector<QVariant>> rows;
     if (Dat台面) {
         columns = Dat台面->fields();
-        for (int i = 0; i < Dat台面->recordCount(); ++i) {
-            Dat台面->move(i);
-            std::vector<QVariant> row;
-            for (int c = 0; c < columns.size(); ++c) row.push_back(Dat台面->field(c));
-            rows.push_back(std::move(row));
-        }
+        rows = Dat台面->rows();
         Dat台面->moveFirst();
     }
     following_ = true;

@@ -30,11 +30,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 QStringList column(const db::Rows& rows) {
@@ -255,7 +250,7 @@ void Frm系统设置台面编辑::Form_Resize() {
 }
 
 bool Frm系统设置台面编辑::fail(const std::exception& e) {
-    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
     return false;
 }
 

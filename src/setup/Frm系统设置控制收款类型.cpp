@@ -22,12 +22,7 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
-void fail(const std::exception& e) { ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
+void fail(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
 Frm系统设置控制收款类型& Frm系统设置控制收款类型::Instance() {
@@ -162,12 +157,7 @@ void Frm系统设置控制收款类型::bindGrid() {
     std::vector<std::vector<QVariant>> rows;
     if (Dat收款类型) {
         columns = Dat收款类型->fields();
-        for (int i = 0; i < Dat收款类型->recordCount(); ++i) {
-            Dat收款类型->move(i);
-            std::vector<QVariant> row;
-            for (int c = 0; c < columns.size(); ++c) row.push_back(Dat收款类型->field(c));
-            rows.push_back(std::move(row));
-        }
+        rows = Dat收款类型->rows();
         Dat收款类型->moveFirst();
     }
     following_ = true;

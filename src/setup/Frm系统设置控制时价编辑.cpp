@@ -38,11 +38,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 // A price must begin with a number: "12.5元" is 12.5, while an empty text or
 // a word is refused rather than taken for 0.
 std::optional<double> typedPrice(const QString& text) {
@@ -159,7 +154,7 @@ void Frm系统设置控制时价编辑::Form_Load() {
         menu_ = db::Connection::open(MenuDbPath());
     } catch (const std::exception& e) {
         // The window still opens, on an empty list, where nothing can be stored.
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     reload();
 
@@ -221,12 +216,7 @@ void Frm系统设置控制时价编辑::bindGrid() {
     std::vector<std::vector<QVariant>> rows;
     if (Dat菜单) {
         columns = Dat菜单->fields();
-        for (int i = 0; i < Dat菜单->recordCount(); ++i) {
-            Dat菜单->move(i);
-            std::vector<QVariant> row;
-            for (int c = 0; c < columns.size(); ++c) row.push_back(Dat菜单->field(c));
-            rows.push_back(std::move(row));
-        }
+        rows = Dat菜单->rows();
         Dat菜单->moveFirst();
     }
     following_ = true;
@@ -241,7 +231,7 @@ bool Frm系统设置控制时价编辑::reload() {
             Dat菜单 = db::Recordset::query(menu_, query(), {}, QStringLiteral("菜单表"));
         } catch (const std::exception& e) {
             Dat菜单.reset();
-            ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+            ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
             ok = false;
         }
     }
@@ -300,7 +290,7 @@ void Frm系统设置控制时价编辑::SmartNetXpButton确认_Click() {
         WriteCashLog(QStringLiteral("修改菜单"), name + QStringLiteral(" 改为 ") + typed);
     } catch (const std::exception& e) {
         Dat菜单->cancelUpdate();
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
 
     reload();

@@ -33,10 +33,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
 }  // namespace
 
 Frm系统设置楼面名称& Frm系统设置楼面名称::Instance() {
@@ -202,7 +198,7 @@ void Frm系统设置楼面名称::Adjst() {
 }
 
 void Frm系统设置楼面名称::fail(const std::exception& e) {
-    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
 }
 
 void Frm系统设置楼面名称::bindGrid() {

@@ -29,11 +29,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool truthy(const QVariant& v) {
     if (v.isNull()) return false;
     if (v.typeId() == QMetaType::QString) {
@@ -190,7 +185,7 @@ void Frm系统设置自动赠送编辑::SetColor() {
 }
 
 void Frm系统设置自动赠送编辑::fail(const std::exception& e) {
-    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
 }
 
 void Frm系统设置自动赠送编辑::Form_Load() {

@@ -15,11 +15,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 void tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
@@ -76,7 +71,7 @@ void Frm系统设置菜单分类编辑::Form_Load() {
     try {
         Dat分类 = db::Connection::open(MenuDbPath());
     } catch (const std::exception& e) {
-        tell(errorText(e));
+        tell(db::ErrorText(e));
     }
     SetColor();
     SetShow();
@@ -103,7 +98,7 @@ void Frm系统设置菜单分类编辑::SetShow() {
     try {
         rows = menucat::LoadCategories(*Dat分类);
     } catch (const std::exception& e) {
-        tell(errorText(e));
+        tell(db::ErrorText(e));
         return;
     }
     QTreeWidgetItem* last = nullptr;
@@ -186,7 +181,7 @@ void Frm系统设置菜单分类编辑::SmartNetXpButton添加项_Click() {
     try {
         used = usedKeys();
     } catch (const std::exception& e) {
-        tell(errorText(e));  // without the dishes' keys a new key could clash with one of them
+        tell(db::ErrorText(e));  // without the dishes' keys a new key could clash with one of them
         return;
     }
     QTreeWidgetItem* node = selectedNode();
@@ -208,7 +203,7 @@ void Frm系统设置菜单分类编辑::SmartNetXpButton添加子项_Click() {
     try {
         used = usedKeys();
     } catch (const std::exception& e) {
-        tell(errorText(e));
+        tell(db::ErrorText(e));
         return;
     }
     QTreeWidgetItem* p = selectedNode();
@@ -242,7 +237,7 @@ void Frm系统设置菜单分类编辑::SmartNetXpButton存盘_Click() {
     try {
         menucat::SaveCategories(*Dat分类, treeRows());
     } catch (const std::exception& e) {
-        tell(QStringLiteral("菜单分类没有存盘: ") + errorText(e));
+        tell(QStringLiteral("菜单分类没有存盘: ") + db::ErrorText(e));
     }
 }
 

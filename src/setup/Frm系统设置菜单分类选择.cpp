@@ -15,10 +15,6 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
 }  // namespace
 
 Frm系统设置菜单分类选择& Frm系统设置菜单分类选择::Instance() {
@@ -83,7 +79,7 @@ void Frm系统设置菜单分类选择::SetShow() {
         auto c = db::Connection::open(MenuDbPath());
         rows = menucat::LoadCategories(*c);
     } catch (const std::exception& e) {
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         return;
     }
     QTreeWidgetItem* last = nullptr;

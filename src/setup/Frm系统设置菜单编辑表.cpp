@@ -44,11 +44,6 @@ QString numberText(const QVariant& v) {
     return QString::number(v.toDouble(), 'g', 15);
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 QString fieldText(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
@@ -316,7 +311,7 @@ void Frm系统设置菜单编辑表::SetColor() {
 }
 
 void Frm系统设置菜单编辑表::fail(const std::exception& e) {
-    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
 }
 
 void Frm系统设置菜单编辑表::Form_Load() {

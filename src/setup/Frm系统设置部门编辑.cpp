@@ -23,12 +23,7 @@ QRect twips(int x, int y, int w, int h) {
     return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
-void fail(const std::exception& e) { ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
+void fail(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
 Frm系统设置部门编辑& Frm系统设置部门编辑::Instance() {
@@ -172,12 +167,7 @@ void Frm系统设置部门编辑::bindGrid() {
     std::vector<std::vector<QVariant>> rows;
     if (Dat部门) {
         columns = Dat部门->fields();
-        for (int i = 0; i < Dat部门->recordCount(); ++i) {
-            Dat部门->move(i);
-            std::vector<QVariant> row;
-            for (int c = 0; c < columns.size(); ++c) row.push_back(Dat部门->field(c));
-            rows.push_back(std::move(row));
-        }
+        rows = Dat部门->rows();
         Dat部门->moveFirst();
     }
     following_ = true;

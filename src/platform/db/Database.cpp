@@ -293,6 +293,11 @@ UnitOfWork::~UnitOfWork() = default;
 
 void UnitOfWork::commit() { t_->commit(); }
 
+QString ErrorText(const std::exception& e) {
+    if (auto* d = dynamic_cast<const Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
+}
+
 QString JetLikeToSql(const QString& jetPattern) {
     QString out;
     for (QChar ch : jetPattern) {

@@ -111,6 +111,9 @@ private:
     std::unique_ptr<Transaction> t_;
 };
 
+// The text to show the operator for a failure: a database error's own message, else the exception's text.
+QString ErrorText(const std::exception& e);
+
 // Jet-style text patterns ("*" any run, "?" one character, "#" one digit) as a
 // LIKE pattern with "\" as escape; use as  col LIKE ? ESCAPE '\'.
 QString JetLikeToSql(const QString& jetPattern);

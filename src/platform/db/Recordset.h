@@ -51,6 +51,7 @@ public:
     void setField(int index, const QVariant& value);
     int fieldIndex(const QString& name) const;  // -1 when absent
     const QStringList& fields() const { return columns_; }
+    const std::vector<Row>& rows() const { return rows_; }  // every row, in the record set's order
 
     // Editing.
     void addNew();
