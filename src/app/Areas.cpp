@@ -11,6 +11,7 @@
 #include "setup/Frm系统设置台面编辑.h"
 #include "setup/Frm系统设置控制收款类型.h"
 #include "setup/Frm系统设置部门编辑.h"
+#include "setup/Frm系统设置菜单编辑器.h"
 #include "setup/Frm系统设置自动赠送编辑.h"
 #include "setup/Frm系统设置控制时价编辑.h"
 #include "setup/Frm系统设置楼面名称.h"
@@ -30,5 +31,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm系统设置控制时价编辑", [] { Frm系统设置控制时价编辑::Run(); });
     RegisterWindow("Frm系统设置楼面名称", [] { Frm系统设置楼面名称::Run(); });
     RegisterWindow("Frm系统设置自动赠送编辑", [] { Frm系统设置自动赠送编辑::Run(); });
+    RegisterWindow("Frm系统设置菜单编辑器", [] { Frm系统设置菜单编辑器::Run(); });
     RegisterWindow("Frm系统设置菜单分类编辑", [] { Frm系统设置菜单分类编辑::Run(); });
 }
