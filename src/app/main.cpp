@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     RegisterAreaWindows();
     FrmCash& w = FrmCash::Instance();
     if (!w.Form_Load()) return 1;
+    // Without a window manager a maximize request does nothing: take the whole screen ourselves.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) w.setGeometry(screen->availableGeometry());
     w.showMaximized();
     return app.exec();
 }

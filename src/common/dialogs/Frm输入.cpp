@@ -66,10 +66,14 @@ void Frm输入::paintEvent(QPaintEvent*) {
 
 void Frm输入::Form_Load() {
     Text1->setEchoMode(InputPassword ? QLineEdit::Password : QLineEdit::Normal);
-    // Outline of the panel: the surround is cut away.
+    // Outline of the panel and the figure on its edge: the surround is cut away.
+    const QRectF panel = QRectF(rect()).adjusted(4, 18, -4, -4);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()).adjusted(2, 0, -2, -2), 16, 16);
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    outline.addRoundedRect(panel.adjusted(-2, -2, 2, 2), 16, 16);
+    const QPointF c(panel.left() + 46, panel.top() - 4);
+    outline.addEllipse(c + QPointF(0, -8), 9, 9);
+    outline.addRoundedRect(QRectF(c.x() - 10, c.y() - 3, 20, 18), 5, 5);
+    setMask(QRegion(outline.simplified().toFillPolygon().toPolygon()));
     Label1->setText(InputPrompt.trimmed());
     Label2->setText(InputTitle.trimmed());
     Text1->setText(InputDefault);
