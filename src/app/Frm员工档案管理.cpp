@@ -1,5 +1,6 @@
 #include "app/Frm员工档案管理.h"
 
+#include "common/ListEditing.h"
 #include "app/Frm员工档案编辑.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -75,28 +76,7 @@ Frm员工档案管理::Frm员工档案管理() : ui::Window("Frm员工档案管�
     statusBar()->setPanelCount(2);
 
     MSFlexGrid1->onRowColChange = [this] { followRow(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SmartNetXpButton编辑_Click();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
-    MSFlexGrid1->onFocusIn = [this] {
-        MSFlexGrid1->setSelectionColours(0xFF8080);
-        MSFlexGrid1->setBackColor(GridColor);
-        MSFlexGrid1->setBackColorBkg(GridColor);
-    };
-    MSFlexGrid1->onFocusOut = [this] {
-        MSFlexGrid1->setSelectionColours(0xFFC0C0);
-        MSFlexGrid1->setBackColor(GridIdleColor);
-        MSFlexGrid1->setBackColorBkg(GridIdleColor);
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
 
     SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
     SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
@@ -115,8 +95,7 @@ void Frm员工档案管理::Form_Load() {
     else if (MainWindowState == 1) setWindowState(Qt::WindowMinimized);
     else setWindowState(Qt::WindowNoState);
     if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseListColours(MSFlexGrid1);  // taken by the grid itself on focus in and out
     statusBar()->setPanelText(1, {});
     statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(100));
     statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(6000));

@@ -1,5 +1,6 @@
 #include "app/Frm基本设置.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
@@ -14,12 +15,6 @@ namespace {
 const char* kHelpGrid = "回车:修改    ESC:返回";
 const char* kHelpText = "回车:确认    F1:帮助     ESC:切换窗口";
 constexpr int kHelpTopic = 120;
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
 
 }  // namespace
 
@@ -53,7 +48,7 @@ Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLitera
     Frame3->setObjectName("Frame3");
     Frame3->setAutoFillBackground(true);
     Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(twips(0, 0, 7950, 550));
+    Frame3->setGeometry(ui::TwipsRect(0, 0, 7950, 550));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&N)"), Frame3);
     SmartNetXpButton修改 = new ui::XpButton("SmartNetXpButton修改", QStringLiteral("修改(&E)"), Frame3);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame3);
@@ -62,7 +57,7 @@ Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLitera
     int x = 120;
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton修改, SmartNetXpButton删除, SmartNetXpButton确认,
                             SmartNetXpButton返回}) {
-        b->setGeometry(twips(x, 125, 1050, 300));
+        b->setGeometry(ui::TwipsRect(x, 125, 1050, 300));
         x += 1150;
     }
 
@@ -74,29 +69,29 @@ Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLitera
     Label1->setFont(title);
     Label1->setStyleSheet("color: #ff0000;");
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(twips(120, 620, 4695, 420));
+    Label1->setGeometry(ui::TwipsRect(120, 620, 4695, 420));
 
     Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(120, 1080, 4695, 615));
+    Frame1->setGeometry(ui::TwipsRect(120, 1080, 4695, 615));
     Label2 = new QLabel(Frame1);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(twips(120, 250, 900, 300));
+    Label2->setGeometry(ui::TwipsRect(120, 250, 900, 300));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(40);
-    Text1->setGeometry(twips(1080, 230, 3450, 300));
+    Text1->setGeometry(ui::TwipsRect(1080, 230, 3450, 300));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(120, 1800, 4695, 5295));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 1800, 4695, 5295));
     MSFlexGrid1->setRows(1);
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(4935, 1800, 1815, 5295));
+    Frame2->setGeometry(ui::TwipsRect(4935, 1800, 1815, 5295));
     auto listButton = [this](int i) {
         const List& l = Lists()[std::size_t(i)];
         return new ui::XpButton(QString::fromUtf8(l.button), QString::fromUtf8(l.caption), Frame2);
@@ -110,7 +105,7 @@ Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLitera
     int y = 240;
     for (ui::XpButton* b : {SmartNetXpButton常用品牌, SmartNetXpButton计量单位, SmartNetXpButton商品产地,
                             SmartNetXpButton职务, SmartNetXpButton仓库分类, SmartNetXpButton部门}) {
-        b->setGeometry(twips(262, y, 1290, 420));
+        b->setGeometry(ui::TwipsRect(262, y, 1290, 420));
         y += 720;
     }
 
@@ -125,18 +120,7 @@ Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLitera
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
     MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SmartNetXpButton修改_Click();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton修改_Click(); }, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_Escape, [this] { focusGrid(); });
 
@@ -170,12 +154,8 @@ void Frm基本设置::Form_Load() {
 
     Data1.reset();
     car_.reset();
-    try {
-        car_ = db::Connection::open(CarDbPath());
-    } catch (const std::exception& e) {
-        // The window still opens, on empty lists; every action then does nothing.
-        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    }
+    // Without the file every action does nothing.
+    car_ = OpenOrTell(CarDbPath());
 
     Label1->clear();
     Text1->clear();
@@ -215,10 +195,6 @@ const Frm基本设置::List* Frm基本设置::shownList() const {
     return nullptr;
 }
 
-void Frm基本设置::fail(const std::exception& e) {
-    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-}
-
 void Frm基本设置::bindGrid() {
     QStringList columns;
     std::vector<std::vector<QVariant>> rows;
@@ -237,15 +213,7 @@ void Frm基本设置::bindGrid() {
 bool Frm基本设置::refresh() {
     const List* list = shownList();
     bool ok = true;
-    if (car_ && list) {
-        try {
-            Data1 = db::Recordset::table(car_, QString::fromUtf8(list->table));
-        } catch (const std::exception& e) {
-            Data1.reset();
-            fail(e);
-            ok = false;
-        }
-    }
+    if (list) ok = LoadTable(Data1, car_, QString::fromUtf8(list->table));
     bindGrid();
     return ok;
 }
@@ -272,14 +240,11 @@ void Frm基本设置::SmartNetXpButton常用品牌_Click() { choose(Lists()[5]);
 void Frm基本设置::MSFlexGrid1_RowColChange() {
     if (following_) return;
     const List* list = shownList();
-    const int n = MSFlexGrid1->row();
-    if (!list || !Data1 || Data1->recordCount() == 0 || n < 1 || n > Data1->recordCount()) {
+    if (!list || !FollowGridRow(MSFlexGrid1, Data1)) {
         Text1->clear();
         return;
     }
     following_ = true;
-    Data1->moveFirst();
-    Data1->move(n - 1);
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
     Text1->setText(Data1->text(QString::fromUtf8(list->column)));
     Text1->setEnabled(false);
@@ -287,8 +252,8 @@ void Frm基本设置::MSFlexGrid1_RowColChange() {
     following_ = false;
 }
 
-void Frm基本设置::MSFlexGrid1_GotFocus() { MSFlexGrid1->setSelectionColours(kSelFocused); }
-void Frm基本设置::MSFlexGrid1_LostFocus() { MSFlexGrid1->setSelectionColours(kSelIdle); }
+void Frm基本设置::MSFlexGrid1_GotFocus() { MSFlexGrid1->setSelectionColours(ListSelFocused); }
+void Frm基本设置::MSFlexGrid1_LostFocus() { MSFlexGrid1->setSelectionColours(ListSelIdle); }
 
 void Frm基本设置::startEditing() {
     Text1->setEnabled(true);
@@ -309,7 +274,7 @@ void Frm基本设置::SmartNetXpButton添加_Click() {
         Data1->update();
         id = Data1->lastAddedId();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
         refresh();
         MSFlexGrid1_RowColChange();
         focusGrid();
@@ -318,13 +283,8 @@ void Frm基本设置::SmartNetXpButton添加_Click() {
     refresh();
     if (!Data1 || Data1->recordCount() == 0) return;
     // Ours is the last row unless another workstation added one meanwhile.
-    Data1->moveLast();
-    for (int i = Data1->recordCount() - 1; i >= 0; --i) {
-        Data1->move(i);
-        if (Data1->rowId() == id) break;
-    }
-    if (!Data1->hasCurrent()) Data1->moveLast();
-    const int pos = Data1->absolutePosition();
+    const int found = Data1->positionOf(id);
+    const int pos = found >= 0 ? found : Data1->recordCount() - 1;
     MSFlexGrid1->setRow(pos + 1);
     MSFlexGrid1->setTopRow(std::max(1, pos - 10));
     MSFlexGrid1_RowColChange();
@@ -342,10 +302,10 @@ void Frm基本设置::SmartNetXpButton确认_Click() {
         Data1->update();
     } catch (const std::exception& e) {
         Data1->cancelUpdate();
-        fail(e);
+        ShowDbError(e);
     }
     refresh();
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    ReselectRow(MSFlexGrid1, row);
     MSFlexGrid1->setTopRow(top);
     MSFlexGrid1_RowColChange();
     focusGrid();
@@ -368,7 +328,7 @@ void Frm基本设置::SmartNetXpButton删除_Click() {
     try {
         Data1->deleteCurrent();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     refresh();
     const int last = MSFlexGrid1->rows() - 1;

@@ -76,7 +76,6 @@ private:
     void bindGrid();
     void startEditing();
     void focusGrid();
-    void fail(const std::exception& e);  // the database error, told to the operator
 
     std::shared_ptr<db::Connection> car_;
     std::optional<db::Recordset> Data1;

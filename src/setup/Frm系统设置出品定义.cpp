@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置出品定义.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/print/Printers.h"
@@ -15,13 +16,6 @@ namespace {
 const char* kHelpGrid = "回车:编辑     ESC:返回     F1:帮助";
 const char* kHelpName = "回车:确认     F1:帮助     F2:切换窗口";
 constexpr int kHelpTopic = 2010;
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // RGB(128, 128, 255)
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // RGB(192, 192, 255)
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
-
 }  // namespace
 
 Frm系统设置出品定义& Frm系统设置出品定义::Instance() {
@@ -43,41 +37,41 @@ Frm系统设置出品定义::Frm系统设置出品定义()
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(0, 0, 6135, 500));
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 6135, 500));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
     int x = 120;
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(twips(x, 100, 1200, 300));
+        b->setGeometry(ui::TwipsRect(x, 100, 1200, 300));
         x += 1320;
     }
 
     Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(120, 600, 5895, 1215));
+    Frame1->setGeometry(ui::TwipsRect(120, 600, 5895, 1215));
     Label1 = new QLabel(QStringLiteral("出品地点"), Frame1);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(twips(120, 300, 900, 270));
+    Label1->setGeometry(ui::TwipsRect(120, 300, 900, 270));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(15);
-    Text1->setGeometry(twips(1050, 260, 2600, 315));
+    Text1->setGeometry(ui::TwipsRect(1050, 260, 2600, 315));
     Label2 = new QLabel(QStringLiteral("打 印 机"), Frame1);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(twips(120, 740, 900, 270));
+    Label2->setGeometry(ui::TwipsRect(120, 740, 900, 270));
     Combo1 = new ui::DataCombo("Combo1", true, Frame1);
-    Combo1->setGeometry(twips(1050, 700, 2600, 315));
+    Combo1->setGeometry(ui::TwipsRect(1050, 700, 2600, 315));
     Label3 = new QLabel(QStringLiteral("打印机参数空为缺省打印机"), Frame1);
     Label3->setObjectName("Label3");
     Label3->setWordWrap(true);
-    Label3->setGeometry(twips(3780, 660, 2000, 480));
+    Label3->setGeometry(ui::TwipsRect(3780, 660, 2000, 480));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(twips(4200, 240, 1215, 345));
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(4200, 240, 1215, 345));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(120, 1920, 5895, 4455));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 1920, 5895, 4455));
     MSFlexGrid1->setRows(1);
 
     statusBar()->setObjectName("StatusBar1");
@@ -91,20 +85,7 @@ Frm系统设置出品定义::Frm系统设置出品定义()
     setTabOrder(Combo1, SmartNetXpButton确认);
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Text1->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { Text1->setFocus(); }, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_Escape, [this] {
         Text1->setText(focusText_);
@@ -124,16 +105,10 @@ Frm系统设置出品定义::Frm系统设置出品定义()
 
 void Frm系统设置出品定义::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseListColours(MSFlexGrid1);
     Dat出品.reset();
     menu_.reset();
-    try {
-        menu_ = db::Connection::open(MenuDbPath());
-    } catch (const std::exception& e) {
-        // The window still opens, on an empty list.
-        fail(e);
-    }
+    menu_ = OpenOrTell(MenuDbPath());
     requery();
 
     statusBar()->setPanelCount(2);
@@ -159,19 +134,8 @@ void Frm系统设置出品定义::SetColor() {
         b->setFaceColor(MenuColor);
 }
 
-void Frm系统设置出品定义::fail(const std::exception& e) {
-    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-}
-
 void Frm系统设置出品定义::requery() {
-    if (menu_) {
-        try {
-            Dat出品 = db::Recordset::table(menu_, QStringLiteral("出品表"));
-        } catch (const std::exception& e) {
-            Dat出品.reset();
-            fail(e);
-        }
-    }
+    LoadTable(Dat出品, menu_, QStringLiteral("出品表"));
     QStringList columns{"编号", "出品地点", "打印机"};
     std::vector<std::vector<QVariant>> rows;
     if (Dat出品) {
@@ -210,24 +174,16 @@ void Frm系统设置出品定义::MSFlexGrid1_RowColChange() {
     following_ = true;
     Dat出品->moveFirst();
     Dat出品->move(r - 1);
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(Dat出品->text(QStringLiteral("出品地点")));
     Combo1->setText(Dat出品->text(QStringLiteral("打印机")));
     Adjst();
     following_ = false;
 }
 
-void Frm系统设置出品定义::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
-}
-
-void Frm系统设置出品定义::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-}
+// The grid takes these colours itself on focus in and out.
+void Frm系统设置出品定义::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
+void Frm系统设置出品定义::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置出品定义::Text1_GotFocus() {
     Text1->selectAll();
@@ -248,7 +204,7 @@ void Frm系统设置出品定义::SmartNetXpButton确认_Click() {
         Dat出品->update();
     } catch (const std::exception& e) {
         Dat出品->cancelUpdate();
-        fail(e);
+        ShowDbError(e);
     }
     // Stored all the same (another workstation may have that printer); printing here would fail.
     if (!printer.isEmpty() && !(printerList ? printerList() : QStringList()).contains(printer))
@@ -270,18 +226,13 @@ void Frm系统设置出品定义::SmartNetXpButton添加_Click() {
         id = Dat出品->lastAddedId();
     } catch (const std::exception& e) {
         if (Dat出品) Dat出品->cancelUpdate();
-        fail(e);
+        ShowDbError(e);
     }
     requery();
     if (Dat出品 && Dat出品->recordCount() > 0) {
         // Ours is the last row unless another workstation added one meanwhile.
-        Dat出品->moveLast();
-        for (int i = Dat出品->recordCount() - 1; i >= 0; --i) {
-            Dat出品->move(i);
-            if (Dat出品->rowId() == id) break;
-        }
-        if (!Dat出品->hasCurrent()) Dat出品->moveLast();
-        const int pos = Dat出品->absolutePosition();
+        const int found = Dat出品->positionOf(id);
+        const int pos = found >= 0 ? found : Dat出品->recordCount() - 1;
         MSFlexGrid1->setRow(pos + 1);
         MSFlexGrid1->setTopRow(std::max(1, pos - 7));
     }
@@ -303,7 +254,7 @@ void Frm系统设置出品定义::SmartNetXpButton删除_Click() {
     try {
         Dat出品->deleteCurrent();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     requery();
     const int last = MSFlexGrid1->rows() - 1;

@@ -49,7 +49,6 @@ private:
     Frm系统设置出品定义();
     void requery();  // re-reads Dat出品 into the grid
     void focusGrid();
-    void fail(const std::exception& e);
 
     std::shared_ptr<db::Connection> menu_;
     std::optional<db::Recordset> Dat出品;

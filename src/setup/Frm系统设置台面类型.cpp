@@ -1,6 +1,7 @@
 #include "setup/Frm系统设置台面类型.h"
 
 #include "common/Convert.h"
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -17,14 +18,6 @@ const char* kHelpGrid = "回车:编辑     F1:帮助     ESC:返回";
 const char* kHelpNext = "回车:下一项     F1:帮助     F2:切换窗口";
 const char* kHelpLast = "回车:确认     F1:帮助     F2:切换窗口";
 constexpr int kHelpTopic = 2030;
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
-
-void fail(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
 Frm系统设置台面类型& Frm系统设置台面类型::Instance() {
@@ -44,31 +37,31 @@ Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系�
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(twips(0, 0, 5895, 500));
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 5895, 500));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
     int x = 240;
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(twips(x, 80, 1000, 360));
+        b->setGeometry(ui::TwipsRect(x, 80, 1000, 360));
         x += 1150;
     }
 
     Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(240, 720, 5415, 1095));
+    Frame1->setGeometry(ui::TwipsRect(240, 720, 5415, 1095));
     auto label = [this](const char* name, const QString& text, int lx, int ly) {
         auto* l = new QLabel(text, Frame1);
         l->setObjectName(name);
-        l->setGeometry(twips(lx, ly, 800, 255));
+        l->setGeometry(ui::TwipsRect(lx, ly, 800, 255));
         return l;
     };
     auto field = [this](const char* name, int length, int fx, int fy, int fw) {
         auto* t = new QLineEdit(Frame1);
         t->setObjectName(name);
         t->setMaxLength(length);
-        t->setGeometry(twips(fx, fy, fw, 300));
+        t->setGeometry(ui::TwipsRect(fx, fy, fw, 300));
         return t;
     };
     Label1 = label("Label1", QStringLiteral("类型"), 120, 330);
@@ -80,10 +73,10 @@ Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系�
     Label4 = label("Label4", QStringLiteral("最低消费"), 2250, 690);
     Text4 = field("Text4", 4, 3060, 660, 900);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(twips(4200, 380, 1000, 500));
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(4200, 380, 1000, 500));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(240, 2040, 5415, 3615));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(240, 2040, 5415, 3615));
     MSFlexGrid1->setRows(1);
 
     statusBar()->setObjectName("StatusBar1");
@@ -105,20 +98,7 @@ Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系�
     });
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::Window::focusField(Text1);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { ui::Window::focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
     auto to = [](QLineEdit* t) { return [t] { ui::Window::focusField(t); }; };
     // Up in 类型 goes to the field beside it, 计时单价.
     setFieldKey(Text1, Qt::Key_Return, to(Text2));
@@ -149,18 +129,13 @@ void Frm系统设置台面类型::Form_Load() {
     statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(4500));
 
     SetColor();
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseListColours(MSFlexGrid1);
 
     Dat台面.reset();
     cash_.reset();
     for (QLineEdit* t : {Text1, Text2, Text3, Text4}) t->clear();
-    try {
-        cash_ = db::Connection::open(CashDbPath());
-    } catch (const std::exception& e) {
-        // The window still opens, on an empty list; every action then does nothing.
-        fail(e);
-    }
+    // Without the file every action does nothing.
+    cash_ = OpenOrTell(CashDbPath());
     refresh();
     MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
@@ -179,16 +154,7 @@ void Frm系统设置台面类型::Adjst() {
 }
 
 void Frm系统设置台面类型::bindGrid() {
-    QStringList columns;
-    std::vector<std::vector<QVariant>> rows;
-    if (Dat台面) {
-        columns = Dat台面->fields();
-        rows = Dat台面->rows();
-        Dat台面->moveFirst();
-    }
-    following_ = true;
-    MSFlexGrid1->bind(columns, rows);
-    following_ = false;
+    BindRecords(MSFlexGrid1, Dat台面, following_);
     // Fixed widths at every reading; none are stored.
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
@@ -199,28 +165,16 @@ void Frm系统设置台面类型::bindGrid() {
 }
 
 void Frm系统设置台面类型::refresh() {
-    if (cash_) {
-        try {
-            Dat台面 = db::Recordset::table(cash_, QString::fromUtf8(kTable));
-        } catch (const std::exception& e) {
-            Dat台面.reset();
-            fail(e);
-        }
-    }
+    LoadTable(Dat台面, cash_, QString::fromUtf8(kTable));
     bindGrid();
 }
 
 void Frm系统设置台面类型::focusGrid() { MSFlexGrid1->setFocus(); }
 
 void Frm系统设置台面类型::MSFlexGrid1_RowColChange() {
-    if (following_) return;
-    if (!Dat台面 || Dat台面->recordCount() == 0) return;
-    const int n = MSFlexGrid1->row();
-    if (n < 1 || n > Dat台面->recordCount()) return;
+    if (following_ || !FollowGridRow(MSFlexGrid1, Dat台面)) return;
     following_ = true;
-    Dat台面->moveFirst();
-    Dat台面->move(n - 1);
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(Dat台面->text("类型"));
     Text2->setText(Dat台面->text("人数"));
     Text3->setText(Dat台面->text("房费单价"));
@@ -229,17 +183,9 @@ void Frm系统设置台面类型::MSFlexGrid1_RowColChange() {
     following_ = false;
 }
 
-void Frm系统设置台面类型::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-}
-
-void Frm系统设置台面类型::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-}
+// The grid takes these colours itself on focus in and out.
+void Frm系统设置台面类型::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
+void Frm系统设置台面类型::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置台面类型::SmartNetXpButton添加_Click() {
     if (!cash_) return;
@@ -253,7 +199,7 @@ void Frm系统设置台面类型::SmartNetXpButton添加_Click() {
         rs.update();
         id = rs.lastAddedId();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
         refresh();
         MSFlexGrid1_RowColChange();
         focusGrid();
@@ -262,15 +208,8 @@ void Frm系统设置台面类型::SmartNetXpButton添加_Click() {
     refresh();
     if (!Dat台面 || Dat台面->recordCount() == 0) return;
     // Ours is the last row unless another workstation added one meanwhile.
-    int pos = Dat台面->recordCount() - 1;
-    for (int i = pos; i >= 0; --i) {
-        Dat台面->move(i);
-        if (Dat台面->rowId() == id) {
-            pos = i;
-            break;
-        }
-    }
-    MSFlexGrid1->setRow(pos + 1);
+    const int found = Dat台面->positionOf(id);
+    MSFlexGrid1->setRow((found >= 0 ? found : Dat台面->recordCount() - 1) + 1);
     MSFlexGrid1_RowColChange();
     ui::Window::focusField(Text1);
 }
@@ -288,10 +227,10 @@ void Frm系统设置台面类型::SmartNetXpButton确认_Click() {
         Dat台面->update();
     } catch (const std::exception& e) {
         Dat台面->cancelUpdate();
-        fail(e);
+        ShowDbError(e);
     }
     refresh();
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    ReselectRow(MSFlexGrid1, row);
     MSFlexGrid1->setTopRow(top);
     MSFlexGrid1_RowColChange();
     focusGrid();
@@ -299,7 +238,7 @@ void Frm系统设置台面类型::SmartNetXpButton确认_Click() {
 
 void Frm系统设置台面类型::SmartNetXpButton删除_Click() {
     if (!Dat台面 || Dat台面->recordCount() == 0 || !Dat台面->hasCurrent()) return;
-    int r = MSFlexGrid1->row();
+    const int r = MSFlexGrid1->row();
     // Named by the stored value: that is the row deleted, whatever the field holds now.
     const QString name = Dat台面->text("类型");
     const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"),
@@ -312,12 +251,10 @@ void Frm系统设置台面类型::SmartNetXpButton删除_Click() {
     try {
         Dat台面->deleteCurrent();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     refresh();
-    const int last = MSFlexGrid1->rows() - 1;
-    if (r > last) r = last;
-    if (r >= 1) MSFlexGrid1->setRow(r);
+    StayOnRow(MSFlexGrid1, r);
     MSFlexGrid1_RowColChange();
     focusGrid();
 }

@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置台面编辑.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -17,18 +18,12 @@ const char* kHelpType = "回车:确认     F1:帮助     F2:切换窗口     F3:
 const char* kHelpFloor = "回车:确认     F2:切换窗口     F3:上一项     F4:下拉菜单";
 constexpr int kHelpTopic = 2040;
 constexpr int kGridTop = 2520;
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
 
 // The listed columns, in grid order after the fixed column.
 const char* kTableSql =
     "SELECT 编号, 台号, 类型, 楼面名称, 部门, 最底消费, 状态, xx, yy, ww, hh, whtype, 库编号, 主台面编号 "
     "FROM 台面表 WHERE IFNULL(部门, '') = ? COLLATE NOCASE ORDER BY 编号";
 enum Col { C编号 = 0, C台号 = 1, C类型 = 2, C楼面名称 = 3 };
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -81,53 +76,53 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(0, 0, 6135, 500));
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 6135, 500));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
     int x = 360;
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton确认, SmartNetXpButton返回}) {
-        b->setGeometry(twips(x, 100, 1200, 300));
+        b->setGeometry(ui::TwipsRect(x, 100, 1200, 300));
         x += 1380;
     }
 
     Frame3 = new QGroupBox(QStringLiteral("部门选择"), this);
     Frame3->setObjectName("Frame3");
     Frame3->setAutoFillBackground(true);
-    Frame3->setGeometry(twips(360, 600, 5415, 615));
+    Frame3->setGeometry(ui::TwipsRect(360, 600, 5415, 615));
     Label2 = new QLabel(QStringLiteral("部门"), Frame3);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(twips(120, 270, 600, 270));
+    Label2->setGeometry(ui::TwipsRect(120, 270, 600, 270));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame3);
-    DBCombo1->setGeometry(twips(720, 230, 2900, 315));
+    DBCombo1->setGeometry(ui::TwipsRect(720, 230, 2900, 315));
     SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame3);
-    SmartNetXpButton切换->setGeometry(twips(3840, 210, 1215, 345));
+    SmartNetXpButton切换->setGeometry(ui::TwipsRect(3840, 210, 1215, 345));
 
     Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(360, 1320, 5415, 1095));
+    Frame1->setGeometry(ui::TwipsRect(360, 1320, 5415, 1095));
     Label1 = new QLabel(QStringLiteral("台号"), Frame1);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(twips(120, 460, 500, 270));
+    Label1->setGeometry(ui::TwipsRect(120, 460, 500, 270));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(10);
-    Text1->setGeometry(twips(620, 420, 1400, 315));
+    Text1->setGeometry(ui::TwipsRect(620, 420, 1400, 315));
     Label3 = new QLabel(QStringLiteral("类    型"), Frame1);
     Label3->setObjectName("Label3");
-    Label3->setGeometry(twips(2160, 290, 900, 270));
+    Label3->setGeometry(ui::TwipsRect(2160, 290, 900, 270));
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
-    DBCombo2->setGeometry(twips(3060, 250, 2200, 315));
+    DBCombo2->setGeometry(ui::TwipsRect(3060, 250, 2200, 315));
     Label4 = new QLabel(QStringLiteral("楼面名称"), Frame1);
     Label4->setObjectName("Label4");
-    Label4->setGeometry(twips(2160, 690, 900, 270));
+    Label4->setGeometry(ui::TwipsRect(2160, 690, 900, 270));
     DBCombo3 = new ui::DataCombo("DBCombo3", true, Frame1);
-    DBCombo3->setGeometry(twips(3060, 650, 2200, 315));
+    DBCombo3->setGeometry(ui::TwipsRect(3060, 650, 2200, 315));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(360, kGridTop, 5415, 4935));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(360, kGridTop, 5415, 4935));
     MSFlexGrid1->setRows(1);
 
     statusBar()->setObjectName("StatusBar1");
@@ -144,20 +139,7 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
     setTabOrder(DBCombo1, SmartNetXpButton切换);
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusField(Text1);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
 
     auto toGrid = [this] { focusGrid(); };
     setFieldKey(Text1, Qt::Key_Return, [this] { focusField(DBCombo2); });
@@ -204,8 +186,7 @@ void Frm系统设置台面编辑::Form_Load() {
     SetColor();
     if (MainWindowState == 2) resize(width(), ui::TwipsToPixelsY(std::max(0, MainHeight - 100)));
     Form_Resize();
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseListColours(MSFlexGrid1);
 
     tables_ = {};
     focusText_.clear();
@@ -217,7 +198,7 @@ void Frm系统设置台面编辑::Form_Load() {
         types = column(cash_->query("SELECT 类型 FROM 类型表 ORDER BY rowid"));
     } catch (const std::exception& e) {
         // The window still opens, on empty lists.
-        fail(e);
+        ShowDbError(e);
     }
     DBCombo1->fill(depts);
     DBCombo1->setText(depts.isEmpty() ? QString() : depts.first());
@@ -249,11 +230,6 @@ void Frm系统设置台面编辑::Form_Resize() {
     MSFlexGrid1->resize(MSFlexGrid1->width(), ui::TwipsToPixelsY(std::max(0, h)));
 }
 
-bool Frm系统设置台面编辑::fail(const std::exception& e) {
-    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    return false;
-}
-
 void Frm系统设置台面编辑::setWidths() {
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
@@ -269,7 +245,7 @@ void Frm系统设置台面编辑::readTables() {
         try {
             tables_ = cash_->query(QString::fromUtf8(kTableSql), {dept_});
         } catch (const std::exception& e) {
-            fail(e);
+            ShowDbError(e);
         }
     }
     QStringList names = tables_.columns;
@@ -291,7 +267,7 @@ void Frm系统设置台面编辑::readFloors() {
             floors = column(cash_->query(
                 "SELECT 楼面名称 FROM 楼面名称 WHERE IFNULL(部门, '') = ? COLLATE NOCASE ORDER BY rowid", {dept_}));
         } catch (const std::exception& e) {
-            fail(e);
+            ShowDbError(e);
         }
     }
     DBCombo3->fill(floors);
@@ -342,7 +318,7 @@ void Frm系统设置台面编辑::MSFlexGrid1_RowColChange() {
     if (i < 0 || i >= int(tables_.size())) return;
     following_ = true;
     const auto& r = tables_.rows[std::size_t(i)];
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(textOf(r[C台号]));
     DBCombo2->setText(textOf(r[C类型]));
     DBCombo3->setText(textOf(r[C楼面名称]));
@@ -350,17 +326,9 @@ void Frm系统设置台面编辑::MSFlexGrid1_RowColChange() {
     following_ = false;
 }
 
-void Frm系统设置台面编辑::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
-}
-
-void Frm系统设置台面编辑::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-}
+// The grid takes these colours itself on focus in and out.
+void Frm系统设置台面编辑::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
+void Frm系统设置台面编辑::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置台面编辑::SmartNetXpButton切换_Click() {
     dept_ = DBCombo1->text();
@@ -381,7 +349,7 @@ void Frm系统设置台面编辑::SmartNetXpButton添加_Click() {
             {DBCombo1->text()});
         id = cash_->lastInsertId();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     readTables();
     const int n = int(tables_.size());
@@ -442,10 +410,10 @@ void Frm系统设置台面编辑::SmartNetXpButton确认_Click() {
         }
         t.commit();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     readTables();
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    ReselectRow(MSFlexGrid1, row);
     MSFlexGrid1->setTopRow(top);
     MSFlexGrid1_RowColChange();
     focusGrid();
@@ -467,7 +435,7 @@ void Frm系统设置台面编辑::SmartNetXpButton删除_Click() {
     try {
         stored = readStored(*cash_, id);
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
         return;
     }
     QString no = stored.found ? stored.no : currentTableNo();
@@ -498,7 +466,7 @@ void Frm系统设置台面编辑::SmartNetXpButton删除_Click() {
         }
         t.commit();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     readTables();
     const int last = MSFlexGrid1->rows() - 1;

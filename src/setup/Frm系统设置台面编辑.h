@@ -62,7 +62,6 @@ private:
     void restore(QWidget* field);
     qint64 currentId() const;       // 编号 of the grid's current row; 0 when none
     QString currentTableNo() const;  // its stored 台号
-    bool fail(const std::exception& e);
 
     std::shared_ptr<db::Connection> cash_;
     db::Rows tables_;  // Dat台面: the listed rows

@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置控制收款类型.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -15,14 +16,6 @@ const char* kTable = "付款方式";
 const char* kHelpGrid = "回车:编辑     F1:帮助     ESC:返回";
 const char* kHelpText1 = "回车:确认     F1:帮助     F2:切换窗口";
 constexpr int kHelpTopic = 2050;
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
-
-void fail(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
 Frm系统设置控制收款类型& Frm系统设置控制收款类型::Instance() {
@@ -45,33 +38,33 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(twips(0, 0, 3510, 750));
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 3510, 750));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
     int x = 120;
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(twips(x, 120, 780, 550));
+        b->setGeometry(ui::TwipsRect(x, 120, 780, 550));
         x += 820;
     }
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(307, 840, 2895, 495));
+    Frame1->setGeometry(ui::TwipsRect(307, 840, 2895, 495));
     Label1 = new QLabel(QStringLiteral("类型"), Frame1);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(twips(180, 150, 600, 255));
+    Label1->setGeometry(ui::TwipsRect(180, 150, 600, 255));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(15);
-    Text1->setGeometry(twips(840, 110, 1900, 300));
+    Text1->setGeometry(ui::TwipsRect(840, 110, 1900, 300));
     Label1->setFont(song);
     Text1->setFont(song);
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(307, 1440, 2895, 2895));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(307, 1440, 2895, 2895));
     MSFlexGrid1->setRows(1);
 
     statusBar()->setObjectName("StatusBar1");
@@ -89,20 +82,7 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     });
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::Window::focusField(Text1);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { ui::Window::focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
 
@@ -122,18 +102,13 @@ void Frm系统设置控制收款类型::Form_Load() {
 
     SetColor();
     ui::SetBackColor(this, FormBackColor);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseListColours(MSFlexGrid1);
 
     Dat收款类型.reset();
     car_.reset();
     Text1->clear();
-    try {
-        car_ = db::Connection::open(CarDbPath());
-    } catch (const std::exception& e) {
-        // The window still opens, on an empty list; every action then does nothing.
-        fail(e);
-    }
+    // Without the file every action does nothing.
+    car_ = OpenOrTell(CarDbPath());
     refresh();
     MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
@@ -153,16 +128,7 @@ void Frm系统设置控制收款类型::Adjst() {
 }
 
 void Frm系统设置控制收款类型::bindGrid() {
-    QStringList columns;
-    std::vector<std::vector<QVariant>> rows;
-    if (Dat收款类型) {
-        columns = Dat收款类型->fields();
-        rows = Dat收款类型->rows();
-        Dat收款类型->moveFirst();
-    }
-    following_ = true;
-    MSFlexGrid1->bind(columns, rows);
-    following_ = false;
+    BindRecords(MSFlexGrid1, Dat收款类型, following_);
     // Fixed widths at every reading; none are stored.
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
@@ -170,44 +136,24 @@ void Frm系统设置控制收款类型::bindGrid() {
 }
 
 void Frm系统设置控制收款类型::refresh() {
-    if (car_) {
-        try {
-            Dat收款类型 = db::Recordset::table(car_, QString::fromUtf8(kTable));
-        } catch (const std::exception& e) {
-            Dat收款类型.reset();
-            fail(e);
-        }
-    }
+    LoadTable(Dat收款类型, car_, QString::fromUtf8(kTable));
     bindGrid();
 }
 
 void Frm系统设置控制收款类型::focusGrid() { MSFlexGrid1->setFocus(); }
 
 void Frm系统设置控制收款类型::MSFlexGrid1_RowColChange() {
-    if (following_) return;
-    if (!Dat收款类型 || Dat收款类型->recordCount() == 0) return;
-    const int n = MSFlexGrid1->row();
-    if (n < 1 || n > Dat收款类型->recordCount()) return;
+    if (following_ || !FollowGridRow(MSFlexGrid1, Dat收款类型)) return;
     following_ = true;
-    Dat收款类型->moveFirst();
-    Dat收款类型->move(n - 1);
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(Dat收款类型->text("付款方式"));
     Adjst();
     following_ = false;
 }
 
-void Frm系统设置控制收款类型::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-}
-
-void Frm系统设置控制收款类型::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-}
+// The grid takes these colours itself on focus in and out.
+void Frm系统设置控制收款类型::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
+void Frm系统设置控制收款类型::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置控制收款类型::SmartNetXpButton添加_Click() {
     if (!car_) return;
@@ -220,7 +166,7 @@ void Frm系统设置控制收款类型::SmartNetXpButton添加_Click() {
         rs.update();
         id = rs.lastAddedId();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
         refresh();
         MSFlexGrid1_RowColChange();
         focusGrid();
@@ -229,15 +175,8 @@ void Frm系统设置控制收款类型::SmartNetXpButton添加_Click() {
     refresh();
     if (!Dat收款类型 || Dat收款类型->recordCount() == 0) return;
     // Ours is the last row unless another workstation added one meanwhile.
-    int pos = Dat收款类型->recordCount() - 1;
-    for (int i = pos; i >= 0; --i) {
-        Dat收款类型->move(i);
-        if (Dat收款类型->rowId() == id) {
-            pos = i;
-            break;
-        }
-    }
-    MSFlexGrid1->setRow(pos + 1);
+    const int found = Dat收款类型->positionOf(id);
+    MSFlexGrid1->setRow((found >= 0 ? found : Dat收款类型->recordCount() - 1) + 1);
     MSFlexGrid1_RowColChange();
     ui::Window::focusField(Text1);
 }
@@ -251,17 +190,17 @@ void Frm系统设置控制收款类型::SmartNetXpButton确认_Click() {
         Dat收款类型->update();
     } catch (const std::exception& e) {
         Dat收款类型->cancelUpdate();
-        fail(e);
+        ShowDbError(e);
     }
     refresh();
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    ReselectRow(MSFlexGrid1, row);
     MSFlexGrid1_RowColChange();
     focusGrid();
 }
 
 void Frm系统设置控制收款类型::SmartNetXpButton删除_Click() {
     if (!Dat收款类型 || !Dat收款类型->hasCurrent()) return;
-    int r = MSFlexGrid1->row();
+    const int r = MSFlexGrid1->row();
     // Named by the stored value: that is the row deleted, whatever the field holds now.
     const QString name = Dat收款类型->text("付款方式");
     const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除当前") + name + QStringLiteral("?"),
@@ -274,12 +213,10 @@ void Frm系统设置控制收款类型::SmartNetXpButton删除_Click() {
     try {
         Dat收款类型->deleteCurrent();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     refresh();
-    const int last = MSFlexGrid1->rows() - 1;
-    if (r > last) r = last;
-    if (r >= 1) MSFlexGrid1->setRow(r);
+    StayOnRow(MSFlexGrid1, r);
     focusGrid();
     MSFlexGrid1_RowColChange();
 }

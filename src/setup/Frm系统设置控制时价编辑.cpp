@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置控制时价编辑.h"
 
+#include "common/ListEditing.h"
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -23,8 +24,6 @@ const char* kHelpGridKey = "回车:编辑     ESC:返回";
 const char* kHelpGridFocus = "回车:编辑时价     ESC:返回";
 const char* kHelpPrice = "回车:确认 ";
 const char* kNotANumber = "时价必须是数字,请重新输入!";
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
 // Widths for a workstation whose width row lacks this grid (every slot 0).
 constexpr int kDefaultName = 1800, kDefaultPrice = 1000, kDefaultUnit = 600;
 
@@ -32,10 +31,6 @@ const QString& query() {
     static const QString q = QStringLiteral(
         "SELECT rowid AS rowid, 名称, 单价, 单位 FROM 菜单表 WHERE 时价 = 1 ORDER BY 自动编号");
     return q;
-}
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
 // A price must begin with a number: "12.5元" is 12.5, while an empty text or
@@ -71,31 +66,31 @@ Frm系统设置控制时价编辑::Frm系统设置控制时价编辑()
     resize(ui::TwipsToPixelsX(7200), ui::TwipsToPixelsY(7200));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(120, 120, 4200, 6280));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 120, 4200, 6280));
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(4);
 
     Frame1 = new QGroupBox(QStringLiteral("编辑价格"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(4440, 120, 2640, 1560));
+    Frame1->setGeometry(ui::TwipsRect(4440, 120, 2640, 1560));
     Label1 = new QLabel(QStringLiteral("时价"), Frame1);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(twips(120, 390, 600, 300));
+    Label1->setGeometry(ui::TwipsRect(120, 390, 600, 300));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1->setGeometry(twips(720, 360, 1740, 330));
+    Text1->setGeometry(ui::TwipsRect(720, 360, 1740, 330));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(twips(1260, 900, 1200, 420));
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(1260, 900, 1200, 420));
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(4440, 1800, 2640, 840));
+    Frame2->setGeometry(ui::TwipsRect(4440, 1800, 2640, 840));
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(twips(1260, 210, 1200, 420));
+    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1260, 210, 1200, 420));
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpPrice));
@@ -106,7 +101,6 @@ Frm系统设置控制时价编辑::Frm系统设置控制时价编辑()
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
     MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
         statusBar()->setPanelText(2, QString::fromUtf8(kHelpGridKey));
         if (mods & ~Qt::KeypadModifier) return false;
@@ -150,12 +144,8 @@ void Frm系统设置控制时价编辑::Form_Load() {
 
     Dat菜单.reset();
     menu_.reset();
-    try {
-        menu_ = db::Connection::open(MenuDbPath());
-    } catch (const std::exception& e) {
-        // The window still opens, on an empty list, where nothing can be stored.
-        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    }
+    // Without the file nothing can be stored.
+    menu_ = OpenOrTell(MenuDbPath());
     reload();
 
     MSFlexGrid1->setGridFontSize(GridFontSize);
@@ -163,6 +153,7 @@ void Frm系统设置控制时价编辑::Form_Load() {
     SetXSD();
     Text1->clear();
     MSFlexGrid1_RowColChange();
+    UseListColours(MSFlexGrid1);
     MSFlexGrid1_GotFocus();
     MSFlexGrid1->setFocus();
 }
@@ -212,29 +203,14 @@ void Frm系统设置控制时价编辑::SetXSD() {
 }
 
 void Frm系统设置控制时价编辑::bindGrid() {
-    QStringList columns{QStringLiteral("名称"), QStringLiteral("单价"), QStringLiteral("单位")};
-    std::vector<std::vector<QVariant>> rows;
-    if (Dat菜单) {
-        columns = Dat菜单->fields();
-        rows = Dat菜单->rows();
-        Dat菜单->moveFirst();
-    }
-    following_ = true;
-    MSFlexGrid1->bind(columns, rows);
-    following_ = false;
+    BindRecords(MSFlexGrid1, Dat菜单, following_,
+                {QStringLiteral("名称"), QStringLiteral("单价"), QStringLiteral("单位")});
 }
 
 bool Frm系统设置控制时价编辑::reload() {
     bool ok = true;
-    if (menu_) {
-        try {
-            Dat菜单 = db::Recordset::query(menu_, query(), {}, QStringLiteral("菜单表"));
-        } catch (const std::exception& e) {
-            Dat菜单.reset();
-            ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-            ok = false;
-        }
-    }
+    if (menu_)
+        ok = LoadRecords(Dat菜单, [&] { return db::Recordset::query(menu_, query(), {}, QStringLiteral("菜单表")); });
     bindGrid();
     return ok;
 }
@@ -244,30 +220,21 @@ void Frm系统设置控制时价编辑::focusGrid() {
 }
 
 void Frm系统设置控制时价编辑::MSFlexGrid1_RowColChange() {
-    if (following_ || !Dat菜单 || Dat菜单->recordCount() == 0) return;
-    const int n = MSFlexGrid1->row();
-    if (n < 1 || n > Dat菜单->recordCount()) return;
+    if (following_ || !FollowGridRow(MSFlexGrid1, Dat菜单)) return;
     following_ = true;
-    Dat菜单->moveFirst();
-    Dat菜单->move(n - 1);
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(FormatAmount(Dat菜单->field(QStringLiteral("单价")).toDouble()));
     Adjst();
     following_ = false;
 }
 
 void Frm系统设置控制时价编辑::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    MSFlexGrid1->applyFocusColours(true);
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpGridFocus));
 }
 
-void Frm系统设置控制时价编辑::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-}
+// The grid takes these colours itself on focus out.
+void Frm系统设置控制时价编辑::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置控制时价编辑::SmartNetXpButton确认_Click() {
     if (!Dat菜单 || Dat菜单->recordCount() == 0 || !Dat菜单->hasCurrent()) return;
@@ -290,12 +257,12 @@ void Frm系统设置控制时价编辑::SmartNetXpButton确认_Click() {
         WriteCashLog(QStringLiteral("修改菜单"), name + QStringLiteral(" 改为 ") + typed);
     } catch (const std::exception& e) {
         Dat菜单->cancelUpdate();
-        ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ShowDbError(e);
     }
 
     reload();
     SetXSD();
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    ReselectRow(MSFlexGrid1, row);
     MSFlexGrid1->setTopRow(top);
     MSFlexGrid1_RowColChange();
     focusGrid();

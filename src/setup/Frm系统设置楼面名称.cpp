@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置楼面名称.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -17,8 +18,6 @@ const char* kHelpName = "回车:确认 ";
 constexpr int kHelpTopicName = 2020;
 constexpr int kNameLength = 20;
 constexpr int kRowsAboveNew = 8;
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
 
 // Only the two columns the editor knows; an empty department also finds the
 // floors whose department was never filled in.
@@ -27,10 +26,6 @@ const QString& floorsQuery() {
         "SELECT rowid AS rowid, 部门, 楼面名称 FROM 楼面名称 "
         "WHERE 部门 = ? OR (? = '' AND 部门 IS NULL) ORDER BY rowid");
     return q;
-}
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
 }  // namespace
@@ -53,46 +48,46 @@ Frm系统设置楼面名称::Frm系统设置楼面名称()
     Frame2 = new QGroupBox(QStringLiteral("部门选择"), this);
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(twips(120, 60, 6120, 780));
+    Frame2->setGeometry(ui::TwipsRect(120, 60, 6120, 780));
     Label2 = new QLabel(QStringLiteral("部门"), Frame2);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(twips(180, 330, 600, 300));
+    Label2->setGeometry(ui::TwipsRect(180, 330, 600, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", false, Frame2);
-    DBCombo1->setGeometry(twips(780, 300, 2700, 330));
+    DBCombo1->setGeometry(ui::TwipsRect(780, 300, 2700, 330));
     SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame2);
-    SmartNetXpButton切换->setGeometry(twips(3720, 270, 1200, 390));
+    SmartNetXpButton切换->setGeometry(ui::TwipsRect(3720, 270, 1200, 390));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     // About ten rows of the usual height: a new floor shows with eight floors above it.
-    MSFlexGrid1->setGeometry(twips(120, 960, 3200, 2700));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 960, 3200, 2700));
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(3);
 
     Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(3440, 960, 2800, 2700));
+    Frame1->setGeometry(ui::TwipsRect(3440, 960, 2800, 2700));
     Label1 = new QLabel(QStringLiteral("楼面名称"), Frame1);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(twips(120, 300, 1200, 300));
+    Label1->setGeometry(ui::TwipsRect(120, 300, 1200, 300));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(kNameLength);
-    Text1->setGeometry(twips(120, 630, 2560, 330));
+    Text1->setGeometry(ui::TwipsRect(120, 630, 2560, 330));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(twips(1480, 1140, 1200, 390));
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(1480, 1140, 1200, 390));
 
     Frame3 = new QFrame(this);
     Frame3->setObjectName("Frame3");
     Frame3->setAutoFillBackground(true);
     Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(twips(120, 3780, 6120, 620));
+    Frame3->setGeometry(ui::TwipsRect(120, 3780, 6120, 620));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame3);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame3);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("返回(&Q)"), Frame3);
     int x = 1560;
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton取消}) {
-        b->setGeometry(twips(x, 100, 1200, 420));
+        b->setGeometry(ui::TwipsRect(x, 100, 1200, 420));
         x += 1440;
     }
 
@@ -110,7 +105,6 @@ Frm系统设置楼面名称::Frm系统设置楼面名称()
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
     MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
         statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
         if (mods & ~Qt::KeypadModifier) return false;
@@ -148,8 +142,7 @@ void Frm系统设置楼面名称::Form_Load() {
     SetColor();
 
     MSFlexGrid1->setGridFontSize(GridFontSize);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseListColours(MSFlexGrid1);
 
     statusBar()->setPanelCount(2);
     statusBar()->setPanelText(1, {});
@@ -173,7 +166,7 @@ void Frm系统设置楼面名称::Form_Load() {
         Dat部门->moveFirst();
     } catch (const std::exception& e) {
         // The window still opens, on an empty list; nothing can be stored then.
-        fail(e);
+        ShowDbError(e);
     }
     DBCombo1->fill(depts);
     DBCombo1->setCurrentIndex(depts.isEmpty() ? -1 : 0);
@@ -195,10 +188,6 @@ void Frm系统设置楼面名称::SetColor() {
 
 void Frm系统设置楼面名称::Adjst() {
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 2);
-}
-
-void Frm系统设置楼面名称::fail(const std::exception& e) {
-    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
 }
 
 void Frm系统设置楼面名称::bindGrid() {
@@ -224,14 +213,10 @@ bool Frm系统设置楼面名称::openFloors(const QString& dept) {
     shownDept_ = dept;
     bool ok = true;
     Dat楼面.reset();
-    if (cash_) {
-        try {
-            Dat楼面 = db::Recordset::query(cash_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
-        } catch (const std::exception& e) {
-            fail(e);
-            ok = false;
-        }
-    }
+    if (cash_)
+        ok = LoadRecords(Dat楼面, [&] {
+            return db::Recordset::query(cash_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
+        });
     bindGrid();
     return ok;
 }
@@ -247,30 +232,21 @@ void Frm系统设置楼面名称::SmartNetXpButton切换_Click() {
 }
 
 void Frm系统设置楼面名称::MSFlexGrid1_RowColChange() {
-    if (following_ || !Dat楼面 || Dat楼面->recordCount() == 0) return;
-    const int n = MSFlexGrid1->row();
-    if (n < 1 || n > Dat楼面->recordCount()) return;
+    if (following_ || !FollowGridRow(MSFlexGrid1, Dat楼面)) return;
     following_ = true;
-    Dat楼面->moveFirst();
-    Dat楼面->move(n - 1);
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(Dat楼面->text(QStringLiteral("楼面名称")));
     Adjst();
     following_ = false;
 }
 
 void Frm系统设置楼面名称::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    MSFlexGrid1->applyFocusColours(true);
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
 }
 
-void Frm系统设置楼面名称::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-}
+// The grid takes these colours itself on focus out.
+void Frm系统设置楼面名称::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置楼面名称::SmartNetXpButton添加_Click() {
     if (!cash_) return;
@@ -287,7 +263,7 @@ void Frm系统设置楼面名称::SmartNetXpButton添加_Click() {
         floors.update();
         id = floors.lastAddedId();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
         openFloors(shownDept_);
         MSFlexGrid1_RowColChange();
         focusGrid();
@@ -296,14 +272,8 @@ void Frm系统设置楼面名称::SmartNetXpButton添加_Click() {
     openFloors(dept);
     if (!Dat楼面 || Dat楼面->recordCount() == 0) return;
     // Ours is the last row unless another workstation added one meanwhile.
-    int pos = Dat楼面->recordCount() - 1;
-    for (int i = pos; i >= 0; --i) {
-        Dat楼面->move(i);
-        if (Dat楼面->rowId() == id) {
-            pos = i;
-            break;
-        }
-    }
+    const int found = Dat楼面->positionOf(id);
+    const int pos = found >= 0 ? found : Dat楼面->recordCount() - 1;
     MSFlexGrid1->setRow(pos + 1);
     MSFlexGrid1->setTopRow(std::max(1, pos + 1 - kRowsAboveNew));
     MSFlexGrid1_RowColChange();
@@ -320,10 +290,10 @@ void Frm系统设置楼面名称::SmartNetXpButton确认_Click() {
         Dat楼面->update();
     } catch (const std::exception& e) {
         Dat楼面->cancelUpdate();
-        fail(e);
+        ShowDbError(e);
     }
     openFloors(shownDept_);
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    ReselectRow(MSFlexGrid1, row);
     MSFlexGrid1->setTopRow(top);
     MSFlexGrid1_RowColChange();
     focusGrid();
@@ -343,7 +313,7 @@ void Frm系统设置楼面名称::SmartNetXpButton删除_Click() {
     try {
         Dat楼面->deleteCurrent();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     openFloors(shownDept_);
     const int last = MSFlexGrid1->rows() - 1;

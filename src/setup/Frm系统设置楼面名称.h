@@ -57,7 +57,6 @@ private:
     bool openFloors(const QString& dept);  // false (told) on a database error
     void bindGrid();
     void focusGrid();
-    void fail(const std::exception& e);
 
     std::shared_ptr<db::Connection> cash_;
     QString shownDept_;

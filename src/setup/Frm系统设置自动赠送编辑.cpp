@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置自动赠送编辑.h"
 
+#include "common/ListEditing.h"
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -21,13 +22,7 @@ const char* kHelpGrid = "回车:查询编辑     ESC:返回     F1:帮助";
 const char* kHelpQty = "回车:下一项     F1:帮助     F2:切换窗口";
 const char* kHelpType = "回车:确认     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单";
 constexpr int kHelpTopic = 2100;
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
 constexpr int kPerGuestCol = 12, kDiscountCol = 7, kPriceCol = 3;
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
 
 bool truthy(const QVariant& v) {
     if (v.isNull()) return false;
@@ -89,38 +84,38 @@ Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(0, 0, 11895, 500));
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 11895, 500));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton添加->setGeometry(twips(120, 100, 1050, 300));
-    SmartNetXpButton删除->setGeometry(twips(1320, 100, 1050, 300));
-    SmartNetXpButton返回->setGeometry(twips(2400, 100, 1050, 300));
+    SmartNetXpButton添加->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
+    SmartNetXpButton删除->setGeometry(ui::TwipsRect(1320, 100, 1050, 300));
+    SmartNetXpButton返回->setGeometry(ui::TwipsRect(2400, 100, 1050, 300));
 
     Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(360, 720, 11295, 735));
+    Frame1->setGeometry(ui::TwipsRect(360, 720, 11295, 735));
     Label2 = new QLabel(QStringLiteral("份数"), Frame1);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(twips(120, 300, 560, 300));
+    Label2->setGeometry(ui::TwipsRect(120, 300, 560, 300));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
-    Text1->setGeometry(twips(720, 270, 735, 330));
+    Text1->setGeometry(ui::TwipsRect(720, 270, 735, 330));
     Label3 = new QLabel(QStringLiteral("台面类型"), Frame1);
     Label3->setObjectName("Label3");
-    Label3->setGeometry(twips(1680, 300, 900, 300));
+    Label3->setGeometry(ui::TwipsRect(1680, 300, 900, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
-    DBCombo1->setGeometry(twips(2640, 270, 1215, 330));
+    DBCombo1->setGeometry(ui::TwipsRect(2640, 270, 1215, 330));
     Check1 = new QCheckBox(QStringLiteral("按人数计算份数"), Frame1);
     Check1->setObjectName("Check1");
     Check1->setAutoFillBackground(true);
-    Check1->setGeometry(twips(4440, 270, 1800, 330));
+    Check1->setGeometry(ui::TwipsRect(4440, 270, 1800, 330));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(twips(6360, 270, 1050, 300));
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(6360, 270, 1050, 300));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(360, 1560, 11295, 6255));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(360, 1560, 11295, 6255));
     MSFlexGrid1->setSelectByRow(true);
 
     statusBar()->setPanelCount(2);
@@ -137,20 +132,7 @@ Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     setTabOrder(Check1, SmartNetXpButton确认);
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusField(Text1);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { focusField(DBCombo1); });
     setFieldKey(Text1, Qt::Key_Down, [this] { focusField(DBCombo1); });
     setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
@@ -184,10 +166,6 @@ void Frm系统设置自动赠送编辑::SetColor() {
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) b->setFaceColor(MenuColor);
 }
 
-void Frm系统设置自动赠送编辑::fail(const std::exception& e) {
-    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-}
-
 void Frm系统设置自动赠送编辑::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (GridFontSize > 0) {
@@ -196,8 +174,7 @@ void Frm系统设置自动赠送编辑::Form_Load() {
         setFont(f);
         MSFlexGrid1->setGridFontSize(GridFontSize);
     }
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseListColours(MSFlexGrid1);
     SetColor();
     statusBar()->setPanelCount(2);
     statusBar()->setPanelText(1, {});
@@ -207,7 +184,7 @@ void Frm系统设置自动赠送编辑::Form_Load() {
     try {
         SetShow();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
 
     Dat增送.reset();
@@ -224,7 +201,7 @@ void Frm系统设置自动赠送编辑::Form_Load() {
         DBCombo1->fill(types);
         DBCombo1->setText({});
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     readLines();
     ShowColor();
@@ -275,7 +252,7 @@ void Frm系统设置自动赠送编辑::readLines() {
         } catch (const std::exception& e) {
             Dat增送.reset();
             rows.clear();
-            fail(e);
+            ShowDbError(e);
         }
     }
     following_ = true;
@@ -321,7 +298,7 @@ void Frm系统设置自动赠送编辑::showRow() {
     Text1->setText(ui::FlexGrid::valueText(Dat增送->field("份数")));
     DBCombo1->setText(Dat增送->text("台面类型"));
     Check1->setChecked(truthy(Dat增送->field("人数")));
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
     following_ = false;
 }
@@ -331,17 +308,9 @@ void Frm系统设置自动赠送编辑::MSFlexGrid1_RowColChange() {
     showRow();
 }
 
-void Frm系统设置自动赠送编辑::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
-}
-
-void Frm系统设置自动赠送编辑::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-}
+// The grid takes these colours itself on focus in and out.
+void Frm系统设置自动赠送编辑::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
+void Frm系统设置自动赠送编辑::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置自动赠送编辑::focusGrid() { MSFlexGrid1->setFocus(); }
 
@@ -369,7 +338,7 @@ void Frm系统设置自动赠送编辑::SmartNetXpButton添加_Click() {
                     {d[0].toString(), d[1], d[2], d[3].toString(), d[4].toString(), d[5].toString(), d[6], d[7], d[8],
                      d[9], d[10]});
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     readLines();
     ShowColor();
@@ -404,12 +373,12 @@ void Frm系统设置自动赠送编辑::SmartNetXpButton确认_Click() {
         Dat增送->update();
     } catch (const std::exception& e) {
         if (Dat增送 && Dat增送->editing()) Dat增送->cancelUpdate();
-        fail(e);
+        ShowDbError(e);
     }
     readLines();
     ShowColor();
     following_ = true;
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
+    ReselectRow(MSFlexGrid1, row);
     MSFlexGrid1->setTopRow(top);
     following_ = false;
     showRow();
@@ -418,7 +387,7 @@ void Frm系统设置自动赠送编辑::SmartNetXpButton确认_Click() {
 
 void Frm系统设置自动赠送编辑::SmartNetXpButton删除_Click() {
     if (!Dat增送 || Dat增送->recordCount() == 0) return;
-    int row = MSFlexGrid1->row();
+    const int row = MSFlexGrid1->row();
     const int top = MSFlexGrid1->topRow();
     if (row < 1 || row > Dat增送->recordCount()) return;
     Dat增送->move(row - 1);
@@ -432,14 +401,12 @@ void Frm系统设置自动赠送编辑::SmartNetXpButton删除_Click() {
     try {
         Dat增送->deleteCurrent();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     readLines();
     ShowColor();
-    const int last = MSFlexGrid1->rows() - 1;
     following_ = true;
-    if (row > last) row = last;
-    if (row >= 1) MSFlexGrid1->setRow(row);
+    StayOnRow(MSFlexGrid1, row);
     MSFlexGrid1->setTopRow(top);
     following_ = false;
     showRow();

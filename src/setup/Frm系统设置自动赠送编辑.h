@@ -58,7 +58,6 @@ private:
     void readLines();   // Dat增送 again, into the grid
     void showRow();     // the current row into the edit fields
     void focusGrid();
-    void fail(const std::exception& e);
     void remember(QWidget* field);
     void restore(QWidget* field);
 

@@ -11,10 +11,6 @@
 #include <QLineEdit>
 
 namespace {
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
-
 void tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
@@ -34,7 +30,7 @@ Frm系统设置菜单分类编辑::Frm系统设置菜单分类编辑()
     setFixedSize(ui::TwipsToPixelsX(6600), ui::TwipsToPixelsY(7200));
 
     TreeView1 = new ui::TreeView("TreeView1", this);
-    TreeView1->setGeometry(twips(120, 120, 4275, 6360));
+    TreeView1->setGeometry(ui::TwipsRect(120, 120, 4275, 6360));
     // Names are typed in place; F2 or a click on the selected node renames an existing one.
     TreeView1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     TreeView1->installEventFilter(this);
@@ -43,7 +39,7 @@ Frm系统设置菜单分类编辑::Frm系统设置菜单分类编辑()
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(4515, 120, 1935, 6360));
+    Frame2->setGeometry(ui::TwipsRect(4515, 120, 1935, 6360));
     SmartNetXpButton添加项 = new ui::XpButton("SmartNetXpButton添加项", QStringLiteral("添加项(&A)"), Frame2);
     SmartNetXpButton添加子项 = new ui::XpButton("SmartNetXpButton添加子项", QStringLiteral("添加子项(&N)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
@@ -52,7 +48,7 @@ Frm系统设置菜单分类编辑::Frm系统设置菜单分类编辑()
     int y = 240;
     for (ui::XpButton* b : {SmartNetXpButton添加项, SmartNetXpButton添加子项, SmartNetXpButton删除,
                             SmartNetXpButton存盘, SmartNetXpButton取消}) {
-        b->setGeometry(twips(240, y, 1455, 420));
+        b->setGeometry(ui::TwipsRect(240, y, 1455, 420));
         y += 660;
     }
 

@@ -10,13 +10,6 @@
 
 #include <QEvent>
 
-namespace {
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
-
-}  // namespace
-
 Frm系统设置菜单分类选择& Frm系统设置菜单分类选择::Instance() {
     static Frm系统设置菜单分类选择* w = new Frm系统设置菜单分类选择();
     return *w;
@@ -37,7 +30,7 @@ Frm系统设置菜单分类选择::Frm系统设置菜单分类选择()
     setFixedSize(ui::TwipsToPixelsX(6600), ui::TwipsToPixelsY(7200));
 
     TreeView1 = new ui::TreeView("TreeView1", this);
-    TreeView1->setGeometry(twips(120, 120, 4275, 6360));
+    TreeView1->setGeometry(ui::TwipsRect(120, 120, 4275, 6360));
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->installEventFilter(this);
 
@@ -45,11 +38,11 @@ Frm系统设置菜单分类选择::Frm系统设置菜单分类选择()
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(4515, 120, 1935, 6360));
+    Frame2->setGeometry(ui::TwipsRect(4515, 120, 1935, 6360));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
-    SmartNetXpButton确认->setGeometry(twips(240, 240, 1455, 420));
-    SmartNetXpButton取消->setGeometry(twips(240, 900, 1455, 420));
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(240, 240, 1455, 420));
+    SmartNetXpButton取消->setGeometry(ui::TwipsRect(240, 900, 1455, 420));
 
     statusBar()->setObjectName("StatusBar1");
 

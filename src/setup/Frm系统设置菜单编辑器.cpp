@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置菜单编辑器.h"
 
+#include "common/ListEditing.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -26,8 +27,6 @@ const char* kHelpDept = "回车:下一项     F3:上一项     F4:下拉菜单";
 const char* kHelpPinyin = "回车:查询确认     F2:切换窗口";
 const char* kHelpGrid = "回车:编辑     F2:切换到查询编辑     F3:切换到菜单分类     ESC:返回";
 const char* kHelpTree = "F1:帮助     F3:切换窗口 ";
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-constexpr std::uint32_t kSelIdle = 0xFFC0C0;     // red 192, green 192, blue 255
 constexpr int kMinWidth = 12000;
 constexpr int kTreeWidth = 2400;
 constexpr int kListTop = 1500;
@@ -38,10 +37,6 @@ constexpr int kShownCols = 17;  // columns after the row titles that have a plac
 QString errorText(const std::exception& e) {
     if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
     return QString::fromUtf8(e.what());
-}
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
 }
 
 bool truthy(const QVariant& v) {
@@ -94,11 +89,11 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
     Frame3->setObjectName("Frame3");
     Frame3->setAutoFillBackground(true);
     Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(twips(0, 0, kMinWidth - 130, 500));
+    Frame3->setGeometry(ui::TwipsRect(0, 0, kMinWidth - 130, 500));
     int x = 120;
     auto barButton = [this, &x](const char* name, const char* caption) {
         auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame3);
-        b->setGeometry(twips(x, 100, 1050, 300));
+        b->setGeometry(ui::TwipsRect(x, 100, 1050, 300));
         x += 1150;
         return b;
     };
@@ -113,39 +108,39 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
     Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(twips(500, 580, 11000, 780));
+    Frame1->setGeometry(ui::TwipsRect(500, 580, 11000, 780));
     auto label = [this](const char* name, const char* text, int lx) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
         l->setObjectName(QString::fromUtf8(name));
-        l->setGeometry(twips(lx, 330, 480, 300));
+        l->setGeometry(ui::TwipsRect(lx, 330, 480, 300));
         return l;
     };
     Label1 = label("Label1", "名称", 150);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
-    Text1->setGeometry(twips(650, 300, 2000, 330));
+    Text1->setGeometry(ui::TwipsRect(650, 300, 2000, 330));
     Label2 = label("Label2", "部门", 2800);
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
-    DBCombo2->setGeometry(twips(3300, 300, 1800, 330));
+    DBCombo2->setGeometry(ui::TwipsRect(3300, 300, 1800, 330));
     Label3 = label("Label3", "拼音", 5250);
     Text2 = new QLineEdit(Frame1);
     Text2->setObjectName("Text2");
-    Text2->setGeometry(twips(5750, 300, 1200, 330));
+    Text2->setGeometry(ui::TwipsRect(5750, 300, 1200, 330));
     Chk时价 = new QCheckBox(QStringLiteral("时价"), Frame1);
     Chk时价->setObjectName("Chk时价");
     Chk时价->setAutoFillBackground(true);
-    Chk时价->setGeometry(twips(7150, 300, 900, 330));
+    Chk时价->setGeometry(ui::TwipsRect(7150, 300, 900, 330));
     SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&F)"), Frame1);
-    SmartNetXpButton查询->setGeometry(twips(8250, 300, 1200, 330));
+    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8250, 300, 1200, 330));
     SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
-    SmartNetXpButton清空->setGeometry(twips(9600, 300, 1200, 330));
+    SmartNetXpButton清空->setGeometry(ui::TwipsRect(9600, 300, 1200, 330));
 
     TreeView1 = new ui::TreeView("TreeView1", this);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setGeometry(twips(120, kListTop, kTreeWidth, 5900));
+    TreeView1->setGeometry(ui::TwipsRect(120, kListTop, kTreeWidth, 5900));
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
-    MSFlexGrid1->setGeometry(twips(120 + kTreeWidth + 200, kListTop, kMinWidth - kTreeWidth - 800, 5900));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120 + kTreeWidth + 200, kListTop, kMinWidth - kTreeWidth - 800, 5900));
 
     pop排序 = new QMenu(QStringLiteral("排序"), this);
     pop排序->setObjectName("pop排序");
@@ -193,8 +188,6 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
     QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeView1_Click(); });
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
     MSFlexGrid1->onDblClick = [this] {
         if (MSFlexGrid1->mouseRow() != 0) SmartNetXpButton编辑_Click();
     };
@@ -250,6 +243,7 @@ void Frm系统设置菜单编辑器::Form_Load() {
         MSFlexGrid1->setGridFontSize(GridFontSize);
     }
     SetColor();
+    MSFlexGrid1->setFocusColours(GridColor, GridIdleColor, ListSelFocused, ListSelIdle);
 
     statusBar()->setPanelCount(3);
     statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(1000));
@@ -478,22 +472,14 @@ void Frm系统设置菜单编辑器::Adjst() {
 void Frm系统设置菜单编辑器::MSFlexGrid1_RowColChange() {
     if (following_ || ids_.empty()) return;
     following_ = true;
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
     following_ = false;
 }
 
-void Frm系统设置菜单编辑器::MSFlexGrid1_GotFocus() {
-    MSFlexGrid1->setSelectionColours(kSelFocused);
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
-}
-
-void Frm系统设置菜单编辑器::MSFlexGrid1_LostFocus() {
-    MSFlexGrid1->setSelectionColours(kSelIdle);
-    MSFlexGrid1->setBackColor(GridIdleColor);
-    MSFlexGrid1->setBackColorBkg(GridIdleColor);
-}
+// The grid takes these colours itself on focus in and out.
+void Frm系统设置菜单编辑器::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
+void Frm系统设置菜单编辑器::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
 
 void Frm系统设置菜单编辑器::focusGrid() {
     if (isVisible()) MSFlexGrid1->setFocus();

@@ -25,10 +25,6 @@ QString errorText(const std::exception& e) {
     if (auto* p = dynamic_cast<const print::Error*>(&e)) return p->message();
     return QString::fromUtf8(e.what());
 }
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
 }  // namespace
 
 Frm系统设置菜单编辑器打印& Frm系统设置菜单编辑器打印::Instance() {
@@ -50,10 +46,10 @@ Frm系统设置菜单编辑器打印::Frm系统设置菜单编辑器打印()
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
     Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(twips(0, 0, kMinWidth - 100, 500));
+    Frame1->setGeometry(ui::TwipsRect(0, 0, kMinWidth - 100, 500));
     auto button = [this](const char* name, const char* caption, int x) {
         auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame1);
-        b->setGeometry(twips(x, 100, 1050, 300));
+        b->setGeometry(ui::TwipsRect(x, 100, 1050, 300));
         return b;
     };
     SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", 120);
@@ -64,7 +60,7 @@ Frm系统设置菜单编辑器打印::Frm系统设置菜单编辑器打印()
     printer_.setOutputFormat(QPrinter::PdfFormat);
     VSPrinter1 = new QPrintPreviewWidget(&printer_, this);
     VSPrinter1->setObjectName("VSPrinter1");
-    VSPrinter1->setGeometry(twips(0, 600, kMinWidth, 7200));
+    VSPrinter1->setGeometry(ui::TwipsRect(0, 600, kMinWidth, 7200));
     QObject::connect(VSPrinter1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
         if (drawn_) doc_.render(*p);
     });

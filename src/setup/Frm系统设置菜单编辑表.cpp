@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置菜单编辑表.h"
 
+#include "common/ListEditing.h"
 #include "common/Windows.h"
 #include "common/Convert.h"
 #include "common/Paths.h"
@@ -310,10 +311,6 @@ void Frm系统设置菜单编辑表::SetColor() {
         b->setFaceColor(MenuColor);
 }
 
-void Frm系统设置菜单编辑表::fail(const std::exception& e) {
-    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
-}
-
 void Frm系统设置菜单编辑表::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     SetColor();
@@ -349,7 +346,7 @@ void Frm系统设置菜单编辑表::Form_Load() {
         DBCombo1->setText({});
         readList();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     if (indexOf(DishId) >= 0) curId_ = DishId;
     else if (!list_.empty()) curId_ = list_.front();
@@ -408,7 +405,7 @@ void Frm系统设置菜单编辑表::SetShow() {
     try {
         showDish(curId_);
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
 }
 
@@ -435,7 +432,7 @@ void Frm系统设置菜单编辑表::SetSaveTool() {
     try {
         menu_->exec(QStringLiteral("UPDATE 菜单表 SET %1 WHERE 自动编号 = ?").arg(sets.join(QStringLiteral(", "))), p);
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
 }
 
@@ -443,7 +440,7 @@ void Frm系统设置菜单编辑表::SetPinyin() {
     try {
         Text2->setText(PinyinAbbreviation(Txt菜单->text()).left(4));
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
 }
 
@@ -475,7 +472,7 @@ void Frm系统设置菜单编辑表::SmartNetXpButton添加_Click() {
         readList();
         curId_ = id;
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     SetShow();
     DataChanged = true;
@@ -488,7 +485,7 @@ void Frm系统设置菜单编辑表::SmartNetXpButton删除_Click() {
     try {
         name = menu_->scalar(QStringLiteral("SELECT 名称 FROM 菜单表 WHERE 自动编号 = ?"), {curId_}).toString();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
         return;
     }
     if (ui::Msg(QStringLiteral("是否确定删除") + name + QStringLiteral("?"), QStringLiteral("菜单删除确认"),
@@ -503,7 +500,7 @@ void Frm系统设置菜单编辑表::SmartNetXpButton删除_Click() {
         kept_.erase(std::remove(kept_.begin(), kept_.end(), curId_), kept_.end());
         readList();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     DataChanged = true;
     if (list_.empty()) {
@@ -520,7 +517,7 @@ void Frm系统设置菜单编辑表::SmartNetXpButton确认_Click() {
     try {
         readList();
     } catch (const std::exception& e) {
-        fail(e);
+        ShowDbError(e);
     }
     DataChanged = true;
     accept();

@@ -89,7 +89,6 @@ private:
     void step(int delta);
     void remember(QWidget* field);
     void restore(QWidget* field);
-    void fail(const std::exception& e);
     int indexOf(qint64 id) const;
 
     std::shared_ptr<db::Connection> menu_;

@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置选择菜单.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
@@ -10,14 +11,6 @@
 
 #include <QResizeEvent>
 #include <algorithm>
-
-namespace {
-constexpr std::uint32_t kSelFocused = 0xFF8080;  // red 128, green 128, blue 255
-
-QRect twips(int x, int y, int w, int h) {
-    return {ui::TwipsToPixelsX(x), ui::TwipsToPixelsY(y), ui::TwipsToPixelsX(w), ui::TwipsToPixelsY(h)};
-}
-}  // namespace
 
 const QStringList& Frm系统设置选择菜单::DishColumns() {
     static const QStringList columns{"自动编号", "名称", "编号", "单位", "单价", "分类代码", "分类", "折扣", "出品",
@@ -43,37 +36,26 @@ Frm系统设置选择菜单::Frm系统设置选择菜单() : ui::Window("Frm系�
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twips(0, 0, 8655, 500));
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 8655, 500));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton确认->setGeometry(twips(120, 100, 1050, 300));
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(twips(1320, 100, 1050, 300));
+    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1320, 100, 1050, 300));
     Label2 = new QLabel(QStringLiteral("部门"), Frame2);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(twips(6720, 130, 480, 300));
+    Label2->setGeometry(ui::TwipsRect(6720, 130, 480, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame2);
-    DBCombo1->setGeometry(twips(7200, 90, 1215, 320));
+    DBCombo1->setGeometry(ui::TwipsRect(7200, 90, 1215, 320));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(twips(240, 720, 8055, 6855));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(240, 720, 8055, 6855));
     MSFlexGrid1->setSelectByRow(true);
 
     setTabOrder(MSFlexGrid1, DBCombo1);
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     MSFlexGrid1->onDblClick = [this] { SmartNetXpButton确认_Click(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SmartNetXpButton确认_Click();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton返回_Click();
-            return true;
-        }
-        return false;
-    };
+    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton确认_Click(); }, [this] { SmartNetXpButton返回_Click(); });
     // Typing or choosing a department lists its dishes at once.
     connect(DBCombo1, &QComboBox::currentTextChanged, this, [this](const QString&) {
         if (!loading_) SetSQL();
@@ -170,7 +152,7 @@ void Frm系统设置选择菜单::Adjst() {
 
 void Frm系统设置选择菜单::MSFlexGrid1_RowColChange() {
     if (ids_.empty()) return;
-    MSFlexGrid1->setSelectionColours(kSelFocused);
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
 }
 

@@ -93,6 +93,23 @@ TEST_F(DbTest, AddNewGivesAutomaticNumberAndFindIgnoresCase) {
     EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名 LIKE ? ESCAPE '\\'", {ContainsPattern("%")}).toInt(), 0);
 }
 
+TEST_F(DbTest, PositionOfFindsARowByItsRowIdAfterARequery) {
+    auto c = Connection::open(path);
+    auto rs = Recordset::table(c, "员工");
+    for (const char* name : {"a", "b", "c"}) {
+        rs.addNew();
+        rs.setField("姓名", name);
+        rs.update();
+    }
+    const qint64 b = rs.lastAddedId() - 1;
+    c->exec("DELETE FROM 员工 WHERE 姓名='a'");
+    rs.requery();
+    EXPECT_EQ(rs.positionOf(b), 0);
+    EXPECT_EQ(rs.positionOf(b + 1), 1);
+    EXPECT_EQ(rs.positionOf(b - 1), -1);
+    EXPECT_THROW(Recordset::query(c, "SELECT 姓名 FROM 员工").positionOf(b), Error);
+}
+
 TEST_F(DbTest, CancelledAddLeavesNoRowAndUpdateOfVanishedRowFails) {
     auto rs = Recordset::table(path, "员工");
     rs.addNew();

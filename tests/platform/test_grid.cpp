@@ -192,6 +192,28 @@ TEST(FlexGrid, TopRowCountsBelowThePinnedHeadingAndBindIsQuick) {
     EXPECT_EQ(g.topRow(), 1);
 }
 
+TEST(FlexGrid, FocusColoursComeWithFocusOnceInstalled) {
+    FlexGrid g("g");
+    bindStaff(g);
+    g.setBackColor(0x111111);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&g, &out);
+    EXPECT_EQ(g.backColor(), 0x111111u);  // nothing installed: focus leaves the colours alone
+
+    g.setFocusColours(0xC0FFC0, 0xE0E0E0, 0xFF8080, 0xFFC0C0);
+    int handled = 0;
+    g.onFocusIn = [&] { ++handled; };
+    QCoreApplication::sendEvent(&g, &in);
+    EXPECT_EQ(g.backColor(), 0xC0FFC0u);
+    EXPECT_EQ(g.selBackQColor(), QColor(128, 128, 255));
+    EXPECT_EQ(handled, 1);
+    QCoreApplication::sendEvent(&g, &out);
+    EXPECT_EQ(g.backColor(), 0xE0E0E0u);
+    EXPECT_EQ(g.selBackQColor(), QColor(192, 192, 255));
+    g.applyFocusColours(true);
+    EXPECT_EQ(g.backColor(), 0xC0FFC0u);
+}
+
 TEST(FlexGrid, KeysAndResizeReachTheWindow) {
     FlexGrid g("g");
     bindStaff(g);

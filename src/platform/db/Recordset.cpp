@@ -247,4 +247,12 @@ qint64 Recordset::rowId() const {
     return rowIds_[std::size_t(pos_)];
 }
 
+int Recordset::positionOf(qint64 rowId) const {
+    if (!hasRowId_) throw Error(QStringLiteral("此记录集没有行号"), c_->path());
+    // From the end: a row looked for is most often one just added.
+    for (int i = int(rowIds_.size()) - 1; i >= 0; --i)
+        if (rowIds_[std::size_t(i)] == rowId) return i;
+    return -1;
+}
+
 }  // namespace db

@@ -64,6 +64,8 @@ public:
 
     // Row id of the current row (the automatic number of AUTOINCREMENT keys).
     qint64 rowId() const;
+    // Position of the row with that row id, -1 when the record set has none.
+    int positionOf(qint64 rowId) const;
     // Automatic number of the last row added through this record set.
     qint64 lastAddedId() const { return lastAdded_; }
 

@@ -355,6 +355,19 @@ void FlexGrid::setSelectionForeColour(std::uint32_t fore) {
     viewport()->update();
 }
 
+void FlexGrid::setFocusColours(std::uint32_t focusBack, std::uint32_t idleBack, std::uint32_t selFocused,
+                               std::uint32_t selIdle) {
+    focusColours_ = FocusColours{focusBack, idleBack, selFocused, selIdle};
+}
+
+void FlexGrid::applyFocusColours(bool focused) {
+    if (!focusColours_) return;
+    const FocusColours& f = *focusColours_;
+    setSelectionColours(focused ? f.selFocused : f.selIdle);
+    setBackColor(focused ? f.focusBack : f.idleBack);
+    setBackColorBkg(focused ? f.focusBack : f.idleBack);
+}
+
 void FlexGrid::setCellBackColor(int r, int c, std::uint32_t colour) {
     if (valid(r, c)) cell(r, c)->setBackground(QBrush(ToQColor(colour)));
 }
@@ -675,11 +688,13 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
+    applyFocusColours(true);
     if (onFocusIn) onFocusIn();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
     QTableWidget::focusOutEvent(event);
+    applyFocusColours(false);
     if (onFocusOut) onFocusOut();
 }
 

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -70,6 +71,11 @@ public:
     void markRow(int r, int firstCol = 0, int lastCol = -1);
     void setSelectionColours(std::uint32_t back);
     void setSelectionForeColour(std::uint32_t fore);
+    // Background and selection colours the grid takes itself on focus in and
+    // out, from the call on; applyFocusColours shows one set now.
+    void setFocusColours(std::uint32_t focusBack, std::uint32_t idleBack, std::uint32_t selFocused,
+                         std::uint32_t selIdle);
+    void applyFocusColours(bool focused);
 
     // Per-cell looks. The picture is drawn centred in the cell.
     void setCellBackColor(int r, int c, std::uint32_t colour);
@@ -156,6 +162,10 @@ private:
     std::uint32_t gridLine_ = 0xC0C0C0;
     std::uint32_t selBack_ = 0x8000000D;
     std::uint32_t selFore_ = 0x8000000E;
+    struct FocusColours {
+        std::uint32_t focusBack, idleBack, selFocused, selIdle;
+    };
+    std::optional<FocusColours> focusColours_;
     std::vector<int> alignCodes_;          // per column; 9 is general
     std::vector<int> setTwips_, setPixels_;  // last width set per column, for exact read-back
     bool allowResize_ = true;

@@ -25,4 +25,8 @@ int TwipsToPixelsY(int twips) { return qRound(twips * DpiY() / kTwipsPerInch); }
 int PixelsToTwipsX(int px) { return qRound(px * kTwipsPerInch / DpiX()); }
 int PixelsToTwipsY(int px) { return qRound(px * kTwipsPerInch / DpiY()); }
 
+QRect TwipsRect(int x, int y, int w, int h) {
+    return {TwipsToPixelsX(x), TwipsToPixelsY(y), TwipsToPixelsX(w), TwipsToPixelsY(h)};
+}
+
 }  // namespace ui

@@ -1,0 +1,84 @@
+#include "common/ListEditing.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+
+void UseListColours(ui::FlexGrid* grid) {
+    grid->setFocusColours(GridColor, GridIdleColor, ListSelFocused, ListSelIdle);
+    grid->setBackColor(GridColor);
+    grid->setBackColorBkg(GridColor);
+}
+
+void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::function<void()> escape) {
+    grid->onKeyDown = [enter = std::move(enter), escape = std::move(escape)](int key, Qt::KeyboardModifiers mods) {
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enter();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            escape();
+            return true;
+        }
+        return false;
+    };
+}
+
+void ShowDbError(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
+
+std::shared_ptr<db::Connection> OpenOrTell(const QString& path) {
+    try {
+        return db::Connection::open(path);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return nullptr;
+    }
+}
+
+bool LoadRecords(std::optional<db::Recordset>& rs, const std::function<db::Recordset()>& open) {
+    try {
+        rs = open();
+        return true;
+    } catch (const std::exception& e) {
+        rs.reset();
+        ShowDbError(e);
+        return false;
+    }
+}
+
+bool LoadTable(std::optional<db::Recordset>& rs, const std::shared_ptr<db::Connection>& c, const QString& table) {
+    if (!c) return true;
+    return LoadRecords(rs, [&] { return db::Recordset::table(c, table); });
+}
+
+void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                 const QStringList& columnsWhenNone) {
+    QStringList columns = columnsWhenNone;
+    std::vector<std::vector<QVariant>> rows;
+    if (rs) {
+        columns = rs->fields();
+        rows = rs->rows();
+        rs->moveFirst();
+    }
+    following = true;
+    grid->bind(columns, rows);
+    following = false;
+}
+
+bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs) {
+    if (!rs || rs->recordCount() == 0) return false;
+    const int n = grid->row();
+    if (n < 1 || n > rs->recordCount()) return false;
+    rs->moveFirst();
+    rs->move(n - 1);
+    return true;
+}
+
+void ReselectRow(ui::FlexGrid* grid, int row) {
+    if (grid->rows() > 1) grid->setRow(std::clamp(row, 1, grid->rows() - 1));
+}
+
+void StayOnRow(ui::FlexGrid* grid, int row) {
+    if (row >= 1) ReselectRow(grid, row);
+}

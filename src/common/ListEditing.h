@@ -1,0 +1,49 @@
+#pragma once
+// What the list-editing windows share: a grid over one record set, the rows
+// added, edited and deleted in place, database errors told to the operator.
+#include "common/SharedVars.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Selection of a list's grid with and without the focus (red 128/192, green 128/192, blue 255).
+constexpr Colour ListSelFocused = 0xFF8080;
+constexpr Colour ListSelIdle = 0xFFC0C0;
+
+// GridColor with the focus, GridIdleColor without, the selection as above;
+// the grid shows GridColor until it first gains or loses the focus.
+void UseListColours(ui::FlexGrid* grid);
+
+// Enter (either key) and Esc in the grid, with no modifier but the keypad's;
+// other keys are left to the grid.
+void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::function<void()> escape);
+
+// The database error, told in the one warning every window gives.
+void ShowDbError(const std::exception& e);
+
+// The file opened, or null after telling why: the window still opens, on empty lists.
+std::shared_ptr<db::Connection> OpenOrTell(const QString& path);
+
+// rs becomes what open() reads; on an error it is reset and the error told.
+bool LoadRecords(std::optional<db::Recordset>& rs, const std::function<db::Recordset()>& open);
+// The whole table; without a connection rs stays as it is.
+bool LoadTable(std::optional<db::Recordset>& rs, const std::shared_ptr<db::Connection>& c, const QString& table);
+
+// Shows the record set's rows (the columns named when there is none) and puts
+// it on its first row; following is held while the grid binds, so the window's
+// row-change handler ignores the moves binding makes.
+void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                 const QStringList& columnsWhenNone = {});
+
+// Puts rs on the record shown in the grid's current row (grid row n is record
+// n - 1); false, leaving rs as it is, when that row shows none.
+bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs);
+
+// After a re-query: the same row number again, within the rows now listed.
+void ReselectRow(ui::FlexGrid* grid, int row);
+// After a delete: the same row number, or the new last row; nothing when none is left.
+void StayOnRow(ui::FlexGrid* grid, int row);
