@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct GridPrint : ::testing::Test {
@@ -32,12 +34,10 @@ struct GridPrint : ::testing::Test {
         cls.TitleSize = 16;
         cls.MSFontSize = 10;
     }
-    const print::Item* find(const QString& text) {
-        static std::vector<print::Item> items;
-        items = doc.itemsOnPage(1);
-        for (auto& i : items)
-            if (i.text == text) return &i;
-        return nullptr;
+    std::optional<print::Item> find(const QString& text) {
+        for (const auto& i : doc.itemsOnPage(1))
+            if (i.text == text) return i;
+        return std::nullopt;
     }
 };
 
@@ -51,19 +51,19 @@ TEST_F(GridPrint, TitlesAndCellsWithoutTheRowNumbers) {
     for (const char* t : {"分类", "数量", "金额", "凉菜", "1520.50"}) EXPECT_TRUE(texts.contains(t)) << t;
     EXPECT_FALSE(texts.contains("1"));  // column 0 is not printed
     EXPECT_FALSE(texts.contains("a"));  // a column of width 0 takes no space
-    const print::Item* head = find("分类");
-    const print::Item* cell = find("凉菜");
+    auto head = find("分类");
+    auto cell = find("凉菜");
     ASSERT_TRUE(head && cell);
     EXPECT_EQ(head->x, cell->x);  // left-aligned
     EXPECT_GT(cell->y, head->y);  // heading row first
-    const print::Item* amount = find("1520.50");
+    auto amount = find("1520.50");
     ASSERT_TRUE(amount);
     EXPECT_NEAR(amount->x + amount->w, 1500 + 1000 + 1200, 60);  // right-aligned at the column end, less the cell padding
 }
 
 TEST_F(GridPrint, EmptySubtitleStartsOneTopMarginLower) {
     cls.PrintMSFlex();
-    const print::Item* head = find("分类");
+    auto head = find("分类");
     ASSERT_TRUE(head);
     EXPECT_GE(head->y, 800 + 800);
     EXPECT_FALSE(doc.textsOnPage(1).contains("菜单分类统计"));
