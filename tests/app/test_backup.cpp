@@ -331,25 +331,25 @@ TEST_F(BackupTest, CompactShrinksInPlaceAndAFailureKeepsTheFile) {
 }
 
 const bool registered = [] {
-    // Another workstation writing to car.mdb until the stop file appears: each
+    // Another workstation writing to lib.mdb until the stop file appears: each
     // transaction moves amounts between rows spread over the whole file, so the
     // amounts always sum to 0 and a copy taken in the middle of a commit would
     // show a different sum or be damaged.
-    RegisterWorker("cashbook-writer", [](const QStringList& args) {
+    RegisterWorker("history-writer", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         const QString stop = args.value(1);
-        auto c = db::Connection::open(CarDbPath());
+        auto c = db::Connection::open(LibDbPath());
         {
             db::Transaction t(*c);
             for (int k = 0; k < 20000; ++k)
-                c->exec("INSERT INTO 内部帐务 (摘要, 金额, 备注) VALUES ('worker', 0, ?)", {QString(800, 'w')});
+                c->exec("INSERT INTO tdrink (库编号, 名称, 价格, 备注) VALUES (?, 'worker', 0, ?)", {k + 1, QString(800, 'w')});
             t.commit();
         }
         for (int i = 1; !QFileInfo::exists(stop); ++i) {
             db::Transaction t(*c);
-            c->exec("UPDATE 内部帐务 SET 金额 = 金额 + 1 WHERE 编号 % 50 = ?", {i % 50});
-            c->exec("UPDATE 内部帐务 SET 金额 = 金额 - 1 WHERE 编号 % 50 = ?", {(i * 7 + 3) % 50});
-            c->exec("UPDATE 内部帐务 SET 摘要 = ? WHERE 编号 = 1", {QString::number(i)});
+            c->exec("UPDATE tdrink SET 价格 = 价格 + 1 WHERE 库编号 % 50 = ?", {i % 50});
+            c->exec("UPDATE tdrink SET 价格 = 价格 - 1 WHERE 库编号 % 50 = ?", {(i * 7 + 3) % 50});
+            c->exec("UPDATE tdrink SET 名称 = ? WHERE 库编号 = 1", {QString::number(i)});
             t.commit();
         }
         return 0;
@@ -361,22 +361,22 @@ TEST_F(BackupTest, BackupWhileAnotherProcessWritesIsConsistent) {
     ASSERT_TRUE(registered);
     const QString stop = home() + "/stop";
     QProcess writer;
-    writer.start(TestExecutable(), {"--worker", "cashbook-writer", home(), stop});
+    writer.start(TestExecutable(), {"--worker", "history-writer", home(), stop});
     ASSERT_TRUE(writer.waitForStarted(10000)) << writer.errorString().toStdString();
-    auto car = open(CarDbPath());
-    auto round = [](db::Connection& c) { return c.scalar("SELECT Val(摘要) FROM 内部帐务 WHERE 编号 = 1").toInt(); };
-    for (int i = 0; i < 1000 && round(*car) < 5; ++i) QThread::msleep(20);
-    ASSERT_GE(round(*car), 5);
+    auto lib = open(LibDbPath());
+    auto round = [](db::Connection& c) { return c.scalar("SELECT Val(名称) FROM tdrink WHERE 库编号 = 1").toInt(); };
+    for (int i = 0; i < 1000 && round(*lib) < 5; ++i) QThread::msleep(20);
+    ASSERT_GE(round(*lib), 5);
 
     for (int i = 0; i < 5; ++i) {
-        const int low = round(*car);
+        const int low = round(*lib);
         const qint64 n = backups::Take("张三");
-        const int high = round(*car);
-        const QString p = copy("car", n);
+        const int high = round(*lib);
+        const QString p = copy("lib", n);
         ASSERT_EQ(backups::CheckDatabase(p), "");
         auto c = open(p);
-        EXPECT_EQ(c->scalar("SELECT count(*) FROM 内部帐务").toInt(), 20000);
-        EXPECT_EQ(c->scalar("SELECT sum(金额) FROM 内部帐务").toInt(), 0);
+        EXPECT_EQ(c->scalar("SELECT count(*) FROM tdrink").toInt(), 20000);
+        EXPECT_EQ(c->scalar("SELECT sum(价格) FROM tdrink").toInt(), 0);
         EXPECT_GE(round(*c), low);
         EXPECT_LE(round(*c), high);
     }
@@ -384,7 +384,7 @@ TEST_F(BackupTest, BackupWhileAnotherProcessWritesIsConsistent) {
     ASSERT_TRUE(writer.waitForFinished(60000));
     EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
     EXPECT_EQ(catalogueRows(), 5);
-    EXPECT_GT(round(*car), round(*open(copy("car", 1))));  // the writer went on meanwhile
+    EXPECT_GT(round(*lib), round(*open(copy("lib", 1))));  // the writer went on meanwhile
 }
 
 }  // namespace
