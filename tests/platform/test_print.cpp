@@ -7,11 +7,13 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cups/cups.h>
 
 #include <pwd.h>
 #include <set>
@@ -205,12 +207,18 @@ TEST(PrintPreview, PreviewShowsEveryPageOfTheDocument) {
 
 namespace {
 
-bool cupsQueue(const QString& name) {
-    QProcess p;
-    p.start("lpstat", {"-r"});
-    if (!p.waitForFinished(5000) || !p.readAllStandardOutput().contains("is running")) return false;
-    return installedPrinters().contains(name);
+bool cupsRunning() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (http) httpClose(http);
+    return http != nullptr;
 }
+
+// A print wait for the duration of a test.
+class PrintWait {
+public:
+    explicit PrintWait(std::chrono::milliseconds wait) { SetPrintWait(wait); }
+    ~PrintWait() { SetPrintWait(std::chrono::milliseconds(-1)); }
+};
 
 // Where cups-pdf puts a job of this user: its "Out" setting, or the anonymous folder.
 QStringList cupsPdfFolders() {
@@ -238,7 +246,8 @@ std::set<QString> pdfFiles(const QStringList& folders) {
 }  // namespace
 
 TEST(PrintCups, JobOnTheKitchenPdfQueueCompletes) {
-    if (!cupsQueue("厨房")) GTEST_SKIP() << "no CUPS scheduler with the queue 厨房 (run tools/cups-setup)";
+    if (!cupsRunning()) GTEST_SKIP() << "no CUPS scheduler reachable";
+    ASSERT_TRUE(installedPrinters().contains("厨房")) << "no queue 厨房: run tools/cups-setup as root";
     RealPrinting real;
     const QStringList folders = cupsPdfFolders();
     const auto before = pdfFiles(folders);
@@ -258,4 +267,36 @@ TEST(PrintCups, JobOnTheKitchenPdfQueueCompletes) {
     ASSERT_FALSE(made.isEmpty()) << "no cups-pdf output within 30 s in " << folders.join(", ").toStdString();
     EXPECT_TRUE(made.contains(d.title())) << made.toStdString();
     QFile::remove(made);
+}
+
+// The failing queues of tools/cups-setup: the operator learns which printer and why, and the
+// call does not return as if the ticket were printed.
+TEST(PrintCups, JobThatCannotPrintIsAnErrorNamingThePrinterAndTheReason) {
+    if (!cupsRunning()) GTEST_SKIP() << "no CUPS scheduler reachable";
+    RealPrinting real;
+    PrintWait wait(std::chrono::seconds(5));  // only the dead device uses it, up to its abort
+    const struct {
+        QString queue, failure, reason;  // reason: CUPS's text, "" where it comes in the job's language
+    } cases[] = {
+        {"停用", "已停用", "测试: 队列已停用"},
+        {"拒收", "不接受打印任务", "测试: 队列拒收任务"},
+        {"断线", "打印任务已中止", ""},
+    };
+    Document d;
+    d.setTitle("moreva-failing");
+    d.text(720, 720, "宫保鸡丁 2 份");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue.toStdString());
+        ASSERT_TRUE(installedPrinters().contains(c.queue)) << "run tools/cups-setup as root";
+        try {
+            printTo(d, c.queue);
+            ADD_FAILURE() << "reported as printed";
+        } catch (const Error& e) {
+            const QString head = QString("打印机 %1 无法打印: %2 (").arg(c.queue, c.failure);
+            EXPECT_TRUE(e.message().startsWith(head) && e.message().endsWith(")") &&
+                        e.message().size() > head.size() + 1)
+                << e.message().toStdString();
+            if (!c.reason.isEmpty()) EXPECT_EQ(e.message(), head + c.reason + ")");
+        }
+    }
 }

@@ -1,12 +1,15 @@
 #include "platform/print/Printers.h"
 
+#include "platform/print/Cups.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <mutex>
 
 namespace print {
@@ -15,6 +18,9 @@ namespace {
 
 std::mutex folderMutex;
 QString folderSetting;
+
+constexpr std::chrono::milliseconds defaultWait{3000};
+std::atomic<std::chrono::milliseconds::rep> waitSetting{defaultWait.count()};
 
 void requireInstalled(const QString& name) {
     if (!name.isEmpty() && !installedPrinters().contains(name)) throw Error("打印机不存在: " + name);
@@ -41,6 +47,14 @@ QString claimFile(const QString& folder, const QString& printer) {
     throw Error("无法写入文件: " + dir.filePath(base));
 }
 
+// One PDF rendering for files and for jobs, so a printed page is the page the file shows.
+bool renderPdf(const Document& doc, QPdfWriter& pdf) {
+    pdf.setTitle(doc.title());
+    pdf.setCreator("Moreva");
+    pdf.setResolution(1440);
+    return doc.render(pdf);
+}
+
 }  // namespace
 
 Error::Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
@@ -62,12 +76,15 @@ QString printFolder() {
     return qEnvironmentVariable("MOREVA_PRINT_FOLDER");
 }
 
+void SetPrintWait(std::chrono::milliseconds wait) {
+    waitSetting = wait.count() < 0 ? defaultWait.count() : wait.count();
+}
+
+std::chrono::milliseconds printWait() { return std::chrono::milliseconds(waitSetting.load()); }
+
 void printToPdf(const Document& doc, const QString& path) {
     QPdfWriter pdf(path);
-    pdf.setTitle(doc.title());
-    pdf.setCreator("Moreva");
-    pdf.setResolution(1440);
-    if (!doc.render(pdf)) throw Error("无法写入文件: " + path);
+    if (!renderPdf(doc, pdf)) throw Error("无法写入文件: " + path);
 }
 
 QString printTo(const Document& doc, const QString& printerName) {
@@ -89,14 +106,14 @@ QString printTo(const Document& doc, const QString& printerName) {
 
     const QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
     if (name.isEmpty()) throw Error("没有默认打印机");
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull()) throw Error("打印机不存在: " + name);
-    QPrinter printer(info, QPrinter::HighResolution);
-    // Qt quietly takes the default printer for a name it cannot use: check before printing.
-    if (!printer.isValid() || printer.printerName() != name) throw Error("打印机不存在: " + name);
-    printer.setDocName(doc.title());
-    printer.setCreator("Moreva");
-    if (!doc.render(printer)) throw Error("无法打印到: " + name);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        if (!renderPdf(doc, pdf)) throw Error("无法打印到: " + name);
+    }
+    const QString title = doc.title().isEmpty() ? QString("Moreva") : doc.title();
+    cups::printPdf(name, title, bytes.data(), printWait());
     return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <stdexcept>
 
 namespace print {
@@ -29,10 +30,18 @@ QString defaultPrinterName();  // empty when none is set
 void SetPrintFolder(const QString& path);
 QString printFolder();
 
+// How long printTo watches a job for an early failure, such as a device that
+// cannot be reached; a job still queued or printing after that counts as
+// printed. SetPrintWait with a negative value restores the default (3 s).
+void SetPrintWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds printWait();
+
 // Prints on the named printer, "" meaning the default printer. Returns the file
-// written in print-folder mode, else "". Throws Error "打印机不存在: <name>" for a
-// printer that is not installed, and Error when there is no default printer or
-// the job cannot be started.
+// written in print-folder mode, else "". Returns only when the job is printed or
+// safely on its way; otherwise throws Error and nothing comes out:
+// "打印机不存在: <name>" for a printer that is not installed, "没有默认打印机",
+// and "打印机 <name> 无法打印: <reason>" when the queue is stopped or refuses
+// jobs or the job fails within the print wait.
 QString printTo(const Document& doc, const QString& printerName = {});
 
 // Writes the document as a PDF file; throws Error when the file cannot be written.

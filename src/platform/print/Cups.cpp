@@ -1,0 +1,179 @@
+#include "platform/print/Cups.h"
+
+#include "platform/print/Printers.h"
+
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace print::cups {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct IppFree {
+    void operator()(ipp_t* p) const { ippDelete(p); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppFree>;
+
+struct QueueState {
+    int state = IPP_PSTATE_IDLE;
+    bool accepting = true;
+    QString message;
+    QStringList reasons;
+};
+
+struct JobState {
+    int state = IPP_JSTATE_PENDING;
+    QString message;
+    QStringList reasons;  // the printer's, as the job saw them
+};
+
+QByteArray printerUri(const QString& name) {
+    return "ipp://localhost/printers/" + QUrl::toPercentEncoding(name);
+}
+
+QString text(ipp_t* response, const char* attribute) {
+    ipp_attribute_t* a = ippFindAttribute(response, attribute, IPP_TAG_ZERO);
+    return a ? QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed() : QString();
+}
+
+QStringList keywords(ipp_t* response, const char* attribute) {
+    QStringList out;
+    ipp_attribute_t* a = ippFindAttribute(response, attribute, IPP_TAG_KEYWORD);
+    for (int i = 0; a && i < ippGetCount(a); ++i) {
+        const QString k = QString::fromUtf8(ippGetString(a, i, nullptr));
+        if (!k.isEmpty() && k != "none") out << k;
+    }
+    return out;
+}
+
+int enumValue(ipp_t* response, const char* attribute, int fallback) {
+    ipp_attribute_t* a = ippFindAttribute(response, attribute, IPP_TAG_ENUM);
+    return a ? ippGetInteger(a, 0) : fallback;
+}
+
+bool failed() { return cupsLastError() > IPP_STATUS_OK_CONFLICTING; }
+
+QString lastError() { return QString::fromUtf8(cupsLastErrorString()); }
+
+// What went wrong in our words, then CUPS's own explanation when it has one.
+Error refusal(const QString& name, const QString& what, const QString& message, const QStringList& reasons) {
+    const QString why = !message.isEmpty() ? message : reasons.join(", ");
+    return Error(QString("打印机 %1 无法打印: %2").arg(name, why.isEmpty() ? what : what + " (" + why + ")"));
+}
+
+Ipp ask(ipp_op_t op, const char* uriName, const QByteArray& uri, int jobId, const char* const* attributes, int count) {
+    ipp_t* request = ippNewRequest(op);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+    if (jobId > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count, nullptr, attributes);
+    return Ipp(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+}
+
+QueueState queueState(const QString& name) {
+    static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-state-reasons",
+                                         "printer-is-accepting-jobs"};
+    Ipp r = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri(name), 0, wanted, 4);
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) throw Error("打印机不存在: " + name);
+    if (!r || failed()) throw refusal(name, "无法询问打印服务", lastError(), {});
+    QueueState q;
+    q.state = enumValue(r.get(), "printer-state", IPP_PSTATE_IDLE);
+    ipp_attribute_t* accepting = ippFindAttribute(r.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    q.accepting = !accepting || ippGetBoolean(accepting, 0);
+    q.message = text(r.get(), "printer-state-message");
+    q.reasons = keywords(r.get(), "printer-state-reasons");
+    return q;
+}
+
+JobState jobState(const QString& name, int id) {
+    static const char* const wanted[] = {"job-state", "job-printer-state-message", "job-printer-state-reasons"};
+    Ipp r = ask(IPP_OP_GET_JOB_ATTRIBUTES, "printer-uri", printerUri(name), id, wanted, 3);
+    if (!r || failed()) throw refusal(name, "无法询问打印任务", lastError(), {});
+    JobState j;
+    j.state = enumValue(r.get(), "job-state", IPP_JSTATE_PENDING);
+    j.message = text(r.get(), "job-printer-state-message");
+    j.reasons = keywords(r.get(), "job-printer-state-reasons");
+    return j;
+}
+
+void cancelJob(const QString& name, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), id, 0); }
+
+int submit(const QString& name, const QString& title, const QByteArray& pdf) {
+    const QByteArray n = name.toUtf8(), t = title.toUtf8();
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, n.constData(), t.constData(), 0, nullptr);
+    if (id <= 0) throw refusal(name, "无法建立打印任务", lastError(), {});
+    bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, n.constData(), id, t.constData(), CUPS_FORMAT_PDF, 1) ==
+                HTTP_STATUS_CONTINUE;
+    sent = sent && cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
+    // Finishing also reads the scheduler's answer, so it runs even after a failed write.
+    sent = cupsFinishDocument(CUPS_HTTP_DEFAULT, n.constData()) <= IPP_STATUS_OK_CONFLICTING && sent;
+    if (!sent) {
+        const QString why = lastError();
+        cancelJob(name, id);
+        throw refusal(name, "无法送出打印任务", why, {});
+    }
+    return id;
+}
+
+// Reasons that keep a queued job from ever coming out without someone stepping in.
+bool deviceTrouble(const QStringList& reasons) {
+    return std::any_of(reasons.begin(), reasons.end(), [](const QString& r) {
+        return r.endsWith("-error") || r.startsWith("connecting-to-device") || r.startsWith("offline") ||
+               r.startsWith("timed-out") || r.startsWith("shutdown");
+    });
+}
+
+}  // namespace
+
+void printPdf(const QString& name, const QString& title, const QByteArray& pdf, std::chrono::milliseconds wait) {
+    const QueueState before = queueState(name);
+    if (before.state == IPP_PSTATE_STOPPED) throw refusal(name, "已停用", before.message, before.reasons);
+    if (!before.accepting) throw refusal(name, "不接受打印任务", before.message, before.reasons);
+
+    const int id = submit(name, title, pdf);
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        const JobState job = jobState(name, id);
+        switch (job.state) {
+        case IPP_JSTATE_COMPLETED: return;
+        case IPP_JSTATE_ABORTED: throw refusal(name, "打印任务已中止", job.message, job.reasons);
+        case IPP_JSTATE_CANCELED: throw refusal(name, "打印任务已取消", job.message, job.reasons);
+        case IPP_JSTATE_STOPPED:
+            cancelJob(name, id);
+            throw refusal(name, "打印任务已停止", job.message, job.reasons);
+        default: break;
+        }
+        // A queue that stops on a device error keeps the job, to print it whenever someone restarts the queue.
+        const QueueState queue = queueState(name);
+        const QString message = job.message.isEmpty() ? queue.message : job.message;
+        if (queue.state == IPP_PSTATE_STOPPED) {
+            cancelJob(name, id);
+            throw refusal(name, "已停用", message, queue.reasons);
+        }
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            if (job.state == IPP_JSTATE_HELD) {
+                cancelJob(name, id);
+                throw refusal(name, "打印任务被挂起", message, queue.reasons);
+            }
+            QStringList reasons = job.reasons + queue.reasons;
+            reasons.removeDuplicates();
+            if (deviceTrouble(reasons)) {
+                cancelJob(name, id);
+                throw refusal(name, "打印机无法使用", message, reasons);
+            }
+            return;  // queued or printing, nothing wrong in sight
+        }
+        QThread::msleep(std::clamp<long>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count(), 1, 100));
+    }
+}
+
+}  // namespace print::cups
