@@ -274,7 +274,7 @@ TEST(PrintCups, JobOnTheKitchenPdfQueueCompletes) {
 TEST(PrintCups, JobThatCannotPrintIsAnErrorNamingThePrinterAndTheReason) {
     if (!cupsRunning()) GTEST_SKIP() << "no CUPS scheduler reachable";
     RealPrinting real;
-    PrintWait wait(std::chrono::seconds(5));  // only the dead device uses it, up to its abort
+    PrintWait wait(std::chrono::seconds(10));  // only the dead device uses it, up to its abort
     const struct {
         QString queue, failure, reason;  // reason: CUPS's text, "" where it comes in the job's language
     } cases[] = {

@@ -19,7 +19,7 @@ namespace {
 std::mutex folderMutex;
 QString folderSetting;
 
-constexpr std::chrono::milliseconds defaultWait{3000};
+constexpr std::chrono::milliseconds defaultWait{6000};
 std::atomic<std::chrono::milliseconds::rep> waitSetting{defaultWait.count()};
 
 void requireInstalled(const QString& name) {

@@ -32,7 +32,7 @@ QString printFolder();
 
 // How long printTo watches a job for an early failure, such as a device that
 // cannot be reached; a job still queued or printing after that counts as
-// printed. SetPrintWait with a negative value restores the default (3 s).
+// printed. SetPrintWait with a negative value restores the default (6 s).
 void SetPrintWait(std::chrono::milliseconds wait);
 std::chrono::milliseconds printWait();
 
