@@ -277,6 +277,12 @@ TEST_F(VenueListTest, TableTypePricesStoreTheNumberTheTextBeginsWith) {
         EXPECT_EQ(ui::ShownMessages().size(), c.refused ? 1u : 0u);
         if (c.refused) EXPECT_EQ(ui::LastMessage(), QStringLiteral("计时单价必须是数字,请重新输入!"));
     }
+    // A sum's binary noise shows neither in the grid nor in the box.
+    db(CashDbPath())->exec("UPDATE 类型表 SET 房费单价=?, 最底消费=?", {0.1 + 0.2, 0.1 + 0.2 - 0.3});
+    w.Form_Load();
+    EXPECT_EQ(QStringList({w.MSFlexGrid1->textMatrix(1, 4), w.MSFlexGrid1->textMatrix(1, 5), w.Text3->text(),
+                           w.Text4->text()}),
+              QStringList({"0.3", "0", "0.3", "0"}));
     w.Text3->clear();
     ui::TypeText(w.Text3, "12345");
     EXPECT_EQ(w.Text3->text(), "1234");
