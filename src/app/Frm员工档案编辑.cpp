@@ -305,7 +305,7 @@ bool Frm员工档案编辑::Form_Load() {
     DTPicker录用日期->setValue(storedDate(v[7]));
     DTPicker出生日期->setValue(storedDate(v[8]));
     const QString discount = v[9].toString().trimmed();
-    Text2->setText(discount.isEmpty() ? QString() : QString::number(LeadingNumber(discount), 'g', 15));
+    Text2->setText(discount.isEmpty() ? QString() : NumberText(LeadingNumber(discount)));
     for (std::size_t i = 0; i < rights_.size(); ++i) rights_[i].box->setChecked(truthy(v[10 + i]));
 
     focusField(Text1);

@@ -1,6 +1,7 @@
 #include "app/Frm系统设置本地参数编辑.h"
 
 #include "common/Convert.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -30,9 +31,12 @@ QStringList listOf(const QString& path, const char* sql) {
     return out;
 }
 
+// The settings read the number their text begins with; a text without one is refused.
+constexpr NumberRule kSettingRule{.leading = true};
+
 // A checked number that must fit its setting; nullopt when it does not.
-std::optional<qint64> fitting(const QString& text, double lo, double hi) {
-    const double v = RoundHalfEven(LeadingNumber(text));
+std::optional<qint64> fitting(double typed, double lo, double hi) {
+    const double v = RoundHalfEven(typed);
     if (!(v >= lo && v <= hi)) return std::nullopt;
     return qint64(v);
 }
@@ -175,8 +179,7 @@ void Frm系统设置本地参数编辑::Form_Load() {
     auto c = db::Connection::open(LocalDbPath());
     db::Rows rows = c->query("SELECT 内容 FROM 参数表 ORDER BY rowid");
     auto rowText = [&](int n) {
-        if (n > int(rows.size()) || rows.rows[std::size_t(n - 1)][0].isNull()) return QString();
-        return rows.rows[std::size_t(n - 1)][0].toString();
+        return n > int(rows.size()) ? QString() : ValueText(rows.rows[std::size_t(n - 1)][0]);
     };
     DBCombo1->setText(rowText(2));
     (LeadingNumber(rowText(5)) > 0 ? Opt网络版本 : Opt单机版本)->setChecked(true);
@@ -228,7 +231,9 @@ void Frm系统设置本地参数编辑::SmartNetXpButton确认_Click() {
         return;
     }
     // Every row is checked before any is written.
-    double decimals = LeadingNumber(Text2->text());
+    const std::optional<double> typedDecimals = NumberFieldValue(Text2, QStringLiteral("小数点位数"), kSettingRule);
+    if (!typedDecimals) return;
+    double decimals = *typedDecimals;
     if (decimals > 2 || decimals < 0) decimals = 0;
     const QString dayEnd = Text3->text().trimmed();
     QTime dayEndTime;
@@ -252,7 +257,9 @@ void Frm系统设置本地参数编辑::SmartNetXpButton确认_Click() {
         {Text11, "区域颜色", 0, 4294967295.0, {}},    {Text12, "菜单背景", 0, 4294967295.0, {}},
     };
     for (Check& ch : checks) {
-        ch.value = fitting(ch.box->text(), ch.lo, ch.hi);
+        const std::optional<double> typed = NumberFieldValue(ch.box, QString::fromUtf8(ch.label), kSettingRule);
+        if (!typed) return;
+        ch.value = fitting(*typed, ch.lo, ch.hi);
         if (!ch.value) {
             ui::Msg(QStringLiteral("<%1>的数值超出范围!").arg(QString::fromUtf8(ch.label)), QStringLiteral("提示"),
                     ui::Icon::Information);
@@ -269,7 +276,7 @@ void Frm系统设置本地参数编辑::SmartNetXpButton确认_Click() {
         {2, DBCombo1->text()},
         {3, path},
         {5, network ? "1" : "0"},
-        {7, QString::number(decimals, 'g', 15)},
+        {7, NumberText(decimals)},
         {13, QString::number(fontSize)},
         {14, QString::number(queryDays)},
         {16, dayEndTime.toString("HH:mm:ss")},

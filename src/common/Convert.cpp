@@ -3,6 +3,7 @@
 #include "platform/db/JetText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,16 @@ double checked(double x) {
 }  // namespace
 
 double LeadingNumber(const QString& text) { return JetVal(text); }
+
+int CompareNumbers(double a, double b) {
+    const double tolerance = 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+    if (std::fabs(a - b) <= tolerance) return 0;
+    return a < b ? -1 : 1;
+}
+
+bool NumbersEqual(double a, double b) { return CompareNumbers(a, b) == 0; }
+
+bool AtLeast(double a, double b) { return CompareNumbers(a, b) >= 0; }
 
 double RoundHalfEven(double x) {
     if (!std::isfinite(x)) return x;

@@ -10,6 +10,15 @@
 // read hexadecimal/octal; no number gives 0. "." is always the decimal point.
 double LeadingNumber(const QString& text);
 
+// Amounts and quantities compared with a tolerance of 1e-9 of the larger
+// magnitude (at least 1e-9), so the noise of a sum of doubles never decides
+// "enough stock" or "paid in full": 0.3 - 0.1 - 0.1 holds 0.1.
+// -1, 0 or 1 as a is below, equal to or above b.
+int CompareNumbers(double a, double b);
+bool NumbersEqual(double a, double b);
+// a >= b, within the tolerance.
+bool AtLeast(double a, double b);
+
 // Nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double x);
 

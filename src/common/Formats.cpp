@@ -104,24 +104,30 @@ QString AmountInWords(const QString& amount) {
     } catch (const ConversionError&) {
         return {};  // too large for any words
     }
-    // Negative amounts (return documents): "负" before the words of the magnitude.
-    const bool negative = n < 0;
-    const double a = std::fabs(n);
-    double whole = std::trunc(a);
-    int fen = int(RoundHalfEven((a - whole) * 100));
-    if (fen >= 100) whole += 1, fen -= 100;  // 0.995 and above carry into the yuan
+    // Rounded to the fen as the figures are (FormatMask: halves away from
+    // zero on the 15-digit text), so 3.705 is worded 3.71 beside "3.71".
+    const QString figures = FormatMask(std::fabs(n), QStringLiteral("0.00"));
+    const qsizetype point = figures.indexOf(u'.');
+    const QString whole = figures.left(point);
+    const int fen = figures.mid(point + 1).toInt();
     // Positions beyond the ninth (亿) have no unit: such amounts get no words.
-    if (whole >= 1e9) return {};
+    if (whole.size() > 9) return {};
 
-    QString out = intWords(QString::number(whole, 'f', 0), fen);
+    QString out = intWords(whole, fen);
     if (fen != 0) {
         const QString tens = QString::number(fen / 10), units = QString::number(fen % 10);
         if (fen < 10) out += u'零' + DigitWord(units) + u'分';
         else if (fen % 10 != 0) out += DigitWord(tens) + u'角' + DigitWord(units) + u'分';
         else out += DigitWord(tens) + u'角' + u'整';
     }
-    if (negative && (whole > 0 || fen > 0)) out.prepend(u'负');
+    // Negative amounts (return documents): "负" before the words of the magnitude.
+    if (n < 0 && (whole != QStringLiteral("0") || fen > 0)) out.prepend(u'负');
     return out;
+}
+
+QString AmountInWords(double amount) {
+    const QString figures = FormatAmount(amount);
+    return AmountInWords(figures.isEmpty() ? FormatMask(amount, QStringLiteral("0.00")) : figures);
 }
 
 std::optional<Colour> TableStateColor(const QString& state) {

@@ -27,8 +27,13 @@ QString PadRight(QString& text, int width);
 // Display columns: 2 for a double-byte character of GBK, else 1.
 int DisplayLen(const QString& text);
 
-// The amount in capital money words ("壹拾贰元伍角整").
+// The amount in capital money words ("壹拾贰元伍角整"): the leading number of
+// the text, rounded to the fen as FormatMask rounds, so the words say what
+// figures of the same amount show.
 QString AmountInWords(const QString& amount);
+// The words of the amount as FormatAmount shows it (two decimals when the
+// Decimals setting is none of 0, 1, 2): "3.71" and 叁元柒角壹分 for 3 × 1.235.
+QString AmountInWords(double amount);
 QString DigitWithUnit(const QString& digit, int position);
 QString DigitWord(const QString& digit);
 

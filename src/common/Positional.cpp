@@ -27,8 +27,7 @@ void PositionalTable::emptyError(int row) const {
 }
 
 QString PositionalTable::text(int row) const {
-    QVariant v = value(row);
-    return v.isNull() ? QString() : v.toString();
+    return ValueText(value(row));
 }
 
 double PositionalTable::number(int row, Empty empty) const {

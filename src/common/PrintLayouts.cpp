@@ -20,8 +20,7 @@ struct LayoutRow {
     QString text(const char* col) const {
         int i = r.columnIndex(QString::fromUtf8(col));
         if (i < 0) throw db::Error(QStringLiteral("打印格式表中找不到字段: %1").arg(QString::fromUtf8(col)));
-        const QVariant& v = r.rows[0][std::size_t(i)];
-        return v.isNull() ? QString() : v.toString();
+        return ValueText(r.rows[0][std::size_t(i)]);
     }
 };
 

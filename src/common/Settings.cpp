@@ -97,8 +97,7 @@ void SaveInputMode() {
 QString GetInstallSetting(const QString& name) {
     auto c = db::Connection::open(LocalDbPath());
     if (!c->hasTable("安装设置")) return {};
-    QVariant v = c->scalar("SELECT 内容 FROM 安装设置 WHERE 名称=?", {name});
-    return v.isNull() ? QString() : v.toString();
+    return ValueText(c->scalar("SELECT 内容 FROM 安装设置 WHERE 名称=?", {name}));
 }
 
 void SetInstallSetting(const QString& name, const QString& value) {

@@ -14,7 +14,7 @@ namespace {
 QString get(const QString& path, const char* table, const QString& key) {
     auto c = db::Connection::open(path);
     QVariant v = c->scalar(QStringLiteral("SELECT 内容 FROM %1 WHERE 说明=? ORDER BY rowid LIMIT 1").arg(table), {key});
-    return v.isNull() ? QString() : v.toString();
+    return ValueText(v);
 }
 
 void set(const QString& path, const char* table, const QString& key, const QString& value) {

@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/ListEditing.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -218,12 +219,17 @@ void Frm系统设置台面类型::SmartNetXpButton确认_Click() {
     if (!Dat台面 || Dat台面->recordCount() == 0 || !Dat台面->hasCurrent()) return;
     const int top = MSFlexGrid1->topRow();
     const int row = MSFlexGrid1->row();
+    // Both prices read the number they begin with; a text without one is refused, not taken for 0.
+    const std::optional<double> hourly = NumberFieldValue(Text3, Label3, {.leading = true});
+    if (!hourly) return;
+    const std::optional<double> minimum = NumberFieldValue(Text4, Label4, {.leading = true});
+    if (!minimum) return;
     try {
         Dat台面->edit();
         Dat台面->setField("类型", Text1->text());
         Dat台面->setField("人数", Text2->text());
-        Dat台面->setField("房费单价", LeadingNumber(Text3->text()));
-        Dat台面->setField("最底消费", LeadingNumber(Text4->text()));
+        Dat台面->setField("房费单价", *hourly);
+        Dat台面->setField("最底消费", *minimum);
         Dat台面->update();
     } catch (const std::exception& e) {
         Dat台面->cancelUpdate();

@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置台面编辑.h"
 
+#include "common/Convert.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -25,7 +26,7 @@ const char* kTableSql =
     "FROM 台面表 WHERE IFNULL(部门, '') = ? COLLATE NOCASE ORDER BY 编号";
 enum Col { C编号 = 0, C台号 = 1, C类型 = 2, C楼面名称 = 3 };
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString textOf(const QVariant& v) { return ValueText(v); }
 
 QStringList column(const db::Rows& rows) {
     QStringList out;

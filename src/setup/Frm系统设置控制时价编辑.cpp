@@ -3,6 +3,7 @@
 #include "common/ListEditing.h"
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
-#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,6 @@ const char* kWidthKey = "时价编辑";
 const char* kHelpGridKey = "回车:编辑     ESC:返回";
 const char* kHelpGridFocus = "回车:编辑时价     ESC:返回";
 const char* kHelpPrice = "回车:确认 ";
-const char* kNotANumber = "时价必须是数字,请重新输入!";
 // Widths for a workstation whose width row lacks this grid (every slot 0).
 constexpr int kDefaultName = 1800, kDefaultPrice = 1000, kDefaultUnit = 600;
 
@@ -33,21 +32,6 @@ const QString& query() {
     return q;
 }
 
-// A price must begin with a number: "12.5元" is 12.5, while an empty text or
-// a word is refused rather than taken for 0.
-std::optional<double> typedPrice(const QString& text) {
-    QString t = text;
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    static const QRegularExpression start(QStringLiteral("^[+-]?([0-9]|\\.[0-9])"));
-    if (!start.match(t).hasMatch()) return std::nullopt;
-    try {
-        const double v = LeadingNumber(text);
-        if (!std::isfinite(v)) return std::nullopt;
-        return v;
-    } catch (const ConversionError&) {  // too large to hold
-        return std::nullopt;
-    }
-}
 }  // namespace
 
 Frm系统设置控制时价编辑& Frm系统设置控制时价编辑::Instance() {
@@ -242,12 +226,9 @@ void Frm系统设置控制时价编辑::SmartNetXpButton确认_Click() {
     const int top = MSFlexGrid1->topRow();
 
     const QString typed = Text1->text();
-    const std::optional<double> price = typedPrice(typed);
-    if (!price) {
-        ui::Msg(QString::fromUtf8(kNotANumber), QStringLiteral("提示"), ui::Icon::Information);
-        ui::Window::focusField(Text1);
-        return;
-    }
+    // "12.5元" is 12.5, while an empty text or a word is refused rather than taken for 0.
+    const std::optional<double> price = NumberFieldValue(Text1, Label1, {.leading = true});
+    if (!price) return;
 
     const QString name = Dat菜单->text(QStringLiteral("名称"));
     try {

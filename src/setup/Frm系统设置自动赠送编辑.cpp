@@ -3,6 +3,7 @@
 #include "common/ListEditing.h"
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
@@ -355,8 +356,10 @@ void Frm系统设置自动赠送编辑::SmartNetXpButton添加_Click() {
 
 void Frm系统设置自动赠送编辑::SmartNetXpButton确认_Click() {
     if (!Dat增送 || Dat增送->recordCount() == 0) return;
-    const double qty = LeadingNumber(Text1->text());
-    if (qty <= 0) {
+    const std::optional<double> typed = NumberFieldValue(Text1, Label2, {.leading = true});
+    if (!typed) return;
+    const double qty = *typed;
+    if (CompareNumbers(qty, 0) <= 0) {
         // A line of no or negative quantity would put nothing, or a refund, on every opened table.
         ui::Msg(QStringLiteral("份数必须大于0,请重新输入!"), QStringLiteral("提示"), ui::Icon::Warning);
         focusField(Text1);

@@ -3,6 +3,7 @@
 #include "common/ListEditing.h"
 #include "common/Windows.h"
 #include "common/Convert.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -42,7 +43,7 @@ bool truthy(const QVariant& v) {
 
 QString numberText(const QVariant& v) {
     if (v.isNull() || v.toString().isEmpty()) return {};
-    return QString::number(v.toDouble(), 'g', 15);
+    return NumberText(v.toDouble());
 }
 
 QString fieldText(QWidget* w) {
@@ -409,18 +410,28 @@ void Frm系统设置菜单编辑表::SetShow() {
     }
 }
 
-void Frm系统设置菜单编辑表::SetSaveTool() {
-    if (!menu_ || curId_ <= 0) return;
+bool Frm系统设置菜单编辑表::SetSaveTool() {
+    if (!menu_ || curId_ <= 0) return true;
+    // The figures read the number they begin with ("12.5元"); a cost or
+    // commission left empty is 0, a price must be given.
+    const std::optional<double> price = NumberFieldValue(Txt单价, QStringLiteral("单价"), {.leading = true});
+    if (!price) return false;
+    const std::optional<double> cost =
+        NumberFieldValue(Txt成本, QStringLiteral("成本"), {.leading = true, .required = false});
+    if (!cost) return false;
+    const std::optional<double> commission =
+        NumberFieldValue(Text3, QStringLiteral("提成"), {.leading = true, .required = false});
+    if (!commission) return false;
     QStringList sets;
     for (const char* c : kSaveColumns) sets << QString::fromUtf8(c) + QStringLiteral(" = ?");
     const db::Params p{Txt菜单->text(),
                        Txt编号->text(),
                        Txt单位->text(),
-                       LeadingNumber(Txt单价->text()),
-                       LeadingNumber(Txt成本->text()),
+                       *price,
+                       *cost,
                        Txt快键->text(),
                        Text2->text(),
-                       LeadingNumber(Text3->text()),
+                       *commission,
                        DBCombo1->text(),
                        Text5->text(),
                        Text6->text(),
@@ -434,6 +445,7 @@ void Frm系统设置菜单编辑表::SetSaveTool() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
+    return true;
 }
 
 void Frm系统设置菜单编辑表::SetPinyin() {
@@ -447,7 +459,7 @@ void Frm系统设置菜单编辑表::SetPinyin() {
 void Frm系统设置菜单编辑表::step(int delta) {
     DataChanged = true;
     if (list_.empty() || curId_ <= 0) return;
-    SetSaveTool();
+    if (!SetSaveTool()) return;
     const int last = int(list_.size()) - 1;
     int i = indexOf(curId_);
     i = i < 0 ? (delta < 0 ? last : 0) : std::clamp(i + delta, 0, last);
@@ -461,7 +473,7 @@ void Frm系统设置菜单编辑表::SmartNetXpButton后面_Click() { step(+1); 
 
 void Frm系统设置菜单编辑表::SmartNetXpButton添加_Click() {
     if (!menu_) return;
-    SetSaveTool();
+    if (!SetSaveTool()) return;
     try {
         menu_->exec(QStringLiteral("INSERT INTO 菜单表 (单价, 折扣, 提成, 分类, 分类代码, 部门, 单位, 有效, 时价, 库存索引) "
                                    "VALUES (0, 0, 0, ?, ?, ?, ?, 1, 0, 0)"),
@@ -513,7 +525,7 @@ void Frm系统设置菜单编辑表::SmartNetXpButton删除_Click() {
 }
 
 void Frm系统设置菜单编辑表::SmartNetXpButton确认_Click() {
-    SetSaveTool();
+    if (!SetSaveTool()) return;
     try {
         readList();
     } catch (const std::exception& e) {

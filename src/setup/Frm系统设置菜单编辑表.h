@@ -46,7 +46,7 @@ public:
     void Form_Load();
     void SetColor();
     void SetShow();
-    void SetSaveTool();
+    bool SetSaveTool();  // false, storing nothing, when a figure is refused
     void SetPinyin();
 
     void SmartNetXpButton添加_Click();

@@ -97,6 +97,43 @@ TEST_F(SystemWindowTest, AnUnreachablePathOrABadRowWritesNothing) {
     DataRoot.clear();
 }
 
+TEST_F(SystemWindowTest, ANumberSettingWithoutANumberIsRefusedAndNothingStored) {
+    auto& w = Frm系统设置本地参数编辑::Instance();
+    w.Form_Load();
+    w.Text2->setText("1");
+    w.SmartNetXpButton确认_Click();
+    ASSERT_EQ(param(7), "1");
+    ASSERT_EQ(Decimals, 1);
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {w.Text2, "a", "小数点位数必须是数字,请重新输入!"}, {w.Text2, "", "小数点位数必须是数字,请重新输入!"},
+        {w.Text4, "1,000", "刷新间隔必须是数字,请重新输入!"}, {w.Text6, "天", "查询缺省天数必须是数字,请重新输入!"},
+    };
+    for (const auto& c : cases) {
+        w.Form_Load();
+        ui::ClearShownMessages();
+        c.box->setText(QString::fromUtf8(c.typed));
+        w.Text3->setText("05:00");
+        w.SmartNetXpButton确认_Click();
+        ASSERT_EQ(ui::ShownMessages().size(), 1u) << c.typed;
+        EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.typed));  // kept for correcting
+        EXPECT_EQ(param(7), "1");
+        EXPECT_EQ(param(16), "06:00:00");
+        EXPECT_EQ(Decimals, 1);  // every price stays shown as it was
+    }
+    w.Form_Load();
+    ui::ClearShownMessages();
+    w.Text2->setText(QStringLiteral("2位"));  // the leading number is read, as ever
+    w.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty()) << ui::LastMessage().toStdString();
+    EXPECT_EQ(param(7), "2");
+    EXPECT_EQ(Decimals, 2);
+}
+
 TEST_F(SystemWindowTest, ColourChooserBlackOrCancelLeavesTheBox) {
     auto& w = Frm系统设置本地参数编辑::Instance();
     w.Form_Load();

@@ -1,4 +1,5 @@
 #include "common/Convert.h"
+#include "common/NumberField.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,86 @@ TEST(ParseTimeOfDay, AcceptsHourMinuteAndSeconds) {
 
     for (const char* bad : {"", "abc", "6", "6:5", "24:00", "6:60", "6:00:60", "6:00:00x", "-1:00"})
         EXPECT_THROW(ParseTimeOfDay(bad), ConversionError) << bad;
+}
+
+TEST(NumberText, FifteenDigitsAndNoNoise) {
+    double tenth = 0;
+    for (int i = 0; i < 10; ++i) tenth += 0.1;
+    const struct {
+        double value;
+        const char* want;
+    } cases[] = {
+        {tenth, "1"},
+        {0.1 + 0.2 - 0.3, "0"},
+        {0.1 + 0.2, "0.3"},
+        {3 * 1.235, "3.705"},
+        {-0.0, "0"},
+        {-1e-10, "0"},
+        {1e-9, "0.000000001"},
+        {0, "0"},
+        {12.5, "12.5"},
+        {-3.25, "-3.25"},
+        {100, "100"},
+        {1234567.125, "1234567.125"},
+        {0.3 - 0.1 - 0.1, "0.1"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {-2.5e20, "-2.5E+20"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.want) << c.want;
+
+    EXPECT_EQ(SingleText(float(0.1) + 1.0f), "1.1");
+    EXPECT_EQ(SingleText(999999.0f + 1.0f), "1000000");
+    EXPECT_EQ(SingleText(-123.45f), "-123.45");
+
+    EXPECT_EQ(ValueText(QVariant()), "");
+    EXPECT_EQ(ValueText(QVariant(0.1 + 0.2)), "0.3");
+    EXPECT_EQ(ValueText(QVariant(qint64(42))), "42");
+    EXPECT_EQ(ValueText(QVariant(QStringLiteral("可乐"))), QStringLiteral("可乐"));
+}
+
+TEST(CompareNumbers, ToleranceOfTheLargerMagnitude) {
+    const struct {
+        double a, b;
+        int want;
+    } cases[] = {
+        {0.3 - 0.1 - 0.1, 0.1, 0},  {0.1 + 0.2, 0.3, 0},      {0.1 + 0.2 - 0.3, 0, 0},
+        {1e12 + 1e-4, 1e12, 0},     {1e12 + 1e4, 1e12, 1},     {0.1, 0.1000001, -1},
+        {2, 1, 1},                  {-1, 0, -1},              {0, 1e-8, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CompareNumbers(c.a, c.b), c.want) << c.a << " " << c.b;
+        EXPECT_EQ(CompareNumbers(c.b, c.a), -c.want) << c.a << " " << c.b;
+        EXPECT_EQ(NumbersEqual(c.a, c.b), c.want == 0);
+        EXPECT_EQ(AtLeast(c.a, c.b), c.want >= 0);
+    }
+}
+
+TEST(TypedNumber, StoresWhatWasTypedOrNothing) {
+    const NumberRule whole{}, leading{.leading = true}, optional{.leading = true, .required = false};
+    const struct {
+        const char* text;
+        NumberRule rule;
+        std::optional<double> want;
+    } cases[] = {
+        {"12.5元", leading, 12.5},   {"12.5元", whole, std::nullopt},
+        {"abc", leading, std::nullopt}, {"abc", whole, std::nullopt}, {"元12", leading, std::nullopt},
+        {"", leading, std::nullopt}, {"  ", whole, std::nullopt},    {"", optional, 0.0},
+        {" ", optional, 0.0},        {"abc", optional, std::nullopt},
+        {"1,000", leading, std::nullopt}, {"1,000", whole, std::nullopt}, {"1，000", leading, std::nullopt},
+        {"1 000", leading, std::nullopt}, {"1.2.3", leading, std::nullopt},
+        {" 7 ", whole, 7.0},         {" 7 ", leading, 7.0},          {"-3.5", whole, -3.5},
+        {"+4", whole, 4.0},          {".5", whole, 0.5},             {"5.", whole, 5.0},
+        {"1e3", whole, 1000.0},      {"2 瓶", leading, 2.0},          {"- 5", leading, std::nullopt},
+        {"-0", whole, 0.0},          {"1E400", whole, std::nullopt}, {"&H1F", leading, std::nullopt},
+        {"１２", leading, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> got = TypedNumber(QString::fromUtf8(c.text), c.rule);
+        EXPECT_EQ(got, c.want) << c.text << " leading " << c.rule.leading << " required " << c.rule.required;
+        if (got && *got == 0) EXPECT_FALSE(std::signbit(*got)) << c.text;  // never "-0"
+    }
+    EXPECT_EQ(NotANumberMessage(QStringLiteral("单价")), QStringLiteral("单价必须是数字,请重新输入!"));
 }

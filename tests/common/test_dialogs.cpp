@@ -165,8 +165,74 @@ TEST_F(QuantityTest, OptionsAndPlusMinus) {
         s.plus ? w.SmartNetXpButton加_Click() : w.SmartNetXpButton减_Click();
         EXPECT_EQ(w.Text1->text(), s.result) << s.start.toStdString();
     }
-    w.Text1->setText("12345678");
-    EXPECT_EQ(w.Text1->text().size(), 6);
+}
+
+TEST_F(QuantityTest, SixCharactersByTypingButNotFromTheButtons) {
+    Frm输入份数& w = open(0, "");
+    w.Text1->setFocus();
+    ui::TypeText(w.Text1, "12345678");
+    EXPECT_EQ(w.Text1->text(), "123456");
+
+    const struct {
+        QString start;
+        void (Frm输入份数::*button)();
+        QString result;
+    } cases[] = {
+        {"999999", &Frm输入份数::SmartNetXpButton加_Click, "1000000"},
+        {"123.45", &Frm输入份数::Opt退单_Click, "-123.45"},
+        {"-123.4", &Frm输入份数::Opt点单_Click, "123.4"},
+        {"0.1", &Frm输入份数::SmartNetXpButton加_Click, "1.1"},  // single precision, shown in its 7 digits
+    };
+    for (const auto& c : cases) {
+        w.Text1->setText(c.start);
+        (w.*c.button)();
+        EXPECT_EQ(w.Text1->text(), c.result) << c.start.toStdString();
+    }
+    // A longer text from a button takes no further typed character, but can be corrected.
+    w.Text1->setText("1000000");
+    w.Text1->end(false);
+    ui::TypeText(w.Text1, "5");
+    EXPECT_EQ(w.Text1->text(), "1000000");
+    ui::PressKey(w.Text1, Qt::Key_Backspace);
+    EXPECT_EQ(w.Text1->text(), "100000");
+    w.Text1->selectAll();
+    ui::TypeText(w.Text1, "7");
+    EXPECT_EQ(w.Text1->text(), "7");
+}
+
+TEST_F(QuantityTest, TheLastOfAStockWornByNoiseCanBeTaken) {
+    auto car = db::Connection::open(CarDbPath());
+    const qint64 id = stock(0.3);
+    for (int sale = 0; sale < 2; ++sale) car->exec("UPDATE 库存表 SET 数量=数量-? WHERE 编号=?", {0.1, id});
+    ASSERT_LT(car->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {id}).toDouble(), 0.1);  // the noise is there
+    Frm输入份数& w = open(id);
+    EXPECT_EQ(w.Label6->text(), QStringLiteral("<总仓>中余量为:0.1"));
+    w.Text1->setText("0.1");
+    w.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty()) << ui::LastMessage().toStdString();
+    EXPECT_EQ(InputResult, "0.1");
+    open(id);
+    w.Text1->setText("0.11");
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("库存中余量不足!"));
+}
+
+TEST_F(QuantityTest, AQuantityWithoutANumberIsRefused) {
+    for (const char* typed : {"abc", "", "1,5"}) {
+        ui::ClearShownMessages();
+        InputResult = "unchanged";
+        InputOK = false;
+        Frm输入份数& w = open(0);
+        w.Text1->setText(QString::fromUtf8(typed));
+        w.SmartNetXpButton确认_Click();
+        EXPECT_EQ(ui::LastMessage(), QStringLiteral("输入份数必须是数字,请重新输入!")) << typed;
+        EXPECT_EQ(InputResult, "unchanged") << typed;
+        EXPECT_FALSE(InputOK);
+    }
+    Frm输入份数& w = open(0);
+    w.Text1->setText(QStringLiteral("2瓶"));
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(InputResult, QStringLiteral("2瓶"));  // the callers read its leading number
 }
 
 TEST_F(QuantityTest, ConfirmAndCancelHandBackTheirValues) {

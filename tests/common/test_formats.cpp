@@ -1,3 +1,4 @@
+#include "common/Convert.h"
 #include "common/Formats.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,25 @@ TEST(FormatMask, PlacesAndRounding) {
         {1.2, "0.0##", "1.2"},         {1.0, "0.0##", "1.0"},
         {1.23456, "0.0##", "1.235"},   {1e-20, "0.00", "0.00"},
         {0.5, "#.00", ".50"},          {1e20, "0", "100000000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMask(c.value, c.mask), c.want) << c.value << " " << c.mask;
+}
+
+TEST(FormatMask, ShowsNoNoise) {
+    double tenth = 0;
+    for (int i = 0; i < 10; ++i) tenth += 0.1;
+    const struct {
+        double value;
+        const char* mask;
+        const char* want;
+    } cases[] = {
+        {0.1 + 0.2, "####0.#0", "0.30"},      {0.1 + 0.2, "####0.0", "0.3"},
+        {0.1 + 0.2, "####0", "0"},            {0.1 + 0.2 - 0.3, "####0.#0", "0.00"},
+        {0.3 - 0.1 - 0.1 - 0.1, "####0", "0"}, {-0.0, "####0", "0"},
+        {-0.0, "####0.#0", "0.00"},           {tenth, "####0.#0", "1.00"},
+        {tenth, "0.0##", "1.0"},              {3 * 1.235, "####0.#0", "3.71"},
+        {-(0.1 + 0.2 - 0.3), "####0.0", "0.0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatMask(c.value, c.mask), c.want) << c.value << " " << c.mask;
@@ -175,7 +195,7 @@ TEST(AmountInWords, WorkedAmounts) {
         {"1000010", "壹佰万零壹拾元整"},
         {"100010000", "壹亿零壹万元整"},
         {"110000000", "壹亿壹仟万元整"},
-        {"0.125", "零元壹角贰分"},  // 12.5 fen: half to even
+        {"0.125", "零元壹角叁分"},  // 12.5 fen: half away from zero, as the figures round
         {"0.375", "零元叁角捌分"},
         {"999999999.99", "玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
     };
@@ -196,6 +216,27 @@ TEST(AmountInWords, CasesOutsideTheUsualRange) {
         {"1E400", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(AmountInWords(u8(c.text)), u8(c.want)) << c.text;
+}
+
+TEST(AmountInWords, WordsWhatTheFiguresShow) {
+    SettingsGuard guard;
+    const double amount = 3 * 1.235;
+    const struct {
+        int decimals;
+        const char* figures;
+        const char* words;
+    } cases[] = {
+        {2, "3.71", "叁元柒角壹分"}, {1, "3.7", "叁元柒角整"}, {0, "4", "肆元整"}, {3, "", "叁元柒角壹分"},
+    };
+    for (const auto& c : cases) {
+        Decimals = std::int16_t(c.decimals);
+        EXPECT_EQ(FormatAmount(amount), c.figures) << c.decimals;
+        EXPECT_EQ(AmountInWords(amount), u8(c.words)) << c.decimals;
+        if (*c.figures) EXPECT_EQ(AmountInWords(FormatAmount(amount)), u8(c.words)) << c.decimals;
+    }
+    EXPECT_EQ(AmountInWords(NumberText(amount)), u8("叁元柒角壹分"));
+    EXPECT_EQ(AmountInWords(0.1 + 0.2), u8("零元叁角整"));
+    EXPECT_EQ(AmountInWords(-(0.1 + 0.2 - 0.3)), u8("零元整"));
 }
 
 TEST(DigitWords, WordsAndUnits) {

@@ -255,13 +255,17 @@ TEST_F(VenueListTest, TableTypePricesStoreTheNumberTheTextBeginsWith) {
     db(CashDbPath())->exec("INSERT INTO 类型表 (类型, 人数) VALUES ('散台', '')");
     Types& w = Types::Instance();
     w.Form_Load();
+    // A text without a leading number, or cut at a thousands separator, is refused and stores nothing.
     const struct {
         const char* typed;
         double stored;
         const char* shown;
-    } cases[] = {{"abc", 0, "0"}, {"12元", 12, "12"}, {"2.5", 2.5, "2.5"}, {"", 0, "0"}, {" 7 ", 7, "7"}};
+        bool refused;
+    } cases[] = {{"12元", 12, "12", false}, {"abc", 12, "abc", true}, {"2.5", 2.5, "2.5", false},
+                 {"", 2.5, "", true},       {" 7 ", 7, "7", false},    {"1,00", 7, "1,00", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        ui::ClearShownMessages();
         w.Text3->setText(QString::fromUtf8(c.typed));
         w.Text4->setText(QString::fromUtf8(c.typed));
         w.SmartNetXpButton确认_Click();
@@ -269,8 +273,16 @@ TEST_F(VenueListTest, TableTypePricesStoreTheNumberTheTextBeginsWith) {
         EXPECT_EQ(row[0].toDouble(), c.stored);
         EXPECT_EQ(row[1].toDouble(), c.stored);
         EXPECT_EQ(w.Text3->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 5), QString::fromUtf8(c.shown));
+        EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 4), QString::number(c.stored));
+        EXPECT_EQ(ui::ShownMessages().size(), c.refused ? 1u : 0u);
+        if (c.refused) EXPECT_EQ(ui::LastMessage(), QStringLiteral("计时单价必须是数字,请重新输入!"));
     }
+    // A sum's binary noise shows neither in the grid nor in the box.
+    db(CashDbPath())->exec("UPDATE 类型表 SET 房费单价=?, 最底消费=?", {0.1 + 0.2, 0.1 + 0.2 - 0.3});
+    w.Form_Load();
+    EXPECT_EQ(QStringList({w.MSFlexGrid1->textMatrix(1, 4), w.MSFlexGrid1->textMatrix(1, 5), w.Text3->text(),
+                           w.Text4->text()}),
+              QStringList({"0.3", "0", "0.3", "0"}));
     w.Text3->clear();
     ui::TypeText(w.Text3, "12345");
     EXPECT_EQ(w.Text3->text(), "1234");

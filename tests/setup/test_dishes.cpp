@@ -185,17 +185,26 @@ TEST_F(DishTest, SaveStoresTheBoxesAsTypedAndThePickersOnlyFillBoxes) {
     EXPECT_EQ(d.Text4->text(), "0");
     d.Text4->setText("42");
 
-    d.Txt单价->setText("abc");
     d.Text3->setText("5%");
     d.Chk折扣->setChecked(false);
     d.Chk时价->setChecked(true);
     d.Chk有效->setChecked(false);
+    // A price without a number, or cut at a thousands separator, stores nothing and keeps the dialog open.
+    for (const char* typed : {"abc", "", "1,000"}) {
+        ui::ClearShownMessages();
+        d.Txt单价->setText(QString::fromUtf8(typed));
+        d.SmartNetXpButton确认_Click();
+        EXPECT_EQ(ui::LastMessage(), QStringLiteral("单价必须是数字,请重新输入!")) << typed;
+        EXPECT_EQ(col(a, "分类").toString(), QStringLiteral("热菜")) << typed;
+        EXPECT_EQ(d.Txt单价->text(), QString::fromUtf8(typed));
+    }
+    d.Txt单价->setText(QStringLiteral("18元"));
     d.SmartNetXpButton确认_Click();
     EXPECT_TRUE(DataChanged);
     EXPECT_EQ(col(a, "分类").toString(), "凉菜");
     EXPECT_EQ(col(a, "分类代码").toString(), "C2");
     EXPECT_EQ(col(a, "库存索引").toInt(), 42);
-    EXPECT_EQ(col(a, "单价").toDouble(), 0);
+    EXPECT_EQ(col(a, "单价").toDouble(), 18);
     EXPECT_EQ(col(a, "提成").toDouble(), 5);
     EXPECT_EQ(col(a, "折扣").toInt(), 1);
     EXPECT_EQ(col(a, "时价").toInt(), 1);
@@ -466,12 +475,18 @@ TEST_F(AutoLinesTest, ConfirmStoresQuantityTypeAndFlagAndRefusesNoQuantity) {
     EXPECT_EQ(w.MSFlexGrid1->cellPicture(2, 12).toImage(), w.Picture1.toImage());
     EXPECT_TRUE(ui::ShownMessages().empty());
 
-    for (const char* typed : {"0", "-1", "abc", ""}) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } refused[] = {{"0", "份数必须大于0,请重新输入!"}, {"-1", "份数必须大于0,请重新输入!"},
+                   {"abc", "份数必须是数字,请重新输入!"}, {"", "份数必须是数字,请重新输入!"},
+                   {"1,000", "份数必须是数字,请重新输入!"}};
+    for (const auto& [typed, message] : refused) {
         ui::ClearShownMessages();
         w.Text1->setText(QString::fromUtf8(typed));
         w.DBCombo1->setText("大厅");
         w.SmartNetXpButton确认_Click();
-        EXPECT_EQ(ui::LastMessage(), "份数必须大于0,请重新输入!") << typed;
+        EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(message)) << typed;
         EXPECT_EQ(lines("份数, 台面类型, 人数"), (QStringList{"1,,0", "2.5,包房,1"})) << typed;
     }
     w.Text1->setText("3");

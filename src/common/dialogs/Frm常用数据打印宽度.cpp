@@ -1,6 +1,7 @@
 #include "common/dialogs/Frm常用数据打印宽度.h"
 
 #include "common/Convert.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -41,7 +42,7 @@ QString cell(const db::Rows& r, const char* column) {
     if (r.empty()) return {};
     const int i = r.columnIndex(QString::fromUtf8(column));
     if (i < 0 || r.rows[0][std::size_t(i)].isNull()) return {};
-    return r.rows[0][std::size_t(i)].toString();
+    return ValueText(r.rows[0][std::size_t(i)]);
 }
 }  // namespace
 
@@ -169,11 +170,22 @@ void Frm常用数据打印宽度::SmartNetXpButton确认_Click() {
         reject();  // no such layout: nothing to store
         return;
     }
+    // Every shown box is read before anything is stored: a width reads the
+    // number it begins with, an empty box is 0, a text without a number is refused.
+    std::vector<double> typed(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].box->isHidden()) continue;
+        const std::optional<double> v =
+            NumberFieldValue(fields[i].box, fields[i].label, {.leading = true, .required = false});
+        if (!v) return;
+        typed[i] = *v;
+    }
     QStringList sets;
     db::Params values;
-    for (const Field& f : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
         if (f.box->isHidden()) continue;  // hidden fields keep their stored values
-        const double v = RoundHalfEven(LeadingNumber(f.box->text()));
+        const double v = RoundHalfEven(typed[i]);
         const double hi = QString::fromUtf8(f.column) == "标题大小" ? 2147483647.0 : 32767.0;
         sets << QStringLiteral("\"%1\"=?").arg(QString::fromUtf8(f.column));
         values.push_back(qint64(std::clamp(v, -hi - 1, hi)));

@@ -1,6 +1,7 @@
 #include "common/dialogs/Frm打印参数.h"
 
 #include "common/Convert.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -33,9 +34,11 @@ const Spec kFields[] = {
 };
 constexpr int kSpace = 100, kBoxW = 855, kBoxH = 270, kLabelW = 540, kLabelH = 180;
 
+constexpr NumberRule kWidthRule{.leading = true, .required = false};
+
 // Stored values are 16-bit; what a five-character box can hold beyond that is held at the range end.
-int whole16(const QString& text) {
-    const double v = RoundHalfEven(LeadingNumber(text));
+int whole16(double typed) {
+    const double v = RoundHalfEven(typed);
     return int(std::clamp(v, -32768.0, 32767.0));
 }
 }  // namespace
@@ -131,7 +134,7 @@ void Frm打印参数::SetShow() {
         QString text;
         if (!r.empty()) {
             const int i = r.columnIndex(QString::fromUtf8(f.column));
-            if (i >= 0 && !r.rows[0][std::size_t(i)].isNull()) text = r.rows[0][std::size_t(i)].toString();
+            if (i >= 0) text = ValueText(r.rows[0][std::size_t(i)]);
         }
         f.box->setText(text);
         const bool shown = f.alwaysShown || LeadingNumber(text) >= 0;
@@ -149,16 +152,28 @@ void Frm打印参数::SmartNetXpButton确认_Click() {
     auto c = db::Connection::open(MenuDbPath());
     QVariant id = c->scalar("SELECT rowid FROM 餐饮打印宽度 WHERE 内容=? ORDER BY rowid LIMIT 1", {PrintKey});
     if (id.isNull()) return;  // no such layout: nothing saved, the window stays open
+    // Every shown box is read before anything is stored: a width reads the
+    // number it begins with, an empty box is 0, a text without a number is refused.
+    std::vector<double> typed(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].box->isHidden()) continue;
+        const std::optional<double> v = NumberFieldValue(fields[i].box, fields[i].label, kWidthRule);
+        if (!v) return;
+        typed[i] = *v;
+    }
     QStringList sets;
     db::Params values;
-    for (const Field& f : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
         if (f.box->isHidden()) continue;  // hidden fields keep their stored values
-        int v = whole16(f.box->text());
+        int v = whole16(typed[i]);
         if (v < 0 && !f.keepNegative) v = 0;
         sets << QStringLiteral("\"%1\"=?").arg(QString::fromUtf8(f.column));
         values.push_back(v);
     }
-    const int price = std::max(0, whole16(box("单价")->text()));
+    QLineEdit* priceBox = box("单价");
+    const int price = std::max(0, whole16(priceBox->isHidden() ? LeadingNumber(priceBox->text())
+                                                               : *TypedNumber(priceBox->text(), kWidthRule)));
     sets << QStringLiteral("打印机=?");
     values.push_back(Combo1->currentText());
     values.push_back(id);

@@ -1,6 +1,7 @@
 #include "common/dialogs/Frm输入份数.h"
 
 #include "common/Convert.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -45,7 +46,7 @@ Frm输入份数::Frm输入份数() : ui::Window("Frm输入份数", QStringLitera
     Label1 = label("Label1", QStringLiteral("输入份数"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    Text1->setMaxLength(6);
+    LimitTyping(Text1, 6);  // the buttons may write longer numbers: "1000000", "-123.45"
     Text1->setStyleSheet("background: #ffffe0;");
     Label5 = label("Label5", {});
     SmartNetXpButton加 = new ui::XpButton("SmartNetXpButton加", QStringLiteral("+"), this);
@@ -149,7 +150,7 @@ void Frm输入份数::Form_Load() {
         if (!r.empty()) {
             const double stock = r.rows[0][1].toDouble();
             stockLimit = stock;
-            Label6->setText("<" + r.rows[0][0].toString() + QStringLiteral(">中余量为:") + QString::number(stock, 'g', 15));
+            Label6->setText("<" + r.rows[0][0].toString() + QStringLiteral(">中余量为:") + NumberText(stock));
         }
     }
     Text1->selectAll();
@@ -158,7 +159,7 @@ void Frm输入份数::Form_Load() {
 
 double Frm输入份数::quantity() const { return LeadingNumber(Text1->text()); }
 
-void Frm输入份数::setQuantity(double q) { Text1->setText(QString::number(q, 'g', 7)); }
+void Frm输入份数::setQuantity(double q) { Text1->setText(NumberText(q)); }
 
 void Frm输入份数::Opt点单_Click() {
     setQuantity(std::fabs(quantity()));
@@ -176,20 +177,26 @@ void Frm输入份数::Opt赠送_Click() {
 }
 
 void Frm输入份数::SmartNetXpButton加_Click() {
-    setQuantity(double(float(quantity()) + 1.0f));
+    Text1->setText(SingleText(float(quantity()) + 1.0f));
     Text1->setFocus();
 }
 
 void Frm输入份数::SmartNetXpButton减_Click() {
-    float q = float(quantity()) - 1.0f;
-    setQuantity(q < 1.0f ? 1.0 : double(q));
+    const float q = float(quantity()) - 1.0f;
+    Text1->setText(SingleText(q < 1.0f ? 1.0f : q));
     Text1->setFocus();
 }
 
 void Frm输入份数::SmartNetXpButton确认_Click() {
-    const double q = quantity();
+    const std::optional<double> typed = NumberFieldValue(Text1, Label1, {.leading = true});
+    if (!typed) {
+        statusBar()->setPanelText(1, QString::fromUtf8(kHelpQty));
+        return;
+    }
+    const double q = *typed;
     // Checked against the exact stock, also when it is negative; a return adds stock and always passes.
-    if (stockLimit && q > 0 && q > *stockLimit) {
+    // Within the tolerance: the last 0.1 of 0.3 after two sales of 0.1 is still there.
+    if (stockLimit && q > 0 && CompareNumbers(q, *stockLimit) > 0) {
         ui::Msg(QStringLiteral("库存中余量不足!"), QString(), ui::Icon::None);
         Text1->selectAll();
         Text1->setFocus();

@@ -140,3 +140,47 @@ QString JetFormat(double value, const QString& mask) {
     return QString::fromLatin1(out);
 }
 
+
+namespace {
+
+// Rounded to `digits` significant digits; fixed notation below 10^digits.
+QString plainNumber(double value, int digits) {
+    if (!std::isfinite(value)) return QString::number(value);
+    if (std::fabs(value) < 1e-9) return QStringLiteral("0");
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, digits - 1);
+    const std::string sci(buf, res.ptr);
+    const std::size_t e = sci.find('e');
+    std::string mantissa = sci.substr(0, 1) + (e > 2 ? sci.substr(2, e - 2) : std::string());
+    const int exp = std::stoi(sci.substr(e + 1));
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    if (exp >= digits) {
+        out += mantissa.substr(0, 1);
+        if (mantissa.size() > 1) out += '.' + mantissa.substr(1);
+        out += "E+" + std::string(exp < 10 ? "0" : "") + std::to_string(exp);
+    } else if (exp >= 0) {
+        const std::size_t intLen = std::size_t(exp) + 1;
+        if (mantissa.size() <= intLen) out += mantissa + std::string(intLen - mantissa.size(), '0');
+        else out += mantissa.substr(0, intLen) + '.' + mantissa.substr(intLen);
+    } else {
+        out += "0." + std::string(std::size_t(-exp - 1), '0') + mantissa;
+    }
+    return QString::fromLatin1(out);
+}
+
+}  // namespace
+
+QString NumberText(double value) { return plainNumber(value, 15); }
+
+QString SingleText(float value) { return plainNumber(double(value), 7); }
+
+QString ValueText(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return {};
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: return NumberText(value.toDouble());
+        default: return value.toString();
+    }
+}

@@ -1,7 +1,9 @@
 #pragma once
-// The two text rules of the query dialect: Val (the number a text begins with)
-// and Format with digit masks. Queries and the program share them.
+// The text rules of the query dialect: Val (the number a text begins with),
+// Format with digit masks and the plain text of a number. Queries, grids and
+// the program share them.
 #include <QString>
+#include <QVariant>
 #include <stdexcept>
 
 // A value that does not fit its variable, or a text that is no number or time
@@ -12,3 +14,13 @@ struct ConversionError : std::runtime_error {
 
 double JetVal(const QString& text);
 QString JetFormat(double value, const QString& mask);
+
+// The one plain text of a number, wherever one is shown (grids, boxes,
+// messages): at most 15 significant digits, no trailing zeros, no exponent
+// below 1E+15, and "0" for a magnitude below 1e-9, so the noise that sums of
+// doubles carry never shows (ten times 0.1 is "1", 0.1 + 0.2 - 0.3 is "0").
+QString NumberText(double value);
+// The same for a single-precision number: at most 7 significant digits.
+QString SingleText(float value);
+// A stored value as text: empty for Null, a number by NumberText, else its text.
+QString ValueText(const QVariant& value);

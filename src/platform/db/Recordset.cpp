@@ -1,5 +1,7 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/db/JetText.h"
+
 namespace db {
 
 static QString ident(const QString& name) {
@@ -149,8 +151,7 @@ QVariant Recordset::field(const QString& name) const {
 }
 
 QString Recordset::text(const QString& name) const {
-    QVariant v = field(name);
-    return v.isNull() ? QString() : v.toString();
+    return ValueText(field(name));
 }
 
 void Recordset::setField(int index, const QVariant& value) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Chart.h"
 
+#include "platform/db/JetText.h"
+
 #include <QFocusEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -30,7 +32,7 @@ QFont labelFont(double points) {
     return f;
 }
 
-QString numberText(double v) { return QString::number(v, 'g', 15); }
+QString numberText(double v) { return NumberText(v); }
 
 }  // namespace
 

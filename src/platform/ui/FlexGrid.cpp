@@ -1,5 +1,6 @@
 #include "platform/ui/FlexGrid.h"
 
+#include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
 
@@ -505,7 +506,7 @@ QString FlexGrid::valueText(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case QMetaType::Double:
-        case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+        case QMetaType::Float: return NumberText(v.toDouble());
         case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
         case QMetaType::QDateTime: {

@@ -1,0 +1,78 @@
+#include "common/NumberField.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <cmath>
+
+std::optional<double> TypedNumber(const QString& text, NumberRule rule) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return rule.required ? std::nullopt : std::optional<double>(0.0);
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?)"));
+    const QRegularExpressionMatch m = number.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString rest = t.mid(m.capturedLength()).trimmed();
+    if (!rest.isEmpty()) {
+        if (!rule.leading) return std::nullopt;
+        // A digit, separator or second point right after the number means the
+        // number goes on: reading only its start would store another number.
+        static const QString goesOn = QStringLiteral("0123456789,.，。'_");
+        if (goesOn.contains(rest[0])) return std::nullopt;
+    }
+    const double v = m.captured(0).toDouble();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v + 0.0;  // no -0
+}
+
+QString NotANumberMessage(const QString& caption) { return caption + QStringLiteral("必须是数字,请重新输入!"); }
+
+std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
+    const std::optional<double> v = TypedNumber(box->text(), rule);
+    if (!v) {
+        ui::Msg(NotANumberMessage(caption), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Window::focusField(box);
+    }
+    return v;
+}
+
+std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule) {
+    QString caption = label ? label->text() : QString();
+    caption.remove(QRegularExpression(QStringLiteral("\\s")));
+    return NumberFieldValue(box, caption, rule);
+}
+
+namespace {
+
+class TypingLimit : public QObject {
+public:
+    TypingLimit(QLineEdit* box, int length) : QObject(box), box_(box), length_(length) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        QString added;
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->matches(QKeySequence::Paste)) added = QGuiApplication::clipboard()->text();
+            else if (!k->text().isEmpty() && k->text()[0].isPrint()) added = k->text();
+        } else if (e->type() == QEvent::InputMethod) {
+            added = static_cast<QInputMethodEvent*>(e)->commitString();
+        }
+        if (added.isEmpty() || box_->isReadOnly()) return false;
+        return box_->text().size() - box_->selectedText().size() + added.size() > length_;  // swallowed
+    }
+
+private:
+    QLineEdit* box_;
+    int length_;
+};
+
+}  // namespace
+
+void LimitTyping(QLineEdit* box, int length) { box->installEventFilter(new TypingLimit(box, length)); }

@@ -1,0 +1,36 @@
+#pragma once
+// The entry rule of every money, quantity and count field: a field stores the
+// number that was typed or nothing. A text with no number, or one cut short at
+// a thousands separator ("1,000" is not 1), is refused with
+// "<caption>必须是数字,请重新输入!" instead of being taken for 0 or 1.
+#include <QString>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+struct NumberRule {
+    // The field reads the number its text begins with, so a unit may follow
+    // ("12.5元" is 12.5); otherwise the whole text must be the number.
+    bool leading = false;
+    // An empty (or blank) text is refused; when not required it reads as 0.
+    bool required = true;
+};
+
+// The number the text holds under the rule; none when it is refused. Blanks
+// around the number are allowed; the decimal point is always ".".
+std::optional<double> TypedNumber(const QString& text, NumberRule rule = {});
+
+// "<caption>必须是数字,请重新输入!".
+QString NotANumberMessage(const QString& caption);
+
+// The box's number under the rule. When it is refused, the message names the
+// caption, the box gets the focus with its text selected (kept for
+// correcting) and the result is none: the caller stores nothing.
+std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});
+// The caption is the label's text, without its blanks ("单  价" names "单价").
+std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule = {});
+
+// At most `length` characters by typing, pasting or an input method, while
+// text set by the program may be longer (a box's maxLength would cut that too).
+void LimitTyping(QLineEdit* box, int length);
