@@ -5,6 +5,9 @@
 #include "common/SharedVars.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 
 void ProgramFolderTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
@@ -28,3 +31,27 @@ std::map<QString, WorkerMain>& workers() {
 void RegisterWorker(const QString& name, WorkerMain fn) { workers()[name] = std::move(fn); }
 
 QString TestExecutable() { return QCoreApplication::applicationFilePath(); }
+
+void WaitForGo(const QString& goFile) {
+    while (!QFileInfo::exists(goFile)) QThread::msleep(1);
+}
+
+std::vector<QByteArray> RunWorkersTogether(const QString& goFile, const std::vector<QStringList>& workerArgs) {
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const QStringList& args : workerArgs) {
+        auto p = std::make_unique<QProcess>();
+        p->start(TestExecutable(), QStringList{"--worker"} + args);
+        if (!p->waitForStarted()) ADD_FAILURE() << "worker did not start: " << args.join(' ').toStdString();
+        children.push_back(std::move(p));
+    }
+    QFile go(goFile);
+    if (!go.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot create " << goFile.toStdString();
+    go.close();
+    std::vector<QByteArray> out;
+    for (auto& p : children) {
+        if (!p->waitForFinished(180000)) ADD_FAILURE() << "worker did not finish";
+        if (p->exitCode() != 0) ADD_FAILURE() << p->readAllStandardError().toStdString();
+        out.push_back(p->readAllStandardOutput());
+    }
+    return out;
+}

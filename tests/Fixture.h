@@ -1,10 +1,13 @@
 #pragma once
 // A fresh program folder with the shipped databases, for one test.
+#include <QByteArray>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
@@ -21,3 +24,10 @@ private:
 using WorkerMain = std::function<int(const QStringList& args)>;
 void RegisterWorker(const QString& name, WorkerMain fn);
 QString TestExecutable();
+
+// Child processes that start together: each worker calls WaitForGo(goFile) first;
+// RunWorkersTogether starts one child per argument list (after "--worker"), creates
+// goFile once all run, and returns each child's standard output. A child that fails
+// or does not finish fails the test.
+void WaitForGo(const QString& goFile);
+std::vector<QByteArray> RunWorkersTogether(const QString& goFile, const std::vector<QStringList>& workerArgs);

@@ -311,16 +311,22 @@ void Frm员工档案管理::SmartNetXpButton删除_Click() {
                                  QStringLiteral("档案删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
     MSFlexGrid1->setFocus();
     if (a != ui::Answer::Yes) return;
+    bool refused = false;
     try {
         auto car = db::Connection::open(carPath_);
-        db::Transaction t(*car);
-        // Checked again under the write lock: another workstation may have changed the rights.
-        if (isAdmin(*car, id) && otherAdmins(*car, id) == 0) {
-            ui::Msg(lastAdmin);
+        {
+            db::Transaction t(*car);
+            // Checked again under the write lock: another workstation may have changed the rights.
+            refused = isAdmin(*car, id) && otherAdmins(*car, id) == 0;
+            if (!refused) {
+                car->exec("DELETE FROM 员工档案 WHERE 编号=?", {id});
+                t.commit();
+            }
+        }
+        if (refused) {
+            ui::Msg(lastAdmin);  // told once the write lock is given back
             return;
         }
-        car->exec("DELETE FROM 员工档案 WHERE 编号=?", {id});
-        t.commit();
         SetSQL();
     } catch (const std::exception& e) {
         ui::Msg(QStringLiteral("删除员工档案失败:") + db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -312,6 +313,18 @@ bool Frm员工档案编辑::Form_Load() {
     return true;
 }
 
+// Another row whose password hash accepts the typed one; hashes already tried are skipped.
+static bool passwordTaken(db::Connection& car, const QString& password, QSet<QString>& tried) {
+    for (const auto& row :
+         car.query("SELECT 密码 FROM 员工档案 WHERE 编号<>? AND IFNULL(密码,'')<>''", {EmployeeId}).rows) {
+        const QString hash = row[0].toString();
+        if (tried.contains(hash)) continue;
+        if (VerifyPassword(password, hash)) return true;
+        tried.insert(hash);
+    }
+    return false;
+}
+
 void Frm员工档案编辑::SmartNetXpButton确认_Click() {
     QVariant discount;
     if (!parseDiscount(Text2->text(), discount)) {
@@ -320,32 +333,22 @@ void Frm员工档案编辑::SmartNetXpButton确认_Click() {
         return;
     }
     const QString password = Text5->text();
+    const QString passwordTakenText = QStringLiteral("该密码已被其他员工使用,请换一个密码!");
+    // What the transaction found wrong: told only once it is over, so no question
+    // ever waits on the shared file's write lock.
+    enum class Refusal { None, Gone, LastAdmin, PasswordTaken } refusal = Refusal::None;
     try {
         auto car = db::Connection::open(CarDbPath());
-        db::Transaction t(*car);
-        const db::Rows self = car->query("SELECT 系统设置 FROM 员工档案 WHERE 编号=?", {EmployeeId});
-        if (self.empty()) {
-            ui::Msg(QStringLiteral("该员工档案已不存在!"));
-            reject();
-            return;
-        }
-        // Someone must keep the right to reach the staff list.
-        if (truthy(self.rows[0][0]) && !Chk系统设置->isChecked() &&
-            car->scalar("SELECT COUNT(*) FROM 员工档案 WHERE 系统设置<>0 AND 编号<>?", {EmployeeId}).toInt() == 0) {
-            ui::Msg(QStringLiteral("至少要保留一个有<系统设置>权限的员工!"));
-            Chk系统设置->setChecked(true);
-            return;
-        }
+        // The slow hashing happens before the write lock; the transaction only checks
+        // the hashes stored since.
+        QSet<QString> tried;
         QString hash;
         if (!password.isEmpty()) {
-            // The password alone picks the operator at login, so it must be unique.
-            for (const auto& row :
-                 car->query("SELECT 密码 FROM 员工档案 WHERE 编号<>? AND IFNULL(密码,'')<>''", {EmployeeId}).rows)
-                if (VerifyPassword(password, row[0].toString())) {
-                    ui::Msg(QStringLiteral("该密码已被其他员工使用,请换一个密码!"));
-                    focusField(Text5);
-                    return;
-                }
+            if (passwordTaken(*car, password, tried)) {
+                ui::Msg(passwordTakenText);
+                focusField(Text5);
+                return;
+            }
             hash = HashPassword(password);
         }
         QStringList sets{"姓名=?", "地址=?", "邮编=?", "电话=?", "性别=?", "部门=?", "职务=?",
@@ -369,15 +372,41 @@ void Frm员工档案编辑::SmartNetXpButton确认_Click() {
             p.push_back(hash);
         }
         p.push_back(EmployeeId);
-        car->exec(QStringLiteral("UPDATE 员工档案 SET %1 WHERE 编号=?").arg(sets.join(',')), p);
-        t.commit();
-    } catch (const db::Error& e) {
-        ui::Msg(QStringLiteral("员工档案保存失败:") + e.message(), QStringLiteral("提示"), ui::Icon::Warning);
-        return;
+
+        db::Transaction t(*car);
+        const db::Rows self = car->query("SELECT 系统设置 FROM 员工档案 WHERE 编号=?", {EmployeeId});
+        if (self.empty()) {
+            refusal = Refusal::Gone;
+        } else if (truthy(self.rows[0][0]) && !Chk系统设置->isChecked() &&
+                   car->scalar("SELECT COUNT(*) FROM 员工档案 WHERE 系统设置<>0 AND 编号<>?", {EmployeeId})
+                           .toInt() == 0) {
+            // Someone must keep the right to reach the staff list.
+            refusal = Refusal::LastAdmin;
+        } else if (!password.isEmpty() && passwordTaken(*car, password, tried)) {
+            // The password alone picks the operator at login, so it must be unique.
+            refusal = Refusal::PasswordTaken;
+        } else {
+            car->exec(QStringLiteral("UPDATE 员工档案 SET %1 WHERE 编号=?").arg(sets.join(',')), p);
+            t.commit();
+        }
     } catch (const std::exception& e) {
-        ui::Msg(QStringLiteral("员工档案保存失败:") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
-                ui::Icon::Warning);
+        ui::Msg(QStringLiteral("员工档案保存失败:") + db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         return;
+    }
+    switch (refusal) {
+    case Refusal::Gone:
+        ui::Msg(QStringLiteral("该员工档案已不存在!"));
+        reject();
+        return;
+    case Refusal::LastAdmin:
+        ui::Msg(QStringLiteral("至少要保留一个有<系统设置>权限的员工!"));
+        Chk系统设置->setChecked(true);
+        return;
+    case Refusal::PasswordTaken:
+        ui::Msg(passwordTakenText);
+        focusField(Text5);
+        return;
+    case Refusal::None: break;
     }
     DataChanged = true;
     accept();

@@ -40,6 +40,7 @@ static void ensureFolder(const QString& path) {
 void EnsureProgramFolder() {
     const QString root = ProgramFolder();
     ensureFolder(root + "/mdb");
+    db::RemoveStaleSuperJournals(root + "/mdb");
     for (const auto& f : DbFiles()) db::InstallSchema(root + "/mdb/" + f.fileName, SchemaScript(f), true);
     ensureFolder(root + "/music");
     for (const char* wav : {"22.WAV", "no.WAV"}) {
@@ -52,6 +53,7 @@ void EnsureProgramFolder() {
 }
 
 void UpgradeSharedFiles(const QString& dataRoot) {
+    db::RemoveStaleSuperJournals(dataRoot + "/mdb");
     for (const auto& f : DbFiles()) {
         if (!f.shared) continue;
         const QString path = dataRoot + "/mdb/" + f.fileName;

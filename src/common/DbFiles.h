@@ -15,6 +15,8 @@ QString SchemaScript(const DbFileInfo& f);
 // Makes the program folder usable: mdb/ with every database file (a missing
 // one is created with its shipped rows, an older one gains what it lacks) and
 // the two signal sounds in music/. Throws db::Error naming the file at fault.
+// Left-over super-journals of interrupted commits are cleared from mdb/ first.
 void EnsureProgramFolder();
 // The shared files under a data root that exist are brought up to date; none is created there.
+// Left-over super-journals there are cleared first.
 void UpgradeSharedFiles(const QString& dataRoot);

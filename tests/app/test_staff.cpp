@@ -215,6 +215,55 @@ TEST_F(StaffTest, LastSystemSettingsRowProtected) {
     EXPECT_EQ(staffCount(), 1);
 }
 
+// While a question or a refusal is on screen, another workstation can write car.mdb.
+TEST_F(StaffTest, NoMessageWaitsWhileCarMdbIsLocked) {
+    struct Restore {
+        ~Restore() {
+            ui::OnMessage(nullptr);
+            db::SetBusyTimeout(db::kBusyTimeoutMs);
+        }
+    } restore;
+    db::SetBusyTimeout(100);
+    const qint64 a = addStaff(QStringLiteral("张三"), true, HashPassword("pass1"));
+    const qint64 b = addStaff(QStringLiteral("李四"), true);
+    QStringList lockedDuring;
+    ui::OnMessage([&](const ui::ShownMessage& m) {
+        try {
+            auto other = car();
+            other->exec("BEGIN IMMEDIATE");
+            // Asked to delete 张三, another workstation withdraws 李四's right meanwhile.
+            if (m.text.startsWith(QStringLiteral("是否确定删除")))
+                other->exec("UPDATE 员工档案 SET 系统设置=0 WHERE 编号=?", {b});
+            other->exec("COMMIT");
+        } catch (const db::Error&) {
+            lockedDuring << m.text;
+        }
+    });
+    List& l = openList();
+    selectRow(l, a);
+    ui::ScriptAnswers({ui::Answer::Yes});
+    l.SmartNetXpButton删除_Click();
+    EXPECT_EQ(staffCount(), 2);  // checked again after the question: 张三 is now the last holder
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("至少要保留一个有<系统设置>权限的员工!"));
+
+    struct Case {
+        std::function<void(Editor&)> fill;
+        QString message;
+    } cases[] = {
+        {[](Editor& e) { e.Chk系统设置->setChecked(false); }, QStringLiteral("至少要保留一个有<系统设置>权限的员工!")},
+        {[](Editor& e) { e.Text5->setText("pass1"); }, QStringLiteral("该密码已被其他员工使用,请换一个密码!")},
+        {[&](Editor&) { car()->exec("DELETE FROM 员工档案 WHERE 编号=?", {a}); }, QStringLiteral("该员工档案已不存在!")},
+    };
+    for (const Case& c : cases) {
+        selectRow(l, c.message.contains(QStringLiteral("密码")) ? b : a);
+        onEditor(c.fill, true);
+        l.SmartNetXpButton编辑_Click();
+        EXPECT_EQ(ui::LastMessage(), c.message);
+    }
+    EXPECT_EQ(column(b, "密码"), QVariant());
+    EXPECT_TRUE(lockedDuring.isEmpty()) << lockedDuring.join('\n').toStdString();
+}
+
 TEST_F(StaffTest, DiscountLimitEmptyStaysNullAndRange) {
     const qint64 a = addStaff(QStringLiteral("张三"), true);
     List& l = openList();

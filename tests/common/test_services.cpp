@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
+#include <climits>
 #include <iostream>
 
 namespace {
@@ -119,7 +121,13 @@ const bool registered = [] {
     RegisterWorker("reserve", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         const int n = args.value(1).toInt();
-        for (int i = 0; i < n; ++i) std::cout << ReserveCashNo("帐单编号").toStdString() << '\n';
+        WaitForGo(args.value(2));
+        for (int i = 0; i < n; ++i) {
+            std::cout << ReserveCashNo("帐单编号").toStdString() << '\n';
+            // A workstation does other work between two bills; back to back, one of them
+            // could keep the file while the other's busy wait grows long.
+            QThread::msleep(2);
+        }
         return 0;
     });
     return true;
@@ -127,22 +135,29 @@ const bool registered = [] {
 
 TEST_F(CountersTest, TwoWorkstationsReservingAtOnceNeverShareANumber) {
     ASSERT_TRUE(registered);
-    QProcess a, b;
-    for (QProcess* p : {&a, &b}) p->start(TestExecutable(), {"--worker", "reserve", home(), "500"});
+    const QString go = home() + "/go";
+    const QStringList args{"reserve", home(), "500", go};
+    const std::vector<QByteArray> outputs = RunWorkersTogether(go, {args, args});
     QSet<QString> seen;
     int total = 0;
-    for (QProcess* p : {&a, &b}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+    std::vector<std::pair<int, int>> range;  // lowest and highest number each got
+    for (const QByteArray& out : outputs) {
+        std::pair<int, int> r{INT_MAX, 0};
+        for (const QByteArray& line : out.split('\n')) {
             if (line.isEmpty()) continue;
             seen.insert(QString::fromUtf8(line));
             ++total;
+            r = {std::min(r.first, line.toInt()), std::max(r.second, line.toInt())};
         }
+        range.push_back(r);
     }
     EXPECT_EQ(total, 1000);
     EXPECT_EQ(seen.size(), 1000);
     EXPECT_EQ(NextCashNo("帐单编号"), "1001");
+    // They really ran at once: each got numbers below the other's highest.
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_LT(range[0].first, range[1].second);
+    EXPECT_LT(range[1].first, range[0].second);
 }
 
 // ---- remembered values ----

@@ -89,7 +89,7 @@ TEST_F(DbTest, AddNewGivesAutomaticNumberAndFindIgnoresCase) {
     // Text comparison in queries ignores letter case, and Like takes escaped patterns.
     auto c = Connection::open(path);
     EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名=?", {"ALICE"}).toInt(), 1);
-    EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名 LIKE ? ESCAPE '\\'", {JetLikeToSql("a*")}).toInt(), 1);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名 GLOB ?", {JetLikeToGlob("a*")}).toInt(), 1);
     EXPECT_EQ(c->scalar("SELECT count(*) FROM 员工 WHERE 姓名 LIKE ? ESCAPE '\\'", {ContainsPattern("%")}).toInt(), 0);
 }
 
@@ -123,6 +123,37 @@ TEST_F(DbTest, CancelledAddLeavesNoRowAndUpdateOfVanishedRowFails) {
     rs.edit();
     rs.setField("姓名", "y");
     EXPECT_THROW(rs.update(), Error);
+}
+
+TEST_F(DbTest, JetPatternsMatchAsJetDoes) {
+    struct { const char* pattern; const char* text; bool match; } cases[] = {
+        {"A#", "A1", true},       {"A#", "AB", false},     {"A#", "A12", false},   {"#*", "7号", true},
+        {"a*", "Alice", true},    {"?LICE", "alice", true}, {"张*", "张三", true},   {"*三", "李四", false},
+        {"[a-c]x", "Bx", true},   {"[!a-c]x", "bx", false}, {"[!a-c]x", "dx", true}, {"[*]a", "*a", true},
+        {"[*]a", "ba", false},    {"50%", "50%", true},    {"5_", "5x", false},    {"a[b", "a[b", true},
+        {"[?]", "?", true},       {"[#]", "#", true},      {"[#]", "1", false},
+    };
+    auto c = Connection::open(path);
+    for (const auto& k : cases)
+        EXPECT_EQ(c->scalar("SELECT ? GLOB ?", {QString::fromUtf8(k.text), JetLikeToGlob(QString::fromUtf8(k.pattern))})
+                      .toInt(),
+                  k.match ? 1 : 0)
+            << k.pattern << " ~ " << k.text;
+}
+
+TEST_F(DbTest, ATextOfSeveralStatementsIsRefusedWhole) {
+    auto c = Connection::open(path);
+    const char* refused[] = {"INSERT INTO 参数 VALUES ('x', '1'); INSERT INTO 参数 VALUES ('y', '2')",
+                             "INSERT INTO 参数 VALUES ('x', '1'); -- note\n DELETE FROM 参数"};
+    for (const char* sql : refused) {
+        EXPECT_THROW(c->exec(QString::fromUtf8(sql)), Error) << sql;
+        EXPECT_THROW(c->query(QString::fromUtf8(sql)), Error) << sql;
+    }
+    EXPECT_THROW(c->query("SELECT 1; SELECT 2"), Error);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 参数").toInt(), 2);  // not even the first ran
+    // Blanks, comments and empty statements after the one statement are fine.
+    c->exec("INSERT INTO 参数 VALUES ('x', '1'); -- note\n /* more */ ;  ");
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 参数 /* tail */").toInt(), 3);
 }
 
 TEST_F(DbTest, FormatAndValWorkInsideQueries) {

@@ -2,7 +2,10 @@
 
 #include "platform/db/JetText.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace db {
@@ -70,6 +73,34 @@ void setup(sqlite3* db, const QString& path) {
     sqlite3_create_function(db, "Val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
 }
 
+// Rollback journal and full sync for one schema; a file another program keeps in WAL
+// and will not let go of is refused rather than used half shared.
+void useRollbackJournal(Connection& c, const QString& schema, const QString& path) {
+    const QString mode = c.scalar(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema)).toString();
+    if (mode.compare("delete", Qt::CaseInsensitive) != 0 && mode.compare("memory", Qt::CaseInsensitive) != 0)
+        throw Error(QStringLiteral("数据库文件无法改用回滚日志 (%2): %1").arg(path, mode), path);
+    c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
+}
+
+// Only blanks, comments and empty statements.
+bool onlyCommentsLeft(const char* p, const char* end) {
+    while (p < end) {
+        const char ch = *p;
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == ';') {
+            ++p;
+        } else if (ch == '-' && p + 1 < end && p[1] == '-') {
+            while (p < end && *p != '\n') ++p;
+        } else if (ch == '/' && p + 1 < end && p[1] == '*') {
+            p += 2;
+            while (p + 1 < end && !(p[0] == '*' && p[1] == '/')) ++p;
+            p = std::min(p + 2, end);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
@@ -107,6 +138,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
         sqlite3_free(err);
         throw Error(QStringLiteral("数据库文件已损坏或不是本系统的数据库: %1 (%2)").arg(path, msg), path, rc);
     }
+    useRollbackJournal(*c, "main", path);
     return c;
 }
 
@@ -129,8 +161,15 @@ void Connection::fail(const QString& what, int rc) const {
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
     sqlite3_stmt* st = nullptr;
     QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, &tail);
     if (rc != SQLITE_OK) fail(sql, rc);
+    if (!st) throw Error(QStringLiteral("数据库操作失败: %1 (空语句)").arg(path_), path_);
+    // A second statement would be silently dropped: refuse the whole text instead.
+    if (!onlyCommentsLeft(tail, text.constData() + text.size())) {
+        sqlite3_finalize(st);
+        throw Error(QStringLiteral("数据库操作失败: %1 (一次只能执行一条语句) [%2]").arg(path_, sql), path_);
+    }
     if (sqlite3_bind_parameter_count(st) != int(params.size())) {
         sqlite3_finalize(st);
         throw Error(QStringLiteral("数据库操作失败: %1 (参数个数不符) [%2]").arg(path_, sql), path_);
@@ -154,6 +193,11 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
         case QMetaType::ULong: sqlite3_bind_int64(st, b, v.toLongLong()); break;
         case QMetaType::Double:
         case QMetaType::Float: sqlite3_bind_double(st, b, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            sqlite3_bind_blob(st, b, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
         case QMetaType::QDate: {
             QByteArray s = v.toDate().toString("yyyy-MM-dd").toUtf8();
             sqlite3_bind_text(st, b, s.constData(), s.size(), SQLITE_TRANSIENT);
@@ -246,6 +290,15 @@ void Connection::attach(const QString& path, const QString& alias) {
         if (!(ch.isLetterOrNumber() || ch == '_'))
             throw Error(QStringLiteral("数据库别名无效: %1").arg(alias), path);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path});
+    try {
+        useRollbackJournal(*this, alias, path);
+    } catch (...) {
+        try {
+            detach(alias);
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void Connection::detach(const QString& alias) { exec(QStringLiteral("DETACH DATABASE %1").arg(alias)); }
@@ -283,10 +336,51 @@ void Transaction::commit() {
     done_ = true;
 }
 
+namespace {
+
+struct LockStep {
+    QString schema, canonicalPath, table;
+};
+
+QString canonicalPath(const QString& path) {
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
+}
+
+}  // namespace
+
+// BEGIN IMMEDIATE would lock main first and then the attached files in attach order,
+// so two units naming the same files the other way round would each hold one file
+// and wait for the other. Instead the transaction starts deferred and each file is
+// write-locked by an empty DELETE, in the order of the canonical paths; while a unit
+// waits for a file it holds no lock on any later one.
 UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached)
     : c_(Connection::open(mainPath)) {
-    for (auto& [alias, path] : attached) c_->attach(path, alias);
-    t_ = std::make_unique<Transaction>(*c_, true);
+    std::vector<LockStep> steps{{"main", canonicalPath(mainPath), {}}};
+    for (auto& [alias, path] : attached) {
+        c_->attach(path, alias);
+        steps.push_back({alias, canonicalPath(path), {}});
+    }
+    // The table names are read before the transaction: a read inside it would hold a shared
+    // lock that a writer's commit waits for.
+    for (LockStep& s : steps)
+        s.table = c_->scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND "
+                                            "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
+                                            "sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY rowid LIMIT 1")
+                                 .arg(s.schema))
+                      .toString();
+    std::sort(steps.begin(), steps.end(),
+              [](const LockStep& a, const LockStep& b) { return a.canonicalPath < b.canonicalPath; });
+    t_ = std::make_unique<Transaction>(*c_, false);
+    for (const LockStep& s : steps) {
+        if (s.table.isEmpty()) continue;  // a file without tables has nothing to lock for
+        QString t = s.table;
+        t.replace('"', "\"\"");
+        c_->exec(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(s.schema, t));
+        const QByteArray schema = s.schema.toUtf8();
+        if (sqlite3_txn_state(c_->handle(), schema.constData()) != SQLITE_TXN_WRITE)
+            throw Error(QStringLiteral("数据库文件无法加锁: %1").arg(s.canonicalPath), s.canonicalPath);
+    }
 }
 
 UnitOfWork::~UnitOfWork() = default;
@@ -298,13 +392,68 @@ QString ErrorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-QString JetLikeToSql(const QString& jetPattern) {
+namespace {
+
+// A Jet list "[...]" (without its brackets) as the inside of a GLOB list; both letter
+// cases, since GLOB tells them apart. "^" and a plain "-" go last, where GLOB reads them plainly.
+QString globList(const QString& list) {
+    QString out, tail;
+    auto both = [&](QChar c) {
+        out += c.toLower();
+        if (c.toUpper() != c.toLower()) out += c.toUpper();
+    };
+    for (qsizetype j = 0; j < list.size(); ++j) {
+        const QChar c = list[j];
+        if (j + 2 < list.size() && list[j + 1] == '-') {
+            const QChar to = list[j + 2];
+            out += c;
+            out += '-';
+            out += to;
+            if (c.toLower() != c || to.toLower() != to) out += QString(c.toLower()) + '-' + to.toLower();
+            if (c.toUpper() != c || to.toUpper() != to) out += QString(c.toUpper()) + '-' + to.toUpper();
+            j += 2;
+        } else if (c == '^' || c == '-') {
+            if (!tail.contains(c)) tail += c;
+        } else {
+            both(c);
+        }
+    }
+    return out + tail;
+}
+
+}  // namespace
+
+QString JetLikeToGlob(const QString& jetPattern) {
     QString out;
-    for (QChar ch : jetPattern) {
-        if (ch == '*') out += '%';
-        else if (ch == '?') out += '_';
-        else if (ch == '%' || ch == '_' || ch == '\\') { out += '\\'; out += ch; }
-        else out += ch;
+    const qsizetype n = jetPattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = jetPattern[i];
+        if (ch == '*' || ch == '?') {
+            out += ch;
+        } else if (ch == '#') {
+            out += "[0-9]";
+        } else if (ch == '[') {
+            const qsizetype close = jetPattern.indexOf(']', i + 1);
+            if (close < 0) {  // no list: a plain "["
+                out += "[[]";
+                continue;
+            }
+            QString list = jetPattern.mid(i + 1, close - i - 1);
+            i = close;
+            const bool negated = list.startsWith('!') && list.size() > 1;
+            if (negated) list.remove(0, 1);
+            if (list.isEmpty()) continue;  // "[]" stands for nothing
+            const QString inside = globList(list);
+            if (inside.startsWith('^') && !negated && inside.size() == 1) out += '^';
+            else out += (negated ? "[^" : "[") + inside + ']';
+        } else if (ch.toLower() != ch.toUpper()) {
+            out += '[';
+            out += ch.toLower();
+            out += ch.toUpper();
+            out += ']';
+        } else {
+            out += ch;
+        }
     }
     return out;
 }
@@ -316,6 +465,61 @@ QString ContainsPattern(const QString& text) {
         out += ch;
     }
     return out + "%";
+}
+
+}  // namespace db
+
+namespace db {
+
+namespace {
+
+// Whether a file holds the bytes, read in slices (a journal can be large).
+bool fileContains(const QString& path, const QByteArray& needle) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return true;  // unreadable: assume it names it
+    QByteArray carry;
+    while (!f.atEnd()) {
+        QByteArray chunk = carry + f.read(1 << 20);
+        if (chunk.contains(needle)) return true;
+        carry = chunk.right(needle.size());
+    }
+    return false;
+}
+
+bool namedByAJournal(const QDir& dir, const QString& superName) {
+    const QByteArray needle = superName.toUtf8();
+    for (const QString& j : dir.entryList({"*-journal"}, QDir::Files | QDir::Hidden))
+        if (fileContains(dir.filePath(j), needle)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A hot journal of an interrupted multi-file commit names its super-journal; SQLite
+// rolls it back at the next use and then deletes the super-journal itself. One named
+// by no journal would stay for good. A commit in progress holds the write lock on the
+// file the super-journal is named after (a unit of work locks every file), so a
+// super-journal is only removed while that lock can be had at once.
+int RemoveStaleSuperJournals(const QString& folder) {
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& name : dir.entryList({"*-mj*"}, QDir::Files | QDir::Hidden)) {
+        if (namedByAJournal(dir, name)) continue;
+        const QString dbFile = dir.filePath(name.left(name.lastIndexOf("-mj")));
+        std::shared_ptr<Connection> c;
+        if (QFileInfo(dbFile).isFile()) {
+            try {
+                c = Connection::open(dbFile);
+                sqlite3_busy_timeout(c->handle(), 0);
+                c->exec("BEGIN IMMEDIATE");
+            } catch (const Error&) {
+                continue;  // in use: perhaps a commit under way
+            }
+        }
+        if (!namedByAJournal(dir, name) && QFile::remove(dir.filePath(name))) ++removed;
+        if (c) c->exec("ROLLBACK");
+    }
+    return removed;
 }
 
 }  // namespace db

@@ -55,6 +55,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // One statement each: a text holding a second statement is refused, never half run.
     void exec(const QString& sql, const Params& params = {});
     void execScript(const QString& sql);  // several statements, no parameters
     Rows query(const QString& sql, const Params& params = {});
@@ -62,7 +63,8 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
-    // Another file under an alias, so one transaction can span several files.
+    // Another file under an alias, so one transaction can span several files. It is switched to
+    // the rollback journal like every file opened.
     void attach(const QString& path, const QString& alias);
     void detach(const QString& alias);
 
@@ -98,7 +100,9 @@ private:
 
 // One change spanning several database files: the first file is the main
 // schema, the others are attached under their aliases; it commits whole or not
-// at all. Tables of an attached file are addressed as alias.table.
+// at all. Tables of an attached file are addressed as alias.table. The write
+// locks are taken at the start in the order of the files' canonical paths,
+// whatever order the caller names them in, so two units never wait on each other.
 class UnitOfWork {
 public:
     UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached = {});
@@ -114,9 +118,10 @@ private:
 // The text to show the operator for a failure: a database error's own message, else the exception's text.
 QString ErrorText(const std::exception& e);
 
-// Jet-style text patterns ("*" any run, "?" one character, "#" one digit) as a
-// LIKE pattern with "\" as escape; use as  col LIKE ? ESCAPE '\'.
-QString JetLikeToSql(const QString& jetPattern);
+// A Jet-style text pattern ("*" any run, "?" one character, "#" one digit,
+// "[a-c]" / "[!a-c]" one character of / not of a list; letter case ignored) as a
+// GLOB pattern; use as  col GLOB ?  (LIKE has no "one digit").
+QString JetLikeToGlob(const QString& jetPattern);
 // A typed text searched anywhere in a column: "%text%" with the text escaped.
 QString ContainsPattern(const QString& text);
 
@@ -125,5 +130,10 @@ constexpr int kBusyTimeoutMs = 30000;
 // For connections opened from now on (tests shorten it to see a lock fail quickly).
 void SetBusyTimeout(int ms);
 int BusyTimeout();
+
+// Super-journals ("<file>-mj...") in a folder of database files that no journal
+// there names any more are left-overs of an interrupted multi-file commit:
+// removed, so they never pile up. One still in use is kept. Returns how many went.
+int RemoveStaleSuperJournals(const QString& folder);
 
 }  // namespace db

@@ -160,6 +160,24 @@ void Recordset::setField(int index, const QVariant& value) {
         throw Error(QStringLiteral("字段序号超出范围: %1").arg(index), c_->path());
     buffer_[std::size_t(index)] = value;
     dirty_[std::size_t(index)] = true;
+    isDelta_[std::size_t(index)] = false;  // a value set outright replaces any delta
+}
+
+void Recordset::addToField(const QString& name, double delta) {
+    const int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("找不到字段: %1").arg(name), c_->path());
+    if (mode_ == Mode::None) throw Error(QStringLiteral("写字段前须先添加或编辑记录"), c_->path());
+    const auto k = std::size_t(i);
+    if (mode_ == Mode::Add || (dirty_[k] && !isDelta_[k])) {
+        // A new row, or a value already set outright: the delta goes onto that value.
+        buffer_[k] = buffer_[k].toDouble() + delta;
+        dirty_[k] = true;
+        return;
+    }
+    isDelta_[k] = true;
+    dirty_[k] = true;
+    delta_[k] += delta;
+    buffer_[k] = rows_[std::size_t(pos_)][k].toDouble() + delta_[k];
 }
 
 void Recordset::setField(const QString& name, const QVariant& value) {
@@ -173,6 +191,8 @@ void Recordset::addNew() {
     mode_ = Mode::Add;
     buffer_.assign(std::size_t(columns_.size()), QVariant());
     dirty_.assign(std::size_t(columns_.size()), false);
+    isDelta_.assign(std::size_t(columns_.size()), false);
+    delta_.assign(std::size_t(columns_.size()), 0.0);
 }
 
 void Recordset::edit() {
@@ -181,25 +201,59 @@ void Recordset::edit() {
     mode_ = Mode::Edit;
     buffer_ = rows_[std::size_t(pos_)];
     dirty_.assign(std::size_t(columns_.size()), false);
+    isDelta_.assign(std::size_t(columns_.size()), false);
+    delta_.assign(std::size_t(columns_.size()), 0.0);
 }
 
 void Recordset::cancelUpdate() {
     mode_ = Mode::None;
     buffer_.clear();
     dirty_.clear();
+    isDelta_.clear();
+    delta_.clear();
 }
 
-void Recordset::update() {
-    if (mode_ == Mode::None) throw Error(QStringLiteral("没有待保存的记录"), c_->path());
-    QStringList cols;
-    Params vals;
-    for (int i = 0; i < columns_.size(); ++i)
-        if (dirty_[std::size_t(i)]) {
-            cols << ident(columns_[i]);
-            vals.push_back(buffer_[std::size_t(i)]);
-        }
-    qint64 id;
+namespace {
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+// The value set is the value read: nothing to write. Anything unsure counts as a change.
+bool unchanged(const QVariant& set, const QVariant& read) {
+    if (set.isNull() || read.isNull()) return set.isNull() && read.isNull();
+    if (isNumber(set) && isNumber(read)) return set.toDouble() == read.toDouble();
+    if (set.typeId() == QMetaType::QString && read.typeId() == QMetaType::QString)
+        return set.toString() == read.toString();
+    return set.typeId() == read.typeId() && set == read;
+}
+
+}  // namespace
+
+// The changed fields as one statement by row id. A field set outright is written only
+// where it still holds the value read; a delta is applied to whatever is stored.
+void Recordset::writeCurrent(qint64& id) {
     if (mode_ == Mode::Add) {
+        QStringList cols;
+        Params vals;
+        for (int i = 0; i < columns_.size(); ++i)
+            if (dirty_[std::size_t(i)]) {
+                cols << ident(columns_[i]);
+                vals.push_back(buffer_[std::size_t(i)]);
+            }
         if (cols.isEmpty())
             c_->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident(table_)));
         else
@@ -208,21 +262,82 @@ void Recordset::update() {
                      vals);
         id = c_->lastInsertId();
         lastAdded_ = id;
-    } else {
-        id = rowIds_[std::size_t(pos_)];
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (auto& c : cols) sets << c + "=?";
-            vals.push_back(id);
-            c_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(ident(table_), sets.join(',')), vals);
-            if (c_->changes() == 0)
-                throw Error(QStringLiteral("该记录已被其他工作站删除: %1").arg(table_), c_->path());
+        return;
+    }
+    id = rowIds_[std::size_t(pos_)];
+    const Row& read = rows_[std::size_t(pos_)];
+    QStringList sets, checks;
+    Params setVals, checkVals;
+    for (int i = 0; i < columns_.size(); ++i) {
+        const auto k = std::size_t(i);
+        if (!dirty_[k]) continue;
+        const QString col = ident(columns_[i]);
+        if (isDelta_[k]) {
+            if (delta_[k] == 0) continue;
+            sets << QStringLiteral("%1=IFNULL(%1,0)+?").arg(col);
+            setVals.push_back(delta_[k]);
+        } else if (!unchanged(buffer_[k], read[k])) {
+            sets << col + "=?";
+            setVals.push_back(buffer_[k]);
+            checks << col + " IS ? COLLATE BINARY";
+            checkVals.push_back(read[k]);
         }
     }
-    // Read the stored row back, so defaults and conversions show as stored.
-    Rows back = c_->query(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(ident(table_)), {id});
-    Row stored = back.rows.empty() ? buffer_ : back.rows[0];
-    if (stored.size() != std::size_t(columns_.size())) stored = buffer_;
+    if (sets.isEmpty()) return;
+    Params p = setVals;
+    p.push_back(id);
+    p.insert(p.end(), checkVals.begin(), checkVals.end());
+    checks.prepend("rowid=?");
+    c_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(ident(table_), sets.join(','), checks.join(" AND ")), p);
+    if (c_->changes() > 0) return;
+    if (c_->query(QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(ident(table_)), {id}).empty())
+        throw Error(QStringLiteral("该记录已被其他工作站删除: %1").arg(table_), c_->path());
+    throw Error(QStringLiteral("数据已被其他工作站修改,请重新读取后再试!"), c_->path());
+}
+
+// The stored row in the record set's own columns; a column the base table lacks
+// (an expression of the query) keeps the value shown.
+Recordset::Row Recordset::readBack(qint64 id) {
+    if (baseColumns_.isEmpty())
+        for (const ColumnInfo& col : c_->columns(table_)) baseColumns_ << col.name;
+    std::vector<int> at;
+    QStringList cols;
+    for (int i = 0; i < columns_.size(); ++i)
+        if (baseColumns_.contains(columns_[i], Qt::CaseInsensitive)) {
+            at.push_back(i);
+            cols << ident(columns_[i]);
+        }
+    Row stored = buffer_;
+    if (cols.isEmpty()) return stored;
+    Rows back = c_->query(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(','), ident(table_)), {id});
+    if (back.rows.empty()) return stored;
+    for (std::size_t j = 0; j < at.size(); ++j) stored[std::size_t(at[j])] = back.rows[0][j];
+    return stored;
+}
+
+void Recordset::update() {
+    if (mode_ == Mode::None) throw Error(QStringLiteral("没有待保存的记录"), c_->path());
+    // Inside a caller's transaction (a unit of work) a savepoint, never a second BEGIN.
+    const bool nested = c_->inTransaction();
+    c_->exec(nested ? "SAVEPOINT recordset_update" : "BEGIN IMMEDIATE");
+    qint64 id = 0;
+    Row stored;
+    try {
+        writeCurrent(id);
+        stored = readBack(id);
+        c_->exec(nested ? "RELEASE recordset_update" : "COMMIT");
+    } catch (...) {
+        try {
+            if (nested) {
+                c_->exec("ROLLBACK TO recordset_update");
+                c_->exec("RELEASE recordset_update");
+            } else if (c_->inTransaction()) {
+                c_->exec("ROLLBACK");
+            }
+        } catch (...) {
+        }
+        throw;
+    }
     if (mode_ == Mode::Add) {
         rows_.push_back(std::move(stored));
         rowIds_.push_back(id);

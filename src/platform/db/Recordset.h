@@ -2,7 +2,11 @@
 // A record set in the DAO manner: the rows of a table (in stored order, so row
 // n is the n-th row stored) or of a query, read at once into memory, with a
 // current row, BOF/EOF, find, and add/edit/update/delete of the current row.
-// Changes go to the file at Update/Delete, one statement each.
+// Changes go to the file at Update/Delete. Update writes only the fields that
+// changed, by row id, in one immediate transaction (a savepoint inside an open
+// one), and refuses, writing nothing, when another workstation changed one of
+// those fields since it was read; a field changed by a delta (addToField) is
+// changed in the statement, so no workstation's change is lost.
 #include "platform/db/Database.h"
 
 #include <functional>
@@ -49,6 +53,9 @@ public:
     bool isNull(const QString& name) const { return field(name).isNull(); }
     void setField(const QString& name, const QVariant& value);
     void setField(int index, const QVariant& value);
+    // Counts and amounts: adds delta to the stored value at Update (col=col+?, Null
+    // counting as 0), whatever others added meanwhile; the field then shows the stored sum.
+    void addToField(const QString& name, double delta);
     int fieldIndex(const QString& name) const;  // -1 when absent
     const QStringList& fields() const { return columns_; }
     const std::vector<Row>& rows() const { return rows_; }  // every row, in the record set's order
@@ -77,6 +84,8 @@ private:
     void load();
     void requireCurrent(const char* what) const;
     static bool equalValues(const QVariant& a, const QVariant& b);
+    void writeCurrent(qint64& id);
+    Row readBack(qint64 id);
 
     std::shared_ptr<Connection> c_;
     QString table_;       // updatable base table, empty for read-only
@@ -91,6 +100,9 @@ private:
     Mode mode_ = Mode::None;
     Row buffer_;
     std::vector<bool> dirty_;
+    std::vector<double> delta_;   // per field while editing; used where isDelta_
+    std::vector<bool> isDelta_;
+    QStringList baseColumns_;     // the base table's columns, read at the first update
     qint64 lastAdded_ = 0;
 };
 

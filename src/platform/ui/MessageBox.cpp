@@ -13,6 +13,10 @@ std::deque<Answer>& Script() {
     static std::deque<Answer> q;
     return q;
 }
+std::function<void(const ShownMessage&)>& Hook() {
+    static std::function<void(const ShownMessage&)> h;
+    return h;
+}
 std::vector<ShownMessage>& Record() {
     static std::vector<ShownMessage> v;
     return v;
@@ -78,6 +82,7 @@ Answer Msg(const QString& text, const QString& title, Icon icon, Buttons buttons
     if (def == Answer::None) def = list.front().first;
     Answer answer = def;
     if (TestMode()) {
+        if (Hook()) Hook()({text, title, icon, buttons, Answer::None});
         if (!Script().empty()) {
             answer = Script().front();
             Script().pop_front();
@@ -94,9 +99,12 @@ void ScriptAnswers(std::initializer_list<Answer> answers) {
 
 const std::vector<ShownMessage>& ShownMessages() { return Record(); }
 
+void OnMessage(std::function<void(const ShownMessage&)> hook) { Hook() = std::move(hook); }
+
 void ClearShownMessages() {
     Record().clear();
     Script().clear();
+    Hook() = nullptr;
 }
 
 QString LastMessage() { return Record().empty() ? QString() : Record().back().text; }

@@ -4,6 +4,7 @@
 #include "platform/ui/TestMode.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -28,7 +29,10 @@ struct ShownMessage {
     Answer answer;
 };
 const std::vector<ShownMessage>& ShownMessages();
-void ClearShownMessages();  // also drops answers still scripted
+// Test mode: runs for each message while it is "on screen", before its answer is
+// taken (e.g. to check what the program holds while a person would read it).
+void OnMessage(std::function<void(const ShownMessage&)> hook);  // empty: none
+void ClearShownMessages();  // also drops answers still scripted and the message hook
 QString LastMessage();      // empty when none was shown
 
 }  // namespace ui

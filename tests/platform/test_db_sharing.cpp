@@ -1,0 +1,323 @@
+// Several workstations on one set of files: record edits, deltas, units of work
+// over files named in either order, and the super-journals of broken commits.
+#include "Fixture.h"
+
+#include "common/DbFiles.h"
+#include "common/Paths.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <iostream>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace db;
+
+namespace {
+
+const char* kStock = R"(
+CREATE TABLE 库存 (编号 INTEGER PRIMARY KEY AUTOINCREMENT, 名称 TEXT COLLATE NOCASE, 数量 DOUBLE DEFAULT 0, 单价 DOUBLE);
+INSERT INTO 库存 (名称, 数量, 单价) VALUES ('啤酒', 1000, 8);
+)";
+
+const QString kStale = QStringLiteral("数据已被其他工作站修改,请重新读取后再试!");
+
+class SharingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        a = dir.filePath("a.mdb");
+        b = dir.filePath("b.mdb");
+        InstallSchema(a, kStock, true);
+        InstallSchema(b, kStock, true);
+    }
+    void TearDown() override { SetBusyTimeout(kBusyTimeoutMs); }
+    QVariant stored(const QString& path, const QString& col) {
+        return Connection::open(path)->scalar(QStringLiteral("SELECT %1 FROM 库存 WHERE 编号=1").arg(col));
+    }
+    QTemporaryDir dir;
+    QString a, b;
+};
+
+const bool registered = [] {
+    // args: go file, database, times: lowers 数量 of row 1 by one, each time by a delta.
+    RegisterWorker("db-lower", [](const QStringList& args) {
+        auto rs = Recordset::table(args.value(1), "库存");
+        WaitForGo(args.value(0));
+        try {
+            for (int i = 0; i < args.value(2).toInt(); ++i) {
+                rs.moveFirst();
+                rs.edit();
+                rs.addToField("数量", -1);
+                rs.update();
+            }
+        } catch (const Error& e) {
+            std::cerr << e.message().toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    });
+    // args: go file, main file, attached file, times: one row into each file per unit of work.
+    RegisterWorker("db-unit", [](const QStringList& args) {
+        // A unit waiting on another for good would fail here, long before the usual timeout.
+        SetBusyTimeout(5000);
+        WaitForGo(args.value(0));
+        try {
+            for (int i = 0; i < args.value(3).toInt(); ++i) {
+                UnitOfWork w(args.value(1), {{"o", args.value(2)}});
+                w.db().exec("INSERT INTO 库存 (名称) VALUES ('x')");
+                w.db().exec("INSERT INTO o.库存 (名称) VALUES ('x')");
+                w.commit();
+            }
+        } catch (const Error& e) {
+            std::cerr << e.message().toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    });
+    return true;
+}();
+
+TEST_F(SharingTest, TwoWorkstationsLoweringOneStockRowByDeltasLoseNothing) {
+    ASSERT_TRUE(registered);
+    const QString go = dir.filePath("go");
+    const QStringList args{"db-lower", go, a, "500"};
+    RunWorkersTogether(go, {args, args});
+    EXPECT_DOUBLE_EQ(stored(a, "数量").toDouble(), 0.0);
+}
+
+TEST_F(SharingTest, DeltaShowsTheStoredResultAndCountsNullAsZero) {
+    auto mine = Recordset::table(a, "库存");
+    Connection::open(a)->exec("UPDATE 库存 SET 数量=数量-30 WHERE 编号=1");  // another workstation
+    mine.edit();
+    mine.addToField("数量", -5);
+    mine.addToField("数量", -5);
+    EXPECT_DOUBLE_EQ(mine.field("数量").toDouble(), 990.0);  // before the update: what was read, less 10
+    mine.update();
+    EXPECT_DOUBLE_EQ(mine.field("数量").toDouble(), 960.0);
+    EXPECT_DOUBLE_EQ(stored(a, "数量").toDouble(), 960.0);
+
+    Connection::open(a)->exec("UPDATE 库存 SET 数量=NULL WHERE 编号=1");
+    mine.edit();
+    mine.addToField("数量", 3);
+    mine.update();
+    EXPECT_DOUBLE_EQ(stored(a, "数量").toDouble(), 3.0);
+}
+
+TEST_F(SharingTest, AnEditOfAFieldChangedMeanwhileIsRefusedAndWritesNothing) {
+    auto first = Recordset::table(a, "库存");
+    auto second = Recordset::table(a, "库存");
+    auto third = Recordset::table(a, "库存");
+    first.edit();
+    first.setField("单价", 9.5);
+    first.update();
+
+    // The same field, read before that change: refused, and none of its fields is written.
+    second.edit();
+    second.setField("单价", 7.0);
+    second.setField("名称", QStringLiteral("黑啤"));
+    try {
+        second.update();
+        FAIL() << "a stale edit was stored";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), kStale);
+    }
+    EXPECT_DOUBLE_EQ(stored(a, "单价").toDouble(), 9.5);
+    EXPECT_EQ(stored(a, "名称").toString(), QStringLiteral("啤酒"));
+
+    // Another field of the same row, and a field set to the value it had: no conflict, and
+    // the price changed meanwhile is kept.
+    third.edit();
+    third.setField("名称", QStringLiteral("黑啤"));
+    third.setField("单价", 8.0);
+    third.update();
+    EXPECT_EQ(stored(a, "名称").toString(), QStringLiteral("黑啤"));
+    EXPECT_DOUBLE_EQ(stored(a, "单价").toDouble(), 9.5);
+    EXPECT_DOUBLE_EQ(third.field("单价").toDouble(), 9.5);  // shows what is stored
+}
+
+TEST_F(SharingTest, UpdateInsideAnOpenTransactionJoinsIt) {
+    auto c = Connection::open(a);
+    {
+        Transaction t(*c);
+        auto rs = Recordset::table(c, "库存");
+        auto early = Recordset::table(c, "库存");
+        rs.edit();
+        rs.addToField("数量", -1);
+        rs.update();
+        EXPECT_TRUE(c->inTransaction());
+        // A refused edit inside it undoes only its own part.
+        c->exec("UPDATE 库存 SET 单价=1");
+        early.edit();
+        early.setField("单价", 2.0);
+        early.setField("名称", "y");
+        EXPECT_THROW(early.update(), Error);
+        EXPECT_TRUE(c->inTransaction());
+        EXPECT_DOUBLE_EQ(c->scalar("SELECT 数量 FROM 库存").toDouble(), 999.0);
+        EXPECT_EQ(c->scalar("SELECT 名称 FROM 库存").toString(), QStringLiteral("啤酒"));
+    }
+    EXPECT_DOUBLE_EQ(stored(a, "数量").toDouble(), 1000.0);  // rolled back with the transaction
+}
+
+TEST_F(SharingTest, ReadBackTakesTheRecordSetsOwnColumns) {
+    auto c = Connection::open(a);
+    // Columns in another order than the table's, and one that is no column of it.
+    auto rs = Recordset::query(c, "SELECT rowid AS rowid, 单价, 数量 * 2 AS 双倍, 名称, 编号 FROM 库存", {}, "库存");
+    rs.edit();
+    rs.setField("名称", QStringLiteral("黑啤"));
+    rs.update();
+    EXPECT_EQ(rs.fields(), (QStringList{"单价", "双倍", "名称", "编号"}));
+    EXPECT_DOUBLE_EQ(rs.field("单价").toDouble(), 8.0);
+    EXPECT_DOUBLE_EQ(rs.field("双倍").toDouble(), 2000.0);
+    EXPECT_EQ(rs.text("名称"), QStringLiteral("黑啤"));
+    EXPECT_EQ(rs.field("编号").toInt(), 1);
+}
+
+TEST_F(SharingTest, UnitsNamingTheSameFilesInOppositeOrderNeverWaitOnEachOther) {
+    ASSERT_TRUE(registered);
+    const QString go = dir.filePath("go");
+    RunWorkersTogether(go, {{"db-unit", go, a, b, "150"}, {"db-unit", go, b, a, "150"}});
+    for (const QString& f : {a, b})
+        EXPECT_EQ(Connection::open(f)->scalar("SELECT count(*) FROM 库存 WHERE 名称='x'").toInt(), 300);
+}
+
+// Counts the busy waits of every connection: the default file system with its sleep counted.
+struct CountedSleeps {
+    CountedSleeps() {
+        base = sqlite3_vfs_find(nullptr);
+        shim = *base;
+        shim.zName = "counted-sleeps";
+        shim.xSleep = [](sqlite3_vfs*, int us) {
+            ++sleeps;
+            return base->xSleep(base, us);
+        };
+        sqlite3_vfs_register(&shim, 1);
+    }
+    ~CountedSleeps() {
+        sqlite3_vfs_unregister(&shim);
+        sqlite3_vfs_register(base, 1);
+    }
+    static inline sqlite3_vfs* base = nullptr;
+    static inline std::atomic<int> sleeps{0};
+    sqlite3_vfs shim{};
+};
+
+TEST_F(SharingTest, AUnitWaitingForAFileHoldsNoFileThatComesAfterIt) {
+    // a.mdb comes first, whatever the order named: a unit naming b.mdb first and waiting
+    // for a.mdb must not sit on b.mdb meanwhile.
+    ASSERT_LT(QFileInfo(a).canonicalFilePath(), QFileInfo(b).canonicalFilePath());
+    CountedSleeps counted;
+    auto holder = Connection::open(a);
+    holder->exec("BEGIN IMMEDIATE");
+    CountedSleeps::sleeps = 0;
+    std::atomic<bool> stored{false};
+    std::thread unit([&] {
+        try {
+            UnitOfWork w(b, {{"o", a}});
+            w.db().exec("INSERT INTO o.库存 (名称) VALUES ('x')");
+            w.commit();
+            stored = true;
+        } catch (const Error&) {
+        }
+    });
+    while (CountedSleeps::sleeps == 0) QThread::msleep(1);  // the unit now waits for a.mdb
+    SetBusyTimeout(0);
+    bool bFree = false;
+    try {
+        auto other = Connection::open(b);
+        other->exec("BEGIN IMMEDIATE");
+        other->exec("ROLLBACK");
+        bFree = true;
+    } catch (const Error&) {
+    }
+    holder->exec("ROLLBACK");
+    unit.join();
+    EXPECT_TRUE(bFree);
+    EXPECT_TRUE(stored);
+}
+
+TEST_F(SharingTest, AUnitHoldsTheWriteLockOfEveryFileFromItsStart) {
+    UnitOfWork w(b, {{"o", a}});
+    SetBusyTimeout(0);
+    for (const QString& f : {a, b}) EXPECT_THROW(Connection::open(f)->exec("BEGIN IMMEDIATE"), Error);
+}
+
+TEST_F(SharingTest, EveryFileOpenedOrAttachedUsesTheRollbackJournal) {
+    const QString wal = dir.filePath("wal.mdb");
+    auto put = [&] {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(wal.toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS t(x);", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    };
+    put();
+    {
+        auto c = Connection::open(a);
+        c->attach(wal, "w");
+        EXPECT_EQ(c->scalar("PRAGMA w.journal_mode").toString(), "delete");
+        EXPECT_EQ(c->scalar("PRAGMA w.synchronous").toInt(), 2);
+    }
+    put();
+    {
+        UnitOfWork w(a, {{"w", wal}});
+        EXPECT_EQ(w.db().scalar("PRAGMA w.journal_mode").toString(), "delete");
+    }
+    put();
+    EXPECT_EQ(Connection::open(wal)->scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_FALSE(QFile::exists(wal + "-wal"));
+}
+
+TEST_F(SharingTest, StaleSuperJournalsGoAndOnesStillNamedOrInUseStay) {
+    const QString stale = a + "-mj0A1B2C9D3";
+    const QString named = a + "-mj11111190F";
+    const QString orphan = dir.filePath("gone.mdb-mj22222290E");  // its database is no more
+    for (const QString& f : {stale, named, orphan}) {
+        QFile mj(f);
+        ASSERT_TRUE(mj.open(QIODevice::WriteOnly));
+        mj.write(b.toUtf8() + '\0');
+    }
+    {
+        // A hot journal ends with the name of its super-journal.
+        QFile j(b + "-journal");
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(QByteArray(2048, '\0') + named.toUtf8() + QByteArray(16, '\1'));
+    }
+    {
+        // While a.mdb is write-locked a commit may be under way: nothing of it is touched.
+        auto busy = Connection::open(a);
+        busy->exec("BEGIN IMMEDIATE");
+        EXPECT_EQ(RemoveStaleSuperJournals(dir.path()), 1);
+        EXPECT_TRUE(QFile::exists(stale));
+        EXPECT_FALSE(QFile::exists(orphan));
+    }
+    EXPECT_EQ(RemoveStaleSuperJournals(dir.path()), 1);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(named));
+    EXPECT_TRUE(QFile::exists(b + "-journal"));
+}
+
+class DataRootTest : public ProgramFolderTest {};
+
+TEST_F(DataRootTest, OpeningTheFoldersClearsStaleSuperJournals) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
+    const QString shared = root.filePath("mdb/car.mdb-mj0A1B2C9D3");
+    const QString local = mdb("local.mdb-mj0A1B2C9D3");
+    for (const QString& f : {shared, local}) {
+        QFile mj(f);
+        ASSERT_TRUE(mj.open(QIODevice::WriteOnly));
+    }
+    EnsureProgramFolder();
+    EXPECT_FALSE(QFile::exists(local));
+    UpgradeSharedFiles(root.path());
+    EXPECT_FALSE(QFile::exists(shared));
+}
+
+}  // namespace
