@@ -7,6 +7,8 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
@@ -82,6 +84,46 @@ TEST_F(UiTest, ScriptedAnswersComeFirstThenTheDefaultAndEveryMessageIsRecorded) 
     ClearShownMessages();
     EXPECT_TRUE(ShownMessages().empty());
     EXPECT_EQ(LastMessage(), "");
+}
+
+TEST_F(UiTest, CaptionsFitTheirControlsAndGetTheirFontBackWhenShorter) {
+    // A function button at its form's size: 700 by 550 twips.
+    Window w("FrmCaptions", "标题");
+    w.resize(400, 300);
+    auto* add = new XpButton("SmartNetXpButton添加", "添加(&A)", &w);
+    add->setFaceColor(0xC0C0C0);
+    add->setGeometry(TwipsRect(240, 120, 700, 550));
+    auto* frame = new QGroupBox(QStringLiteral("网络数据库路径"), &w);
+    frame->setGeometry(10, 100, 60, 80);
+    auto* inFrame = new QLabel(QStringLiteral("路径"), frame);
+    inFrame->setGeometry(5, 20, 50, 20);
+    auto* label = new QLabel(QStringLiteral("折扣限制"), &w);
+    QFont own = label->font();
+    own.setPointSize(12);
+    label->setFont(own);
+    label->setGeometry(10, 200, 40, 20);
+    const QFont windowFont = w.font();
+    ASSERT_TRUE(ShowActive(&w));
+
+    auto fits = [](QWidget* c, int room) {
+        return QFontMetrics(c->font()).horizontalAdvance(CaptionText(c)) <= room;
+    };
+    EXPECT_EQ(CaptionText(add), "添加(A)");
+    EXPECT_TRUE(fits(add, add->width() - 2 - 2));  // a one-pixel border and at least one of padding
+    EXPECT_TRUE(fits(label, label->width()));
+    EXPECT_LT(label->font().pointSizeF(), 12);
+    EXPECT_LT(frame->font().pointSizeF(), windowFont.pointSizeF());
+    EXPECT_EQ(inFrame->font().pointSizeF(), windowFont.pointSizeF());  // the frame's children keep theirs
+
+    // Shorter captions and wider controls take their own fonts again.
+    label->setText(QStringLiteral("折"));
+    frame->setTitle(QStringLiteral("编辑"));
+    FitCaptions(&w);
+    EXPECT_EQ(label->font().pointSizeF(), 12);
+    EXPECT_EQ(frame->font(), windowFont);
+    EXPECT_FALSE(frame->testAttribute(Qt::WA_SetFont));  // inherited again
+    add->resize(200, add->height());
+    EXPECT_EQ(add->font(), windowFont);
 }
 
 TEST_F(UiTest, NestedModalDialogsAreDrivenAndAnUnhandledOneIsRejectedAtOnce) {
