@@ -86,6 +86,44 @@ TEST_F(UiTest, ScriptedAnswersComeFirstThenTheDefaultAndEveryMessageIsRecorded) 
     EXPECT_EQ(LastMessage(), "");
 }
 
+TEST_F(UiTest, FocusComesBackAfterAMessageBoxOrAModalWindowCloses) {
+    // The offscreen platform, like a station without a window manager, gives
+    // no window back its activation on its own.
+    Window main("FrmMain", "主窗口");
+    main.resize(300, 200);
+    auto* first = new QLineEdit(&main);
+    auto* typed = new QLineEdit(&main);
+    typed->move(0, 40);
+    ASSERT_TRUE(ShowActive(&main));
+    typed->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), typed);
+    QStringList focusedWindows;  // the focus really goes to each box and dialog
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+        if (now && now->window() != &main) focusedWindows << now->window()->objectName();
+    });
+
+    ScriptAnswers({Answer::No});
+    EXPECT_EQ(Msg("保存修改?", "提示", Icon::Question, Buttons::YesNo), Answer::No);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(QApplication::focusWidget(), typed);
+
+    Window dialog("FrmDialog", "对话框", false, &main);
+    auto* field = new QLineEdit(&dialog);
+    OnModal("FrmDialog", [&](QDialog* d) {
+        field->setFocus();
+        Msg("数量不能为空!");  // a message over the dialog gives the focus back to the dialog
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        d->accept();
+    });
+    EXPECT_EQ(ShowModal(&dialog), QDialog::Accepted);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(QApplication::focusWidget(), typed);
+    QObject::disconnect(watch);
+    EXPECT_TRUE(focusedWindows.contains("MsgBox")) << focusedWindows.join(',').toStdString();
+    EXPECT_TRUE(focusedWindows.contains("FrmDialog")) << focusedWindows.join(',').toStdString();
+    EXPECT_EQ(first->hasFocus(), false);
+}
+
 TEST_F(UiTest, CaptionsFitTheirControlsAndGetTheirFontBackWhenShorter) {
     // A function button at its form's size: 700 by 550 twips.
     Window w("FrmCaptions", "标题");
