@@ -15,3 +15,9 @@ const WindowOpener* FindWindow(const QString& className) {
     auto it = registry().constFind(className);
     return it == registry().constEnd() ? nullptr : &it.value();
 }
+
+QStringList RegisteredWindows() {
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}

@@ -261,6 +261,42 @@ TEST(FlexGrid, AlignmentCodesReadBackForPrinting) {
     EXPECT_EQ(g.colAlignmentCode(3), 4);
 }
 
+TEST(FlexGrid, TextWiderThanItsCellIsCutWithAnEllipsisOnTheSideAwayFromItsAlignment) {
+    const QString phone = "13800138000", address = QStringLiteral("北京市朝阳区建国路八十八号"), code = "12345678901234";
+    FlexGrid g("g");
+    g.bind({QStringLiteral("电话号码与备用电话"), QStringLiteral("地址"), QStringLiteral("编码")}, {{phone, address, code}});
+    g.setColAlignmentCode(3, 1);  // a number shown left
+    const QFontMetrics fm(g.font());
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        int row, col;
+        QString text;
+        bool cutAtLeft;
+    };
+    for (const Case& k : {Case{1, 1, phone, true}, Case{1, 2, address, false}, Case{1, 3, code, false},
+                          Case{0, 1, QStringLiteral("电话号码与备用电话"), false}}) {
+        SCOPED_TRACE(k.text.toStdString());
+        ASSERT_EQ(g.textMatrix(k.row, k.col), k.text);
+        g.setColumnWidth(k.col, fm.horizontalAdvance(k.text) + 2 * FlexGrid::kCellPadding);
+        EXPECT_EQ(g.shownText(k.row, k.col), k.text);  // fits exactly: shown whole
+        const int width = fm.horizontalAdvance(k.text) / 2;
+        g.setColumnWidth(k.col, width + 2 * FlexGrid::kCellPadding);
+        const QString shown = g.shownText(k.row, k.col);
+        EXPECT_LE(fm.horizontalAdvance(shown), width);
+        ASSERT_GT(shown.size(), 1);
+        if (k.cutAtLeft) {
+            EXPECT_TRUE(shown.startsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(k.text.endsWith(shown.mid(1))) << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(k.text.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+    }
+    g.setColumnWidth(1, fm.horizontalAdvance(phone) * 2 / 3);
+    EXPECT_TRUE(g.shownText(1, 1).startsWith(ellipsis));
+    EXPECT_TRUE(g.shownText(1, 1).endsWith("000"));
+}
+
 TEST(Chart, PieAndBarWithTwoSeriesRenderOffscreen) {
     Chart c("MSChart1");
     c.setTitle("营业分析");

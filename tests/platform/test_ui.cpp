@@ -7,6 +7,8 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
@@ -82,6 +84,84 @@ TEST_F(UiTest, ScriptedAnswersComeFirstThenTheDefaultAndEveryMessageIsRecorded) 
     ClearShownMessages();
     EXPECT_TRUE(ShownMessages().empty());
     EXPECT_EQ(LastMessage(), "");
+}
+
+TEST_F(UiTest, FocusComesBackAfterAMessageBoxOrAModalWindowCloses) {
+    // The offscreen platform, like a station without a window manager, gives
+    // no window back its activation on its own.
+    Window main("FrmMain", "主窗口");
+    main.resize(300, 200);
+    auto* first = new QLineEdit(&main);
+    auto* typed = new QLineEdit(&main);
+    typed->move(0, 40);
+    ASSERT_TRUE(ShowActive(&main));
+    typed->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), typed);
+    QStringList focusedWindows;  // the focus really goes to each box and dialog
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+        if (now && now->window() != &main) focusedWindows << now->window()->objectName();
+    });
+
+    ScriptAnswers({Answer::No});
+    EXPECT_EQ(Msg("保存修改?", "提示", Icon::Question, Buttons::YesNo), Answer::No);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(QApplication::focusWidget(), typed);
+
+    Window dialog("FrmDialog", "对话框", false, &main);
+    auto* field = new QLineEdit(&dialog);
+    OnModal("FrmDialog", [&](QDialog* d) {
+        field->setFocus();
+        Msg("数量不能为空!");  // a message over the dialog gives the focus back to the dialog
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        d->accept();
+    });
+    EXPECT_EQ(ShowModal(&dialog), QDialog::Accepted);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(QApplication::focusWidget(), typed);
+    QObject::disconnect(watch);
+    EXPECT_TRUE(focusedWindows.contains("MsgBox")) << focusedWindows.join(',').toStdString();
+    EXPECT_TRUE(focusedWindows.contains("FrmDialog")) << focusedWindows.join(',').toStdString();
+    EXPECT_EQ(first->hasFocus(), false);
+}
+
+TEST_F(UiTest, CaptionsFitTheirControlsAndGetTheirFontBackWhenShorter) {
+    // A function button at its form's size: 700 by 550 twips.
+    Window w("FrmCaptions", "标题");
+    w.resize(400, 300);
+    auto* add = new XpButton("SmartNetXpButton添加", "添加(&A)", &w);
+    add->setFaceColor(0xC0C0C0);
+    add->setGeometry(TwipsRect(240, 120, 700, 550));
+    auto* frame = new QGroupBox(QStringLiteral("网络数据库路径"), &w);
+    frame->setGeometry(10, 100, 60, 80);
+    auto* inFrame = new QLabel(QStringLiteral("路径"), frame);
+    inFrame->setGeometry(5, 20, 50, 20);
+    auto* label = new QLabel(QStringLiteral("折扣限制"), &w);
+    QFont own = label->font();
+    own.setPointSize(12);
+    label->setFont(own);
+    label->setGeometry(10, 200, 40, 20);
+    const QFont windowFont = w.font();
+    ASSERT_TRUE(ShowActive(&w));
+
+    auto fits = [](QWidget* c, int room) {
+        return QFontMetrics(c->font()).horizontalAdvance(CaptionText(c)) <= room;
+    };
+    EXPECT_EQ(CaptionText(add), "添加(A)");
+    EXPECT_TRUE(fits(add, add->width() - 2 - 2));  // a one-pixel border and at least one of padding
+    EXPECT_TRUE(fits(label, label->width()));
+    EXPECT_LT(label->font().pointSizeF(), 12);
+    EXPECT_LT(frame->font().pointSizeF(), windowFont.pointSizeF());
+    EXPECT_EQ(inFrame->font().pointSizeF(), windowFont.pointSizeF());  // the frame's children keep theirs
+
+    // Shorter captions and wider controls take their own fonts again.
+    label->setText(QStringLiteral("折"));
+    frame->setTitle(QStringLiteral("编辑"));
+    FitCaptions(&w);
+    EXPECT_EQ(label->font().pointSizeF(), 12);
+    EXPECT_EQ(frame->font(), windowFont);
+    EXPECT_FALSE(frame->testAttribute(Qt::WA_SetFont));  // inherited again
+    add->resize(200, add->height());
+    EXPECT_EQ(add->font(), windowFont);
 }
 
 TEST_F(UiTest, NestedModalDialogsAreDrivenAndAnUnhandledOneIsRejectedAtOnce) {

@@ -21,19 +21,41 @@ public:
     // Two colour settings: the face and the caption area, shaded from one to the other; the text stays dark.
     void setFaceColor(std::uint32_t colourNumber);
     void setCaptionColor(std::uint32_t colourNumber);
-    void setCaption(const QString& caption) { setText(caption); }
+    void setCaption(const QString& caption);
     QString caption() const { return text(); }
 
     std::function<void()> onClick;
+
+    // Narrows the side padding of a coloured face, down to one pixel, so a
+    // caption of this width fits (see FitCaption).
+    void fitPadding(int captionWidth);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void restyle();
+    int paddingFor(int captionWidth) const;
     std::uint32_t face_ = 0x80000000u | 15, caption_ = 0x80000000u | 15;
     bool styled_ = false;
+    int padding_ = kPadding;
+    static constexpr int kPadding = 6;
 };
+
+// Captions fit their controls. The controls are placed at the sizes of the
+// original forms, whose fonts were narrower than ours; a caption wider than
+// the room its control leaves for text (after border, padding, a check box's
+// mark) would be cut, at both ends on a button. A function button first gives
+// up padding, then the font shrinks (down to kMinCaptionPoints); it grows back
+// when the caption gets shorter or the control wider.
+constexpr double kMinCaptionPoints = 6;
+void FitCaption(QWidget* control);
+// Fits every button, check box, option button, label and frame title under
+// root now, and again before each of them paints (captions change).
+void FitCaptions(QWidget* root);
+// A control's caption as shown: mnemonic marks removed; empty for controls
+// without one (and for rich-text labels).
+QString CaptionText(const QWidget* control);
 
 // A lookup list; editable lists also take typed text.
 class DataCombo : public QComboBox {

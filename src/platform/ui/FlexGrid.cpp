@@ -74,8 +74,12 @@ public:
         if (!opt.text.isEmpty()) {
             painter->setFont(opt.font);
             painter->setPen(fore);
-            const Qt::Alignment a = fixed ? (Qt::AlignLeft | Qt::AlignVCenter) : grid_->displayAlignment(index.column(), opt.text);
-            painter->drawText(rect.adjusted(2, 0, -2, 0), int(a) | Qt::TextSingleLine, opt.text);
+            const Qt::Alignment a = grid_->cellAlignment(index.row(), index.column());
+            const QRect textRect = rect.adjusted(FlexGrid::kCellPadding, 0, -FlexGrid::kCellPadding, 0);
+            painter->setClipRect(rect);
+            painter->drawText(textRect, int(a) | Qt::TextSingleLine,
+                              FlexGrid::elidedCellText(QFontMetrics(opt.font), opt.text, a, textRect.width()));
+            painter->setClipping(false);
         }
         painter->setPen(fixed ? QColor(128, 128, 128) : grid_->gridLineQColor());
         painter->drawLine(rect.topRight(), rect.bottomRight());
@@ -319,6 +323,27 @@ void FlexGrid::setColAlignmentCode(int c, int code) {
 
 int FlexGrid::colAlignmentCode(int c) const {
     return (c >= 0 && c < int(alignCodes_.size())) ? alignCodes_[c] : kGeneral;
+}
+
+Qt::Alignment FlexGrid::cellAlignment(int r, int c) const {
+    if (isFixedCell(r, c)) return Qt::AlignLeft | Qt::AlignVCenter;
+    return displayAlignment(c, textMatrix(r, c));
+}
+
+QString FlexGrid::elidedCellText(const QFontMetrics& fm, const QString& text, Qt::Alignment a, int width) {
+    if (fm.horizontalAdvance(text) <= width) return text;
+    // The cut goes on the side away from the alignment, so a right-aligned
+    // number keeps its last digits and shows that its first ones are missing.
+    const Qt::TextElideMode mode = (a & Qt::AlignRight) ? Qt::ElideLeft : Qt::ElideRight;
+    return fm.elidedText(text, mode, std::max(width, 0));
+}
+
+QString FlexGrid::shownText(int r, int c) const {
+    if (!valid(r, c)) return {};
+    const QTableWidgetItem* it = item(r, c);
+    const QVariant cellFont = it ? it->data(Qt::FontRole) : QVariant();
+    const QFont f = cellFont.isValid() ? cellFont.value<QFont>() : font();
+    return elidedCellText(QFontMetrics(f), textMatrix(r, c), cellAlignment(r, c), columnWidth(c) - 2 * kCellPadding);
 }
 
 Qt::Alignment FlexGrid::displayAlignment(int c, const QString& text) const {

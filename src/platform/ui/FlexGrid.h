@@ -4,6 +4,7 @@
 // and column 0 keep the indices the windows use. Widths are in twips; colours
 // are colour numbers (0x00BBGGRR). A new grid has 2 rows and 2 columns, one
 // of each fixed.
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QTableWidget>
 #include <QVariant>
@@ -127,6 +128,14 @@ public:
     QColor selBackQColor() const;
     QColor selForeQColor() const;
     Qt::Alignment displayAlignment(int c, const QString& text) const;
+    Qt::Alignment cellAlignment(int r, int c) const;  // fixed cells: left
+    // Text wider than the cell is cut with an ellipsis on the side away from
+    // its alignment: right-aligned values lose their first characters, others
+    // their last, and the ellipsis shows where.
+    static QString elidedCellText(const QFontMetrics& fm, const QString& text, Qt::Alignment a, int width);
+    // The text cell (r, c) draws at its column's current width.
+    QString shownText(int r, int c) const;
+    static constexpr int kCellPadding = 2;  // pixels of space either side of a cell's text
 
 protected:
     void paintEvent(QPaintEvent* event) override;

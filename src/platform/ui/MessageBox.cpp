@@ -1,9 +1,13 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/Modal.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -55,8 +59,10 @@ QMessageBox::Icon QtIcon(Icon i) {
     }
 }
 
+// scripted: test mode's answer, given by the box's own button once it is on screen.
 Answer Ask(const QString& text, const QString& title, Icon icon,
-           const std::vector<std::pair<Answer, QString>>& buttons, Answer def) {
+           const std::vector<std::pair<Answer, QString>>& buttons, Answer def, std::optional<Answer> scripted) {
+    FocusReturn focusReturn;
     QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowModality(Qt::ApplicationModal);
@@ -69,6 +75,18 @@ Answer Ask(const QString& text, const QString& title, Icon icon,
         if (answer == Answer::Cancel) cancel = b;
     }
     if (cancel) box.setEscapeButton(cancel);
+    if (scripted) {
+        QTimer::singleShot(0, &box, [&box, &map, answer = *scripted] {
+            for (const auto& [b, a] : map)
+                if (a == answer) {
+                    b->click();
+                    return;
+                }
+            box.done(0);  // an answer the box has no button for
+        });
+        box.exec();
+        return *scripted;
+    }
     box.exec();
     for (const auto& [b, answer] : map)
         if (box.clickedButton() == b) return answer;
@@ -88,9 +106,9 @@ Answer Msg(const QString& text, const QString& title, Icon icon, Buttons buttons
             Script().pop_front();
         }
         Record().push_back({text, title, icon, buttons, answer});
-        return answer;
+        return Ask(text, title, icon, list, def, answer);
     }
-    return Ask(text, title, icon, list, def);
+    return Ask(text, title, icon, list, def, std::nullopt);
 }
 
 void ScriptAnswers(std::initializer_list<Answer> answers) {

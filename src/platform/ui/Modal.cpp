@@ -75,9 +75,35 @@ void Send(QWidget* w, int key, Qt::KeyboardModifiers m, const QString& text) {
 
 }  // namespace
 
+FocusReturn::FocusReturn() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {
+    if (focus_) window_ = focus_->window();
+}
+
+FocusReturn::~FocusReturn() {
+    QWidget* w = window_;
+    if (!w || !w->isVisible()) return;
+    // A window still modal over the remembered one keeps the focus.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != w && modal->isVisible()) return;
+    if (QApplication::activeWindow() != w) {
+        w->activateWindow();
+        // Without a window manager the request may never be answered.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
+        QT_WARNING_POP
+    }
+    // The window's own focus child, unless it is gone: a step that moved the
+    // focus while the modal window was up has the last word.
+    QWidget* target = w->focusWidget() ? w->focusWidget() : focus_.data();
+    if (target && target->window() == w && target->isVisible() && target->isEnabled() && !target->hasFocus())
+        target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 int ShowModal(QDialog* dlg) {
     if (!dlg) return QDialog::Rejected;
     dlg->setWindowModality(Qt::ApplicationModal);
+    FocusReturn focusReturn;
     if (!TestMode()) return dlg->exec();
 
     auto it = Drivers().find(dlg->objectName());

@@ -4,13 +4,30 @@
 #include "platform/ui/TestMode.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
 namespace ui {
 
-// Application-modal exec(); returns the dialog's result code.
+// Application-modal exec(); returns the dialog's result code. Afterwards the
+// window that was active is active again, with the focus where it was.
 int ShowModal(QDialog* dlg);
+
+// Kept across a modal window or message box: remembers the active window and
+// its focus widget, and on leaving the scope activates that window again and
+// gives the focus back. A window manager would do it, but a station without a
+// desktop has none (nor has the offscreen platform).
+class FocusReturn {
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_, focus_;
+};
 
 // Test mode: the next dialog with this objectName shown through ShowModal runs
 // the driver once it is on screen; the driver closes it with its buttons or

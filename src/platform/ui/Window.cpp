@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Help.h"
 
 #include <QApplication>
@@ -132,6 +133,7 @@ void Window::resizeEvent(QResizeEvent* e) {
 void Window::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     placeStatusBar();
+    FitCaptions(this);
 }
 
 void Window::setHelpLine(QWidget* field, const QString& text, int panel) {
