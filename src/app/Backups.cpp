@@ -210,7 +210,9 @@ struct Marker {
     struct File {
         QString live;
         QString copy;  // the backup's copy
-        QString keep;  // the live file as it was; empty when it was missing or no database
+        // The live file as it was; empty when it was missing or no database, and
+        // then it keeps the backup's content when the others are put back.
+        QString keep;
     };
     qint64 backup = 0;
     bool back = false;  // decided to put the kept copies back

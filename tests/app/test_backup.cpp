@@ -558,9 +558,9 @@ protected:
         EXPECT_EQ(time(), "之前");
         return n;
     }
+    // Marker, kept copies, parts and journals: none may outlive a settled restore.
     QStringList leftOvers() {
-        QStringList left = QDir(home() + "/mdb").entryList({"*.restore-keep*", "restore.marker*", "*-journal", "*.restore"});
-        return left;
+        return QDir(home() + "/mdb").entryList({"*.restore-keep*", "restore.marker*", "*-journal", "*.restore"});
     }
 };
 
