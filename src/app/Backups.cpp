@@ -1,19 +1,56 @@
 #include "app/Backups.h"
 
 #include "common/Paths.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTime>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace backups {
 
 namespace {
 
 const QString kColumns = QStringLiteral("编号, 备份日期, 备份时间, 操作员, 文件名称, 菜单表, 会员卡, car, local, 客户库, LocalUser, 收银表");
+
+std::function<void()>& stepHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void step() {
+    if (stepHook()) stepHook()();
+}
+
+// Flushes a file, or a folder's entries, to the disk.
+void syncPath(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void syncFolderOf(const QString& path) { syncPath(QFileInfo(path).absolutePath()); }
+
+// Puts a finished file in place of `to` in one step that survives a power cut.
+bool renameOver(const QString& from, const QString& to) {
+    syncPath(from);
+    step();
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
+    syncFolderOf(to);
+    step();
+    return true;
+}
 
 void removeDb(const QString& path) {
     QFile::remove(path);
@@ -125,10 +162,11 @@ void ReplaceDatabase(const QString& from, const QString& to) {
         return;
     }
     // The live file is no database any more: a checked copy beside it takes its place in one rename.
+    // Its journal goes first, so it is never played onto the new file.
     const QString part = to + ".restore";
     CopyDatabase(from, part);
     QFile::remove(to + "-journal");
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!renameOver(part, to)) {
         removeDb(part);
         throw db::Error(failText.arg(to, QStringLiteral("文件无法替换")), to);
     }
@@ -162,50 +200,197 @@ qint64 Take(const QString& operatorName) {
     return n;
 }
 
+namespace {
+
+// What a restore under way has to finish or undo. Each live file is written in
+// place, in one transaction of its own rollback journal, so every file is always
+// whole (a cut-off write is rolled back when the file is next opened) and other
+// connections to it see the new content; only the set of eight needs the marker.
+struct Marker {
+    struct File {
+        QString live;
+        QString copy;  // the backup's copy
+        // The live file as it was; empty when it was missing or no database, and
+        // then it keeps the backup's content when the others are put back.
+        QString keep;
+    };
+    qint64 backup = 0;
+    bool back = false;  // decided to put the kept copies back
+    std::vector<File> files;
+};
+
+const QString kMarkerFail = QStringLiteral("恢复记录无法写入: %1");
+
+QString keepPath(const QString& live) {
+    return ProgramFolder() + "/mdb/" + QFileInfo(live).completeBaseName() + ".restore-keep";
+}
+
+void writeMarker(const Marker& m) {
+    QJsonArray files;
+    for (const auto& f : m.files) files.append(QJsonObject{{"live", f.live}, {"copy", f.copy}, {"keep", f.keep}});
+    const QByteArray text =
+        QJsonDocument(QJsonObject{{"backup", m.backup}, {"back", m.back}, {"files", files}}).toJson();
+    const QString path = RestoreMarkerPath();
+    const QString part = path + ".part";
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0)
+        throw db::Error(kMarkerFail.arg(part), part);
+    f.close();
+    if (!renameOver(part, path)) throw db::Error(kMarkerFail.arg(path), path);
+}
+
+std::optional<Marker> readMarker() {
+    const QString path = RestoreMarkerPath();
+    QFile f(path);
+    if (!f.exists()) return std::nullopt;
+    const QString bad = QStringLiteral("恢复记录无法读取: %1");
+    if (!f.open(QIODevice::ReadOnly)) throw db::Error(bad.arg(path), path);
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    Marker m;
+    m.backup = o.value("backup").toInteger();
+    m.back = o.value("back").toBool();
+    for (const auto& v : o.value("files").toArray()) {
+        const QJsonObject e = v.toObject();
+        m.files.push_back({e.value("live").toString(), e.value("copy").toString(), e.value("keep").toString()});
+    }
+    if (m.files.size() != Files().size()) throw db::Error(bad.arg(path), path);
+    return m;
+}
+
+// The marker goes before the kept copies: while it is there they are all still needed.
+void finish(const Marker& m) {
+    if (QFile::remove(RestoreMarkerPath())) syncFolderOf(RestoreMarkerPath());
+    step();
+    for (const auto& f : m.files)
+        if (!f.keep.isEmpty()) {
+            removeDb(f.keep);
+            removeDb(f.keep + ".part");
+            step();
+        }
+}
+
+// Kept copies of a restore that ended before its marker was written, or after it was removed.
+void dropStrayKeeps() {
+    const QDir mdb(ProgramFolder() + "/mdb");
+    for (const QString& name : mdb.entryList({"*.restore-keep", "*.restore-keep.part", "*.restore-keep*-journal"},
+                                             QDir::Files))
+        QFile::remove(mdb.filePath(name));
+}
+
+void replaceAll(const Marker& m) {
+    for (const auto& f : m.files) {
+        ReplaceDatabase(f.copy, f.live);
+        step();
+    }
+}
+
+// Writes the kept copies of the first `count` files back; a kept copy that is
+// not there was never finished, and its live file was not yet touched.
+void putBack(const Marker& m, std::size_t count) {
+    for (std::size_t i = 0; i < count && i < m.files.size(); ++i) {
+        const auto& f = m.files[i];
+        if (f.keep.isEmpty() || !QFileInfo::exists(f.keep)) continue;
+        const QString why = CheckDatabase(f.keep);
+        if (!why.isEmpty()) throw db::Error(QStringLiteral("恢复前的数据无法使用: %1 (%2)").arg(f.keep, why), f.keep);
+        ReplaceDatabase(f.keep, f.live);
+        step();
+    }
+}
+
+}  // namespace
+
+QString RestoreMarkerPath() { return ProgramFolder() + "/mdb/restore.marker"; }
+
+void SetStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
+
+Recovery RecoverRestore() {
+    QFile::remove(RestoreMarkerPath() + ".part");
+    std::optional<Marker> m = readMarker();
+    if (!m) {
+        dropStrayKeeps();
+        return Recovery::None;
+    }
+    bool forward = !m->back;
+    for (const auto& f : m->files)
+        if (forward && !CheckDatabase(f.copy).isEmpty()) forward = false;
+    if (forward) {
+        replaceAll(*m);
+        finish(*m);
+        return Recovery::Finished;
+    }
+    if (!m->back) {
+        m->back = true;
+        writeMarker(*m);
+    }
+    putBack(*m, m->files.size());
+    finish(*m);
+    return Recovery::PutBack;
+}
+
+void RecoverRestoreAtStart() {
+    Recovery r = Recovery::None;
+    try {
+        r = RecoverRestore();
+    } catch (const db::Error& e) {
+        throw db::Error(QStringLiteral("上次恢复数据未完成,现在无法处理,请稍后再启动程序。\n") + e.message(), e.path(),
+                        e.code());
+    }
+    if (r == Recovery::Finished)
+        ui::Msg(QStringLiteral("上次恢复数据未完成,已完成恢复。"), QStringLiteral("提示"), ui::Icon::Information);
+    else if (r == Recovery::PutBack)
+        ui::Msg(QStringLiteral("上次恢复数据未完成,已还原为恢复前的数据。"), QStringLiteral("提示"),
+                ui::Icon::Information);
+}
+
 void Restore(qint64 n) {
+    // A restore cut off earlier is settled first: its kept copies are the only way back.
+    RecoverRestore();
     // Every copy must be sound before any live file is touched.
+    Marker m;
+    m.backup = n;
     for (const auto& f : Files()) {
         const QString p = CopyPath(f, n);
         const QString why = CheckDatabase(p);
         if (!why.isEmpty()) throw db::Error(QStringLiteral("备份文件不能使用: %1 (%2)").arg(p, why), p);
+        const QString live = f.livePath();
+        // A file that is busy is kept all the same: copying it waits, or fails before anything changed.
+        const bool usable = QFileInfo::exists(live) && !damaged(live);
+        m.files.push_back({live, p, usable ? keepPath(live) : QString()});
     }
-    // The live files are kept aside first, so a restore that fails halfway puts back what it had
-    // already replaced and the eight files never stem from two different times.
-    std::vector<std::pair<QString, QString>> kept;  // live path, kept copy
-    auto dropKept = [&] {
-        for (auto& k : kept) removeDb(k.second);
-    };
+    writeMarker(m);
+    // The live files are kept aside first, so a restore that fails or is cut off halfway can put back what
+    // it had already replaced and the eight files never stem from two different times.
     try {
-        for (const auto& f : Files()) {
-            const QString live = f.livePath();
-            if (!QFileInfo::exists(live) || !CheckDatabase(live).isEmpty()) continue;
-            const QString keep = ProgramFolder() + "/mdb/" + QFileInfo(live).completeBaseName() + ".restore-keep";
-            CopyDatabase(live, keep);
-            kept.push_back({live, keep});
+        for (const auto& f : m.files) {
+            if (f.keep.isEmpty()) continue;
+            const QString part = f.keep + ".part";
+            CopyDatabase(f.live, part);
+            if (!renameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
         }
     } catch (...) {
-        dropKept();
+        finish(m);
         throw;
     }
-    std::vector<QString> replaced;
+    std::size_t replaced = 0;
     try {
-        for (const auto& f : Files()) {
-            ReplaceDatabase(CopyPath(f, n), f.livePath());
-            replaced.push_back(f.livePath());
+        for (const auto& f : m.files) {
+            ReplaceDatabase(f.copy, f.live);
+            ++replaced;
+            step();
         }
     } catch (...) {
-        for (const QString& live : replaced)
-            for (auto& k : kept)
-                if (k.first == live) {
-                    try {
-                        ReplaceDatabase(k.second, live);
-                    } catch (...) {
-                    }
-                }
-        dropKept();
+        // Put back within this process; what cannot be put back now is settled at the next start.
+        try {
+            m.back = true;
+            writeMarker(m);
+            putBack(m, replaced);
+            finish(m);
+        } catch (...) {
+        }
         throw;
     }
-    dropKept();
+    finish(m);
 }
 
 void Remove(qint64 n) {

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace backups {
@@ -34,7 +35,27 @@ int Count();
 // failure the copies made so far are removed and no row is left. Returns n.
 qint64 Take(const QString& operatorName);
 // Checks every copy of backup n first, then writes each over its live file.
+// A restore marker (RestoreMarkerPath) names the backup, the files and the
+// kept copies of the live files from before any live file is touched until
+// all eight are written, so a restore cut off by a kill or a power cut is
+// finished or undone at the next start (RecoverRestore).
 void Restore(qint64 n);
+
+// The marker of a restore under way, in the program folder's mdb/.
+QString RestoreMarkerPath();
+enum class Recovery { None, Finished, PutBack };
+// Finishes a restore that was cut off when every copy of its backup is still
+// sound, else writes the kept copies back over the live files; either way the
+// eight files stem from one time again. Each step may be cut off too: the
+// next call carries on. Kept copies left without a marker are removed.
+Recovery RecoverRestore();
+// RecoverRestore at start-up, telling the operator what it did. When it cannot
+// do it now (a file busy or unreachable) the db::Error says so: the program
+// must not start on files from two times.
+void RecoverRestoreAtStart();
+// Tests: called at each step of a restore and of its recovery that the
+// database files' own writes do not show.
+void SetStepHook(std::function<void()> hook);
 // Deletes backup n's files and its row; never fails.
 void Remove(qint64 n);
 // Drops the oldest backups, files and rows, until at most `keep` remain; returns how many went.

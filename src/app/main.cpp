@@ -2,6 +2,7 @@
 // (databases with their shipped rows), then the main window loads and logs
 // the operator in.
 #include "app/FrmCash.h"
+#include "app/Backups.h"
 #include "app/Areas.h"
 #include "common/Windows.h"
 #include "common/DbFiles.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) return 0;
     try {
+        // A restore cut off last time is settled before anything reads the files.
+        backups::RecoverRestoreAtStart();
         EnsureProgramFolder();
         // A new installation takes its first-use password from the environment, kept only as a hash.
         const QString first = qEnvironmentVariable("MOREVA_FIRST_PASSWORD");

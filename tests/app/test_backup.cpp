@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,15 +201,23 @@ TEST_F(BackupTest, ARestoreThatFailsHalfwayPutsBackWhatItReplaced) {
     grantSettings();
     const qint64 n = backups::Take("张三");
     open(LibDbPath())->exec("INSERT INTO 探针 VALUES ('之后')");
-    // Another workstation holds the last file locked: its restore fails after the others were written.
-    auto holder = db::Connection::open(backups::Files().back().livePath());
-    holder->exec("BEGIN EXCLUSIVE");
+    // Once lib.mdb is written, another workstation locks the last file: its restore fails after the others were written.
+    std::shared_ptr<db::Connection> holder;
+    backups::SetStepHook([&] {
+        if (!holder && probeValues(LibDbPath()) == QStringList{"lib"}) {
+            holder = db::Connection::open(backups::Files().back().livePath());
+            holder->exec("BEGIN EXCLUSIVE");
+        }
+    });
     db::SetBusyTimeout(200);
     EXPECT_THROW(backups::Restore(n), db::Error);
     db::SetBusyTimeout(db::kBusyTimeoutMs);
+    backups::SetStepHook({});
+    ASSERT_TRUE(holder);
     holder->exec("ROLLBACK");
     EXPECT_EQ(probeValues(LibDbPath()), (QStringList{"lib", "之后"}));  // back as it was before the restore
     EXPECT_TRUE(QDir(home() + "/mdb").entryList({"*.restore-keep"}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backups::RestoreMarkerPath()));
 }
 
 TEST_F(BackupTest, RestoreDeleteAndCompactNeedTheSettingsRightBackupDoesNot) {
@@ -385,6 +398,287 @@ TEST_F(BackupTest, BackupWhileAnotherProcessWritesIsConsistent) {
     EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
     EXPECT_EQ(catalogueRows(), 5);
     EXPECT_GT(round(*lib), round(*open(copy("lib", 1))));  // the writer went on meanwhile
+}
+
+
+// A child process that ends itself at the k-th point of a restore or of its
+// recovery. The points are every write, sync, truncation and deletion SQLite
+// makes on a database file or journal (through a pass-through file system),
+// and every step the restore's own hook shows (marker, kept copies, renames).
+namespace cut {
+
+int points = 0;
+int at = 0;
+std::vector<int> hookPoints;
+
+void point() {
+    if (++points == at) _exit(9);
+}
+
+sqlite3_vfs* base = nullptr;
+sqlite3_vfs vfs;
+
+struct File {
+    sqlite3_file file;
+    sqlite3_file* real;
+};
+sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+int xClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    point();
+    return real(f)->pMethods->xWrite(real(f), b, n, o);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    point();
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+// A kill loses nothing the process wrote, so the syncs themselves are left out: they only cost time here.
+int xSync(sqlite3_file*, int) {
+    point();
+    return SQLITE_OK;
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); }
+int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
+int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+int xCheckReservedLock(sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); }
+int xFileControl(sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); }
+int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+const sqlite3_io_methods methods = {1,      xClose,     xRead,       xWrite,    xTruncate,          xSync,
+                                    xFileSize, xLock, xUnlock, xCheckReservedLock, xFileControl, xSectorSize,
+                                    xDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* c = reinterpret_cast<File*>(f);
+    c->real = reinterpret_cast<sqlite3_file*>(c + 1);
+    c->real->pMethods = nullptr;
+    const int rc = base->xOpen(base, name, c->real, flags, outFlags);
+    f->pMethods = c->real->pMethods ? &methods : nullptr;
+    return rc;
+}
+int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    point();
+    return base->xDelete(base, name, syncDir);
+}
+
+void install() {
+    base = sqlite3_vfs_find(nullptr);
+    vfs = *base;
+    vfs.pNext = nullptr;
+    vfs.zName = "cut";
+    vfs.szOsFile = int(sizeof(File)) + base->szOsFile;
+    vfs.xOpen = xOpen;
+    vfs.xDelete = xDelete;
+    sqlite3_vfs_register(&vfs, 1);
+    backups::SetStepHook([] {
+        hookPoints.push_back(points + 1);
+        point();
+    });
+}
+
+}  // namespace cut
+
+// args: program folder, "restore" or "recover", the point to end at (0: none), the backup.
+// Prints the points passed and, after them, those the hook showed.
+const bool cutRegistered = [] {
+    RegisterWorker("cut-restore", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        cut::at = args.value(2).toInt();
+        cut::install();
+        try {
+            if (args.value(1) == "restore")
+                backups::Restore(args.value(3).toLongLong());
+            else
+                backups::RecoverRestore();
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+            return 1;
+        }
+        std::printf("%d", cut::points);
+        for (int p : cut::hookPoints) std::printf(" %d", p);
+        std::printf("\n");
+        return 0;
+    });
+    return true;
+}();
+
+class CutRestoreTest : public BackupTest {
+protected:
+    // Small files of a few pages: the backup's have 2 rows, the files before the restore 5.
+    static void fill(const QString& path, const QString& value, int rows) {
+        QFile::remove(path);
+        QFile::remove(path + "-journal");
+        auto c = db::Connection::create(path);
+        c->exec("CREATE TABLE 探针 (值 TEXT, 填充 TEXT)");
+        db::Transaction t(*c);
+        for (int i = 0; i < rows; ++i) c->exec("INSERT INTO 探针 VALUES (?, ?)", {value, QString(1500, QChar('a' + i))});
+        t.commit();
+    }
+    static QByteArray bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void put(const QString& path, const QByteArray& b) {
+        QFile::remove(path + "-journal");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    // "备份" or "之前" when every file holds just that time's rows, else what was found.
+    static QString time() {
+        QStringList seen;
+        for (const auto& f : backups::Files()) {
+            const QString why = backups::CheckDatabase(f.livePath());
+            if (!why.isEmpty()) return f.baseName + ": " + why;
+            const db::Rows r = open(f.livePath())->query("SELECT 值, count(*) FROM 探针 GROUP BY 值");
+            seen << (r.size() == 1 ? r.rows[0][0].toString() + QString::number(r.rows[0][1].toInt()) : "?");
+        }
+        seen.removeDuplicates();
+        const QString one = seen.join(",");
+        return one == "备份2" ? "备份" : one == "之前5" ? "之前" : one;
+    }
+    struct Run {
+        int exitCode;
+        QString out;
+    };
+    Run child(const QString& what, int at, qint64 n) {
+        QProcess p;
+        p.start(TestExecutable(), {"--worker", "cut-restore", home(), what, QString::number(at), QString::number(n)});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        return {p.exitCode(), p.exitCode() == 0 ? out : out + QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    // Backup n of the small files, then the live files changed: returns n.
+    qint64 prepare() {
+        for (const auto& f : backups::Files()) fill(f.livePath(), "备份", 2);
+        const qint64 n = backups::Take("张三");
+        for (const auto& f : backups::Files()) fill(f.livePath(), "之前", 5);
+        EXPECT_EQ(time(), "之前");
+        return n;
+    }
+    // Marker, kept copies, parts and journals: none may outlive a settled restore.
+    QStringList leftOvers() {
+        return QDir(home() + "/mdb").entryList({"*.restore-keep*", "restore.marker*", "*-journal", "*.restore"});
+    }
+};
+
+TEST_F(CutRestoreTest, ARestoreCutOffAtAnyPointIsOneTimeAgainAfterTheNextStart) {
+    ASSERT_TRUE(cutRegistered);
+    const qint64 n = prepare();
+    std::vector<QByteArray> before, copies;
+    for (const auto& f : backups::Files()) {
+        before.push_back(bytes(f.livePath()));
+        copies.push_back(bytes(backups::CopyPath(f, n)));
+    }
+    auto reset = [&] {
+        for (const QString& name : leftOvers()) QFile::remove(mdb(name));
+        for (std::size_t i = 0; i < backups::Files().size(); ++i) {
+            put(backups::Files()[i].livePath(), before[i]);
+            put(backups::CopyPath(backups::Files()[i], n), copies[i]);
+        }
+    };
+
+    // A whole run counts the points.
+    const Run whole = child("restore", 0, n);
+    ASSERT_EQ(whole.exitCode, 0) << whole.out.toStdString();
+    ASSERT_EQ(time(), "备份");
+    QStringList counted = whole.out.split(' ');
+    const int total = counted.takeFirst().toInt();
+    // Every point the hook shows, the rest spread evenly over the SQLite writes: 100 cuts.
+    std::set<int> cuts;
+    for (const QString& p : counted) cuts.insert(p.toInt());
+    ASSERT_GE(cuts.size(), 30u);
+    ASSERT_LT(cuts.size(), 100u);
+    for (int i = 0; cuts.size() < 100 && i < total; ++i) cuts.insert(1 + int((std::int64_t(i) * 7919) % total));
+    ASSERT_EQ(cuts.size(), 100u) << total;
+
+    std::mt19937 random(20240601);
+    const QString finished = "上次恢复数据未完成,已完成恢复。";
+    const QString putBack = "上次恢复数据未完成,已还原为恢复前的数据。";
+    int trial = 0, cutUnderMarker = 0, cutRecoveries = 0, backs = 0;
+    for (int at : cuts) {
+        SCOPED_TRACE("cut at point " + std::to_string(at) + " of " + std::to_string(total) + ", trial " +
+                     std::to_string(trial));
+        reset();
+        const Run cutRun = child("restore", at, n);
+        ASSERT_EQ(cutRun.exitCode, 9) << cutRun.out.toStdString();
+        const bool marked = QFileInfo::exists(backups::RestoreMarkerPath());
+        cutUnderMarker += marked;
+        // Some starts find a backup copy damaged meanwhile: the restore cannot be finished, only undone.
+        const bool damagedCopy = trial % 4 == 3;
+        if (damagedCopy) put(backups::CopyPath(backups::Files()[std::size_t(trial / 4) % 8], n), QByteArray(4096, 'x'));
+        // Some recoveries are cut off themselves, and the start after them carries on.
+        if (marked && trial % 3 == 1) {
+            const Run r = child("recover", 1 + int(random() % 60), n);
+            ASSERT_TRUE(r.exitCode == 9 || r.exitCode == 0) << r.out.toStdString();
+            cutRecoveries += r.exitCode == 9;
+        }
+        const bool markedAtStart = QFileInfo::exists(backups::RestoreMarkerPath());
+        ui::ClearShownMessages();
+        backups::RecoverRestoreAtStart();
+        const QString now = time();
+        ASSERT_TRUE(now == "备份" || now == "之前") << now.toStdString();
+        if (markedAtStart) {
+            ASSERT_EQ(ui::ShownMessages().size(), 1u);
+            EXPECT_EQ(ui::LastMessage(), now == "备份" ? finished : putBack);
+            backs += now == "之前";
+        } else {
+            EXPECT_TRUE(ui::ShownMessages().empty()) << ui::LastMessage().toStdString();
+        }
+        if (damagedCopy && marked) {
+            EXPECT_EQ(now, "之前");
+        }
+        EXPECT_EQ(leftOvers(), QStringList{});
+        // The start after that has nothing left to do.
+        ui::ClearShownMessages();
+        backups::RecoverRestoreAtStart();
+        EXPECT_TRUE(ui::ShownMessages().empty());
+        EXPECT_EQ(time(), now);
+        ++trial;
+    }
+    // The cuts reached every phase: under the marker, both ways out of it, and within recoveries.
+    EXPECT_GE(cutUnderMarker, 80);
+    EXPECT_GE(backs, 10);
+    EXPECT_GE(cutRecoveries, 10);
+}
+
+TEST_F(CutRestoreTest, AStartThatCannotSettleTheRestoreNowStopsAndALaterOneDoes) {
+    ASSERT_TRUE(cutRegistered);
+    const qint64 n = prepare();
+    const Run whole = child("restore", 0, n);
+    ASSERT_EQ(whole.exitCode, 0) << whole.out.toStdString();
+    // The total, then the hook's points: 2 for the marker, 2 per kept copy, 1 per file written, then the clearing up.
+    const QStringList points = whole.out.split(' ');
+    ASSERT_EQ(points.size(), 1 + 2 + 16 + 8 + 9);
+    for (const auto& f : backups::Files()) fill(f.livePath(), "之前", 5);
+    // Cut off after the third file was written.
+    const Run cutRun = child("restore", points[1 + 2 + 16 + 2].toInt() + 1, n);
+    ASSERT_EQ(cutRun.exitCode, 9);
+    ASSERT_TRUE(QFileInfo::exists(backups::RestoreMarkerPath()));
+
+    // Another workstation holds the last file: this start must not go on with files from two times.
+    auto holder = open(backups::Files().back().livePath());
+    holder->exec("BEGIN EXCLUSIVE");
+    db::SetBusyTimeout(200);
+    try {
+        backups::RecoverRestoreAtStart();
+        ADD_FAILURE() << "the start went on";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith("上次恢复数据未完成,现在无法处理")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(backups::Files().back().livePath())) << e.message().toStdString();
+    }
+    db::SetBusyTimeout(db::kBusyTimeoutMs);
+    holder->exec("ROLLBACK");
+    holder.reset();
+    EXPECT_TRUE(QFileInfo::exists(backups::RestoreMarkerPath()));
+
+    ui::ClearShownMessages();
+    backups::RecoverRestoreAtStart();
+    EXPECT_EQ(ui::LastMessage(), "上次恢复数据未完成,已完成恢复。");
+    EXPECT_EQ(time(), "备份");
+    EXPECT_EQ(leftOvers(), QStringList{});
 }
 
 }  // namespace
