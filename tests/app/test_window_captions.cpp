@@ -153,3 +153,16 @@ TEST_F(WindowCaptionTest, EveryWindowShowsEveryCaptionWhole) {
     }
     EXPECT_TRUE(notOpened.isEmpty()) << notOpened.join('\n').toStdString();
 }
+
+TEST_F(WindowCaptionTest, MainWindowShowsEveryCaptionWholeInEveryGroup) {
+    FrmCash& w = FrmCash::Instance();
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    for (int group = 1; group <= 6; ++group) {
+        SCOPED_TRACE(group);
+        w.ShowGroup(group);
+        const QStringList clipped = ClippedCaptions(&w);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
+    }
+    w.hide();
+}
