@@ -3,6 +3,8 @@
 #include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,6 +23,19 @@ void ProgramFolderTest::SetUp() {
 void ProgramFolderTest::TearDown() {
     SetProgramFolder({});
     DataRoot.clear();
+}
+
+void WindowTest::SetUp() {
+    ProgramFolderTest::SetUp();
+    ui::SetTestMode(true);
+    ui::ClearShownMessages();
+    ui::ClearModalDrivers();
+}
+
+void WindowTest::TearDown() {
+    ui::ClearModalDrivers();
+    ui::ClearShownMessages();
+    ProgramFolderTest::TearDown();
 }
 
 std::map<QString, WorkerMain>& workers() {

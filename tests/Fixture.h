@@ -20,6 +20,14 @@ private:
     QTemporaryDir dir_;
 };
 
+// A fresh program folder for a test that drives windows: the ui layer in test
+// mode, no scripted answers, modal drivers or recorded messages left over.
+class WindowTest : public ProgramFolderTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // Worker modes the test executable runs in when started as a child process.
 using WorkerMain = std::function<int(const QStringList& args)>;
 void RegisterWorker(const QString& name, WorkerMain fn);

@@ -11,13 +11,10 @@ namespace {
 
 using W = Frm基本设置;
 
-class LookupListTest : public ProgramFolderTest {
+class LookupListTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         W& w = W::Instance();
         sounds = 0;
         w.alertSound = [this] {
@@ -28,7 +25,7 @@ protected:
     void TearDown() override {
         W::Instance().alertSound = nullptr;
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
     void fill(const W::List& l, const QStringList& names) {

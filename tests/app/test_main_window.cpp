@@ -18,13 +18,10 @@
 
 namespace {
 
-class MainWindowTest : public ProgramFolderTest {
+class MainWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         CurPassword.clear();
         CurEmployeeId = 0;
         FirstUseLogin = false;

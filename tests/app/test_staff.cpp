@@ -16,17 +16,14 @@ namespace {
 using Editor = Frm员工档案编辑;
 using List = Frm员工档案管理;
 
-class StaffTest : public ProgramFolderTest {
+class StaffTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
     }
     void TearDown() override {
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
     qint64 addStaff(const QString& name, bool admin, const QVariant& passwordHash = {}) {

@@ -15,13 +15,10 @@
 
 namespace {
 
-class SystemWindowTest : public ProgramFolderTest {
+class SystemWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         RunStartupReaders();
     }
     QString param(int row) { return PositionalTable(LocalDbPath(), "参数表", "内容").text(row); }

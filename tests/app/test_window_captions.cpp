@@ -92,20 +92,17 @@ QStringList ClippedCaptions(QWidget* window) {
     return out;
 }
 
-class WindowCaptionTest : public ProgramFolderTest {
+class WindowCaptionTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         RunStartupReaders();
         RegisterAreaWindows();
     }
     void TearDown() override {
         ui::ClearModalDrivers();
         ui::ClearShownMessages();
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
 };
 

@@ -18,13 +18,10 @@
 
 namespace {
 
-class DialogTest : public ProgramFolderTest {
+class DialogTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         for (int i = 1; i <= 12; ++i) ItemCaptions[std::size_t(i)] = QStringLiteral("项%1").arg(i);
     }
     // Shows the dialog through its Run(), typing the keys into the named field.

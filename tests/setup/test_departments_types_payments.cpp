@@ -66,19 +66,16 @@ std::vector<Editor> editors() {
     };
 }
 
-class VenueListTest : public ProgramFolderTest {
+class VenueListTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
     }
     void TearDown() override {
         for (QWidget* w : std::initializer_list<QWidget*>{&Dept::Instance(), &Types::Instance(), &Pay::Instance()})
             w->hide();
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     static std::shared_ptr<db::Connection> db(const QString& path) { return db::Connection::open(path); }
     void fill(const Editor& e, const QStringList& names) {

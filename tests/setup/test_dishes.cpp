@@ -22,13 +22,10 @@ using Dish = Frm系统设置菜单编辑表;
 using Picker = Frm系统设置选择菜单;
 using Lines = Frm系统设置自动赠送编辑;
 
-class DishTest : public ProgramFolderTest {
+class DishTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         DishListWhere = {};
         DataChanged = false;
         CurDept.clear();
@@ -44,7 +41,7 @@ protected:
         Lines::Instance().openDishPicker = pickHook_;
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
         Decimals = 0;
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     qint64 dish(const QString& name, const QString& dept, const QString& extra = {}, const db::Params& values = {}) {

@@ -75,18 +75,15 @@ TEST(MenuCategoryKeys, RowsThatCannotBePlacedInOnePassAreKept) {
 
 // ---- the stored table
 
-class MenuCategoryTest : public ProgramFolderTest {
+class MenuCategoryTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
     }
     void TearDown() override {
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
         ui::ClearModalDrivers();
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     void store(const std::vector<Category>& rows) { menucat::SaveCategories(*menu(), rows); }

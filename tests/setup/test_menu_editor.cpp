@@ -23,13 +23,10 @@ using Editor = Frm系统设置菜单编辑器;
 using Printout = Frm系统设置菜单编辑器打印;
 using Dish = Frm系统设置菜单编辑表;
 
-class MenuEditorTest : public ProgramFolderTest {
+class MenuEditorTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         ASSERT_TRUE(prints_.isValid());
         print::SetPrintFolder(prints_.path());
         DishListWhere = {};
@@ -52,7 +49,7 @@ protected:
         VenueName.clear();
         Decimals = 0;
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }

@@ -17,13 +17,10 @@ namespace {
 using Prices = Frm系统设置控制时价编辑;
 using Floors = Frm系统设置楼面名称;
 
-class SetupWindowTest : public ProgramFolderTest {
+class SetupWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         decimals_ = Decimals;
         Decimals = 2;
         MainWindowState = 0;
@@ -35,7 +32,7 @@ protected:
         Decimals = decimals_;
         MainWindowState = 0;
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }

@@ -17,13 +17,10 @@ namespace {
 using Tables = Frm系统设置台面编辑;
 using Outputs = Frm系统设置出品定义;
 
-class TablesTest : public ProgramFolderTest {
+class TablesTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         MainWindowState = 0;
         auto c = cash();
         for (const char* d : {"大厅", "包'房"}) c->exec("INSERT INTO 部门表 (部门) VALUES (?)", {QString::fromUtf8(d)});
@@ -32,7 +29,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
     qint64 addTable(const QString& dept, const QString& no, const QString& state = QStringLiteral("空")) {
@@ -344,18 +341,15 @@ TEST_F(TablesTest, KeysMoveBetweenFieldsAndEscRestores) {
 
 // ---- output stations
 
-class OutputsTest : public ProgramFolderTest {
+class OutputsTest : public WindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        ui::SetTestMode(true);
-        ui::ClearShownMessages();
-        ui::ClearModalDrivers();
+        WindowTest::SetUp();
         Outputs::Instance().printerList = [] { return QStringList({"Kitchen", "Bar"}); };
     }
     void TearDown() override {
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
-        ProgramFolderTest::TearDown();
+        WindowTest::TearDown();
     }
     std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     void fill(const QList<QPair<QString, QString>>& rows) {
