@@ -434,7 +434,7 @@ void FrmCash::Launch(const FunctionButton& b) {
     if (!open) {
         QString name = QString::fromUtf8(b.caption).trimmed();
         name = name.mid(2);  // without the key letter and its point
-        ui::Msg(QStringLiteral("本版本尚未提供<%1>功能。").arg(name), QStringLiteral("提示"), ui::Icon::Information);
+        TellNotInThisBuild(name);
         Text1->setFocus();
         return;
     }

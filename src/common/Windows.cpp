@@ -1,5 +1,7 @@
 #include "common/Windows.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QHash>
 
 namespace {
@@ -20,4 +22,18 @@ QStringList RegisteredWindows() {
     QStringList names = registry().keys();
     names.sort();
     return names;
+}
+
+void TellNotInThisBuild(const QString& function) {
+    ui::Msg(QStringLiteral("本版本尚未提供<%1>功能。").arg(function), QStringLiteral("提示"), ui::Icon::Information);
+}
+
+bool OpenWindow(const QString& className, const QString& function) {
+    const WindowOpener* open = FindWindow(className);
+    if (!open) {
+        TellNotInThisBuild(function);
+        return false;
+    }
+    (*open)();
+    return true;
 }

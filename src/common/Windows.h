@@ -10,3 +10,9 @@ using WindowOpener = std::function<void()>;  // load the window and show it moda
 void RegisterWindow(const QString& className, WindowOpener open);
 const WindowOpener* FindWindow(const QString& className);
 QStringList RegisteredWindows();  // sorted
+
+// "本版本尚未提供<function>功能。": the answer for a window this build lacks.
+void TellNotInThisBuild(const QString& function);
+// Opens the window registered under className; without one tells so and
+// returns false. The caller's after-steps run either way.
+bool OpenWindow(const QString& className, const QString& function);

@@ -1,0 +1,108 @@
+#pragma once
+// The cashier's table board: one department's tables as a list, the selected
+// table's ordered lines and running bill, and the buttons its state allows.
+#include "frontdesk/BillFigures.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <array>
+#include <optional>
+
+class Frm收银系统 : public ui::Window {
+public:
+    static Frm收银系统& Instance();
+    static void Run();
+
+    // False, after telling why, when a file the board needs cannot be read: the board stays closed.
+    bool Form_Load();
+
+    // The Parts' routines.
+    void SetSQL();
+    void ShowFrame();
+    void SetNetwork();
+    void SetCurDepartExt();
+    void ShowSelectedTable();
+    void SetShow();
+    void ValuePrice();
+    void ShowColorMenu();
+    void ShowColor();
+    void Adjst();
+    void SetZhangNo();
+
+    // Handlers.
+    void Chk楼面_Click(int index);
+    void Opt合并_Click();
+    void Opt明细_Click();
+    void SmartNetXpButton切换_Click();
+    void MSFlexGrid1_DblClick();
+    bool MSFlexGrid1_KeyDown(int key);
+    void MSFlexGrid2_DblClick();  // on the cell under the mouse
+    void MSFlexGrid2_DblClickAt(int row, int col);
+    void SmartNetXpButton点菜_Click();
+    void SmartNetXpButton帐单_Click();
+    void SmartNetXpButton赠送_Click();
+    void SmartNetXpButton编辑_Click();
+    void SmartNetXpButton明细_Click();
+    void SmartNetXpButton返回_Click();
+    // Open, close and clear: the table action's targets.
+    void SmartNetXpButton开机_Click();
+    void SmartNetXpButton结帐_Click();
+    void SmartNetXpButton清台_Click();
+
+    // The time the room fee is charged to; the clock unless a test fixes it.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+    ui::FlexGrid* MSFlexGrid1;  // the table list
+    ui::FlexGrid* MSFlexGrid2;  // the selected table's lines, one per line
+    ui::FlexGrid* MSFlexGrid5;  // ... merged per dish
+    ui::FlexGrid* MSFlexGrid3;  // the graphic board
+    QGroupBox* Frame5;
+    QRadioButton *Opt明细, *Opt合并;
+    QGroupBox* Frame4;
+    QLabel* Label部门;
+    ui::DataCombo* DBCombo1;
+    ui::XpButton* SmartNetXpButton切换;
+    QGroupBox* Frame6;  // "楼面设置"
+    std::array<QCheckBox*, 4> Chk楼面;
+    QGroupBox* Frame1;
+    ui::XpButton* SmartNetXpButton台号;
+    QLineEdit *Text2, *Text15;
+    QGroupBox* Frame2;  // the bill figures
+    QLabel *Label9, *Label10, *Label3, *Label2, *Label11, *Label6, *Label12, *Label13;
+    QLineEdit *Text10, *Text4, *Text8, *Text6, *Text9;
+    ui::XpButton *SmartNetXpButton折扣, *SmartNetXpButton实收;
+    QGroupBox* Frame3;  // function buttons
+    ui::XpButton *SmartNetXpButton开机, *SmartNetXpButton点菜, *SmartNetXpButton结帐, *SmartNetXpButton清台,
+        *SmartNetXpButton帐单, *SmartNetXpButton赠送, *SmartNetXpButton换台, *SmartNetXpButton编辑,
+        *SmartNetXpButton明细, *SmartNetXpButton返回, *SmartNetXpButton导航, *SmartNetXpButton银箱;
+    ui::Timer* Timer1;
+
+    std::optional<db::Recordset> Dat收银, Dat部门, Dat楼面, Dat已点菜单, Dat已点菜统计;
+    bool GraphicView = false;
+    int TableCount = 0;
+    BillFigures figures;  // of the selected table, as ValuePrice left them
+
+protected:
+    void onEscape() override { SmartNetXpButton返回_Click(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    Frm收银系统();
+    void queryTables(const QStringList& floors);
+    void bindTables();
+    void queryLines();
+    QStringList chosenFloors() const;
+    // Sets the selected table's shared variables, opens the window, then re-shows the table.
+    void openForTable(const QString& className, const QString& function, bool requery);
+    void setEnabledIfChanged(ui::XpButton* b, bool on);
+
+    std::shared_ptr<db::Connection> cash_, menu_;
+    bool following_ = false;
+};
