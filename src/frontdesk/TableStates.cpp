@@ -1,0 +1,214 @@
+#include "frontdesk/TableStates.h"
+
+#include "common/Formats.h"
+#include "common/Lists.h"
+#include "common/Paths.h"
+
+#include <QDate>
+
+namespace {
+
+std::function<void(int)>& writeHook() {
+    static std::function<void(int)> h;
+    return h;
+}
+
+// Counts the rows one change writes, for the test hook.
+struct Writes {
+    int n = 0;
+    void one() {
+        ++n;
+        if (writeHook()) writeHook()(n);
+    }
+};
+
+// What a free table holds: the occupancy, reservation and banquet columns cleared.
+const QString kFreeRow = QStringLiteral(
+    "状态='空', 开房日期=NULL, 开房时间=NULL, 折扣=0, 房费=0, 人数=0, 实收=0, 价格=0, 优惠值=0, 房费值=0, "
+    "最底消费=0, 预付金额=0, 库编号=0, 主台面编号=0, 收银员='', 预订='', 备注='', 业务员='', 客户='', 台卡号='', "
+    "帐单编号='', 宴席台面表='', 主台面='', 会员卡号='', 免单=0");
+
+// The first table of the department's list with that number (the list is ordered by 台号).
+std::optional<std::pair<qint64, QString>> findTable(db::Connection& c, const QString& dept, const QString& tableNo) {
+    if (tableNo == kRetailTableNo) return std::nullopt;
+    db::Rows r = c.query(QStringLiteral("SELECT 编号, 状态 FROM 台面表 WHERE 部门=? AND 台号=? ORDER BY 台号, 编号 LIMIT 1"),
+                         {dept, tableNo});
+    if (r.empty()) return std::nullopt;
+    return std::make_pair(r.rows[0][0].toLongLong(), r.rows[0][1].toString());
+}
+
+bool freeRow(db::Connection& c, qint64 id, const QString& condition, db::Params params, Writes& w) {
+    params.insert(params.begin(), id);
+    c.exec(QStringLiteral("UPDATE 台面表 SET ") + kFreeRow + QStringLiteral(" WHERE 编号=?") + condition, params);
+    if (c.changes() == 0) return false;
+    w.one();
+    return true;
+}
+
+// The stored dates of one business day: plain dates and dates carrying a time alike.
+db::Params dayRange(const QString& businessDate) {
+    const QDate d = QDate::fromString(businessDate, QStringLiteral("yyyy-MM-dd"));
+    return {businessDate, d.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))};
+}
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+void SetTableWriteHook(std::function<void(int)> hook) { writeHook() = std::move(hook); }
+
+db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept, const QStringList& floors) {
+    QString sql = QStringLiteral("SELECT rowid AS rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>?");
+    db::Params params{dept, kRetailTableNo};
+    if (!floors.isEmpty()) {
+        QStringList marks;
+        for (const QString& f : floors) {
+            marks << QStringLiteral("?");
+            params.push_back(f);
+        }
+        sql += QStringLiteral(" AND 楼面名称 IN (") + marks.join(u',') + u')';
+    }
+    sql += QStringLiteral(" ORDER BY 台号, 编号");
+    return db::Recordset::query(std::move(cash), sql, params, QStringLiteral("台面表"));
+}
+
+db::Recordset DepartmentTables(const QString& dept, const QStringList& floors) {
+    return DepartmentTables(db::Connection::open(CashDbPath()), dept, floors);
+}
+
+bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId) {
+    auto c = db::Connection::open(CashDbPath());
+    db::Transaction t(*c);
+    Writes w;
+    const bool done = sessionId ? freeRow(*c, tableId, QStringLiteral(" AND coalesce(库编号,0)=?"), {*sessionId}, w)
+                                : freeRow(*c, tableId, {}, {}, w);
+    if (done) t.commit();
+    return done;
+}
+
+bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId) {
+    auto c = db::Connection::open(CashDbPath());
+    db::Transaction t(*c);
+    QString sql = QStringLiteral("SELECT 部门, 宴席台面表 FROM 台面表 WHERE 编号=?");
+    db::Params params{mainTableId};
+    if (sessionId) {
+        sql += QStringLiteral(" AND coalesce(库编号,0)=?");
+        params.push_back(*sessionId);
+    }
+    const db::Rows main = c->query(sql, params);
+    if (main.empty()) return false;
+    const QString dept = text(main.rows[0][0]);
+    const QString list = text(main.rows[0][1]);
+    Writes w;
+    freeRow(*c, mainTableId, {}, {}, w);
+    if (!list.isEmpty()) {
+        const int n = CountFields(list, QStringLiteral(","));
+        for (int i = 1; i <= n; ++i) {
+            const auto sub = findTable(*c, dept, GetField(list, i, QStringLiteral(",")));
+            if (sub && sub->first != mainTableId) freeRow(*c, sub->first, {}, {}, w);
+        }
+    }
+    t.commit();
+    return true;
+}
+
+int MarkTodaysReservations(const QString& dept) { return MarkTodaysReservations(dept, BusinessDate()); }
+
+int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
+    auto c = db::Connection::open(CashDbPath());
+    db::Transaction t(*c);
+    Writes w;
+
+    // Tables left reserved by an earlier day, a cancelled or an arrived reservation become free
+    // again; the state is tested once more by the write itself.
+    const db::Rows tables = c->query(
+        QStringLiteral("SELECT 编号 FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>? AND 状态 IN ('空','预') "
+                       "ORDER BY 台号, 编号"),
+        {dept, kRetailTableNo});
+    for (const auto& row : tables.rows)
+        freeRow(*c, row[0].toLongLong(), QStringLiteral(" AND 状态 IN ('空','预')"), {}, w);
+
+    db::Params range = dayRange(businessDate);
+    range.push_back(dept);
+    const db::Rows due = c->query(
+        QStringLiteral("SELECT 台号, 宴席台面表, 业务员, 客户名称, 订金, 主台面号, 主台面编号 FROM 预订表 "
+                       "WHERE 预订日期>=? AND 预订日期<? AND NOT coalesce(到达,0) AND 部门=? ORDER BY 编号"),
+        range);
+    int marked = 0;
+    for (const auto& r : due.rows) {
+        const QString mainNo = text(r[0]);
+        const auto main = findTable(*c, dept, mainNo);
+        if (!main || main->second != QStringLiteral("空")) continue;
+        const QString list = text(r[1]);
+        const QString customer = text(r[3]);
+        c->exec(QStringLiteral("UPDATE 台面表 SET 状态='预', 业务员=?, 客户=?, 宴席台面表=?, 主台面=?, 主台面编号=?, "
+                               "预付金额=? WHERE 编号=? AND 状态='空'"),
+                {text(r[2]), customer, list, text(r[5]), r[6].toLongLong(), r[4].toDouble(), main->first});
+        if (c->changes() == 0) continue;
+        w.one();
+        ++marked;
+        if (list.isEmpty()) continue;
+        const int n = CountFields(list, QStringLiteral(","));
+        for (int i = 1; i <= n; ++i) {
+            const auto sub = findTable(*c, dept, GetField(list, i, QStringLiteral(",")));
+            if (!sub || sub->second != QStringLiteral("空")) continue;
+            c->exec(QStringLiteral("UPDATE 台面表 SET 状态='预', 客户=?, 主台面=?, 主台面编号=? WHERE 编号=? AND 状态='空'"),
+                    {customer, mainNo, main->first, sub->first});
+            if (c->changes() == 0) continue;
+            w.one();
+            ++marked;
+        }
+    }
+    t.commit();
+    return marked;
+}
+
+bool MarkReservationArrived(const QString& dept, const QString& tableNo) {
+    return MarkReservationArrived(dept, tableNo, BusinessDate());
+}
+
+bool MarkReservationArrived(const QString& dept, const QString& tableNo, const QString& businessDate) {
+    auto c = db::Connection::open(CashDbPath());
+    db::Transaction t(*c);
+    db::Params params = dayRange(businessDate);
+    params.push_back(tableNo);
+    params.push_back(dept);
+    const db::Rows r = c->query(
+        QStringLiteral("SELECT 编号 FROM 预订表 WHERE 预订日期>=? AND 预订日期<? AND NOT coalesce(到达,0) "
+                       "AND 台号=? AND 部门=? ORDER BY 编号 LIMIT 1"),
+        params);
+    if (r.empty()) return false;
+    c->exec(QStringLiteral("UPDATE 预订表 SET 到达=? WHERE 编号=?"), {true, r.rows[0][0]});
+    Writes w;
+    w.one();
+    t.commit();
+    return true;
+}
+
+bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo) {
+    if (billNo.isEmpty()) return false;
+    auto c = db::Connection::open(CashDbPath());
+    db::Transaction t(*c);
+    c->exec(QStringLiteral("UPDATE 台面表 SET 帐单编号=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态 IN ('满','结帐')"),
+            {billNo, tableId, sessionId});
+    if (c->changes() == 0) return false;
+    Writes w;
+    w.one();
+    t.commit();
+    return true;
+}
+
+bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed) {
+    auto c = db::Connection::open(MenuDbPath());
+    db::Transaction t(*c);
+    const db::Rows r = c->query(QStringLiteral("SELECT coalesce(确认,0) FROM 已点菜单表 WHERE 自动编号=?"), {lineId});
+    if (r.empty()) return false;
+    const bool wanted = !shownConfirmed;
+    if ((r.rows[0][0].toLongLong() != 0) != wanted) {
+        c->exec(QStringLiteral("UPDATE 已点菜单表 SET 确认=? WHERE 自动编号=?"), {wanted, lineId});
+        Writes w;
+        w.one();
+    }
+    t.commit();
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The state of the front desk's tables (台面表 in 收银表.mdb) and of their ordered
+// lines: the list of a department's tables, freeing a table or a banquet, the
+// business day's reservations, the bill number and a line's confirmation.
+// No widgets: the table board, the table chooser and the touch board share it.
+//
+// Every change here is one immediate transaction that tests the stored row
+// again as it writes, so a change made meanwhile by another workstation is
+// never overwritten with what a stale list showed; a failure leaves every row
+// as it was.
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The retail counter's own row of 台面表, which no table list shows.
+inline const QString kRetailTableNo = QStringLiteral("零售");
+
+// The tables of a department, every column of 台面表 in its order, ordered by 台号,
+// without the retail counter's row; with floors given, only the tables whose
+// 楼面名称 is one of them. Updatable (its base table is 台面表).
+db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept,
+                               const QStringList& floors = {});
+db::Recordset DepartmentTables(const QString& dept, const QStringList& floors = {});  // on CashDbPath()
+
+// Frees one table: 状态 空, its occupancy, reservation and banquet columns cleared;
+// 房间单价 and the table's own columns stay. With sessionId given, only while the
+// row still holds that occupancy (库编号). False, writing nothing, when the row is
+// gone or holds another occupancy.
+bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId = std::nullopt);
+
+// Frees a banquet together: the main table (as ResetTableRow) and every table its
+// stored 宴席台面表 names, looked up among all tables of its department (a floor
+// filter of the board hides none). Entries naming no table are skipped. All or none.
+bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId = std::nullopt);
+
+// The board's reservation pass for a department: every 空 or 预 table becomes a clean
+// 空 table, then the not yet arrived reservations of the business day mark their
+// free tables 预 with salesman, customer, deposit and banquet list, and the free
+// tables of each banquet list as its sub-tables. A table in any other state (also
+// one another workstation opened meanwhile) is left as it is. Returns the number
+// of tables marked.
+int MarkTodaysReservations(const QString& dept);                             // BusinessDate()
+int MarkTodaysReservations(const QString& dept, const QString& businessDate);  // yyyy-MM-dd
+
+// The guests of a reserved table have come: the first not yet arrived reservation
+// of the business day for that table and department gets 到达. False when none.
+bool MarkReservationArrived(const QString& dept, const QString& tableNo);
+bool MarkReservationArrived(const QString& dept, const QString& tableNo, const QString& businessDate);
+
+// The number of the bill printed for a table's occupancy, into its 帐单编号.
+// False, writing nothing, for an empty number or when the table no longer holds
+// that occupancy.
+bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo);
+
+// Turns an ordered line (已点菜单表.自动编号, in 菜单表.mdb) to the opposite of the
+// confirmation the person saw (an empty one counts as not confirmed). True when
+// the line now stands so, also when another workstation turned it meanwhile;
+// false when the line is gone.
+bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed);
+
+// Tests: called after every row written inside one of the changes above, with the
+// number written so far; a hook that throws fails the change there.
+void SetTableWriteHook(std::function<void(int rowsWritten)> hook);
