@@ -13,6 +13,8 @@ QHash<QString, WindowOpener>& registry() {
 
 void RegisterWindow(const QString& className, WindowOpener open) { registry()[className] = std::move(open); }
 
+void UnregisterWindow(const QString& className) { registry().remove(className); }
+
 const WindowOpener* FindWindow(const QString& className) {
     auto it = registry().constFind(className);
     return it == registry().constEnd() ? nullptr : &it.value();

@@ -10,6 +10,7 @@ using WindowOpener = std::function<void()>;  // load the window and show it moda
 void RegisterWindow(const QString& className, WindowOpener open);
 const WindowOpener* FindWindow(const QString& className);
 QStringList RegisteredWindows();  // sorted
+void UnregisterWindow(const QString& className);  // tests put their stand-ins away
 
 // "本版本尚未提供<function>功能。": the answer for a window this build lacks.
 void TellNotInThisBuild(const QString& function);

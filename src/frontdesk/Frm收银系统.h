@@ -15,6 +15,9 @@
 #include <array>
 #include <optional>
 
+// The line marks: 1 tick, 2 cross, 3 red dot.
+const QPixmap& BoardMark(int kind);
+
 class Frm收银系统 : public ui::Window {
 public:
     static Frm收银系统& Instance();

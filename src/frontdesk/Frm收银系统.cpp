@@ -1,0 +1,654 @@
+#include "frontdesk/Frm收银系统.h"
+
+#include "common/Formats.h"
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/Rights.h"
+#include "common/SharedVars.h"
+#include "common/States.h"
+#include "common/Windows.h"
+#include "frontdesk/TableStates.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// Grid columns of the table list and of the detail grid (the tables' column order).
+constexpr int kColTableNo = 2, kColState = 6;
+constexpr int kColPrice = 4, kColConfirmed = 11, kColClass = 14, kLastMarkedCol = 21;
+constexpr Colour kUnconfirmedBack = 0xC0FFFF;
+constexpr Colour kSelectedTable = 0xFF8080;
+constexpr int kFloorBoxWidth = 1335, kFirstFloorLeft = 1000, kFloorGap = 100;
+
+const char* kKeysHint = "F2:开台   F3:点单    F4:结帐    F5:清台";
+
+QPixmap markPicture(int kind) {
+    QPixmap p(7, 7);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    if (kind == 1) {  // tick
+        g.setPen(QPen(QColor(0, 0, 64), 1));
+        g.drawLine(0, 3, 2, 5);
+        g.drawLine(2, 5, 6, 1);
+    } else if (kind == 2) {  // cross
+        g.setPen(QPen(Qt::red, 1));
+        g.drawLine(0, 0, 6, 6);
+        g.drawLine(0, 6, 6, 0);
+    } else {  // red dot, yellow centre
+        g.setPen(Qt::NoPen);
+        g.setBrush(Qt::red);
+        g.drawEllipse(0, 0, 7, 7);
+        g.setBrush(Qt::yellow);
+        g.drawEllipse(2, 2, 3, 3);
+    }
+    return p;
+}
+
+bool truthy(const QVariant& v) {
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) return v.toString().compare("true", Qt::CaseInsensitive) == 0 || v.toInt() != 0;
+    return v.toDouble() != 0;
+}
+
+std::vector<std::vector<QVariant>> allRows(db::Recordset& rs) {
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(rs.recordCount());
+    const int n = int(rs.fields().size());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        std::vector<QVariant> r(n);
+        for (int i = 0; i < n; ++i) r[i] = rs.field(i);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+QLineEdit* greyBox(const char* name, QWidget* parent) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    t->setReadOnly(true);
+    return t;
+}
+
+QLabel* label(const char* name, const char* caption, QWidget* parent) {
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    l->setObjectName(name);
+    return l;
+}
+
+}  // namespace
+
+const QPixmap& BoardMark(int kind) {
+    static const QPixmap marks[3] = {markPicture(1), markPicture(2), markPicture(3)};
+    return marks[std::clamp(kind, 1, 3) - 1];
+}
+
+Frm收银系统& Frm收银系统::Instance() {
+    static Frm收银系统* w = new Frm收银系统();
+    return *w;
+}
+
+void Frm收银系统::Run() {
+    Frm收银系统& w = Instance();
+    if (!w.Form_Load()) return;
+    ui::ShowModal(&w);
+    w.Timer1->setEnabled(false);
+    w.Timer1->setInterval(0);
+}
+
+Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLiteral("收银系统"), true) {
+    resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(8400));
+
+    Frame4 = new QGroupBox(this);
+    Frame4->setObjectName("Frame4");
+    Frame4->setGeometry(ui::TwipsRect(120, 60, 4200, 600));
+    Label部门 = label("Label部门", "部门", Frame4);
+    Label部门->setGeometry(ui::TwipsRect(120, 200, 500, 300));
+    DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame4);
+    DBCombo1->setGeometry(ui::TwipsRect(660, 170, 2000, 330));
+    SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame4);
+    SmartNetXpButton切换->setGeometry(ui::TwipsRect(2800, 140, 1200, 390));
+
+    Frame6 = new QGroupBox(QStringLiteral("楼面设置"), this);
+    Frame6->setObjectName("Frame6");
+    Frame6->setGeometry(ui::TwipsRect(4440, 60, 7000, 600));
+    for (int i = 0; i < 4; ++i) {
+        Chk楼面[i] = new QCheckBox(Frame6);
+        Chk楼面[i]->setObjectName(QStringLiteral("Chk楼面%1").arg(i));
+        Chk楼面[i]->setChecked(true);
+        Chk楼面[i]->setGeometry(ui::TwipsRect(kFirstFloorLeft + i * (kFloorBoxWidth + kFloorGap), 220,
+                                              kFloorBoxWidth, 300));
+        connect(Chk楼面[i], &QCheckBox::clicked, this, [this, i] { Chk楼面_Click(i); });
+    }
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 720, 4200, 6000));
+    MSFlexGrid1->setSelectByRow(true);
+    MSFlexGrid3 = new ui::FlexGrid("MSFlexGrid3", this);
+    MSFlexGrid3->setGeometry(ui::TwipsRect(120, 720, 4200, 6000));
+    MSFlexGrid3->hide();
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setGeometry(ui::TwipsRect(4440, 720, 7000, 540));
+    SmartNetXpButton台号 = new ui::XpButton("SmartNetXpButton台号", QStringLiteral("台号(&T)"), Frame1);
+    SmartNetXpButton台号->setGeometry(ui::TwipsRect(60, 100, 1000, 360));
+    Text2 = greyBox("Text2", Frame1);
+    Text2->setGeometry(ui::TwipsRect(1100, 100, 900, 360));
+    Text15 = greyBox("Text15", Frame1);
+    Text15->setGeometry(ui::TwipsRect(2060, 100, 4800, 360));
+
+    Frame5 = new QGroupBox(this);
+    Frame5->setObjectName("Frame5");
+    Frame5->setGeometry(ui::TwipsRect(4440, 1320, 7000, 420));
+    Opt明细 = new QRadioButton(QStringLiteral("明细"), Frame5);
+    Opt明细->setObjectName("Opt明细");
+    Opt明细->setGeometry(ui::TwipsRect(120, 80, 1000, 300));
+    Opt合并 = new QRadioButton(QStringLiteral("合并"), Frame5);
+    Opt合并->setObjectName("Opt合并");
+    Opt合并->setGeometry(ui::TwipsRect(1200, 80, 1000, 300));
+    connect(Opt明细, &QRadioButton::clicked, this, [this] { Opt明细_Click(); });
+    connect(Opt合并, &QRadioButton::clicked, this, [this] { Opt合并_Click(); });
+
+    MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
+    MSFlexGrid2->setGeometry(ui::TwipsRect(4440, 1800, 7000, 3600));
+    MSFlexGrid5 = new ui::FlexGrid("MSFlexGrid5", this);
+    MSFlexGrid5->setGeometry(ui::TwipsRect(4440, 1800, 7000, 3600));
+    MSFlexGrid5->hide();
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setGeometry(ui::TwipsRect(4440, 5460, 7000, 540));
+    Label9 = label("Label9", "小计", Frame2);
+    Text10 = greyBox("Text10", Frame2);
+    Label10 = label("Label10", "元", Frame2);
+    Label3 = label("Label3", "计时费", Frame2);
+    Text4 = greyBox("Text4", Frame2);
+    Label2 = label("Label2", "元", Frame2);
+    SmartNetXpButton折扣 = new ui::XpButton("SmartNetXpButton折扣", QStringLiteral("折扣(&Z)"), Frame2);
+    Text8 = greyBox("Text8", Frame2);
+    Label11 = label("Label11", "%", Frame2);
+    Label6 = label("Label6", "合计", Frame2);
+    Text6 = greyBox("Text6", Frame2);
+    Label12 = label("Label12", "元", Frame2);
+    SmartNetXpButton实收 = new ui::XpButton("SmartNetXpButton实收", QStringLiteral("实收(&A)"), Frame2);
+    Text9 = greyBox("Text9", Frame2);
+    Label13 = label("Label13", "元", Frame2);
+    {
+        int x = 60;
+        const std::vector<std::pair<QWidget*, int>> strip{
+            {Label9, 420}, {Text10, 800}, {Label10, 240}, {Label3, 600}, {Text4, 700}, {Label2, 240},
+            {SmartNetXpButton折扣, 800}, {Text8, 420}, {Label11, 200}, {Label6, 420}, {Text6, 800},
+            {Label12, 240}, {SmartNetXpButton实收, 800}, {Text9, 700}, {Label13, 200}};
+        for (auto [w, width] : strip) {
+            w->setGeometry(ui::TwipsRect(x, 120, width, 360));
+            x += width + 20;
+        }
+    }
+
+    Frame3 = new QGroupBox(this);
+    Frame3->setObjectName("Frame3");
+    Frame3->setGeometry(ui::TwipsRect(120, 6780, 11320, 600));
+    const std::vector<std::pair<ui::XpButton**, std::pair<const char*, const char*>>> buttons{
+        {&SmartNetXpButton开机, {"SmartNetXpButton开机", "开机(&K)"}},
+        {&SmartNetXpButton点菜, {"SmartNetXpButton点菜", "点单(&W)"}},
+        {&SmartNetXpButton结帐, {"SmartNetXpButton结帐", "结帐(&C)"}},
+        {&SmartNetXpButton清台, {"SmartNetXpButton清台", "清台(&L)"}},
+        {&SmartNetXpButton帐单, {"SmartNetXpButton帐单", "帐单(&F)"}},
+        {&SmartNetXpButton赠送, {"SmartNetXpButton赠送", "赠送(&S)"}},
+        {&SmartNetXpButton换台, {"SmartNetXpButton换台", "换台(&M)"}},
+        {&SmartNetXpButton编辑, {"SmartNetXpButton编辑", "编辑(&E)"}},
+        {&SmartNetXpButton明细, {"SmartNetXpButton明细", "明细(&X)"}},
+        {&SmartNetXpButton导航, {"SmartNetXpButton导航", "导航(&D)"}},
+        {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&Y)"}},
+        {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
+    };
+    int x = 60;
+    for (const auto& [member, names] : buttons) {
+        *member = new ui::XpButton(names.first, QString::fromUtf8(names.second), Frame3);
+        (*member)->setGeometry(ui::TwipsRect(x, 120, 900, 390));
+        x += 930;
+    }
+
+    Timer1 = new ui::Timer("Timer1", this);
+    Timer1->setInterval(0);
+    Timer1->onTimer = [this] { ShowSelectedTable(); };
+
+    statusBar()->setObjectName("StatusBar1");
+
+    MSFlexGrid1->onRowColChange = [this] {
+        if (!following_) ShowSelectedTable();
+    };
+    MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers) { return MSFlexGrid1_KeyDown(key); };
+    MSFlexGrid3->onKeyDown = MSFlexGrid1->onKeyDown;
+    MSFlexGrid2->onDblClick = [this] { MSFlexGrid2_DblClick(); };
+    SmartNetXpButton切换->onClick = [this] { SmartNetXpButton切换_Click(); };
+    SmartNetXpButton开机->onClick = [this] { SmartNetXpButton开机_Click(); };
+    SmartNetXpButton点菜->onClick = [this] { SmartNetXpButton点菜_Click(); };
+    SmartNetXpButton结帐->onClick = [this] { SmartNetXpButton结帐_Click(); };
+    SmartNetXpButton清台->onClick = [this] { SmartNetXpButton清台_Click(); };
+    SmartNetXpButton帐单->onClick = [this] { SmartNetXpButton帐单_Click(); };
+    SmartNetXpButton赠送->onClick = [this] { SmartNetXpButton赠送_Click(); };
+    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
+    SmartNetXpButton明细->onClick = [this] { SmartNetXpButton明细_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+}
+
+bool Frm收银系统::Form_Load() {
+    GraphicView = GetCashStateInt(QStringLiteral("导航标志")) == 1;
+    ui::SetBackColor(this, FormBackColor);
+    for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, MSFlexGrid5}) g->setGridFontSize(GridFontSize);
+    UseListColours(MSFlexGrid1);
+    Opt明细->setChecked(true);
+    Opt明细_Click();
+    for (QCheckBox* c : Chk楼面) c->setChecked(true);
+    Timer1->setEnabled(false);
+    Timer1->setInterval(0);
+    Dat收银.reset();
+    Dat已点菜单.reset();
+    Dat已点菜统计.reset();
+    TableCount = 0;
+
+    QStringList depts;
+    try {
+        cash_ = db::Connection::open(CashDbPath());
+        menu_ = db::Connection::open(MenuDbPath());
+        Dat部门 = db::Recordset::table(cash_, QStringLiteral("部门表"));
+        bool found = false;
+        for (Dat部门->moveFirst(); !Dat部门->eof(); Dat部门->moveNext()) {
+            const QString d = Dat部门->text(QStringLiteral("部门"));
+            depts << d;
+            if (!found && d == CurDept) found = true;
+        }
+        if (!found) CurDept = depts.isEmpty() ? QString() : depts.first();
+        WorkDept = CurDept;
+        Dat楼面 = db::Recordset::query(
+            cash_, QStringLiteral("SELECT rowid AS rowid, 部门, 楼面名称 FROM 楼面名称 WHERE 部门 = ? ORDER BY rowid"),
+            {WorkDept}, QStringLiteral("楼面名称"));
+        // The business day's reservations show as reserved before the list is read.
+        MarkTodaysReservations(WorkDept);
+        DBCombo1->fill(depts);
+        DBCombo1->setText(CurDept);
+
+        statusBar()->setPanelCount(4);
+        statusBar()->setPanelText(1, QStringLiteral("部门"));
+        statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(800));
+        statusBar()->setPanelText(2, WorkDept);
+        statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(800));
+        statusBar()->setPanelText(3, {});
+        statusBar()->setPanelWidth(3, ui::TwipsToPixelsX(5000));
+        statusBar()->setPanelText(4, QString::fromUtf8(kKeysHint));
+        statusBar()->setPanelWidth(4, ui::TwipsToPixelsX(5000));
+
+        SetSQL();
+        SetCurDepartExt();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return false;
+    }
+    // From here a failing step leaves the board open.
+    try {
+        if (TableCount > 0) MSFlexGrid1->setRow(1);
+        ShowSelectedTable();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    MSFlexGrid1->setFocus();
+    ShowFrame();
+    SetNetwork();
+    return true;
+}
+
+void Frm收银系统::queryTables(const QStringList& floors) {
+    Dat收银 = DepartmentTables(cash_, WorkDept, floors);
+    TableCount = Dat收银->recordCount();
+    bindTables();
+    if (TableCount > 0) Dat收银->moveFirst();
+}
+
+void Frm收银系统::bindTables() {
+    following_ = true;
+    MSFlexGrid1->bind(Dat收银->fields(), allRows(*Dat收银));
+    // Banquets at a glance: "*" after a main table, "^" after a sub-table.
+    for (int r = 1; r <= TableCount; ++r) {
+        Dat收银->move(r - 1);
+        QString no = Dat收银->text(QStringLiteral("台号"));
+        if (!Dat收银->text(QStringLiteral("宴席台面表")).trimmed().isEmpty()) no += "*";
+        else if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() != 0) no += "^";
+        MSFlexGrid1->setTextMatrix(r, kColTableNo, no);
+    }
+    MSFlexGrid1->setColAlignmentCode(kColState, 3);
+    if (TableCount > 0) MSFlexGrid1->setRow(1);
+    following_ = false;
+}
+
+void Frm收银系统::SetSQL() { queryTables({}); }
+
+QStringList Frm收银系统::chosenFloors() const {
+    QStringList floors;
+    for (QCheckBox* c : Chk楼面)
+        if (!c->isHidden() && c->isChecked()) floors << c->text();
+    return floors;
+}
+
+void Frm收银系统::ShowFrame() {
+    int n = 0;
+    if (Dat楼面) {
+        for (Dat楼面->moveFirst(); !Dat楼面->eof() && n < 4; Dat楼面->moveNext(), ++n)
+            Chk楼面[n]->setText(Dat楼面->text(QStringLiteral("楼面名称")));
+    }
+    for (int i = 0; i < 4; ++i) Chk楼面[i]->setVisible(i < n);
+}
+
+void Frm收银系统::Chk楼面_Click(int) {
+    try {
+        queryTables(chosenFloors());
+        ShowSelectedTable();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void Frm收银系统::Opt合并_Click() {
+    MSFlexGrid5->show();
+    MSFlexGrid2->hide();
+}
+
+void Frm收银系统::Opt明细_Click() {
+    MSFlexGrid2->show();
+    MSFlexGrid5->hide();
+}
+
+void Frm收银系统::SmartNetXpButton切换_Click() {
+    Timer1->setEnabled(false);
+    if (!HasRight(QStringLiteral("部门切换"))) {
+        ui::Msg(RefusalText(QStringLiteral("部门切换")), QStringLiteral("提示"), ui::Icon::Information);
+        SetNetwork();
+        return;
+    }
+    try {
+        WorkDept = DBCombo1->text();
+        Dat楼面 = db::Recordset::query(
+            cash_, QStringLiteral("SELECT rowid AS rowid, 部门, 楼面名称 FROM 楼面名称 WHERE 部门 = ? ORDER BY rowid"),
+            {WorkDept}, QStringLiteral("楼面名称"));
+        ShowFrame();
+        statusBar()->setPanelText(2, WorkDept);
+        SetSQL();
+        SetCurDepartExt();
+        ShowSelectedTable();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void Frm收银系统::SetCurDepartExt() {
+    QString word = QStringLiteral("台");
+    if (Dat部门 && Dat部门->recordCount() > 0 && Dat部门->findFirst(QStringLiteral("部门"), WorkDept))
+        word = Dat部门->text(QStringLiteral("后缀"));
+    DeptSuffix = word;
+    SmartNetXpButton开机->setCaption("开" + word + "(&K)");
+    SmartNetXpButton清台->setCaption("清" + word + "(&L)");
+    SmartNetXpButton换台->setCaption("换" + word + "(&M)");
+    SmartNetXpButton台号->setCaption(word + "号" + "(&T)");
+}
+
+void Frm收银系统::SetNetwork() {
+    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
+    if (!NetMode && Dat收银->field(QStringLiteral("房间单价")).toDouble() == 0) {
+        Timer1->setEnabled(false);
+        Timer1->setInterval(0);
+        return;
+    }
+    Timer1->setInterval(RefreshInterval);
+    Timer1->setEnabled(true);
+}
+
+void Frm收银系统::queryLines() {
+    Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 库编号 = ?"), {SessionId});
+    MSFlexGrid2->bind(Dat已点菜单->fields(), allRows(*Dat已点菜单));
+    Dat已点菜单->moveFirst();
+    Dat已点菜统计 = db::Recordset::query(
+        menu_,
+        "SELECT 名称, " + SqlFormatAmount("sum(份数)") + " AS 数量, 单位, " + SqlFormatAmount("sum(份数*单价)") +
+            " AS 金额, 分类 FROM 已点菜单表 WHERE 库编号 = ? GROUP BY 名称, 单位, 分类 ORDER BY 分类",
+        {SessionId});
+    MSFlexGrid5->bind(Dat已点菜统计->fields(), allRows(*Dat已点菜统计));
+}
+
+void Frm收银系统::ShowSelectedTable() {
+    if (!Dat收银 || TableCount == 0) {
+        Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号 = 0"));
+        MSFlexGrid2->bind(Dat已点菜单->fields(), {});
+        return;
+    }
+    Dat收银->move(std::max(1, MSFlexGrid1->row()) - 1);
+    if (!Dat收银->hasCurrent()) return;
+    MSFlexGrid1->setSelectionColours(kSelectedTable);
+    SetShow();
+    TableId = Dat收银->field(QStringLiteral("编号")).toInt();
+    SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();
+    queryLines();
+    ShowColorMenu();
+    ShowColor();
+    ValuePrice();
+    Adjst();
+    for (int c : {14, 11, 8, 7, 6, 5, 3}) MSFlexGrid2->setColAlignmentCode(c, 3);
+    SetNetwork();
+}
+
+void Frm收银系统::setEnabledIfChanged(ui::XpButton* b, bool on) {
+    if (b->isEnabled() != on) b->setEnabled(on);
+}
+
+void Frm收银系统::SetShow() {
+    const QString no = Dat收银->text(QStringLiteral("台号"));
+    const QString state = Dat收银->text(QStringLiteral("状态")).trimmed();
+    const QString banquet = Dat收银->text(QStringLiteral("宴席台面表"));
+    const QString main = Dat收银->text(QStringLiteral("主台面"));
+    const qint64 mainId = Dat收银->field(QStringLiteral("主台面编号")).toLongLong();
+    Text2->setText(no);
+    if (state == QStringLiteral("空")) Text15->clear();
+    else if (!banquet.isEmpty()) Text15->setText(no + "是主台面,副台面表为:" + banquet);
+    else if (!main.isEmpty()) Text15->setText(no + "是副台面,主台面为:" + main);
+    else Text15->setText(no + "是主台面");
+
+    enum { Free, Open, Closed, Reserved };
+    int s;
+    if (state == QStringLiteral("空")) s = Free;
+    else if (state == QStringLiteral("满")) s = Open;
+    else if (state == QStringLiteral("结帐")) s = Closed;
+    else if (state == QStringLiteral("预")) s = Reserved;
+    else return;  // 坏 and the rest start no action: the buttons stay as they were
+    const bool openSub = s == Open && mainId != 0;
+    const bool reservedSub = s == Reserved && mainId > 0;
+    setEnabledIfChanged(SmartNetXpButton开机, s == Free || (s == Reserved && !reservedSub));
+    setEnabledIfChanged(SmartNetXpButton点菜, s == Open);
+    setEnabledIfChanged(SmartNetXpButton结帐, (s == Open && !openSub) || s == Closed);
+    setEnabledIfChanged(SmartNetXpButton清台, s == Closed);
+    setEnabledIfChanged(SmartNetXpButton帐单, (s == Open && !openSub) || s == Closed);
+    for (ui::XpButton* b : {SmartNetXpButton折扣, SmartNetXpButton实收, SmartNetXpButton赠送, SmartNetXpButton换台})
+        setEnabledIfChanged(b, s == Open);
+    setEnabledIfChanged(SmartNetXpButton编辑, s == Open || s == Closed);
+    setEnabledIfChanged(SmartNetXpButton明细, s == Open || s == Closed);
+    if (s == Closed) SmartNetXpButton结帐->setCaption(QStringLiteral("续单(&C)"));
+    else if (s != Free) SmartNetXpButton结帐->setCaption(QStringLiteral("结帐(&C)"));
+    statusBar()->setPanelText(3, reservedSub ? QStringLiteral("请到主台开台") : QString());
+}
+
+void Frm收银系统::ValuePrice() {
+    const BillTable table = BillTableOf(*Dat收银);
+    const std::vector<BillLine> lines = BillLinesOf(*Dat已点菜单);
+    figures = ComputeBillFigures(table, lines, clock());
+    PublishBillFigures(figures);
+    for (int i = 0; i < int(lines.size()); ++i) MSFlexGrid2->setTextMatrix(i + 1, kColPrice, FormatAmount(lines[i].price));
+    const BillStrip strip = BillStripOf(table, figures);
+    Text8->setText(strip.discount);
+    Text10->setText(strip.subtotal);
+    Text9->setText(strip.received);
+    Text6->setText(strip.total);
+    Text4->setText(strip.roomFee);
+}
+
+void Frm收银系统::ShowColorMenu() {
+    if (!Dat已点菜单 || Dat已点菜单->recordCount() == 0) return;
+    int r = 1;
+    for (Dat已点菜单->moveFirst(); !Dat已点菜单->eof(); Dat已点菜单->moveNext(), ++r) {
+        const QVariant c = Dat已点菜单->field(QStringLiteral("确认"));
+        if (c.isNull() || truthy(c)) continue;
+        for (int col = 1; col <= kLastMarkedCol && col < MSFlexGrid2->cols(); ++col)
+            MSFlexGrid2->setCellBackColor(r, col, kUnconfirmedBack);
+    }
+    Dat已点菜单->moveFirst();
+}
+
+void Frm收银系统::ShowColor() {
+    if (!Dat已点菜单 || Dat已点菜单->recordCount() == 0) return;
+    int r = 1;
+    for (Dat已点菜单->moveFirst(); !Dat已点菜单->eof(); Dat已点菜单->moveNext(), ++r) {
+        const QVariant cls = Dat已点菜单->field(QStringLiteral("折扣"));
+        const int k = cls.isNull() ? -1 : cls.toInt();
+        MSFlexGrid2->setTextMatrix(r, kColClass, {});
+        MSFlexGrid2->setCellPicture(r, kColClass, BoardMark(k == 0 ? 1 : k == 3 ? 3 : 2));
+        MSFlexGrid2->setTextMatrix(r, kColConfirmed, {});
+        MSFlexGrid2->setCellPicture(r, kColConfirmed,
+                                    BoardMark(truthy(Dat已点菜单->field(QStringLiteral("确认"))) ? 1 : 2));
+    }
+    Dat已点菜单->moveFirst();
+}
+
+void Frm收银系统::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColState);
+}
+
+void Frm收银系统::SetZhangNo() {
+    if (BillNo.isEmpty()) return;
+    StoreBillNo(TableId, SessionId, BillNo);
+}
+
+void Frm收银系统::MSFlexGrid2_DblClick() { MSFlexGrid2_DblClickAt(MSFlexGrid2->mouseRow(), MSFlexGrid2->mouseCol()); }
+
+void Frm收银系统::MSFlexGrid2_DblClickAt(int row, int col) {
+    if (col != kColConfirmed || !Dat已点菜单 || Dat已点菜单->recordCount() == 0) return;
+    if (row < 1 || row > Dat已点菜单->recordCount()) return;
+    const int top = MSFlexGrid2->topRow();
+    try {
+        Dat已点菜单->move(row - 1);
+        ToggleLineConfirmed(Dat已点菜单->field(QStringLiteral("自动编号")).toLongLong(),
+                            truthy(Dat已点菜单->field(QStringLiteral("确认"))));
+        ShowSelectedTable();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setTopRow(top);
+}
+
+void Frm收银系统::MSFlexGrid1_DblClick() {
+    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
+    const QString state = Dat收银->text(QStringLiteral("状态")).trimmed();
+    if (state == QStringLiteral("空") || state == QStringLiteral("预")) SmartNetXpButton开机_Click();
+    else if (state == QStringLiteral("满")) SmartNetXpButton结帐_Click();
+    else if (state == QStringLiteral("结帐")) SmartNetXpButton清台_Click();
+}
+
+bool Frm收银系统::MSFlexGrid1_KeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: MSFlexGrid1_DblClick(); return true;
+    case Qt::Key_Escape: SmartNetXpButton返回_Click(); return true;
+    case Qt::Key_F2: SmartNetXpButton开机_Click(); return true;
+    case Qt::Key_F3: SmartNetXpButton点菜_Click(); return true;
+    case Qt::Key_F4: SmartNetXpButton结帐_Click(); return true;
+    case Qt::Key_F5: SmartNetXpButton清台_Click(); return true;
+    default: return false;
+    }
+}
+
+void Frm收银系统::openForTable(const QString& className, const QString& function, bool requery) {
+    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
+    TableId = Dat收银->field(QStringLiteral("编号")).toInt();
+    TableNo = Dat收银->text(QStringLiteral("台号"));
+    SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();
+    const int row = MSFlexGrid1->row();
+    OpenWindow(className, function);
+    try {
+        if (requery) {
+            SetSQL();
+            if (row >= 1 && row <= TableCount) MSFlexGrid1->setRow(row);
+        }
+        ShowSelectedTable();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+// Opening, closing and clearing a table come with the opening and settlement steps of the board.
+void Frm收银系统::SmartNetXpButton开机_Click() {}
+void Frm收银系统::SmartNetXpButton结帐_Click() {}
+void Frm收银系统::SmartNetXpButton清台_Click() {}
+
+void Frm收银系统::SmartNetXpButton点菜_Click() {
+    if (!SmartNetXpButton点菜->isEnabled()) return;
+    if (!HasRight(QStringLiteral("菜单登入"))) {
+        ui::Msg(RefusalText(QStringLiteral("菜单登入")), QStringLiteral("提示"), ui::Icon::Information);
+        return;
+    }
+    Timer1->setEnabled(false);
+    openForTable(QStringLiteral("Frm菜单登入"), QStringLiteral("点单"), true);
+}
+
+void Frm收银系统::SmartNetXpButton帐单_Click() {
+    if (!SmartNetXpButton帐单->isEnabled()) return;
+    Timer1->setEnabled(false);
+    BillMode = QStringLiteral("1");
+    BillCashier = CurEmployeeName;
+    PublishBillFigures(figures);
+    BillNo.clear();
+    const QString className = QStringLiteral("Frm帐单");
+    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
+    TableId = Dat收银->field(QStringLiteral("编号")).toInt();
+    TableNo = Dat收银->text(QStringLiteral("台号"));
+    SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();
+    OpenWindow(className, QStringLiteral("帐单"));
+    try {
+        SetZhangNo();
+        const int row = MSFlexGrid1->row();
+        SetSQL();
+        if (row >= 1 && row <= TableCount) MSFlexGrid1->setRow(row);
+        ShowSelectedTable();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void Frm收银系统::SmartNetXpButton赠送_Click() {
+    if (!SmartNetXpButton赠送->isEnabled()) return;
+    DataChanged = false;
+    openForTable(QStringLiteral("Frm菜单赠送"), QStringLiteral("赠送"), false);
+}
+
+void Frm收银系统::SmartNetXpButton编辑_Click() {
+    if (!SmartNetXpButton编辑->isEnabled()) return;
+    Timer1->setEnabled(false);
+    DataChanged = false;
+    openForTable(QStringLiteral("Frm收银台面编辑"), QStringLiteral("编辑"), true);
+}
+
+void Frm收银系统::SmartNetXpButton明细_Click() {
+    if (!SmartNetXpButton明细->isEnabled()) return;
+    openForTable(QStringLiteral("Frm收银已点菜明细"), QStringLiteral("明细"), false);
+}
+
+void Frm收银系统::SmartNetXpButton返回_Click() {
+    Timer1->setEnabled(false);
+    Timer1->setInterval(0);
+    SetCashStateInt(QStringLiteral("导航标志"), GraphicView ? 1 : 0);
+    accept();
+}
+
+void Frm收银系统::mouseDoubleClickEvent(QMouseEvent* e) { ui::Window::mouseDoubleClickEvent(e); }

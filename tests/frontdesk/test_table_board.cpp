@@ -1,0 +1,319 @@
+#include "Fixture.h"
+#include "common/Convert.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Windows.h"
+#include "frontdesk/Frm收银系统.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QFile>
+
+namespace {
+
+using Board = Frm收银系统;
+const QDateTime kNow = QDateTime::fromString("2024-05-10T20:00:00", Qt::ISODate);
+
+class BoardTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        saved_ = {Decimals, NetMode, RefreshInterval, CurDept, CurEmployeeId};
+        Decimals = 0;
+        NetMode = false;
+        RefreshInterval = 5000;
+        auto c = cash();
+        c->exec("DELETE FROM 部门表");
+        c->exec("DELETE FROM 楼面名称");
+        c->exec("DELETE FROM 台面表");
+        c->exec("DELETE FROM 预订表");
+        c->exec("INSERT INTO 部门表 (部门, 后缀) VALUES ('大厅', '台')");
+        c->exec("INSERT INTO 部门表 (部门, 后缀) VALUES ('包房', '房')");
+        for (const char* f : {"一楼", "二楼", "三楼"}) c->exec("INSERT INTO 楼面名称 VALUES ('大厅', ?)", {f});
+        menu()->exec("DELETE FROM 已点菜单表");
+        CurDept = QStringLiteral("大厅");
+        login(true);
+    }
+    void TearDown() override {
+        Board::Instance().hide();
+        for (const char* w : {"Frm帐单", "Frm菜单登入"}) UnregisterWindow(w);
+        std::tie(Decimals, NetMode, RefreshInterval, CurDept, CurEmployeeId) = saved_;
+        WindowTest::TearDown();
+    }
+    void login(bool switchDept) {
+        auto car = db::Connection::open(CarDbPath());
+        car->exec("DELETE FROM 员工档案");
+        car->exec("INSERT INTO 员工档案 (姓名, 收银操作, 部门切换, 菜单登入) VALUES ('王', 1, ?, 1)", {switchDept ? 1 : 0});
+        CurEmployeeId = std::int32_t(car->lastInsertId());
+    }
+    std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
+    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
+    qint64 addTable(const QString& no, const QString& state = QStringLiteral("空"), const QString& floor = "一楼",
+                    const QString& dept = "大厅") {
+        auto c = cash();
+        c->exec("INSERT INTO 台面表 (台号, 部门, 楼面名称, 状态) VALUES (?, ?, ?, ?)", {no, dept, floor, state});
+        return c->lastInsertId();
+    }
+    void set(qint64 id, const QString& column, const QVariant& v) {
+        cash()->exec(QStringLiteral("UPDATE 台面表 SET %1 = ? WHERE 编号 = ?").arg(column), {v, id});
+    }
+    qint64 addLine(int session, double qty, double price, bool confirmed, int cls) {
+        auto m = menu();
+        m->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 折扣, 库编号) VALUES ('菜', ?, ?, ?, ?, ?)",
+                {qty, price, confirmed ? 1 : 0, cls, session});
+        return m->lastInsertId();
+    }
+    Board& load() {
+        Board& w = Board::Instance();
+        w.clock = [] { return kNow; };
+        EXPECT_TRUE(w.Form_Load());
+        return w;
+    }
+    // Selects the list row of the table, as the cashier's click does.
+    void select(Board& w, const QString& no) {
+        for (int r = 1; r < w.MSFlexGrid1->rows(); ++r) {
+            if (w.MSFlexGrid1->textMatrix(r, 2).startsWith(no) &&
+                w.MSFlexGrid1->textMatrix(r, 2).size() <= no.size() + 1) {
+                w.MSFlexGrid1->setRow(r);
+                w.ShowSelectedTable();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no table " << no.toStdString();
+    }
+    QStringList listed(Board& w) {
+        QStringList nos;
+        for (int r = 1; r < w.MSFlexGrid1->rows(); ++r) nos << w.MSFlexGrid1->textMatrix(r, 2);
+        return nos;
+    }
+    std::tuple<std::int16_t, bool, std::int32_t, QString, std::int32_t> saved_;
+};
+
+}  // namespace
+
+// Example 1 on the board: the strip, the published figures, and a line confirmed by a double-click.
+TEST_F(BoardTest, BillFiguresOfTheSelectedTable) {
+    const qint64 id = addTable("8", "满");
+    set(id, "库编号", 7);
+    set(id, "折扣", 90);
+    set(id, "最底消费", 300);
+    set(id, "房间单价", 60);
+    set(id, "开房日期", "2024-05-10");
+    set(id, "开房时间", "18:30:00");
+    addLine(7, 2, 30, true, 0);
+    addLine(7, 1, 50, true, 1);
+    addLine(7, 1, 20, true, 3);
+    const qint64 forty = addLine(7, 1, 40, false, 0);
+    addLine(8, 1, 1000, true, 0);  // another occupancy's line
+
+    Board& w = load();
+    select(w, "8");
+    EXPECT_EQ(TableId, id);
+    EXPECT_EQ(SessionId, 7);
+    EXPECT_EQ(w.Text10->text(), "200");
+    EXPECT_EQ(w.Text4->text(), "90");
+    EXPECT_EQ(w.Text8->text(), "90");
+    EXPECT_EQ(w.Text6->text(), "194");
+    EXPECT_EQ(w.Text9->text(), "0");
+    EXPECT_TRUE(NumbersEqual(BillDue, 194));
+    EXPECT_TRUE(NumbersEqual(BillMinCharge, 300));
+    ASSERT_EQ(w.MSFlexGrid2->rows(), 5);
+    EXPECT_EQ(w.MSFlexGrid2->cellBackColor(4, 2), 0xC0FFFFu);  // the unconfirmed line
+    EXPECT_EQ(w.MSFlexGrid2->cellPicture(4, 11).cacheKey(), BoardMark(2).cacheKey());
+    EXPECT_EQ(w.MSFlexGrid2->cellPicture(3, 14).cacheKey(), BoardMark(3).cacheKey());
+    EXPECT_EQ(w.MSFlexGrid2->cellPicture(1, 11).cacheKey(), BoardMark(1).cacheKey());
+
+    w.MSFlexGrid2_DblClickAt(4, 11);
+    EXPECT_EQ(w.Text10->text(), "240");
+    EXPECT_EQ(w.Text6->text(), "230");
+    EXPECT_EQ(menu()->scalar("SELECT 确认 FROM 已点菜单表 WHERE 自动编号 = ?", {forty}).toInt(), 1);
+    EXPECT_EQ(w.MSFlexGrid2->cellPicture(4, 11).cacheKey(), BoardMark(1).cacheKey());
+    w.MSFlexGrid2_DblClickAt(4, 10);  // another column: nothing
+    EXPECT_EQ(w.Text6->text(), "230");
+    w.MSFlexGrid2_DblClickAt(4, 11);
+    EXPECT_EQ(w.Text6->text(), "194");
+
+    // The merged view sums every line per dish, gifts and unconfirmed included.
+    ASSERT_EQ(w.MSFlexGrid5->rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid5->textMatrix(1, 4), "170");
+}
+
+TEST_F(BoardTest, ButtonsFollowTheTablesState) {
+    const qint64 main = addTable("8", "满");
+    set(main, "宴席台面表", "5,6");
+    const qint64 sub = addTable("5", "满");
+    set(sub, "主台面", "8");
+    set(sub, "主台面编号", main);
+    addTable("1", "空");
+    addTable("2", "结帐");
+    addTable("3", "坏");
+
+    Board& w = load();
+    const std::vector<ui::XpButton*> all{w.SmartNetXpButton开机, w.SmartNetXpButton点菜, w.SmartNetXpButton结帐,
+                                         w.SmartNetXpButton清台, w.SmartNetXpButton帐单, w.SmartNetXpButton折扣,
+                                         w.SmartNetXpButton实收, w.SmartNetXpButton赠送, w.SmartNetXpButton换台,
+                                         w.SmartNetXpButton编辑, w.SmartNetXpButton明细};
+    auto enabled = [&] {
+        QStringList on;
+        for (ui::XpButton* b : all)
+            if (b->isEnabled()) on << b->objectName().mid(16);
+        return on.join(' ');
+    };
+    const struct {
+        const char* no;
+        const char* on;
+        const char* banquet;
+        const char* close;
+    } cases[] = {
+        {"1", "开机", "", "结帐(&C)"},
+        {"8", "点菜 结帐 帐单 折扣 实收 赠送 换台 编辑 明细", "8是主台面,副台面表为:5,6", "结帐(&C)"},
+        {"5", "点菜 折扣 实收 赠送 换台 编辑 明细", "5是副台面,主台面为:8", "结帐(&C)"},
+        {"2", "结帐 清台 帐单 编辑 明细", "2是主台面", "续单(&C)"},
+        {"3", "结帐 清台 帐单 编辑 明细", "3是主台面", "续单(&C)"},  // 坏 keeps what was shown
+    };
+    for (const auto& c : cases) {
+        select(w, c.no);
+        SCOPED_TRACE(c.no);
+        EXPECT_EQ(enabled(), QString::fromUtf8(c.on));
+        EXPECT_EQ(w.Text15->text(), QString::fromUtf8(c.banquet));
+        EXPECT_EQ(w.SmartNetXpButton结帐->text(), QString::fromUtf8(c.close));
+    }
+    EXPECT_EQ(listed(w), (QStringList{"1", "2", "3", "5^", "8*"}));
+}
+
+TEST_F(BoardTest, FloorBoxesFilterTheList) {
+    addTable("1", "空", "一楼");
+    addTable("2", "空", "二楼");
+    addTable("3", "空", "三楼");
+    addTable("零售", "空", "一楼");
+    addTable("9", "空", "一楼", "包房");
+    Board& w = load();
+    const int lefts[] = {1000, 2435, 3870};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(w.Chk楼面[i]->isHidden());
+        EXPECT_EQ(w.Chk楼面[i]->x(), ui::TwipsToPixelsX(lefts[i]));
+    }
+    EXPECT_TRUE(w.Chk楼面[3]->isHidden());
+    EXPECT_EQ(listed(w), (QStringList{"1", "2", "3"}));
+
+    w.Chk楼面[0]->setChecked(false);
+    w.Chk楼面_Click(0);
+    EXPECT_EQ(listed(w), (QStringList{"2", "3"}));
+    w.Chk楼面[2]->setChecked(false);
+    w.Chk楼面_Click(2);
+    EXPECT_EQ(listed(w), (QStringList{"2"}));
+    EXPECT_EQ(w.Text2->text(), "2");
+    w.Chk楼面[1]->setChecked(false);
+    w.Chk楼面_Click(1);
+    EXPECT_EQ(listed(w), (QStringList{"1", "2", "3"}));  // none ticked: every table
+    EXPECT_EQ(w.TableCount, 3);
+}
+
+TEST_F(BoardTest, DepartmentSwitchNeedsItsRightAndTakesTheSeatWord) {
+    addTable("1");
+    addTable("9", "空", "", "包房");
+    login(false);
+    Board& w = load();
+    w.DBCombo1->setText("包房");
+    w.SmartNetXpButton切换_Click();
+    EXPECT_EQ(ui::LastMessage(), "您没有<部门切换>的权限");
+    EXPECT_EQ(WorkDept, "大厅");
+    EXPECT_EQ(listed(w), (QStringList{"1"}));
+
+    login(true);
+    w.SmartNetXpButton切换_Click();
+    EXPECT_EQ(WorkDept, "包房");
+    EXPECT_EQ(DeptSuffix, "房");
+    EXPECT_EQ(listed(w), (QStringList{"9"}));
+    EXPECT_EQ(w.statusBar()->panelText(2), "包房");
+    EXPECT_EQ(w.SmartNetXpButton开机->text(), "开房(&K)");
+    EXPECT_EQ(w.SmartNetXpButton清台->text(), "清房(&L)");
+    EXPECT_EQ(w.SmartNetXpButton换台->text(), "换房(&M)");
+    EXPECT_EQ(w.SmartNetXpButton台号->text(), "房号(&T)");
+    EXPECT_TRUE(w.Chk楼面[0]->isHidden());  // 包房 has no floors
+    EXPECT_EQ(CurDept, "大厅");
+
+    w.DBCombo1->setText("仓库");  // no such department
+    w.SmartNetXpButton切换_Click();
+    EXPECT_EQ(DeptSuffix, "台");
+    EXPECT_TRUE(listed(w).isEmpty());
+}
+
+TEST_F(BoardTest, UnknownDepartmentFallsToTheFirst) {
+    addTable("1");
+    CurDept = QStringLiteral("后厨");
+    Board& w = load();
+    EXPECT_EQ(CurDept, "大厅");
+    EXPECT_EQ(WorkDept, "大厅");
+    EXPECT_EQ(listed(w), (QStringList{"1"}));
+
+    cash()->exec("DELETE FROM 部门表");
+    load();
+    EXPECT_EQ(CurDept, "");
+    EXPECT_EQ(DeptSuffix, "台");
+}
+
+TEST_F(BoardTest, AFileThatCannotBeReadKeepsTheBoardClosed) {
+    ASSERT_TRUE(QFile::remove(CashDbPath()));
+    EXPECT_FALSE(Board::Instance().Form_Load());
+    ASSERT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Warning);
+}
+
+TEST_F(BoardTest, RefreshTimerByRoomPriceAndNetwork) {
+    const qint64 timed = addTable("1", "满");
+    set(timed, "房间单价", 60);
+    addTable("2", "满");
+    Board& w = load();
+    select(w, "1");
+    EXPECT_TRUE(w.Timer1->isEnabled());
+    EXPECT_EQ(w.Timer1->interval(), 5000);
+    select(w, "2");
+    EXPECT_FALSE(w.Timer1->isEnabled());
+    EXPECT_EQ(w.Timer1->interval(), 0);
+    NetMode = true;
+    select(w, "2");
+    EXPECT_TRUE(w.Timer1->isEnabled());
+    EXPECT_EQ(w.Timer1->interval(), 5000);
+}
+
+// Today's reservations show at load: the main table with its deposit, its banquet tables as sub-tables.
+TEST_F(BoardTest, TodaysReservationsAreMarkedAtLoad) {
+    DayEndTime = QTime(0, 0);
+    addTable("8");
+    addTable("9");
+    addTable("10");
+    cash()->exec("INSERT INTO 预订表 (预订日期, 部门, 台号, 业务员, 客户名称, 订金, 宴席台面表) "
+                 "VALUES (?, '大厅', '8', '王', '李先生', 500, '9,10')",
+                 {QDate::currentDate().toString("yyyy-MM-dd")});
+    Board& w = load();
+    EXPECT_EQ(listed(w), (QStringList{"10^", "8*", "9^"}));
+    select(w, "8");
+    EXPECT_TRUE(NumbersEqual(BillPrepaid, 500));
+    EXPECT_TRUE(w.SmartNetXpButton开机->isEnabled());
+    select(w, "9");
+    EXPECT_FALSE(w.SmartNetXpButton开机->isEnabled());
+    EXPECT_EQ(w.statusBar()->panelText(3), "请到主台开台");
+}
+
+// Windows of later steps open by class name; without one the board tells so and goes on.
+TEST_F(BoardTest, BillAndOrderEntryOpenByClassName) {
+    const qint64 id = addTable("8", "满");
+    set(id, "库编号", 7);
+    Board& w = load();
+    select(w, "8");
+    w.SmartNetXpButton点菜_Click();
+    EXPECT_EQ(ui::LastMessage(), "本版本尚未提供<点单>功能。");
+
+    QString seenTable;
+    RegisterWindow("Frm帐单", [&] {
+        seenTable = TableNo;
+        EXPECT_EQ(BillMode, "1");
+        BillNo = QStringLiteral("1005");
+    });
+    w.SmartNetXpButton帐单_Click();
+    EXPECT_EQ(seenTable, "8");
+    EXPECT_EQ(cash()->scalar("SELECT 帐单编号 FROM 台面表 WHERE 编号 = ?", {id}).toString(), "1005");
+}
