@@ -1,6 +1,8 @@
 #include "frontdesk/Frm收银系统.h"
 
+#include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/Widths.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -105,36 +107,39 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
 
     Frame4 = new QGroupBox(this);
     Frame4->setObjectName("Frame4");
-    Frame4->setGeometry(ui::TwipsRect(120, 60, 4200, 600));
+    Frame4->setGeometry(ui::TwipsRect(120, 7080, 2535, 615));
     Label部门 = label("Label部门", "部门", Frame4);
-    Label部门->setGeometry(ui::TwipsRect(120, 200, 500, 300));
+    Label部门->setGeometry(ui::TwipsRect(60, 220, 420, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame4);
-    DBCombo1->setGeometry(ui::TwipsRect(660, 170, 2000, 330));
+    DBCombo1->setGeometry(ui::TwipsRect(480, 190, 1100, 330));
     SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame4);
-    SmartNetXpButton切换->setGeometry(ui::TwipsRect(2800, 140, 1200, 390));
+    SmartNetXpButton切换->setGeometry(ui::TwipsRect(1620, 160, 860, 390));
 
     Frame6 = new QGroupBox(QStringLiteral("楼面设置"), this);
     Frame6->setObjectName("Frame6");
-    Frame6->setGeometry(ui::TwipsRect(4440, 60, 7000, 600));
+    Frame6->setGeometry(ui::TwipsRect(2760, 1440, 6975, 495));
     for (int i = 0; i < 4; ++i) {
         Chk楼面[i] = new QCheckBox(Frame6);
         Chk楼面[i]->setObjectName(QStringLiteral("Chk楼面%1").arg(i));
         Chk楼面[i]->setChecked(true);
-        Chk楼面[i]->setGeometry(ui::TwipsRect(kFirstFloorLeft + i * (kFloorBoxWidth + kFloorGap), 220,
+        Chk楼面[i]->setGeometry(ui::TwipsRect(kFirstFloorLeft + i * (kFloorBoxWidth + kFloorGap), 170,
                                               kFloorBoxWidth, 300));
         connect(Chk楼面[i], &QCheckBox::clicked, this, [this, i] { Chk楼面_Click(i); });
     }
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 720, 4200, 6000));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 840, 2535, 6015));
     MSFlexGrid1->setSelectByRow(true);
     MSFlexGrid3 = new ui::FlexGrid("MSFlexGrid3", this);
-    MSFlexGrid3->setGeometry(ui::TwipsRect(120, 720, 4200, 6000));
+    MSFlexGrid3->setGeometry(ui::TwipsRect(120, 2040, 11655, 4815));
     MSFlexGrid3->hide();
+    MSFlexGrid4 = new ui::FlexGrid("MSFlexGrid4", this);
+    MSFlexGrid4->setGeometry(ui::TwipsRect(0, 0, 3015, 375));
+    MSFlexGrid4->hide();
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
-    Frame1->setGeometry(ui::TwipsRect(4440, 720, 7000, 540));
+    Frame1->setGeometry(ui::TwipsRect(2760, 840, 8895, 525));
     SmartNetXpButton台号 = new ui::XpButton("SmartNetXpButton台号", QStringLiteral("台号(&T)"), Frame1);
     SmartNetXpButton台号->setGeometry(ui::TwipsRect(60, 100, 1000, 360));
     Text2 = greyBox("Text2", Frame1);
@@ -144,25 +149,25 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
 
     Frame5 = new QGroupBox(this);
     Frame5->setObjectName("Frame5");
-    Frame5->setGeometry(ui::TwipsRect(4440, 1320, 7000, 420));
+    Frame5->setGeometry(ui::TwipsRect(9720, 1440, 1935, 495));
     Opt明细 = new QRadioButton(QStringLiteral("明细"), Frame5);
     Opt明细->setObjectName("Opt明细");
-    Opt明细->setGeometry(ui::TwipsRect(120, 80, 1000, 300));
+    Opt明细->setGeometry(ui::TwipsRect(100, 140, 800, 300));
     Opt合并 = new QRadioButton(QStringLiteral("合并"), Frame5);
     Opt合并->setObjectName("Opt合并");
-    Opt合并->setGeometry(ui::TwipsRect(1200, 80, 1000, 300));
+    Opt合并->setGeometry(ui::TwipsRect(1000, 140, 800, 300));
     connect(Opt明细, &QRadioButton::clicked, this, [this] { Opt明细_Click(); });
     connect(Opt合并, &QRadioButton::clicked, this, [this] { Opt合并_Click(); });
 
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
-    MSFlexGrid2->setGeometry(ui::TwipsRect(4440, 1800, 7000, 3600));
+    MSFlexGrid2->setGeometry(ui::TwipsRect(2760, 2040, 8895, 4815));
     MSFlexGrid5 = new ui::FlexGrid("MSFlexGrid5", this);
-    MSFlexGrid5->setGeometry(ui::TwipsRect(4440, 1800, 7000, 3600));
+    MSFlexGrid5->setGeometry(ui::TwipsRect(2760, 2040, 8895, 4815));
     MSFlexGrid5->hide();
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(ui::TwipsRect(4440, 5460, 7000, 540));
+    Frame2->setGeometry(ui::TwipsRect(2760, 7080, 8775, 615));
     Label9 = label("Label9", "小计", Frame2);
     Text10 = greyBox("Text10", Frame2);
     Label10 = label("Label10", "元", Frame2);
@@ -192,7 +197,7 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
 
     Frame3 = new QGroupBox(this);
     Frame3->setObjectName("Frame3");
-    Frame3->setGeometry(ui::TwipsRect(120, 6780, 11320, 600));
+    Frame3->setGeometry(ui::TwipsRect(0, 0, 11895, 750));
     const std::vector<std::pair<ui::XpButton**, std::pair<const char*, const char*>>> buttons{
         {&SmartNetXpButton开机, {"SmartNetXpButton开机", "开机(&K)"}},
         {&SmartNetXpButton点菜, {"SmartNetXpButton点菜", "点单(&W)"}},
@@ -226,6 +231,10 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
     MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
     MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers) { return MSFlexGrid1_KeyDown(key); };
     MSFlexGrid3->onKeyDown = MSFlexGrid1->onKeyDown;
+    MSFlexGrid3->onRowColChange = [this] {
+        if (!following_) MSFlexGrid3_RowColChange();
+    };
+    SmartNetXpButton导航->onClick = [this] { SmartNetXpButton导航_Click(); };
     MSFlexGrid2->onDblClick = [this] { MSFlexGrid2_DblClick(); };
     SmartNetXpButton切换->onClick = [this] { SmartNetXpButton切换_Click(); };
     SmartNetXpButton开机->onClick = [this] { SmartNetXpButton开机_Click(); };
@@ -241,9 +250,11 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
 
 bool Frm收银系统::Form_Load() {
     GraphicView = GetCashStateInt(QStringLiteral("导航标志")) == 1;
+    SetColor();
     ui::SetBackColor(this, FormBackColor);
     for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, MSFlexGrid5}) g->setGridFontSize(GridFontSize);
     UseListColours(MSFlexGrid1);
+    floors_.clear();
     Opt明细->setChecked(true);
     Opt明细_Click();
     for (QCheckBox* c : Chk楼面) c->setChecked(true);
@@ -286,6 +297,7 @@ bool Frm收银系统::Form_Load() {
         statusBar()->setPanelWidth(4, ui::TwipsToPixelsX(5000));
 
         SetSQL();
+        SetWidth();
         SetCurDepartExt();
     } catch (const std::exception& e) {
         ShowDbError(e);
@@ -301,10 +313,12 @@ bool Frm收银系统::Form_Load() {
     MSFlexGrid1->setFocus();
     ShowFrame();
     SetNetwork();
+    ShowButtonTitle();
     return true;
 }
 
 void Frm收银系统::queryTables(const QStringList& floors) {
+    floors_ = floors;
     Dat收银 = DepartmentTables(cash_, WorkDept, floors);
     TableCount = Dat收银->recordCount();
     bindTables();
@@ -314,20 +328,15 @@ void Frm收银系统::queryTables(const QStringList& floors) {
 void Frm收银系统::bindTables() {
     following_ = true;
     MSFlexGrid1->bind(Dat收银->fields(), allRows(*Dat收银));
-    // Banquets at a glance: "*" after a main table, "^" after a sub-table.
-    for (int r = 1; r <= TableCount; ++r) {
-        Dat收银->move(r - 1);
-        QString no = Dat收银->text(QStringLiteral("台号"));
-        if (!Dat收银->text(QStringLiteral("宴席台面表")).trimmed().isEmpty()) no += "*";
-        else if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() != 0) no += "^";
-        MSFlexGrid1->setTextMatrix(r, kColTableNo, no);
-    }
     MSFlexGrid1->setColAlignmentCode(kColState, 3);
     if (TableCount > 0) MSFlexGrid1->setRow(1);
     following_ = false;
 }
 
-void Frm收银系统::SetSQL() { queryTables({}); }
+void Frm收银系统::SetSQL() {
+    queryTables({});
+    ShowColorMan();
+}
 
 QStringList Frm收银系统::chosenFloors() const {
     QStringList floors;
@@ -348,7 +357,10 @@ void Frm收银系统::ShowFrame() {
 void Frm收银系统::Chk楼面_Click(int) {
     try {
         queryTables(chosenFloors());
-        ShowSelectedTable();
+        SetWidth();
+        if (GraphicView) DrawNomal();
+        else ShowColorMan();
+        ActiveMSFlex();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -380,7 +392,15 @@ void Frm收银系统::SmartNetXpButton切换_Click() {
         statusBar()->setPanelText(2, WorkDept);
         SetSQL();
         SetCurDepartExt();
-        ShowSelectedTable();
+        if (GraphicView) {
+            DrawNomal();
+            following_ = true;
+            MSFlexGrid3->setRow(0);
+            MSFlexGrid3->setCol(1);
+            following_ = false;
+            MSFlexGrid3->setFocus();
+        }
+        ActiveMSFlex();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -477,7 +497,8 @@ void Frm收银系统::SetShow() {
     setEnabledIfChanged(SmartNetXpButton明细, s == Open || s == Closed);
     if (s == Closed) SmartNetXpButton结帐->setCaption(QStringLiteral("续单(&C)"));
     else if (s != Free) SmartNetXpButton结帐->setCaption(QStringLiteral("结帐(&C)"));
-    statusBar()->setPanelText(3, reservedSub ? QStringLiteral("请到主台开台") : QString());
+    if (reservedSub) statusBar()->setPanelText(3, QStringLiteral("请到主台开台"));
+    ShowButtonTitle();
 }
 
 void Frm收银系统::ValuePrice() {
@@ -648,7 +669,325 @@ void Frm收银系统::SmartNetXpButton返回_Click() {
     Timer1->setEnabled(false);
     Timer1->setInterval(0);
     SetCashStateInt(QStringLiteral("导航标志"), GraphicView ? 1 : 0);
+    SaveWidth();
     accept();
 }
 
-void Frm收银系统::mouseDoubleClickEvent(QMouseEvent* e) { ui::Window::mouseDoubleClickEvent(e); }
+// A double-click on the window's own surface keeps the dragged widths and lays the panels out by them.
+void Frm收银系统::mouseDoubleClickEvent(QMouseEvent* e) {
+    ui::Window::mouseDoubleClickEvent(e);
+    if (childAt(e->position().toPoint())) return;
+    SaveWidth();
+    SetWidth();
+    Layout();
+}
+
+void Frm收银系统::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    Layout();
+}
+
+namespace {
+
+struct Box {
+    int x, y, w, h;  // twips
+};
+Box boxOf(const QWidget* w) {
+    return {ui::PixelsToTwipsX(w->x()), ui::PixelsToTwipsY(w->y()), ui::PixelsToTwipsX(w->width()),
+            ui::PixelsToTwipsY(w->height())};
+}
+void place(QWidget* w, const Box& b) { w->setGeometry(ui::TwipsRect(b.x, b.y, std::max(0, b.w), std::max(0, b.h))); }
+
+}  // namespace
+
+void Frm收银系统::Layout() {
+    if (laying_ || !Dat部门) return;
+    laying_ = true;
+    constexpr int kMinWidth = 12000;
+    if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
+    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    Box f3 = boxOf(Frame3);
+    f3.w = W - 130;
+    place(Frame3, f3);
+    Box g1 = boxOf(MSFlexGrid1), g2 = boxOf(MSFlexGrid2), f1 = boxOf(Frame1), f2 = boxOf(Frame2), f4 = boxOf(Frame4),
+        f5 = boxOf(Frame5), f6 = boxOf(Frame6);
+    if (!GraphicView) {
+        MSFlexGrid1->show();
+        g1.w = listWidth_;
+        g1.h = H - g1.y - f4.h - 1000;
+        f4.y = H - f4.h - 900;
+        g2.x = g1.x + g1.w + 200;
+        f1.x = f2.x = g2.x;
+        g2.y = f6.y + f6.h + 100;
+        g2.h = H - g2.y - f2.h - 1000;
+        f2.y = f4.y;
+        f1.w = f2.w = W - g2.x - 300;
+        g2.w = f2.w;
+        f5.x = g2.x + g2.w - f5.w;
+        f6.w = g2.w - f5.w;
+        f6.x = f1.x;
+        for (auto [w, b] : {std::pair<QWidget*, Box>{MSFlexGrid1, g1}, {Frame4, f4}, {MSFlexGrid2, g2}, {Frame1, f1},
+                            {Frame2, f2}, {Frame5, f5}, {Frame6, f6}, {MSFlexGrid5, g2}})
+            place(w, b);
+        MSFlexGrid1->setColAlignmentCode(kColState, 3);
+    } else {
+        Box g3 = boxOf(MSFlexGrid3), g4 = boxOf(MSFlexGrid4);
+        g2.h = 2000;
+        g2.y = f2.y - 2000 - 100;
+        g3.y = f6.y + f6.h + 100;
+        g3.x = g1.x;
+        g3.w = W - 2 * g3.x;
+        g3.h = H - f1.y - f1.h - f2.h - 400 - f3.h - 600;
+        MSFlexGrid3->show();
+        g4.y = f1.y + 80;
+        g2.x = W / 2 - g2.w / 2;
+        MSFlexGrid2->hide();
+        f6.x = g3.x;
+        f6.w = g3.w;
+        f4.y = H - f4.h - 900;
+        f2.y = f4.y;
+        f2.w = W - g3.x - 300;
+        f1.x = g3.x;
+        f1.w = f6.w - g4.w - 200;
+        g4.x = f1.x + f1.w + 100;
+        for (auto [w, b] : {std::pair<QWidget*, Box>{MSFlexGrid2, g2}, {MSFlexGrid3, g3}, {MSFlexGrid4, g4},
+                            {Frame6, f6}, {Frame4, f4}, {Frame2, f2}, {Frame1, f1}})
+            place(w, b);
+        MSFlexGrid1->hide();
+        MSFlexGrid4->show();
+        try {
+            DrawNomal();
+            DrawColorTitle();
+            following_ = true;
+            MSFlexGrid3->setRow(std::min(1, MSFlexGrid3->rows() - 1));
+            MSFlexGrid3->setCol(1);
+            MSFlexGrid3->setRow(0);
+            following_ = false;
+            MSFlexGrid3->setFocus();
+            Frame5->hide();
+            ActiveMSFlex();
+        } catch (const std::exception& e) {
+            following_ = false;
+            ShowDbError(e);
+        }
+    }
+    laying_ = false;
+}
+
+void Frm收银系统::SetWidth() {
+    LoadCashWidth(QStringLiteral("收银管理"));
+    const int d = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
+    for (int c = 0; c <= 40 && c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
+    MSFlexGrid1->setColWidthTwips(2, CashWidths["台号"]);
+    MSFlexGrid1->setColWidthTwips(3, CashWidths["类型"]);
+    MSFlexGrid1->setColWidthTwips(kColState, 6 * d);
+    MSFlexGrid1->setColAlignmentCode(kColState, 3);
+    int sum = 0;
+    for (int c = 1; c <= 24 && c < MSFlexGrid1->cols(); ++c) sum += MSFlexGrid1->colWidthTwips(c);
+    listWidth_ = sum + 500;
+    for (int c = 0; c <= 26 && c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
+    const std::pair<int, const char*> detail[] = {{2, "名称"}, {3, "份数"}, {4, "单价"},  {5, "单位"},
+                                                  {6, "分类"}, {7, "日期"}, {8, "时间"},  {10, "台号"},
+                                                  {14, "折扣"}, {19, "经办人"}, {20, "备注"}};
+    for (auto [c, slot] : detail) MSFlexGrid2->setColWidthTwips(c, CashWidths[slot]);
+    MSFlexGrid2->setColWidthTwips(kColConfirmed, 5 * d);
+    SetWidth5();
+}
+
+void Frm收银系统::SetWidth5() {
+    LoadCashWidth(QStringLiteral("收银系统合并"));
+    MSFlexGrid5->setColWidthTwips(0, 0);
+    const std::pair<int, const char*> merged[] = {{1, "名称"}, {2, "份数"}, {3, "单位"}, {4, "单价"}, {5, "分类"}};
+    for (auto [c, slot] : merged) MSFlexGrid5->setColWidthTwips(c, CashWidths[slot]);
+    for (int c : {2, 3, 5}) MSFlexGrid5->setColAlignmentCode(c, 3);
+    MSFlexGrid5->setColAlignmentCode(4, 7);
+}
+
+void Frm收银系统::SaveWidth() {
+    CashWidths["台号"] = std::int16_t(MSFlexGrid1->colWidthTwips(2));
+    CashWidths["类型"] = std::int16_t(MSFlexGrid1->colWidthTwips(3));
+    const std::pair<int, const char*> detail[] = {{2, "名称"}, {3, "份数"}, {4, "单价"},  {5, "单位"},
+                                                  {6, "分类"}, {7, "日期"}, {8, "时间"},  {14, "折扣"},
+                                                  {19, "经办人"}, {20, "备注"}};
+    for (auto [c, slot] : detail) CashWidths[slot] = std::int16_t(MSFlexGrid2->colWidthTwips(c));
+    SaveCashWidth(QStringLiteral("收银管理"));
+    const std::pair<int, const char*> merged[] = {{1, "名称"}, {2, "份数"}, {3, "单位"}, {4, "单价"}, {5, "分类"}};
+    for (auto [c, slot] : merged) CashWidths[slot] = std::int16_t(MSFlexGrid5->colWidthTwips(c));
+    SaveCashWidth(QStringLiteral("收银系统合并"));
+}
+
+void Frm收银系统::SetColor() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frame4, Frame5, Frame6, Opt合并, Opt明细})
+        ui::SetBackColor(w, AreaColor);
+    for (QCheckBox* c : Chk楼面) ui::SetBackColor(c, AreaColor);
+    for (ui::XpButton* b : {SmartNetXpButton台号, SmartNetXpButton折扣, SmartNetXpButton实收, SmartNetXpButton切换})
+        b->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame3, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton银箱, SmartNetXpButton开机, SmartNetXpButton点菜, SmartNetXpButton结帐,
+                            SmartNetXpButton清台, SmartNetXpButton帐单, SmartNetXpButton赠送, SmartNetXpButton换台,
+                            SmartNetXpButton编辑, SmartNetXpButton导航, SmartNetXpButton明细, SmartNetXpButton返回})
+        b->setFaceColor(MenuColor);
+}
+
+void Frm收银系统::SmartNetXpButton导航_Click() {
+    if (GraphicView) {
+        MSFlexGrid1->show();
+        MSFlexGrid2->show();
+        Frame5->show();
+        MSFlexGrid3->hide();
+        MSFlexGrid4->hide();
+        GraphicView = false;
+        try {
+            ShowColorMan();
+            ActiveMSFlex();
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+        Layout();
+        return;
+    }
+    MSFlexGrid1->hide();
+    GraphicView = true;
+    // Layout draws the board and its legend and selects the first table.
+    Layout();
+}
+
+void Frm收银系统::DrawNomal() {
+    MSFlexGrid3->hide();
+    following_ = true;
+    MSFlexGrid3->setRows(0);
+    BoardCols = int(RoundHalfEven(double(ui::PixelsToTwipsX(MSFlexGrid3->width())) / 1000.0 - 1));
+    BoardCols = std::max(1, BoardCols);
+    MSFlexGrid3->setFixedRows(0);
+    MSFlexGrid3->setCols(BoardCols + 1);
+    MSFlexGrid3->setFixedCols(1);
+    MSFlexGrid3->setColWidthTwips(0, 0);
+    for (int c = 1; c <= BoardCols; ++c) {
+        MSFlexGrid3->setColWidthTwips(c, 1000);
+        MSFlexGrid3->setColAlignmentCode(c, 4);
+    }
+    queryTables(floors_);
+    if (TableCount == 0) {
+        following_ = false;
+        return;
+    }
+    const int rows = (TableCount + BoardCols - 1) / BoardCols;
+    MSFlexGrid3->setRows(rows);
+    for (int r = 0; r < rows; ++r) MSFlexGrid3->setRowHeight(r, ui::TwipsToPixelsY(650));
+    for (int k = 1; k <= TableCount; ++k) {
+        Dat收银->move(k - 1);
+        const int r = (k - 1) / BoardCols, c = (k - 1) % BoardCols + 1;
+        QString no = Dat收银->text(QStringLiteral("台号"));
+        if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() > 0) no += "^";
+        else if (!Dat收银->text(QStringLiteral("宴席台面表")).isEmpty()) no += "*";
+        MSFlexGrid3->setTextMatrix(
+            r, c, no + "\n" + Dat收银->text(QStringLiteral("类型")) + "\n" + Dat收银->text(QStringLiteral("客户")));
+        if (auto colour = TableStateColor(Dat收银->text(QStringLiteral("状态")).trimmed()))
+            MSFlexGrid3->setCellBackColor(r, c, *colour);
+    }
+    Dat收银->moveFirst();
+    following_ = false;
+    MSFlexGrid3->show();
+}
+
+void Frm收银系统::ShowColorMan() {
+    if (TableCount == 0 || !Dat收银) return;
+    for (int k = 1; k <= TableCount; ++k) {
+        Dat收银->move(k - 1);
+        const QString cell = MSFlexGrid1->textMatrix(k, kColTableNo);
+        if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() > 0) {
+            if (!cell.endsWith('^')) MSFlexGrid1->setTextMatrix(k, kColTableNo, cell + "^");
+        } else if (!Dat收银->text(QStringLiteral("宴席台面表")).isEmpty()) {
+            if (!cell.endsWith('*')) MSFlexGrid1->setTextMatrix(k, kColTableNo, cell + "*");
+        }
+    }
+    Dat收银->moveFirst();
+}
+
+int Frm收银系统::Get_MSFlexGridNo() const {
+    return std::min(MSFlexGrid3->row() * BoardCols + MSFlexGrid3->col(), TableCount);
+}
+
+void Frm收银系统::SetMsflexGridNo(int k) {
+    if (k < 1) return;
+    following_ = true;
+    MSFlexGrid3->setRow((k - 1) / BoardCols);
+    MSFlexGrid3->setCol((k - 1) % BoardCols + 1);
+    following_ = false;
+    MSFlexGrid3_RowColChange();
+    MSFlexGrid3->setFocus();
+}
+
+void Frm收银系统::MSFlexGrid3_RowColChange() {
+    if (TableCount == 0 || !Dat收银) return;
+    // Column 0 names no table: the list is never moved before its first row.
+    const int k = std::max(1, Get_MSFlexGridNo());
+    Dat收银->move(k - 1);
+    TableId = Dat收银->field(QStringLiteral("编号")).toInt();
+    SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();
+    queryLines();
+    SetShow();
+    ValuePrice();
+}
+
+void Frm收银系统::DrawOne() {
+    if (Dat收银 && Dat收银->hasCurrent()) DrawOneStyle(Dat收银->text(QStringLiteral("状态")).trimmed());
+}
+
+void Frm收银系统::DrawOneStyle(const QString& state) {
+    if (auto colour = TableStateColor(state)) MSFlexGrid3->setCellBackColor(MSFlexGrid3->row(), MSFlexGrid3->col(), *colour);
+}
+
+void Frm收银系统::SetRowCol() {
+    saved_ = {MSFlexGrid1->row(), MSFlexGrid1->topRow(), MSFlexGrid3->row(), MSFlexGrid3->col(), MSFlexGrid3->topRow()};
+}
+
+void Frm收银系统::BackRowCol() {
+    following_ = true;
+    if (!GraphicView) {
+        if (saved_.listRow < MSFlexGrid1->rows()) MSFlexGrid1->setRow(saved_.listRow);
+        MSFlexGrid1->setTopRow(saved_.listTop);
+    } else {
+        if (saved_.boardRow < MSFlexGrid3->rows()) MSFlexGrid3->setRow(saved_.boardRow);
+        MSFlexGrid3->setCol(saved_.boardCol);
+        MSFlexGrid3->setTopRow(saved_.boardTop);
+    }
+    following_ = false;
+    ActiveMSFlex();
+}
+
+void Frm收银系统::ActiveMSFlex() {
+    if (!GraphicView) {
+        ShowSelectedTable();
+        MSFlexGrid1->setFocus();
+        SetNetwork();
+        return;
+    }
+    MSFlexGrid3_RowColChange();
+    MSFlexGrid3->setFocus();
+    DrawOne();
+    SetNetwork();
+}
+
+void Frm收银系统::DrawColorTitle() {
+    MSFlexGrid4->setRows(1);
+    MSFlexGrid4->setCols(6);
+    MSFlexGrid4->setFixedRows(0);
+    MSFlexGrid4->setFixedCols(0);
+    const char* words[] = {"空", "满", "结帐", "坏", "预"};
+    for (int c = 0; c < 6; ++c) MSFlexGrid4->setColWidthTwips(c, 600);
+    for (int c = 0; c < 5; ++c) {
+        const QString w = QString::fromUtf8(words[c]);
+        MSFlexGrid4->setTextMatrix(0, c, w);
+        MSFlexGrid4->setColAlignmentCode(c, 4);
+        if (auto colour = TableStateColor(w)) MSFlexGrid4->setCellBackColor(0, c, *colour);
+    }
+}
+
+void Frm收银系统::ShowButtonTitle() {
+    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
+    const QString state = Dat收银->text(QStringLiteral("状态")).trimmed();
+    if (state == QStringLiteral("空")) statusBar()->setPanelText(3, QStringLiteral("回车:开台     ESC:返回"));
+    else if (state == QStringLiteral("满")) statusBar()->setPanelText(3, QStringLiteral("回车:结帐     ESC:返回"));
+    else if (state == QStringLiteral("结帐")) statusBar()->setPanelText(3, QStringLiteral("回车:清台     ESC:返回"));
+}

@@ -38,6 +38,27 @@ public:
     void ShowColor();
     void Adjst();
     void SetZhangNo();
+    // Layout, colours and column widths.
+    void Layout();
+    void SetWidth();
+    void SetWidth5();
+    void SaveWidth();
+    void SetColor();
+    int listWidth() const { return listWidth_; }
+    // The graphic board and the banquet markers.
+    void SmartNetXpButton导航_Click();
+    void DrawNomal();
+    void ShowColorMan();
+    int Get_MSFlexGridNo() const;
+    void SetMsflexGridNo(int k);
+    void MSFlexGrid3_RowColChange();
+    void DrawOne();
+    void DrawOneStyle(const QString& state);
+    void SetRowCol();
+    void BackRowCol();
+    void ActiveMSFlex();
+    void DrawColorTitle();
+    void ShowButtonTitle();
 
     // Handlers.
     void Chk楼面_Click(int index);
@@ -66,6 +87,7 @@ public:
     ui::FlexGrid* MSFlexGrid2;  // the selected table's lines, one per line
     ui::FlexGrid* MSFlexGrid5;  // ... merged per dish
     ui::FlexGrid* MSFlexGrid3;  // the graphic board
+    ui::FlexGrid* MSFlexGrid4;  // its colour legend
     QGroupBox* Frame5;
     QRadioButton *Opt明细, *Opt合并;
     QGroupBox* Frame4;
@@ -90,11 +112,13 @@ public:
     std::optional<db::Recordset> Dat收银, Dat部门, Dat楼面, Dat已点菜单, Dat已点菜统计;
     bool GraphicView = false;
     int TableCount = 0;
+    int BoardCols = 1;
     BillFigures figures;  // of the selected table, as ValuePrice left them
 
 protected:
     void onEscape() override { SmartNetXpButton返回_Click(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     Frm收银系统();
@@ -108,4 +132,10 @@ private:
 
     std::shared_ptr<db::Connection> cash_, menu_;
     bool following_ = false;
+    bool laying_ = false;
+    QStringList floors_;  // the floor filter of the current list query
+    int listWidth_ = 0;
+    struct {
+        int listRow = 1, listTop = 1, boardRow = 0, boardCol = 1, boardTop = 0;
+    } saved_;
 };

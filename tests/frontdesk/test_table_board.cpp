@@ -2,6 +2,7 @@
 #include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/States.h"
 #include "common/Windows.h"
 #include "frontdesk/Frm收银系统.h"
 #include "platform/db/Database.h"
@@ -316,4 +317,93 @@ TEST_F(BoardTest, BillAndOrderEntryOpenByClassName) {
     w.SmartNetXpButton帐单_Click();
     EXPECT_EQ(seenTable, "8");
     EXPECT_EQ(cash()->scalar("SELECT 帐单编号 FROM 台面表 WHERE 编号 = ?", {id}).toString(), "1005");
+}
+
+namespace {
+int dashTwips(QWidget* w) { return ui::PixelsToTwipsX(QFontMetrics(w->font()).horizontalAdvance('-')); }
+int twipsX(QWidget* w) { return ui::PixelsToTwipsX(w->x()); }
+}  // namespace
+
+TEST_F(BoardTest, ListViewLayoutFollowsTheStoredWidths) {
+    addTable("1");
+    Board& w = load();
+    w.resize(ui::TwipsToPixelsX(11000), ui::TwipsToPixelsY(9000));
+    w.Layout();
+    EXPECT_EQ(w.width(), ui::TwipsToPixelsX(12000));
+    const int d = dashTwips(w.MSFlexGrid1);
+    EXPECT_EQ(w.listWidth(), 800 + 900 + 6 * d + 500);  // the shipped 台号 and 类型 slots
+    EXPECT_NEAR(twipsX(w.MSFlexGrid2), 120 + w.listWidth() + 200, 30);
+    EXPECT_EQ(w.Frame1->x(), w.MSFlexGrid2->x());
+    EXPECT_EQ(w.MSFlexGrid5->geometry(), w.MSFlexGrid2->geometry());
+
+    // Widths the cashier dragged are kept: the table number widens in both grids, the state column comes back.
+    w.MSFlexGrid1->setColWidthTwips(2, 1200);
+    w.MSFlexGrid1->setColWidthTwips(6, 0);
+    w.MSFlexGrid2->setColWidthTwips(2, 0);
+    w.SmartNetXpButton返回_Click();
+    Board& again = load();
+    EXPECT_EQ(again.MSFlexGrid1->colWidthTwips(2), 1200);
+    EXPECT_EQ(again.MSFlexGrid2->colWidthTwips(10), 1200);
+    EXPECT_EQ(again.MSFlexGrid2->colWidthTwips(2), 0);
+    EXPECT_EQ(again.MSFlexGrid1->colWidthTwips(6), 6 * d);
+    EXPECT_EQ(again.MSFlexGrid1->colWidthTwips(5), 0);
+    EXPECT_EQ(again.listWidth(), 1200 + 900 + 6 * d + 500);
+}
+
+TEST_F(BoardTest, GraphicBoardCellsMapToTables) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 12; ++i) ids.push_back(addTable(QStringLiteral("%1").arg(i, 2, 10, QChar('0')), "空"));
+    set(ids[0], "状态", "满");
+    set(ids[0], "类型", "大台");
+    set(ids[0], "客户", "李先生");
+    set(ids[1], "状态", "修");  // a word without a colour
+    set(ids[2], "宴席台面表", "04");
+    set(ids[2], "状态", "满");  // the reservation pass clears free tables
+    set(ids[3], "主台面编号", ids[2]);
+    set(ids[3], "宴席台面表", "x");  // a sub-table shows only "^"
+    set(ids[3], "状态", "满");
+    Board& w = load();
+    w.resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(9000));
+    w.Layout();
+    w.ShowColorMan();  // twice: no doubled marker
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(3, 2), "03*");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(4, 2), "04^");
+
+    w.SmartNetXpButton导航_Click();
+    ASSERT_TRUE(w.GraphicView);
+    EXPECT_EQ(w.BoardCols, 11);
+    EXPECT_TRUE(w.MSFlexGrid1->isHidden());
+    EXPECT_FALSE(w.MSFlexGrid3->isHidden());
+    EXPECT_TRUE(w.Frame5->isHidden());
+    EXPECT_EQ(TableId, ids[0]);  // the first table is selected
+    EXPECT_EQ(w.MSFlexGrid3->textMatrix(0, 1), "01\n大台\n李先生");
+    EXPECT_EQ(w.MSFlexGrid3->cellBackColor(0, 1), 0xFFC0C0u);
+    EXPECT_EQ(w.MSFlexGrid3->cellBackColor(0, 2), w.MSFlexGrid3->backColor());
+    EXPECT_EQ(w.MSFlexGrid3->textMatrix(0, 3).section('\n', 0, 0), "03*");
+    EXPECT_EQ(w.MSFlexGrid3->textMatrix(0, 4).section('\n', 0, 0), "04^");
+    EXPECT_EQ(w.MSFlexGrid3->textMatrix(1, 1).section('\n', 0, 0), "12");
+    EXPECT_EQ(w.MSFlexGrid4->textMatrix(0, 2), "结帐");
+    EXPECT_EQ(w.MSFlexGrid4->cellBackColor(0, 2), 0xC0FFFFu);
+
+    w.SetMsflexGridNo(12);
+    EXPECT_EQ(w.MSFlexGrid3->row(), 1);
+    EXPECT_EQ(w.MSFlexGrid3->col(), 1);
+    EXPECT_EQ(TableId, ids[11]);
+    w.SetMsflexGridNo(11);
+    EXPECT_EQ(w.MSFlexGrid3->col(), 11);
+    EXPECT_EQ(TableId, ids[10]);
+    w.MSFlexGrid3->setCol(5);
+    w.MSFlexGrid3->setRow(1);  // past the last table: the last one
+    EXPECT_EQ(TableId, ids[11]);
+    EXPECT_EQ(w.Text2->text(), "12");
+    EXPECT_EQ(w.statusBar()->panelText(3), "回车:开台     ESC:返回");
+
+    w.SmartNetXpButton返回_Click();
+    EXPECT_EQ(GetCashStateInt("导航标志"), 1);
+    EXPECT_TRUE(load().GraphicView);
+    w.SmartNetXpButton导航_Click();
+    EXPECT_FALSE(w.GraphicView);
+    EXPECT_FALSE(w.MSFlexGrid1->isHidden());
+    w.SmartNetXpButton返回_Click();
+    EXPECT_EQ(GetCashStateInt("导航标志"), 0);
 }
