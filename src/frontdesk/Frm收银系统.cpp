@@ -570,7 +570,7 @@ void Frm收银系统::MSFlexGrid2_DblClickAt(int row, int col) {
 }
 
 void Frm收银系统::MSFlexGrid1_DblClick() {
-    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
+    if (!positionSelected()) return;
     const QString state = Dat收银->text(QStringLiteral("状态")).trimmed();
     if (state == QStringLiteral("空") || state == QStringLiteral("预")) SmartNetXpButton开机_Click();
     else if (state == QStringLiteral("满")) SmartNetXpButton结帐_Click();
@@ -590,79 +590,143 @@ bool Frm收银系统::MSFlexGrid1_KeyDown(int key) {
     }
 }
 
-void Frm收银系统::openForTable(const QString& className, const QString& function, bool requery) {
-    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
+bool Frm收银系统::positionSelected() {
+    if (TableCount == 0 || !Dat收银) return false;
+    const int k = GraphicView ? std::max(1, Get_MSFlexGridNo()) : std::max(1, MSFlexGrid1->row());
+    Dat收银->move(k - 1);
+    return Dat收银->hasCurrent();
+}
+
+void Frm收银系统::setTableVars() {
     TableId = Dat收银->field(QStringLiteral("编号")).toInt();
     TableNo = Dat收银->text(QStringLiteral("台号"));
     SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();
-    const int row = MSFlexGrid1->row();
-    OpenWindow(className, function);
+}
+
+QString Frm收银系统::selectedState() const { return Dat收银->text(QStringLiteral("状态")).trimmed(); }
+
+bool Frm收银系统::refused(const QString& right) {
+    if (HasRight(right)) return false;
+    ui::Msg(RefusalText(right), QStringLiteral("提示"), ui::Icon::Information);
+    SetNetwork();
+    return true;
+}
+
+// From the window's show on, an error ends no step: each after-step still runs.
+void Frm收银系统::openThenRun(const QString& className, const QString& function,
+                              std::initializer_list<std::function<void()>> after) {
     try {
-        if (requery) {
-            SetSQL();
-            if (row >= 1 && row <= TableCount) MSFlexGrid1->setRow(row);
-        }
-        ShowSelectedTable();
+        OpenWindow(className, function);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
+    for (const auto& step : after) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+    }
 }
 
-// Opening, closing and clearing a table come with the opening and settlement steps of the board.
+// Opening and closing a table come with the opening and closing steps of the board.
 void Frm收银系统::SmartNetXpButton开机_Click() {}
 void Frm收银系统::SmartNetXpButton结帐_Click() {}
-void Frm收银系统::SmartNetXpButton清台_Click() {}
 
-void Frm收银系统::SmartNetXpButton点菜_Click() {
-    if (!SmartNetXpButton点菜->isEnabled()) return;
-    if (!HasRight(QStringLiteral("菜单登入"))) {
-        ui::Msg(RefusalText(QStringLiteral("菜单登入")), QStringLiteral("提示"), ui::Icon::Information);
+void Frm收银系统::SmartNetXpButton清台_Click() {
+    if (!positionSelected()) return;
+    Timer1->setEnabled(false);
+    if (refused(QStringLiteral("收银操作"))) return;
+    SetRowCol();
+    if (selectedState() != QStringLiteral("结帐")) {
+        ActiveMSFlex();
         return;
     }
+    if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() != 0) {
+        ui::Msg("请到主台面<" + Dat收银->text(QStringLiteral("主台面")) + ">清台!", QStringLiteral("提示"),
+                ui::Icon::Information);
+        ActiveMSFlex();
+        return;
+    }
+    setTableVars();
+    openThenRun(QStringLiteral("Frm收银结帐确认"), QStringLiteral("结帐确认"),
+                {[this] { SetSQL(); },
+                 [this] {
+                     if (GraphicView) DrawNomal();
+                 },
+                 [this] { BackRowCol(); }});
+}
+
+void Frm收银系统::CleatMainTool() {
+    if (Dat收银 && Dat收银->hasCurrent()) ResetTableRow(Dat收银->field(QStringLiteral("编号")).toLongLong());
+}
+
+void Frm收银系统::CleatMain() {
+    CleatMainTool();
+    queryTables(floors_);
+    ShowColorMan();
+}
+
+void Frm收银系统::SmartNetXpButton点菜_Click() {
     Timer1->setEnabled(false);
-    openForTable(QStringLiteral("Frm菜单登入"), QStringLiteral("点单"), true);
+    if (refused(QStringLiteral("菜单登入"))) return;
+    if (!positionSelected() || selectedState() != QStringLiteral("满")) {
+        ActiveMSFlex();
+        return;
+    }
+    SaveWidth();
+    setTableVars();
+    SetRowCol();
+    openThenRun(QStringLiteral("Frm菜单登入"), QStringLiteral("点单"),
+                {[this] { ShowColorMan(); }, [this] { SetRowCol(); }, [this] { SetWidth(); },
+                 [this] { ActiveMSFlex(); }});
 }
 
 void Frm收银系统::SmartNetXpButton帐单_Click() {
-    if (!SmartNetXpButton帐单->isEnabled()) return;
     Timer1->setEnabled(false);
-    BillMode = QStringLiteral("1");
-    BillCashier = CurEmployeeName;
-    PublishBillFigures(figures);
-    BillNo.clear();
-    const QString className = QStringLiteral("Frm帐单");
-    if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
-    TableId = Dat收银->field(QStringLiteral("编号")).toInt();
-    TableNo = Dat收银->text(QStringLiteral("台号"));
-    SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();
-    OpenWindow(className, QStringLiteral("帐单"));
-    try {
-        SetZhangNo();
-        const int row = MSFlexGrid1->row();
-        SetSQL();
-        if (row >= 1 && row <= TableCount) MSFlexGrid1->setRow(row);
-        ShowSelectedTable();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
+    if (refused(QStringLiteral("收银操作"))) return;
+    if (!positionSelected()) return;
+    if (selectedState() != QStringLiteral("满") && selectedState() != QStringLiteral("结帐")) {
+        ActiveMSFlex();
+        return;
     }
+    setTableVars();
+    BillCashier = CurEmployeeName;
+    BillMode = QStringLiteral("1");
+    BillNo.clear();  // a window that is not there prints nothing
+    openThenRun(QStringLiteral("Frm帐单"), QStringLiteral("帐单"),
+                {[this] {
+                     if (!BillNo.isEmpty()) SetZhangNo();
+                 },
+                 [this] { ActiveMSFlex(); }});
 }
 
 void Frm收银系统::SmartNetXpButton赠送_Click() {
-    if (!SmartNetXpButton赠送->isEnabled()) return;
-    DataChanged = false;
-    openForTable(QStringLiteral("Frm菜单赠送"), QStringLiteral("赠送"), false);
+    if (!positionSelected() || !SmartNetXpButton赠送->isEnabled()) return;
+    SetRowCol();
+    setTableVars();
+    openThenRun(QStringLiteral("Frm菜单赠送"), QStringLiteral("赠送"),
+                {[this] { SetWidth(); }, [this] { SetSQL(); }, [this] { ShowColorMan(); },
+                 [this] { BackRowCol(); }});
 }
 
 void Frm收银系统::SmartNetXpButton编辑_Click() {
-    if (!SmartNetXpButton编辑->isEnabled()) return;
+    if (!positionSelected() || !SmartNetXpButton编辑->isEnabled()) return;
+    SetRowCol();
     Timer1->setEnabled(false);
+    setTableVars();
     DataChanged = false;
-    openForTable(QStringLiteral("Frm收银台面编辑"), QStringLiteral("编辑"), true);
+    openThenRun(QStringLiteral("Frm收银台面编辑"), QStringLiteral("编辑"),
+                {[this] {
+                     if (DataChanged) SetSQL();
+                 },
+                 [this] { BackRowCol(); }});
 }
 
 void Frm收银系统::SmartNetXpButton明细_Click() {
-    if (!SmartNetXpButton明细->isEnabled()) return;
-    openForTable(QStringLiteral("Frm收银已点菜明细"), QStringLiteral("明细"), false);
+    if (!positionSelected() || !SmartNetXpButton明细->isEnabled()) return;
+    setTableVars();
+    openThenRun(QStringLiteral("Frm收银已点菜明细"), QStringLiteral("明细"), {[this] { ActiveMSFlex(); }});
 }
 
 void Frm收银系统::SmartNetXpButton返回_Click() {

@@ -38,6 +38,8 @@ public:
     void ShowColor();
     void Adjst();
     void SetZhangNo();
+    void CleatMainTool();  // frees the table list's current row
+    void CleatMain();      // ... and reads the list again
     // Layout, colours and column widths.
     void Layout();
     void SetWidth();
@@ -75,7 +77,7 @@ public:
     void SmartNetXpButton编辑_Click();
     void SmartNetXpButton明细_Click();
     void SmartNetXpButton返回_Click();
-    // Open, close and clear: the table action's targets.
+    // Open and close: the table action's targets, with the opening and closing steps of the board.
     void SmartNetXpButton开机_Click();
     void SmartNetXpButton结帐_Click();
     void SmartNetXpButton清台_Click();
@@ -126,8 +128,12 @@ private:
     void bindTables();
     void queryLines();
     QStringList chosenFloors() const;
-    // Sets the selected table's shared variables, opens the window, then re-shows the table.
-    void openForTable(const QString& className, const QString& function, bool requery);
+    bool positionSelected();  // the table list on the shown view's table; false for an empty list
+    void setTableVars();
+    QString selectedState() const;
+    bool refused(const QString& right);  // told, timer re-armed
+    void openThenRun(const QString& className, const QString& function,
+                     std::initializer_list<std::function<void()>> after);
     void setEnabledIfChanged(ui::XpButton* b, bool on);
 
     std::shared_ptr<db::Connection> cash_, menu_;

@@ -5,6 +5,7 @@
 #include "common/States.h"
 #include "common/Windows.h"
 #include "frontdesk/Frm收银系统.h"
+#include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override {
         Board::Instance().hide();
-        for (const char* w : {"Frm帐单", "Frm菜单登入"}) UnregisterWindow(w);
+        for (const char* w : {"Frm帐单", "Frm菜单登入", "Frm收银结帐确认", "Frm收银台面编辑", "Frm菜单赠送"}) UnregisterWindow(w);
         std::tie(Decimals, NetMode, RefreshInterval, CurDept, CurEmployeeId) = saved_;
         WindowTest::TearDown();
     }
@@ -406,4 +407,112 @@ TEST_F(BoardTest, GraphicBoardCellsMapToTables) {
     EXPECT_FALSE(w.MSFlexGrid1->isHidden());
     w.SmartNetXpButton返回_Click();
     EXPECT_EQ(GetCashStateInt("导航标志"), 0);
+}
+
+// Clearing hands a closed table to the settlement; the board re-reads whatever it did.
+TEST_F(BoardTest, ClearingHandsTheClosedTableToTheSettlement) {
+    const qint64 eight = addTable("8", "结帐");
+    set(eight, "库编号", 41);
+    set(eight, "帐单编号", "1001");
+    const qint64 five = addTable("5", "结帐");
+    set(five, "主台面", "8");
+    set(five, "主台面编号", eight);
+    const qint64 nine = addTable("9", "满");
+    int opened = 0;
+    bool pay = false;
+    RegisterWindow("Frm收银结帐确认", [&] {
+        ++opened;
+        EXPECT_EQ(TableNo, "8");
+        EXPECT_EQ(SessionId, 41);
+        if (pay) ResetTableRow(TableId, SessionId);
+    });
+    Board& w = load();
+
+    select(w, "8");
+    w.SmartNetXpButton清台_Click();  // cancelled
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w.Text2->text(), "8");
+    EXPECT_EQ(w.SmartNetXpButton结帐->text(), "续单(&C)");
+
+    pay = true;
+    w.MSFlexGrid1_KeyDown(Qt::Key_Return);  // Enter on a closed table clears it
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(w.Text2->text(), "8");
+    EXPECT_EQ(cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号 = ?", {eight}).toString(), "空");
+    EXPECT_TRUE(w.SmartNetXpButton开机->isEnabled());
+
+    select(w, "5");
+    w.SmartNetXpButton清台_Click();
+    EXPECT_EQ(ui::LastMessage(), "请到主台面<8>清台!");
+    select(w, "9");
+    w.MSFlexGrid1_KeyDown(Qt::Key_F5);  // an occupied table: nothing
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号 = ?", {nine}).toString(), "满");
+
+    auto car = db::Connection::open(CarDbPath());
+    car->exec("UPDATE 员工档案 SET 收银操作 = 0");
+    select(w, "5");
+    w.SmartNetXpButton清台_Click();
+    EXPECT_EQ(ui::LastMessage(), "您没有<收银操作>的权限");
+}
+
+// The table dialog re-reads the list only when it changed something; gifts always re-read it.
+TEST_F(BoardTest, DialogsReadTheListAgainAsTheirResultSays) {
+    addTable("1", "满");
+    const qint64 two = addTable("2", "满");
+    Board& w = load();
+    bool changed = false;
+    auto elsewhere = [&] {
+        cash()->exec("UPDATE 台面表 SET 客户 = ? WHERE 编号 = ?", {QString("客%1").arg(int(changed)), two});
+        DataChanged = changed;
+    };
+    RegisterWindow("Frm收银台面编辑", elsewhere);
+    RegisterWindow("Frm菜单赠送", [&] { cash()->exec("UPDATE 台面表 SET 客户 = '赠' WHERE 编号 = ?", {two}); });
+    select(w, "2");
+    const int customer = w.Dat收银->fieldIndex("客户") + 1;
+    w.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(2, customer), "");
+    changed = true;
+    w.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(2, customer), "客1");
+    EXPECT_EQ(w.MSFlexGrid1->row(), 2);
+    EXPECT_EQ(TableNo, "2");
+    w.SmartNetXpButton赠送_Click();
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(2, customer), "赠");
+    EXPECT_EQ(w.Text2->text(), "2");
+}
+
+TEST_F(BoardTest, OrderEntryAndBillOnlyForTheirStates) {
+    const qint64 free = addTable("1", "空");
+    set(free, "帐单编号", "999");
+    const qint64 closed = addTable("2", "结帐");
+    set(closed, "帐单编号", "1004");
+    int orders = 0, bills = 0;
+    QString printed;
+    RegisterWindow("Frm菜单登入", [&] { ++orders; });
+    RegisterWindow("Frm帐单", [&] {
+        ++bills;
+        BillNo = printed;
+    });
+    Board& w = load();
+    select(w, "1");
+    w.MSFlexGrid1_KeyDown(Qt::Key_F3);
+    EXPECT_EQ(orders, 0);
+    EXPECT_EQ(w.Text2->text(), "1");
+
+    select(w, "2");
+    w.SmartNetXpButton帐单_Click();  // closed without printing
+    EXPECT_EQ(bills, 1);
+    EXPECT_EQ(cash()->scalar("SELECT 帐单编号 FROM 台面表 WHERE 编号 = ?", {closed}).toString(), "1004");
+    printed = "1005";
+    w.SmartNetXpButton帐单_Click();
+    EXPECT_EQ(cash()->scalar("SELECT 帐单编号 FROM 台面表 WHERE 编号 = ?", {closed}).toString(), "1005");
+    select(w, "1");
+    w.SmartNetXpButton帐单_Click();
+    EXPECT_EQ(bills, 2);
+
+    login(true);
+    db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 菜单登入 = 0");
+    w.MSFlexGrid1_KeyDown(Qt::Key_F3);
+    EXPECT_EQ(ui::LastMessage(), "您没有<菜单登入>的权限");
 }
