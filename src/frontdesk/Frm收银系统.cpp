@@ -984,8 +984,9 @@ void Frm收银系统::SetMsflexGridNo(int k) {
 
 void Frm收银系统::MSFlexGrid3_RowColChange() {
     if (TableCount == 0 || !Dat收银) return;
-    // Column 0 names no table: the list is never moved before its first row.
-    const int k = std::max(1, Get_MSFlexGridNo());
+    // Cell 0 names no table: nothing is selected there.
+    const int k = Get_MSFlexGridNo();
+    if (k < 1) return;
     Dat收银->move(k - 1);
     TableId = Dat收银->field(QStringLiteral("编号")).toInt();
     SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();

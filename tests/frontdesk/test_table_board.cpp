@@ -399,6 +399,11 @@ TEST_F(BoardTest, GraphicBoardCellsMapToTables) {
     EXPECT_EQ(w.Text2->text(), "12");
     EXPECT_EQ(w.statusBar()->panelText(3), "回车:开台     ESC:返回");
 
+    w.MSFlexGrid3->setCol(0);  // row 1, column 0: position 11
+    EXPECT_EQ(TableId, ids[10]);
+    w.MSFlexGrid3->setRow(0);  // cell 0: no table, the selection stays
+    EXPECT_EQ(w.Get_MSFlexGridNo(), 0);
+    EXPECT_EQ(TableId, ids[10]);
     w.SmartNetXpButton返回_Click();
     EXPECT_EQ(GetCashStateInt("导航标志"), 1);
     EXPECT_TRUE(load().GraphicView);
