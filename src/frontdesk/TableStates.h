@@ -62,6 +62,7 @@ bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo);
 // false when the line is gone.
 bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed);
 
-// Tests: called after every row written inside one of the changes above, with the
-// number written so far; a hook that throws fails the change there.
+// Tests: called after every write inside one of the changes above (a statement
+// that changed rows), with the number of writes so far; a hook that throws fails
+// the change there.
 void SetTableWriteHook(std::function<void(int rowsWritten)> hook);
