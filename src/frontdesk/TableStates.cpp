@@ -130,7 +130,12 @@ bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId) {
         const int n = CountFields(list, QStringLiteral(","));
         for (int i = 1; i <= n; ++i) {
             const auto sub = findTable(*c, dept, GetField(list, i, QStringLiteral(",")));
-            if (sub && sub->first != mainTableId) freeRow(*c, sub->first, {}, {}, w);
+            if (!sub || sub->first == mainTableId) continue;
+            // A listed table that holds another occupancy has left the banquet meanwhile.
+            if (sessionId)
+                freeRow(*c, sub->first, QStringLiteral(" AND coalesce(库编号,0) IN (0,?)"), {*sessionId}, w);
+            else
+                freeRow(*c, sub->first, {}, {}, w);
         }
     }
     t.commit();

@@ -34,7 +34,8 @@ bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId = std::nullop
 
 // Frees a banquet together: the main table (as ResetTableRow) and every table its
 // stored 宴席台面表 names, looked up among all tables of its department (a floor
-// filter of the board hides none). Entries naming no table are skipped. All or none.
+// filter of the board hides none). Entries naming no table are skipped, and with
+// sessionId given so is a listed table holding another occupancy. All or none.
 bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId = std::nullopt);
 
 // The board's reservation pass for a department: every 空 or 预 table becomes a clean

@@ -222,7 +222,9 @@ TEST_F(TableStatesTest, ABanquetIsFreedWholeAcrossFloorsAndOnlyWhileItHoldsItsOc
     const qint64 sub2 = addTable("6", "结帐");
     const qint64 elsewhere = addTable("5", "满", QStringLiteral("KTV"));
     const qint64 lone = addTable("3", "满");
-    setColumn(main, "宴席台面表", "5,6,99");
+    const qint64 left = addTable("7", "满");  // left the banquet and was opened on its own
+    setColumn(left, "库编号", 90);
+    setColumn(main, "宴席台面表", "5,6,99,7");
     for (qint64 id : {main, sub1, sub2}) setColumn(id, "库编号", 77);
     for (qint64 id : {sub1, sub2}) {
         setColumn(id, "主台面", "8");
@@ -241,6 +243,8 @@ TEST_F(TableStatesTest, ABanquetIsFreedWholeAcrossFloorsAndOnlyWhileItHoldsItsOc
         EXPECT_DOUBLE_EQ(column(id, "房间单价").toDouble(), 60.0);
     }
     EXPECT_EQ(marked(elsewhere), "满 5");
+    EXPECT_EQ(marked(left), "满 7");
+    EXPECT_EQ(column(left, "库编号").toLongLong(), 90);
 
     setColumn(lone, "库编号", 12);
     setColumn(lone, "帐单编号", "1004");
