@@ -54,7 +54,7 @@ bool MarkReservationArrived(const QString& dept, const QString& tableNo, const Q
 
 // The number of the bill printed for a table's occupancy, into its 帐单编号.
 // False, writing nothing, for an empty number or when the table no longer holds
-// that occupancy.
+// that occupancy open (满) or closed (结帐).
 bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo);
 
 // Turns an ordered line (已点菜单表.自动编号, in 菜单表.mdb) to the opposite of the
@@ -66,4 +66,4 @@ bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed);
 // Tests: called after every write inside one of the changes above (a statement
 // that changed rows), with the number of writes so far; a hook that throws fails
 // the change there.
-void SetTableWriteHook(std::function<void(int rowsWritten)> hook);
+void SetTableWriteHook(std::function<void(int writes)> hook);
