@@ -13,7 +13,7 @@ std::function<void(int)>& writeHook() {
     return h;
 }
 
-// Counts the rows one change writes, for the test hook.
+// Counts the writes of one change, for the test hook.
 struct Writes {
     int n = 0;
     void one() {
@@ -23,10 +23,35 @@ struct Writes {
 };
 
 // What a free table holds: the occupancy, reservation and banquet columns cleared.
-const QString kFreeRow = QStringLiteral(
-    "状态='空', 开房日期=NULL, 开房时间=NULL, 折扣=0, 房费=0, 人数=0, 实收=0, 价格=0, 优惠值=0, 房费值=0, "
-    "最底消费=0, 预付金额=0, 库编号=0, 主台面编号=0, 收银员='', 预订='', 备注='', 业务员='', 客户='', 台卡号='', "
-    "帐单编号='', 宴席台面表='', 主台面='', 会员卡号='', 免单=0");
+const QStringList kClearedDates = {QStringLiteral("开房日期"), QStringLiteral("开房时间")};
+const QStringList kClearedNumbers = {
+    QStringLiteral("折扣"), QStringLiteral("房费"), QStringLiteral("人数"), QStringLiteral("实收"),
+    QStringLiteral("价格"), QStringLiteral("优惠值"), QStringLiteral("房费值"), QStringLiteral("最底消费"),
+    QStringLiteral("预付金额"), QStringLiteral("库编号"), QStringLiteral("主台面编号"), QStringLiteral("免单")};
+const QStringList kClearedTexts = {
+    QStringLiteral("收银员"), QStringLiteral("预订"), QStringLiteral("备注"), QStringLiteral("业务员"),
+    QStringLiteral("客户"), QStringLiteral("台卡号"), QStringLiteral("帐单编号"), QStringLiteral("宴席台面表"),
+    QStringLiteral("主台面"), QStringLiteral("会员卡号")};
+
+QString freeAssignments() {
+    QStringList set{QStringLiteral("状态='空'")};
+    for (const QString& c : kClearedDates) set << c + QStringLiteral("=NULL");
+    for (const QString& c : kClearedNumbers) set << c + QStringLiteral("=0");
+    for (const QString& c : kClearedTexts) set << c + QStringLiteral("=''");
+    return set.join(QStringLiteral(", "));
+}
+
+// True for a row that is not yet a free table as freeAssignments leaves it (a missing text or
+// number counts as cleared): the reservation pass rewrites only those.
+QString notYetFree() {
+    QStringList any{QStringLiteral("状态<>'空'")};
+    for (const QString& c : kClearedDates) any << c + QStringLiteral(" IS NOT NULL");
+    for (const QString& c : kClearedNumbers) any << QStringLiteral("coalesce(%1,0)<>0").arg(c);
+    for (const QString& c : kClearedTexts) any << QStringLiteral("coalesce(%1,'')<>''").arg(c);
+    return u'(' + any.join(QStringLiteral(" OR ")) + u')';
+}
+
+const QString kFreeRow = freeAssignments();
 
 // The first table of the department's list with that number (the list is ordered by 台号).
 std::optional<std::pair<qint64, QString>> findTable(db::Connection& c, const QString& dept, const QString& tableNo) {
@@ -105,7 +130,12 @@ bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId) {
         const int n = CountFields(list, QStringLiteral(","));
         for (int i = 1; i <= n; ++i) {
             const auto sub = findTable(*c, dept, GetField(list, i, QStringLiteral(",")));
-            if (sub && sub->first != mainTableId) freeRow(*c, sub->first, {}, {}, w);
+            if (!sub || sub->first == mainTableId) continue;
+            // A listed table that holds another occupancy has left the banquet meanwhile.
+            if (sessionId)
+                freeRow(*c, sub->first, QStringLiteral(" AND coalesce(库编号,0) IN (0,?)"), {*sessionId}, w);
+            else
+                freeRow(*c, sub->first, {}, {}, w);
         }
     }
     t.commit();
@@ -120,13 +150,11 @@ int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
     Writes w;
 
     // Tables left reserved by an earlier day, a cancelled or an arrived reservation become free
-    // again; the state is tested once more by the write itself.
-    const db::Rows tables = c->query(
-        QStringLiteral("SELECT 编号 FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>? AND 状态 IN ('空','预') "
-                       "ORDER BY 台号, 编号"),
-        {dept, kRetailTableNo});
-    for (const auto& row : tables.rows)
-        freeRow(*c, row[0].toLongLong(), QStringLiteral(" AND 状态 IN ('空','预')"), {}, w);
+    // again, in one statement that tests each row's state as it writes.
+    c->exec(QStringLiteral("UPDATE 台面表 SET ") + kFreeRow +
+                QStringLiteral(" WHERE 部门=? AND coalesce(台号,'')<>? AND 状态 IN ('空','预') AND ") + notYetFree(),
+            {dept, kRetailTableNo});
+    if (c->changes() > 0) w.one();
 
     db::Params range = dayRange(businessDate);
     range.push_back(dept);

@@ -34,7 +34,8 @@ bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId = std::nullop
 
 // Frees a banquet together: the main table (as ResetTableRow) and every table its
 // stored 宴席台面表 names, looked up among all tables of its department (a floor
-// filter of the board hides none). Entries naming no table are skipped. All or none.
+// filter of the board hides none). Entries naming no table are skipped, and with
+// sessionId given so is a listed table holding another occupancy. All or none.
 bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId = std::nullopt);
 
 // The board's reservation pass for a department: every 空 or 预 table becomes a clean
@@ -53,7 +54,7 @@ bool MarkReservationArrived(const QString& dept, const QString& tableNo, const Q
 
 // The number of the bill printed for a table's occupancy, into its 帐单编号.
 // False, writing nothing, for an empty number or when the table no longer holds
-// that occupancy.
+// that occupancy open (满) or closed (结帐).
 bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo);
 
 // Turns an ordered line (已点菜单表.自动编号, in 菜单表.mdb) to the opposite of the
@@ -62,6 +63,7 @@ bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo);
 // false when the line is gone.
 bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed);
 
-// Tests: called after every row written inside one of the changes above, with the
-// number written so far; a hook that throws fails the change there.
-void SetTableWriteHook(std::function<void(int rowsWritten)> hook);
+// Tests: called after every write inside one of the changes above (a statement
+// that changed rows), with the number of writes so far; a hook that throws fails
+// the change there.
+void SetTableWriteHook(std::function<void(int writes)> hook);
