@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     });
     sqlite3* bare = nullptr;
     sqlite3_open_v2(CashDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    // Bare SQLite does the same pass: every free or reserved table written clean, each due
+    // Bare SQLite does the same pass: every reserved or not quite clean free table written clean, each due
     // reservation's table looked up and marked, in one transaction; then the same reads.
     const char* freeSql =
         "UPDATE 台面表 SET 状态='空', 开房日期=NULL, 开房时间=NULL, 折扣=0, 房费=0, 人数=0, 实收=0, 价格=0, 优惠值=0, "
@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
         std::vector<qint64> ids;
         {
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(bare, "SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号<>'零售' AND 状态 IN ('空','预') ORDER BY 台号",
+            sqlite3_prepare_v2(bare, "SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号<>'零售' AND 状态 IN ('空','预') AND (状态='预' "
+                               "OR coalesce(宴席台面表,'')<>'' OR coalesce(主台面编号,0)<>0 OR coalesce(客户,'')<>'' "
+                               "OR coalesce(预付金额,0)<>0) ORDER BY 台号",
                                -1, &st, nullptr);
             const QByteArray d = dept.toUtf8();
             sqlite3_bind_text(st, 1, d.constData(), d.size(), SQLITE_TRANSIENT);

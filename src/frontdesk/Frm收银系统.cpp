@@ -97,6 +97,7 @@ Frm收银系统& Frm收银系统::Instance() {
 void Frm收银系统::Run() {
     Frm收银系统& w = Instance();
     if (!w.Form_Load()) return;
+    w.Layout();
     ui::ShowModal(&w);
     w.Timer1->setEnabled(false);
     w.Timer1->setInterval(0);
@@ -221,7 +222,11 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
 
     Timer1 = new ui::Timer("Timer1", this);
     Timer1->setInterval(0);
-    Timer1->onTimer = [this] { ShowSelectedTable(); };
+    // The room fee grows while a table stays selected.
+    Timer1->onTimer = [this] {
+        if (GraphicView) MSFlexGrid3_RowColChange();
+        else ShowSelectedTable();
+    };
 
     statusBar()->setObjectName("StatusBar1");
 

@@ -6,6 +6,7 @@
 #include "common/Windows.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/TableStates.h"
+#include "app/Areas.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -520,4 +521,22 @@ TEST_F(BoardTest, OrderEntryAndBillOnlyForTheirStates) {
     db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 菜单登入 = 0");
     w.MSFlexGrid1_KeyDown(Qt::Key_F3);
     EXPECT_EQ(ui::LastMessage(), "您没有<菜单登入>的权限");
+}
+
+// The main window's 收银管理 opens the board by its class name; Esc leaves it and remembers the view.
+TEST_F(BoardTest, OpensByClassNameAndLeavesOnEscape) {
+    addTable("1");
+    RegisterAreaWindows();
+    bool shown = false;
+    ui::OnModal("Frm收银系统", [&](QDialog* d) {
+        auto* w = static_cast<Board*>(d);
+        shown = true;
+        EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "1");
+        EXPECT_GE(w->width(), ui::TwipsToPixelsX(12000));
+        ui::PressKey(w->MSFlexGrid1, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(OpenWindow("Frm收银系统", "前台管理"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetCashStateInt("导航标志"), 0);
+    EXPECT_TRUE(ui::UnhandledModals().isEmpty());
 }
