@@ -286,8 +286,6 @@ bool Frm收银系统::Form_Load() {
         Dat楼面 = db::Recordset::query(
             cash_, QStringLiteral("SELECT rowid AS rowid, 部门, 楼面名称 FROM 楼面名称 WHERE 部门 = ? ORDER BY rowid"),
             {WorkDept}, QStringLiteral("楼面名称"));
-        // The business day's reservations show as reserved before the list is read.
-        MarkTodaysReservations(WorkDept);
         DBCombo1->fill(depts);
         DBCombo1->setText(CurDept);
 
@@ -301,8 +299,15 @@ bool Frm收银系统::Form_Load() {
         statusBar()->setPanelText(4, QString::fromUtf8(kKeysHint));
         statusBar()->setPanelWidth(4, ui::TwipsToPixelsX(5000));
 
+        // The line grids get their columns before their widths are applied.
+        Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号 = 0"));
+        MSFlexGrid2->bind(Dat已点菜单->fields(), {});
+        MSFlexGrid5->bind({QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("单位"), QStringLiteral("金额"),
+                           QStringLiteral("分类")},
+                          {});
         SetSQL();
         SetWidth();
+        SetYUTodaty();
         SetCurDepartExt();
     } catch (const std::exception& e) {
         ShowDbError(e);
@@ -660,6 +665,17 @@ void Frm收银系统::SmartNetXpButton清台_Click() {
                      if (GraphicView) DrawNomal();
                  },
                  [this] { BackRowCol(); }});
+}
+
+// Reservations are applied only here, when the board loads its department.
+void Frm收银系统::SetYUTodaty() {
+    MarkTodaysReservations(WorkDept);
+    queryTables(floors_);
+    ShowColorMan();
+}
+
+void Frm收银系统::ClearYUDing() {
+    if (Dat收银 && Dat收银->hasCurrent()) MarkReservationArrived(WorkDept, Dat收银->text(QStringLiteral("台号")));
 }
 
 void Frm收银系统::CleatMainTool() {

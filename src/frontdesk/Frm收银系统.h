@@ -38,6 +38,8 @@ public:
     void ShowColor();
     void Adjst();
     void SetZhangNo();
+    void SetYUTodaty();  // the business day's reservations marked on the department's tables
+    void ClearYUDing();  // the current table's reservation has arrived
     void CleatMainTool();  // frees the table list's current row
     void CleatMain();      // ... and reads the list again
     // Layout, colours and column widths.

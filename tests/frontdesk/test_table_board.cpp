@@ -297,8 +297,19 @@ TEST_F(BoardTest, TodaysReservationsAreMarkedAtLoad) {
     EXPECT_TRUE(NumbersEqual(BillPrepaid, 500));
     EXPECT_TRUE(w.SmartNetXpButton开机->isEnabled());
     select(w, "9");
-    EXPECT_FALSE(w.SmartNetXpButton开机->isEnabled());
+    for (ui::XpButton* b : {w.SmartNetXpButton开机, w.SmartNetXpButton点菜, w.SmartNetXpButton结帐,
+                            w.SmartNetXpButton清台, w.SmartNetXpButton帐单, w.SmartNetXpButton折扣,
+                            w.SmartNetXpButton实收, w.SmartNetXpButton赠送, w.SmartNetXpButton换台,
+                            w.SmartNetXpButton编辑, w.SmartNetXpButton明细})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(w.statusBar()->panelText(3), "请到主台开台");
+    EXPECT_EQ(w.Text15->text(), "9是副台面,主台面为:8");
+
+    // The guests came: the next load no longer reserves the tables.
+    select(w, "8");
+    w.ClearYUDing();
+    load();
+    EXPECT_EQ(listed(w), (QStringList{"10", "8", "9"}));
 }
 
 // Windows of later steps open by class name; without one the board tells so and goes on.
@@ -334,6 +345,8 @@ TEST_F(BoardTest, ListViewLayoutFollowsTheStoredWidths) {
     EXPECT_EQ(w.width(), ui::TwipsToPixelsX(12000));
     const int d = dashTwips(w.MSFlexGrid1);
     EXPECT_EQ(w.listWidth(), 800 + 900 + 6 * d + 500);  // the shipped 台号 and 类型 slots
+    EXPECT_EQ(w.MSFlexGrid2->colWidthTwips(10), 800);  // also before any line was shown
+    EXPECT_EQ(w.MSFlexGrid5->colWidthTwips(1), 1800);
     EXPECT_NEAR(twipsX(w.MSFlexGrid2), 120 + w.listWidth() + 200, 30);
     EXPECT_EQ(w.Frame1->x(), w.MSFlexGrid2->x());
     EXPECT_EQ(w.MSFlexGrid5->geometry(), w.MSFlexGrid2->geometry());
