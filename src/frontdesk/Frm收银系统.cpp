@@ -379,6 +379,7 @@ void Frm收银系统::Chk楼面_Click(int) {
 void Frm收银系统::Opt合并_Click() {
     MSFlexGrid5->show();
     MSFlexGrid2->hide();
+    SetWidth5();
 }
 
 void Frm收银系统::Opt明细_Click() {

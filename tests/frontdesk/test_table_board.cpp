@@ -400,6 +400,13 @@ TEST_F(BoardTest, GraphicBoardCellsMapToTables) {
     EXPECT_EQ(w.MSFlexGrid4->textMatrix(0, 2), "结帐");
     EXPECT_EQ(w.MSFlexGrid4->cellBackColor(0, 2), 0xC0FFFFu);
 
+    w.resize(ui::TwipsToPixelsX(15000), ui::TwipsToPixelsY(9000));
+    w.Layout();  // the board follows the new width
+    EXPECT_EQ(w.BoardCols, 14);
+    EXPECT_EQ(w.MSFlexGrid3->rows(), 1);
+    w.resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(9000));
+    w.Layout();
+    EXPECT_EQ(w.BoardCols, 11);
     w.SetMsflexGridNo(12);
     EXPECT_EQ(w.MSFlexGrid3->row(), 1);
     EXPECT_EQ(w.MSFlexGrid3->col(), 1);
