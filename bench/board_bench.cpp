@@ -96,8 +96,7 @@ double bareQuery(sqlite3* db, const char* sql, const std::vector<QVariant>& para
 }
 
 void print(const char* figure, double ours, double bare, double target) {
-    std::printf("BENCH %s ours_ms=%.2f bare_ms=%.2f target_ms=%.0f target_ratio=3 ratio=%.2f\n", figure, ours, bare,
-                target, bare > 0 ? ours / bare : 0.0);
+    std::printf("BENCH %s ours_ms=%.2f bare_ms=%.2f target_ms=%.0f target_ratio=3\n", figure, ours, bare, target);
 }
 
 }  // namespace
