@@ -295,6 +295,8 @@ TEST_F(BoardTest, TodaysReservationsAreMarkedAtLoad) {
     EXPECT_EQ(listed(w), (QStringList{"10^", "8*", "9^"}));
     select(w, "8");
     EXPECT_TRUE(NumbersEqual(BillPrepaid, 500));
+    EXPECT_EQ(w.Dat收银->text("业务员"), "王");
+    EXPECT_EQ(w.Dat收银->text("客户"), "李先生");
     EXPECT_TRUE(w.SmartNetXpButton开机->isEnabled());
     select(w, "9");
     for (ui::XpButton* b : {w.SmartNetXpButton开机, w.SmartNetXpButton点菜, w.SmartNetXpButton结帐,
