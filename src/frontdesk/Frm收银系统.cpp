@@ -136,6 +136,9 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
     MSFlexGrid3->hide();
     MSFlexGrid4 = new ui::FlexGrid("MSFlexGrid4", this);
     MSFlexGrid4->setGeometry(ui::TwipsRect(0, 0, 3015, 375));
+    // The five state words fit the legend's width; a scroll bar would cover them.
+    MSFlexGrid4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlexGrid4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlexGrid4->hide();
 
     Frame1 = new QGroupBox(this);
