@@ -60,13 +60,20 @@ void store(const QString& path, const QString& table, int row, const QString& nu
     t.commit();
 }
 
+// Inside the caller's transaction, which must already hold the counter file's write lock.
+QString reserveOn(db::Connection& c, const QString& table, int row, Style style) {
+    auto [id, value] = counterRow(c, table, row);
+    if (id == 0) return {};
+    const QString next = nextAfter(value, style);
+    c.exec(QStringLiteral("UPDATE %1 SET 内容=? WHERE rowid=?").arg(table), {next, id});
+    return next;
+}
+
 QString reserve(const QString& path, const QString& table, int row, Style style) {
     auto c = db::Connection::open(path);
     db::Transaction t(*c);  // immediate: the read already holds the write lock
-    auto [id, value] = counterRow(*c, table, row);
-    if (id == 0) return {};
-    const QString next = nextAfter(value, style);
-    c->exec(QStringLiteral("UPDATE %1 SET 内容=? WHERE rowid=?").arg(table), {next, id});
+    const QString next = reserveOn(*c, table, row, style);
+    if (next.isEmpty()) return {};
     t.commit();
     return next;
 }
@@ -87,6 +94,10 @@ void SaveDocNo(const QString& counter, const QString& number) {
 
 QString ReserveCashNo(const QString& counter) {
     return reserve(MenuDbPath(), "编号参数", cashRow(counter), Style::Plain);
+}
+
+QString ReserveCashNo(db::Connection& c, const QString& counter, const QString& schema) {
+    return reserveOn(c, schema + QStringLiteral(".编号参数"), cashRow(counter), Style::Plain);
 }
 
 QString ReserveDocNo(const QString& counter) {

@@ -3,6 +3,10 @@
 // kept as the last number issued in positional counter rows.
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 // Peek at the next number without taking it.
 QString NextCashNo(const QString& counter);  // 编号参数: "菜单编号" row 2, any other row 1
 QString NextDocNo(const QString& counter);   // 基本参数: 销售凭证 28, 采购凭证 29, 库存商品编号 31
@@ -13,6 +17,10 @@ void SaveDocNo(const QString& counter, const QString& number);
 // Take the next number and store it in one step, so two workstations never get
 // the same one. "" when the counter table holds no row.
 QString ReserveCashNo(const QString& counter);
+// The same inside a caller's transaction on `c` (a unit of work holding the
+// write lock of 菜单表.mdb), with that file under `schema`; nothing is stored
+// until the caller commits, so a failure later in it leaves the counter as it was.
+QString ReserveCashNo(db::Connection& c, const QString& counter, const QString& schema = QStringLiteral("main"));
 QString ReserveDocNo(const QString& counter);
 // Rows 7 (purchase-side documents) and 8 (requisitions) of 基本参数: plain digits.
 QString ReserveDocumentNo(int row);

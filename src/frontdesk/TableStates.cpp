@@ -198,18 +198,24 @@ bool MarkReservationArrived(const QString& dept, const QString& tableNo) {
 bool MarkReservationArrived(const QString& dept, const QString& tableNo, const QString& businessDate) {
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
-    db::Params params = dayRange(businessDate);
-    params.push_back(tableNo);
-    params.push_back(dept);
-    const db::Rows r = c->query(
-        QStringLiteral("SELECT 编号 FROM 预订表 WHERE 预订日期>=? AND 预订日期<? AND NOT coalesce(到达,0) "
-                       "AND 台号=? AND 部门=? ORDER BY 编号 LIMIT 1"),
-        params);
-    if (r.empty()) return false;
-    c->exec(QStringLiteral("UPDATE 预订表 SET 到达=? WHERE 编号=?"), {true, r.rows[0][0]});
+    if (!MarkReservationArrived(*c, dept, tableNo, businessDate)) return false;
     Writes w;
     w.one();
     t.commit();
+    return true;
+}
+
+bool MarkReservationArrived(db::Connection& c, const QString& dept, const QString& tableNo,
+                            const QString& businessDate, const QString& schema) {
+    db::Params params = dayRange(businessDate);
+    params.push_back(tableNo);
+    params.push_back(dept);
+    const db::Rows r = c.query(
+        QStringLiteral("SELECT 编号 FROM %1.预订表 WHERE 预订日期>=? AND 预订日期<? AND NOT coalesce(到达,0) "
+                       "AND 台号=? AND 部门=? ORDER BY 编号 LIMIT 1").arg(schema),
+        params);
+    if (r.empty()) return false;
+    c.exec(QStringLiteral("UPDATE %1.预订表 SET 到达=? WHERE 编号=?").arg(schema), {true, r.rows[0][0]});
     return true;
 }
 

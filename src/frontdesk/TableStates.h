@@ -51,6 +51,9 @@ int MarkTodaysReservations(const QString& dept, const QString& businessDate);  /
 // of the business day for that table and department gets 到达. False when none.
 bool MarkReservationArrived(const QString& dept, const QString& tableNo);
 bool MarkReservationArrived(const QString& dept, const QString& tableNo, const QString& businessDate);
+// The same inside a caller's transaction on `c`, with 收银表.mdb under `schema`.
+bool MarkReservationArrived(db::Connection& c, const QString& dept, const QString& tableNo,
+                            const QString& businessDate, const QString& schema = QStringLiteral("main"));
 
 // The number of the bill printed for a table's occupancy, into its 帐单编号.
 // False, writing nothing, for an empty number or when the table no longer holds
