@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -644,7 +645,39 @@ void Frm收银系统::openThenRun(const QString& className, const QString& funct
 }
 
 // Opening and closing a table come with the opening and closing steps of the board.
-void Frm收银系统::SmartNetXpButton开机_Click() {}
+void Frm收银系统::SmartNetXpButton开机_Click() {
+    if (!positionSelected() || !SmartNetXpButton开机->isEnabled()) return;
+    Timer1->setEnabled(false);
+    if (refused(QStringLiteral("开机操作"))) return;
+    if (selectedState() != QStringLiteral("空") && selectedState() != QStringLiteral("预")) {
+        ActiveMSFlex();
+        return;
+    }
+    const QString no = Dat收银->text(QStringLiteral("台号"));
+    // Asked before the opening's unit of work begins: nothing is locked while the cashier decides.
+    if (ui::Msg(" 是否确定" + no + "号" + DeptSuffix + "开机? ", QStringLiteral("开机确认"), ui::Icon::Question,
+                ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
+        ActiveMSFlex();
+        return;
+    }
+    SetRowCol();
+    try {
+        const OpeningResult r = OpenTable(Dat收银->field(QStringLiteral("编号")).toLongLong(), WorkDept);
+        if (r.opened) {
+            SessionId = std::int32_t(r.sessionId);
+            TableId = std::int32_t(r.tables.front().id);
+            TableNo = r.tables.front().tableNo;
+            BillNo = r.tables.front().billNo;
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    queryTables(floors_);
+    ShowColorMan();
+    if (GraphicView) DrawNomal();
+    BackRowCol();
+    ActiveMSFlex();
+}
 void Frm收银系统::SmartNetXpButton结帐_Click() {}
 
 void Frm收银系统::SmartNetXpButton清台_Click() {
