@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "frontdesk/TableClosing.h"
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/ui/Colours.h"
@@ -644,7 +645,7 @@ void Frm收银系统::openThenRun(const QString& className, const QString& funct
     }
 }
 
-// Opening and closing a table come with the opening and closing steps of the board.
+// Opens a free or reserved table (with its banquet); asked first, so nothing is locked while the cashier decides.
 void Frm收银系统::SmartNetXpButton开机_Click() {
     if (!positionSelected() || !SmartNetXpButton开机->isEnabled()) return;
     Timer1->setEnabled(false);
@@ -678,7 +679,68 @@ void Frm收银系统::SmartNetXpButton开机_Click() {
     BackRowCol();
     ActiveMSFlex();
 }
-void Frm收银系统::SmartNetXpButton结帐_Click() {}
+
+// Closes an occupied table's bill, reopens a closed one, or clears one with nothing to charge; the
+// stored rows decide again as they are written, the board only asks and shows.
+void Frm收银系统::SmartNetXpButton结帐_Click() {
+    if (!positionSelected()) return;
+    SetRowCol();
+    Timer1->setEnabled(false);
+    if (refused(QStringLiteral("收银操作"))) return;
+    if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() != 0) {
+        ui::Msg(SubTableMessage(Dat收银->text(QStringLiteral("主台面"))), QStringLiteral("提示"), ui::Icon::Information);
+        ActiveMSFlex();
+        return;
+    }
+    const qint64 id = Dat收银->field(QStringLiteral("编号")).toLongLong();
+    const qint64 session = Dat收银->field(QStringLiteral("库编号")).toLongLong();
+    const QString no = Dat收银->text(QStringLiteral("台号"));
+    const QString state = selectedState();
+    const auto reread = [this](bool keepFloors) {
+        keepFloors ? queryTables(floors_) : SetSQL();
+        ShowColorMan();
+        if (GraphicView) DrawNomal();
+        BackRowCol();
+    };
+    const auto write = [this](const std::function<CloseResult()>& change) {
+        try {
+            return change();
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+            return CloseResult::Gone;
+        }
+    };
+    if (state == QStringLiteral("结帐")) {
+        write([&] { return ReopenTableBill(id, session); });
+        reread(false);
+        return;
+    }
+    if (state != QStringLiteral("满")) {
+        ActiveMSFlex();
+        return;
+    }
+    if (Dat已点菜单 && !AllLinesConfirmed(BillLinesOf(*Dat已点菜单))) {
+        ui::Msg(UnconfirmedMessage(no, DeptSuffix), QStringLiteral("提示"), ui::Icon::Information);
+        ActiveMSFlex();
+        return;
+    }
+    const bool nothing = NumbersEqual(BillTotal, 0);
+    if (ui::Msg(nothing ? ClearWithoutChargeQuestion(no, DeptSuffix) : CloseQuestion(no, DeptSuffix),
+                nothing ? QStringLiteral("清台确认") : QStringLiteral("结帐确认"), ui::Icon::Question,
+                ui::Buttons::YesNo, ui::Answer::Yes) != ui::Answer::Yes) {
+        ActiveMSFlex();
+        return;
+    }
+    if (nothing) {
+        write([&] { return ClearWithoutCharge(id, session, clock()); });
+        reread(false);
+        return;
+    }
+    const CloseResult r = write([&] { return CloseTableBill(id, session, clock()); });
+    reread(true);
+    if (r == CloseResult::Done) SmartNetXpButton帐单_Click();
+    else ActiveMSFlex();
+}
 
 void Frm收银系统::SmartNetXpButton清台_Click() {
     if (!positionSelected()) return;

@@ -82,6 +82,11 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 void SetTableWriteHook(std::function<void(int)> hook) { writeHook() = std::move(hook); }
 
+void NoteTableWrite(int& writes) {
+    ++writes;
+    if (writeHook()) writeHook()(writes);
+}
+
 db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept, const QStringList& floors) {
     QString sql = QStringLiteral("SELECT rowid AS rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>?");
     db::Params params{dept, kRetailTableNo};
@@ -114,6 +119,13 @@ bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId) {
 bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId) {
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
+    if (!ResetBanquet(*c, mainTableId, sessionId)) return false;
+    t.commit();
+    return true;
+}
+
+bool ResetBanquet(db::Connection& cash, qint64 mainTableId, std::optional<qint64> sessionId) {
+    db::Connection* c = &cash;
     QString sql = QStringLiteral("SELECT 部门, 宴席台面表 FROM 台面表 WHERE 编号=?");
     db::Params params{mainTableId};
     if (sessionId) {
@@ -138,7 +150,6 @@ bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId) {
                 freeRow(*c, sub->first, {}, {}, w);
         }
     }
-    t.commit();
     return true;
 }
 

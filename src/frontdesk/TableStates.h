@@ -37,6 +37,8 @@ bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId = std::nullop
 // filter of the board hides none). Entries naming no table are skipped, and with
 // sessionId given so is a listed table holding another occupancy. All or none.
 bool ResetBanquet(qint64 mainTableId, std::optional<qint64> sessionId = std::nullopt);
+// The same inside the caller's transaction on 收银表.mdb (its main schema).
+bool ResetBanquet(db::Connection& cash, qint64 mainTableId, std::optional<qint64> sessionId);
 
 // The board's reservation pass for a department: every 空 or 预 table becomes a clean
 // 空 table, then the not yet arrived reservations of the business day mark their
@@ -70,3 +72,5 @@ bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed);
 // that changed rows), with the number of writes so far; a hook that throws fails
 // the change there.
 void SetTableWriteHook(std::function<void(int writes)> hook);
+// Counts one write of a change made elsewhere on these tables, for the same hook.
+void NoteTableWrite(int& writes);

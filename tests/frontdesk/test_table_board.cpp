@@ -484,6 +484,58 @@ TEST_F(BoardTest, ClearingHandsTheClosedTableToTheSettlement) {
     EXPECT_EQ(ui::LastMessage(), "您没有<收银操作>的权限");
 }
 
+// F4 closes with its question and opens the bill; on a closed table it reopens; 0 to charge offers the clear.
+TEST_F(BoardTest, CloseCommandClosesReopensAndClearsByTheStoredBill) {
+    const qint64 six = addTable("6", "满");
+    set(six, "库编号", 61);
+    set(six, "折扣", 90);
+    set(six, "最底消费", 200);
+    addLine(61, 2, 90, true, 0);
+    const qint64 line5 = addLine(61, 1, 27, false, 1);
+    const qint64 eight = addTable("8", "满");
+    set(eight, "库编号", 81);
+    set(eight, "宴席台面表", "5");
+    const qint64 five = addTable("5", "满");
+    set(five, "库编号", 81);
+    set(five, "主台面", "8");
+    set(five, "主台面编号", eight);
+    addLine(81, 1, 88, true, 3);
+    int bills = 0;
+    RegisterWindow("Frm帐单", [&] { ++bills; });
+    const auto state = [&](qint64 id) {
+        return cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号 = ?", {id}).toString();
+    };
+    Board& w = load();
+
+    select(w, "6");
+    w.MSFlexGrid1_KeyDown(Qt::Key_F4);
+    EXPECT_EQ(ui::LastMessage(), "6号台所点菜还没确认,不能结帐!");
+    ToggleLineConfirmed(line5, false);
+    select(w, "6");
+    ui::ScriptAnswers({ui::Answer::No});
+    w.MSFlexGrid1_KeyDown(Qt::Key_F4);
+    EXPECT_EQ(ui::LastMessage(), " 是否确定6号台结帐? 结帐后将不能再点单!");
+    EXPECT_EQ(state(six), "满");
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.MSFlexGrid1_KeyDown(Qt::Key_F4);
+    EXPECT_EQ(state(six), "结帐");
+    EXPECT_EQ(cash()->scalar("SELECT 价格 FROM 台面表 WHERE 编号 = ?", {six}).toDouble(), 200);
+    EXPECT_EQ(bills, 1);
+    EXPECT_EQ(w.SmartNetXpButton结帐->text(), "续单(&C)");
+    w.SmartNetXpButton结帐_Click();  // 续单, no question
+    EXPECT_EQ(state(six), "满");
+
+    select(w, "5");
+    w.SmartNetXpButton结帐_Click();
+    EXPECT_EQ(ui::LastMessage(), "请到主台面<8>结帐!");
+    select(w, "8");
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton结帐_Click();
+    EXPECT_EQ(ui::LastMessage(), "8号台没有消费，直接清台!");
+    EXPECT_EQ(state(eight) + state(five), "空空");
+    EXPECT_EQ(bills, 1);
+}
+
 // The table dialog re-reads the list only when it changed something; gifts always re-read it.
 TEST_F(BoardTest, DialogsReadTheListAgainAsTheirResultSays) {
     addTable("1", "满");

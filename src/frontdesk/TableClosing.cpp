@@ -1,0 +1,195 @@
+#include "frontdesk/TableClosing.h"
+
+#include "common/Convert.h"
+#include "common/Lists.h"
+#include "common/NumberField.h"
+#include "common/Paths.h"
+#include "frontdesk/TableStates.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <cmath>
+
+namespace {
+
+// The stored row and lines of one table, read inside the unit of work.
+struct StoredTable {
+    QString state, dept, banquet;
+    qint64 mainTableId = 0;
+    BillTable bill;
+    std::vector<BillLine> lines;
+};
+
+// Every change here reads and writes through the unit of work's own connection.
+std::shared_ptr<db::Connection> borrowed(db::UnitOfWork& u) {
+    return std::shared_ptr<db::Connection>(std::shared_ptr<void>(), &u.db());
+}
+
+std::optional<StoredTable> readTable(db::UnitOfWork& u, qint64 tableId, qint64 sessionId) {
+    db::Recordset row = db::Recordset::query(
+        borrowed(u), QStringLiteral("SELECT * FROM 台面表 WHERE 编号=? AND coalesce(库编号,0)=?"), {tableId, sessionId});
+    if (row.eof()) return std::nullopt;
+    StoredTable t;
+    t.state = row.text("状态").trimmed();
+    t.dept = row.text("部门");
+    t.banquet = row.text("宴席台面表");
+    t.mainTableId = row.field("主台面编号").toLongLong();
+    t.bill = BillTableOf(row);
+    db::Recordset lines = db::Recordset::query(
+        borrowed(u), QStringLiteral("SELECT * FROM menu.已点菜单表 WHERE 库编号=? ORDER BY 自动编号"), {sessionId});
+    t.lines = BillLinesOf(lines);
+    return t;
+}
+
+// Gives the banquet's listed sub-tables (the first table of the department with each
+// number, whatever floor it stands on) the state; a listed table that has left the
+// banquet meanwhile keeps its own.
+void followMain(db::Connection& c, qint64 mainId, const StoredTable& main, const QString& state,
+                const QString& extraSet, int& writes) {
+    if (main.banquet.isEmpty()) return;
+    const int n = CountFields(main.banquet, QStringLiteral(","));
+    for (int i = 1; i <= n; ++i) {
+        const QString no = GetField(main.banquet, i, QStringLiteral(","));
+        if (no == kRetailTableNo) continue;
+        c.exec(QStringLiteral("UPDATE 台面表 SET 状态=?") + extraSet +
+                   QStringLiteral(" WHERE 编号=(SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号=? ORDER BY 台号, 编号 "
+                                  "LIMIT 1) AND 编号<>? AND coalesce(主台面编号,0)=?"),
+               {state, main.dept, no, mainId, mainId});
+        if (c.changes() > 0) NoteTableWrite(writes);
+    }
+}
+
+db::UnitOfWork cashAndMenu() { return db::UnitOfWork(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()}}); }
+
+}  // namespace
+
+bool AllLinesConfirmed(const std::vector<BillLine>& lines) {
+    for (const BillLine& l : lines)
+        if (!l.confirmed) return false;
+    return true;
+}
+
+CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& now) {
+    db::UnitOfWork u = cashAndMenu();
+    const auto t = readTable(u, tableId, sessionId);
+    if (!t) return CloseResult::Gone;
+    if (t->mainTableId != 0) return CloseResult::SubTable;
+    if (t->state != QStringLiteral("满")) return CloseResult::WrongState;
+    if (!AllLinesConfirmed(t->lines)) return CloseResult::Unconfirmed;
+    const BillFigures f = ComputeBillFigures(t->bill, t->lines, now);
+    if (NumbersEqual(f.total, 0)) return CloseResult::NothingToCharge;
+
+    // With an amount received the reduction is what the guest was let off the total
+    // (negative when more was paid); else the percentage discount, kept only when there is one.
+    QString set = QStringLiteral("状态='结帐', 价格=?, 房费值=?");
+    db::Params params;
+    if (!NumbersEqual(f.received, 0)) {
+        params = {f.received, QString::number(f.roomFee, 'f', 2).toDouble()};
+        set += QStringLiteral(", 优惠值=?");
+        params.push_back(-(f.total - f.received) + 0.0);
+    } else {
+        params = {CompareNumbers(f.minCharge, f.total) > 0 ? f.minCharge : f.total,
+                  QString::number(f.roomFee, 'f', 2).toDouble()};
+        if (!NumbersEqual(f.discount, 0)) {
+            set += QStringLiteral(", 优惠值=?");
+            params.push_back(-f.discount);
+        }
+    }
+    params.push_back(tableId);
+    params.push_back(sessionId);
+    int writes = 0;
+    u.db().exec(QStringLiteral("UPDATE 台面表 SET ") + set + QStringLiteral(" WHERE 编号=? AND coalesce(库编号,0)=?"),
+                params);
+    NoteTableWrite(writes);
+    followMain(u.db(), tableId, *t, QStringLiteral("结帐"), {}, writes);
+    u.commit();
+    return CloseResult::Done;
+}
+
+CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
+    db::UnitOfWork u = cashAndMenu();
+    const auto t = readTable(u, tableId, sessionId);
+    if (!t) return CloseResult::Gone;
+    if (t->mainTableId != 0) return CloseResult::SubTable;
+    if (t->state != QStringLiteral("结帐")) return CloseResult::WrongState;
+    int writes = 0;
+    u.db().exec(QStringLiteral("UPDATE 台面表 SET 状态='满', 结束日期=NULL, 结束时间=NULL, 价格=0, 房费值=0 "
+                               "WHERE 编号=? AND coalesce(库编号,0)=?"),
+                {tableId, sessionId});
+    NoteTableWrite(writes);
+    followMain(u.db(), tableId, *t, QStringLiteral("满"), {}, writes);
+    u.commit();
+    return CloseResult::Done;
+}
+
+CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QDateTime& now) {
+    db::UnitOfWork u = cashAndMenu();
+    const auto t = readTable(u, tableId, sessionId);
+    if (!t) return CloseResult::Gone;
+    if (t->mainTableId != 0) return CloseResult::SubTable;
+    if (t->state != QStringLiteral("满")) return CloseResult::WrongState;
+    if (!AllLinesConfirmed(t->lines)) return CloseResult::Unconfirmed;
+    if (!NumbersEqual(ComputeBillFigures(t->bill, t->lines, now).total, 0)) return CloseResult::Charged;
+    if (!ResetBanquet(u.db(), tableId, sessionId)) return CloseResult::Gone;
+    u.commit();
+    return CloseResult::Done;
+}
+
+QString SubTableMessage(const QString& mainTableNo) {
+    return QStringLiteral("请到主台面<") + mainTableNo + QStringLiteral(">结帐!");
+}
+
+QString UnconfirmedMessage(const QString& tableNo, const QString& seatWord) {
+    return tableNo + QStringLiteral("号") + seatWord + QStringLiteral("所点菜还没确认,不能结帐!");
+}
+
+QString ClearWithoutChargeQuestion(const QString& tableNo, const QString& seatWord) {
+    return tableNo + QStringLiteral("号") + seatWord + QStringLiteral("没有消费，直接清台!");
+}
+
+QString CloseQuestion(const QString& tableNo, const QString& seatWord) {
+    return QStringLiteral(" 是否确定") + tableNo + QStringLiteral("号") + seatWord +
+           QStringLiteral("结帐? 结帐后将不能再点单!");
+}
+
+EntryValue ReadAmountReceived(const QString& text) {
+    const std::optional<double> v = TypedNumber(text, {.leading = true, .required = false});
+    if (!v) return {std::nullopt, NotANumberMessage(QStringLiteral("实收")), text};
+    return {*v > 0 ? *v : 0.0, {}, text};
+}
+
+EntryValue ReadDiscount(const QString& text, int discountLimit) {
+    const std::optional<double> v = TypedNumber(text, {.leading = true, .required = false});
+    if (!v) return {std::nullopt, NotANumberMessage(QStringLiteral("折扣")), text};
+    double p = RoundHalfEven(*v);
+    if (p > 100 || p < 0) p = 0;
+    if (p != 0 && p < discountLimit) {
+        const QString limit = QString::number(discountLimit);
+        return {std::nullopt, QStringLiteral("您的折扣权限为") + limit, limit};
+    }
+    return {p + 0.0, {}, text};
+}
+
+namespace {
+
+bool storeOnOccupied(qint64 tableId, qint64 sessionId, const QString& column, const QVariant& value) {
+    auto c = db::Connection::open(CashDbPath());
+    db::Transaction t(*c);
+    c->exec(QStringLiteral("UPDATE 台面表 SET %1=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态='满'").arg(column),
+            {value, tableId, sessionId});
+    if (c->changes() == 0) return false;
+    int writes = 0;
+    NoteTableWrite(writes);
+    t.commit();
+    return true;
+}
+
+}  // namespace
+
+bool StoreAmountReceived(qint64 tableId, qint64 sessionId, double amount) {
+    return storeOnOccupied(tableId, sessionId, QStringLiteral("实收"), amount > 0 ? amount : 0.0);
+}
+
+bool StoreDiscount(qint64 tableId, qint64 sessionId, int percent) {
+    return storeOnOccupied(tableId, sessionId, QStringLiteral("折扣"), percent < 0 || percent > 100 ? 0 : percent);
+}

@@ -1,0 +1,255 @@
+// Closing, reopening and the direct clear of a table on the real 收银表.mdb /
+// 菜单表.mdb of a fresh program folder, banquets across floors, failures half
+// way; and the amount received and discount entry rules.
+#include "Fixture.h"
+
+#include "common/Paths.h"
+#include "frontdesk/TableClosing.h"
+#include "frontdesk/TableStates.h"
+#include "platform/db/Database.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kDept = QStringLiteral("中餐");
+const QDateTime kNow = QDateTime::fromString("2024-05-10T20:00:00", Qt::ISODate);
+
+std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
+std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
+
+void setColumn(qint64 id, const QString& col, const QVariant& v) {
+    cash()->exec(QStringLiteral("UPDATE 台面表 SET %1=? WHERE 编号=?").arg(col), {v, id});
+}
+
+QVariant column(qint64 id, const QString& col) {
+    return cash()->scalar(QStringLiteral("SELECT %1 FROM 台面表 WHERE 编号=?").arg(col), {id});
+}
+
+// An occupied table of occupancy `session`, at no room price, opened two hours before kNow.
+qint64 occupied(const QString& no, qint64 session, const QString& floor = QStringLiteral("一楼")) {
+    auto c = cash();
+    c->exec(QStringLiteral("INSERT INTO 台面表 (台号, 部门, 楼面名称, 状态, 库编号, 房间单价, 开房日期, 开房时间, 优惠值) "
+                           "VALUES (?,?,?,'满',?,0,'2024-05-10','18:00:00',-7)"),
+            {no, kDept, floor, session});
+    return c->lastInsertId();
+}
+
+qint64 addLine(qint64 session, int discountClass, double price, double quantity, const QVariant& confirmed = true) {
+    auto m = menu();
+    m->exec(QStringLiteral("INSERT INTO 已点菜单表 (名称, 库编号, 折扣, 单价, 份数, 确认) VALUES ('菜',?,?,?,?,?)"),
+            {session, discountClass, price, quantity, confirmed});
+    return m->lastInsertId();
+}
+
+QStringList snapshot() {
+    QStringList out;
+    for (const auto& row : cash()->query(QStringLiteral("SELECT * FROM 台面表 ORDER BY 编号")).rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QString states(std::initializer_list<qint64> ids) {
+    QStringList s;
+    for (qint64 id : ids) s << column(id, "状态").toString();
+    return s.join(u' ');
+}
+
+class TableClosingTest : public ProgramFolderTest {
+protected:
+    void TearDown() override {
+        SetTableWriteHook({});
+        ProgramFolderTest::TearDown();
+    }
+
+    // Main table 8 listing "5,6", 6 on another floor, all of occupancy 81.
+    void banquet() {
+        t8 = occupied("8", 81);
+        t5 = occupied("5", 81);
+        t6 = occupied("6", 81, "二楼");
+        setColumn(t8, "宴席台面表", "5,6");
+        for (qint64 id : {t5, t6}) {
+            setColumn(id, "主台面", "8");
+            setColumn(id, "主台面编号", t8);
+        }
+    }
+    qint64 t8 = 0, t5 = 0, t6 = 0;
+};
+
+}  // namespace
+
+TEST_F(TableClosingTest, ClosingRefusesAnUnconfirmedLineThenFixesThePrice) {
+    // 折扣 90 on 2×90, 1×27 not discountable, minimum 200: total 189, reduction 18.
+    const qint64 t6 = occupied("6", 61);
+    setColumn(t6, "折扣", 90);
+    setColumn(t6, "最底消费", 200);
+    addLine(61, 0, 90, 2);
+    const qint64 line5 = addLine(61, 1, 27, 1, QVariant());  // 确认 empty
+    const QStringList before = snapshot();
+    EXPECT_EQ(CloseTableBill(t6, 61, kNow), CloseResult::Unconfirmed);
+    EXPECT_EQ(UnconfirmedMessage("6", "台"), "6号台所点菜还没确认,不能结帐!");
+    EXPECT_EQ(snapshot(), before);
+
+    ASSERT_TRUE(ToggleLineConfirmed(line5, false));
+    EXPECT_EQ(CloseQuestion("6", "台"), " 是否确定6号台结帐? 结帐后将不能再点单!");
+    EXPECT_EQ(CloseTableBill(t6, 62, kNow), CloseResult::Gone);  // another occupancy meanwhile
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(CloseTableBill(t6, 61, kNow), CloseResult::Done);
+    EXPECT_EQ(column(t6, "状态").toString(), "结帐");
+    EXPECT_DOUBLE_EQ(column(t6, "价格").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(column(t6, "优惠值").toDouble(), -18);
+    EXPECT_EQ(CloseTableBill(t6, 61, kNow), CloseResult::WrongState);
+}
+
+TEST_F(TableClosingTest, ThePriceIsTheAmountReceivedElseTheTotalRaisedToTheMinimum) {
+    const struct Case {
+        const char* name;
+        double received, minCharge, roomPrice;
+        double price, reduction, roomFee;
+    } cases[] = {
+        {"received 80", 80, 0, 0, 80, -20, 0},
+        {"minimum 150", 0, 150, 0, 150, -7, 0},   // no discount: 优惠值 as it was
+        {"minimum equal", 0, 100, 0, 100, -7, 0},
+        {"received above", 120, 0, 0, 120, 20, 0},
+        {"room fee to the fen", 0, 0, 0.7, 101.4, -7, 1.4},  // 0.7 an hour for 2 h
+        {"room fee rounded", 0, 0, 0.013, 100.026, -7, 0.03},
+    };
+    qint64 session = 100;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const qint64 id = occupied(QString::number(session), session);
+        setColumn(id, "实收", k.received);
+        setColumn(id, "最底消费", k.minCharge);
+        setColumn(id, "房间单价", k.roomPrice);
+        addLine(session, 1, 100, 1);
+        ASSERT_EQ(CloseTableBill(id, session, kNow), CloseResult::Done);
+        EXPECT_NEAR(column(id, "价格").toDouble(), k.price, 1e-9);
+        EXPECT_NEAR(column(id, "优惠值").toDouble(), k.reduction, 1e-9);
+        EXPECT_NEAR(column(id, "房费值").toDouble(), k.roomFee, 1e-9);
+        ++session;
+    }
+}
+
+TEST_F(TableClosingTest, ABanquetClosesReopensAndClearsWithItsMainTableAcrossFloors) {
+    banquet();
+    addLine(81, 1, 50, 1);
+    EXPECT_EQ(CloseTableBill(t5, 81, kNow), CloseResult::SubTable);
+    EXPECT_EQ(SubTableMessage(column(t5, "主台面").toString()), "请到主台面<8>结帐!");
+    ASSERT_EQ(CloseTableBill(t8, 81, kNow), CloseResult::Done);
+    EXPECT_EQ(states({t8, t5, t6}), "结帐 结帐 结帐");
+    EXPECT_DOUBLE_EQ(column(t5, "价格").toDouble(), 0);  // a sub-table takes only the state
+    EXPECT_EQ(ReopenTableBill(t5, 81), CloseResult::SubTable);
+
+    setColumn(t8, "结束日期", "2024-05-10");
+    ASSERT_EQ(ReopenTableBill(t8, 81), CloseResult::Done);
+    EXPECT_EQ(states({t8, t5, t6}), "满 满 满");
+    EXPECT_DOUBLE_EQ(column(t8, "价格").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(column(t8, "房费值").toDouble(), 0);
+    EXPECT_TRUE(column(t8, "结束日期").isNull());
+    EXPECT_EQ(ReopenTableBill(t8, 81), CloseResult::WrongState);
+}
+
+TEST_F(TableClosingTest, ATableWithNothingToChargeIsClearedDirectlyATimedRoomIsClosed) {
+    banquet();
+    menu()->exec(QStringLiteral("DELETE FROM 已点菜单表"));
+    addLine(81, 3, 88, 1);  // a gift only
+    EXPECT_EQ(CloseTableBill(t8, 81, kNow), CloseResult::NothingToCharge);
+    EXPECT_EQ(ClearWithoutChargeQuestion("8", "台"), "8号台没有消费，直接清台!");
+    EXPECT_EQ(ClearWithoutCharge(t5, 81, kNow), CloseResult::SubTable);
+    ASSERT_EQ(ClearWithoutCharge(t8, 81, kNow), CloseResult::Done);
+    EXPECT_EQ(states({t8, t5, t6}), "空 空 空");
+    EXPECT_EQ(menu()->scalar(QStringLiteral("SELECT count(*) FROM 已点菜单表 WHERE 库编号=81")).toInt(), 1);
+
+    const qint64 t9 = occupied("9", 91);
+    setColumn(t9, "房间单价", 60);
+    EXPECT_EQ(ClearWithoutCharge(t9, 91, kNow), CloseResult::Charged);
+    EXPECT_EQ(column(t9, "状态").toString(), "满");
+    ASSERT_EQ(CloseTableBill(t9, 91, kNow), CloseResult::Done);
+    EXPECT_DOUBLE_EQ(column(t9, "价格").toDouble(), 120);
+    EXPECT_DOUBLE_EQ(column(t9, "房费值").toDouble(), 120);
+}
+
+TEST_F(TableClosingTest, AFailureAfterAnyWriteLeavesEveryRowAsItWas) {
+    banquet();
+    const qint64 gift = addLine(81, 3, 88, 1);
+    const qint64 dish = addLine(81, 1, 50, 1);
+    const struct Case {
+        const char* change;
+        std::function<void()> prepare;
+        std::function<CloseResult()> run;
+    } cases[] = {
+        {"closing", [] {}, [&] { return CloseTableBill(t8, 81, kNow); }},
+        {"reopening", [] {}, [&] { return ReopenTableBill(t8, 81); }},
+        {"direct clear", [&] { menu()->exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {dish}); },
+         [&] { return ClearWithoutCharge(t8, 81, kNow); }},
+    };
+    (void)gift;
+    for (const Case& k : cases) {
+        k.prepare();
+        const QStringList before = snapshot();
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(std::string(k.change) + " failing after write " + std::to_string(n));
+            SetTableWriteHook([n](int written) {
+                if (written == n) throw std::runtime_error("disk gone");
+            });
+            EXPECT_THROW(k.run(), std::runtime_error);
+            EXPECT_EQ(snapshot(), before);
+        }
+        int written = 0;
+        SetTableWriteHook([&](int n) { written = n; });
+        EXPECT_EQ(k.run(), CloseResult::Done) << k.change;
+        EXPECT_EQ(written, 3) << k.change;
+        SetTableWriteHook({});
+    }
+    EXPECT_EQ(states({t8, t5, t6}), "空 空 空");
+}
+
+TEST(TableEntryRules, AmountReceivedAndDiscount) {
+    const struct Case {
+        const char* text;
+        int limit;  // -1: the amount received
+        std::optional<double> value;
+        const char* refusal;
+        const char* box;
+    } cases[] = {
+        {"189", -1, 189, "", "189"},
+        {"12345.67", -1, 12345.67, "", "12345.67"},  // pre-filled beyond the typing limit: stored whole
+        {"99.5元", -1, 99.5, "", "99.5元"},
+        {"-5", -1, 0, "", "-5"},
+        {"", -1, 0, "", ""},
+        {"abc", -1, std::nullopt, "实收必须是数字,请重新输入!", "abc"},
+        {"79", 80, std::nullopt, "您的折扣权限为80", "80"},
+        {"95", 80, 95, "", "95"},
+        {"80", 80, 80, "", "80"},
+        {".5", 80, 0, "", ".5"},
+        {"0", 100, 0, "", "0"},
+        {"95", 100, std::nullopt, "您的折扣权限为100", "100"},
+        {"100", 100, 100, "", "100"},
+        {"-3", 80, 0, "", "-3"},
+        {"150", 80, 0, "", "150"},
+        {"x", 80, std::nullopt, "折扣必须是数字,请重新输入!", "x"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.text) + " limit " + std::to_string(k.limit));
+        const EntryValue e = k.limit < 0 ? ReadAmountReceived(k.text) : ReadDiscount(k.text, k.limit);
+        EXPECT_EQ(e.value, k.value);
+        EXPECT_EQ(e.refusal, QString::fromUtf8(k.refusal));
+        EXPECT_EQ(e.boxText, QString::fromUtf8(k.box));
+    }
+}
+
+TEST_F(TableClosingTest, AmountAndDiscountAreStoredOnlyOnTheOccupiedTable) {
+    const qint64 id = occupied("8", 81);
+    EXPECT_TRUE(StoreAmountReceived(id, 81, 12345.67));
+    EXPECT_TRUE(StoreDiscount(id, 81, 95));
+    EXPECT_DOUBLE_EQ(column(id, "实收").toDouble(), 12345.67);
+    EXPECT_EQ(column(id, "折扣").toInt(), 95);
+    EXPECT_FALSE(StoreDiscount(id, 82, 80));  // another occupancy
+    setColumn(id, "状态", "结帐");
+    EXPECT_FALSE(StoreAmountReceived(id, 81, 5));
+    EXPECT_EQ(column(id, "折扣").toInt(), 95);
+    EXPECT_DOUBLE_EQ(column(id, "实收").toDouble(), 12345.67);
+}
