@@ -61,6 +61,15 @@ void followMain(db::Connection& c, qint64 mainId, const StoredTable& main, const
 
 db::UnitOfWork cashAndMenu() { return db::UnitOfWork(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()}}); }
 
+// Why a change of a table's bill cannot start from the row as stored now, if it cannot:
+// the row is gone or holds another occupancy, is a sub-table, or is not in the state asked.
+std::optional<CloseResult> refusal(const std::optional<StoredTable>& t, const QString& state) {
+    if (!t) return CloseResult::Gone;
+    if (t->mainTableId != 0) return CloseResult::SubTable;
+    if (t->state != state) return CloseResult::WrongState;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool AllLinesConfirmed(const std::vector<BillLine>& lines) {
@@ -72,9 +81,7 @@ bool AllLinesConfirmed(const std::vector<BillLine>& lines) {
 CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& now) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
-    if (!t) return CloseResult::Gone;
-    if (t->mainTableId != 0) return CloseResult::SubTable;
-    if (t->state != QStringLiteral("满")) return CloseResult::WrongState;
+    if (const auto no = refusal(t, QStringLiteral("满"))) return *no;
     if (!AllLinesConfirmed(t->lines)) return CloseResult::Unconfirmed;
     const BillFigures f = ComputeBillFigures(t->bill, t->lines, now);
     if (NumbersEqual(f.total, 0)) return CloseResult::NothingToCharge;
@@ -82,14 +89,14 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
     // With an amount received the reduction is what the guest was let off the total
     // (negative when more was paid); else the percentage discount, kept only when there is one.
     QString set = QStringLiteral("状态='结帐', 价格=?, 房费值=?");
+    const double roomFee = QString::number(f.roomFee, 'f', 2).toDouble();
     db::Params params;
     if (!NumbersEqual(f.received, 0)) {
-        params = {f.received, QString::number(f.roomFee, 'f', 2).toDouble()};
+        params = {f.received, roomFee};
         set += QStringLiteral(", 优惠值=?");
         params.push_back(-(f.total - f.received) + 0.0);
     } else {
-        params = {CompareNumbers(f.minCharge, f.total) > 0 ? f.minCharge : f.total,
-                  QString::number(f.roomFee, 'f', 2).toDouble()};
+        params = {CompareNumbers(f.minCharge, f.total) > 0 ? f.minCharge : f.total, roomFee};
         if (!NumbersEqual(f.discount, 0)) {
             set += QStringLiteral(", 优惠值=?");
             params.push_back(-f.discount);
@@ -109,9 +116,7 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
 CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
-    if (!t) return CloseResult::Gone;
-    if (t->mainTableId != 0) return CloseResult::SubTable;
-    if (t->state != QStringLiteral("结帐")) return CloseResult::WrongState;
+    if (const auto no = refusal(t, QStringLiteral("结帐"))) return *no;
     int writes = 0;
     u.db().exec(QStringLiteral("UPDATE 台面表 SET 状态='满', 结束日期=NULL, 结束时间=NULL, 价格=0, 房费值=0 "
                                "WHERE 编号=? AND coalesce(库编号,0)=?"),
@@ -125,9 +130,7 @@ CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
 CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QDateTime& now) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
-    if (!t) return CloseResult::Gone;
-    if (t->mainTableId != 0) return CloseResult::SubTable;
-    if (t->state != QStringLiteral("满")) return CloseResult::WrongState;
+    if (const auto no = refusal(t, QStringLiteral("满"))) return *no;
     if (!AllLinesConfirmed(t->lines)) return CloseResult::Unconfirmed;
     if (!NumbersEqual(ComputeBillFigures(t->bill, t->lines, now).total, 0)) return CloseResult::Charged;
     if (!ResetBanquet(u.db(), tableId, sessionId)) return CloseResult::Gone;

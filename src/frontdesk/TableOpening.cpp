@@ -11,17 +11,10 @@
 
 namespace {
 
-std::function<void(int)>& writeHook() {
-    static std::function<void(int)> h;
-    return h;
-}
-
+// Counts the writes of one opening for the table states' test hook.
 struct Writes {
     int n = 0;
-    void one() {
-        ++n;
-        if (writeHook()) writeHook()(n);
-    }
+    void one() { NoteTableWrite(n); }
 };
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -83,8 +76,6 @@ int setAutoMenu(Opening& o, const TableRow& t, const QString& dept) {
 }
 
 }  // namespace
-
-void SetOpeningWriteHook(std::function<void(int)> hook) { writeHook() = std::move(hook); }
 
 qint64 NewOccupancy(db::Connection& c, const QString& tableNo, const QString& dept, const QString& schema) {
     c.exec(QStringLiteral("INSERT INTO %1.libtab (台号, 部门) VALUES (?,?)").arg(schema), {tableNo, dept});

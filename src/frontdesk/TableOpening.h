@@ -48,7 +48,3 @@ OpeningResult OpenTable(qint64 tableId, const QString& dept, const QString& cash
                         const QDateTime& now);
 // The same for OperatorName on BusinessDate(), now.
 OpeningResult OpenTable(qint64 tableId, const QString& dept);
-
-// Tests: called after every write of an opening with the number of writes so far;
-// a hook that throws fails the opening there.
-void SetOpeningWriteHook(std::function<void(int writes)> hook);

@@ -16,10 +16,7 @@ std::function<void(int)>& writeHook() {
 // Counts the writes of one change, for the test hook.
 struct Writes {
     int n = 0;
-    void one() {
-        ++n;
-        if (writeHook()) writeHook()(n);
-    }
+    void one() { NoteTableWrite(n); }
 };
 
 // What a free table holds: the occupancy, reservation and banquet columns cleared.

@@ -2,6 +2,7 @@
 // 菜单表.mdb of a fresh program folder, banquets across floors, failures half
 // way; and the amount received and discount entry rules.
 #include "Fixture.h"
+#include "frontdesk/TableWrites.h"
 
 #include "common/Paths.h"
 #include "frontdesk/TableClosing.h"
@@ -189,20 +190,11 @@ TEST_F(TableClosingTest, AFailureAfterAnyWriteLeavesEveryRowAsItWas) {
     (void)gift;
     for (const Case& k : cases) {
         k.prepare();
-        const QStringList before = snapshot();
-        for (int n = 1; n <= 3; ++n) {
-            SCOPED_TRACE(std::string(k.change) + " failing after write " + std::to_string(n));
-            SetTableWriteHook([n](int written) {
-                if (written == n) throw std::runtime_error("disk gone");
-            });
-            EXPECT_THROW(k.run(), std::runtime_error);
-            EXPECT_EQ(snapshot(), before);
-        }
-        int written = 0;
-        SetTableWriteHook([&](int n) { written = n; });
-        EXPECT_EQ(k.run(), CloseResult::Done) << k.change;
+        ExpectEachWriteUndone(k.change, 3, [&] { k.run(); }, [&] { return snapshot(); });
+        CloseResult result = CloseResult::Gone;
+        const int written = CountedWrites([&] { result = k.run(); });
+        EXPECT_EQ(result, CloseResult::Done) << k.change;
         EXPECT_EQ(written, 3) << k.change;
-        SetTableWriteHook({});
     }
     EXPECT_EQ(states({t8, t5, t6}), "空 空 空");
 }

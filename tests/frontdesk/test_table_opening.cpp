@@ -2,6 +2,7 @@
 // folder: the stamp, the bill counter, the automatic lines, a reserved banquet;
 // failures after every write and two workstations at once.
 #include "Fixture.h"
+#include "frontdesk/TableStates.h"
 
 #include "common/Counters.h"
 #include "common/Paths.h"
@@ -83,7 +84,7 @@ protected:
         standardData();
     }
     void TearDown() override {
-        SetOpeningWriteHook({});
+        SetTableWriteHook({});
         ProgramFolderTest::TearDown();
     }
 };
@@ -169,7 +170,7 @@ TEST_F(TableOpeningTest, AFailureAfterAnyWriteLeavesTheThreeFilesAndTheCounterAs
         const QStringList before = snapshot();
         int n = 1;
         for (;; ++n) {
-            SetOpeningWriteHook([n](int writes) {
+            SetTableWriteHook([n](int writes) {
                 if (writes == n) throw std::runtime_error("fault");
             });
             try {
@@ -180,7 +181,7 @@ TEST_F(TableOpeningTest, AFailureAfterAnyWriteLeavesTheThreeFilesAndTheCounterAs
             }
             break;
         }
-        SetOpeningWriteHook({});
+        SetTableWriteHook({});
         EXPECT_GE(n, 4) << k.name;  // occupancy, counter, table and at least one more
         EXPECT_EQ(column(t8, "状态").toString(), "满") << k.name;
     }

@@ -3,6 +3,7 @@
 // banquets, bill numbers, line confirmation; failures half way and two
 // workstations at once.
 #include "Fixture.h"
+#include "frontdesk/TableWrites.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -198,20 +199,9 @@ TEST_F(TableStatesTest, AFailureHalfWayLeavesEveryRowAsItWas) {
     for (const Case& k : cases) {
         k.prepare();
         const QStringList before = snapshot();
-        for (int n = 1; n <= k.writes; ++n) {
-            SCOPED_TRACE(std::string(k.change) + " failing after write " + std::to_string(n));
-            SetTableWriteHook([n](int written) {
-                if (written == n) throw std::runtime_error("disk gone");
-            });
-            EXPECT_THROW(k.run(), std::runtime_error);
-            EXPECT_EQ(snapshot(), before);
-        }
-        int written = 0;
-        SetTableWriteHook([&](int n) { written = n; });
-        k.run();
-        EXPECT_EQ(written, k.writes) << k.change;
+        ExpectEachWriteUndone(k.change, k.writes, [&] { k.run(); }, [&] { return snapshot(); });
+        EXPECT_EQ(CountedWrites([&] { k.run(); }), k.writes) << k.change;
         EXPECT_NE(snapshot(), before) << k.change;
-        SetTableWriteHook({});
     }
     for (qint64 id : {t8, t9, t10}) EXPECT_EQ(marked(id), "空 " + column(id, "台号").toString());
 }
