@@ -106,10 +106,17 @@ db::Recordset DepartmentTables(const QString& dept, const QStringList& floors) {
 bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId) {
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
-    Writes w;
-    const bool done = sessionId ? freeRow(*c, tableId, QStringLiteral(" AND coalesce(库编号,0)=?"), {*sessionId}, w)
-                                : freeRow(*c, tableId, {}, {}, w);
+    int writes = 0;
+    const bool done = ResetTableRow(*c, tableId, sessionId, writes);
     if (done) t.commit();
+    return done;
+}
+
+bool ResetTableRow(db::Connection& cash, qint64 tableId, std::optional<qint64> sessionId, int& writes) {
+    Writes w{writes};
+    const bool done = sessionId ? freeRow(cash, tableId, QStringLiteral(" AND coalesce(库编号,0)=?"), {*sessionId}, w)
+                                : freeRow(cash, tableId, {}, {}, w);
+    writes = w.n;
     return done;
 }
 
