@@ -9,9 +9,11 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "common/dialogs/Frm输入.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
+#include "frontdesk/TableTransfer.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -251,6 +253,7 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
     SmartNetXpButton点菜->onClick = [this] { SmartNetXpButton点菜_Click(); };
     SmartNetXpButton结帐->onClick = [this] { SmartNetXpButton结帐_Click(); };
     SmartNetXpButton清台->onClick = [this] { SmartNetXpButton清台_Click(); };
+    SmartNetXpButton换台->onClick = [this] { SmartNetXpButton换台_Click(); };
     SmartNetXpButton帐单->onClick = [this] { SmartNetXpButton帐单_Click(); };
     SmartNetXpButton赠送->onClick = [this] { SmartNetXpButton赠送_Click(); };
     SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
@@ -764,6 +767,90 @@ void Frm收银系统::SmartNetXpButton清台_Click() {
                      if (GraphicView) DrawNomal();
                  },
                  [this] { BackRowCol(); }});
+}
+
+// The position in the table list (from 0) of the first table of the department with that
+// number, compared as a value; -1 for none.
+int Frm收银系统::tablePosition(const QString& tableNo) const {
+    if (!Dat收银) return -1;
+    const int no = Dat收银->fieldIndex(QStringLiteral("台号")), dept = Dat收银->fieldIndex(QStringLiteral("部门"));
+    const auto& rows = Dat收银->rows();
+    for (int p = 0; p < int(rows.size()); ++p)
+        if (rows[p][no].toString() == tableNo && rows[p][dept].toString() == WorkDept) return p;
+    return -1;
+}
+
+// Selects the table at list position p in the shown view, the list scrolled so that it stands
+// 26 rows below the top when the list is long enough.
+void Frm收银系统::selectTableAt(int p) {
+    if (GraphicView) {
+        SetMsflexGridNo(p + 1);
+        return;
+    }
+    following_ = true;
+    MSFlexGrid1->setRow(p + 1);
+    MSFlexGrid1->setTopRow(std::max(1, p - 25));
+    following_ = false;
+    ShowSelectedTable();
+    MSFlexGrid1->setFocus();
+}
+
+// Moves the selected occupied table's guests to the free table the cashier types.
+void Frm收银系统::SmartNetXpButton换台_Click() {
+    if (refused(QStringLiteral("收银操作"))) return;
+    if (!positionSelected()) return;
+    if (selectedState() != QStringLiteral("满")) {
+        ActiveMSFlex();
+        return;
+    }
+    Timer1->setEnabled(false);
+    setTableVars();
+    const qint64 sourceId = TableId, session = SessionId;
+    if (ui::Msg(TransferQuestion(TableNo, DeptSuffix), QStringLiteral("换房确认"), ui::Icon::Question,
+                ui::Buttons::YesNo, ui::Answer::Yes) != ui::Answer::Yes) {
+        ActiveMSFlex();
+        return;
+    }
+    InputTitle.clear();
+    InputDefault.clear();
+    InputPrompt = QStringLiteral("请输入新房号");
+    Frm输入::Run();
+    const QString typed = InputOK ? InputResult : QString();
+    if (typed.isEmpty()) {
+        ActiveMSFlex();
+        return;
+    }
+    const auto backToSource = [&](const QString& message) {
+        ui::Msg(message, QStringLiteral("提示"), ui::Icon::Information);
+        const int p = Dat收银->positionOf(sourceId);
+        if (p >= 0) selectTableAt(p);
+        else ActiveMSFlex();
+    };
+    const int p = tablePosition(typed);
+    if (p < 0) return backToSource(NoSuchTableMessage(typed));
+    Dat收银->move(p);
+    if (selectedState() != QStringLiteral("空")) return backToSource(NotFreeMessage(typed));
+    TransferOutcome r;
+    try {
+        r = TransferTable(sourceId, session, Dat收银->field(QStringLiteral("编号")).toLongLong());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    queryTables(floors_);
+    ShowColorMan();
+    if (GraphicView) DrawNomal();
+    if (r.result == TransferResult::TargetNotFree) return backToSource(NotFreeMessage(typed));
+    if (r.result == TransferResult::TargetGone) return backToSource(NoSuchTableMessage(typed));
+    if (r.result != TransferResult::Done) {
+        ActiveMSFlex();
+        return;
+    }
+    TableNo = r.targetNo;
+    TableId = std::int32_t(r.targetId);
+    BillNo = r.billNo;
+    const int target = Dat收银->positionOf(r.targetId);
+    if (target >= 0) selectTableAt(target);
+    else ActiveMSFlex();
 }
 
 // Reservations are applied only here, when the board loads its department.

@@ -83,6 +83,7 @@ public:
     void SmartNetXpButton开机_Click();
     void SmartNetXpButton结帐_Click();
     void SmartNetXpButton清台_Click();
+    void SmartNetXpButton换台_Click();
 
     // The time the room fee is charged to; the clock unless a test fixes it.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
@@ -133,7 +134,9 @@ private:
     bool positionSelected();  // the table list on the shown view's table; false for an empty list
     void setTableVars();
     QString selectedState() const;
-    bool refused(const QString& right);  // told, timer re-armed
+    bool refused(const QString& right);
+    int tablePosition(const QString& tableNo) const;
+    void selectTableAt(int p);  // told, timer re-armed
     void openThenRun(const QString& className, const QString& function,
                      std::initializer_list<std::function<void()>> after);
     void setEnabledIfChanged(ui::XpButton* b, bool on);
