@@ -104,7 +104,7 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
     if (!ResetTableRow(c, sourceId, sessionId, writes)) throw db::Error(QStringLiteral("换台失败: 原台面已变"));
 
     // The source's own lines; lines with no table belong to the occupancy's main table.
-    c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 台号=?, 收银表序号=? WHERE coalesce(库编号,0)=? AND ") +
+    c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 台号=?, 收银表序号=? WHERE 库编号=? AND ") +
                (subTable ? QStringLiteral("收银表序号=?")
                          : QStringLiteral("(收银表序号=? OR coalesce(收银表序号,0)=0)")),
            {target->no, targetId, sessionId, sourceId});

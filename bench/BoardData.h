@@ -1,0 +1,98 @@
+#pragma once
+// The table board's synthetic venue shared by its benchmarks: 900 tables in 3
+// departments, 20,000 ordered lines, 50,000 reservations of which 40 are for
+// today; and the timing and bare SQLite helpers.
+#include "common/Paths.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+constexpr int kDepts = 3, kTablesPerDept = 300, kLines = 20000, kReservations = 50000, kToday = 40;
+constexpr int kBusyTable = 1, kBusyLines = 100;
+constexpr int kRuns = 15;
+
+template <typename F>
+double medianMs(F&& f) {
+    std::vector<double> t;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t.push_back(double(e.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+inline void fill(const QString& today) {
+    auto cash = db::Connection::open(CashDbPath());
+    {
+        db::Transaction t(*cash);
+        cash->exec("DELETE FROM 部门表");
+        cash->exec("DELETE FROM 台面表");
+        cash->exec("DELETE FROM 预订表");
+        for (int d = 0; d < kDepts; ++d) {
+            const QString dept = QStringLiteral("部门%1").arg(d);
+            cash->exec("INSERT INTO 部门表 (部门, 后缀) VALUES (?, '台')", {dept});
+            for (int i = 1; i <= kTablesPerDept; ++i)
+                cash->exec("INSERT INTO 台面表 (台号, 部门, 楼面名称, 状态, 库编号, 房间单价) VALUES (?, ?, '一楼', ?, ?, 60)",
+                           {QStringLiteral("%1").arg(i, 3, 10, QChar('0')), dept,
+                            i % 3 == 0 ? QStringLiteral("满") : QStringLiteral("空"), i % 3 == 0 ? d * 1000 + i : 0});
+        }
+        const QDate day = QDate::fromString(today, "yyyy-MM-dd");
+        for (int r = 0; r < kReservations; ++r) {
+            const bool isToday = r < kToday;
+            const QString date = isToday ? today : day.addDays(-1 - r % 700).toString("yyyy-MM-dd");
+            cash->exec("INSERT INTO 预订表 (预订日期, 部门, 台号, 业务员, 客户名称, 订金, 到达) VALUES (?, ?, ?, '王', '客', 100, ?)",
+                       {date, QStringLiteral("部门%1").arg(r % kDepts),
+                        QStringLiteral("%1").arg(1 + (r * 3 + 1) % kTablesPerDept, 3, 10, QChar('0')),
+                        isToday ? 0 : 1});
+        }
+        t.commit();
+    }
+    auto menu = db::Connection::open(MenuDbPath());
+    db::Transaction t(*menu);
+    menu->exec("DELETE FROM 已点菜单表");
+    for (int i = 0; i < kLines; ++i) {
+        const int session = i < kBusyLines ? kBusyTable * 3 : (i % (kDepts * kTablesPerDept)) + 5000;
+        menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 单位, 分类, 确认, 折扣, 库编号) VALUES (?, 1, ?, '份', ?, ?, ?, ?)",
+                   {QStringLiteral("菜%1").arg(i % 50), 10 + i % 7, QStringLiteral("类%1").arg(i % 5), i % 4 != 0,
+                    i % 3, session});
+    }
+    t.commit();
+}
+
+// Bare SQLite: prepare, bind, step to the end, touching every column.
+inline double bareQuery(sqlite3* db, const char* sql, const std::vector<QVariant>& params) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (int i = 0; i < int(params.size()); ++i) {
+        if (params[i].typeId() == QMetaType::QString) {
+            const QByteArray b = params[i].toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, params[i].toLongLong());
+        }
+    }
+    double sum = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c) sum += sqlite3_column_double(st, c) + sqlite3_column_bytes(st, c);
+    sqlite3_finalize(st);
+    return sum;
+}
+
+inline void print(const char* figure, double ours, double bare, double target, double ratio) {
+    std::printf("BENCH %s ours_ms=%.2f bare_ms=%.2f target_ms=%.0f target_ratio=%g\n", figure, ours, bare, target,
+                ratio);
+}
+
+}  // namespace bench

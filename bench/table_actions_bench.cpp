@@ -1,0 +1,145 @@
+// The board's table actions on the large venue of BoardData.h: opening a table
+// with 5 automatic lines and moving a banquet's main table with 100 lines, each
+// one unit of work over three files. Prints our time beside bare SQLite doing
+// the same statements in one transaction over the same attached files.
+#include "BoardData.h"
+#include "common/DbFiles.h"
+#include "common/Formats.h"
+#include "common/SharedVars.h"
+#include "frontdesk/TableOpening.h"
+#include "frontdesk/TableTransfer.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kAutoLines = 5;
+const QString kDept = QStringLiteral("部门0");
+
+// Bare SQLite: the three files attached as a unit of work does, journal and sync alike.
+struct Bare {
+    sqlite3* db = nullptr;
+    Bare() {
+        sqlite3_open_v2(CashDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        run(QStringLiteral("ATTACH '%1' AS menu").arg(MenuDbPath()));
+        run(QStringLiteral("ATTACH '%1' AS lib").arg(LibDbPath()));
+        for (const char* s : {"main", "menu", "lib"})
+            run(QStringLiteral("PRAGMA %1.journal_mode=DELETE; PRAGMA %1.synchronous=FULL").arg(s));
+    }
+    ~Bare() { sqlite3_close(db); }
+    void run(const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    qint64 lastId() { return sqlite3_last_insert_rowid(db); }
+};
+
+std::vector<qint64> freeTables(int n) {
+    std::vector<qint64> ids;
+    for (const auto& r : db::Connection::open(CashDbPath())
+                             ->query("SELECT 编号 FROM 台面表 WHERE 部门=? AND 状态='空' ORDER BY 台号 LIMIT ?", {kDept, n})
+                             .rows)
+        ids.push_back(r[0].toLongLong());
+    return ids;
+}
+
+// A banquet: main table `main` with two sub-tables, 100 lines on the main table.
+qint64 banquet(qint64 main, qint64 sub1, qint64 sub2) {
+    auto cash = db::Connection::open(CashDbPath());
+    auto lib = db::Connection::open(LibDbPath());
+    lib->exec("INSERT INTO libtab (台号, 部门) VALUES ('main', ?)", {kDept});
+    const qint64 session = lib->lastInsertId();
+    const QString s1 = cash->scalar("SELECT 台号 FROM 台面表 WHERE 编号=?", {sub1}).toString();
+    const QString s2 = cash->scalar("SELECT 台号 FROM 台面表 WHERE 编号=?", {sub2}).toString();
+    cash->exec("UPDATE 台面表 SET 状态='满', 库编号=?, 宴席台面表=? WHERE 编号=?", {session, s1 + "," + s2, main});
+    cash->exec("UPDATE 台面表 SET 状态='满', 库编号=?, 主台面='main', 主台面编号=? WHERE 编号 IN (?,?)",
+               {session, main, sub1, sub2});
+    auto menu = db::Connection::open(MenuDbPath());
+    db::Transaction t(*menu);
+    for (int i = 0; i < 100; ++i)
+        menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号, 收银表序号) VALUES ('菜', 1, 10, 1, ?, ?)",
+                   {session, main});
+    t.commit();
+    return session;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path());
+    EnsureProgramFolder();
+    DayEndTime = QTime(0, 0);
+    const QString today = BusinessDate();
+    fill(today);
+    {
+        auto menu = db::Connection::open(MenuDbPath());
+        db::Transaction t(*menu);
+        for (int i = 0; i < kAutoLines; ++i)
+            menu->exec("INSERT INTO 自动点菜表 (名称, 台面类型, 部门, 份数, 单价, 折扣) VALUES (?, '', '', 1, 5, 1)",
+                       {QStringLiteral("自动%1").arg(i)});
+        t.commit();
+        db::Connection::open(CashDbPath())->exec("INSERT INTO 类型表 (类型, 房费单价, 最底消费) VALUES ('', 60, 500)");
+    }
+
+    // Opening: each run opens the next free table.
+    const std::vector<qint64> free = freeTables(2 * kRuns + 4);
+    std::size_t next = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    const double oursOpen = medianMs([&] {
+        if (!OpenTable(free[next++], kDept, "王", today, now).opened) std::fprintf(stderr, "not opened\n");
+    });
+    const double bareOpen = medianMs([&] {
+        const qint64 id = free[next++];
+        Bare b;
+        b.run("BEGIN IMMEDIATE");
+        bareQuery(b.db, "SELECT 编号, 台号, 部门, 类型, 状态, 宴席台面表, 路径 FROM 台面表 WHERE 编号=? AND 部门=?",
+                  {id, kDept});
+        bareQuery(b.db, "INSERT INTO lib.libtab (台号, 部门) VALUES ('x', ?)", {kDept});
+        const qint64 session = b.lastId();
+        bareQuery(b.db, "SELECT 房费单价, 最底消费 FROM 类型表 WHERE 类型='' ORDER BY 编号 LIMIT 1", {});
+        bareQuery(b.db, "SELECT 内容 FROM menu.编号参数 WHERE 名称='帐单编号'", {});
+        bareQuery(b.db, "UPDATE menu.编号参数 SET 内容=内容+1 WHERE 名称='帐单编号'", {});
+        bareQuery(b.db, "UPDATE 台面表 SET 状态='满', 开房日期='2024-01-01', 开房时间='20:00:00', 收银员='王', 房间单价=60, "
+                        "最底消费=500, 库编号=?, 帐单编号='1' WHERE 编号=? AND 状态 IN ('空','预')",
+                  {session, id});
+        bareQuery(b.db, "INSERT INTO menu.已点菜单表 (台号, 名称, 份数, 单价, 确认, 打印确认, 收银表序号, 库编号) "
+                        "SELECT 'x', 名称, 份数, 单价, 1, 1, ?, ? FROM menu.自动点菜表 WHERE coalesce(台面类型,'')=''",
+                  {id, session});
+        b.run("COMMIT");
+    });
+    print("open_table_5_auto_lines", oursOpen, bareOpen, 20, 2);
+
+    // Moving a banquet's main table with 100 lines back and forth between two free tables.
+    const std::vector<qint64> spare = freeTables(4);
+    const qint64 session = banquet(spare[0], spare[1], spare[2]);
+    qint64 at = spare[0], to = spare[3];
+    const double oursMove = medianMs([&] {
+        if (TransferTable(at, session, to, "王").result != TransferResult::Done) std::fprintf(stderr, "not moved\n");
+        std::swap(at, to);
+    });
+    const double bareMove = medianMs([&] {
+        Bare b;
+        b.run("BEGIN IMMEDIATE");
+        bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {at});
+        bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {to});
+        bareQuery(b.db, "UPDATE 台面表 SET (开房日期, 开房时间, 房费, 折扣, 实收, 宴席台面表) = (SELECT 开房日期, 开房时间, 房费, "
+                        "折扣, 实收, 宴席台面表 FROM 台面表 WHERE 编号=?) WHERE 编号=? AND 状态='空'",
+                  {at, to});
+        bareQuery(b.db, "UPDATE menu.编号参数 SET 内容=内容+1 WHERE 名称='帐单编号'", {});
+        bareQuery(b.db, "UPDATE 台面表 SET 状态='满', 收银员='王', 库编号=? WHERE 编号=?", {session, to});
+        bareQuery(b.db, "UPDATE 台面表 SET 状态='空', 库编号=0, 宴席台面表='' WHERE 编号=?", {at});
+        bareQuery(b.db, "UPDATE menu.已点菜单表 SET 台号='x', 收银表序号=? WHERE 库编号=? AND 收银表序号=?", {to, session, at});
+        bareQuery(b.db, "UPDATE lib.libtab SET 台号='x' WHERE 编号=?", {session});
+        bareQuery(b.db, "UPDATE 台面表 SET 主台面='x', 主台面编号=? WHERE 编号 IN (?,?) AND 主台面编号=?",
+                  {to, spare[1], spare[2], at});
+        b.run("COMMIT");
+        std::swap(at, to);
+    });
+    print("move_main_table_100_lines", oursMove, bareMove, 20, 2);
+
+    const bool ok = oursOpen < 20 && oursMove < 20 && oursOpen <= 2 * bareOpen && oursMove <= 2 * bareMove;
+    return ok ? 0 : 1;
+}
