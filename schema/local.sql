@@ -312,6 +312,9 @@ CREATE TABLE 安装设置 (
 INSERT INTO 安装设置 (名称, 内容) VALUES ('初试密码', NULL);
 INSERT INTO 安装设置 (名称, 内容) VALUES ('营业名称', '');
 INSERT INTO 安装设置 (名称, 内容) VALUES ('场所名称', '');
+-- 包房共享目录: the folder the room computers' shares are mounted under, \\host\share as
+-- host/share; empty (or a file without the row): /mnt/rooms.
+INSERT INTO 安装设置 (名称, 内容) VALUES ('包房共享目录', '');
 
 -- The pinyin dictionary: one double-byte character and its pinyin, of which
 -- only the first letter is read. Its shipped rows come from the generated

@@ -648,6 +648,13 @@ void Frm收银系统::openThenRun(const QString& className, const QString& funct
     }
 }
 
+bool Frm收银系统::SetStartRoom(const QString& tableNo, const QString& path) {
+    const RoomStart start = StartRoom(path);
+    if (start == RoomStart::NoRoom) return true;
+    ui::Msg(RoomStartMessage(tableNo, start), QStringLiteral("提示"), ui::Icon::Information);
+    return start == RoomStart::Started;
+}
+
 // Opens a free or reserved table (with its banquet); asked first, so nothing is locked while the cashier decides.
 void Frm收银系统::SmartNetXpButton开机_Click() {
     if (!positionSelected() || !SmartNetXpButton开机->isEnabled()) return;
@@ -665,22 +672,51 @@ void Frm收银系统::SmartNetXpButton开机_Click() {
         return;
     }
     SetRowCol();
+    OpeningResult r;
     try {
-        const OpeningResult r = OpenTable(Dat收银->field(QStringLiteral("编号")).toLongLong(), WorkDept);
-        if (r.opened) {
-            SessionId = std::int32_t(r.sessionId);
-            TableId = std::int32_t(r.tables.front().id);
-            TableNo = r.tables.front().tableNo;
-            BillNo = r.tables.front().billNo;
-        }
+        r = OpenTable(Dat收银->field(QStringLiteral("编号")).toLongLong(), WorkDept);
     } catch (const std::exception& e) {
         ShowDbError(e);
+    }
+    if (r.opened) {
+        SessionId = std::int32_t(r.sessionId);
+        TableId = std::int32_t(r.tables.back().id);
+        TableNo = r.tables.back().tableNo;
+        BillNo = r.tables.back().billNo;
+    }
+    // The rooms hear of it only once the opening is stored, one message for each table with a share.
+    for (const OpenedTable& t : r.tables) {
+        if (t.roomPath.isEmpty()) continue;
+        try {
+            SetStartRoom(t.tableNo, t.roomPath);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
     }
     queryTables(floors_);
     ShowColorMan();
     if (GraphicView) DrawNomal();
     BackRowCol();
+    if (!r.opened || r.banquet) return;  // a banquet gets no table dialog
+
+    // The cashier fills in the new table's details.
     ActiveMSFlex();
+    TableId = std::int32_t(r.tables.front().id);
+    TableNo = r.tables.front().tableNo;
+    SessionId = std::int32_t(r.sessionId);
+    Timer1->setEnabled(false);
+    DataChanged = false;
+    openThenRun(QStringLiteral("Frm收银台面编辑"), QStringLiteral("编辑"),
+                {[this] {
+                     if (DataChanged) SetSQL();
+                 },
+                 [this] {
+                     if (DataChanged && GraphicView) DrawNomal();
+                 },
+                 [this] {
+                     if (DataChanged) BackRowCol();
+                 },
+                 [this] { ActiveMSFlex(); }});
 }
 
 // Closes an occupied table's bill, reopens a closed one, or clears one with nothing to charge; the

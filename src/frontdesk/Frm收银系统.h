@@ -81,6 +81,8 @@ public:
     void SmartNetXpButton返回_Click();
     // Open and close: the table action's targets, with the opening and closing steps of the board.
     void SmartNetXpButton开机_Click();
+    // Tells an opened table's room computer, with the message; false when it cannot be reached.
+    bool SetStartRoom(const QString& tableNo, const QString& path);
     void SmartNetXpButton结帐_Click();
     void SmartNetXpButton清台_Click();
     void SmartNetXpButton换台_Click();

@@ -3,11 +3,13 @@
 #include "common/Counters.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
+#include "common/Settings.h"
 #include "common/SharedVars.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QDir>
 
 namespace {
 
@@ -125,4 +127,37 @@ OpeningResult OpenTable(qint64 tableId, const QString& dept, const QString& cash
     u.commit();
     result.opened = true;
     return result;
+}
+
+QString RoomSharePath(const QString& path) {
+    QString p = path;
+    p.replace(u'\\', u'/');
+    if (p.startsWith(QStringLiteral("//"))) {
+        // host, share and the folders below it; nothing that could climb out of the room-share folder.
+        const QStringList parts = p.mid(2).split(u'/');
+        if (parts.size() < 2) return {};
+        for (const QString& part : parts)
+            if (part.isEmpty() || part == QStringLiteral(".") || part == QStringLiteral("..")) return {};
+        QString folder = GetInstallSetting(QStringLiteral("包房共享目录")).trimmed();
+        if (folder.isEmpty()) folder = QStringLiteral("/mnt/rooms");
+        return QDir::cleanPath(folder + u'/' + parts.join(u'/'));
+    }
+    if (p.startsWith(u'/')) return p;
+    return {};
+}
+
+RoomStart StartRoom(const QString& path) {
+    if (path.isEmpty()) return RoomStart::NoRoom;
+    const QString share = RoomSharePath(path);
+    if (share.isEmpty() || FileExists(share + QStringLiteral("/mdb/收银路径.mdb")) != 1) return RoomStart::Unreachable;
+    return WriteStartFile(share) ? RoomStart::Started : RoomStart::Unreachable;
+}
+
+QString RoomStartMessage(const QString& tableNo, RoomStart start) {
+    switch (start) {
+    case RoomStart::NoRoom: return {};
+    case RoomStart::Started: return tableNo + QStringLiteral("开房成功!");
+    case RoomStart::Unreachable: break;
+    }
+    return tableNo + QStringLiteral("包房网络断开,不能控制对应包房操作!");
 }

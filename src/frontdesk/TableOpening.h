@@ -48,3 +48,23 @@ OpeningResult OpenTable(qint64 tableId, const QString& dept, const QString& cash
                         const QDateTime& now);
 // The same for OperatorName on BusinessDate(), now.
 OpeningResult OpenTable(qint64 tableId, const QString& dept);
+
+// Where this workstation reaches a room computer's share (a table's 路径). A Windows
+// share \\host\share\sub lies under the room-share folder (local.mdb 安装设置
+// "包房共享目录", /mnt/rooms when empty or missing) as host/share/sub; a local absolute
+// path is taken as it is. Empty for an empty path, and for one that could lead out of
+// the room-share folder or names no share (a part that is empty, "." or ".."; no share
+// name; a drive or relative path): such a room cannot be reached.
+QString RoomSharePath(const QString& path);
+
+enum class RoomStart {
+    NoRoom,       // the table has no 路径
+    Started,      // the start file was written
+    Unreachable,  // no marker file on the share, or the start file could not be written
+};
+// Tells the room computer of an opened table that its room is open: the start file
+// <share>/mdb/start.txt, written only where the marker <share>/mdb/收银路径.mdb is.
+// Run after the opening committed, never inside its unit of work.
+RoomStart StartRoom(const QString& path);
+// "8开房成功!" or "8包房网络断开,不能控制对应包房操作!"; empty for NoRoom.
+QString RoomStartMessage(const QString& tableNo, RoomStart start);

@@ -1,15 +1,19 @@
 // Closing, reopening and the direct clear of a table on the real 收银表.mdb /
 // 菜单表.mdb of a fresh program folder, banquets across floors, failures half
-// way; and the amount received and discount entry rules.
+// way, two workstations closing one table; and the amount received and
+// discount entry rules.
 #include "Fixture.h"
 #include "frontdesk/TableWrites.h"
 
 #include "common/Paths.h"
+#include "common/SharedVars.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 
 #include <QDateTime>
+#include <iostream>
+#include <map>
 
 namespace {
 
@@ -43,14 +47,20 @@ qint64 addLine(qint64 session, int discountClass, double price, double quantity,
     return m->lastInsertId();
 }
 
-QStringList snapshot() {
+QStringList rowsOf(db::Connection& c, const QString& table) {
     QStringList out;
-    for (const auto& row : cash()->query(QStringLiteral("SELECT * FROM 台面表 ORDER BY 编号")).rows) {
+    for (const auto& row : c.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)).rows) {
         QStringList cells;
         for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        out << cells.join(u'|');
+        out << table + u':' + cells.join(u'|');
     }
     return out;
+}
+
+// Every row of the three files a bill's change could touch, the bill counter included.
+QStringList snapshot() {
+    return rowsOf(*cash(), "台面表") + rowsOf(*menu(), "已点菜单表") + rowsOf(*menu(), "编号参数") +
+           rowsOf(*db::Connection::open(LibDbPath()), "libtab");
 }
 
 QString states(std::initializer_list<qint64> ids) {
@@ -95,9 +105,10 @@ TEST_F(TableClosingTest, ClosingRefusesAnUnconfirmedLineThenFixesThePrice) {
     EXPECT_EQ(snapshot(), before);
 
     ASSERT_TRUE(ToggleLineConfirmed(line5, false));
+    const QStringList confirmed = snapshot();
     EXPECT_EQ(CloseQuestion("6", "台"), " 是否确定6号台结帐? 结帐后将不能再点单!");
     EXPECT_EQ(CloseTableBill(t6, 62, kNow), CloseResult::Gone);  // another occupancy meanwhile
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(snapshot(), confirmed);
     EXPECT_EQ(CloseTableBill(t6, 61, kNow), CloseResult::Done);
     EXPECT_EQ(column(t6, "状态").toString(), "结帐");
     EXPECT_DOUBLE_EQ(column(t6, "价格").toDouble(), 200);
@@ -188,6 +199,7 @@ TEST_F(TableClosingTest, AFailureAfterAnyWriteLeavesEveryRowAsItWas) {
          [&] { return ClearWithoutCharge(t8, 81, kNow); }},
     };
     (void)gift;
+    db::Connection::open(LibDbPath())->exec(QStringLiteral("INSERT INTO libtab (编号, 台号, 部门) VALUES (81, '8', ?)"), {kDept});
     for (const Case& k : cases) {
         k.prepare();
         ExpectEachWriteUndone(k.change, 3, [&] { k.run(); }, [&] { return snapshot(); });
@@ -197,6 +209,57 @@ TEST_F(TableClosingTest, AFailureAfterAnyWriteLeavesEveryRowAsItWas) {
         EXPECT_EQ(written, 3) << k.change;
     }
     EXPECT_EQ(states({t8, t5, t6}), "空 空 空");
+}
+
+namespace {
+
+const bool registered = [] {
+    // args: go file, data root, "table:occupancy" pairs separated by commas; prints each table closed.
+    RegisterWorker("close-tables", [](const QStringList& args) {
+        DataRoot = args.value(1);
+        WaitForGo(args.value(0));
+        try {
+            for (const QString& pair : args.value(2).split(u',')) {
+                if (CloseTableBill(pair.section(u':', 0, 0).toLongLong(), pair.section(u':', 1, 1).toLongLong(), kNow) ==
+                    CloseResult::Done)
+                    std::cout << pair.section(u':', 0, 0).toStdString() << '\n';
+            }
+        } catch (const std::exception& e) {
+            std::cerr << db::ErrorText(e).toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    });
+    return true;
+}();
+
+}  // namespace
+
+// Both workstations close the same tables in the same order: each table, a banquet among them, closes once.
+TEST_F(TableClosingTest, TwoWorkstationsClosingOneTableAtOnceCloseItOnce) {
+    ASSERT_TRUE(registered);
+    banquet();
+    addLine(81, 1, 50, 1);
+    QStringList tables{QStringLiteral("%1:81").arg(t8)};
+    std::vector<qint64> ids{t8};
+    for (int i = 0; i < 30; ++i) {
+        const qint64 session = 100 + i;
+        ids.push_back(occupied(QString::number(session), session));
+        addLine(session, 1, 100, 1);
+        tables << QStringLiteral("%1:%2").arg(ids.back()).arg(session);
+    }
+    const QString go = home() + "/go";
+    const auto out = RunWorkersTogether(go, {{"close-tables", go, home(), tables.join(u',')},
+                                             {"close-tables", go, home(), tables.join(u',')}});
+    std::map<qint64, int> closed;
+    for (const QString& id : QString::fromUtf8(out[0] + out[1]).split(u'\n', Qt::SkipEmptyParts)) ++closed[id.toLongLong()];
+    EXPECT_EQ(closed.size(), ids.size());
+    for (qint64 id : ids) {
+        EXPECT_EQ(closed[id], 1) << id;
+        EXPECT_EQ(column(id, "状态").toString(), "结帐") << id;
+        EXPECT_DOUBLE_EQ(column(id, "价格").toDouble(), id == t8 ? 50 : 100) << id;
+    }
+    EXPECT_EQ(states({t5, t6}), "结帐 结帐");
 }
 
 TEST(TableEntryRules, AmountReceivedAndDiscount) {

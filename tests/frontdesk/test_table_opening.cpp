@@ -6,10 +6,12 @@
 
 #include "common/Counters.h"
 #include "common/Paths.h"
+#include "common/Settings.h"
 #include "common/SharedVars.h"
 #include "frontdesk/TableOpening.h"
 #include "platform/db/Database.h"
 
+#include <QRegularExpression>
 #include <iostream>
 #include <set>
 
@@ -185,6 +187,77 @@ TEST_F(TableOpeningTest, AFailureAfterAnyWriteLeavesTheThreeFilesAndTheCounterAs
         EXPECT_GE(n, 4) << k.name;  // occupancy, counter, table and at least one more
         EXPECT_EQ(column(t8, "状态").toString(), "满") << k.name;
     }
+}
+
+// A table's 路径 and where this workstation finds it; "" cannot be reached.
+TEST_F(TableOpeningTest, RoomSharesLieUnderTheRoomShareFolder) {
+    const struct Case {
+        const char* path;
+        const char* found;
+    } cases[] = {
+        {R"(\\h\s)", "/mnt/rooms/h/s"},
+        {R"(\\h\s\sub)", "/mnt/rooms/h/s/sub"},
+        {"//h/s/sub", "/mnt/rooms/h/s/sub"},
+        {"/abs/room8", "/abs/room8"},
+        {"", ""},
+        {R"(\\h\..\x)", ""},
+        {R"(\\..\x)", ""},
+        {R"(\\h\s\..)", ""},
+        {R"(\\h\.\x)", ""},
+        {R"(\\h\\x)", ""},
+        {R"(\\h\s\)", ""},
+        {R"(\\\s)", ""},
+        {R"(\\h)", ""},
+        {R"(D:\rooms\8)", ""},
+        {R"(rooms\8)", ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(RoomSharePath(QString::fromUtf8(k.path)), QString::fromUtf8(k.found)) << k.path;
+
+    SetInstallSetting("包房共享目录", "/srv/ktv/");
+    EXPECT_EQ(RoomSharePath(R"(\\h\s)"), "/srv/ktv/h/s");
+    EXPECT_EQ(RoomSharePath(R"(\\h\..\..\etc)"), "");
+    // A local.mdb from before the row was shipped.
+    db::Connection::open(LocalDbPath())->exec("DELETE FROM 安装设置 WHERE 名称='包房共享目录'");
+    EXPECT_EQ(RoomSharePath(R"(\\h\s)"), "/mnt/rooms/h/s");
+}
+
+TEST_F(TableOpeningTest, TheStartFileIsWrittenOnlyWhereTheMarkerIs) {
+    SetInstallSetting("包房共享目录", home() + "/rooms");
+    const QString rooms = home() + "/rooms";
+    ASSERT_TRUE(QDir().mkpath(rooms + "/k1/r8/mdb"));   // the marker
+    ASSERT_TRUE(QDir().mkpath(rooms + "/k1/r9/mdb"));   // no marker
+    ASSERT_TRUE(QDir().mkpath(rooms + "/k1/r10"));      // no mdb folder at all
+    QFile marker(rooms + "/k1/r8/mdb/收银路径.mdb");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QFile old(rooms + "/k1/r8/mdb/start.txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("\"01:02:03\"\r\n\"04:05:06\"\r\n");
+    old.close();
+
+    const struct Case {
+        const char* path;
+        RoomStart start;
+        const char* message;
+    } cases[] = {
+        {"", RoomStart::NoRoom, ""},
+        {R"(\\k1\r9)", RoomStart::Unreachable, "8包房网络断开,不能控制对应包房操作!"},
+        {R"(\\k1\r10)", RoomStart::Unreachable, "8包房网络断开,不能控制对应包房操作!"},
+        {R"(\\k1\..\k1\r8)", RoomStart::Unreachable, "8包房网络断开,不能控制对应包房操作!"},
+        {R"(\\k1\r8)", RoomStart::Started, "8开房成功!"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.path);
+        const RoomStart start = StartRoom(QString::fromUtf8(k.path));
+        EXPECT_EQ(start, k.start);
+        EXPECT_EQ(RoomStartMessage("8", start), QString::fromUtf8(k.message));
+    }
+    EXPECT_FALSE(QFile::exists(rooms + "/k1/r9/mdb/start.txt"));
+    EXPECT_FALSE(QFile::exists(rooms + "/k1/r10/mdb"));
+    QFile start(rooms + "/k1/r8/mdb/start.txt");
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QRegularExpression(R"(^"\d\d:\d\d:\d\d"\r\n$)").match(QString::fromLatin1(start.readAll())).hasMatch());
 }
 
 namespace {
