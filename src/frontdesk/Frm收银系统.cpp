@@ -884,6 +884,7 @@ void Frm收银系统::SmartNetXpButton换台_Click() {
     TableNo = r.targetNo;
     TableId = std::int32_t(r.targetId);
     BillNo = r.billNo;
+    SetStartRoom(r.targetNo, r.roomPath);
     const int target = Dat收银->positionOf(r.targetId);
     if (target >= 0) selectTableAt(target);
     else ActiveMSFlex();

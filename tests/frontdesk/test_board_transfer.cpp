@@ -28,6 +28,7 @@ TEST_F(BoardTest, TransferAsksForTheNewNumberAndMovesToAFreeTable) {
     const qint64 nine = addTable("9");
     addTable("12", "空", "一楼", "包房");
     set(nine, "类型", "包厢");
+    set(nine, "路径", R"(\\ktv\nine)");  // a room computer that cannot be reached
     cash()->exec("INSERT INTO 类型表 (类型, 房费单价, 最底消费) VALUES ('包厢', 60, 500)");
     menu()->exec("UPDATE 编号参数 SET 内容='1001' WHERE 名称='帐单编号'");
     db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '3', '大厅')");
@@ -61,6 +62,7 @@ TEST_F(BoardTest, TransferAsksForTheNewNumberAndMovesToAFreeTable) {
     EXPECT_EQ(ui::ShownMessages().front().text, "3是否确认换台? ");
     EXPECT_EQ(ui::ShownMessages().front().title, "换房确认");
     EXPECT_EQ(prompt, "请输入新房号");
+    EXPECT_EQ(ui::LastMessage(), "9包房网络断开,不能控制对应包房操作!");
     EXPECT_EQ(w.Text2->text(), "9");
     EXPECT_EQ(TableNo, "9");
     EXPECT_EQ(BillNo, "1002");

@@ -73,6 +73,30 @@ protected:
 
 // Counter 1000, table 8 of type 包厢 (60 an hour, minimum 500). Automatic rows: A for every
 // table whatever its department, B for 包厢 of this department, C for 包厢 of another.
+TEST_F(OpeningBoardTest, OpeningAsksFirstAndOpensOnYes) {
+    const qint64 eight = addTable("8");
+    set(eight, "类型", "包厢");
+    cash()->exec("INSERT INTO 类型表 (类型, 房费单价, 最底消费) VALUES ('包厢', 60, 500)");
+    menu()->exec("UPDATE 编号参数 SET 内容='1000' WHERE 名称='帐单编号'");
+    Board& w = load();
+    select(w, "8");
+    ui::ScriptAnswers({ui::Answer::No});
+    w.SmartNetXpButton开机_Click();
+    ASSERT_FALSE(ui::ShownMessages().empty());
+    EXPECT_EQ(ui::ShownMessages().back().text, " 是否确定8号台开机? ");
+    EXPECT_EQ(ui::ShownMessages().back().title, "开机确认");
+    EXPECT_EQ(cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号 = ?", {eight}).toString(), "空");
+    EXPECT_EQ(db::Connection::open(LibDbPath())->scalar("SELECT count(*) FROM libtab").toInt(), 0);
+
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.MSFlexGrid1_KeyDown(Qt::Key_F2);
+    EXPECT_EQ(cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号 = ?", {eight}).toString(), "满");
+    EXPECT_EQ(cash()->scalar("SELECT 帐单编号 FROM 台面表 WHERE 编号 = ?", {eight}).toString(), "1001");
+    EXPECT_EQ(BillNo, "1001");
+    EXPECT_EQ(w.Text2->text(), "8");
+    EXPECT_FALSE(w.SmartNetXpButton开机->isEnabled());
+}
+
 TEST_F(OpeningBoardTest, OpeningTakesTheNextBillAndTheAutomaticLinesCountAtOnce) {
     const qint64 eight = addTable("8");
     set(eight, "类型", "包厢");
