@@ -2,11 +2,13 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/NumberField.h"
 #include "common/Widths.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
+#include "common/Sounds.h"
 #include "common/States.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -202,6 +205,7 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
             x += width + 20;
         }
     }
+    wireEntryBoxes();
 
     Frame3 = new QGroupBox(this);
     Frame3->setObjectName("Frame3");
@@ -265,6 +269,7 @@ bool Frm收银系统::Form_Load() {
     GraphicView = GetCashStateInt(QStringLiteral("导航标志")) == 1;
     SetColor();
     ui::SetBackColor(this, FormBackColor);
+    resetEntryBoxes();
     for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, MSFlexGrid5}) g->setGridFontSize(GridFontSize);
     UseListColours(MSFlexGrid1);
     floors_.clear();
@@ -888,6 +893,206 @@ void Frm收银系统::SmartNetXpButton换台_Click() {
     const int target = Dat收银->positionOf(r.targetId);
     if (target >= 0) selectTableAt(target);
     else ActiveMSFlex();
+}
+
+// ---- the entry boxes: amount received (Text9), discount (Text8), table number (Text2)
+
+namespace {
+
+constexpr Colour kOpenBox = 0xFFFFFF, kGreyBox = 0xC0C0C0, kLightGreyBox = 0xE0E0E0;
+constexpr int kEntryHelpTopic = 2110;
+
+struct EntryLook {
+    Colour first, closed;  // when the board opens; when the box closes again
+    const char* help;
+};
+
+EntryLook lookOf(const Frm收银系统& w, const QLineEdit* box) {
+    if (box == w.Text9) return {kGreyBox, kGreyBox, "输入当前台号实收金额, 按回车确认"};
+    if (box == w.Text8) return {kGreyBox, kLightGreyBox, "输入当前台号的折扣 按回车确认"};
+    return {kLightGreyBox, kLightGreyBox, "输入台号 按回车确认"};
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+void Frm收银系统::wireEntryBoxes() {
+    Text9->setAlignment(Qt::AlignCenter);
+    const std::pair<QLineEdit*, int> limits[] = {{Text9, 4}, {Text8, 2}, {Text2, 4}};
+    for (auto [box, length] : limits) {
+        LimitTyping(box, length);
+        setHelpTopic(box, kEntryHelpTopic);
+        setFieldKey(box, Qt::Key_Escape, [] {});  // Esc would close the board under the entry
+    }
+    setFieldKey(Text9, Qt::Key_Return, [this] { Text9_KeyDown(Qt::Key_Return); });
+    setFieldKey(Text8, Qt::Key_Return, [this] { Text8_KeyDown(Qt::Key_Return); });
+    setFieldKey(Text2, Qt::Key_Return, [this] { Text2_KeyDown(Qt::Key_Return); });
+    SmartNetXpButton实收->onClick = [this] { SmartNetXpButton实收_Click(); };
+    SmartNetXpButton折扣->onClick = [this] { SmartNetXpButton折扣_Click(); };
+    SmartNetXpButton台号->onClick = [this] { SmartNetXpButton台号_Click(); };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // A message box over the board borrows the focus: the box stays open meanwhile.
+        if (!now || now->window() != this) return;
+        for (QLineEdit* box : {Text9, Text8, Text2})
+            if (box != now && !box->isReadOnly()) EntryBox_LostFocus(box);
+        for (QLineEdit* box : {Text9, Text8, Text2})
+            if (box == now) EntryBox_GotFocus(box);
+    });
+    resetEntryBoxes();
+}
+
+void Frm收银系统::resetEntryBoxes() {
+    for (QLineEdit* box : {Text9, Text8, Text2}) {
+        box->setReadOnly(true);
+        ui::SetBackColor(box, lookOf(*this, box).first);
+    }
+}
+
+void Frm收银系统::openEntryBox(QLineEdit* box) {
+    box->setReadOnly(false);
+    ui::SetBackColor(box, kOpenBox);
+    ui::Window::focusField(box);
+    EntryBox_GotFocus(box);  // also when it had the focus already
+}
+
+void Frm收银系统::closeEntryBox(QLineEdit* box) {
+    box->setReadOnly(true);
+    ui::SetBackColor(box, lookOf(*this, box).closed);
+    // Moving straight into another box keeps the timer stopped for that one.
+    if (Text9->isReadOnly() && Text8->isReadOnly() && Text2->isReadOnly()) SetNetwork();
+}
+
+void Frm收银系统::EntryBox_GotFocus(QLineEdit* box) {
+    box->selectAll();
+    statusBar()->setPanelText(3, QString::fromUtf8(lookOf(*this, box).help));
+}
+
+void Frm收银系统::EntryBox_LostFocus(QLineEdit* box) { closeEntryBox(box); }
+
+void Frm收银系统::refuseEntry(QLineEdit* box, const QString& message, const QString& boxText) {
+    ui::Msg(message, QStringLiteral("提示"), ui::Icon::Information);
+    box->setText(boxText);
+    ui::Window::focusField(box);
+    EntryBox_GotFocus(box);
+}
+
+void Frm收银系统::focusBoard() {
+    if (GraphicView) MSFlexGrid3->setFocus();
+    else MSFlexGrid1->setFocus();
+}
+
+// The amount received is guarded by the discount right; there is none of its own.
+void Frm收银系统::SmartNetXpButton实收_Click() {
+    if (TableCount == 0 || !Dat收银) return;
+    Timer1->setEnabled(false);
+    if (refused(QStringLiteral("折扣操作"))) return;
+    if (!positionSelected() || selectedState() != QStringLiteral("满")) {
+        ActiveMSFlex();
+        return;
+    }
+    const double received = Dat收银->field(QStringLiteral("实收")).toDouble();
+    Text9->setText(FormatAmount(received == 0 ? BillDue : received));
+    openEntryBox(Text9);
+}
+
+void Frm收银系统::SmartNetXpButton折扣_Click() {
+    if (TableCount == 0 || !Dat收银) return;
+    SetRowCol();
+    Timer1->setEnabled(false);
+    if (refused(QStringLiteral("折扣操作"))) return;
+    if (!positionSelected() || selectedState() != QStringLiteral("满") || DiscountLimit == 0) {
+        ActiveMSFlex();
+        return;
+    }
+    Text8->setText(BillTableOf(*Dat收银).discountText);
+    openEntryBox(Text8);
+}
+
+void Frm收银系统::SmartNetXpButton台号_Click() {
+    Timer1->setEnabled(false);
+    openEntryBox(Text2);
+}
+
+// The list is read again with its floor filter, so the saved cursor finds the same table in both views.
+bool Frm收银系统::Text9_KeyDown(int key) {
+    if (!isEnter(key)) return false;
+    if (Text9->isReadOnly()) return true;
+    SetRowCol();
+    const QString typed = Text9->text();
+    const EntryValue v = ReadAmountReceived(typed);
+    if (!v.value) {
+        refuseEntry(Text9, v.refusal, v.boxText);
+        return true;
+    }
+    try {
+        if (positionSelected()) {
+            setTableVars();
+            WriteCashLog(TableNo, QStringLiteral("实收 ") + typed);
+            StoreAmountReceived(TableId, SessionId, *v.value);
+            queryTables(floors_);
+            ShowColorMan();
+            BackRowCol();
+            ShowButtonTitle();
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    closeEntryBox(Text9);
+    focusBoard();
+    return true;
+}
+
+bool Frm收银系统::Text8_KeyDown(int key) {
+    if (!isEnter(key)) return false;
+    if (Text8->isReadOnly()) return true;
+    SetRowCol();
+    const QString typed = Text8->text();
+    const EntryValue v = ReadDiscount(typed, DiscountLimit);
+    if (!v.value) {  // the box offers the limit, for Enter to confirm it
+        refuseEntry(Text8, v.refusal, v.boxText);
+        return true;
+    }
+    try {
+        if (positionSelected()) {
+            setTableVars();
+            StoreDiscount(TableId, SessionId, int(*v.value));
+            queryTables(floors_);
+            ShowColorMan();
+            WriteCashLog(TableNo, QStringLiteral("折扣 ") + typed);
+            BackRowCol();
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    closeEntryBox(Text8);
+    focusBoard();
+    return true;
+}
+
+// The typed number is compared with each listed table's, never put into a query.
+bool Frm收银系统::Text2_KeyDown(int key) {
+    if (!isEnter(key)) return false;
+    if (Text2->isReadOnly()) return true;
+    if (TableCount == 0 || !Dat收银) {
+        closeEntryBox(Text2);
+        return true;
+    }
+    SetRowCol();
+    const QString typed = Text2->text();
+    try {
+        const int q = tablePosition(typed);
+        if (q < 0) BackRowCol();
+        else selectTableAt(q);
+        ActiveMSFlex();
+    } catch (const std::exception& e) {
+        following_ = false;
+        ShowDbError(e);
+    }
+    closeEntryBox(Text2);
+    ShowButtonTitle();
+    focusBoard();
+    return true;
 }
 
 // Reservations are applied only here, when the board loads its department.

@@ -86,6 +86,16 @@ public:
     void SmartNetXpButton结帐_Click();
     void SmartNetXpButton清台_Click();
     void SmartNetXpButton换台_Click();
+    // The entry boxes of the amount received (Text9), the discount (Text8) and the table number (Text2):
+    // a button opens its box, Enter stores or moves, leaving the box closes it.
+    void SmartNetXpButton实收_Click();
+    void SmartNetXpButton折扣_Click();
+    void SmartNetXpButton台号_Click();
+    bool Text9_KeyDown(int key);  // true for the keys the box acts on
+    bool Text8_KeyDown(int key);
+    bool Text2_KeyDown(int key);
+    void EntryBox_GotFocus(QLineEdit* box);
+    void EntryBox_LostFocus(QLineEdit* box);
 
     // The time the room fee is charged to; the clock unless a test fixes it.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
@@ -142,6 +152,13 @@ private:
     void openThenRun(const QString& className, const QString& function,
                      std::initializer_list<std::function<void()>> after);
     void setEnabledIfChanged(ui::XpButton* b, bool on);
+    // The entry boxes.
+    void wireEntryBoxes();
+    void resetEntryBoxes();  // closed, in the colours the board opens with
+    void openEntryBox(QLineEdit* box);
+    void closeEntryBox(QLineEdit* box);
+    void refuseEntry(QLineEdit* box, const QString& message, const QString& boxText);
+    void focusBoard();
 
     std::shared_ptr<db::Connection> cash_, menu_;
     bool following_ = false;

@@ -1,0 +1,395 @@
+#include "BoardFixture.h"
+#include "common/Formats.h"
+#include "frontdesk/TableWrites.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Help.h"
+
+#include <QApplication>
+
+using namespace board_test;
+
+namespace {
+
+class EntryTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        limit_ = DiscountLimit;
+        NetMode = true;  // the refresh timer runs on every table: its stops and restarts show
+        grant(true);
+    }
+    void TearDown() override {
+        SetTableWriteHook({});
+        DiscountLimit = limit_;
+        BoardTest::TearDown();
+    }
+    void grant(bool discount) {
+        db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 折扣操作 = ?", {discount ? 1 : 0});
+    }
+    // The board on screen and active, so the focus moves as a person sees it.
+    Board& shown() {
+        Board& w = load();
+        w.Layout();  // as Run does: the view of this load, not of an earlier one
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_EQ(QApplication::activeWindow(), &w);
+        return w;
+    }
+    // An occupied table whose lines come to 210, discounted to 90 %: 189 due.
+    qint64 table189(const QString& no = "8", const QString& floor = "一楼", int session = 7) {
+        const qint64 id = addTable(no, "满", floor);
+        set(id, "库编号", session);
+        set(id, "折扣", 90);
+        addLine(session, 3, 70, true, 0);
+        return id;
+    }
+    QVariant stored(qint64 id, const char* column) {
+        return cash()->scalar(QStringLiteral("SELECT %1 FROM 台面表 WHERE 编号 = ?").arg(column), {id});
+    }
+    static Colour back(const QLineEdit* box) { return ui::FromQColor(box->palette().color(QPalette::Base)); }
+    static void type(QLineEdit* box, const QString& s) {
+        box->selectAll();  // the first key typed replaces what the box holds
+        ui::TypeText(box, s);
+    }
+    static void enter(QLineEdit* box) { ui::PressKey(box, Qt::Key_Return); }
+    std::int16_t limit_ = 0;
+};
+
+}  // namespace
+
+// Enter stores what the box holds; typing is cut at four characters, a value the board put there is not.
+TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
+    const qint64 id = table189();
+    Board& w = shown();
+    const struct {
+        double before;
+        const char* shows;  // on opening
+        const char* typed;  // none: Enter at once
+        std::int16_t decimals;
+        double after;
+        const char* message;
+    } cases[] = {
+        {0, "189", nullptr, 0, 189, ""},
+        {50, "50", "0", 0, 0, ""},
+        {50, "50", "-5", 0, 0, ""},
+        {0, "189", "99.5", 0, 99.5, ""},
+        {0, "189", "123456", 0, 1234, ""},
+        {0, "189.00", "1元", 2, 1, ""},
+        {1234.5, "1234.50", nullptr, 2, 1234.5, ""},
+        {50, "50", "abc", 0, 50, "实收必须是数字,请重新输入!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : c.shows);
+        Decimals = c.decimals;
+        set(id, "实收", c.before);
+        w.SetSQL();
+        select(w, "8");
+        ui::ClearShownMessages();
+        w.SmartNetXpButton实收_Click();
+        EXPECT_EQ(w.Text9->text(), c.shows);
+        EXPECT_FALSE(w.Text9->isReadOnly());
+        EXPECT_EQ(back(w.Text9), 0xFFFFFFu);
+        EXPECT_TRUE(w.Text9->hasFocus());
+        EXPECT_EQ(w.Text9->selectedText(), c.shows);
+        EXPECT_EQ(w.statusBar()->panelText(3), "输入当前台号实收金额, 按回车确认");
+        EXPECT_FALSE(w.Timer1->isEnabled());
+        if (c.typed) type(w.Text9, c.typed);
+        enter(w.Text9);
+        EXPECT_TRUE(NumbersEqual(stored(id, "实收").toDouble(), c.after)) << stored(id, "实收").toDouble();
+        EXPECT_EQ(ui::LastMessage(), c.message);
+        if (*c.message) {  // refused: the box stays open with the text for correcting
+            EXPECT_FALSE(w.Text9->isReadOnly());
+            EXPECT_TRUE(w.Text9->hasFocus());
+            EXPECT_EQ(w.Text9->selectedText(), c.typed);
+            EXPECT_FALSE(w.Timer1->isEnabled());
+            w.MSFlexGrid1->setFocus();  // leaving writes nothing
+            EXPECT_TRUE(NumbersEqual(stored(id, "实收").toDouble(), c.before));
+        } else {
+            EXPECT_TRUE(NumbersEqual(BillDue, c.after != 0 ? c.after : 189));
+            EXPECT_EQ(w.Text9->text(), FormatAmount(c.after));
+            EXPECT_TRUE(w.MSFlexGrid1->hasFocus());
+            EXPECT_EQ(w.statusBar()->panelText(3), "回车:结帐     ESC:返回");
+        }
+        EXPECT_TRUE(w.Text9->isReadOnly());
+        EXPECT_EQ(back(w.Text9), 0xC0C0C0u);
+        EXPECT_TRUE(w.Timer1->isEnabled());
+        EXPECT_EQ(TableId, id);
+    }
+}
+
+TEST_F(EntryTest, DiscountWithinTheOperatorsLimit) {
+    const qint64 id = table189();
+    Board& w = shown();
+    const struct {
+        std::int16_t limit;
+        int before;
+        const char* typed;  // none: Enter at once
+        int after;
+        const char* message;
+        const char* boxAfter;  // refused: what the open box offers
+    } cases[] = {
+        {80, 90, "95", 95, "", ""},
+        {80, 90, "80", 80, "", ""},
+        {80, 90, "0", 0, "", ""},
+        {80, 90, "-5", 0, "", ""},
+        {80, 90, ".5", 0, "", ""},
+        {80, 90, "79", 90, "您的折扣权限为80", "80"},
+        {80, 90, "100", 90, "您的折扣权限为80", "80"},  // typed as 10
+        {80, 90, "x", 90, "折扣必须是数字,请重新输入!", "x"},
+        {100, 90, "95", 90, "您的折扣权限为100", "100"},
+        {100, 100, nullptr, 100, "", ""},
+        {100, 90, "0", 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit) + " " + (c.typed ? c.typed : "kept"));
+        DiscountLimit = c.limit;
+        set(id, "折扣", c.before);
+        w.SetSQL();
+        select(w, "8");
+        ui::ClearShownMessages();
+        w.SmartNetXpButton折扣_Click();
+        EXPECT_EQ(w.Text8->text(), QString::number(c.before));
+        EXPECT_FALSE(w.Text8->isReadOnly());
+        EXPECT_TRUE(w.Text8->hasFocus());
+        EXPECT_EQ(w.statusBar()->panelText(3), "输入当前台号的折扣 按回车确认");
+        if (c.typed) type(w.Text8, c.typed);
+        enter(w.Text8);
+        EXPECT_EQ(stored(id, "折扣").toInt(), c.after);
+        EXPECT_EQ(ui::LastMessage(), c.message);
+        if (*c.message) {
+            EXPECT_EQ(w.Text8->text(), c.boxAfter);
+            EXPECT_EQ(w.Text8->selectedText(), c.boxAfter);
+            EXPECT_FALSE(w.Text8->isReadOnly());
+            EXPECT_TRUE(w.Text8->hasFocus());
+            EXPECT_EQ(w.statusBar()->panelText(3), "输入当前台号的折扣 按回车确认");
+            EXPECT_FALSE(w.Timer1->isEnabled());
+            if (QString(c.boxAfter) == QString::number(c.limit)) {  // Enter confirms the offered limit
+                enter(w.Text8);
+                EXPECT_EQ(stored(id, "折扣").toInt(), c.limit);
+            } else {
+                w.MSFlexGrid1->setFocus();
+            }
+        } else {
+            const double due = 210.0 * (c.after == 0 ? 100 : c.after) / 100;
+            EXPECT_TRUE(NumbersEqual(BillDue, due)) << BillDue;
+            EXPECT_EQ(w.Text8->text(), QString::number(c.after));
+            EXPECT_TRUE(w.MSFlexGrid1->hasFocus());
+        }
+        EXPECT_TRUE(w.Text8->isReadOnly());
+        EXPECT_EQ(back(w.Text8), 0xE0E0E0u);
+        EXPECT_TRUE(w.Timer1->isEnabled());
+    }
+}
+
+// Only an occupied table opens the amount and discount boxes, for an operator with the discount right.
+TEST_F(EntryTest, BoxesThatDoNotOpen) {
+    table189("8");
+    addTable("1", "空");
+    addTable("2", "结帐");
+    addTable("3", "预");
+    Board& w = shown();
+    EXPECT_EQ(back(w.Text9), 0xC0C0C0u);  // as the board opens
+    EXPECT_EQ(back(w.Text8), 0xC0C0C0u);
+    EXPECT_EQ(back(w.Text2), 0xE0E0E0u);
+    const struct {
+        const char* no;
+        bool right;
+        std::int16_t limit;
+        bool graphic;
+        bool amountOpens, discountOpens;
+        const char* message;
+    } cases[] = {
+        {"8", false, 80, false, false, false, "您没有<折扣操作>的权限"},
+        {"1", true, 80, false, false, false, ""},
+        {"2", true, 80, false, false, false, ""},
+        {"3", true, 80, false, false, false, ""},
+        {"8", true, 0, false, true, false, ""},
+        {"1", true, 80, true, false, false, ""},
+        {"8", true, 80, true, true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.no) + (c.graphic ? " graphic" : " list"));
+        grant(c.right);
+        DiscountLimit = c.limit;
+        if (c.graphic != w.GraphicView) w.SmartNetXpButton导航_Click();
+        if (c.graphic) w.SetMsflexGridNo(int(listed(w).indexOf(c.no)) + 1);
+        else select(w, c.no);
+        const qint64 selected = TableId;
+        for (auto [click, box, opens] :
+             {std::tuple<std::function<void()>, QLineEdit*, bool>{[&] { w.SmartNetXpButton实收_Click(); }, w.Text9,
+                                                                  c.amountOpens},
+              {[&] { w.SmartNetXpButton折扣_Click(); }, w.Text8, c.discountOpens}}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            ui::ClearShownMessages();
+            click();
+            EXPECT_EQ(ui::LastMessage(), c.message);
+            EXPECT_EQ(!box->isReadOnly(), opens);
+            EXPECT_EQ(TableId, selected);
+            if (opens) {
+                enter(box);
+                continue;
+            }
+            EXPECT_TRUE(w.Timer1->isEnabled());  // restarted
+            if (!*c.message) {
+                EXPECT_TRUE((c.graphic ? w.MSFlexGrid3 : w.MSFlexGrid1)->hasFocus());
+            }
+        }
+    }
+}
+
+// Leaving a box by the mouse or Tab writes nothing; Esc does not close the board; F1 opens its help topic.
+TEST_F(EntryTest, LeavingABoxClosesItUnwritten) {
+    const qint64 id = table189();
+    DiscountLimit = 50;
+    Board& w = shown();
+    for (auto [open, box, closed] :
+         {std::tuple<std::function<void()>, QLineEdit*, Colour>{[&] { w.SmartNetXpButton实收_Click(); }, w.Text9, 0xC0C0C0},
+          {[&] { w.SmartNetXpButton折扣_Click(); }, w.Text8, 0xE0E0E0},
+          {[&] { w.SmartNetXpButton台号_Click(); }, w.Text2, 0xE0E0E0}}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        open();
+        ASSERT_FALSE(box->isReadOnly());
+        EXPECT_FALSE(w.Timer1->isEnabled());
+        type(box, "60");
+        ui::PressKey(box, Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+        ui::PressKey(box, Qt::Key_F1);
+        EXPECT_EQ(ui::LastHelpTopic(), 2110);
+        w.MSFlexGrid1->setFocus();
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(back(box), closed);
+        EXPECT_TRUE(w.Timer1->isEnabled());
+        ui::PressKey(box, Qt::Key_Return);  // a closed box ignores Enter
+    }
+    EXPECT_EQ(stored(id, "实收").toDouble(), 0);
+    EXPECT_EQ(stored(id, "折扣").toInt(), 90);
+    EXPECT_EQ(TableId, id);
+
+    // From one box straight into another: the first closes, the timer stays stopped for the second.
+    w.SmartNetXpButton台号_Click();
+    w.SmartNetXpButton实收_Click();
+    EXPECT_TRUE(w.Text2->isReadOnly());
+    EXPECT_FALSE(w.Text9->isReadOnly());
+    EXPECT_TRUE(w.Text9->hasFocus());
+    EXPECT_FALSE(w.Timer1->isEnabled());
+}
+
+TEST_F(EntryTest, TableNumberMovesTheSelection) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 40; ++i) ids.push_back(addTable(QStringLiteral("%1").arg(i, 2, 10, QChar('0'))));
+    addTable("77", "空", "一楼", "包房");
+    addTable("零售");
+    Board& w = shown();
+    w.resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(8400));
+    const struct {
+        const char* typed;
+        bool graphic;
+        int table;  // 1-based position in the list; 0: the selection stays
+        int top;
+    } cases[] = {
+        {"30", false, 30, 4}, {"05", false, 5, 1}, {"77", false, 0, 0}, {"零售", false, 0, 0},
+        {"3", false, 0, 0},   {"40", false, 40, 14}, {"12", true, 12, 0}, {"99", true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.graphic != w.GraphicView) w.SmartNetXpButton导航_Click();
+        if (c.graphic) w.SetMsflexGridNo(7);
+        else {
+            w.MSFlexGrid1->setRow(7);
+            w.MSFlexGrid1->setTopRow(2);
+        }
+        w.SmartNetXpButton台号_Click();
+        EXPECT_FALSE(w.Text2->isReadOnly());
+        EXPECT_EQ(w.Text2->selectedText(), "07");
+        EXPECT_EQ(w.statusBar()->panelText(3), "输入台号 按回车确认");
+        EXPECT_FALSE(w.Timer1->isEnabled());
+        type(w.Text2, c.typed);
+        enter(w.Text2);
+        const int k = c.table ? c.table : 7;
+        EXPECT_EQ(TableId, ids[k - 1]);
+        EXPECT_EQ(w.Text2->text(), QStringLiteral("%1").arg(k, 2, 10, QChar('0')));
+        if (c.graphic) {
+            EXPECT_EQ(w.Get_MSFlexGridNo(), k);
+            EXPECT_TRUE(w.MSFlexGrid3->hasFocus());
+        } else {
+            EXPECT_EQ(w.MSFlexGrid1->row(), k);
+            EXPECT_EQ(w.MSFlexGrid1->topRow(), c.table ? c.top : 2);
+            EXPECT_TRUE(w.MSFlexGrid1->hasFocus());
+        }
+        EXPECT_TRUE(w.Text2->isReadOnly());
+        EXPECT_EQ(back(w.Text2), 0xE0E0E0u);
+        EXPECT_EQ(w.statusBar()->panelText(3), "回车:开台     ESC:返回");
+        EXPECT_TRUE(ui::ShownMessages().empty());
+    }
+}
+
+TEST_F(EntryTest, TableNumberOnAnEmptyListOnlyCloses) {
+    addTable("1");
+    CurDept = QStringLiteral("包房");
+    Board& w = shown();
+    ASSERT_EQ(w.TableCount, 0);
+    w.SmartNetXpButton台号_Click();
+    EXPECT_FALSE(w.Text2->isReadOnly());
+    type(w.Text2, "1");
+    enter(w.Text2);
+    EXPECT_TRUE(w.Text2->isReadOnly());
+    EXPECT_EQ(back(w.Text2), 0xE0E0E0u);
+    EXPECT_EQ(w.TableCount, 0);
+    EXPECT_TRUE(ui::ShownMessages().empty());
+}
+
+// The list is read again with its floor filter: the same table stays selected, in both views.
+TEST_F(EntryTest, StoringKeepsTheFloorFilterAndTheTable) {
+    table189("1", "一楼", 7);
+    const qint64 upstairs = table189("5", "二楼", 8);
+    addTable("2", "空", "二楼");
+    DiscountLimit = 50;
+    Board& w = shown();
+    w.Chk楼面[0]->setChecked(false);
+    w.Chk楼面_Click(0);
+    ASSERT_EQ(listed(w), (QStringList{"2", "5"}));
+    for (bool graphic : {false, true}) {
+        SCOPED_TRACE(graphic ? "graphic" : "list");
+        if (graphic) {
+            w.SmartNetXpButton导航_Click();
+            w.SetMsflexGridNo(2);
+        } else {
+            select(w, "5");
+        }
+        ASSERT_EQ(TableId, upstairs);
+        w.SmartNetXpButton实收_Click();
+        type(w.Text9, graphic ? "150" : "160");
+        enter(w.Text9);
+        EXPECT_EQ(stored(upstairs, "实收").toDouble(), graphic ? 150 : 160);
+        w.SmartNetXpButton折扣_Click();
+        type(w.Text8, "60");
+        enter(w.Text8);
+        EXPECT_EQ(stored(upstairs, "折扣").toInt(), 60);
+        EXPECT_EQ(listed(w), (QStringList{"2", "5"}));
+        EXPECT_EQ(TableId, upstairs);
+        EXPECT_TRUE(NumbersEqual(BillDue, graphic ? 150 : 160));
+    }
+}
+
+// A failing write is told; the row keeps its values and the box closes.
+TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
+    const qint64 id = table189();
+    DiscountLimit = 50;
+    Board& w = shown();
+    for (auto [open, box] : {std::pair<std::function<void()>, QLineEdit*>{[&] { w.SmartNetXpButton实收_Click(); }, w.Text9},
+                             {[&] { w.SmartNetXpButton折扣_Click(); }, w.Text8}}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        open();
+        type(box, "60");
+        SetTableWriteHook([](int) { throw std::runtime_error("disk gone"); });
+        ui::ClearShownMessages();
+        enter(box);
+        SetTableWriteHook({});
+        ASSERT_EQ(ui::ShownMessages().size(), 1u);
+        EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Warning);
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(stored(id, "实收").toDouble(), 0);
+        EXPECT_EQ(stored(id, "折扣").toInt(), 90);
+        EXPECT_TRUE(w.Timer1->isEnabled());
+    }
+}
