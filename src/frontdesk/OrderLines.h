@@ -1,0 +1,71 @@
+#pragma once
+// The ordered lines of a table (已点菜单表 in 菜单表.mdb) and the stock they take
+// (库存表 in car.mdb). The one place lines are added from a dish, confirmed,
+// changed, deleted or turned back: order entry, the order tickets, touch ordering,
+// the KTV station, the retail counter and the board go through it. No widgets.
+//
+// A line takes its stock once: it records the stock row and the quantity it took
+// (库存行, 库存数量); confirming it again takes only what its quantity has grown by,
+// and changing or deleting it gives back what it no longer takes. Each change is
+// one unit of work over both files: stopped anywhere, lines and stock are as before
+// or all done.
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The table an order is taken for.
+struct OrderTable {
+    qint64 tableId = 0;    // 台面表.编号 → 收银表序号
+    QString tableNo;       // 台号
+    qint64 sessionId = 0;  // 库编号
+    QString dept;          // 部门: the department the order is taken in
+};
+
+// The table's open order: every column of its unconfirmed lines (收银表序号 = tableId),
+// in stored order; updatable.
+db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId);
+
+// Who adds a line, and when.
+struct LineStamp {
+    QString operatorName;  // 输入员
+    QString businessDate;  // 统计日期, yyyy-MM-dd
+    QDateTime at;          // 日期, 时间
+};
+
+// A new unconfirmed line from the current row of a dish record (菜单表, all columns):
+// its 名称, 单价, 分类, 分类代码, 单位, 成本, 出品, 提成, 折扣 (3 for a gift) and 菜单编号
+// (its 自动编号); 份数 qty, 经办人 and 备注 as given, 打印确认 true. Returns the line's 自动编号.
+qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qty, bool gift, const QString& handler,
+                   const QString& remark, const LineStamp& stamp);
+
+// What a confirmation writes on each line.
+struct ConfirmStamp {
+    QString businessDate;  // 统计日期, yyyy-MM-dd
+    QDateTime at;          // 日期, 时间: one moment for every line
+    QString operatorName;  // 输入员; empty leaves it (an order ticket does)
+    QString ticketNo;      // 打印编号; empty leaves it. A ticket stamps only lines still unconfirmed
+};
+
+enum class Stock { Take, Leave };
+
+// Confirms the lines `ids` (in that order) with the stamp and, with Stock::Take, takes
+// each line's stock: 数量 of the 库存表 row its dish names (菜单表.库存索引) falls by what
+// the line has not taken yet. A line gone meanwhile is skipped; with a ticket number, so
+// is a line confirmed meanwhile. Returns the ids stamped. One unit of work.
+std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock);
+
+// Changes an unconfirmed line: 份数, 经办人, and 折扣 3 when gift (else it stays).
+// Stock the line took before gives back or takes the difference. False when the line
+// is gone or confirmed.
+bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler);
+
+// Deletes an unconfirmed line; stock it took before goes back. False when gone or confirmed.
+bool DeleteLine(qint64 lineId);
+
+// Turns an ordered line to the opposite of the confirmation the person saw (an empty
+// one counts as not confirmed); its stock record stays. True when the line now stands
+// so, also when another workstation turned it meanwhile; false when the line is gone.
+bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed);
