@@ -12,16 +12,19 @@
 #include "common/States.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
+#include "frontdesk/ServiceCalls.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "frontdesk/TableTransfer.h"
+#include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -233,11 +236,17 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
 
     Timer1 = new ui::Timer("Timer1", this);
     Timer1->setInterval(0);
-    // The room fee grows while a table stays selected.
-    Timer1->onTimer = [this] {
-        if (GraphicView) MSFlexGrid3_RowColChange();
-        else ShowSelectedTable();
+    Timer1->onTimer = [this] { Timer1_Timer(); };
+    pop选项 = new QMenu(QStringLiteral("选项"), this);
+    pop选项->setObjectName("pop选项");
+    pop取消服务 = pop选项->addAction(QStringLiteral("取消服务"));
+    pop取消服务->setObjectName("pop取消服务");
+    connect(pop取消服务, &QAction::triggered, this, [this] { pop取消服务_Click(); });
+    showPopup = [](QMenu* menu, const QPoint& at) {
+        if (!ui::TestMode()) menu->exec(at);
     };
+    MSFlexGrid1->onMouseDown = [this](Qt::MouseButton b, int r, int c) { MSFlexGrid1_MouseDown(b, r, c); };
+    MSFlexGrid3->onMouseDown = [this](Qt::MouseButton b, int r, int c) { MSFlexGrid3_MouseDown(b, r, c); };
 
     statusBar()->setObjectName("StatusBar1");
 
@@ -330,6 +339,7 @@ bool Frm收银系统::Form_Load() {
     try {
         if (TableCount > 0) MSFlexGrid1->setRow(1);
         ShowSelectedTable();
+        Layout();  // the remembered view's controls, shown or not, whatever view the board was left in
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -450,6 +460,145 @@ void Frm收银系统::SetNetwork() {
     }
     Timer1->setInterval(RefreshInterval);
     Timer1->setEnabled(true);
+}
+
+namespace {
+constexpr int kColType = 3;  // the table list's 类型 column, where a pending service call shows as "*"
+// The 台号 of table k of the list, as its cell shows it; the list's current row stays.
+QString tableNoAt(const db::Recordset& tables, int k) {
+    return ValueText(tables.rows()[k - 1][tables.fieldIndex(QStringLiteral("台号"))]);
+}
+}  // namespace
+
+// Standalone, the timer runs only for a table with a room price: its fee is worked out again from what the
+// board holds, nothing is read. Networked, the list is read again so the other workstations' changes show.
+// A tick reports nothing: a failed read is tried again at the next one.
+void Frm收银系统::Timer1_Timer() {
+    try {
+        if (!NetMode) {
+            if (positionSelected()) ValuePrice();
+            return;
+        }
+        ui::FlexGrid* grid = GraphicView ? MSFlexGrid3 : MSFlexGrid1;
+        int row = grid->row(), col = grid->col();
+        const int top = grid->topRow();
+        // The selected table stays selected when tables were added or removed above it elsewhere.
+        const qint64 shown = positionSelected() ? Dat收银->field(QStringLiteral("编号")).toLongLong() : 0;
+        queryTables(floors_);
+        if (const int p = shown ? Dat收银->positionOf(shown) : -1; p >= 0) {
+            row = GraphicView ? p / BoardCols : p + 1;
+            if (GraphicView) col = p % BoardCols + 1;
+        }
+        // Tables added, removed or renumbered elsewhere: the cells are drawn again so each shows its table.
+        if (GraphicView && !BoardShowsList()) DrawNomal();
+        ShowColorMan();
+        if (VodUser) PollServiceCalls();
+        // A window opened from the board keeps the focus.
+        const bool focus = isActiveWindow();
+        following_ = true;
+        if (!GraphicView) MSFlexGrid1->setColAlignmentCode(kColState, 3);
+        grid->setRow(std::min(row, grid->rows() - 1));
+        grid->setCol(col);
+        grid->setTopRow(top);
+        following_ = false;
+        if (GraphicView) MSFlexGrid3_RowColChange();
+        else ShowSelectedTable();
+        if (focus) grid->setFocus();
+    } catch (const std::exception&) {
+        following_ = false;
+    }
+}
+
+bool Frm收银系统::BoardShowsList() const {
+    const int boardRows = TableCount == 0 ? 0 : (TableCount + BoardCols - 1) / BoardCols;
+    if (MSFlexGrid3->rows() != boardRows || MSFlexGrid3->cols() != BoardCols + 1) return false;
+    for (int k = 1; k <= TableCount; ++k) {
+        const QString no = tableNoAt(*Dat收银, k);
+        QString shown = MSFlexGrid3->textMatrix((k - 1) / BoardCols, (k - 1) % BoardCols + 1).section('\n', 0, 0);
+        if (shown.endsWith('^') || shown.endsWith('*')) shown.chop(1);
+        if (shown != no) return false;
+    }
+    // The cells after the last table stay empty.
+    for (int k = TableCount + 1; k <= boardRows * BoardCols; ++k)
+        if (!MSFlexGrid3->textMatrix((k - 1) / BoardCols, (k - 1) % BoardCols + 1).isEmpty()) return false;
+    return true;
+}
+
+// The graphic board colours the room's cell without selecting it; the list marks the type of the row whose
+// shown number is the room's, so a banquet's main table (its number marked) gets no list mark.
+void Frm收银系统::PollServiceCalls() {
+    const std::optional<QStringList> calls = PendingServiceCalls();
+    if (!calls || !Dat收银) return;
+    const Colour colour = TableStateColor(kServiceCallText).value_or(0);
+    for (const QString& room : *calls) {
+        if (GraphicView) {
+            for (int k = 1; k <= TableCount; ++k) {
+                if (tableNoAt(*Dat收银, k) != room) continue;
+                MSFlexGrid3->setCellBackColor((k - 1) / BoardCols, (k - 1) % BoardCols + 1, colour);
+                break;
+            }
+        } else {
+            for (int i = 1; i < MSFlexGrid1->rows(); ++i) {
+                if (MSFlexGrid1->textMatrix(i, kColTableNo) != room) continue;
+                MSFlexGrid1->setTextMatrix(i, kColType, MSFlexGrid1->textMatrix(i, kColType) + "*");
+                break;
+            }
+        }
+    }
+}
+
+void Frm收银系统::MSFlexGrid1_MouseDown(Qt::MouseButton button, int row, int col) {
+    if (button != Qt::RightButton || !VodUser || TableCount == 0) return;
+    Timer1->setEnabled(false);
+    following_ = true;
+    if (row >= MSFlexGrid1->fixedRows()) MSFlexGrid1->setRow(row);
+    if (col >= MSFlexGrid1->fixedCols()) MSFlexGrid1->setCol(col);
+    following_ = false;
+    try {
+        ShowSelectedTable();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    // The selection re-arms the timer; no tick may rebuild the list under the open menu.
+    Timer1->setEnabled(false);
+    showPopup(pop选项, QCursor::pos());
+    SetNetwork();
+}
+
+void Frm收银系统::MSFlexGrid3_MouseDown(Qt::MouseButton button, int row, int col) {
+    if (button != Qt::RightButton || !VodUser || TableCount == 0) return;
+    Timer1->setEnabled(false);
+    following_ = true;
+    if (row >= 0) MSFlexGrid3->setRow(row);
+    if (col >= MSFlexGrid3->fixedCols()) MSFlexGrid3->setCol(col);
+    following_ = false;
+    try {
+        MSFlexGrid3_RowColChange();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    Timer1->setEnabled(false);
+    showPopup(pop选项, QCursor::pos());
+    SetNetwork();
+}
+
+// The call is ended in the first fuwu row of the selected table's number, whatever that row holds.
+void Frm收银系统::pop取消服务_Click() {
+    if (!positionSelected()) return;
+    const QString no = Dat收银->text(QStringLiteral("台号"));
+    try {
+        if (GraphicView) {
+            if (CancelServiceCall(no)) ActiveMSFlex();
+            return;
+        }
+        const int r = MSFlexGrid1->row();
+        const QString type = MSFlexGrid1->textMatrix(r, kColType);
+        if (!type.endsWith('*')) return;
+        MSFlexGrid1->setTextMatrix(r, kColType, type.chopped(1));
+        CancelServiceCall(no);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
 }
 
 void Frm收银系统::queryLines() {

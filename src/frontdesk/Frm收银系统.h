@@ -126,6 +126,18 @@ public:
         *SmartNetXpButton明细, *SmartNetXpButton返回, *SmartNetXpButton导航, *SmartNetXpButton银箱;
     ui::Timer* Timer1;
 
+    // The refresh tick and the rooms' service calls.
+    void Timer1_Timer();
+    void PollServiceCalls();  // marks the rooms with a pending call; silent when 服务.mdb cannot be read
+    bool BoardShowsList() const;  // every board cell shows the table of its position in the list
+    void MSFlexGrid1_MouseDown(Qt::MouseButton button, int row, int col);
+    void MSFlexGrid3_MouseDown(Qt::MouseButton button, int row, int col);
+    void pop取消服务_Click();
+    class QMenu* pop选项;  // "选项", shown only at the mouse
+    QAction* pop取消服务;
+    // Shows the pop-up menu; tests put a driver here, and in test mode nothing is shown by default.
+    std::function<void(QMenu*, const QPoint&)> showPopup;
+
     std::optional<db::Recordset> Dat收银, Dat部门, Dat楼面, Dat已点菜单, Dat已点菜统计;
     bool GraphicView = false;
     int TableCount = 0;

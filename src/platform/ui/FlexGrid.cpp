@@ -674,8 +674,9 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    if (mouseRow_ >= 0 && mouseCol_ >= 0 && isFixedCell(mouseRow_, mouseCol_)) return;  // fixed cells keep the current cell
-    QTableWidget::mousePressEvent(event);
+    // Fixed cells keep the current cell.
+    if (mouseRow_ < 0 || mouseCol_ < 0 || !isFixedCell(mouseRow_, mouseCol_)) QTableWidget::mousePressEvent(event);
+    if (onMouseDown) onMouseDown(event->button(), mouseRow_, mouseCol_);
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event) {

@@ -114,6 +114,8 @@ public:
     std::function<void()> onRowColChange;
     std::function<void()> onClick;
     std::function<void()> onDblClick;
+    // Any button pressed over the grid, after the grid's own handling; row and col as mouseRow/mouseCol.
+    std::function<void(Qt::MouseButton button, int row, int col)> onMouseDown;
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKeyDown;  // true: handled
     std::function<void()> onFocusIn;
     std::function<void()> onFocusOut;
