@@ -1,12 +1,16 @@
 // The board's table actions on the large venue of BoardData.h: opening a table
 // with 5 automatic lines and moving a banquet's main table with 100 lines, each
-// one unit of work over three files. Prints our time beside bare SQLite doing
-// the same statements in one transaction over the same attached files.
+// one unit of work over three files, and the refresh tick's reads with 100
+// service calls. Prints our time beside bare SQLite doing the same statements
+// (in one transaction over the same attached files for the actions).
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "common/SharedVars.h"
+#include "frontdesk/BillFigures.h"
+#include "frontdesk/ServiceCalls.h"
 #include "frontdesk/TableOpening.h"
+#include "frontdesk/TableStates.h"
 #include "frontdesk/TableTransfer.h"
 
 #include <QCoreApplication>
@@ -140,6 +144,44 @@ int main(int argc, char** argv) {
     });
     print("move_main_table_100_lines", oursMove, bareMove, 20, 2);
 
-    const bool ok = oursOpen < 20 && oursMove < 20 && oursOpen <= 2 * bareOpen && oursMove <= 2 * bareMove;
+    // The tick: the department's tables again, the pending calls, the selected table's 100 lines and its bill.
+    {
+        auto service = db::Connection::open(ServiceDbPath());
+        db::Transaction t(*service);
+        for (int i = 0; i < 100; ++i)
+            service->exec("INSERT INTO fuwu (房号, 内容) VALUES (?, ?)",
+                          {QStringLiteral("%1").arg(1 + i * 3, 3, 10, QChar('0')), i % 4 == 0 ? "服务" : ""});
+        t.commit();
+    }
+    auto cash = db::Connection::open(CashDbPath());
+    auto menu = db::Connection::open(MenuDbPath());
+    const qint64 busy = kBusyTable * 3;
+    int calls = 0;
+    const double oursTick = medianMs([&] {
+        db::Recordset tables = DepartmentTables(cash, kDept);
+        calls = int(PendingServiceCalls().value_or(QStringList{}).size());
+        tables.findFirst("库编号", busy);
+        db::Recordset lines = db::Recordset::query(menu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {busy});
+        ComputeBillFigures(BillTableOf(tables), BillLinesOf(lines), QDateTime::currentDateTime());
+    });
+    if (calls != 25) std::fprintf(stderr, "calls: %d\n", calls);
+    // As the board: the list's and the lines' files stay open, 服务.mdb is opened for each poll.
+    sqlite3 *bareCash = nullptr, *bareMenu = nullptr;
+    sqlite3_open_v2(CashDbPath().toUtf8().constData(), &bareCash, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bareMenu, SQLITE_OPEN_READONLY, nullptr);
+    const double bareTick = medianMs([&] {
+        bareQuery(bareCash, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? AND 台号 <> '零售' ORDER BY 台号, 编号", {kDept});
+        sqlite3* s = nullptr;
+        sqlite3_open_v2(ServiceDbPath().toUtf8().constData(), &s, SQLITE_OPEN_READONLY, nullptr);
+        bareQuery(s, "SELECT 房号 FROM fuwu WHERE 内容 = '服务' ORDER BY rowid", {});
+        sqlite3_close(s);
+        bareQuery(bareMenu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {busy});
+    });
+    sqlite3_close(bareCash);
+    sqlite3_close(bareMenu);
+    print("board_tick_300_tables_100_lines", oursTick, bareTick, 10, 3);
+
+    const bool ok = oursOpen < 20 && oursMove < 20 && oursOpen <= 2 * bareOpen && oursMove <= 2 * bareMove &&
+                    oursTick < 10 && oursTick <= 3 * bareTick;
     return ok ? 0 : 1;
 }
