@@ -117,7 +117,10 @@ CREATE TABLE 已点菜单表 (
     打印确认 BOOLEAN DEFAULT 0,
     打印编号 TEXT COLLATE NOCASE,
     收银表序号 INTEGER DEFAULT 0,
-    库编号 INTEGER DEFAULT 0
+    库编号 INTEGER DEFAULT 0,
+    -- The stock a line took when it was confirmed: the 库存表 row and the quantity, so it is taken once.
+    库存行 INTEGER DEFAULT 0,
+    库存数量 DOUBLE DEFAULT 0
 );
 CREATE INDEX 已点菜单表_库编号 ON 已点菜单表 (库编号);
 CREATE INDEX 已点菜单表_收银表序号 ON 已点菜单表 (收银表序号);
