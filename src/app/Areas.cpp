@@ -6,6 +6,7 @@
 #include "app/Frm系统设置本地参数编辑.h"
 #include "app/Areas.h"
 #include "common/Windows.h"
+#include "frontdesk/Frm打印ORDER单.h"
 #include "frontdesk/Frm收银系统.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
@@ -35,4 +36,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm系统设置菜单编辑器", [] { Frm系统设置菜单编辑器::Run(); });
     RegisterWindow("Frm系统设置菜单分类编辑", [] { Frm系统设置菜单分类编辑::Run(); });
     RegisterWindow("Frm收银系统", [] { Frm收银系统::Run(); });
+    RegisterWindow("Frm打印ORDER单", [] { Frm打印ORDER单::Run(); });
 }
