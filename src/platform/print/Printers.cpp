@@ -1,6 +1,7 @@
 #include "platform/print/Printers.h"
 
 #include "platform/print/Cups.h"
+#include "platform/print/PdfText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -47,12 +48,21 @@ QString claimFile(const QString& folder, const QString& printer) {
     throw Error("无法写入文件: " + dir.filePath(base));
 }
 
-// One PDF rendering for files and for jobs, so a printed page is the page the file shows.
-bool renderPdf(const Document& doc, QPdfWriter& pdf) {
-    pdf.setTitle(doc.title());
-    pdf.setCreator("Moreva");
-    pdf.setResolution(1440);
-    return doc.render(pdf);
+// One PDF rendering for files and for jobs, so a printed page is the page the file shows;
+// its text reads back as drawn. Empty when it cannot be rendered.
+QByteArray renderPdf(const Document& doc) {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setTitle(doc.title());
+        pdf.setCreator("Moreva");
+        pdf.setResolution(1440);
+        if (!doc.render(pdf)) return {};
+    }
+    QByteArray out = bytes.data();
+    FixRadicalsInPdfText(out);
+    return out;
 }
 
 }  // namespace
@@ -83,8 +93,11 @@ void SetPrintWait(std::chrono::milliseconds wait) {
 std::chrono::milliseconds printWait() { return std::chrono::milliseconds(waitSetting.load()); }
 
 void printToPdf(const Document& doc, const QString& path) {
-    QPdfWriter pdf(path);
-    if (!renderPdf(doc, pdf)) throw Error("无法写入文件: " + path);
+    const QByteArray pdf = renderPdf(doc);
+    QFile f(path);
+    if (pdf.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(pdf) != pdf.size() ||
+        !f.flush())
+        throw Error("无法写入文件: " + path);
 }
 
 QString printTo(const Document& doc, const QString& printerName) {
@@ -106,14 +119,10 @@ QString printTo(const Document& doc, const QString& printerName) {
 
     const QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
     if (name.isEmpty()) throw Error("没有默认打印机");
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&bytes);
-        if (!renderPdf(doc, pdf)) throw Error("无法打印到: " + name);
-    }
+    const QByteArray pdf = renderPdf(doc);
+    if (pdf.isEmpty()) throw Error("无法打印到: " + name);
     const QString title = doc.title().isEmpty() ? QString("Moreva") : doc.title();
-    cups::printPdf(name, title, bytes.data(), printWait());
+    cups::printPdf(name, title, pdf, printWait());
     return {};
 }
 
