@@ -187,8 +187,9 @@ NetworkPrintResult PrintNetworkTickets(const OrderTable& table) {
         print::Document doc = NewTicketDocument(TicketKind::Network);
         doc.setTitle(t.station + QStringLiteral("出品单"));
         DrawTicket(doc, t, {table.dept, tableNo, number, now}, TicketKind::Network);
+        QString file;
         try {
-            print::printTo(doc, t.printer);
+            file = print::printTo(doc, t.printer);
         } catch (const print::Error& e) {
             // Nothing came out: the lines stay pending for the next print.
             out.heldBack.insert(out.heldBack.end(), t.lineIds.begin(), t.lineIds.end());
@@ -198,6 +199,7 @@ NetworkPrintResult PrintNetworkTickets(const OrderTable& table) {
         const std::vector<qint64> stamped =
             ConfirmLines(t.lineIds, ConfirmStamp{BusinessDateAt(now), now, QString(), number}, Stock::Leave);
         out.printed.insert(out.printed.end(), stamped.begin(), stamped.end());
+        out.tickets.push_back({t.station, t.printer, number, file, t.lineIds, stamped});
     }
     return out;
 }

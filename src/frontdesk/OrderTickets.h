@@ -65,7 +65,16 @@ struct TicketHeader {
 // else on a new page. The paper is a receipt roll as long as the longest page.
 void DrawTicket(print::Document& doc, const StationTicket& ticket, const TicketHeader& header, TicketKind kind);
 
+// A ticket whose job was accepted.
+struct PrintedTicket {
+    QString station, printer, number;
+    QString file;                  // the PDF written in print-folder mode, else empty
+    std::vector<qint64> held;      // the lines it shows
+    std::vector<qint64> stamped;   // those of them it confirmed: not confirmed elsewhere meanwhile
+};
+
 struct NetworkPrintResult {
+    std::vector<PrintedTicket> tickets;  // in 出品表 order
     std::vector<qint64> printed;   // lines stamped with the number of a ticket that was printed
     std::vector<qint64> heldBack;  // lines of stations whose ticket failed: they stay unconfirmed
     QStringList failures;          // "<station>出品单打印失败: <why>", one per failed station
