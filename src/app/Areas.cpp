@@ -7,6 +7,7 @@
 #include "app/Areas.h"
 #include "common/Windows.h"
 #include "frontdesk/Frm收银系统.h"
+#include "frontdesk/Frm菜单登入.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -35,4 +36,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm系统设置菜单编辑器", [] { Frm系统设置菜单编辑器::Run(); });
     RegisterWindow("Frm系统设置菜单分类编辑", [] { Frm系统设置菜单分类编辑::Run(); });
     RegisterWindow("Frm收银系统", [] { Frm收银系统::Run(); });
+    RegisterWindow("Frm菜单登入", [] { Frm菜单登入::Run(); });
 }
