@@ -15,6 +15,7 @@
 #include "frontdesk/ServiceCalls.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableOpening.h"
+#include "frontdesk/OrderLines.h"
 #include "frontdesk/TableStates.h"
 #include "frontdesk/TableTransfer.h"
 #include "platform/db/JetText.h"

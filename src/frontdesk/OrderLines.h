@@ -25,7 +25,7 @@ struct OrderTable {
 };
 
 // The table's open order: every column of its unconfirmed lines (收银表序号 = tableId),
-// in stored order; updatable.
+// in stored order. Read only: its lines change through the functions below.
 db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId);
 
 // Who adds a line, and when.

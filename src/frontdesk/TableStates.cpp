@@ -246,18 +246,3 @@ bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo) {
     t.commit();
     return true;
 }
-
-bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed) {
-    auto c = db::Connection::open(MenuDbPath());
-    db::Transaction t(*c);
-    const db::Rows r = c->query(QStringLiteral("SELECT coalesce(确认,0) FROM 已点菜单表 WHERE 自动编号=?"), {lineId});
-    if (r.empty()) return false;
-    const bool wanted = !shownConfirmed;
-    if ((r.rows[0][0].toLongLong() != 0) != wanted) {
-        c->exec(QStringLiteral("UPDATE 已点菜单表 SET 确认=? WHERE 自动编号=?"), {wanted, lineId});
-        Writes w;
-        w.one();
-    }
-    t.commit();
-    return true;
-}

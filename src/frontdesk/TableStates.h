@@ -1,7 +1,7 @@
 #pragma once
 // The state of the front desk's tables (台面表 in 收银表.mdb) and of their ordered
 // lines: the list of a department's tables, freeing a table or a banquet, the
-// business day's reservations, the bill number and a line's confirmation.
+// business day's reservations and the bill number.
 // No widgets: the table board, the table chooser and the touch board share it.
 //
 // Every change here is one immediate transaction that tests the stored row
@@ -64,15 +64,9 @@ bool MarkReservationArrived(db::Connection& c, const QString& dept, const QStrin
 // that occupancy open (满) or closed (结帐).
 bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo);
 
-// Turns an ordered line (已点菜单表.自动编号, in 菜单表.mdb) to the opposite of the
-// confirmation the person saw (an empty one counts as not confirmed). True when
-// the line now stands so, also when another workstation turned it meanwhile;
-// false when the line is gone.
-bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed);
-
 // Tests: called after every write inside one of the changes above (a statement
 // that changed rows), with the number of writes so far; a hook that throws fails
 // the change there.
 void SetTableWriteHook(std::function<void(int writes)> hook);
-// Counts one write of a change made elsewhere on these tables, for the same hook.
+// Counts one write of a change made elsewhere on these tables or their lines, for the same hook.
 void NoteTableWrite(int& writes);

@@ -7,6 +7,7 @@
 #include "common/States.h"
 #include "common/Windows.h"
 #include "frontdesk/Frm收银系统.h"
+#include "frontdesk/OrderLines.h"
 #include "frontdesk/TableStates.h"
 #include "app/Areas.h"
 #include "platform/db/Database.h"

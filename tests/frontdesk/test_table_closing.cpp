@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "frontdesk/TableClosing.h"
+#include "frontdesk/OrderLines.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 

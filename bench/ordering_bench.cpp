@@ -1,0 +1,113 @@
+// Ordering on a large venue: 5,000 dishes in 5 departments, 60,000 stock rows,
+// 10,000 open lines on 300 tables. Prints our time beside bare SQLite doing the
+// same statements on the same rows.
+#include "BoardData.h"
+#include "common/DbFiles.h"
+#include "common/Formats.h"
+#include "common/SharedVars.h"
+#include "frontdesk/OrderLines.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kDishDepts = 5, kDishesPerDept = 1000, kStockRows = 60000, kOpenLines = 10000, kOrderTables = 300;
+const QString kDept = QStringLiteral("部门0");
+
+// Pinyin abbreviations spread over 26 letters, so one letter finds about 40 of a department's 1,000 dishes.
+QString pinyin(int i) {
+    QString s;
+    s += QChar(u'a' + i % 26);
+    s += QChar(u'a' + (i / 26) % 26);
+    s += QChar(u'a' + (i / 676) % 26);
+    return s;
+}
+
+void fillOrdering() {
+    {
+        auto car = db::Connection::open(CarDbPath());
+        db::Transaction t(*car);
+        for (int i = 0; i < kStockRows; ++i)
+            car->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量) VALUES (?, ?, ?, 1000)",
+                      {QString::number(i), QStringLiteral("货%1").arg(i), QStringLiteral("仓%1").arg(i % 4)});
+        t.commit();
+    }
+    auto menu = db::Connection::open(MenuDbPath());
+    db::Transaction t(*menu);
+    for (int d = 0; d < kDishDepts; ++d)
+        for (int i = 0; i < kDishesPerDept; ++i)
+            menu->exec("INSERT INTO 菜单表 (名称, 编号, 单位, 单价, 部门, 分类, 分类代码, 拼音, 库存索引, 出品, 有效) "
+                       "VALUES (?, ?, '份', ?, ?, ?, ?, ?, ?, '厨房', 1)",
+                       {QStringLiteral("菜%1-%2").arg(d).arg(i), QStringLiteral("%1%2").arg(d).arg(i, 4, 10, QChar('0')),
+                        10 + i % 30, QStringLiteral("部门%1").arg(d), QStringLiteral("类%1").arg(i % 12),
+                        QStringLiteral("C%1").arg(i % 12 + 1), pinyin(i), 1 + (d * kDishesPerDept + i) * 11 % kStockRows});
+    for (int i = 0; i < kOpenLines; ++i)
+        menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 菜单编号, 收银表序号, 库编号, 台号, 部门, 出品, 确认) "
+                   "VALUES ('菜', 1, 10, ?, ?, ?, ?, ?, '厨房', 0)",
+                   {1 + i % (kDishDepts * kDishesPerDept), 1 + i % kOrderTables, 1 + i % kOrderTables,
+                    QString::number(1 + i % kOrderTables), kDept});
+    t.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path());
+    EnsureProgramFolder();
+    fillOrdering();
+
+    // Confirming 100 lines with their stock: each run confirms fresh lines of a table of its own.
+    const ConfirmStamp stamp{BusinessDate(), QDateTime::currentDateTime(), QStringLiteral("王"), {}};
+    std::vector<std::vector<qint64>> runs;
+    {
+        auto menu = db::Connection::open(MenuDbPath());
+        db::Transaction t(*menu);
+        for (int r = 0; r < 2 * kRuns; ++r) {
+            std::vector<qint64> ids;
+            for (int i = 0; i < 100; ++i) {
+                menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 菜单编号, 收银表序号, 库编号, 台号, 部门, 确认) "
+                           "VALUES ('菜', 2, 10, ?, ?, ?, 'b', ?, 0)",
+                           {1 + (r * 100 + i) * 7 % (kDishDepts * kDishesPerDept), 1000 + r, 1000 + r, kDept});
+                ids.push_back(menu->lastInsertId());
+            }
+            runs.push_back(ids);
+        }
+        t.commit();
+    }
+    std::size_t next = 0;
+    const double oursConfirm = medianMs([&] {
+        if (ConfirmLines(runs[next++], stamp, Stock::Take).size() != 100) std::fprintf(stderr, "not confirmed\n");
+    });
+    const double bareConfirm = medianMs([&] {
+        sqlite3* b = nullptr;
+        sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &b, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(b, QStringLiteral("ATTACH '%1' AS car").arg(CarDbPath()).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
+        sqlite3_exec(b, "PRAGMA journal_mode=DELETE; PRAGMA car.journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                        "PRAGMA car.synchronous=FULL; BEGIN IMMEDIATE",
+                     nullptr, nullptr, nullptr);
+        for (qint64 id : runs[next]) {
+            bareQuery(b, "SELECT l.确认, l.份数, l.库存行, l.库存数量, m.库存索引 FROM 已点菜单表 l LEFT JOIN 菜单表 m "
+                         "ON m.自动编号=l.菜单编号 WHERE l.自动编号=?",
+                      {id});
+            bareQuery(b, "UPDATE car.库存表 SET 数量=数量-2 WHERE 编号=(SELECT m.库存索引 FROM 已点菜单表 l JOIN 菜单表 m "
+                         "ON m.自动编号=l.菜单编号 WHERE l.自动编号=?)",
+                      {id});
+            bareQuery(b, "UPDATE 已点菜单表 SET 确认=1, 统计日期='2024-05-10', 日期='2024-05-10', 时间='20:00:00', "
+                         "库存行=1, 库存数量=2, 输入员='王' WHERE 自动编号=?",
+                      {id});
+        }
+        sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(b);
+        ++next;
+    });
+    print("confirm_100_lines_with_stock", oursConfirm, bareConfirm, 50, 2);
+
+    const bool ok = oursConfirm < 50 && oursConfirm <= 2 * bareConfirm;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,155 @@
+#include "frontdesk/OrderLines.h"
+
+#include "common/Convert.h"
+#include "common/Paths.h"
+#include "frontdesk/TableStates.h"
+#include "goods/StockRecords.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+
+namespace {
+
+QTime wholeSeconds(const QTime& t) { return QTime(t.hour(), t.minute(), t.second()); }
+
+QDate dateOf(const QString& businessDate) { return QDate::fromString(businessDate, QStringLiteral("yyyy-MM-dd")); }
+
+// Lines and the stock they take change together.
+db::UnitOfWork linesAndStock() { return db::UnitOfWork(MenuDbPath(), {{QStringLiteral("car"), CarDbPath()}}); }
+
+struct StoredLine {
+    bool confirmed = false;
+    double qty = 0;
+    qint64 stockRow = 0;  // the stock row the line took from; 0 while it took none
+    double taken = 0;
+    qint64 dishStock = 0;  // 库存索引 of the line's dish now; 0 for none
+};
+
+std::optional<StoredLine> readLine(db::Connection& c, qint64 id) {
+    const db::Rows r = c.query(
+        QStringLiteral("SELECT coalesce(l.确认,0), coalesce(l.份数,0), coalesce(l.库存行,0), coalesce(l.库存数量,0), "
+                       "coalesce(m.库存索引,0) FROM 已点菜单表 l LEFT JOIN 菜单表 m "
+                       "ON m.自动编号=l.菜单编号 AND coalesce(l.菜单编号,0)<>0 WHERE l.自动编号=?"),
+        {id});
+    if (r.empty()) return std::nullopt;
+    const auto& v = r.rows[0];
+    return StoredLine{v[0].toLongLong() != 0, v[1].toDouble(), v[2].toLongLong(), v[3].toDouble(), v[4].toLongLong()};
+}
+
+}  // namespace
+
+db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId) {
+    return db::Recordset::query(
+        std::move(menu),
+        QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND NOT coalesce(确认,0) ORDER BY 自动编号"),
+        {tableId});
+}
+
+qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qty, bool gift, const QString& handler,
+                   const QString& remark, const LineStamp& stamp) {
+    auto c = db::Connection::open(MenuDbPath());
+    c->exec(QStringLiteral("INSERT INTO 已点菜单表 (名称, 单价, 分类, 分类代码, 单位, 成本, 出品, 提成, 折扣, 菜单编号, 份数, "
+                           "日期, 时间, 统计日期, 输入员, 台号, 部门, 收银表序号, 库编号, 确认, 打印确认, 经办人, 备注) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,?,?)"),
+            {dish.field(QStringLiteral("名称")), dish.field(QStringLiteral("单价")).toDouble(),
+             dish.field(QStringLiteral("分类")), dish.field(QStringLiteral("分类代码")),
+             dish.field(QStringLiteral("单位")), dish.field(QStringLiteral("成本")).toDouble(),
+             dish.field(QStringLiteral("出品")), dish.field(QStringLiteral("提成")).toLongLong(),
+             gift ? 3 : dish.field(QStringLiteral("折扣")).toLongLong(), dish.field(QStringLiteral("自动编号")),
+             qty, stamp.at.date(), wholeSeconds(stamp.at.time()), dateOf(stamp.businessDate), stamp.operatorName,
+             table.tableNo, table.dept, table.tableId, table.sessionId, handler, remark});
+    return c->lastInsertId();
+}
+
+std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock) {
+    std::vector<qint64> done;
+    db::UnitOfWork u = linesAndStock();
+    db::Connection& c = u.db();
+    const bool ticket = !stamp.ticketNo.isEmpty();
+    QString set = QStringLiteral("确认=1, 统计日期=?, 日期=?, 时间=?, 库存行=?, 库存数量=?");
+    if (!stamp.operatorName.isEmpty()) set += QStringLiteral(", 输入员=?");
+    if (ticket) set += QStringLiteral(", 打印编号=?");
+    const QString update = QStringLiteral("UPDATE 已点菜单表 SET ") + set + QStringLiteral(" WHERE 自动编号=?");
+    int writes = 0;
+    for (const qint64 id : ids) {
+        const auto line = readLine(c, id);
+        if (!line || (ticket && line->confirmed)) continue;
+        qint64 stockRow = line->stockRow;
+        double taken = line->taken;
+        if (stock == Stock::Take) {
+            if (stockRow != 0) {
+                // Taken before (the board turned the line back since): only what it has grown by.
+                if (!NumbersEqual(line->qty, taken)) {
+                    goods::ChangeStockQuantity(c, stockRow, line->qty - taken, QStringLiteral("car"));
+                    NoteTableWrite(writes);
+                }
+                taken = line->qty;
+            } else if (line->dishStock != 0 &&
+                       goods::ChangeStockQuantity(c, line->dishStock, line->qty, QStringLiteral("car"))) {
+                NoteTableWrite(writes);
+                stockRow = line->dishStock;
+                taken = line->qty;
+            }
+        }
+        db::Params params{dateOf(stamp.businessDate), stamp.at.date(), wholeSeconds(stamp.at.time()), stockRow, taken};
+        if (!stamp.operatorName.isEmpty()) params.push_back(stamp.operatorName);
+        if (ticket) params.push_back(stamp.ticketNo);
+        params.push_back(id);
+        c.exec(update, params);
+        NoteTableWrite(writes);
+        done.push_back(id);
+    }
+    u.commit();
+    return done;
+}
+
+bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler) {
+    db::UnitOfWork u = linesAndStock();
+    db::Connection& c = u.db();
+    const auto line = readLine(c, lineId);
+    if (!line || line->confirmed) return false;
+    int writes = 0;
+    c.exec(QStringLiteral("UPDATE 已点菜单表 SET 份数=?, 经办人=?%1%2 WHERE 自动编号=?")
+               .arg(gift ? QStringLiteral(", 折扣=3") : QString())
+               .arg(line->stockRow != 0 ? QStringLiteral(", 库存数量=?") : QString()),
+           line->stockRow != 0 ? db::Params{qty, handler, qty, lineId} : db::Params{qty, handler, lineId});
+    NoteTableWrite(writes);
+    // Stock the line took before follows its new quantity.
+    if (line->stockRow != 0 && !NumbersEqual(qty, line->taken)) {
+        goods::ChangeStockQuantity(c, line->stockRow, qty - line->taken, QStringLiteral("car"));
+        NoteTableWrite(writes);
+    }
+    u.commit();
+    return true;
+}
+
+bool DeleteLine(qint64 lineId) {
+    db::UnitOfWork u = linesAndStock();
+    db::Connection& c = u.db();
+    const auto line = readLine(c, lineId);
+    if (!line || line->confirmed) return false;
+    int writes = 0;
+    c.exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {lineId});
+    NoteTableWrite(writes);
+    if (line->stockRow != 0 && !NumbersEqual(line->taken, 0)) {
+        goods::ChangeStockQuantity(c, line->stockRow, -line->taken, QStringLiteral("car"));
+        NoteTableWrite(writes);
+    }
+    u.commit();
+    return true;
+}
+
+bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed) {
+    auto c = db::Connection::open(MenuDbPath());
+    db::Transaction t(*c);
+    const db::Rows r = c->query(QStringLiteral("SELECT coalesce(确认,0) FROM 已点菜单表 WHERE 自动编号=?"), {lineId});
+    if (r.empty()) return false;
+    const bool wanted = !shownConfirmed;
+    if ((r.rows[0][0].toLongLong() != 0) != wanted) {
+        c->exec(QStringLiteral("UPDATE 已点菜单表 SET 确认=? WHERE 自动编号=?"), {wanted, lineId});
+        int writes = 0;
+        NoteTableWrite(writes);
+    }
+    t.commit();
+    return true;
+}
