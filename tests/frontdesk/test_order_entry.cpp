@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <set>
 #include <tuple>
 
@@ -526,9 +527,22 @@ TEST_F(OrderEntryTest, LeavingStoresTheWidthsOnlyByReturn) {
     ui::PressKey(again.MSFlexGrid2, Qt::Key_Escape);
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(widthOfName(), 2500);
-    Frm菜单登入& third = open();
+    Frm菜单登入& third = openShown();
     EXPECT_EQ(third.MSFlexGrid1->colWidthTwips(2), 2500);
     EXPECT_EQ(third.orderedWidth(), 2500 + 700 + 600 + 700 + 900 + 1500 + 500);
+
+    // A double-click on the surface stores the dragged widths and moves the controls beside the grid.
+    third.MSFlexGrid1->setColWidthTwips(3, 1700);
+    const int listX = third.List1->x();
+    const QPoint surface(1, third.MSFlexGrid1->y() + 10);
+    ASSERT_EQ(third.childAt(surface), nullptr);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, surface, third.mapToGlobal(surface), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(&third, &dbl);
+    EXPECT_EQ(third.orderedWidth(), 2500 + 1700 + 600 + 700 + 900 + 1500 + 500);
+    EXPECT_EQ(third.MSFlexGrid1->width(), ui::TwipsToPixelsX(third.orderedWidth()));
+    EXPECT_GT(third.List1->x(), listX);
+    EXPECT_EQ(db::Connection::open(LocalDbPath())->scalar("SELECT 份数 FROM 收银显示宽度表 WHERE 内容='登入'").toInt(), 1700);
 }
 
 TEST_F(OrderEntryTest, NetworkPrintAsksThenConfirmsWithStock) {
