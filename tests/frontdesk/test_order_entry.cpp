@@ -36,14 +36,15 @@ struct Dish {
     bool valid = true;
     QString dept = "大厅";
     QString unit = "份";
+    QString station = "厨房";
 };
 
 qint64 addDish(const Dish& d) {
     auto c = menu();
     c->exec("INSERT INTO 菜单表 (名称, 编号, 单位, 单价, 分类代码, 分类, 折扣, 出品, 部门, 快键, 拼音, 有效, 库存索引, 成本, 提成) "
-            "VALUES (?, ?, ?, ?, ?, ?, 0, '厨房', ?, ?, ?, ?, ?, 4, 5)",
+            "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 4, 5)",
             {d.name, d.code.isEmpty() ? QVariant() : QVariant(d.code), d.unit, d.price, d.categoryCode, d.category,
-             d.dept, d.quick.isEmpty() ? QVariant() : QVariant(d.quick), d.pinyin.isEmpty() ? QVariant() : QVariant(d.pinyin),
+             d.station, d.dept, d.quick.isEmpty() ? QVariant() : QVariant(d.quick), d.pinyin.isEmpty() ? QVariant() : QVariant(d.pinyin),
              d.valid ? 1 : 0, d.stock});
     return c->lastInsertId();
 }
@@ -114,7 +115,7 @@ protected:
     }
     void TearDown() override {
         w_.reset();
-        UnregisterWindow("Frm打印ORDER单");
+        for (const char* name : {"Frm打印ORDER单", "Frm菜单登入"}) UnregisterWindow(name);
         std::tie(DishInputMode, WorkDept, TableId, TableNo, SessionId, OperatorName, Decimals) = saved_;
         WindowTest::TearDown();
     }
@@ -560,6 +561,30 @@ TEST_F(OrderEntryTest, NetworkPrintAsksThenConfirmsWithStock) {
     w.SmartNetXpButton网络打印_Click();
     EXPECT_DOUBLE_EQ(stockOf(7), 8);
     EXPECT_EQ(menu()->scalar("SELECT 确认 FROM 已点菜单表").toInt(), 1);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// A station whose ticket fails keeps its lines open; a station without a printer gets no ticket and its lines
+// are confirmed with the rest.
+TEST_F(OrderEntryTest, NetworkPrintLeavesAFailedStationsLinesOpen) {
+    menu()->exec("DELETE FROM 出品表");
+    menu()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('酒水', 'K9'), ('凉菜', '')");
+    addStock(7, 10);
+    addStock(9, 4);
+    addDish({.name = "啤酒", .code = "01", .stock = 7, .station = "酒水"});
+    addDish({.name = "黄瓜", .code = "02", .stock = 9, .station = "凉菜"});
+    Frm菜单登入& w = open();
+    order(w, "啤酒", "2");
+    order(w, "黄瓜", "1");
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton网络打印_Click();
+    ASSERT_EQ(ui::ShownMessages().size(), 2u);
+    EXPECT_EQ(ui::ShownMessages()[1].text, "酒水出品单打印失败: 打印机不存在: K9");
+    EXPECT_EQ(ui::ShownMessages()[1].title, "提示");
+    EXPECT_EQ(ui::ShownMessages()[1].icon, ui::Icon::Information);
+    EXPECT_EQ(menu()->scalar("SELECT group_concat(名称 || 确认, ',') FROM 已点菜单表").toString(), "啤酒0,黄瓜1");
+    EXPECT_DOUBLE_EQ(stockOf(7), 10);
+    EXPECT_DOUBLE_EQ(stockOf(9), 3);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
