@@ -1,0 +1,815 @@
+#include "frontdesk/Frm菜单登入.h"
+
+#include "common/Convert.h"
+#include "common/Formats.h"
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Widths.h"
+#include "common/Windows.h"
+#include "common/dialogs/Frm输入.h"
+#include "common/dialogs/Frm输入份数.h"
+#include "frontdesk/Frm收银系统.h"
+#include "frontdesk/OrderTickets.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Grid columns: the ordered lines' and the dishes' record positions.
+constexpr int kColName = 2, kColQty = 3, kColUnit = 5, kColDiscount = 14, kColHandler = 19, kColRemark = 20;
+constexpr int kColMenuUnit = 4, kColMenuPrice = 5, kColMenuQuick = 11, kColMenuPinyin = 12;
+constexpr Colour kIdleBack = 0xE0E0E0;
+constexpr int kMinWidth = 12000;
+constexpr int kTop = 840, kGap = 200, kListWidth = 2100, kFrame3Height = 1100, kFrame4Height = 1200;
+
+const char* kHelpOrdered = "空格:切换到点菜窗口     回车:修改数量     Del:删除";
+const char* kHelpMenuPinyin = "Space:切换到已点菜单    F2:切换到输入拼音     Ctr+快键:快速点单     回车:选中";
+const char* kHelpMenuCode = "Space:切换到已点菜单    F2:切换到输入编码     Ctr+快键:快速点单     回车:选中";
+const char* kHelpSearch = "回车:切换窗口";
+
+// A Boolean cell: Null, 0 and "false" are false.
+bool truthy(const QVariant& v) {
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare("true", Qt::CaseInsensitive) == 0 || v.toInt() != 0;
+    return v.toDouble() != 0;
+}
+
+bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
+
+Qt::KeyboardModifiers plain(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
+
+QString menuSelect() { return "SELECT " + Frm菜单登入::MenuColumns().join(',') + " FROM 菜单表 "; }
+
+LineStamp lineStampNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {OperatorName, BusinessDateAt(now), now};
+}
+
+ConfirmStamp confirmStampNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {BusinessDateAt(now), now, OperatorName, {}};
+}
+
+QGroupBox* frame(const char* name, const QString& title, QWidget* parent) {
+    auto* f = new QGroupBox(title, parent);
+    f->setObjectName(name);
+    return f;
+}
+
+QRadioButton* option(const char* name, const QString& caption, QWidget* parent) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+
+}  // namespace
+
+const QStringList& Frm菜单登入::MenuColumns() {
+    static const QStringList columns{"自动编号", "名称", "编号", "单位", "单价", "分类代码", "分类", "折扣", "出品",
+                                     "部门", "快键", "拼音", "有效", "时价", "提成", "库存索引", "成本", "统计分类"};
+    return columns;
+}
+
+void Frm菜单登入::Run() {
+    Frm菜单登入 w;
+    if (!w.Form_Load()) return;
+    w.Layout();
+    ui::ShowModal(&w);
+}
+
+Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLiteral("菜单登入"), true) {
+    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
+
+    Frame2 = frame("Frame2", {}, this);
+    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
+    const std::vector<std::pair<ui::XpButton**, std::pair<const char*, const char*>>> buttons{
+        {&SmartNetXpButton份数, {"SmartNetXpButton份数", "修改(&N)"}},
+        {&SmartNetXpButton删除, {"SmartNetXpButton删除", "删除(&D)"}},
+        {&SmartNetXpButton确认, {"SmartNetXpButton确认", "落单(&R)"}},
+        {&SmartNetXpButton打印, {"SmartNetXpButton打印", "本地打印(&P)"}},
+        {&SmartNetXpButton网络打印, {"SmartNetXpButton网络打印", "网络打印(&W)"}},
+        {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&E)"}},
+        {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
+    };
+    int x = 100;
+    for (const auto& [member, names] : buttons) {
+        *member = new ui::XpButton(names.first, QString::fromUtf8(names.second), Frame2);
+        (*member)->setGeometry(ui::TwipsRect(x, 160, 1300, 420));
+        x += 1360;
+    }
+    // 修改 and 删除 act on the ordered grid's line: pressing them must leave that grid the focus,
+    // which alone keeps them enabled.
+    SmartNetXpButton份数->setFocusPolicy(Qt::NoFocus);
+    SmartNetXpButton删除->setFocusPolicy(Qt::NoFocus);
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setSelectByRow(true);
+    MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
+    MSFlexGrid2->setSelectByRow(true);
+    List1 = new QListWidget(this);
+    List1->setObjectName("List1");
+
+    Frame3 = frame("Frame3", QStringLiteral("查询条件"), this);
+    Text1 = new QLineEdit(Frame3);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(ui::TwipsRect(100, 260, 1000, 330));
+    SmartNetXpButton拼音 = new ui::XpButton("SmartNetXpButton拼音", QStringLiteral("拼音(&Z)"), Frame3);
+    SmartNetXpButton拼音->setGeometry(ui::TwipsRect(1160, 240, 840, 370));
+    Text2 = new QLineEdit(Frame3);
+    Text2->setObjectName("Text2");
+    Text2->setGeometry(ui::TwipsRect(100, 680, 1000, 330));
+    SmartNetXpButton编码 = new ui::XpButton("SmartNetXpButton编码", QStringLiteral("编号(&Y)"), Frame3);
+    SmartNetXpButton编码->setGeometry(ui::TwipsRect(1160, 660, 840, 370));
+
+    Frame4 = frame("Frame4", QStringLiteral("缺省选择"), this);
+    Opt交互 = option("Opt交互", QStringLiteral("交互"), Frame4);
+    Opt拼音 = option("Opt拼音", QStringLiteral("拼音"), Frame4);
+    Opt编码 = option("Opt编码", QStringLiteral("编码"), Frame4);
+    Opt交互->setGeometry(ui::TwipsRect(200, 260, 1600, 280));
+    Opt拼音->setGeometry(ui::TwipsRect(200, 560, 1600, 280));
+    Opt编码->setGeometry(ui::TwipsRect(200, 860, 1600, 280));
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setPixmap(BoardMark(1));
+    Picture2 = new QLabel(this);
+    Picture2->setObjectName("Picture2");
+    Picture2->setPixmap(BoardMark(2));
+    Picture3 = new QLabel(this);
+    Picture3->setObjectName("Picture3");
+    Picture3->setPixmap(BoardMark(3));
+    for (QLabel* p : {Picture1, Picture2, Picture3}) p->hide();
+
+    statusBar()->setObjectName("StatusBar1");
+    setHelpLine(Text1, QString::fromUtf8(kHelpSearch), 3);
+    setHelpLine(Text2, QString::fromUtf8(kHelpSearch), 3);
+
+    setTabOrder(MSFlexGrid2, List1);
+    setTabOrder(List1, MSFlexGrid1);
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, Text2);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid1_KeyDown(key, m); };
+    MSFlexGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid2_KeyDown(key, m); };
+    MSFlexGrid2->onDblClick = [this] {
+        if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
+    };
+    MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    MSFlexGrid2->onFocusIn = [this] { MSFlexGrid2_GotFocus(); };
+    MSFlexGrid2->onFocusOut = [this] { MSFlexGrid2_LostFocus(); };
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
+    List1->installEventFilter(this);
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString&) { Text1_Change(); });
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString&) { Text2_Change(); });
+    connect(Opt交互, &QRadioButton::clicked, this, [this] { Opt交互_Click(); });
+    connect(Opt拼音, &QRadioButton::clicked, this, [this] { Opt拼音_Click(); });
+    connect(Opt编码, &QRadioButton::clicked, this, [this] { Opt编码_Click(); });
+    SmartNetXpButton拼音->onClick = [this] { SmartNetXpButton拼音_Click(); };
+    SmartNetXpButton编码->onClick = [this] { SmartNetXpButton编码_Click(); };
+    SmartNetXpButton份数->onClick = [this] { SmartNetXpButton份数_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
+    SmartNetXpButton网络打印->onClick = [this] { SmartNetXpButton网络打印_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+    SmartNetXpButton银箱->onClick = [this] { SmartNetXpButton银箱_Click(); };
+}
+
+bool Frm菜单登入::Form_Load() {
+    loading_ = true;
+    selectMode();
+    ui::SetBackColor(this, FormBackColor);
+    if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+    if (GridFontSize > 0) {
+        QFont f = font();
+        f.setPointSize(GridFontSize);
+        setFont(f);
+        List1->setFont(f);
+        MSFlexGrid1->setGridFontSize(GridFontSize);
+        MSFlexGrid2->setGridFontSize(GridFontSize);
+    }
+    statusBar()->setPanelCount(3);
+    statusBar()->setPanelText(1, QStringLiteral("已点菜小计"));
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(1100));
+    statusBar()->setPanelText(2, {});
+    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(1200));
+    statusBar()->setPanelText(3, {});
+    statusBar()->setPanelWidth(3, ui::TwipsToPixelsX(8000));
+
+    for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
+        g->setFocusColours(GridColor, kIdleBack, ListSelFocused, ListSelIdle);
+        g->applyFocusColours(false);
+    }
+    SmartNetXpButton份数->setEnabled(false);
+    SmartNetXpButton删除->setEnabled(false);
+
+    // Dishes and stock are looked up by key when needed: neither table is read whole.
+    try {
+        menu_ = db::Connection::open(MenuDbPath());
+        Dat菜单类型 = db::Recordset::query(
+            menu_,
+            QStringLiteral("SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码"),
+            {WorkDept});
+    } catch (const std::exception& e) {
+        loading_ = false;
+        ShowDbError(e);
+        return false;
+    }
+    readOrder();
+    SetColor();
+
+    List1->clear();
+    int i = 0;
+    for (const auto& row : Dat菜单类型->rows())
+        List1->addItem(QString(QChar(64 + ++i)) + '.' + row[0].toString());
+    try {
+        if (List1->count() > 0) {
+            List1->setCurrentRow(0);
+            queryCategory(0);
+        } else {
+            queryMenu(menuSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"), {WorkDept});
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        queryMenu({}, {});
+    }
+    SetShow();
+    SetXSD();
+    ValuePrice();
+    ShowColor();
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid2_RowColChange();
+    loading_ = false;
+    SetSelect();
+    if (DishInputMode < 0 || DishInputMode > 2) MSFlexGrid2->setFocus();
+    selectMode();
+    return true;
+}
+
+OrderTable Frm菜单登入::table() const { return {TableId, TableNo, SessionId, WorkDept}; }
+
+void Frm菜单登入::readOrder() {
+    if (!menu_) return;
+    LoadRecords(Dat已点酒水, [this] { return OpenOrder(menu_, TableId); });
+    BindRecords(MSFlexGrid1, Dat已点酒水, following_);
+    ShowColor();
+    FollowGridRow(MSFlexGrid1, Dat已点酒水);
+}
+
+// An empty sql lists nothing, keeping the columns.
+void Frm菜单登入::queryMenu(const QString& sql, const db::Params& params) {
+    if (sql.isEmpty() || !menu_) Dat菜单.reset();
+    else Dat菜单 = db::Recordset::query(menu_, sql, params);
+    BindRecords(MSFlexGrid2, Dat菜单, following_, MenuColumns());
+    MSFlexGrid2->setColAlignment(kColMenuUnit, Qt::AlignCenter);
+    MSFlexGrid2_RowColChange();
+}
+
+void Frm菜单登入::queryCategory(int index) {
+    if (!Dat菜单类型 || index < 0 || index >= Dat菜单类型->recordCount()) return;
+    const QVariant name = Dat菜单类型->rows()[std::size_t(index)][0];
+    queryMenu(menuSelect() + QStringLiteral("WHERE 分类 = ? AND 部门 = ? ORDER BY 编号"), {name, WorkDept});
+}
+
+// The typed text is a literal prefix, letter case aside: a quote or a wildcard is just a character.
+void Frm菜单登入::search(const QString& column, const QString& text) {
+    const QString typed = text.trimmed();
+    try {
+        queryMenu(menuSelect() + QStringLiteral("WHERE substr(%1, 1, length(?)) = ? COLLATE NOCASE AND 部门 = ? "
+                                                "ORDER BY %1")
+                                     .arg(column),
+                  {typed, typed, WorkDept});
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    SetXSD();
+}
+
+void Frm菜单登入::selectMode() {
+    QRadioButton* on = DishInputMode == 0 ? Opt交互 : DishInputMode == 1 ? Opt拼音 : DishInputMode == 2 ? Opt编码 : nullptr;
+    for (QRadioButton* o : {Opt交互, Opt拼音, Opt编码}) {
+        o->setAutoExclusive(false);
+        o->setChecked(o == on);
+        o->setAutoExclusive(true);
+    }
+}
+
+std::vector<qint64> Frm菜单登入::listedIds() const {
+    std::vector<qint64> ids;
+    if (!Dat已点酒水) return ids;
+    const int k = Dat已点酒水->fieldIndex(QStringLiteral("自动编号"));
+    for (const auto& row : Dat已点酒水->rows()) ids.push_back(row[std::size_t(k)].toLongLong());
+    return ids;
+}
+
+// ---- widths and layout
+
+void Frm菜单登入::SetShow() {
+    try {
+        LoadCashWidth(QStringLiteral("登入"));
+    } catch (const std::exception&) {
+        // An unreadable width table leaves the widths last loaded.
+    }
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
+    const std::pair<int, const char*> ordered[] = {{kColName, "名称"},  {kColQty, "份数"},      {kColUnit, "单位"},
+                                                   {kColDiscount, "折扣"}, {kColHandler, "经办人"}, {kColRemark, "备注"}};
+    for (auto [c, slot] : ordered) MSFlexGrid1->setColWidthTwips(c, CashWidths[slot]);
+    int sum = 0;
+    for (int c = 1; c <= kColRemark; ++c) sum += MSFlexGrid1->colWidthTwips(c);
+    orderedWidth_ = sum + 500;
+
+    for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
+    const std::pair<int, const char*> menu[] = {
+        {2, "会员名称"}, {3, "编码"}, {kColMenuUnit, "分类"}, {kColMenuPrice, "提成"}, {kColMenuPinyin, "代码"}};
+    for (auto [c, slot] : menu) MSFlexGrid2->setColWidthTwips(c, CashWidths[slot]);
+    MSFlexGrid2->setColWidthTwips(kColMenuQuick, 5 * ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('-')));
+    sum = 0;
+    for (int c = 1; c <= kColMenuPinyin; ++c) sum += MSFlexGrid2->colWidthTwips(c);
+    menuWidth_ = sum + 500;
+}
+
+void Frm菜单登入::SaveWidth() {
+    try {
+        // The row as stored, so the widths this window does not show go back unchanged.
+        LoadCashWidth(QStringLiteral("登入"));
+        const std::pair<int, const char*> ordered[] = {{kColName, "名称"},     {kColQty, "份数"},
+                                                       {kColUnit, "单位"},     {kColDiscount, "折扣"},
+                                                       {kColHandler, "经办人"}, {kColRemark, "备注"}};
+        for (auto [c, slot] : ordered) CashWidths[slot] = std::int16_t(MSFlexGrid1->colWidthTwips(c));
+        const std::pair<int, const char*> menu[] = {
+            {2, "会员名称"}, {3, "编码"}, {kColMenuUnit, "分类"}, {kColMenuPrice, "提成"}, {kColMenuPinyin, "代码"}};
+        for (auto [c, slot] : menu) CashWidths[slot] = std::int16_t(MSFlexGrid2->colWidthTwips(c));
+        SaveCashWidth(QStringLiteral("登入"));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void Frm菜单登入::Layout() {
+    if (laying_) return;
+    laying_ = true;
+    if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
+    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    auto place = [](QWidget* w, int x, int y, int width, int height) {
+        w->setGeometry(ui::TwipsRect(x, y, std::max(0, width), std::max(0, height)));
+    };
+    const int barHeight = ui::PixelsToTwipsY(Frame2->height());
+    place(Frame2, ui::PixelsToTwipsX(Frame2->x()), ui::PixelsToTwipsY(Frame2->y()), W - 130, barHeight);
+    place(MSFlexGrid1, kGap, kTop, orderedWidth_, H - kTop - 1000);
+    const int listX = kGap + orderedWidth_ + kGap;
+    place(Frame3, listX, kTop, kListWidth, kFrame3Height);
+    place(Frame4, listX, kTop + kFrame3Height + 60, kListWidth, kFrame4Height);
+    const int listY = kTop + kFrame3Height + 60 + kFrame4Height + 60;
+    place(List1, listX, listY, kListWidth, H - listY - 1000);
+    place(MSFlexGrid2, listX + kListWidth + kGap, kTop, menuWidth_, H - kTop - (500 + barHeight));
+    laying_ = false;
+}
+
+void Frm菜单登入::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    Layout();
+}
+
+void Frm菜单登入::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    Layout();
+}
+
+// A double-click on the window's own surface keeps the dragged widths and lays the grids out by them.
+void Frm菜单登入::mouseDoubleClickEvent(QMouseEvent* e) {
+    ui::Window::mouseDoubleClickEvent(e);
+    if (childAt(e->position().toPoint())) return;
+    SaveWidth();
+    SetShow();
+    Layout();
+}
+
+// ---- rows, focus and keys
+
+void Frm菜单登入::Adjst() {
+    if (MSFlexGrid2->rows() > 1) MSFlexGrid2->markRow(MSFlexGrid2->row(), 0, kColMenuPinyin);
+}
+
+void Frm菜单登入::Adjst1() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColRemark);
+}
+
+void Frm菜单登入::MSFlexGrid1_RowColChange() {
+    if (following_ || !FollowGridRow(MSFlexGrid1, Dat已点酒水)) return;
+    Adjst1();
+}
+
+void Frm菜单登入::MSFlexGrid2_RowColChange() {
+    if (following_ || !FollowGridRow(MSFlexGrid2, Dat菜单)) return;
+    MSFlexGrid2->setSelectionColours(ListSelFocused);
+    Adjst();
+}
+
+void Frm菜单登入::MSFlexGrid1_GotFocus() {
+    statusBar()->setPanelText(3, QString::fromUtf8(kHelpOrdered));
+    SmartNetXpButton份数->setEnabled(true);
+    SmartNetXpButton删除->setEnabled(true);
+}
+
+void Frm菜单登入::MSFlexGrid1_LostFocus() {
+    statusBar()->setPanelText(3, {});
+    SmartNetXpButton份数->setEnabled(false);
+    SmartNetXpButton删除->setEnabled(false);
+}
+
+void Frm菜单登入::MSFlexGrid2_GotFocus() {
+    if (DishInputMode == 0 || DishInputMode == 1) statusBar()->setPanelText(3, QString::fromUtf8(kHelpMenuPinyin));
+    else if (DishInputMode == 2) statusBar()->setPanelText(3, QString::fromUtf8(kHelpMenuCode));
+}
+
+void Frm菜单登入::MSFlexGrid2_LostFocus() { statusBar()->setPanelText(3, {}); }
+
+bool Frm菜单登入::MSFlexGrid1_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    if (plain(mods) != Qt::NoModifier) return isLetter(key);
+    switch (key) {
+    case Qt::Key_Space: MSFlexGrid2->setFocus(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: SmartNetXpButton份数_Click(); return true;
+    case Qt::Key_Delete: SmartNetXpButton删除_Click(); return true;
+    default: break;
+    }
+    if (!isLetter(key)) return false;
+    ChooseCategoryByLetter(key);
+    return true;
+}
+
+bool Frm菜单登入::MSFlexGrid2_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    const Qt::KeyboardModifiers m = plain(mods);
+    if (m == Qt::ControlModifier && isLetter(key)) {
+        QuickKey(key);
+        return true;
+    }
+    if (m != Qt::NoModifier) return isLetter(key);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
+        return true;
+    case Qt::Key_Escape: SmartNetXpButton返回_Click(); return true;
+    case Qt::Key_F2:
+        if (DishInputMode == 0 || DishInputMode == 1) Text1->setFocus();
+        else if (DishInputMode == 2) Text2->setFocus();
+        return true;
+    case Qt::Key_Space: MSFlexGrid1->setFocus(); return true;
+    default: break;
+    }
+    if (!isLetter(key)) return false;
+    ChooseCategoryByLetter(key);
+    return true;
+}
+
+bool Frm菜单登入::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (o == List1 && plain(k->modifiers()) == Qt::NoModifier && (enter || isLetter(k->key()))) {
+            if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
+            return true;
+        }
+        if ((o == Text1 || o == Text2) && enter) {
+            SearchBox_Enter();
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusIn && (o == Text1 || o == Text2)) {
+        static_cast<QLineEdit*>(o)->selectAll();
+    }
+    return ui::Window::eventFilter(o, e);
+}
+
+void Frm菜单登入::SetSelect() {
+    switch (DishInputMode) {
+    case 0: MSFlexGrid2->setFocus(); break;
+    case 1: Text1->setFocus(); break;
+    case 2: Text2->setFocus(); break;
+    default: break;
+    }
+}
+
+void Frm菜单登入::Opt交互_Click() {
+    DishInputMode = 0;
+    MSFlexGrid2->setFocus();
+}
+
+void Frm菜单登入::Opt拼音_Click() {
+    DishInputMode = 1;
+    Text1->setFocus();
+}
+
+void Frm菜单登入::Opt编码_Click() {
+    DishInputMode = 2;
+    Text2->setFocus();
+}
+
+// ---- categories and searches
+
+void Frm菜单登入::List1_Click() {
+    if (loading_) return;
+    try {
+        queryCategory(List1->currentRow());
+        SetXSD();
+        MSFlexGrid2->setFocus();
+    } catch (const std::exception&) {
+        // A category that cannot be read leaves the dishes shown.
+    }
+}
+
+void Frm菜单登入::ChooseCategoryByLetter(int key) {
+    const int n = key - Qt::Key_A + 1;
+    if (n < 1 || n > List1->count()) return;
+    if (List1->currentRow() != n - 1) List1->setCurrentRow(n - 1);
+    try {
+        queryCategory(n - 1);
+        SetXSD();
+    } catch (const std::exception&) {
+        // As a choice from the list: the dishes shown stay.
+    }
+}
+
+void Frm菜单登入::Text1_Change() { search(QStringLiteral("拼音"), Text1->text()); }
+
+void Frm菜单登入::Text2_Change() { search(QStringLiteral("编号"), Text2->text()); }
+
+void Frm菜单登入::SearchBox_Enter() {
+    if (!Dat菜单 || Dat菜单->recordCount() == 0) return;
+    if (Dat菜单->recordCount() == 1) {
+        SetReturn();
+        return;
+    }
+    MSFlexGrid2->setFocus();
+    MSFlexGrid2->setRow(1);
+    MSFlexGrid2_RowColChange();
+}
+
+void Frm菜单登入::SmartNetXpButton拼音_Click() { Text1->setFocus(); }
+
+void Frm菜单登入::SmartNetXpButton编码_Click() { Text2->setFocus(); }
+
+// ---- line entry
+
+void Frm菜单登入::SetReturn() {
+    if (!FollowGridRow(MSFlexGrid2, Dat菜单)) return;
+    const db::Recordset& dish = *Dat菜单;
+    const QVariant valid = dish.field(QStringLiteral("有效"));
+    if (!valid.isNull() && !truthy(valid)) {
+        ui::Msg(dish.text(QStringLiteral("名称")) + QStringLiteral(" 无效"), QStringLiteral("提示"), ui::Icon::Information);
+        return;
+    }
+    InputTitle = dish.text(QStringLiteral("名称"));
+    InputPrompt = dish.text(QStringLiteral("单位"));
+    InputDefault = QStringLiteral("1");
+    QtyStockId = dish.field(QStringLiteral("库存索引")).toInt();
+    Frm输入份数::Run();
+    if (InputResult.isEmpty()) return;
+    const double qty = LeadingNumber(InputResult);
+    if (qty == 0) return;
+    try {
+        AddDishLine(*Dat菜单, table(), qty, QtyKind == 3, QtyHandler, QtyRemark, lineStampNow());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    readOrder();
+    ValuePrice();
+    SetSelect();
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm菜单登入::QuickKey(int key) {
+    std::optional<db::Recordset> dish;
+    try {
+        dish = db::Recordset::query(
+            menu_, menuSelect() + QStringLiteral("WHERE 快键 = ? AND 部门 = ? ORDER BY rowid LIMIT 1"),
+            {QString(QChar(key)), WorkDept});
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    if (dish->recordCount() > 0) {
+        dish->moveFirst();
+        QuickOrder(*dish);
+    }
+    FollowGridRow(MSFlexGrid2, Dat菜单);
+}
+
+void Frm菜单登入::QuickOrder(const db::Recordset& dish) {
+    InputDefault = QStringLiteral("1");
+    InputTitle = dish.text(QStringLiteral("名称"));
+    InputPrompt = QStringLiteral("请输入份数:");
+    Frm输入::Run();
+    if (InputResult.isEmpty()) return;
+    const double qty = LeadingNumber(InputResult);
+    if (qty == 0) return;
+    try {
+        AddDishLine(dish, table(), qty, false, QtyHandler, QtyRemark, lineStampNow());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    readOrder();
+    ValuePrice();
+}
+
+void Frm菜单登入::ValuePrice() {
+    double total = 0;
+    if (Dat已点酒水) {
+        const int q = Dat已点酒水->fieldIndex(QStringLiteral("份数")), p = Dat已点酒水->fieldIndex(QStringLiteral("单价"));
+        for (const auto& row : Dat已点酒水->rows()) total += row[std::size_t(q)].toDouble() * row[std::size_t(p)].toDouble();
+        if (Dat已点酒水->recordCount() > 0) Dat已点酒水->moveFirst();
+    }
+    statusBar()->setPanelText(2, FormatMask(total, QStringLiteral("####.#0")));
+}
+
+void Frm菜单登入::ShowColor() {
+    if (!Dat已点酒水 || Dat已点酒水->recordCount() == 0) return;
+    MSFlexGrid1->setUpdatesEnabled(false);
+    const int k = Dat已点酒水->fieldIndex(QStringLiteral("折扣"));
+    int r = 1;
+    for (const auto& row : Dat已点酒水->rows()) {
+        const QVariant v = row[std::size_t(k)];
+        const int code = v.isNull() ? -1 : v.toInt();
+        MSFlexGrid1->setTextMatrix(r, kColDiscount, {});
+        MSFlexGrid1->setCellPicture(r, kColDiscount, (code == 0 ? Picture1 : code == 3 ? Picture3 : Picture2)->pixmap());
+        ++r;
+    }
+    Dat已点酒水->moveFirst();
+    MSFlexGrid1->setUpdatesEnabled(true);
+    MSFlexGrid1->setColAlignment(kColQty, Qt::AlignCenter);
+    MSFlexGrid1->setColAlignment(kColUnit, Qt::AlignCenter);
+}
+
+void Frm菜单登入::SetXSD() {
+    for (int r = 1; r < MSFlexGrid2->rows(); ++r)
+        MSFlexGrid2->setTextMatrix(r, kColMenuPrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kColMenuPrice))));
+}
+
+void Frm菜单登入::SetColor() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame3, Frame4, Opt交互, Opt拼音, Opt编码, List1})
+        ui::SetBackColor(w, AreaColor);
+    SmartNetXpButton拼音->setFaceColor(AreaColor);
+    SmartNetXpButton编码->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton银箱, SmartNetXpButton删除, SmartNetXpButton份数, SmartNetXpButton确认,
+                            SmartNetXpButton打印, SmartNetXpButton网络打印, SmartNetXpButton返回})
+        b->setFaceColor(MenuColor);
+}
+
+// ---- line changes and confirmation
+
+void Frm菜单登入::SmartNetXpButton份数_Click() {
+    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
+    InputDefault = ValueText(Dat已点酒水->field(QStringLiteral("份数")));
+    InputTitle = Dat已点酒水->text(QStringLiteral("名称"));
+    // The line's own unit and its own goods item's stock, whatever dish was ordered last.
+    InputPrompt = Dat已点酒水->text(QStringLiteral("单位"));
+    QtyStockId = 0;
+    try {
+        const QVariant stock = menu_->scalar(QStringLiteral("SELECT 库存索引 FROM 菜单表 WHERE 自动编号 = ?"),
+                                             {Dat已点酒水->field(QStringLiteral("菜单编号")).toLongLong()});
+        QtyStockId = stock.toInt();
+    } catch (const std::exception&) {
+        // Without the dish the dialog sets no limit.
+    }
+    Frm输入份数::Run();
+    if (InputResult.isEmpty()) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    try {
+        ChangeLine(id, LeadingNumber(InputResult), QtyKind == 3, QtyHandler);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    readOrder();
+    ValuePrice();
+    ReselectRow(MSFlexGrid1, row);
+    MSFlexGrid1->setTopRow(top);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm菜单登入::SmartNetXpButton删除_Click() {
+    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    const int row = MSFlexGrid1->row();
+    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
+    const ui::Answer a = ui::Msg("是否确定删除已点'" + Dat已点酒水->text(QStringLiteral("名称")) + "' ? ",
+                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    MSFlexGrid1->setFocus();
+    if (a != ui::Answer::Yes) return;
+    try {
+        DeleteLine(id);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    readOrder();
+    ValuePrice();
+    StayOnRow(MSFlexGrid1, row);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm菜单登入::SmartNetXpButton确认_Click() {
+    if (!Dat已点酒水 || Dat已点酒水->recordCount() == 0) return;
+    if (ui::Msg(QStringLiteral("是否确认当前菜单 ? "), {}, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes) !=
+        ui::Answer::Yes) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    try {
+        ConfirmLines(listedIds(), confirmStampNow(), Stock::Take);
+    } catch (const std::exception& e) {
+        // Nothing was confirmed: the order stays open here to be confirmed again.
+        ShowDbError(e);
+        readOrder();
+        ValuePrice();
+        return;
+    }
+    readOrder();
+    MSFlexGrid2->setFocus();
+    SmartNetXpButton返回_Click();
+}
+
+void Frm菜单登入::SmartNetXpButton打印_Click() {
+    if (!Dat已点酒水 || Dat已点酒水->recordCount() == 0) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    try {
+        OpenWindow(QStringLiteral("Frm打印ORDER单"), QStringLiteral("本地打印"));
+    } catch (const std::exception&) {
+        // The ticket window tells its own failures; order entry closes either way.
+    }
+    closeWindow(false);
+}
+
+void Frm菜单登入::SmartNetXpButton网络打印_Click() {
+    if (!Dat已点酒水 || Dat已点酒水->recordCount() == 0) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    if (ui::Msg(QStringLiteral("是否确认当前点单送网络打印机? "), {}, ui::Icon::Question, ui::Buttons::YesNo,
+                ui::Answer::Yes) != ui::Answer::Yes) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    const std::vector<qint64> listed = listedIds();
+    NetworkPrintResult printed;
+    try {
+        printed = PrintNetworkTickets(table());
+    } catch (const std::exception& e) {
+        // No ticket went out as a whole: the lines stay open, to be printed or confirmed again.
+        ShowDbError(e);
+        readOrder();
+        ValuePrice();
+        return;
+    }
+    for (const QString& failure : printed.failures) ui::Msg(failure, QStringLiteral("提示"), ui::Icon::Information);
+    const std::set<qint64> held(printed.heldBack.begin(), printed.heldBack.end());
+    std::vector<qint64> ids;
+    for (qint64 id : listed)
+        if (!held.count(id)) ids.push_back(id);
+    try {
+        ConfirmLines(ids, confirmStampNow(), Stock::Take);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        readOrder();
+        ValuePrice();
+        return;
+    }
+    MSFlexGrid2->setFocus();
+    closeWindow(false);
+}
+
+void Frm菜单登入::SmartNetXpButton返回_Click() { closeWindow(true); }
+
+void Frm菜单登入::closeWindow(bool storeWidths) {
+    if (storeWidths) SaveWidth();
+    hide();
+    accept();
+}
