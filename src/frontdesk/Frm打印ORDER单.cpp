@@ -142,9 +142,10 @@ void Frm打印ORDER单::SmartNetXpButton打印_Click() {
         return;
     }
     try {
-        for (std::size_t i = 0; i < tickets_.size(); ++i)
-            ConfirmLines(tickets_[i].lineIds, ConfirmStamp{BusinessDateAt(now), now, QString(), numbers[i]},
-                         Stock::Leave);
+        // The pages went out as one job: their lines are stamped together.
+        std::vector<TicketLines> pages;
+        for (std::size_t i = 0; i < tickets_.size(); ++i) pages.push_back({numbers[i], tickets_[i].lineIds});
+        StampTickets(pages, BusinessDateAt(now), now);
     } catch (const std::exception& e) {
         tell(db::ErrorText(e));
     }

@@ -61,16 +61,16 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
     return c->lastInsertId();
 }
 
-std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock) {
-    std::vector<qint64> done;
-    db::UnitOfWork u = linesAndStock();
-    db::Connection& c = u.db();
+namespace {
+
+// One confirmation inside the caller's unit of work, counting its writes into `writes`.
+void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock, int& writes,
+               std::vector<qint64>& done) {
     const bool ticket = !stamp.ticketNo.isEmpty();
     QString set = QStringLiteral("确认=1, 统计日期=?, 日期=?, 时间=?, 库存行=?, 库存数量=?");
     if (!stamp.operatorName.isEmpty()) set += QStringLiteral(", 输入员=?");
     if (ticket) set += QStringLiteral(", 打印编号=?");
     const QString update = QStringLiteral("UPDATE 已点菜单表 SET ") + set + QStringLiteral(" WHERE 自动编号=?");
-    int writes = 0;
     for (const qint64 id : ids) {
         const auto line = readLine(c, id);
         if (!line || (ticket && line->confirmed)) continue;
@@ -99,6 +99,26 @@ std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmSt
         NoteTableWrite(writes);
         done.push_back(id);
     }
+}
+
+}  // namespace
+
+std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock) {
+    std::vector<qint64> done;
+    db::UnitOfWork u = linesAndStock();
+    int writes = 0;
+    confirmOn(u.db(), ids, stamp, stock, writes, done);
+    u.commit();
+    return done;
+}
+
+std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
+                                 const QDateTime& at) {
+    std::vector<qint64> done;
+    db::UnitOfWork u = linesAndStock();
+    int writes = 0;
+    for (const TicketLines& t : tickets)
+        confirmOn(u.db(), t.ids, ConfirmStamp{businessDate, at, QString(), t.ticketNo}, Stock::Leave, writes, done);
     u.commit();
     return done;
 }

@@ -57,6 +57,15 @@ enum class Stock { Take, Leave };
 // is a line confirmed meanwhile. Returns the ids stamped. One unit of work.
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock);
 
+// The tickets of one print job stamped together, each ticket's lines (still unconfirmed)
+// with its own number; no stock. One unit of work. Returns the ids stamped.
+struct TicketLines {
+    QString ticketNo;
+    std::vector<qint64> ids;
+};
+std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
+                                 const QDateTime& at);
+
 // Changes an unconfirmed line: 份数, 经办人, and 折扣 3 when gift (else it stays).
 // Stock the line took before gives back or takes the difference. False when the line
 // is gone or confirmed.

@@ -254,11 +254,11 @@ TEST_F(OrderTicketsTest, LocalTicketCancelledOrRefusedChangesNoLine) {
     EXPECT_EQ(rowsOf(menu(), "已点菜单表"), before);
 }
 
-// A failure while a page's lines are stamped leaves all of that page's lines pending.
-TEST_F(OrderTicketsTest, LocalTicketStampFailureLeavesThePageUnstamped) {
+// The pages went out as one job: a failure while any line is stamped leaves every page's lines pending.
+TEST_F(OrderTicketsTest, LocalTicketStampFailureLeavesEveryPageUnstamped) {
     const Kitchen k = kitchen();
     const QStringList before = rowsOf(menu(), "已点菜单表");
-    for (int n = 1; n <= int(k.hot.size()); ++n) {
+    for (int n = 1; n <= int(k.hot.size() + k.cold.size()); ++n) {
         SCOPED_TRACE(n);
         SetTableWriteHook([n](int written) {
             if (written == n) throw db::Error("磁盘已满");
