@@ -1,13 +1,16 @@
 // Ordering on a large venue: 5,000 dishes in 5 departments, 60,000 stock rows,
-// 10,000 open lines on 300 tables. Prints our time beside bare SQLite doing the
-// same statements on the same rows.
+// 10,000 open lines on 300 tables. Prints our time (the order entry window's
+// own, widgets included, for the keystroke and the opening) beside bare SQLite
+// doing the same statements on the same rows.
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "common/SharedVars.h"
+#include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/OrderLines.h"
+#include "platform/ui/Modal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 using namespace bench;
@@ -55,7 +58,9 @@ void fillOrdering() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetTestMode(true);
     QTemporaryDir dir;
     SetProgramFolder(dir.path());
     EnsureProgramFolder();
@@ -108,6 +113,71 @@ int main(int argc, char** argv) {
     });
     print("confirm_100_lines_with_stock", oursConfirm, bareConfirm, 50, 2);
 
-    const bool ok = oursConfirm < 50 && oursConfirm <= 2 * bareConfirm;
+    // Order entry for a table of 50 open lines (table 7 of the 300 holds 10,000 / 300 ≈ 33: add 17).
+    WorkDept = kDept;
+    TableId = 7;
+    TableNo = QStringLiteral("7");
+    SessionId = 7;
+    DishInputMode = 1;
+    {
+        auto menu = db::Connection::open(MenuDbPath());
+        const int have = menu->scalar("SELECT count(*) FROM 已点菜单表 WHERE 收银表序号=7 AND NOT 确认").toInt();
+        for (int i = have; i < 50; ++i)
+            menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 收银表序号, 库编号, 台号, 部门, 确认) "
+                       "VALUES ('菜', 1, 10, 7, 7, '7', ?, 0)",
+                       {kDept});
+    }
+    const double oursOpen = medianMs([&] {
+        Frm菜单登入 w;
+        if (!w.Form_Load()) std::fprintf(stderr, "not loaded\n");
+    });
+    const QString columns = Frm菜单登入::MenuColumns().join(',');
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray byCategory =
+        ("SELECT " + columns + " FROM 菜单表 WHERE 分类 = ? AND 部门 = ? ORDER BY 编号").toUtf8();
+    const QByteArray byPinyin =
+        ("SELECT " + columns + " FROM 菜单表 WHERE substr(拼音, 1, length(?)) = ? COLLATE NOCASE AND 部门 = ? ORDER BY 拼音")
+            .toUtf8();
+    const double bareOpen = medianMs([&] {
+        bareQuery(bare, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码", {kDept});
+        bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND NOT coalesce(确认,0) ORDER BY 自动编号", {7});
+        bareQuery(bare, byCategory.constData(), {QStringLiteral("类0"), kDept});
+    });
+    print("open_order_entry_50_lines", oursOpen, bareOpen, 100, 2);
+    // The database part of it: the same three reads through our layer.
+    auto menuDb = db::Connection::open(MenuDbPath());
+    const double oursOpenDb = medianMs([&] {
+        db::Recordset::query(menuDb, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码",
+                             {kDept});
+        OpenOrder(menuDb, 7);
+        db::Recordset::query(menuDb, QString::fromUtf8(byCategory), {QStringLiteral("类0"), kDept});
+    });
+    print("open_order_entry_50_lines_database", oursOpenDb, bareOpen, 100, 2);
+
+    // One pinyin keystroke: "a" finds about 40 of the department's 1,000 dishes.
+    Frm菜单登入 w;
+    w.Form_Load();
+    int found = 0, key = 0;
+    // Each run types another letter over the last.
+    const double oursKey = medianMs([&] {
+        w.Text1->setText(QString(QChar(u'a' + key++ % 26)));
+        found = w.Dat菜单 ? w.Dat菜单->recordCount() : 0;
+    });
+    if (found < 30 || found > 50) std::fprintf(stderr, "found %d dishes\n", found);
+    const double bareKey = medianMs([&] {
+        const QString letter(QChar(u'a' + key++ % 26));
+        bareQuery(bare, byPinyin.constData(), {letter, letter, kDept});
+    });
+    sqlite3_close(bare);
+    print("pinyin_keystroke_40_of_1000", oursKey, bareKey, 5, 2);
+    const double oursKeyDb = medianMs([&] {
+        const QString letter(QChar(u'a' + key++ % 26));
+        db::Recordset::query(menuDb, QString::fromUtf8(byPinyin), {letter, letter, kDept});
+    });
+    print("pinyin_keystroke_40_of_1000_database", oursKeyDb, bareKey, 5, 2);
+
+    const bool ok = oursConfirm < 50 && oursConfirm <= 2 * bareConfirm && oursOpen < 100 && oursKey < 5 &&
+                    oursOpenDb <= 2 * bareOpen && oursKeyDb <= 2 * bareKey;
     return ok ? 0 : 1;
 }
