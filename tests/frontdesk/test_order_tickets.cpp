@@ -393,6 +393,10 @@ const bool registered = [] {
                 if (!r.failures.isEmpty()) throw std::runtime_error(r.failures.join(' ').toStdString());
                 for (const PrintedTicket& p : r.tickets)
                     std::cout << (p.number + ' ' + ids(p.held) + ' ' + ids(p.stamped)).toStdString() << '\n';
+                // Then, as order entry does, the listed lines are confirmed with their stock.
+                Ids listed;
+                for (const PrintedTicket& p : r.tickets) listed.insert(listed.end(), p.held.begin(), p.held.end());
+                ConfirmLines(listed, ConfirmStamp{"2024-05-10", QDateTime::currentDateTime(), "王", ""}, Stock::Take);
             }
         } catch (const std::exception& e) {
             std::cerr << db::ErrorText(e).toStdString() << '\n';
@@ -413,13 +417,26 @@ TEST_F(OrderTicketsTest, TwoWorkstationsPrintingAtOnceNumberTicketsOnceAndStampE
     station("热菜", "厨房");
     station("酒水", "吧台");
     setCounter("0");
+    // Two goods items shared by every table: 红烧肉 and 白灼虾 use one, 啤酒 the other.
+    auto goods = [&](const QString& dish) {
+        auto c = car();
+        c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES (?, '主仓', 1000)", {dish});
+        return c->lastInsertId();
+    };
+    const qint64 meat = goods("肉"), beer = goods("啤酒");
+    auto dishOf = [&](const QString& name, qint64 item) {
+        auto c = menu();
+        c->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 库存索引) VALUES (?, 10, '份', ?, ?)", {name, kDept, item});
+        return c->lastInsertId();
+    };
+    const qint64 pork = dishOf("红烧肉", meat), prawn = dishOf("白灼虾", meat), ale = dishOf("啤酒", beer);
     QStringList first, second;
     auto addTable = [&](const QString& no) {
         auto c = cash();
         c->exec("INSERT INTO 台面表 (台号, 部门, 状态) VALUES (?, ?, '满')", {no, kDept});
-        add({"红烧肉", 1, 10, "热菜", no});
-        add({"白灼虾", 2, 8, "热菜", no});
-        add({"啤酒", 1, 6, "酒水", no});
+        add({"红烧肉", 1, 10, "热菜", no, kDept, false, pork});
+        add({"白灼虾", 2, 8, "热菜", no, kDept, false, prawn});
+        add({"啤酒", 1, 6, "酒水", no, kDept, false, ale});
         return QString::number(c->lastInsertId()) + ":" + no;
     };
     for (int i = 0; i < 50; ++i) first << addTable(QString::number(100 + i));
@@ -456,4 +473,10 @@ TEST_F(OrderTicketsTest, TwoWorkstationsPrintingAtOnceNumberTicketsOnceAndStampE
         EXPECT_EQ(stampedTimes[id], 1);
         EXPECT_TRUE(heldBy[id].count(row[2].toString()));
     }
+    // 101 tables: each item lowered by its lines' sum, the shared table's once.
+    const auto quantity = [&](qint64 item) {
+        return car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {item}).toDouble();
+    };
+    EXPECT_EQ(quantity(meat), 1000 - 101 * 3);
+    EXPECT_EQ(quantity(beer), 1000 - 101);
 }
