@@ -144,3 +144,5 @@ QString MonthDay(const QString& date) {
     const QString dash = QStringLiteral("-");
     return GetField(date, 2, dash) + dash + GetField(date, 3, dash);
 }
+
+QString PrintedDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }

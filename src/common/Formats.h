@@ -18,6 +18,8 @@ QString FormatMask(double value, const QString& mask);
 
 // The amount with the Decimals setting (0, 1 or 2); empty for any other setting.
 QString FormatAmount(double amount);
+// A date as printouts show it: yyyy-MM-dd, whatever the desktop's language.
+QString PrintedDate(const QDate& date);
 // SQL Format() call that gives the same text as FormatAmount.
 QString SqlFormatAmount(const QString& expr);
 // The number right-aligned in width - 1 places, for fixed-width tickets.

@@ -41,7 +41,7 @@ void title(print::Document& doc, const QString& station, const QDateTime& at, in
     doc.setFont(f);
     print::Table t;
     t.columns = {{slip, print::Align::Center}};
-    t.rows = {{VenueName + ":" + station + " " + QLocale::system().toString(at.date(), QLocale::ShortFormat)}};
+    t.rows = {{VenueName + ":" + station + " " + PrintedDate(at.date())}};
     t.rowHeight = doc.textHeight() + 50;
     doc.table(t);
 }

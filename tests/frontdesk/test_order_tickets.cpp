@@ -95,7 +95,7 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString today() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+QString today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
 
 bool printerInstalled(const QString& name) { return print::installedPrinters().contains(name); }
 
