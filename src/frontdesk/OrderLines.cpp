@@ -159,6 +159,53 @@ bool DeleteLine(qint64 lineId) {
     return true;
 }
 
+namespace {
+
+// The discount code of a line's own dish; 0 when the dish is gone.
+const QString kDishCode = QStringLiteral(
+    "coalesce((SELECT m.折扣 FROM 菜单表 m WHERE m.自动编号=已点菜单表.菜单编号 AND coalesce(已点菜单表.菜单编号,0)<>0), 0)");
+
+}  // namespace
+
+bool SetLineGift(qint64 lineId, bool gift) {
+    auto c = db::Connection::open(MenuDbPath());
+    c->exec(QStringLiteral("UPDATE 已点菜单表 SET 折扣=%1 WHERE 自动编号=?").arg(gift ? QStringLiteral("3") : kDishCode),
+            {lineId});
+    return c->changes() > 0;
+}
+
+GiftResult GiveAwayPortions(qint64 lineId, double portions) {
+    if (!(portions > 0)) throw db::Error(QStringLiteral("份数必须大于0,请重新输入!"));
+    db::UnitOfWork u(MenuDbPath());
+    db::Connection& c = u.db();
+    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(份数,0), coalesce(库存数量,0) FROM 已点菜单表 WHERE 自动编号=?"),
+                               {lineId});
+    if (r.empty()) return GiftResult::Gone;
+    const double qty = r.rows[0][0].toDouble(), taken = r.rows[0][1].toDouble();
+    int writes = 0;
+    if (CompareNumbers(portions, qty) >= 0) {
+        c.exec(QStringLiteral("UPDATE 已点菜单表 SET 折扣=CASE WHEN 折扣 IN (0,1,3) THEN 3 ELSE %1 END WHERE 自动编号=?")
+                   .arg(kDishCode),
+               {lineId});
+        NoteTableWrite(writes);
+        u.commit();
+        return GiftResult::WholeLine;
+    }
+    // The gift takes its share of the stock the line took, so neither gives back or takes it twice.
+    const double giftTaken = qty != 0 ? taken * portions / qty : 0;
+    c.exec(QStringLiteral("UPDATE 已点菜单表 SET 份数=份数-?, 库存数量=coalesce(库存数量,0)-? WHERE 自动编号=?"),
+           {portions, giftTaken, lineId});
+    NoteTableWrite(writes);
+    c.exec(QStringLiteral("INSERT INTO 已点菜单表 (名称, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 统计日期, 部门, "
+                          "成本, 编号, 菜单编号, 收银表序号, 库编号, 确认, 出品, 打印确认, 折扣, 份数, 库存行, 库存数量) "
+                          "SELECT 名称, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 统计日期, 部门, 成本, 编号, "
+                          "菜单编号, 收银表序号, 库编号, 确认, 出品, 打印确认, 3, ?, 库存行, ? FROM 已点菜单表 WHERE 自动编号=?"),
+           {portions, giftTaken, lineId});
+    NoteTableWrite(writes);
+    u.commit();
+    return GiftResult::Split;
+}
+
 bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed) {
     auto c = db::Connection::open(MenuDbPath());
     db::Transaction t(*c);

@@ -74,6 +74,18 @@ bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler);
 // Deletes an unconfirmed line; stock it took before goes back. False when gone or confirmed.
 bool DeleteLine(qint64 lineId);
 
+// Gift marking. A line turned whole into a gift gets 折扣 3; taken back, its dish's own
+// code (0 when the dish is gone). False when the line is gone.
+bool SetLineGift(qint64 lineId, bool gift);
+
+enum class GiftResult { Gone, WholeLine, Split };
+// Gives `portions` (above 0) of a line away, judged on the line as stored: below its 份数,
+// the line keeps the rest (lowered in the statement) and a gift line of that many portions
+// splits off with the line's columns, its 确认, 出品 and 打印确认, and its share of the stock
+// the line took; at or above, the whole line becomes a gift (a line that is neither 0 nor 1
+// takes its dish's code; a gift stays one). One unit of work.
+GiftResult GiveAwayPortions(qint64 lineId, double portions);
+
 // Turns an ordered line to the opposite of the confirmation the person saw (an empty
 // one counts as not confirmed); its stock record stays. True when the line now stands
 // so, also when another workstation turned it meanwhile; false when the line is gone.

@@ -211,3 +211,79 @@ TEST_F(OrderLinesTest, AConfirmationKilledMidwayIsAllOrNothing) {
     }
     std::cout << "killed runs: " << none << " before the commit, " << all << " after\n";
 }
+
+// 3 portions at 折扣 1 that took their stock: giving 1 away leaves 2 and splits off a gift of 1
+// with its share of the stock record; giving 3 or more turns the whole line.
+TEST_F(OrderLinesTest, GivingPortionsAwaySplitsTheLineAndItsStockRecord) {
+    const qint64 item = stockRow(10);
+    const qint64 d = dish("可乐", item);
+    menu()->exec("UPDATE 菜单表 SET 折扣=1 WHERE 自动编号=?", {d});
+    const qint64 l = line(d, 3);
+    menu()->exec("UPDATE 已点菜单表 SET 折扣=1, 出品='吧台', 打印确认=1 WHERE 自动编号=?", {l});
+    ConfirmLines({l}, kConfirm, Stock::Take);
+    ToggleLineConfirmed(l, true);  // open again: the gift keeps that
+
+    EXPECT_EQ(GiveAwayPortions(l, 1), GiftResult::Split);
+    const db::Rows rows = menu()->query(
+        "SELECT 份数, 折扣, 确认, 出品, 打印确认, 库存行, 库存数量, 收银表序号 FROM 已点菜单表 ORDER BY 自动编号");
+    ASSERT_EQ(rows.size(), 2u);
+    const auto text = [](const std::vector<QVariant>& r) {
+        QStringList s;
+        for (const QVariant& v : r) s << v.toString();
+        return s.join(' ');
+    };
+    EXPECT_EQ(text(rows.rows[0]), QString("2 1 0 吧台 1 %1 2 1").arg(item));
+    EXPECT_EQ(text(rows.rows[1]), QString("1 3 0 吧台 1 %1 1 1").arg(item));
+    EXPECT_EQ(stockOf(item), 7);
+    ConfirmLines({l, menu()->scalar("SELECT max(自动编号) FROM 已点菜单表").toLongLong()}, kConfirm, Stock::Take);
+    EXPECT_EQ(stockOf(item), 7);  // neither part takes again
+
+    EXPECT_EQ(GiveAwayPortions(l, 5), GiftResult::WholeLine);
+    EXPECT_EQ(col(l, "折扣"), "3");
+    EXPECT_EQ(col(l, "份数"), "2");
+    ASSERT_TRUE(SetLineGift(l, false));
+    EXPECT_EQ(col(l, "折扣"), "1");  // the dish's own code
+    menu()->exec("DELETE FROM 菜单表 WHERE 自动编号=?", {d});
+    SetLineGift(l, true);
+    SetLineGift(l, false);
+    EXPECT_EQ(col(l, "折扣"), "0");  // the dish is gone
+    EXPECT_EQ(GiveAwayPortions(99999, 1), GiftResult::Gone);
+    EXPECT_ANY_THROW(GiveAwayPortions(l, 0));
+
+    ExpectEachWriteUndone("splitting a gift", 2, [&] { GiveAwayPortions(l, 1); }, snapshot);
+}
+
+namespace {
+
+const bool splitter = [] {
+    // args: go file, data root, line ids separated by commas: one portion of each given away.
+    RegisterWorker("split-gifts", [](const QStringList& args) {
+        DataRoot = args.value(1);
+        WaitForGo(args.value(0));
+        try {
+            for (const QString& id : args.value(2).split(u',')) GiveAwayPortions(id.toLongLong(), 1);
+        } catch (const std::exception& e) {
+            std::cerr << db::ErrorText(e).toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    });
+    return true;
+}();
+
+}  // namespace
+
+// Two workstations give one portion of the same 20 lines away at once: nothing is lost or made up.
+TEST_F(OrderLinesTest, TwoWorkstationsSplittingGiftsOffTheSameLines) {
+    ASSERT_TRUE(splitter);
+    QStringList ids;
+    for (int i = 0; i < 20; ++i) ids << QString::number(line(0, 1 + i % 4));  // 1 to 4 portions
+    const double ordered = menu()->scalar("SELECT sum(份数) FROM 已点菜单表").toDouble();
+    const QString go = home() + "/go";
+    RunWorkersTogether(go, {{"split-gifts", go, home(), ids.join(',')}, {"split-gifts", go, home(), ids.join(',')}});
+    EXPECT_EQ(menu()->scalar("SELECT sum(份数) FROM 已点菜单表").toDouble(), ordered);
+    // Each line gave 2 portions away, or all it had when that was less.
+    const double given = menu()->scalar("SELECT sum(份数) FROM 已点菜单表 WHERE 折扣=3").toDouble();
+    EXPECT_EQ(given, 5 * (1 + 2 + 2 + 2));
+    EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 份数 <= 0").toInt(), 0);
+}
