@@ -62,6 +62,8 @@ CREATE INDEX tdrink_统计日期 ON tdrink (统计日期);
 CREATE INDEX tdrink_编号 ON tdrink (编号);
 CREATE INDEX tdrink_库编号 ON tdrink (库编号);
 CREATE INDEX tdrink_日期 ON tdrink (日期);
+-- The dish journal: one dish in one unit over business dates.
+CREATE INDEX tdrink_名称单位统计日期 ON tdrink (名称, 单位, 统计日期);
 
 -- Payments of the occupancies; the settlement grid shows columns 3 to 6.
 CREATE TABLE 帐单表 (

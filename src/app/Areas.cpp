@@ -7,9 +7,11 @@
 #include "app/Areas.h"
 #include "common/Windows.h"
 #include "frontdesk/Frm打印ORDER单.h"
+#include "frontdesk/Frm流水单.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm菜单赠送.h"
+#include "frontdesk/frm点菜备注.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -41,4 +43,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm打印ORDER单", [] { Frm打印ORDER单::Run(); });
     RegisterWindow("Frm菜单登入", [] { Frm菜单登入::Run(); });
     RegisterWindow("Frm菜单赠送", [] { Frm菜单赠送::Run(); });
+    RegisterWindow("frm点菜备注", [] { frm点菜备注::Run(); });
+    RegisterWindow("Frm流水单", [] { Frm流水单::Run(); });
 }
