@@ -8,6 +8,7 @@
 #include "common/Windows.h"
 #include "frontdesk/Frm打印ORDER单.h"
 #include "frontdesk/Frm流水单.h"
+#include "frontdesk/Frm帐单.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm菜单赠送.h"
@@ -45,4 +46,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm菜单赠送", [] { Frm菜单赠送::Run(); });
     RegisterWindow("frm点菜备注", [] { frm点菜备注::Run(); });
     RegisterWindow("Frm流水单", [] { Frm流水单::Run(); });
+    RegisterWindow("Frm帐单", [] { Frm帐单::Run(); });
 }

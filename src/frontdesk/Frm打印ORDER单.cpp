@@ -6,6 +6,7 @@
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
+#include "frontdesk/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -38,28 +39,15 @@ Frm打印ORDER单::Frm打印ORDER单()
     : ui::Window("Frm打印ORDER单", QStringLiteral("打印出品单")), printer_(QPrinter::HighResolution) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(9000));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1 = AddSlipFrame(this);
     Frame1->setGeometry(ui::TwipsRect(0, 0, kMinWidth - 100, 500));
-    auto button = [this](const char* name, const char* caption, int x) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame1);
-        b->setGeometry(ui::TwipsRect(x, 100, 1050, 300));
-        return b;
-    };
-    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", 120);
-    SmartNetXpButton设置 = button("SmartNetXpButton设置", "设置(&S)", 1290);
-    SmartNetXpButton取消 = button("SmartNetXpButton取消", "取消(&Q)", 2460);
+    const SlipButtons buttons = AddSlipButtons(Frame1);
+    SmartNetXpButton打印 = buttons.print;
+    SmartNetXpButton设置 = buttons.setup;
+    SmartNetXpButton取消 = buttons.cancel;
 
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    VSPrinter1 = new QPrintPreviewWidget(&printer_, this);
-    VSPrinter1->setObjectName("VSPrinter1");
+    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return tickets_.empty() ? nullptr : &doc_; });
     VSPrinter1->setGeometry(ui::TwipsRect(0, 600, kMinWidth - 500, 7200));
-    VSPrinter1->setStyleSheet(QStringLiteral("background: white"));
-    QObject::connect(VSPrinter1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
-        if (!tickets_.empty()) doc_.render(*p);
-    });
 
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
@@ -67,10 +55,7 @@ Frm打印ORDER单::Frm打印ORDER单()
 }
 
 void Frm打印ORDER单::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    ui::SetBackColor(Frame1, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton打印, SmartNetXpButton取消, SmartNetXpButton设置}) b->setFaceColor(MenuColor);
+    ColourSlipWindow(this, Frame1, {SmartNetXpButton打印, SmartNetXpButton设置, SmartNetXpButton取消});
     if (width() < ui::TwipsToPixelsX(kMinWidth)) resize(ui::TwipsToPixelsX(kMinWidth), height());
     Form_Resize();  // a hidden window gets its resize event only when shown
 
@@ -90,9 +75,7 @@ void Frm打印ORDER单::draw(const std::vector<QString>& numbers, const QDateTim
     doc_ = NewTicketDocument(TicketKind::Local);
     for (std::size_t i = 0; i < tickets_.size(); ++i)
         DrawTicket(doc_, tickets_[i], {table_.dept, tableNo_, numbers[i], at}, TicketKind::Local);
-    VSPrinter1->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    VSPrinter1->setZoomFactor(1.0);
-    VSPrinter1->updatePreview();
+    ShowSlipPreview(VSPrinter1);
 }
 
 void Frm打印ORDER单::ShowImage() {

@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
+#include "frontdesk/SlipDrawing.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 
@@ -14,72 +15,37 @@
 
 namespace {
 
-constexpr int kRollWidth = 4535;      // 80 mm
-constexpr int kDrawingHeight = 144000;  // tall enough that a ticket never breaks over pages
-
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-int width(const char* column) { return CashPrintWidths.widths[column]; }
-
 std::int16_t slipWidth(TicketKind kind) {
-    const int sum = width("名称") + width("单价") + width("数量") + width("单位") + width("金额");
+    const int sum = SlipColumnsWidth({"名称", "单价", "数量", "单位", "金额"});
     return ToInt16(kind == TicketKind::Network ? sum + 8 : sum);
 }
 
-int margin(std::int16_t v) { return std::max<int>(0, v); }
-
-// A rule across the ticket.
-void rule(print::Document& doc, int slip) {
-    doc.line(doc.x(), doc.y(), doc.x() + slip, doc.y());
-    doc.moveDown(2);
-}
-
 void title(print::Document& doc, const QString& station, const QDateTime& at, int slip) {
-    print::Font f = doc.font();
-    f.size = PrintPage.标题大小 > 0 ? PrintPage.标题大小 : f.size;
-    f.bold = true;
-    doc.setFont(f);
-    print::Table t;
-    t.columns = {{slip, print::Align::Center}};
-    t.rows = {{VenueName + ":" + station + " " + PrintedDate(at.date())}};
-    t.rowHeight = doc.textHeight() + 50;
-    doc.table(t);
+    SetSlipTitleFont(doc);
+    SlipBanner(doc, VenueName + ":" + station + " " + PrintedDate(at.date()), slip);
 }
 
 void header(print::Document& doc, const TicketHeader& h, int slip) {
-    const int w1 = doc.textWidth(QStringLiteral("开机时间")) + 100;
-    const int w4 = doc.textWidth(QStringLiteral("开机时间时间")) + 100;
-    const int w2 = std::max(0, slip - 2 * w1 - w4);
-    print::Table t;
-    t.columns = {{w1, print::Align::Center}, {w2, print::Align::Left}, {w1, print::Align::Center},
-                 {w4, print::Align::Left}};
-    t.rows = {{QStringLiteral("部    门"), h.dept, QStringLiteral("编    号"), h.number},
-              {QStringLiteral("台    号"), h.tableNo, QStringLiteral("时    间"), h.at.time().toString("HH:mm:ss")}};
-    t.rowHeight = doc.textHeight() + 50;
-    doc.table(t);
+    SlipHeader(doc, slip, 100,
+               {{QStringLiteral("部    门"), h.dept, QStringLiteral("编    号"), h.number},
+                {QStringLiteral("台    号"), h.tableNo, QStringLiteral("时    间"), h.at.time().toString("HH:mm:ss")}});
 }
 
 void body(print::Document& doc, const StationTicket& ticket, TicketKind kind) {
-    auto col = [](const char* name, print::Align a) { return print::Column{std::max(0, width(name)), a}; };
-    print::Table t;
-    t.columns = {col("名称", print::Align::Left), col("单价", print::Align::Center), col("数量", print::Align::Center),
-                 col("单位", print::Align::Center), col("金额", print::Align::Right)};
-    t.header = {QStringLiteral("名称"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("单位"),
-                QStringLiteral("金额")};
+    std::vector<QStringList> rows;
     for (const TicketDish& d : ticket.body) {
         const QString amount = kind == TicketKind::Local ? FormatAmount(d.amount) : NumberText(d.amount);
-        t.rows.push_back({d.name, NumberText(d.price), NumberText(d.qty), d.unit, amount});
+        rows.push_back({d.name, NumberText(d.price), NumberText(d.qty), d.unit, amount});
     }
-    t.rowHeight = doc.textHeight() + 30;
-    doc.table(t);
-}
-
-// The roll is as long as the longest page drawn, with the top margin's space below it.
-void fitPaper(print::Document& doc, int slip) {
-    int bottom = 0;
-    for (const auto& page : doc.pages())
-        for (const print::Item& it : page) bottom = std::max(bottom, it.y + std::max(0, it.h));
-    doc.setPaper(std::max(kRollWidth, 2 * doc.leftMargin() + slip), bottom + std::max(doc.topMargin(), 200));
+    SlipLines(doc,
+              {SlipColumn("名称", print::Align::Left), SlipColumn("单价", print::Align::Center),
+               SlipColumn("数量", print::Align::Center), SlipColumn("单位", print::Align::Center),
+               SlipColumn("金额", print::Align::Right)},
+              {QStringLiteral("名称"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("单位"),
+               QStringLiteral("金额")},
+              rows);
 }
 
 // ASCII letters folded, as the database compares these texts.
@@ -139,37 +105,23 @@ QString TicketTableNo(const OrderTable& table) {
 
 print::Document NewTicketDocument(TicketKind kind) {
     SlipWidth = slipWidth(kind);
-    print::Document doc;
-    doc.setTitle(QStringLiteral("出品单"));
-    doc.setPaper(std::max(kRollWidth, 2 * margin(PrintPage.左眉) + std::max<int>(0, SlipWidth)), kDrawingHeight);
-    doc.setMargins(margin(PrintPage.左眉), margin(PrintPage.上眉), 0, 0);
-    return doc;
+    return NewSlipDocument(QStringLiteral("出品单"), SlipWidth);
 }
 
 void DrawTicket(print::Document& doc, const StationTicket& ticket, const TicketHeader& h, TicketKind kind) {
     const int slip = std::max<int>(0, slipWidth(kind));
     SlipWidth = std::int16_t(slip);
-    doc.setPaper(doc.pageWidth(), kDrawingHeight);
-    if (!doc.isEmpty()) doc.newPage();
-    doc.setX(doc.leftMargin());
-    doc.setY(doc.topMargin());
-
-    print::Font f = doc.font();
-    const double size = PrintPage.字大小 > 0 ? PrintPage.字大小 : 10;
+    StartSlip(doc);
     title(doc, ticket.station, h.at, slip);
-    f.bold = false;
-    f.size = size;
-    doc.setFont(f);
-    rule(doc, slip);
+    SetSlipBodyFont(doc);
+    SlipRule(doc, slip);
     doc.moveDown(100);
     header(doc, h, slip);
-    rule(doc, slip);
+    SlipRule(doc, slip);
     doc.moveDown(100);
     body(doc, ticket, kind);
-    doc.moveDown(50);
-    rule(doc, slip);
-    doc.moveDown(50);
-    fitPaper(doc, slip);
+    CloseSlipLines(doc, slip);
+    FitSlipPaper(doc, slip);
 }
 
 NetworkPrintResult PrintNetworkTickets(const OrderTable& table) {
