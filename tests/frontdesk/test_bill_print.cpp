@@ -408,7 +408,7 @@ TEST_F(BillPrintTest, ClosedUnprintedReturnsNothing) {
 TEST_F(BillPrintTest, LayoutSettingsAndPrinterChoice) {
     workedLines();
     boardFigures();
-    // The shipped widths: 1200 + 400 + 600 + 450 + 700 + 600.
+    // Six widths: 1200 + 400 + 600 + 450 + 700 + 600.
     menu()->exec("UPDATE 餐饮打印宽度 SET 名称=1200, 单位=400, 单价=600, 数量=450, 金额=700, 经办人=600 "
                  "WHERE 内容='结帐单'");
     Window& w = open();
