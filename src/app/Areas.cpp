@@ -7,6 +7,8 @@
 #include "app/Areas.h"
 #include "common/Windows.h"
 #include "frontdesk/Frm打印ORDER单.h"
+#include "frontdesk/Frm收银已点菜明细.h"
+#include "frontdesk/Frm收银当前消费查询.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "setup/Frm系统设置出品定义.h"
@@ -39,4 +41,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银系统", [] { Frm收银系统::Run(); });
     RegisterWindow("Frm打印ORDER单", [] { Frm打印ORDER单::Run(); });
     RegisterWindow("Frm菜单登入", [] { Frm菜单登入::Run(); });
+    RegisterWindow("Frm收银已点菜明细", [] { Frm收银已点菜明细::Run(); });
+    RegisterWindow("Frm收银当前消费查询", [] { Frm收银当前消费查询::Run(); });
 }
