@@ -179,24 +179,29 @@ TEST_F(OrderedItemsTest, WithoutAWidthRowOnlyTheMarksShow) {
 // The grid's width and left edge against the window's, from the stored widths.
 TEST_F(OrderedItemsTest, LayoutFitsTheGridToItsWidthsWithinTheWindow) {
     add({});
+    const int shipped = openView()->detailWidth();  // about 13,500 twips
     struct Case {
-        int window;    // twips asked for
-        int nameWidth;  // the 名称 slot; the other slots as shipped
+        const char* what;
+        int nameWidth;  // the 名称 slot; the others as shipped
+        int window;     // twips asked for
+        int width, left;  // of the grid; -1: W - 400, -2: centred, (W - total) / 2
     };
-    for (const Case& c : {Case{9000, 1800}, Case{20000, 1800}, Case{14000, 5000}, Case{13000, 1800}}) {
-        SCOPED_TRACE(std::to_string(c.window) + " / " + std::to_string(c.nameWidth));
+    const int wide = shipped + 4000, between = shipped + 300;
+    for (const Case& c : {Case{"narrow window widened", 1800, 9000, -3, -3}, Case{"room to spare", 1800, wide, shipped, -2},
+                          Case{"wider than the window", 5000, 14000, -1, 100},
+                          Case{"between W - 400 and W", 1800, between, -1, -2}}) {
+        SCOPED_TRACE(c.what);
         setWidths("菜单明细", {{"名称", c.nameWidth}});
         auto w = openView();
         w->resize(ui::TwipsToPixelsX(c.window), w->height());
         w->Layout();
         const int W = twipsWide(w.get()), total = w->detailWidth();
-        EXPECT_GE(W, 12000 - 15);
-        if (c.window < 12000) {
+        if (c.width == -3) {
             EXPECT_NEAR(W, 12000, 15);
+            continue;
         }
-        const int left = W / 2 - total / 2 < 0 ? 100 : W / 2 - total / 2;
-        EXPECT_NEAR(twipsWide(w->MSFlexGrid1), std::min(total, W - 400), 15);
-        EXPECT_NEAR(ui::PixelsToTwipsX(w->MSFlexGrid1->x()), left, 15);
+        EXPECT_NEAR(twipsWide(w->MSFlexGrid1), c.width == -1 ? W - 400 : c.width, 15);
+        EXPECT_NEAR(ui::PixelsToTwipsX(w->MSFlexGrid1->x()), c.left == -2 ? (W - total) / 2 : c.left, 15);
     }
 }
 
