@@ -21,7 +21,7 @@ public:
     void Form_Load();
     void Layout();
 
-    // The Parts' routines.
+    // The window's routines.
     void SetSQL();
     void ShowColor();
     void SetShow();

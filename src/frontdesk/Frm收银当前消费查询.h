@@ -24,7 +24,7 @@ public:
     // fitted, then the query again.
     void Layout();
 
-    // The Parts' routines.
+    // The window's routines.
     void SetSQL();
     void SetShow();
     void SaveWidth();
