@@ -9,6 +9,8 @@
 #include "frontdesk/Frm打印ORDER单.h"
 #include "frontdesk/Frm流水单.h"
 #include "frontdesk/Frm帐单.h"
+#include "frontdesk/Frm收银已点菜明细.h"
+#include "frontdesk/Frm收银当前消费查询.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm菜单赠送.h"
@@ -47,4 +49,6 @@ void RegisterAreaWindows() {
     RegisterWindow("frm点菜备注", [] { frm点菜备注::Run(); });
     RegisterWindow("Frm流水单", [] { Frm流水单::Run(); });
     RegisterWindow("Frm帐单", [] { Frm帐单::Run(); });
+    RegisterWindow("Frm收银已点菜明细", [] { Frm收银已点菜明细::Run(); });
+    RegisterWindow("Frm收银当前消费查询", [] { Frm收银当前消费查询::Run(); });
 }
