@@ -1,4 +1,5 @@
 #include "frontdesk/Frm收银系统.h"
+#include "frontdesk/LineMarks.h"
 
 #include "common/Convert.h"
 #include "common/Formats.h"
@@ -60,12 +61,6 @@ QPixmap markPicture(int kind) {
         g.drawEllipse(2, 2, 3, 3);
     }
     return p;
-}
-
-bool truthy(const QVariant& v) {
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) return v.toString().compare("true", Qt::CaseInsensitive) == 0 || v.toInt() != 0;
-    return v.toDouble() != 0;
 }
 
 std::vector<std::vector<QVariant>> allRows(db::Recordset& rs) {
@@ -694,7 +689,7 @@ void Frm收银系统::ShowColorMenu() {
     int r = 1;
     for (Dat已点菜单->moveFirst(); !Dat已点菜单->eof(); Dat已点菜单->moveNext(), ++r) {
         const QVariant c = Dat已点菜单->field(QStringLiteral("确认"));
-        if (c.isNull() || truthy(c)) continue;
+        if (c.isNull() || StoredTrue(c)) continue;
         for (int col = 1; col <= kLastMarkedCol && col < MSFlexGrid2->cols(); ++col)
             MSFlexGrid2->setCellBackColor(r, col, kUnconfirmedBack);
     }
@@ -705,13 +700,11 @@ void Frm收银系统::ShowColor() {
     if (!Dat已点菜单 || Dat已点菜单->recordCount() == 0) return;
     int r = 1;
     for (Dat已点菜单->moveFirst(); !Dat已点菜单->eof(); Dat已点菜单->moveNext(), ++r) {
-        const QVariant cls = Dat已点菜单->field(QStringLiteral("折扣"));
-        const int k = cls.isNull() ? -1 : cls.toInt();
         MSFlexGrid2->setTextMatrix(r, kColClass, {});
-        MSFlexGrid2->setCellPicture(r, kColClass, BoardMark(k == 0 ? 1 : k == 3 ? 3 : 2));
+        MSFlexGrid2->setCellPicture(r, kColClass, BoardMark(DiscountMark(Dat已点菜单->field(QStringLiteral("折扣")))));
         MSFlexGrid2->setTextMatrix(r, kColConfirmed, {});
         MSFlexGrid2->setCellPicture(r, kColConfirmed,
-                                    BoardMark(truthy(Dat已点菜单->field(QStringLiteral("确认"))) ? 1 : 2));
+                                    BoardMark(ConfirmedMark(Dat已点菜单->field(QStringLiteral("确认")))));
     }
     Dat已点菜单->moveFirst();
 }
@@ -734,7 +727,7 @@ void Frm收银系统::MSFlexGrid2_DblClickAt(int row, int col) {
     try {
         Dat已点菜单->move(row - 1);
         ToggleLineConfirmed(Dat已点菜单->field(QStringLiteral("自动编号")).toLongLong(),
-                            truthy(Dat已点菜单->field(QStringLiteral("确认"))));
+                            StoredTrue(Dat已点菜单->field(QStringLiteral("确认"))));
         ShowSelectedTable();
     } catch (const std::exception& e) {
         ShowDbError(e);

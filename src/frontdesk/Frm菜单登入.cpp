@@ -1,4 +1,5 @@
 #include "frontdesk/Frm菜单登入.h"
+#include "frontdesk/LineMarks.h"
 
 #include "common/Convert.h"
 #include "common/Formats.h"
@@ -35,14 +36,6 @@ const char* kHelpOrdered = "空格:切换到点菜窗口     回车:修改数量
 const char* kHelpMenuPinyin = "Space:切换到已点菜单    F2:切换到输入拼音     Ctr+快键:快速点单     回车:选中";
 const char* kHelpMenuCode = "Space:切换到已点菜单    F2:切换到输入编码     Ctr+快键:快速点单     回车:选中";
 const char* kHelpSearch = "回车:切换窗口";
-
-// A Boolean cell: Null, 0 and "false" are false.
-bool truthy(const QVariant& v) {
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().compare("true", Qt::CaseInsensitive) == 0 || v.toInt() != 0;
-    return v.toDouble() != 0;
-}
 
 bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
 
@@ -571,7 +564,7 @@ void Frm菜单登入::SetReturn() {
     if (!FollowGridRow(MSFlexGrid2, Dat菜单)) return;
     const db::Recordset& dish = *Dat菜单;
     const QVariant valid = dish.field(QStringLiteral("有效"));
-    if (!valid.isNull() && !truthy(valid)) {
+    if (!valid.isNull() && !StoredTrue(valid)) {
         ui::Msg(dish.text(QStringLiteral("名称")) + QStringLiteral(" 无效"), QStringLiteral("提示"), ui::Icon::Information);
         return;
     }
