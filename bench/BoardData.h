@@ -2,6 +2,7 @@
 // The table board's synthetic venue shared by its benchmarks: 900 tables in 3
 // departments, 20,000 ordered lines, 50,000 reservations of which 40 are for
 // today; and the timing and bare SQLite helpers.
+#include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
 
@@ -14,6 +15,12 @@
 #include <vector>
 
 namespace bench {
+
+// A program folder of its own with the shipped databases, for one benchmark run.
+inline void FreshProgramFolder(const QString& folder) {
+    SetProgramFolder(folder);
+    EnsureProgramFolder();
+}
 
 constexpr int kDepts = 3, kTablesPerDept = 300, kLines = 20000, kReservations = 50000, kToday = 40;
 constexpr int kBusyTable = 1, kBusyLines = 100;

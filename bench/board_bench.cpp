@@ -24,8 +24,7 @@ using namespace bench;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    EnsureProgramFolder();
+    FreshProgramFolder(dir.path());
     DayEndTime = QTime(0, 0);
     Decimals = 0;
     const QString today = BusinessDate();

@@ -108,8 +108,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::SetTestMode(true);
     QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    EnsureProgramFolder();
+    FreshProgramFolder(dir.path());
     Decimals = 2;
     fillSettled();
 

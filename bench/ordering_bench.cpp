@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::SetTestMode(true);
     QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    EnsureProgramFolder();
+    FreshProgramFolder(dir.path());
     fillOrdering();
 
     // Confirming 100 lines with their stock: each run confirms fresh lines of a table of its own.

@@ -73,8 +73,7 @@ qint64 banquet(qint64 main, qint64 sub1, qint64 sub2) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    EnsureProgramFolder();
+    FreshProgramFolder(dir.path());
     DayEndTime = QTime(0, 0);
     const QString today = BusinessDate();
     fill(today);

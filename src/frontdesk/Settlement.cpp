@@ -1,0 +1,170 @@
+#include "frontdesk/Settlement.h"
+
+#include "common/Convert.h"
+#include "common/Counters.h"
+#include "common/Formats.h"
+#include "common/Paths.h"
+#include "frontdesk/TableStates.h"
+#include "members/MemberCards.h"
+#include "platform/db/Database.h"
+
+#include <algorithm>
+
+namespace {
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// The columns of the table's row a settlement reads.
+const QString kRowColumns = QStringLiteral(
+    "编号, 台号, 部门, 库编号, 帐单编号, 台卡号, 客户, 会员卡号, coalesce(预付金额,0), coalesce(最底消费,0), "
+    "coalesce(主台面编号,0)");
+
+struct StoredRow {
+    qint64 id = 0, sessionId = 0, mainTableId = 0;
+    QString tableNo, dept, billNo, tableCard, customer, memberCard;
+    double deposit = 0, minCharge = 0;
+};
+
+std::optional<StoredRow> readRow(db::Connection& c, const QString& cash, const QString& lib, qint64 tableId,
+                                 qint64 sessionId, double& received) {
+    const db::Rows r = c.query(
+        QStringLiteral("SELECT %1 FROM %2.台面表 WHERE 编号=? AND coalesce(库编号,0)=? AND ?<>0").arg(kRowColumns, cash),
+        {tableId, sessionId, sessionId});
+    if (r.empty()) return std::nullopt;
+    const auto& v = r.rows[0];
+    StoredRow row;
+    row.id = v[0].toLongLong();
+    row.tableNo = text(v[1]);
+    row.dept = text(v[2]);
+    row.sessionId = v[3].toLongLong();
+    row.billNo = text(v[4]);
+    row.tableCard = text(v[5]);
+    row.customer = text(v[6]);
+    row.memberCard = text(v[7]);
+    row.deposit = v[8].toDouble();
+    row.minCharge = v[9].toDouble();
+    row.mainTableId = v[10].toLongLong();
+    received = c.scalar(QStringLiteral("SELECT coalesce(sum(金额),0) FROM %1.帐单表 WHERE 库编号=?").arg(lib), {sessionId})
+                   .toDouble();
+    return row;
+}
+
+void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, double amount, const Payment& p,
+                   int& writes) {
+    c.exec(QStringLiteral("INSERT INTO lib.帐单表 (库编号, 帐单编号, 金额, 结帐方式, 收银员, 结帐日期) VALUES (?,?,?,?,?,?)"),
+           {sessionId, billNo, amount, p.type, p.cashier, p.at.date()});
+    NoteTableWrite(writes);
+}
+
+// The occupancy into the history: its libtab row completed, its lines moved to tdrink, the
+// table (and a main table's banquet tables) freed.
+void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row, const Payment& p, int& writes) {
+    const double due = ShownAmount(bill.due);
+    c.exec(QStringLiteral(
+               "UPDATE lib.libtab SET (台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 订金) = "
+               "(SELECT 台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 预付金额 FROM 台面表 WHERE 编号=?), "
+               "结束日期=?, 结束时间=?, 收银员=?, 类型=?, 价格=?, 实收=?, 会员卡号=?, 优惠值=?, 结清=1, 统计日期=?, 台卡号=?, "
+               "客户=? WHERE 编号=?"),
+           {row.id, p.at.date(), QTime(p.at.time().hour(), p.at.time().minute(), p.at.time().second()), p.cashier,
+            p.type, due, bill.free ? 0.0 : due, row.memberCard, bill.discount,
+            QDate::fromString(p.businessDate, QStringLiteral("yyyy-MM-dd")), row.tableCard, row.customer,
+            row.sessionId});
+    if (c.changes() > 0) NoteTableWrite(writes);
+    c.exec(QStringLiteral(
+               "INSERT INTO lib.tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 确认, 出品, "
+               "统计日期, 折扣, 部门, 成本, 价格, 经办人, 备注, 提成, 库编号) "
+               "SELECT CAST(? AS TEXT), 名称, 份数, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 确认, 出品, 统计日期, "
+               "折扣, 部门, 成本, coalesce(单价,0)*coalesce(份数,0), 经办人, 备注, 提成, ? FROM menu.已点菜单表 "
+               "WHERE 库编号=? ORDER BY 自动编号"),
+           {row.sessionId, row.sessionId, row.sessionId});
+    if (c.changes() > 0) NoteTableWrite(writes);
+    c.exec(QStringLiteral("DELETE FROM menu.已点菜单表 WHERE 库编号=?"), {row.sessionId});
+    if (c.changes() > 0) NoteTableWrite(writes);
+    // A sub-table settled on its own frees only itself.
+    const bool freed = row.mainTableId == 0 ? ResetBanquet(c, row.id, row.sessionId)
+                                            : ResetTableRow(c, row.id, row.sessionId, writes);
+    if (!freed) throw db::Error(QStringLiteral("结帐失败: 台面<%1>已变").arg(row.tableNo));
+    NoteTableWrite(writes);
+}
+
+}  // namespace
+
+double ShownAmount(double amount) {
+    const QString shown = FormatAmount(amount);
+    return shown.isEmpty() ? amount : shown.toDouble();
+}
+
+double AmountDue(const BillToSettle& bill, double minCharge, double received) {
+    if (bill.free) return 0;
+    const double due = std::max(bill.due, minCharge) - received - bill.prepaid;
+    return ShownAmount(CompareNumbers(due, 0) > 0 ? due : 0);
+}
+
+SettlementView ReadSettlement(const BillToSettle& bill) {
+    SettlementView v;
+    auto c = db::Connection::open(CashDbPath());
+    c->attach(LibDbPath(), QStringLiteral("lib"));
+    double received = 0;
+    const auto row = readRow(*c, QStringLiteral("main"), QStringLiteral("lib"), bill.tableId, bill.sessionId, received);
+    if (!row) return v;
+    v.found = true;
+    v.tableId = row->id;
+    v.sessionId = row->sessionId;
+    v.tableNo = row->tableNo;
+    v.billNo = row->billNo;
+    v.tableCard = row->tableCard;
+    v.customer = row->customer;
+    v.memberCard = row->memberCard;
+    v.deposit = row->deposit;
+    v.minCharge = row->minCharge;
+    v.received = received;
+    v.due = AmountDue(bill, row->minCharge, received);
+    return v;
+}
+
+PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
+    PaymentOutcome out;
+    db::UnitOfWork u(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()},
+                                    {QStringLiteral("lib"), LibDbPath()},
+                                    {QStringLiteral("card"), CardDbPath()}});
+    db::Connection& c = u.db();
+    double received = 0;
+    const auto row = readRow(c, QStringLiteral("main"), QStringLiteral("lib"), bill.tableId, bill.sessionId, received);
+    if (!row) return out;
+    out.due = AmountDue(bill, row->minCharge, received);
+    const double tendered = ShownAmount(p.tendered);
+    const bool final = AtLeast(tendered, out.due);
+    out.applied = final ? out.due : tendered;
+    out.billNo = row->billNo;
+    int writes = 0;
+
+    if (p.type == kCardPayment) {
+        const members::CardCharge charge{row->memberCard, p.businessDate, bill.dept, row->tableNo, row->tableCard,
+                                         out.applied, row->sessionId};
+        switch (members::ChargeCard(c, charge, QStringLiteral("card"))) {
+        case members::ChargeResult::UnknownCard: out.result = PaymentResult::UnknownCard; return out;
+        case members::ChargeResult::OverLimit: out.result = PaymentResult::OverLimit; return out;
+        case members::ChargeResult::Done: NoteTableWrite(writes); break;
+        }
+    }
+    if (!final) {
+        if (out.billNo.isEmpty()) {
+            // The first partial payment numbers the bill: the counter + 2, as it always has.
+            ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
+            out.billNo = ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
+            NoteTableWrite(writes);
+            c.exec(QStringLiteral("UPDATE 台面表 SET 帐单编号=? WHERE 编号=?"), {out.billNo, row->id});
+            NoteTableWrite(writes);
+        }
+        addPaymentRow(c, row->sessionId, out.billNo, tendered, p, writes);
+        u.commit();
+        out.result = PaymentResult::Partial;
+        return out;
+    }
+    addPaymentRow(c, row->sessionId, out.billNo, out.applied, p, writes);
+    closeBill(c, bill, *row, p, writes);
+    u.commit();
+    out.change = ShownAmount(tendered - out.due);
+    out.result = PaymentResult::Settled;
+    return out;
+}

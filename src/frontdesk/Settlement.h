@@ -1,0 +1,75 @@
+#pragma once
+// Settling a table's bill: the amount still due, each payment, and with the final
+// payment the closing of the occupancy into lib.mdb (its libtab row completed, the
+// payment rows in 帐单表, the lines moved to tdrink) and the table and its banquet
+// tables freed. For the board's tables and the retail counter's pseudo-table alike.
+// No widgets: the settlement dialog asks and shows, this writes.
+//
+// Each payment is one unit of work over 收银表.mdb, 菜单表.mdb, lib.mdb and 会员卡.mdb,
+// the bill counter and a card charge included, and tests inside it that the table
+// still holds the occupancy: a bill closed elsewhere meanwhile stores nothing more.
+#include <QDateTime>
+#include <QString>
+
+// The payment type charged to the table's member card.
+inline const QString kCardPayment = QStringLiteral("记帐");
+
+// What the caller settles, with the figures it worked out for the bill.
+struct BillToSettle {
+    qint64 tableId = 0;    // 台面表.编号
+    qint64 sessionId = 0;  // the occupancy (台面表.库编号)
+    QString dept;          // where the banquet's tables are looked up, and a card charge's 部门
+    double due = 0;        // BillDue
+    double total = 0;      // BillTotal
+    double discount = 0;   // BillDiscount, stored as libtab.优惠值
+    bool free = false;     // BillFree: nothing more is due
+    double prepaid = 0;    // BillPrepaid: the deposit
+};
+
+// An amount as the dialog shows it: rounded by the decimals setting.
+double ShownAmount(double amount);
+
+// What is still to pay: the larger of the bill's due and its minimum charge, less what
+// was received and the deposit, never below 0; 0 for a free bill. Shown rounded.
+double AmountDue(const BillToSettle& bill, double minCharge, double received);
+
+// The table's stored row and payments as the dialog shows them.
+struct SettlementView {
+    bool found = false;  // false: the table no longer holds the occupancy
+    qint64 tableId = 0, sessionId = 0;
+    QString tableNo, billNo, tableCard, customer, memberCard;
+    double deposit = 0;    // 预付金额
+    double minCharge = 0;  // 最底消费
+    double received = 0;   // Σ 帐单表.金额 of the occupancy
+    double due = 0;        // AmountDue
+};
+SettlementView ReadSettlement(const BillToSettle& bill);
+
+struct Payment {
+    QString type;          // 结帐方式: "现金", kCardPayment or another 付款方式
+    double tendered = 0;   // what the guest hands over
+    QString cashier;       // 收银员
+    QString businessDate;  // yyyy-MM-dd: the card charge's and the history's business date
+    QDateTime at;          // the payment's calendar date, the closing's end time
+};
+
+enum class PaymentResult {
+    Partial,      // less than due: stored, the bill stays open
+    Settled,      // the final payment: the bill is closed and the table free
+    Gone,         // the table no longer holds the occupancy: nothing stored
+    UnknownCard,  // 记帐 on a card number that names no card: nothing stored
+    OverLimit,    // 记帐 beyond the card's overdraft limit: nothing stored
+};
+
+struct PaymentOutcome {
+    PaymentResult result = PaymentResult::Gone;
+    double due = 0;      // what was due when the payment was taken
+    double applied = 0;  // what the payment paid of it (a final payment: the due, the change aside)
+    double change = 0;   // tendered less due, for a final payment
+    QString billNo;      // the table's bill number after the payment
+};
+
+// Takes one payment: below the amount due a partial payment (the table gets a bill
+// number at its first one: the counter + 2), else the final payment, which stores and
+// charges the amount applied and closes the bill.
+PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& payment);
