@@ -10,6 +10,7 @@
 #include "frontdesk/Frm流水单.h"
 #include "frontdesk/Frm帐单.h"
 #include "frontdesk/Frm收银已点菜明细.h"
+#include "frontdesk/Frm收银结帐确认.h"
 #include "frontdesk/Frm收银当前消费查询.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
@@ -51,4 +52,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm帐单", [] { Frm帐单::Run(); });
     RegisterWindow("Frm收银已点菜明细", [] { Frm收银已点菜明细::Run(); });
     RegisterWindow("Frm收银当前消费查询", [] { Frm收银当前消费查询::Run(); });
+    RegisterWindow("Frm收银结帐确认", [] { Frm收银结帐确认::Run(); });
 }
