@@ -35,7 +35,7 @@ const char* kGone = "该帐单已在别处结帐!";
 
 // The payments grid: 帐单表's columns in this order, so grid columns 3 to 6 are 金额 to 结帐日期.
 const QStringList kPaymentColumns{"库编号", "帐单编号", "金额", "结帐方式", "收银员", "结帐日期"};
-// Grid column and its width in characters "-".
+// Grid column and its width in characters: a digit's width, so a whole date fits (a "-" is narrower in this font).
 const std::pair<int, int> kPaymentWidths[] = {{3, 12}, {4, 12}, {5, 14}, {6, 16}};
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -197,7 +197,7 @@ bool Frm收银结帐确认::Form_Load() {
     }
     if (!SetPrice()) return false;
     // Columns 0 to 2 hold the occupancy and bill numbers: only the payment itself is shown.
-    const int dash = ui::PixelsToTwipsX(fontMetrics().horizontalAdvance(QLatin1Char('-')));
+    const int dash = ui::PixelsToTwipsX(fontMetrics().horizontalAdvance(QLatin1Char('0')));
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     for (auto [c, chars] : kPaymentWidths) MSFlexGrid1->setColWidthTwips(c, chars * dash);
     if (!Text1->text().isEmpty()) ShowLibValue();

@@ -389,8 +389,8 @@ TEST_F(SettleDialogTest, ThePaymentsGridAndItsKeys) {
                 {t.session});
     cash()->exec("UPDATE 台面表 SET 帐单编号='77' WHERE 编号=?", {t.id});
     EXPECT_TRUE(open([&](Dialog& w) {
-        const int dash = ui::PixelsToTwipsX(w.fontMetrics().horizontalAdvance('-'));
-        const int widths[] = {0, 0, 0, 12 * dash, 12 * dash, 14 * dash, 16 * dash};
+        const int digit = ui::PixelsToTwipsX(w.fontMetrics().horizontalAdvance('0'));
+        const int widths[] = {0, 0, 0, 12 * digit, 12 * digit, 14 * digit, 16 * digit};
         ASSERT_EQ(w.MSFlexGrid1->cols(), 7);
         for (int c = 0; c < 7; ++c) EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(c), widths[c]) << c;
         EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 3), "金额");
