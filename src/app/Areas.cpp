@@ -15,6 +15,7 @@
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm菜单赠送.h"
+#include "frontdesk/Frm零售.h"
 #include "frontdesk/frm点菜备注.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
@@ -53,4 +54,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银已点菜明细", [] { Frm收银已点菜明细::Run(); });
     RegisterWindow("Frm收银当前消费查询", [] { Frm收银当前消费查询::Run(); });
     RegisterWindow("Frm收银结帐确认", [] { Frm收银结帐确认::Run(); });
+    RegisterWindow("Frm零售", [] { Frm零售::Run(); });
 }

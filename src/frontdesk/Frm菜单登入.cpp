@@ -1,23 +1,19 @@
 #include "frontdesk/Frm菜单登入.h"
-#include "frontdesk/LineMarks.h"
 
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "common/Widths.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
 #include "common/dialogs/Frm输入份数.h"
-#include "frontdesk/Frm收银系统.h"
 #include "frontdesk/OrderTickets.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -25,12 +21,8 @@
 
 namespace {
 
-// Grid columns: the ordered lines' and the dishes' record positions.
-constexpr int kColName = 2, kColQty = 3, kColUnit = 5, kColDiscount = 14, kColHandler = 19, kColRemark = 20;
-constexpr int kColMenuUnit = 4, kColMenuPrice = 5, kColMenuQuick = 11, kColMenuPinyin = 12;
 constexpr Colour kIdleBack = 0xE0E0E0;
 constexpr int kMinWidth = 12000;
-constexpr int kTop = 840, kGap = 200, kListWidth = 2100, kFrame3Height = 1100, kFrame4Height = 1200;
 
 const char* kHelpOrdered = "空格:切换到点菜窗口     回车:修改数量     Del:删除";
 const char* kHelpMenuPinyin = "Space:切换到已点菜单    F2:切换到输入拼音     Ctr+快键:快速点单     回车:选中";
@@ -40,8 +32,6 @@ const char* kHelpSearch = "回车:切换窗口";
 bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
 
 Qt::KeyboardModifiers plain(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
-
-QString menuSelect() { return "SELECT " + Frm菜单登入::MenuColumns().join(',') + " FROM 菜单表 "; }
 
 LineStamp lineStampNow() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -53,25 +43,9 @@ ConfirmStamp confirmStampNow() {
     return {BusinessDateAt(now), now, OperatorName, {}};
 }
 
-QGroupBox* frame(const char* name, const QString& title, QWidget* parent) {
-    auto* f = new QGroupBox(title, parent);
-    f->setObjectName(name);
-    return f;
-}
-
-QRadioButton* option(const char* name, const QString& caption, QWidget* parent) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
-}
-
 }  // namespace
 
-const QStringList& Frm菜单登入::MenuColumns() {
-    static const QStringList columns{"自动编号", "名称", "编号", "单位", "单价", "分类代码", "分类", "折扣", "出品",
-                                     "部门", "快键", "拼音", "有效", "时价", "提成", "库存索引", "成本", "统计分类"};
-    return columns;
-}
+const QStringList& Frm菜单登入::MenuColumns() { return DishGridColumns(); }
 
 void Frm菜单登入::Run() {
     Frm菜单登入 w;
@@ -83,7 +57,8 @@ void Frm菜单登入::Run() {
 Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLiteral("菜单登入"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame2 = frame("Frame2", {}, this);
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
     Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
     const std::vector<std::pair<ui::XpButton**, std::pair<const char*, const char*>>> buttons{
         {&SmartNetXpButton份数, {"SmartNetXpButton份数", "修改(&N)"}},
@@ -109,39 +84,20 @@ Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLitera
     MSFlexGrid1->setSelectByRow(true);
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
     MSFlexGrid2->setSelectByRow(true);
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-
-    Frame3 = frame("Frame3", QStringLiteral("查询条件"), this);
-    Text1 = new QLineEdit(Frame3);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(100, 260, 1000, 330));
-    SmartNetXpButton拼音 = new ui::XpButton("SmartNetXpButton拼音", QStringLiteral("拼音(&Z)"), Frame3);
-    SmartNetXpButton拼音->setGeometry(ui::TwipsRect(1160, 240, 840, 370));
-    Text2 = new QLineEdit(Frame3);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(100, 680, 1000, 330));
-    SmartNetXpButton编码 = new ui::XpButton("SmartNetXpButton编码", QStringLiteral("编号(&Y)"), Frame3);
-    SmartNetXpButton编码->setGeometry(ui::TwipsRect(1160, 660, 840, 370));
-
-    Frame4 = frame("Frame4", QStringLiteral("缺省选择"), this);
-    Opt交互 = option("Opt交互", QStringLiteral("交互"), Frame4);
-    Opt拼音 = option("Opt拼音", QStringLiteral("拼音"), Frame4);
-    Opt编码 = option("Opt编码", QStringLiteral("编码"), Frame4);
-    Opt交互->setGeometry(ui::TwipsRect(200, 260, 1600, 280));
-    Opt拼音->setGeometry(ui::TwipsRect(200, 560, 1600, 280));
-    Opt编码->setGeometry(ui::TwipsRect(200, 860, 1600, 280));
-
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName("Picture1");
-    Picture1->setPixmap(BoardMark(1));
-    Picture2 = new QLabel(this);
-    Picture2->setObjectName("Picture2");
-    Picture2->setPixmap(BoardMark(2));
-    Picture3 = new QLabel(this);
-    Picture3->setObjectName("Picture3");
-    Picture3->setPixmap(BoardMark(3));
-    for (QLabel* p : {Picture1, Picture2, Picture3}) p->hide();
+    column_ = BuildDishColumn(this);
+    List1 = column_.categories;
+    Frame3 = column_.search;
+    Text1 = column_.pinyin;
+    Text2 = column_.code;
+    SmartNetXpButton拼音 = column_.pinyinButton;
+    SmartNetXpButton编码 = column_.codeButton;
+    Frame4 = column_.modes;
+    Opt交互 = column_.listMode;
+    Opt拼音 = column_.pinyinMode;
+    Opt编码 = column_.codeMode;
+    Picture1 = column_.discountable;
+    Picture2 = column_.exempt;
+    Picture3 = column_.gift;
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpSearch), 3);
@@ -235,7 +191,7 @@ bool Frm菜单登入::Form_Load() {
             List1->setCurrentRow(0);
             queryCategory(0);
         } else {
-            queryMenu(menuSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"), {WorkDept});
+            queryMenu(DishSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"), {WorkDept});
         }
     } catch (const std::exception& e) {
         ShowDbError(e);
@@ -268,40 +224,34 @@ void Frm菜单登入::readOrder() {
 void Frm菜单登入::queryMenu(const QString& sql, const db::Params& params) {
     if (sql.isEmpty() || !menu_) Dat菜单.reset();
     else Dat菜单 = db::Recordset::query(menu_, sql, params);
-    BindRecords(MSFlexGrid2, Dat菜单, following_, MenuColumns());
-    MSFlexGrid2->setColAlignment(kColMenuUnit, Qt::AlignCenter);
+    showDishes();
+}
+
+void Frm菜单登入::showDishes() {
+    BindRecords(MSFlexGrid2, Dat菜单, following_, DishGridColumns());
+    MSFlexGrid2->setColAlignment(kDishColUnit, Qt::AlignCenter);
     MSFlexGrid2_RowColChange();
 }
 
 void Frm菜单登入::queryCategory(int index) {
     if (!Dat菜单类型 || index < 0 || index >= Dat菜单类型->recordCount()) return;
     const QVariant name = Dat菜单类型->rows()[std::size_t(index)][0];
-    queryMenu(menuSelect() + QStringLiteral("WHERE 分类 = ? AND 部门 = ? ORDER BY 编号"), {name, WorkDept});
+    queryMenu(DishSelect() + QStringLiteral("WHERE 分类 = ? AND 部门 = ? ORDER BY 编号"), {name, WorkDept});
 }
 
-// The typed text is a literal prefix, letter case aside: a quote or a wildcard is just a character.
 void Frm菜单登入::search(const QString& column, const QString& text) {
-    const QString typed = text.trimmed();
+    if (!menu_) return;
     try {
-        queryMenu(menuSelect() + QStringLiteral("WHERE substr(%1, 1, length(?)) = ? COLLATE NOCASE AND 部门 = ? "
-                                                "ORDER BY %1")
-                                     .arg(column),
-                  {typed, typed, WorkDept});
+        Dat菜单 = SearchDishes(menu_, column, text, WorkDept);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;
     }
+    showDishes();
     SetXSD();
 }
 
-void Frm菜单登入::selectMode() {
-    QRadioButton* on = DishInputMode == 0 ? Opt交互 : DishInputMode == 1 ? Opt拼音 : DishInputMode == 2 ? Opt编码 : nullptr;
-    for (QRadioButton* o : {Opt交互, Opt拼音, Opt编码}) {
-        o->setAutoExclusive(false);
-        o->setChecked(o == on);
-        o->setAutoExclusive(true);
-    }
-}
+void Frm菜单登入::selectMode() { ShowInputMode(column_); }
 
 std::vector<qint64> Frm菜单登入::listedIds() const {
     std::vector<qint64> ids;
@@ -314,41 +264,14 @@ std::vector<qint64> Frm菜单登入::listedIds() const {
 // ---- widths and layout
 
 void Frm菜单登入::SetShow() {
-    try {
-        LoadCashWidth(QStringLiteral("登入"));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
-    for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
-    const std::pair<int, const char*> ordered[] = {{kColName, "名称"},  {kColQty, "份数"},      {kColUnit, "单位"},
-                                                   {kColDiscount, "折扣"}, {kColHandler, "经办人"}, {kColRemark, "备注"}};
-    for (auto [c, slot] : ordered) MSFlexGrid1->setColWidthTwips(c, CashWidths[slot]);
-    int sum = 0;
-    for (int c = 1; c <= kColRemark; ++c) sum += MSFlexGrid1->colWidthTwips(c);
-    orderedWidth_ = sum + 500;
-
-    for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
-    const std::pair<int, const char*> menu[] = {
-        {2, "会员名称"}, {3, "编码"}, {kColMenuUnit, "分类"}, {kColMenuPrice, "提成"}, {kColMenuPinyin, "代码"}};
-    for (auto [c, slot] : menu) MSFlexGrid2->setColWidthTwips(c, CashWidths[slot]);
-    MSFlexGrid2->setColWidthTwips(kColMenuQuick, 5 * ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('-')));
-    sum = 0;
-    for (int c = 1; c <= kColMenuPinyin; ++c) sum += MSFlexGrid2->colWidthTwips(c);
-    menuWidth_ = sum + 500;
+    const DishGridWidths w = ShowDishGridWidths(MSFlexGrid1, MSFlexGrid2, QStringLiteral("登入"), font());
+    orderedWidth_ = w.lines;
+    menuWidth_ = w.dishes;
 }
 
 void Frm菜单登入::SaveWidth() {
     try {
-        // The row as stored, so the widths this window does not show go back unchanged.
-        LoadCashWidth(QStringLiteral("登入"));
-        const std::pair<int, const char*> ordered[] = {{kColName, "名称"},     {kColQty, "份数"},
-                                                       {kColUnit, "单位"},     {kColDiscount, "折扣"},
-                                                       {kColHandler, "经办人"}, {kColRemark, "备注"}};
-        for (auto [c, slot] : ordered) CashWidths[slot] = std::int16_t(MSFlexGrid1->colWidthTwips(c));
-        const std::pair<int, const char*> menu[] = {
-            {2, "会员名称"}, {3, "编码"}, {kColMenuUnit, "分类"}, {kColMenuPrice, "提成"}, {kColMenuPinyin, "代码"}};
-        for (auto [c, slot] : menu) CashWidths[slot] = std::int16_t(MSFlexGrid2->colWidthTwips(c));
-        SaveCashWidth(QStringLiteral("登入"));
+        SaveDishGridWidths(MSFlexGrid1, MSFlexGrid2, QStringLiteral("登入"));
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -357,20 +280,7 @@ void Frm菜单登入::SaveWidth() {
 void Frm菜单登入::Layout() {
     if (laying_) return;
     laying_ = true;
-    if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
-    auto place = [](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(ui::TwipsRect(x, y, std::max(0, width), std::max(0, height)));
-    };
-    const int barHeight = ui::PixelsToTwipsY(Frame2->height());
-    place(Frame2, ui::PixelsToTwipsX(Frame2->x()), ui::PixelsToTwipsY(Frame2->y()), W - 130, barHeight);
-    place(MSFlexGrid1, kGap, kTop, orderedWidth_, H - kTop - 1000);
-    const int listX = kGap + orderedWidth_ + kGap;
-    place(Frame3, listX, kTop, kListWidth, kFrame3Height);
-    place(Frame4, listX, kTop + kFrame3Height + 60, kListWidth, kFrame4Height);
-    const int listY = kTop + kFrame3Height + 60 + kFrame4Height + 60;
-    place(List1, listX, listY, kListWidth, H - listY - 1000);
-    place(MSFlexGrid2, listX + kListWidth + kGap, kTop, menuWidth_, H - kTop - (500 + barHeight));
+    LayOutDishWindow(this, Frame2, MSFlexGrid1, column_, MSFlexGrid2, {orderedWidth_, menuWidth_});
     laying_ = false;
 }
 
@@ -396,11 +306,11 @@ void Frm菜单登入::mouseDoubleClickEvent(QMouseEvent* e) {
 // ---- rows, focus and keys
 
 void Frm菜单登入::Adjst() {
-    if (MSFlexGrid2->rows() > 1) MSFlexGrid2->markRow(MSFlexGrid2->row(), 0, kColMenuPinyin);
+    if (MSFlexGrid2->rows() > 1) MSFlexGrid2->markRow(MSFlexGrid2->row(), 0, kDishColPinyin);
 }
 
 void Frm菜单登入::Adjst1() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColRemark);
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kLineColRemark);
 }
 
 void Frm菜单登入::MSFlexGrid1_RowColChange() {
@@ -562,22 +472,10 @@ void Frm菜单登入::SmartNetXpButton编码_Click() { Text2->setFocus(); }
 
 void Frm菜单登入::SetReturn() {
     if (!FollowGridRow(MSFlexGrid2, Dat菜单)) return;
-    const db::Recordset& dish = *Dat菜单;
-    const QVariant valid = dish.field(QStringLiteral("有效"));
-    if (!valid.isNull() && !StoredTrue(valid)) {
-        ui::Msg(dish.text(QStringLiteral("名称")) + QStringLiteral(" 无效"), QStringLiteral("提示"), ui::Icon::Information);
-        return;
-    }
-    InputTitle = dish.text(QStringLiteral("名称"));
-    InputPrompt = dish.text(QStringLiteral("单位"));
-    InputDefault = QStringLiteral("1");
-    QtyStockId = dish.field(QStringLiteral("库存索引")).toInt();
-    Frm输入份数::Run();
-    if (InputResult.isEmpty()) return;
-    const double qty = LeadingNumber(InputResult);
-    if (qty == 0) return;
+    const std::optional<double> qty = AskDishQuantity(*Dat菜单);
+    if (!qty) return;
     try {
-        AddDishLine(*Dat菜单, table(), qty, QtyKind == 3, QtyHandler, QtyRemark, lineStampNow());
+        AddDishLine(*Dat菜单, table(), *qty, QtyKind == 3, QtyHandler, QtyRemark, lineStampNow());
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -590,17 +488,12 @@ void Frm菜单登入::SetReturn() {
 void Frm菜单登入::QuickKey(int key) {
     std::optional<db::Recordset> dish;
     try {
-        dish = db::Recordset::query(
-            menu_, menuSelect() + QStringLiteral("WHERE 快键 = ? AND 部门 = ? ORDER BY rowid LIMIT 1"),
-            {QString(QChar(key)), WorkDept});
+        dish = QuickKeyDish(menu_, key, WorkDept);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;
     }
-    if (dish->recordCount() > 0) {
-        dish->moveFirst();
-        QuickOrder(*dish);
-    }
+    if (dish) QuickOrder(*dish);
     FollowGridRow(MSFlexGrid2, Dat菜单);
 }
 
@@ -609,11 +502,10 @@ void Frm菜单登入::QuickOrder(const db::Recordset& dish) {
     InputTitle = dish.text(QStringLiteral("名称"));
     InputPrompt = QStringLiteral("请输入份数:");
     Frm输入::Run();
-    if (InputResult.isEmpty()) return;
-    const double qty = LeadingNumber(InputResult);
-    if (qty == 0) return;
+    const std::optional<double> qty = EnteredQuantity();
+    if (!qty) return;
     try {
-        AddDishLine(dish, table(), qty, false, QtyHandler, QtyRemark, lineStampNow());
+        AddDishLine(dish, table(), *qty, false, QtyHandler, QtyRemark, lineStampNow());
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -624,35 +516,17 @@ void Frm菜单登入::QuickOrder(const db::Recordset& dish) {
 void Frm菜单登入::ValuePrice() {
     double total = 0;
     if (Dat已点酒水) {
-        const int q = Dat已点酒水->fieldIndex(QStringLiteral("份数")), p = Dat已点酒水->fieldIndex(QStringLiteral("单价"));
-        for (const auto& row : Dat已点酒水->rows()) total += row[std::size_t(q)].toDouble() * row[std::size_t(p)].toDouble();
+        total = LinesAtPrice(*Dat已点酒水);
         if (Dat已点酒水->recordCount() > 0) Dat已点酒水->moveFirst();
     }
     statusBar()->setPanelText(2, FormatMask(total, QStringLiteral("####.#0")));
 }
 
 void Frm菜单登入::ShowColor() {
-    if (!Dat已点酒水 || Dat已点酒水->recordCount() == 0) return;
-    MSFlexGrid1->setUpdatesEnabled(false);
-    const int k = Dat已点酒水->fieldIndex(QStringLiteral("折扣"));
-    int r = 1;
-    for (const auto& row : Dat已点酒水->rows()) {
-        const QVariant v = row[std::size_t(k)];
-        const int code = v.isNull() ? -1 : v.toInt();
-        MSFlexGrid1->setTextMatrix(r, kColDiscount, {});
-        MSFlexGrid1->setCellPicture(r, kColDiscount, (code == 0 ? Picture1 : code == 3 ? Picture3 : Picture2)->pixmap());
-        ++r;
-    }
-    Dat已点酒水->moveFirst();
-    MSFlexGrid1->setUpdatesEnabled(true);
-    MSFlexGrid1->setColAlignment(kColQty, Qt::AlignCenter);
-    MSFlexGrid1->setColAlignment(kColUnit, Qt::AlignCenter);
+    if (Dat已点酒水) DrawLineMarks(MSFlexGrid1, *Dat已点酒水, column_);
 }
 
-void Frm菜单登入::SetXSD() {
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-        MSFlexGrid2->setTextMatrix(r, kColMenuPrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kColMenuPrice))));
-}
+void Frm菜单登入::SetXSD() { FormatDishPrices(MSFlexGrid2); }
 
 void Frm菜单登入::SetColor() {
     for (QWidget* w : std::initializer_list<QWidget*>{Frame3, Frame4, Opt交互, Opt拼音, Opt编码, List1})
@@ -673,18 +547,7 @@ void Frm菜单登入::SmartNetXpButton份数_Click() {
         return;
     }
     const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    InputDefault = ValueText(Dat已点酒水->field(QStringLiteral("份数")));
-    InputTitle = Dat已点酒水->text(QStringLiteral("名称"));
-    // The line's own unit and its own goods item's stock, whatever dish was ordered last.
-    InputPrompt = Dat已点酒水->text(QStringLiteral("单位"));
-    QtyStockId = 0;
-    try {
-        const QVariant stock = menu_->scalar(QStringLiteral("SELECT 库存索引 FROM 菜单表 WHERE 自动编号 = ?"),
-                                             {Dat已点酒水->field(QStringLiteral("菜单编号")).toLongLong()});
-        QtyStockId = stock.toInt();
-    } catch (const std::exception&) {
-        // Without the dish the dialog sets no limit.
-    }
+    PrepareLineQuantity(*Dat已点酒水, *menu_);
     Frm输入份数::Run();
     if (InputResult.isEmpty()) {
         MSFlexGrid1->setFocus();

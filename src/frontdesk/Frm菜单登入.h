@@ -3,6 +3,7 @@
 // department's categories in the middle, the chosen category's dishes (or a
 // search's) at the right. Lines are added, changed, deleted and confirmed
 // through the ordered lines' service only. A fresh window at every opening.
+#include "frontdesk/DishPicking.h"
 #include "frontdesk/OrderLines.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
@@ -98,12 +99,14 @@ private:
     OrderTable table() const;
     void readOrder();                      // the open order again, its marks drawn
     void queryMenu(const QString& sql, const db::Params& params);  // false: the menu stays as it was
+    void showDishes();                     // Dat菜单 in the dish grid
     void queryCategory(int index);         // 0-based position in Dat菜单类型
     void search(const QString& column, const QString& text);
     void selectMode();                     // the option button of DishInputMode
     std::vector<qint64> listedIds() const;
     void closeWindow(bool storeWidths);
 
+    DishColumn column_;
     std::shared_ptr<db::Connection> menu_;
     bool following_ = false;
     bool loading_ = false;

@@ -61,6 +61,27 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
     return c->lastInsertId();
 }
 
+qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
+                   const QString& handler, const QString& remark, const LineStamp& stamp) {
+    const bool dialog = entry == SaleEntry::QuantityDialog;
+    QStringList columns{"名称", "份数", "单价", "分类", "单位", "日期", "时间", "输入员", "台号", "确认", "统计日期", "折扣",
+                        "部门", "菜单编号", "经办人", "备注", "打印确认", "收银表序号", "库编号"};
+    db::Params values{dish.field(QStringLiteral("名称")), qty, dish.field(QStringLiteral("单价")).toDouble(),
+                      dish.field(QStringLiteral("分类")), dish.field(QStringLiteral("单位")), stamp.at.date(),
+                      wholeSeconds(stamp.at.time()), stamp.operatorName, table.tableNo, !dialog,
+                      dateOf(stamp.businessDate), dish.field(QStringLiteral("折扣")), table.dept,
+                      dish.field(QStringLiteral("自动编号")), handler, remark, true, table.tableId, table.sessionId};
+    if (dialog) {
+        columns << QStringLiteral("成本");
+        values.push_back(dish.field(QStringLiteral("成本")).toDouble());
+    }
+    auto c = db::Connection::open(MenuDbPath());
+    c->exec(QStringLiteral("INSERT INTO 已点菜单表 (%1) VALUES (%2)")
+                .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+            values);
+    return c->lastInsertId();
+}
+
 namespace {
 
 // One confirmation inside the caller's unit of work, counting its writes into `writes`.
@@ -112,6 +133,15 @@ std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmSt
     return done;
 }
 
+void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema, int& writes) {
+    const QString update =
+        QStringLiteral("UPDATE %1.已点菜单表 SET 确认=1 WHERE 自动编号=? AND NOT coalesce(确认,0)").arg(schema);
+    for (const qint64 id : ids) {
+        c.exec(update, {id});
+        if (c.changes() > 0) NoteTableWrite(writes);
+    }
+}
+
 std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
                                  const QDateTime& at) {
     std::vector<qint64> done;
@@ -123,11 +153,11 @@ std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const 
     return done;
 }
 
-bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler) {
+bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler, LineState which) {
     db::UnitOfWork u = linesAndStock();
     db::Connection& c = u.db();
     const auto line = readLine(c, lineId);
-    if (!line || line->confirmed) return false;
+    if (!line || (line->confirmed && which == LineState::Unconfirmed)) return false;
     int writes = 0;
     c.exec(QStringLiteral("UPDATE 已点菜单表 SET 份数=?, 经办人=?%1%2 WHERE 自动编号=?")
                .arg(gift ? QStringLiteral(", 折扣=3") : QString())
@@ -143,11 +173,11 @@ bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler) {
     return true;
 }
 
-bool DeleteLine(qint64 lineId) {
+bool DeleteLine(qint64 lineId, LineState which) {
     db::UnitOfWork u = linesAndStock();
     db::Connection& c = u.db();
     const auto line = readLine(c, lineId);
-    if (!line || line->confirmed) return false;
+    if (!line || (line->confirmed && which == LineState::Unconfirmed)) return false;
     int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {lineId});
     NoteTableWrite(writes);

@@ -41,6 +41,14 @@ struct LineStamp {
 qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qty, bool gift, const QString& handler,
                    const QString& remark, const LineStamp& stamp);
 
+// A retail sale's line from the current row of a dish record: 名称, 单价, 分类, 单位, 折扣
+// (as the dish holds it) and 菜单编号; 份数 qty, 经办人 and 备注 as given, 打印确认 true. Entered
+// through the quantity dialog it takes the dish's 成本 and waits for the checkout's
+// confirmation; by quick key it is born confirmed, without 成本. No 分类代码, 出品 or 提成.
+enum class SaleEntry { QuantityDialog, QuickKey };
+qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
+                   const QString& handler, const QString& remark, const LineStamp& stamp);
+
 // What a confirmation writes on each line.
 struct ConfirmStamp {
     QString businessDate;  // 统计日期, yyyy-MM-dd
@@ -57,6 +65,10 @@ enum class Stock { Take, Leave };
 // is a line confirmed meanwhile. Returns the ids stamped. One unit of work.
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock);
 
+// Confirms the lines `ids` with 确认 alone (no stamp, no stock) inside the caller's
+// transaction, with 菜单表.mdb under `schema`, counting each line it turned into `writes`.
+void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema, int& writes);
+
 // The tickets of one print job stamped together, each ticket's lines (still unconfirmed)
 // with its own number; no stock. One unit of work. Returns the ids stamped.
 struct TicketLines {
@@ -66,13 +78,19 @@ struct TicketLines {
 std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
                                  const QDateTime& at);
 
-// Changes an unconfirmed line: 份数, 经办人, and 折扣 3 when gift (else it stays).
-// Stock the line took before gives back or takes the difference. False when the line
-// is gone or confirmed.
-bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler);
+// Which lines a change or a delete may touch: the open order's only, or any (the retail
+// counter's lines stay editable after their confirmation, until they are settled).
+enum class LineState { Unconfirmed, Any };
 
-// Deletes an unconfirmed line; stock it took before goes back. False when gone or confirmed.
-bool DeleteLine(qint64 lineId);
+// Changes a line: 份数, 经办人, and 折扣 3 when gift (else it stays). Stock the line took
+// before gives back or takes the difference. False when the line is gone, or confirmed
+// while only unconfirmed lines may change.
+bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler,
+                LineState which = LineState::Unconfirmed);
+
+// Deletes a line; stock it took before goes back. False when gone, or confirmed while only
+// unconfirmed lines may go.
+bool DeleteLine(qint64 lineId, LineState which = LineState::Unconfirmed);
 
 // Gift marking. A line turned whole into a gift gets 折扣 3; taken back, its dish's own
 // code (0 when the dish is gone). False when the line is gone.

@@ -1,0 +1,237 @@
+#include "frontdesk/DishPicking.h"
+
+#include "common/Convert.h"
+#include "common/Formats.h"
+#include "common/SharedVars.h"
+#include "common/Widths.h"
+#include "common/dialogs/Frm输入份数.h"
+#include "frontdesk/Frm收银系统.h"
+#include "frontdesk/LineMarks.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kMinWidth = 12000;
+constexpr int kTop = 840, kGap = 200, kListWidth = 2100, kFrame3Height = 1100, kFrame4Height = 1200;
+
+// The grid columns each width slot applies to.
+const std::pair<int, const char*> kLineSlots[] = {{kLineColName, "名称"},     {kLineColQty, "份数"},
+                                                  {kLineColUnit, "单位"},     {kLineColDiscount, "折扣"},
+                                                  {kLineColHandler, "经办人"}, {kLineColRemark, "备注"}};
+const std::pair<int, const char*> kDishSlots[] = {
+    {2, "会员名称"}, {3, "编码"}, {kDishColUnit, "分类"}, {kDishColPrice, "提成"}, {kDishColPinyin, "代码"}};
+
+QGroupBox* frame(const char* name, const QString& title, QWidget* parent) {
+    auto* f = new QGroupBox(title, parent);
+    f->setObjectName(name);
+    return f;
+}
+
+QRadioButton* option(const char* name, const QString& caption, QWidget* parent) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+
+QLabel* picture(const char* name, int mark, QWidget* parent) {
+    auto* p = new QLabel(parent);
+    p->setObjectName(name);
+    p->setPixmap(BoardMark(mark));
+    p->hide();
+    return p;
+}
+
+}  // namespace
+
+const QStringList& DishGridColumns() {
+    static const QStringList columns{"自动编号", "名称", "编号", "单位", "单价", "分类代码", "分类", "折扣", "出品",
+                                     "部门", "快键", "拼音", "有效", "时价", "提成", "库存索引", "成本", "统计分类"};
+    return columns;
+}
+
+QString DishSelect() { return "SELECT " + DishGridColumns().join(',') + " FROM 菜单表 "; }
+
+// A quote or a wildcard in the typed text is just a character.
+db::Recordset SearchDishes(const std::shared_ptr<db::Connection>& menu, const QString& column, const QString& typed,
+                           const QString& dept) {
+    const QString prefix = typed.trimmed();
+    return db::Recordset::query(
+        menu,
+        DishSelect() + QStringLiteral("WHERE substr(%1, 1, length(?)) = ? COLLATE NOCASE AND 部门 = ? ORDER BY %1")
+                           .arg(column),
+        {prefix, prefix, dept});
+}
+
+std::optional<db::Recordset> QuickKeyDish(const std::shared_ptr<db::Connection>& menu, int key, const QString& dept) {
+    db::Recordset dish = db::Recordset::query(
+        menu, DishSelect() + QStringLiteral("WHERE 快键 = ? AND 部门 = ? ORDER BY rowid LIMIT 1"),
+        {QString(QChar(key)), dept});
+    if (dish.recordCount() == 0) return std::nullopt;
+    dish.moveFirst();
+    return dish;
+}
+
+DishColumn BuildDishColumn(QWidget* window) {
+    DishColumn d;
+    d.categories = new QListWidget(window);
+    d.categories->setObjectName("List1");
+
+    d.search = frame("Frame3", QStringLiteral("查询条件"), window);
+    d.pinyin = new QLineEdit(d.search);
+    d.pinyin->setObjectName("Text1");
+    d.pinyin->setGeometry(ui::TwipsRect(100, 260, 1000, 330));
+    d.pinyinButton = new ui::XpButton("SmartNetXpButton拼音", QStringLiteral("拼音(&Z)"), d.search);
+    d.pinyinButton->setGeometry(ui::TwipsRect(1160, 240, 840, 370));
+    d.code = new QLineEdit(d.search);
+    d.code->setObjectName("Text2");
+    d.code->setGeometry(ui::TwipsRect(100, 680, 1000, 330));
+    d.codeButton = new ui::XpButton("SmartNetXpButton编码", QStringLiteral("编号(&Y)"), d.search);
+    d.codeButton->setGeometry(ui::TwipsRect(1160, 660, 840, 370));
+
+    d.modes = frame("Frame4", QStringLiteral("缺省选择"), window);
+    d.listMode = option("Opt交互", QStringLiteral("交互"), d.modes);
+    d.pinyinMode = option("Opt拼音", QStringLiteral("拼音"), d.modes);
+    d.codeMode = option("Opt编码", QStringLiteral("编码"), d.modes);
+    d.listMode->setGeometry(ui::TwipsRect(200, 260, 1600, 280));
+    d.pinyinMode->setGeometry(ui::TwipsRect(200, 560, 1600, 280));
+    d.codeMode->setGeometry(ui::TwipsRect(200, 860, 1600, 280));
+
+    d.discountable = picture("Picture1", 1, window);
+    d.exempt = picture("Picture2", 2, window);
+    d.gift = picture("Picture3", 3, window);
+    return d;
+}
+
+void ShowInputMode(const DishColumn& column) {
+    QRadioButton* on = DishInputMode == 0   ? column.listMode
+                       : DishInputMode == 1 ? column.pinyinMode
+                       : DishInputMode == 2 ? column.codeMode
+                                            : nullptr;
+    for (QRadioButton* o : {column.listMode, column.pinyinMode, column.codeMode}) {
+        o->setAutoExclusive(false);
+        o->setChecked(o == on);
+        o->setAutoExclusive(true);
+    }
+}
+
+DishGridWidths ShowDishGridWidths(ui::FlexGrid* lines, ui::FlexGrid* dishes, const QString& name, const QFont& font) {
+    try {
+        LoadCashWidth(name);
+    } catch (const std::exception&) {
+        // An unreadable width table leaves the widths last loaded.
+    }
+    DishGridWidths w;
+    for (int c = 0; c < lines->cols(); ++c) lines->setColWidthTwips(c, 0);
+    for (auto [c, slot] : kLineSlots) lines->setColWidthTwips(c, CashWidths[slot]);
+    for (int c = 1; c <= kLineColRemark; ++c) w.lines += lines->colWidthTwips(c);
+    w.lines += 500;
+
+    for (int c = 0; c < dishes->cols(); ++c) dishes->setColWidthTwips(c, 0);
+    for (auto [c, slot] : kDishSlots) dishes->setColWidthTwips(c, CashWidths[slot]);
+    dishes->setColWidthTwips(kDishColQuick, 5 * ui::PixelsToTwipsX(QFontMetrics(font).horizontalAdvance('-')));
+    for (int c = 1; c <= kDishColPinyin; ++c) w.dishes += dishes->colWidthTwips(c);
+    w.dishes += 500;
+    return w;
+}
+
+void SaveDishGridWidths(const ui::FlexGrid* lines, const ui::FlexGrid* dishes, const QString& name) {
+    // The row as stored, so the widths these grids do not show go back unchanged.
+    LoadCashWidth(name);
+    for (auto [c, slot] : kLineSlots) CashWidths[slot] = std::int16_t(lines->colWidthTwips(c));
+    for (auto [c, slot] : kDishSlots) CashWidths[slot] = std::int16_t(dishes->colWidthTwips(c));
+    SaveCashWidth(name);
+}
+
+void LayOutDishWindow(QWidget* window, QWidget* bar, ui::FlexGrid* lines, const DishColumn& column,
+                      ui::FlexGrid* dishes, const DishGridWidths& widths) {
+    if (ui::PixelsToTwipsX(window->width()) < kMinWidth) window->resize(ui::TwipsToPixelsX(kMinWidth), window->height());
+    const int W = ui::PixelsToTwipsX(window->width()), H = ui::PixelsToTwipsY(window->height());
+    auto place = [](QWidget* w, int x, int y, int width, int height) {
+        w->setGeometry(ui::TwipsRect(x, y, std::max(0, width), std::max(0, height)));
+    };
+    const int barHeight = ui::PixelsToTwipsY(bar->height());
+    place(bar, ui::PixelsToTwipsX(bar->x()), ui::PixelsToTwipsY(bar->y()), W - 130, barHeight);
+    place(lines, kGap, kTop, widths.lines, H - kTop - 1000);
+    const int listX = kGap + widths.lines + kGap;
+    place(column.search, listX, kTop, kListWidth, kFrame3Height);
+    place(column.modes, listX, kTop + kFrame3Height + 60, kListWidth, kFrame4Height);
+    const int listY = kTop + kFrame3Height + 60 + kFrame4Height + 60;
+    place(column.categories, listX, listY, kListWidth, H - listY - 1000);
+    place(dishes, listX + kListWidth + kGap, kTop, widths.dishes, H - kTop - (500 + barHeight));
+}
+
+void DrawLineMarks(ui::FlexGrid* grid, db::Recordset& lines, const DishColumn& column) {
+    if (lines.recordCount() == 0) return;
+    grid->setUpdatesEnabled(false);
+    const int k = lines.fieldIndex(QStringLiteral("折扣"));
+    int r = 1;
+    for (const auto& row : lines.rows()) {
+        const int mark = DiscountMark(row[std::size_t(k)]);
+        grid->setTextMatrix(r, kLineColDiscount, {});
+        grid->setCellPicture(r, kLineColDiscount,
+                             (mark == 1 ? column.discountable : mark == 3 ? column.gift : column.exempt)->pixmap());
+        ++r;
+    }
+    lines.moveFirst();
+    grid->setUpdatesEnabled(true);
+    grid->setColAlignment(kLineColQty, Qt::AlignCenter);
+    grid->setColAlignment(kLineColUnit, Qt::AlignCenter);
+}
+
+void FormatDishPrices(ui::FlexGrid* dishes, bool keepBlank) {
+    for (int r = 1; r < dishes->rows(); ++r) {
+        const QString shown = dishes->textMatrix(r, kDishColPrice);
+        bool number = false;
+        shown.trimmed().toDouble(&number);
+        if (keepBlank && !number) continue;
+        dishes->setTextMatrix(r, kDishColPrice, FormatAmount(JetVal(shown)));
+    }
+}
+
+double LinesAtPrice(const db::Recordset& lines) {
+    double total = 0;
+    const int q = lines.fieldIndex(QStringLiteral("份数")), p = lines.fieldIndex(QStringLiteral("单价"));
+    for (const auto& row : lines.rows()) total += row[std::size_t(q)].toDouble() * row[std::size_t(p)].toDouble();
+    return total;
+}
+
+std::optional<double> EnteredQuantity() {
+    if (InputResult.isEmpty()) return std::nullopt;
+    const double qty = LeadingNumber(InputResult);
+    if (qty == 0) return std::nullopt;
+    return qty;
+}
+
+std::optional<double> AskDishQuantity(const db::Recordset& dish) {
+    const QVariant valid = dish.field(QStringLiteral("有效"));
+    if (!valid.isNull() && !StoredTrue(valid)) {
+        ui::Msg(dish.text(QStringLiteral("名称")) + QStringLiteral(" 无效"), QStringLiteral("提示"), ui::Icon::Information);
+        return std::nullopt;
+    }
+    InputTitle = dish.text(QStringLiteral("名称"));
+    InputPrompt = dish.text(QStringLiteral("单位"));
+    InputDefault = QStringLiteral("1");
+    QtyStockId = dish.field(QStringLiteral("库存索引")).toInt();
+    Frm输入份数::Run();
+    return EnteredQuantity();
+}
+
+void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu) {
+    InputDefault = ValueText(line.field(QStringLiteral("份数")));
+    InputTitle = line.text(QStringLiteral("名称"));
+    // The line's own unit and its own goods item's stock, whatever dish was ordered last.
+    InputPrompt = line.text(QStringLiteral("单位"));
+    QtyStockId = 0;
+    try {
+        QtyStockId = menu.scalar(QStringLiteral("SELECT 库存索引 FROM 菜单表 WHERE 自动编号 = ?"),
+                                 {line.field(QStringLiteral("菜单编号")).toLongLong()})
+                         .toInt();
+    } catch (const std::exception&) {
+        // Without the dish the dialog sets no limit.
+    }
+}

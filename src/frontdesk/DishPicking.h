@@ -1,0 +1,85 @@
+#pragma once
+// What order entry and the retail counter share: a grid of ordered lines, the
+// department's categories, search boxes and input modes in a middle column, the
+// dishes at the right; the dish searches, the widths and layout of both grids,
+// the line marks, the prices and the quantity asked for a dish or a line.
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <memory>
+#include <optional>
+
+// Grid columns: the ordered lines' (已点菜单表 in stored order) and the dishes' record positions.
+constexpr int kLineColName = 2, kLineColQty = 3, kLineColUnit = 5, kLineColDiscount = 14, kLineColHandler = 19,
+              kLineColRemark = 20;
+constexpr int kDishColUnit = 4, kDishColPrice = 5, kDishColQuick = 11, kDishColPinyin = 12;
+
+// 菜单表's columns as the dish grids show them (名称 2 ... 单价 5, 快键 11, 拼音 12).
+const QStringList& DishGridColumns();
+// "SELECT <those columns> FROM 菜单表 ".
+QString DishSelect();
+
+// The department's dishes whose `column` (拼音 or 编号) begins with the typed text, blanks
+// trimmed: a literal prefix, letter case aside; ordered by that column.
+db::Recordset SearchDishes(const std::shared_ptr<db::Connection>& menu, const QString& column, const QString& typed,
+                           const QString& dept);
+// The department's first dish in stored order whose 快键 is the letter (Qt::Key_A ...), on
+// its record; none when no dish has it.
+std::optional<db::Recordset> QuickKeyDish(const std::shared_ptr<db::Connection>& menu, int key, const QString& dept);
+
+// The middle column and the line marks, as both windows build them.
+struct DishColumn {
+    QGroupBox* search;  // "查询条件"
+    QLineEdit *pinyin, *code;
+    ui::XpButton *pinyinButton, *codeButton;
+    QGroupBox* modes;  // "缺省选择"
+    QRadioButton *listMode, *pinyinMode, *codeMode;
+    QListWidget* categories;
+    QLabel *discountable, *exempt, *gift;  // hidden: the pictures of the marks
+};
+DishColumn BuildDishColumn(QWidget* window);
+
+// The option of DishInputMode checked, the others not; none for another value.
+void ShowInputMode(const DishColumn& column);
+
+// The widths stored under `name` (收银显示宽度表) on both grids, every other column hidden;
+// returns the two grids' widths for the layout (their columns 1 to 20 and 1 to 12, + 500).
+struct DishGridWidths {
+    int lines = 0, dishes = 0;
+};
+DishGridWidths ShowDishGridWidths(ui::FlexGrid* lines, ui::FlexGrid* dishes, const QString& name, const QFont& font);
+// The shown columns' widths back into their slots, stored under `name`; the other slots go
+// back as stored. A failure is thrown.
+void SaveDishGridWidths(const ui::FlexGrid* lines, const ui::FlexGrid* dishes, const QString& name);
+
+// The window laid out: at least 12000 twips wide, the button bar across it, the line grid,
+// the middle column and the dish grid side by side.
+void LayOutDishWindow(QWidget* window, QWidget* bar, ui::FlexGrid* lines, const DishColumn& column,
+                      ui::FlexGrid* dishes, const DishGridWidths& widths);
+
+// The discount mark of each listed line in its grid row; the lines go back to their first.
+void DrawLineMarks(ui::FlexGrid* grid, db::Recordset& lines, const DishColumn& column);
+// Every dish row's price through FormatAmount; with keepBlank, a cell that is empty or
+// holds no number stays as it is.
+void FormatDishPrices(ui::FlexGrid* dishes, bool keepBlank = false);
+
+// Σ 单价 × 份数 over the listed lines; an empty value counts as 0.
+double LinesAtPrice(const db::Recordset& lines);
+
+// The quantity the last quantity dialog or input box handed back: none when it was
+// cancelled, or when the text does not begin with a number other than 0.
+std::optional<double> EnteredQuantity();
+
+// The quantity dialog for a dish on its record: a dish that may not be sold is refused with
+// "<名称> 无效"; otherwise the dialog shows its name, unit and stock. The quantity entered.
+std::optional<double> AskDishQuantity(const db::Recordset& dish);
+
+// The quantity dialog set up for a listed line: its quantity, name and own unit, and the
+// stock of its own dish's goods item (none when the dish is gone).
+void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu);

@@ -1,0 +1,95 @@
+#include "frontdesk/RetailSale.h"
+
+#include "common/Convert.h"
+#include "common/Paths.h"
+#include "frontdesk/OrderLines.h"
+#include "frontdesk/TableOpening.h"
+#include "frontdesk/TableStates.h"
+#include "platform/db/Database.h"
+
+namespace {
+
+const QString kLib = QStringLiteral("lib");
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Inside a unit of work on 收银表.mdb with lib.mdb attached as "lib".
+RetailTable currentOccupancy(db::Connection& c, const QString& dept, int& writes) {
+    const db::Rows found = c.query(
+        QStringLiteral("SELECT 编号, 台号, coalesce(库编号,0) FROM 台面表 WHERE 部门=? AND 台号=? ORDER BY 编号 LIMIT 1"),
+        {dept, kRetailTableNo});
+    if (found.empty()) {
+        const qint64 session = NewOccupancy(c, kRetailTableNo, dept, kLib);
+        NoteTableWrite(writes);
+        c.exec(QStringLiteral("INSERT INTO 台面表 (台号, 类型, 部门, 库编号) VALUES (?, '', ?, ?)"),
+               {kRetailTableNo, dept, session});
+        const qint64 id = c.lastInsertId();
+        NoteTableWrite(writes);
+        return {id, kRetailTableNo, session};
+    }
+    const auto& row = found.rows[0];
+    RetailTable t{row[0].toLongLong(), text(row[1]), row[2].toLongLong()};
+    // An occupancy whose libtab row is there stays current, settled or not.
+    const bool known =
+        t.sessionId != 0 &&
+        c.scalar(QStringLiteral("SELECT count(*) FROM %1.libtab WHERE 编号=?").arg(kLib), {t.sessionId}).toInt() > 0;
+    if (!known) {
+        t.sessionId = NewOccupancy(c, kRetailTableNo, dept, kLib);
+        NoteTableWrite(writes);
+        c.exec(QStringLiteral("UPDATE 台面表 SET 库编号=? WHERE 编号=?"), {t.sessionId, t.tableId});
+        NoteTableWrite(writes);
+    }
+    return t;
+}
+
+}  // namespace
+
+RetailTable CheckRetailOccupancy(const QString& dept) {
+    db::UnitOfWork u(CashDbPath(), {{kLib, LibDbPath()}});
+    int writes = 0;
+    const RetailTable t = currentOccupancy(u.db(), dept, writes);
+    u.commit();
+    return t;
+}
+
+db::Recordset SaleLines(std::shared_ptr<db::Connection> menu, const QString& dept) {
+    return db::Recordset::query(std::move(menu),
+                                QStringLiteral("SELECT * FROM 已点菜单表 WHERE 部门=? AND 台号=? ORDER BY 自动编号"),
+                                {dept, kRetailTableNo});
+}
+
+double SaleTotal(const db::Recordset& lines) {
+    double total = 0;
+    const int q = lines.fieldIndex(QStringLiteral("份数")), p = lines.fieldIndex(QStringLiteral("单价"));
+    for (const auto& row : lines.rows()) total += row[std::size_t(p)].toDouble() * row[std::size_t(q)].toDouble();
+    return total;
+}
+
+RetailCheckout CheckOutSale(const QString& dept) {
+    RetailCheckout out;
+    db::UnitOfWork u(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()}, {kLib, LibDbPath()}});
+    db::Connection& c = u.db();
+    int writes = 0;
+    out.table = currentOccupancy(c, dept, writes);
+    const db::Rows lines = c.query(
+        QStringLiteral("SELECT 自动编号, 单价, 份数 FROM menu.已点菜单表 WHERE 部门=? AND 台号=? ORDER BY 自动编号"),
+        {dept, kRetailTableNo});
+    if (lines.empty()) return out;  // settled elsewhere meanwhile: the occupancy check runs next anyway
+
+    c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 库编号=? WHERE 部门=? AND 台号=? AND coalesce(库编号,0)<>?"),
+           {out.table.sessionId, dept, kRetailTableNo, out.table.sessionId});
+    if (c.changes() > 0) NoteTableWrite(writes);
+    std::vector<qint64> ids;
+    for (const auto& line : lines.rows) {
+        ids.push_back(line[0].toLongLong());
+        out.total += line[1].toDouble() * line[2].toDouble();
+    }
+    ConfirmLines(c, ids, QStringLiteral("menu"), writes);
+    c.exec(QStringLiteral("UPDATE 台面表 SET 价格=?, 房费值=0, 状态='结帐' WHERE 编号=?"),
+           {CompareNumbers(out.total, 0) < 0 ? 0.0 : out.total, out.table.tableId});
+    NoteTableWrite(writes);
+    u.commit();
+    out.checkedOut = true;
+    out.lines = int(ids.size());
+    return out;
+}
