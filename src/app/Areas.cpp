@@ -11,9 +11,11 @@
 #include "frontdesk/Frm帐单.h"
 #include "frontdesk/Frm收银已点菜明细.h"
 #include "frontdesk/Frm收银当前消费查询.h"
+#include "frontdesk/Frm收银台面编辑.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm菜单赠送.h"
+#include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
@@ -51,4 +53,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm帐单", [] { Frm帐单::Run(); });
     RegisterWindow("Frm收银已点菜明细", [] { Frm收银已点菜明细::Run(); });
     RegisterWindow("Frm收银当前消费查询", [] { Frm收银当前消费查询::Run(); });
+    RegisterWindow("Frm收银台面编辑", [] { Frm收银台面编辑::Run(); });
+    RegisterWindow("Frm选择台号", [] { Frm选择台号::Run(); });
 }
