@@ -246,10 +246,9 @@ bool Frm收银台面编辑::Form_Load() {
                                         {TableId}, QStringLiteral("台面表"));
         }))
         return false;
-    if (Dat收银->recordCount() == 0) {
-        ui::Msg(QStringLiteral("该台面已不存在!"), QStringLiteral("提示"), ui::Icon::Information);
-        return false;
-    }
+    // A table that is gone opens with empty fields and nothing to save or join.
+    const bool found = Dat收银->recordCount() > 0;
+    SmartNetXpButton确认->setEnabled(found);
 
     // Both staff boxes list the staff names; a name typed or stored that is not among them is kept as it is.
     QStringList staff;
@@ -264,31 +263,33 @@ bool Frm收银台面编辑::Form_Load() {
     DBCombo1->fill(staff);
 
     const db::Recordset& t = *Dat收银;
-    session_ = t.field(QStringLiteral("库编号")).toLongLong();
-    Text1->setText(t.text(QStringLiteral("台号")));
-    Text7->setText(t.text(QStringLiteral("部门")));
-    Text9->setText(t.text(QStringLiteral("开房日期")));
-    Text10->setText(t.text(QStringLiteral("开房时间")));
-    Text2->setText(t.text(QStringLiteral("台卡号")));
-    Text3->setText(ValueText(t.field(QStringLiteral("人数"))));
-    Text11->setText(ValueText(t.field(QStringLiteral("折扣"))));
-    Text4->setText(t.text(QStringLiteral("会员卡号")));
-    Text5->setText(t.text(QStringLiteral("客户")));
-    DBCombo2->setText(t.text(QStringLiteral("收银员")));
-    DBCombo1->setText(t.text(QStringLiteral("业务员")));
-    Text6->setText(t.text(QStringLiteral("备注")));
-    Text13->setText(FormatAmount(t.field(QStringLiteral("最底消费")).toDouble()));
-    Text14->setText(FormatAmount(t.field(QStringLiteral("房间单价")).toDouble()));
-    Text12->setText(ValueText(t.field(QStringLiteral("预付金额"))));
-    Text8->setPlainText(t.text(QStringLiteral("宴席台面表")));
+    const auto value = [&](const char* column) { return found ? t.field(QString::fromUtf8(column)) : QVariant(); };
+    const auto text = [&](const char* column) { return found ? t.text(QString::fromUtf8(column)) : QString(); };
+    session_ = value("库编号").toLongLong();
+    Text1->setText(text("台号"));
+    Text7->setText(text("部门"));
+    Text9->setText(text("开房日期"));
+    Text10->setText(text("开房时间"));
+    Text2->setText(text("台卡号"));
+    Text3->setText(ValueText(value("人数")));
+    Text11->setText(ValueText(value("折扣")));
+    Text4->setText(text("会员卡号"));
+    Text5->setText(text("客户"));
+    DBCombo2->setText(text("收银员"));
+    DBCombo1->setText(text("业务员"));
+    Text6->setText(text("备注"));
+    Text13->setText(FormatAmount(value("最底消费").toDouble()));
+    Text14->setText(FormatAmount(value("房间单价").toDouble()));
+    Text12->setText(ValueText(value("预付金额")));
+    Text8->setPlainText(text("宴席台面表"));
 
-    const bool sub = t.field(QStringLiteral("主台面编号")).toLongLong() != 0;
-    Frame3->setTitle(sub ? SubTableCaption(t.text(QStringLiteral("主台面"))) : kBanquetCaption);
-    SmartNetXpButton增台->setEnabled(!sub);
-    SmartNetXpButton并台->setEnabled(!sub);
-    SmartNetXpButton拆并->setEnabled(sub);
+    const bool sub = value("主台面编号").toLongLong() != 0;
+    Frame3->setTitle(sub ? SubTableCaption(text("主台面")) : kBanquetCaption);
+    SmartNetXpButton增台->setEnabled(found && !sub);
+    SmartNetXpButton并台->setEnabled(found && !sub);
+    SmartNetXpButton拆并->setEnabled(found && sub);
     Text4->setReadOnly(sub);
-    Chk免单->setChecked(StoredTrue(t.field(QStringLiteral("免单"))));
+    Chk免单->setChecked(StoredTrue(value("免单")));
 
     shown_.clear();
     shown_[Text11] = Text11->text();
@@ -352,7 +353,7 @@ void Frm收银台面编辑::Text4_Lookup() {
 // ---- saving
 
 void Frm收银台面编辑::SmartNetXpButton确认_Click() {
-    if (!Dat收银 || !cash_) return;
+    if (!Dat收银 || !cash_ || Dat收银->recordCount() == 0 || !SmartNetXpButton确认->isEnabled()) return;
     db::Recordset& t = *Dat收银;
     // Only what the cashier changed is written, so a column another workstation changed
     // meanwhile is not overwritten with what this dialog showed; 宴席台面表 is the banquet

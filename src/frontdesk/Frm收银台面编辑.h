@@ -20,9 +20,11 @@
 class Frm收银台面编辑 : public ui::Window {
 public:
     static Frm收银台面编辑& Instance();
-    static void Run();  // load and show modally; a table that is gone is told and nothing opens
+    static void Run();  // load and show modally
 
-    bool Form_Load();  // false, after telling why, when the table cannot be read
+    // False, after telling why, when the table file cannot be read. A table that is gone
+    // shows empty fields with 确认 and the banquet buttons disabled.
+    bool Form_Load();
     void SetColor();
 
     // Handlers.
