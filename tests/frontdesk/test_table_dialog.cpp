@@ -36,6 +36,7 @@ protected:
     }
     void TearDown() override {
         Dialog::Instance().hide();
+        SetTableWriteHook({});
         std::tie(OperatorName, Decimals) = saved_;
         BoardTest::TearDown();
     }
@@ -395,6 +396,18 @@ TEST_F(TableDialogTest, TakingASubTableOutAsksAndThenSavesIntoThatTable) {
     EXPECT_EQ(asked.icon, ui::Icon::Question);
     EXPECT_FALSE(DataChanged);
     EXPECT_EQ(col(main, "宴席台面表"), "A1,A2,A3");
+
+    // A store failing midway is told and leaves the banquet as it was.
+    SetTableWriteHook([](int n) {
+        if (n == 2) throw std::runtime_error("disk gone");
+    });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    d.SmartNetXpButton拆并_Click();
+    SetTableWriteHook({});
+    EXPECT_EQ(ui::LastMessage(), "disk gone");
+    EXPECT_EQ(lib()->scalar("SELECT count(*) FROM libtab").toInt(), 1);
+    EXPECT_EQ(col(a2, "库编号") + "/" + col(main, "宴席台面表"), "41/A1,A2,A3");
+    EXPECT_TRUE(d.SmartNetXpButton拆并->isEnabled());
 
     ui::ScriptAnswers({ui::Answer::Yes});
     d.SmartNetXpButton拆并_Click();
