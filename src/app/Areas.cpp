@@ -12,10 +12,12 @@
 #include "frontdesk/Frm收银已点菜明细.h"
 #include "frontdesk/Frm收银结帐确认.h"
 #include "frontdesk/Frm收银当前消费查询.h"
+#include "frontdesk/Frm收银台面编辑.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm菜单赠送.h"
 #include "frontdesk/Frm零售.h"
+#include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
@@ -55,4 +57,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银当前消费查询", [] { Frm收银当前消费查询::Run(); });
     RegisterWindow("Frm收银结帐确认", [] { Frm收银结帐确认::Run(); });
     RegisterWindow("Frm零售", [] { Frm零售::Run(); });
+    RegisterWindow("Frm收银台面编辑", [] { Frm收银台面编辑::Run(); });
+    RegisterWindow("Frm选择台号", [] { Frm选择台号::Run(); });
 }

@@ -115,6 +115,10 @@ inline bool BillFree = false;
 inline double BillPrepaid = 0;
 inline QString BillOpenDate, BillOpenTime, BillEndDate, BillEndTime;
 
+// ---- the table chooser of the banquet buttons ----
+inline std::int16_t TableChooseMode = 0;  // 1 free tables (增台), 2 open tables (并台)
+inline QString ChosenTables;             // the chosen 台号, comma-separated; empty when none
+
 // ---- hand-over to the dish journal ----
 inline QString JournalDish, JournalUnit;
 inline QDateTime JournalFrom, JournalTo;
