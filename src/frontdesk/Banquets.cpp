@@ -109,7 +109,9 @@ JoinOutcome AddBanquetTables(const BanquetMain& main, const QString& dept, const
 
 JoinOutcome MergeBanquetTables(const BanquetMain& main, const QString& dept, const QString& chosen) {
     JoinOutcome out;
-    db::UnitOfWork u(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()}, {QStringLiteral("lib"), LibDbPath()}});
+    db::UnitOfWork u(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()},
+                                    {QStringLiteral("lib"), LibDbPath()},
+                                    {QStringLiteral("card"), CardDbPath()}});
     db::Connection& c = u.db();
     const auto stored = mainList(c, main);
     if (!stored) return out;
@@ -151,6 +153,9 @@ JoinOutcome MergeBanquetTables(const BanquetMain& main, const QString& dept, con
         if (former != 0) {
             // Part payments taken on the merged table count on the banquet's bill.
             c.exec(QStringLiteral("UPDATE lib.帐单表 SET 库编号=? WHERE 库编号=?"), {main.sessionId, former});
+            wrote(c, writes);
+            // ...and so do card charges made by them, so a card's ledger finds its bill.
+            c.exec(QStringLiteral("UPDATE card.消费表 SET 库编号=? WHERE 库编号=?"), {main.sessionId, former});
             wrote(c, writes);
             c.exec(QStringLiteral("DELETE FROM lib.libtab WHERE 编号=?"), {former});
             wrote(c, writes);

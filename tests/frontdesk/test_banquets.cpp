@@ -66,7 +66,8 @@ QStringList libtab() {
 
 QStringList snapshot() {
     QStringList out;
-    for (auto [c, t] : {std::pair{cash(), "台面表"}, {menu(), "已点菜单表"}, {lib(), "libtab"}, {lib(), "帐单表"}})
+    for (auto [c, t] : {std::pair{cash(), "台面表"}, {menu(), "已点菜单表"}, {lib(), "libtab"}, {lib(), "帐单表"},
+                        {db::Connection::open(CardDbPath()), "消费表"}})
         for (const auto& row : c->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t)).rows) {
             QStringList cells;
             for (const QVariant& v : row) cells << (v.isNull() ? "<null>" : v.toString());
@@ -80,6 +81,7 @@ void clear() {
     menu()->exec("DELETE FROM 已点菜单表");
     lib()->exec("DELETE FROM libtab");
     lib()->exec("DELETE FROM 帐单表");
+    db::Connection::open(CardDbPath())->exec("DELETE FROM 消费表");
 }
 
 const BanquetMain kMain{108, "8", 41};
@@ -117,6 +119,7 @@ protected:
         for (const char* n : {"f1", "f2", "f3"}) line(n, 50, 105, "5");
         line("loose", 50, 0, "");
         lib()->exec("INSERT INTO 帐单表 (库编号, 帐单编号, 金额, 结帐方式) VALUES (50, '1003', 80, '现金')");
+        db::Connection::open(CardDbPath())->exec("INSERT INTO 消费表 (会员卡号, 金额, 库编号) VALUES ('M1', 30, 50)");
     }
 };
 
@@ -224,6 +227,7 @@ TEST_F(BanquetTest, MergingAnOpenTableMovesItsLinesDepositAndPaymentsOntoTheMain
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(paid.rows[0][0].toLongLong(), 41);
     EXPECT_EQ(paid.rows[0][1].toDouble(), 80);
+    EXPECT_EQ(db::Connection::open(CardDbPath())->scalar("SELECT 库编号 FROM 消费表").toLongLong(), 41);
 
     // Taking it out again takes its own lines along; the deposit stays on the banquet's bill.
     const SplitOutcome s = SplitBanquetTable(105, 41);
@@ -271,7 +275,7 @@ TEST_F(BanquetTest, AFailureAfterAnyWriteOfABanquetStepLeavesEverythingAsItWas) 
          [] { AddBanquetTables(kMain, kDept, "A1,A2", "王", kNow); }, 3},  // two tables, the list
         {"merging an open table",
          [this] { openTablesOf8And5(); },
-         [] { MergeBanquetTables(kMain, kDept, "5"); }, 6},  // table, deposit, lines, payment, libtab, list
+         [] { MergeBanquetTables(kMain, kDept, "5"); }, 7},  // table, deposit, lines, payment, card, libtab, list
         {"taking a table out",
          [this] { banquetOf8(); },
          [] { SplitBanquetTable(102, 41); }, 4},  // libtab, table, lines, list
