@@ -522,3 +522,40 @@ TEST_F(BoardTest, OpensByClassNameAndLeavesOnEscape) {
 }
 
 // Check O1 on the board: the question, No writes nothing, Yes opens the table and selects it again.
+
+// The whole road of a bill on the board: closed with F4 (its bill window shown), then cleared through the
+// settlement dialog, which takes the board's figures, stores the payment and frees the table.
+TEST_F(BoardTest, ABillClosedOnTheBoardIsSettledThroughTheSettlementDialog) {
+    RegisterAreaWindows();
+    const qint64 eight = addTable("8", "满");
+    set(eight, "库编号", 41);
+    db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '8', '大厅')");
+    addLine(41, 2, 60, true, 0);
+    addLine(41, 1, 80, true, 1);
+    Board& w = load();
+    select(w, "8");
+    ui::OnModal("Frm帐单", [](QDialog* d) { d->reject(); });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.MSFlexGrid1_KeyDown(Qt::Key_F4);
+    ASSERT_EQ(cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号 = ?", {eight}).toString(), "结帐");
+
+    QString due;
+    ui::OnModal("Frm收银结帐确认", [&](QDialog* d) {
+        due = d->findChild<QLineEdit*>("Text7")->text();
+        auto* amount = d->findChild<QLineEdit*>("Text9");
+        amount->selectAll();
+        ui::TypeText(amount, "250");
+        d->findChild<ui::XpButton*>("SmartNetXpButton确认")->click();
+    });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton清台_Click();
+    EXPECT_EQ(due, "200");
+    EXPECT_EQ(cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号 = ?", {eight}).toString(), "空");
+    auto lib = db::Connection::open(LibDbPath());
+    EXPECT_EQ(lib->scalar("SELECT 金额 FROM 帐单表 WHERE 库编号 = 41").toDouble(), 200);
+    EXPECT_EQ(lib->scalar("SELECT 价格 FROM libtab WHERE 编号 = 41").toDouble(), 200);
+    EXPECT_EQ(lib->scalar("SELECT count(*) FROM tdrink WHERE 库编号 = 41").toInt(), 2);
+    EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表").toInt(), 0);
+    EXPECT_EQ(w.Text2->text(), "8");
+    EXPECT_TRUE(w.SmartNetXpButton开机->isEnabled());
+}
