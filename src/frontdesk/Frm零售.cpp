@@ -162,7 +162,6 @@ bool Frm零售::Form_Load() {
         return false;
     }
     readLines();
-    SetShow();
     SetColor();
     // Without its pseudo-table and occupancy the counter cannot sell.
     try {
@@ -188,6 +187,7 @@ bool Frm零售::Form_Load() {
             return db::Recordset::query(menu_, DishSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"), {WorkDept});
         });
     }
+    SetShow();  // once both grids have their columns
     SetXSD();
     ValuePrice();
     ShowColor();

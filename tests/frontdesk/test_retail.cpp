@@ -498,6 +498,7 @@ TEST_F(RetailTest, KeysCategoriesSearchesAndFocus) {
     EXPECT_EQ(w.List1->item(26)->text(), "[.K26");
     EXPECT_EQ(w.List1->item(29)->text(), "^.K29");
     EXPECT_EQ(dishesShown(w), QStringList({"D00"}));
+    EXPECT_EQ(w.MSFlexGrid2->colWidthTwips(2), 1800);  // the dish names at the stored width of 零售
     EXPECT_TRUE(w.Opt编码->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), w.Text2);
     w.Opt交互->click();  // shows only
