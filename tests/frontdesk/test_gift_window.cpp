@@ -147,13 +147,13 @@ TEST_F(GiftWindowTest, OpensOnTheOccupancysLinesWithMarksPricesAndWidths) {
     EXPECT_EQ(w.MSFlexGrid1->colAlignmentCode(3), 3);
     EXPECT_EQ(w.MSFlexGrid1->colAlignmentCode(2), 9);
 
-    // The row "赠送": 名称 1800, 份数 700, 单价 1000, 单位 600, 日期 1100, 时间 1000, 台号 800, 折扣 700,
+    // The row "赠送": 名称 1800, 份数 700, 单价 1000, 单位 600, 日期 1300, 时间 1000, 台号 800, 折扣 700,
     // 经办人 900, 备注 1500; every other column hidden.
     for (int c = 0; c < w.MSFlexGrid1->cols(); ++c)
         EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(c) > 0, kShown.count(c) == 1) << c;
     EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(4), 1000);
     EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(10), 800);
-    EXPECT_EQ(w.gridWidth(), 10100 + 500);
+    EXPECT_EQ(w.gridWidth(), 10300 + 500);
 
     EXPECT_EQ(w.statusBar()->panelText(1), kGive);
     EXPECT_EQ(w.statusBar()->panel(1)->width(), ui::TwipsToPixelsX(9000));
@@ -354,7 +354,7 @@ TEST_F(GiftWindowTest, WidthsAreStoredOnlyByEscOrReturn) {
     EXPECT_TRUE(ui::ShownMessages().empty());
 
     Frm菜单赠送& back = openShown();
-    EXPECT_EQ(back.gridWidth(), 10100 + 700 + 500);
+    EXPECT_EQ(back.gridWidth(), 10300 + 700 + 500);
     back.MSFlexGrid1->setColWidthTwips(20, 2000);
     back.SmartNetXpButton返回->click();
     EXPECT_EQ(back.result(), QDialog::Accepted);

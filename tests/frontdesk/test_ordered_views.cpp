@@ -159,9 +159,9 @@ TEST_F(OrderedItemsTest, AnOccupancyWithoutLinesShowsHeadingsOnly) {
     EXPECT_EQ(w->MSFlexGrid1->cols(), 15);
     EXPECT_EQ(w->MSFlexGrid2->rows(), 1);
     EXPECT_EQ(w->MSFlexGrid2->cols(), 6);
-    // 菜单明细 as shipped: 1800+700+600+1000+1000+1000+1100+1000+900+900+800+1500, the two marks, 500.
+    // 菜单明细 as shipped: 1800+700+600+1000+1000+1000+1300+1000+900+900+800+1500, the two marks, 500.
     const int mark = 5 * ui::PixelsToTwipsX(QFontMetrics(w->font()).horizontalAdvance('-'));
-    EXPECT_EQ(w->detailWidth(), 12300 + 2 * mark + 500);
+    EXPECT_EQ(w->detailWidth(), 12500 + 2 * mark + 500);
     EXPECT_NEAR(twipsWide(w->MSFlexGrid1), std::min(w->detailWidth(), twipsWide(w.get()) - 400), 15);
 }
 

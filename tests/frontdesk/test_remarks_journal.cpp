@@ -327,7 +327,7 @@ TEST_F(JournalTest, TheDishStatisticsOpenItByClassName) {
         EXPECT_EQ(first, QStringList({"包房", "B", kDish, "份", "12.50", "2", "2024-03-01", "19:30:00", "王", "李"}));
         EXPECT_EQ(g->colAlignmentCode(5), 6);
         for (int c : {1, 2, 6, 7, 8, 9, 10}) EXPECT_EQ(g->colAlignmentCode(c), 3) << c;
-        EXPECT_EQ(widths(g), QList<int>({0, 1000, 800, 0, 0, 1000, 700, 1100, 1000, 900, 900}));
+        EXPECT_EQ(widths(g), QList<int>({0, 1000, 800, 0, 0, 1000, 700, 1300, 1000, 900, 900}));
         ui::PressKey(d, Qt::Key_Q, Qt::AltModifier);
     });
     EXPECT_TRUE(OpenWindow("Frm流水单", QStringLiteral("流水单")));
@@ -456,7 +456,7 @@ TEST_F(JournalTest, ReturnStoresTheWidthsAndTheNextJournalOpensWithThem) {
     EXPECT_EQ(widthRow(), before);  // 编码 77 and 单位 55 as they were
     Frm流水单 w;
     w.Form_Load();
-    EXPECT_EQ(widths(w.MSFlexGrid1), QList<int>({0, 1500, 800, 0, 0, 1000, 700, 1100, 1000, 1300, 900}));
+    EXPECT_EQ(widths(w.MSFlexGrid1), QList<int>({0, 1500, 800, 0, 0, 1000, 700, 1300, 1000, 1300, 900}));
     // Esc leaves as the return button does.
     w.MSFlexGrid1->setColWidthTwips(2, 600);
     ui::PressKey(w.MSFlexGrid1, Qt::Key_Escape);
