@@ -16,6 +16,7 @@
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm菜单赠送.h"
+#include "frontdesk/Frm触摸交互选择控制.h"
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
@@ -59,4 +60,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm零售", [] { Frm零售::Run(); });
     RegisterWindow("Frm收银台面编辑", [] { Frm收银台面编辑::Run(); });
     RegisterWindow("Frm选择台号", [] { Frm选择台号::Run(); });
+    RegisterWindow("Frm触摸交互选择控制", [] { Frm触摸交互选择控制::Run(); });
 }

@@ -103,6 +103,12 @@ db::Recordset DepartmentTables(const QString& dept, const QStringList& floors) {
     return DepartmentTables(db::Connection::open(CashDbPath()), dept, floors);
 }
 
+db::Recordset EveryDepartmentTable(std::shared_ptr<db::Connection> cash, const QString& dept) {
+    return db::Recordset::query(std::move(cash),
+                                QStringLiteral("SELECT rowid AS rowid, * FROM 台面表 WHERE 部门=? ORDER BY 台号, 编号"),
+                                {dept}, QStringLiteral("台面表"));
+}
+
 bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId) {
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);

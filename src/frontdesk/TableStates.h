@@ -25,6 +25,9 @@ inline const QString kRetailTableNo = QStringLiteral("零售");
 db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept,
                                const QStringList& floors = {});
 db::Recordset DepartmentTables(const QString& dept, const QStringList& floors = {});  // on CashDbPath()
+// Every table of a department as above, the retail counter's row kept in its 台号 place:
+// the touch board lists each row of the department.
+db::Recordset EveryDepartmentTable(std::shared_ptr<db::Connection> cash, const QString& dept);
 
 // Frees one table: 状态 空, its occupancy, reservation and banquet columns cleared;
 // 房间单价 and the table's own columns stay. With sessionId given, only while the
