@@ -15,6 +15,7 @@
 #include "frontdesk/Frm收银台面编辑.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/Frm菜单登入.h"
+#include "frontdesk/Frm触摸点菜.h"
 #include "frontdesk/Frm菜单赠送.h"
 #include "frontdesk/Frm触摸交互选择控制.h"
 #include "frontdesk/Frm零售.h"
@@ -61,4 +62,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银台面编辑", [] { Frm收银台面编辑::Run(); });
     RegisterWindow("Frm选择台号", [] { Frm选择台号::Run(); });
     RegisterWindow("Frm触摸交互选择控制", [] { Frm触摸交互选择控制::Run(); });
+    RegisterWindow("Frm触摸点菜", [] { Frm触摸点菜::Run(); });
 }

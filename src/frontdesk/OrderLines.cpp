@@ -63,7 +63,7 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
 
 qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
                    const QString& handler, const QString& remark, const LineStamp& stamp) {
-    const bool dialog = entry == SaleEntry::QuantityDialog;
+    const bool dialog = entry != SaleEntry::QuickKey;
     QStringList columns{"名称", "份数", "单价", "分类", "单位", "日期", "时间", "输入员", "台号", "确认", "统计日期", "折扣",
                         "部门", "菜单编号", "经办人", "备注", "打印确认", "收银表序号", "库编号"};
     db::Params values{dish.field(QStringLiteral("名称")), qty, dish.field(QStringLiteral("单价")).toDouble(),
@@ -74,6 +74,10 @@ qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qt
     if (dialog) {
         columns << QStringLiteral("成本");
         values.push_back(dish.field(QStringLiteral("成本")).toDouble());
+    }
+    if (entry == SaleEntry::Touch) {
+        columns << QStringLiteral("提成");
+        values.push_back(dish.field(QStringLiteral("提成")));
     }
     auto c = db::Connection::open(MenuDbPath());
     c->exec(QStringLiteral("INSERT INTO 已点菜单表 (%1) VALUES (%2)")

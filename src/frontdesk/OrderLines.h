@@ -45,7 +45,8 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
 // (as the dish holds it) and 菜单编号; 份数 qty, 经办人 and 备注 as given, 打印确认 true. Entered
 // through the quantity dialog it takes the dish's 成本 and waits for the checkout's
 // confirmation; by quick key it is born confirmed, without 成本. No 分类代码, 出品 or 提成.
-enum class SaleEntry { QuantityDialog, QuickKey };
+// Touch ordering's line is the quantity dialog's with the dish's 提成 too.
+enum class SaleEntry { QuantityDialog, QuickKey, Touch };
 qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
                    const QString& handler, const QString& remark, const LineStamp& stamp);
 
