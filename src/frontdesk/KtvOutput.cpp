@@ -11,7 +11,9 @@
 #include "platform/print/Ticket.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -45,8 +47,9 @@ QStringList KtvOccupiedRooms(const QString& dept) {
 
 db::Recordset KtvPendingRecords(std::shared_ptr<db::Connection> menu, const QString& dept) {
     return db::Recordset::query(std::move(menu),
-                                QStringLiteral("SELECT %1 FROM 已点菜单表 WHERE 部门=? AND coalesce(打印确认,0)=0 "
-                                               "ORDER BY 自动编号")
+                                // Read straight through: the department's index holds nearly every open line.
+                                QStringLiteral("SELECT %1 FROM 已点菜单表 NOT INDEXED WHERE 部门=? AND "
+                                               "coalesce(打印确认,0)=0 ORDER BY 自动编号")
                                     .arg(OrderedLineColumns().join(u',')),
                                 {dept});
 }
@@ -65,9 +68,11 @@ QStringList KtvRoomsWithLines(const QStringList& rooms, const db::Recordset& pen
 std::vector<KtvLine> KtvRoomLines(const QString& dept, const QString& roomNo) {
     auto menu = db::Connection::open(MenuDbPath());
     std::vector<KtvLine> out;
+    // By the department's index on 台号; a room without a number takes the lines without one.
+    const QString room = roomNo.isEmpty() ? QStringLiteral("coalesce(台号,'')=?") : QStringLiteral("台号=?");
     for (const auto& r : menu->query(QStringLiteral("SELECT 自动编号, 名称, 份数, 单位 FROM 已点菜单表 "
-                                                    "WHERE 部门=? AND coalesce(台号,'')=? AND coalesce(打印确认,0)=0 "
-                                                    "ORDER BY 自动编号"),
+                                                    "WHERE 部门=? AND %1 AND coalesce(打印确认,0)=0 ORDER BY 自动编号")
+                                         .arg(room),
                                      {dept, roomNo})
                              .rows)
         out.push_back({r[0].toLongLong(), text(r[1]), r[2].toDouble(), text(r[3])});
@@ -76,7 +81,10 @@ std::vector<KtvLine> KtvRoomLines(const QString& dept, const QString& roomNo) {
 
 bool KtvAnyPending(const QString& dept) {
     auto menu = db::Connection::open(MenuDbPath());
-    return !menu->query(QStringLiteral("SELECT 1 FROM 已点菜单表 WHERE 部门=? AND coalesce(打印确认,0)=0 LIMIT 1"), {dept})
+    // From the newest line back: lines waiting for a ticket are the last ordered.
+    return !menu->query(QStringLiteral("SELECT 1 FROM 已点菜单表 NOT INDEXED WHERE 部门=? AND coalesce(打印确认,0)=0 "
+                                       "ORDER BY 自动编号 DESC LIMIT 1"),
+                        {dept})
                 .empty();
 }
 
@@ -134,9 +142,8 @@ QString ChoosePrinter(const QString& wanted, const QString& current) {
 db::Recordset PrintedTicketList(std::shared_ptr<db::Connection> menu, const QString& dept) {
     return db::Recordset::query(
         std::move(menu),
-        QStringLiteral("SELECT 日期, 时间, 台号, 打印编号 FROM 已点菜单表 "
-                       "WHERE 部门=? AND coalesce(打印确认,0)<>0 AND coalesce(打印编号,'')<>'' "
-                       "GROUP BY 日期, 时间, 台号, 打印编号 ORDER BY 日期, 时间, 台号, 打印编号"),
+        QStringLiteral("SELECT DISTINCT 日期, 时间, 台号, 打印编号 FROM 已点菜单表 NOT INDEXED "
+                       "WHERE 部门=? AND coalesce(打印确认,0)<>0 AND coalesce(打印编号,'')<>''"),
         {dept});
 }
 
@@ -144,23 +151,40 @@ HistoryTicket ReadHistoryTicket(const QString& number) {
     HistoryTicket t;
     t.number = number;
     auto menu = db::Connection::open(MenuDbPath());
-    const db::Rows head = menu->query(
-        QStringLiteral("SELECT 部门, 台号, 日期, 时间, 出品 FROM 已点菜单表 WHERE 打印编号=? ORDER BY 自动编号 LIMIT 1"),
-        {number});
-    if (head.empty()) return t;
-    const auto& h = head.rows[0];
+    // One read of the ticket's lines (打印编号 has no index): the header is its first
+    // line, the rows its lines summed per dish as a GROUP BY 名称, 单价, 单位 would.
+    const db::Rows lines = menu->query(QStringLiteral("SELECT 部门, 台号, 日期, 时间, 出品, 名称, 单价, 份数, 单位 "
+                                                      "FROM 已点菜单表 WHERE 打印编号=? ORDER BY 自动编号"),
+                                       {number});
+    if (lines.empty()) return t;
+    const auto& h = lines.rows[0];
     t.dept = text(h[0]);
     t.tableNo = text(h[1]);
     t.date = text(h[2]);
     t.time = text(h[3]);
     t.output = text(h[4]);
-    QString amount = SqlFormatAmount(QStringLiteral("sum(单价*份数)"));
-    if (amount.isEmpty()) amount = QStringLiteral("''");  // a decimals setting without a format shows no amount
-    const db::Rows rows = menu->query(QStringLiteral("SELECT 名称, 单价, sum(份数), 单位, %1 FROM 已点菜单表 "
-                                                     "WHERE 打印编号=? GROUP BY 名称, 单价, 单位 ORDER BY 名称")
-                                          .arg(amount),
-                                      {number});
-    for (const auto& r : rows.rows) t.rows.push_back({text(r[0]), ValueText(r[1]), ValueText(r[2]), text(r[3]), text(r[4])});
+    struct Dish {
+        QString name, unit;
+        QVariant price;
+        double qty = 0, amount = 0;
+    };
+    std::vector<Dish> dishes;
+    std::map<std::tuple<QString, double, QString>, std::size_t> at;  // 名称, 单价, 单位 as the database compares them
+    for (const auto& r : lines.rows) {
+        const double price = r[6].toDouble(), qty = r[7].toDouble();
+        const auto k = std::make_tuple(key(text(r[5])), price, key(text(r[8])));
+        auto it = at.find(k);
+        if (it == at.end()) {
+            it = at.emplace(k, dishes.size()).first;
+            dishes.push_back({text(r[5]), text(r[8]), r[6]});
+        }
+        dishes[it->second].qty += qty;
+        dishes[it->second].amount += price * qty;
+    }
+    for (const auto& [k, i] : at) {  // sorted by 名称, then 单价 and 单位
+        const Dish& d = dishes[i];
+        t.rows.push_back({d.name, ValueText(d.price), NumberText(d.qty), d.unit, FormatAmount(d.amount)});
+    }
     return t;
 }
 

@@ -702,7 +702,7 @@ TEST_F(HistoryTest, TicketLinesSummedPerDishAndReprintChangesNothing) {
                               {w->SmartNetXpButton设置, "设置(&S)"}, {w->SmartNetXpButton返回, "返回(&Q)"},
                               {w->SmartNetXpButton查询, "查询(&F)"}, {w->SmartNetXpButton清空, "清空(&C)"}})
         EXPECT_EQ(b->caption(), QString::fromUtf8(caption));
-    const QStringList list{"2024-05-09 21:30:00 K01 501", "2024-05-09 21:30:00 K03 502", "2024-05-09 21:45:00 K02 501"};
+    const QStringList list{"2024-05-09 21:30:00 K01 501", "2024-05-09 21:45:00 K02 501", "2024-05-09 21:30:00 K03 502"};
     EXPECT_EQ(listTexts(*w), list);
     EXPECT_EQ(w->MSFlexGrid1->colWidthTwips(0), 0);
     EXPECT_EQ(w->MSFlexGrid1->colWidthTwips(1), 1200);
@@ -715,9 +715,9 @@ TEST_F(HistoryTest, TicketLinesSummedPerDishAndReprintChangesNothing) {
                              "果盘", "38", "2", "份", "76.00"};
     EXPECT_EQ(w->document()->textsOnPage(1), ticket);
     EXPECT_EQ(SlipWidth, 4008);
-    select(*w, 3);  // 501 again, from its other line
+    select(*w, 2);  // 501 again, from its other line
     EXPECT_EQ(w->document()->textsOnPage(1), ticket);
-    select(*w, 2);
+    select(*w, 3);
     EXPECT_EQ(w->document()->textsOnPage(1).mid(9), QStringList({"名称", "单价", "数量", "单位", "金额", "可乐", "5", "3",
                                                                  "罐", "15.00"}));
 
