@@ -327,7 +327,7 @@ TEST_F(KtvTest, FailedJobMarksNothingAndTheLinesComeAgain) {
     EXPECT_EQ(w->MSFlexGrid1->rows(), 3);
 
     // A queue that refuses the job.
-    if (printerInstalled("拒收")) {
+    if (printerInstalled("拒收") && qEnvironmentVariableIsEmpty("MOREVA_PRINT_FOLDER")) {
         menuDb()->exec("UPDATE 餐饮打印宽度 SET 打印机='拒收' WHERE 内容='KTV出品单'");
         print::SetPrintFolder({});
         auto refused = station();
