@@ -6,6 +6,8 @@
 #include "app/Frm系统设置本地参数编辑.h"
 #include "app/Areas.h"
 #include "common/Windows.h"
+#include "frontdesk/FrmKTV出品控制.h"
+#include "frontdesk/Frm出品历史记录.h"
 #include "frontdesk/Frm打印ORDER单.h"
 #include "frontdesk/Frm流水单.h"
 #include "frontdesk/Frm帐单.h"
@@ -63,4 +65,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm选择台号", [] { Frm选择台号::Run(); });
     RegisterWindow("Frm触摸交互选择控制", [] { Frm触摸交互选择控制::Run(); });
     RegisterWindow("Frm触摸点菜", [] { Frm触摸点菜::Run(); });
+    RegisterWindow("FrmKTV出品控制", [] { FrmKTV出品控制::Run(); });
+    RegisterWindow("Frm出品历史记录", [] { Frm出品历史记录::Run(); });
 }

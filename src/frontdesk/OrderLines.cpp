@@ -157,6 +157,23 @@ std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const 
     return done;
 }
 
+std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo) {
+    std::vector<qint64> done;
+    db::UnitOfWork u(MenuDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    for (const qint64 id : ids) {
+        c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 确认=1, 打印编号=? "
+                              "WHERE 自动编号=? AND coalesce(打印确认,0)=0"),
+               {ticketNo, id});
+        if (c.changes() == 0) continue;
+        NoteTableWrite(writes);
+        done.push_back(id);
+    }
+    u.commit();
+    return done;
+}
+
 bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler, LineState which) {
     db::UnitOfWork u = linesAndStock();
     db::Connection& c = u.db();

@@ -79,6 +79,11 @@ struct TicketLines {
 std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
                                  const QDateTime& at);
 
+// The lines a KTV ticket printed, marked in one unit of work: 打印确认 and 确认 true
+// and 打印编号 the ticket's number; 日期, 时间 and 统计日期 stay as ordered, and no
+// stock is taken. A line gone or printed meanwhile is skipped. Returns the ids marked.
+std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo);
+
 // Which lines a change or a delete may touch: the open order's only, or any (the retail
 // counter's lines stay editable after their confirmation, until they are settled).
 enum class LineState { Unconfirmed, Any };
