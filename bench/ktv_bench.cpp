@@ -8,6 +8,7 @@
 #include "frontdesk/FrmKTV出品控制.h"
 #include "frontdesk/Frm出品历史记录.h"
 #include "frontdesk/KtvOutput.h"
+#include "frontdesk/TouchTables.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Modal.h"
 
@@ -154,7 +155,25 @@ int main(int argc, char** argv) {
     bench::print("history_ticket_grouped_lines", oursTicket, bareTicket, 5, 2);
     sqlite3_close(bare);
 
+    // The touch board's data work: the department's 200 rooms as cells, then one room's lines and figures.
+    auto cashDb = db::Connection::open(CashDbPath());
+    int position = 0;
+    const double oursTouch = medianMs([&] {
+        if (!ReadTouchBoard(cashDb, menuDb, kDept, 1 + (position++ * 37) % kRooms, QDateTime::currentDateTime()).selected)
+            std::fprintf(stderr, "no room selected\n");
+    });
+    const double bareTouch = medianMs([&] {
+        sqlite3* c = openBare(CashDbPath());
+        bareQuery(c, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? ORDER BY 台号, 编号", {kDept});
+        sqlite3_close(c);
+        sqlite3* m = openBare(MenuDbPath());
+        bareQuery(m, "SELECT * FROM 已点菜单表 WHERE 收银表序号 = ?", {1 + (position++ * 37) % kRooms});
+        sqlite3_close(m);
+    });
+    bench::print("touch_board_draw_and_select_200_rooms", oursTouch, bareTouch, 20, 2);
+
     const bool ok = oursPoll < 10 && oursPollChanged < 10 && oursPollDb <= 2 * barePoll && oursList < 30 && oursList <= 2 * bareList &&
-                    oursListWindow < 30 && oursTicket < 5 && oursTicket <= 2 * bareTicket;
+                    oursListWindow < 30 && oursTicket < 5 && oursTicket <= 2 * bareTicket && oursTouch < 20 &&
+                    oursTouch <= 2 * bareTouch;
     return ok ? 0 : 1;
 }

@@ -477,3 +477,29 @@ TEST_F(TouchBoardTest, MainWindowOpensTheBoardAndEscOrReturnClosesIt) {
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
     }
 }
+
+// Opened and ordered by touch, then confirmed: the lines carry the table's occupancy, so the cashier
+// board shows that table's figures as the touch board does.
+TEST_F(TouchBoardTest, ATableOrderedByTouchShowsTheSameFiguresOnTheCashierBoard) {
+    const qint64 eight = addTable("8");
+    const TouchOpening o = OpenTouchTable(eight, "大厅", "王", kNow);
+    ASSERT_TRUE(o.opened);
+    auto m = menu();
+    m->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 折扣) VALUES ('鱼', 30, '条', '大厅', 0)");
+    db::Recordset dish = db::Recordset::query(m, "SELECT * FROM 菜单表 WHERE 名称='鱼'");
+    dish.moveFirst();
+    const OrderTable table{eight, "8", o.sessionId, "大厅"};
+    const LineStamp stamp{"", "2024-05-10", kNow};
+    const std::vector<qint64> ids{AddSaleLine(dish, table, 2, SaleEntry::Touch, "", "", stamp),
+                                  AddSaleLine(dish, table, 1, SaleEntry::Touch, "", "", stamp)};
+    ConfirmLines(ids, {"2024-05-10", kNow, "小店", ""}, Stock::Leave);
+    EXPECT_EQ(m->scalar("SELECT count(*) FROM 已点菜单表 WHERE 库编号=? AND 确认", {o.sessionId}).toInt(), 2);
+
+    const TouchBoardView touch = ReadTouchBoard(cash(), m, "大厅", 1, kNow);
+    ASSERT_TRUE(touch.selected);
+    EXPECT_EQ(touch.figures.total, 90);
+    Board& w = BoardTest::load();
+    select(w, "8");
+    EXPECT_EQ(w.figures.subtotal, touch.figures.subtotal);
+    EXPECT_EQ(w.figures.total, touch.figures.total);
+}
