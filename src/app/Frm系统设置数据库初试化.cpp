@@ -1,8 +1,8 @@
 #include "app/Frm系统设置数据库初试化.h"
 
+#include "common/DateRange.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "common/dialogs/Frm日期设置.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Help.h"
@@ -193,13 +193,7 @@ void Frm系统设置数据库初试化::SmartNetXpButton删除_Click() {
     ui::Msg(QStringLiteral("历史数据库初始成功!"), QStringLiteral("提示"), ui::Icon::Information);
 }
 
-void Frm系统设置数据库初试化::pickDate(QPushButton* button) {
-    DateSel = QDateTime(QDate::fromString(button->text(), kDateFormat), QTime(0, 0));
-    Frm日期设置::Run();
-    button->setText(DateSel.date().toString(kDateFormat));
-}
-
-void Frm系统设置数据库初试化::Cmd开始日期_Click() { pickDate(Cmd开始日期); }
-void Frm系统设置数据库初试化::Cmd结束日期_Click() { pickDate(Cmd结束日期); }
+void Frm系统设置数据库初试化::Cmd开始日期_Click() { PickDate(Cmd开始日期); }
+void Frm系统设置数据库初试化::Cmd结束日期_Click() { PickDate(Cmd结束日期); }
 void Frm系统设置数据库初试化::SmartNetXpButton帮助_Click() { ui::ShowHelp(kHelpTopic); }
 void Frm系统设置数据库初试化::SmartNetXpButton返回_Click() { reject(); }

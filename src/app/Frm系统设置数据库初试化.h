@@ -32,5 +32,4 @@ public:
 
 private:
     Frm系统设置数据库初试化();
-    void pickDate(QPushButton* button);
 };
