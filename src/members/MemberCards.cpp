@@ -2,13 +2,39 @@
 
 #include "common/Convert.h"
 #include "common/Paths.h"
+#include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+
+#include <cmath>
 
 namespace members {
 
 namespace {
 
+const QString kMain = QStringLiteral("main");
+
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Counts a statement that changed rows, for the fault-injection hook.
+void wrote(db::Connection& c, int& writes) {
+    if (c.changes() > 0) NoteTableWrite(writes);
+}
+
+void storeBalance(db::Connection& c, const QString& cardNo, int& writes) {
+    if (StoreBalance(c, cardNo, kMain)) NoteTableWrite(writes);
+}
+
+std::optional<QString> cardNoOf(db::Connection& c, qint64 cardId, const QString& schema) {
+    const db::Rows r = c.query(QStringLiteral("SELECT 卡号 FROM %1.会员表 WHERE 编号=?").arg(schema), {cardId});
+    if (r.empty()) return std::nullopt;
+    return text(r.rows[0][0]);
+}
+
+bool otherCardHas(db::Connection& c, qint64 cardId, const QString& cardNo, const QString& schema) {
+    return !c.query(QStringLiteral("SELECT 1 FROM %1.会员表 WHERE 卡号=? AND 编号<>? LIMIT 1").arg(schema),
+                    {cardNo, cardId})
+                .empty();
+}
 
 }  // namespace
 
@@ -45,7 +71,173 @@ ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QStri
                .arg(schema),
            {charge.cardNo, QDate::fromString(charge.businessDate, QStringLiteral("yyyy-MM-dd")), charge.dept,
             charge.tableNo, charge.amount, charge.tableCard, charge.sessionId});
+    StoreBalance(c, charge.cardNo, schema);
     return ChargeResult::Done;
+}
+
+bool StoreBalance(db::Connection& c, const QString& cardNo, const QString& schema) {
+    c.exec(QStringLiteral("UPDATE %1.会员表 SET 金额="
+                          "(SELECT coalesce(sum(p.金额),0) FROM %1.预付款 p WHERE p.卡号=?) - "
+                          "(SELECT coalesce(sum(x.金额),0) FROM %1.消费表 x WHERE x.会员卡号=?) "
+                          "WHERE 卡号=?")
+               .arg(schema),
+           {cardNo, cardNo, cardNo});
+    return c.changes() > 0;
+}
+
+QString NextCardNo(const std::optional<QString>& lastCardNo) {
+    if (!lastCardNo) return QStringLiteral("000001");
+    const qint64 next = std::llround(LeadingNumber(*lastCardNo) + 1);
+    const QString digits = QString::number(std::llabs(next)).rightJustified(6, QLatin1Char('0'));
+    return next < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString NextCardNo(db::Connection& c, const QString& schema) {
+    const db::Rows r =
+        c.query(QStringLiteral("SELECT 卡号 FROM %1.会员表 ORDER BY 编号 DESC LIMIT 1").arg(schema));
+    if (r.empty()) return NextCardNo(std::nullopt);
+    return NextCardNo(text(r.rows[0][0]));
+}
+
+NewCard AddCard(const QDate& today) {
+    db::UnitOfWork u(CardDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    NewCard card;
+    card.cardNo = NextCardNo(c, kMain);
+    c.exec(QStringLiteral("INSERT INTO 会员表 (卡号, 性质, 登记日期, 有效日期, 金额, 折扣, 透支限额) "
+                          "VALUES (?,?,?,?,?,?,?)"),
+           {card.cardNo, QStringLiteral("有效"), today, QDate(3010, 1, 1), 0.0, 0.0, 0.0});
+    card.id = c.lastInsertId();
+    wrote(c, writes);
+    u.commit();
+    return card;
+}
+
+std::map<QString, CardFigures> ListedBalances() {
+    auto c = db::Connection::open(CardDbPath());
+    const db::Rows r = c->query(QStringLiteral(
+        "SELECT m.卡号, coalesce(p.s,0), coalesce(x.s,0) FROM (SELECT DISTINCT 卡号 FROM 会员表) m "
+        "LEFT JOIN (SELECT 卡号, sum(金额) s FROM 预付款 GROUP BY 卡号) p ON p.卡号=m.卡号 "
+        "LEFT JOIN (SELECT 会员卡号, sum(金额) s FROM 消费表 GROUP BY 会员卡号) x ON x.会员卡号=m.卡号"));
+    std::map<QString, CardFigures> out;
+    for (const auto& v : r.rows) out[text(v[0])] = CardFigures{v[1].toDouble(), v[2].toDouble()};
+    return out;
+}
+
+qint64 AddTopUp(const QString& cardNo, const QDate& day) {
+    db::UnitOfWork u(CardDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    c.exec(QStringLiteral("INSERT INTO 预付款 (卡号, 日期, 金额) VALUES (?,?,?)"), {cardNo, day, 0.0});
+    const qint64 row = c.lastInsertId();
+    wrote(c, writes);
+    u.commit();
+    return row;
+}
+
+namespace {
+
+std::optional<QString> topUpCardNo(db::Connection& c, qint64 topUpRow) {
+    const db::Rows r = c.query(QStringLiteral("SELECT 卡号 FROM 预付款 WHERE rowid=?"), {topUpRow});
+    if (r.empty()) return std::nullopt;
+    return text(r.rows[0][0]);
+}
+
+}  // namespace
+
+bool ConfirmTopUp(qint64 topUpRow, const QDate& day, double amount) {
+    db::UnitOfWork u(CardDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    const auto cardNo = topUpCardNo(c, topUpRow);
+    if (!cardNo) return false;
+    c.exec(QStringLiteral("UPDATE 预付款 SET 日期=?, 金额=? WHERE rowid=?"), {day, amount, topUpRow});
+    wrote(c, writes);
+    storeBalance(c, *cardNo, writes);
+    u.commit();
+    return true;
+}
+
+bool DeleteTopUp(qint64 topUpRow) {
+    db::UnitOfWork u(CardDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    const auto cardNo = topUpCardNo(c, topUpRow);
+    if (!cardNo) return false;
+    c.exec(QStringLiteral("DELETE FROM 预付款 WHERE rowid=?"), {topUpRow});
+    wrote(c, writes);
+    storeBalance(c, *cardNo, writes);
+    u.commit();
+    return true;
+}
+
+bool DeleteCharge(qint64 chargeId) {
+    db::UnitOfWork u(CardDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    const db::Rows r = c.query(QStringLiteral("SELECT 会员卡号 FROM 消费表 WHERE 编号=?"), {chargeId});
+    if (r.empty()) return false;
+    c.exec(QStringLiteral("DELETE FROM 消费表 WHERE 编号=?"), {chargeId});
+    wrote(c, writes);
+    storeBalance(c, text(r.rows[0][0]), writes);
+    u.commit();
+    return true;
+}
+
+bool CardNoTaken(qint64 cardId, const QString& typedNo) {
+    auto c = db::Connection::open(CardDbPath());
+    return otherCardHas(*c, cardId, typedNo.trimmed(), kMain);
+}
+
+QString DuplicateCardNoText(const QString& typedNo) {
+    return QStringLiteral("卡号<") + typedNo + QStringLiteral(">重复，请重新修改卡号!");
+}
+
+RenumberResult RenumberCard(qint64 cardId, const QString& typedNo) {
+    db::UnitOfWork u(CardDbPath());
+    const RenumberResult result = RenumberCard(u.db(), cardId, typedNo, kMain);
+    if (result == RenumberResult::Done) u.commit();
+    return result;
+}
+
+RenumberResult RenumberCard(db::Connection& c, qint64 cardId, const QString& typedNo, const QString& schema) {
+    const auto oldNo = cardNoOf(c, cardId, schema);
+    if (!oldNo) return RenumberResult::UnknownCard;
+    // Stored as the duplicate check compares it.
+    const QString newNo = typedNo.trimmed();
+    if (otherCardHas(c, cardId, newNo, schema)) return RenumberResult::Duplicate;
+    if (*oldNo == newNo) return RenumberResult::Done;
+    int writes = 0;
+    c.exec(QStringLiteral("UPDATE %1.会员表 SET 卡号=? WHERE 编号=?").arg(schema), {newNo, cardId});
+    wrote(c, writes);
+    // The rows of a number another card still carries are that card's.
+    if (!otherCardHas(c, cardId, *oldNo, schema)) {
+        c.exec(QStringLiteral("UPDATE %1.预付款 SET 卡号=? WHERE 卡号=?").arg(schema), {newNo, *oldNo});
+        wrote(c, writes);
+        c.exec(QStringLiteral("UPDATE %1.消费表 SET 会员卡号=? WHERE 会员卡号=?").arg(schema), {newNo, *oldNo});
+        wrote(c, writes);
+    }
+    if (StoreBalance(c, newNo, schema)) NoteTableWrite(writes);
+    return RenumberResult::Done;
+}
+
+bool DeleteCard(qint64 cardId) {
+    db::UnitOfWork u(CardDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    const auto cardNo = cardNoOf(c, cardId, kMain);
+    if (!cardNo) return false;
+    c.exec(QStringLiteral("DELETE FROM 会员表 WHERE 编号=?"), {cardId});
+    wrote(c, writes);
+    if (!otherCardHas(c, cardId, *cardNo, kMain)) {
+        c.exec(QStringLiteral("DELETE FROM 消费表 WHERE 会员卡号=?"), {*cardNo});
+        wrote(c, writes);
+        c.exec(QStringLiteral("DELETE FROM 预付款 WHERE 卡号=?"), {*cardNo});
+        wrote(c, writes);
+    }
+    u.commit();
+    return true;
 }
 
 }  // namespace members

@@ -1,9 +1,11 @@
 #pragma once
 // Member cards (会员卡.mdb): a card by its number, its balance and charges to it.
-// The balance is never a stored figure: it is the card's top-ups (预付款) less its
-// charges (消费表). No widgets.
+// The balance is the card's top-ups (预付款) less its charges (消费表); 会员表.金额
+// holds a copy of it, stored in the same unit of work as every change of either.
+// No widgets.
 #include <QDate>
 #include <QString>
+#include <map>
 #include <optional>
 
 namespace db {
@@ -41,6 +43,56 @@ enum class ChargeResult { Done, UnknownCard, OverLimit };
 
 // Charges a card inside the caller's unit of work on `c` (会员卡.mdb under `schema`),
 // testing the balance as stored now: a charge another workstation made meanwhile counts.
+// Stores the card's new balance in the same unit of work.
 ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema);
+
+// 会员表.金额 := Σ预付款.金额 − Σ消费表.金额 of every card with that number, inside the
+// caller's unit of work. False when no card has the number (nothing written).
+bool StoreBalance(db::Connection& c, const QString& cardNo, const QString& schema);
+
+// The number a card added after `lastCardNo` (the 卡号 of the card with the highest 编号)
+// receives: its leading number (0 when none) plus 1 as "0#####"; "000001" with no card.
+QString NextCardNo(const std::optional<QString>& lastCardNo);
+QString NextCardNo(db::Connection& c, const QString& schema);
+
+struct NewCard {
+    qint64 id = 0;  // 编号
+    QString cardNo;
+};
+// Adds a card with the next number and the values of a new card, the number read and the
+// row stored in one immediate transaction: two workstations never take one number.
+NewCard AddCard(const QDate& today);
+
+struct CardFigures {
+    double topUps = 0;
+    double charges = 0;
+    double balance() const { return topUps - charges; }
+};
+// The top-ups and charges of every card of 会员表, by card number, in one grouped query.
+std::map<QString, CardFigures> ListedBalances();
+
+// Top-ups by their row (预付款 has no key of its own). Adding one (amount 0) changes no
+// balance; confirming and deleting store it. False when the top-up is gone.
+qint64 AddTopUp(const QString& cardNo, const QDate& day);
+bool ConfirmTopUp(qint64 topUpRow, const QDate& day, double amount);
+bool DeleteTopUp(qint64 topUpRow);
+// A charge of the ledger by its 编号, storing its card's balance.
+bool DeleteCharge(qint64 chargeId);
+
+enum class RenumberResult { Done, Duplicate, UnknownCard };
+// True when a card other than `cardId` has the typed number (compared trimmed).
+bool CardNoTaken(qint64 cardId, const QString& typedNo);
+// Gives the card the typed number, trimmed; refused when another card has it. Its top-ups and
+// charges move to the new number with it, unless another card still carries the old number.
+RenumberResult RenumberCard(qint64 cardId, const QString& typedNo);
+RenumberResult RenumberCard(db::Connection& c, qint64 cardId, const QString& typedNo, const QString& schema);
+// The refusal of a number another card has, naming it as typed.
+QString DuplicateCardNoText(const QString& typedNo);
+
+// Deletes the card's row with its charges and top-ups in one unit of work; the charges and
+// top-ups stay when another card still carries the number. False when the card is gone.
+bool DeleteCard(qint64 cardId);
+// A card just added and cancelled in the editor goes by its own row, the same way.
+inline bool WithdrawCard(qint64 cardId) { return DeleteCard(cardId); }
 
 }  // namespace members
