@@ -151,6 +151,18 @@ TEST_F(MemberStatisticsTest, WindowListsChartsAndTotalsAndRemembersTheStart) {
 
     w.SmartNetXpButton返回_Click();
     EXPECT_EQ(GetCashState(QStringLiteral("会员统计开始日期")), "2026-06-01");
+
+    // Esc in the grid closes and remembers as 返回 does.
+    Frm会员统计 again;
+    again.Form_Load();
+    EXPECT_EQ(again.Cmd开始日期->caption(), "2026-06-01");
+    again.Cmd开始日期->setCaption("2026-02-01");
+    again.show();
+    again.MSFlexGrid1->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(again.MSFlexGrid1, &esc);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(GetCashState(QStringLiteral("会员统计开始日期")), "2026-02-01");
 }
 
 }  // namespace
