@@ -23,6 +23,7 @@
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
+#include "members/Frm会员卡类型编辑.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -67,4 +68,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm触摸点菜", [] { Frm触摸点菜::Run(); });
     RegisterWindow("FrmKTV出品控制", [] { FrmKTV出品控制::Run(); });
     RegisterWindow("Frm出品历史记录", [] { Frm出品历史记录::Run(); });
+    RegisterWindow("Frm会员卡类型编辑", [] { Frm会员卡类型编辑::Run(); });
 }
