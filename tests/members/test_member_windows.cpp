@@ -1,5 +1,5 @@
-// The card types list, on a fresh program folder, opened by class name as
-// the main window opens it.
+// The card types list and the settled bill of a card charge, on a fresh
+// program folder; both opened by class name as their callers open them.
 #include "Fixture.h"
 
 #include "app/Areas.h"
@@ -7,6 +7,7 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "members/Frm会员卡类型编辑.h"
+#include "members/Frm会员消费明细.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -14,6 +15,7 @@
 namespace {
 
 std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
+std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 QStringList column(const ui::FlexGrid* g, int c) {
     QStringList out;
@@ -160,6 +162,88 @@ TEST_F(CardTypesTest, DeleteAsksByNameAndKeepsTheRowNumber) {
     w.SmartNetXpButton删除_Click();
     EXPECT_TRUE(ui::ShownMessages().empty());
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// ---- settled bill
+
+class BillViewTest : public WindowTest {
+protected:
+    void bill(qint64 id, const QString& table) {
+        lib()->exec("INSERT INTO libtab (编号, 台号, 部门, 结束日期, 结束时间, 折扣, 价格, 实收) "
+                    "VALUES (?, ?, '大厅', '2026-12-01', '21:15:00', 90, 188.5, 170)",
+                    {id, table});
+    }
+    void line(const QVariant& id, const QString& name, double amount) {
+        lib()->exec("INSERT INTO tdrink (编号, 名称, 份数, 单价, 价格) VALUES (?, ?, 2, ?, ?)",
+                    {id, name, amount, amount * 2});
+    }
+    static QStringList header(const Frm会员消费明细& w) {
+        QStringList out;
+        for (auto* t : w.Text) out << t->text();
+        return out;
+    }
+};
+
+TEST_F(BillViewTest, ShowsTheBillOfItsOccupancyWithOnlyItsLines) {
+    bill(153, "A1");
+    bill(1530, "B2");
+    line("1530", "啤酒", 10);
+    line("153", "宫保鸡丁", 28);
+    line("0153", "茶", 3);
+    line("153", "米饭", 2);
+    RegisterAreaWindows();
+    for (const QString& id : {QString("153"), QString("  153 ")}) {
+        DetailSessionId = id;
+        bool shown = false;
+        ui::OnModal("Frm会员消费明细", [&](QDialog* d) {
+            shown = true;
+            auto& w = *static_cast<Frm会员消费明细*>(d);
+            EXPECT_EQ(w.windowTitle(), "会员消费明细");
+            EXPECT_EQ(w.FlatBttn退出->text(), "退出 ds&Q");
+            const QStringList labels{"台号", "部门", "日期", "时间", "折扣", "价格", "实收"};
+            for (int i = 0; i < 7; ++i) EXPECT_EQ(w.Label[std::size_t(i)]->text(), labels[i]);
+            EXPECT_EQ(header(w), QStringList({"A1", "大厅", "2026-12-01", "21:15:00", "90", "188.5", "170"}));
+            EXPECT_TRUE(w.Text[0]->isReadOnly());
+            const ui::FlexGrid* g = w.MSFlexGrid1;
+            EXPECT_EQ(g->textMatrix(0, 2), "名称");
+            EXPECT_EQ(g->textMatrix(0, 18), "价格");
+            EXPECT_EQ(column(g, 2), QStringList({"宫保鸡丁", "米饭"}));  // stored order
+            EXPECT_EQ(column(g, 18), QStringList({"56", "4"}));
+            const std::vector<std::tuple<int, int, int>> cols{{2, 2500, 9}, {3, 700, 3}, {4, 800, 6}, {5, 1000, 3},
+                                                              {7, 1000, 3}, {8, 1000, 3}, {9, 800, 3}, {18, 800, 6}};
+            for (auto [c, width, code] : cols) {
+                EXPECT_EQ(g->colWidthTwips(c), width) << c;
+                EXPECT_EQ(g->colAlignmentCode(c), code) << c;
+            }
+            for (int c : {0, 1, 6, 10, 17, 19, 22}) EXPECT_EQ(g->colWidthTwips(c), 0) << c;
+            EXPECT_EQ(g->cols(), 23);
+            EXPECT_EQ(w.focusWidget(), g);
+            ui::PressKey(w.MSFlexGrid1, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(OpenWindow("Frm会员消费明细", QStringLiteral("会员消费明细")));
+        EXPECT_TRUE(shown) << id.toStdString();
+    }
+    EXPECT_TRUE(ui::UnhandledModals().isEmpty());
+}
+
+TEST_F(BillViewTest, AnOccupancyWithoutABillShowsNothingAndTheButtonCloses) {
+    bill(153, "A1");
+    line("153", "宫保鸡丁", 28);
+    line("999", "无主", 1);
+    for (const QString& id : {QString("999"), QString(""), QString("abc"), QString("1530")}) {
+        DetailSessionId = id;
+        Frm会员消费明细 w;
+        w.Form_Load();
+        EXPECT_EQ(header(w), QStringList(7, QString())) << id.toStdString();
+        EXPECT_EQ(w.MSFlexGrid1->rows(), 1) << id.toStdString();
+        EXPECT_TRUE(ui::ShownMessages().empty());
+    }
+    // The exit button closes as Esc does.
+    DetailSessionId = "153";
+    RegisterAreaWindows();
+    ui::OnModal("Frm会员消费明细", [&](QDialog* d) { static_cast<Frm会员消费明细*>(d)->FlatBttn退出->click(); });
+    EXPECT_TRUE(OpenWindow("Frm会员消费明细", QStringLiteral("会员消费明细")));
+    EXPECT_TRUE(ui::UnhandledModals().isEmpty());
 }
 
 }  // namespace
