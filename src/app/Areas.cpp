@@ -24,6 +24,8 @@
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
 #include "members/Frm会员统计.h"
+#include "members/Frm会员卡类型编辑.h"
+#include "members/Frm会员消费明细.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -69,4 +71,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm触摸点菜", [] { Frm触摸点菜::Run(); });
     RegisterWindow("FrmKTV出品控制", [] { FrmKTV出品控制::Run(); });
     RegisterWindow("Frm出品历史记录", [] { Frm出品历史记录::Run(); });
+    RegisterWindow("Frm会员卡类型编辑", [] { Frm会员卡类型编辑::Run(); });
+    RegisterWindow("Frm会员消费明细", [] { Frm会员消费明细::Run(); });
 }

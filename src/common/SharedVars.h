@@ -137,6 +137,7 @@ inline QDateTime DateSel;
 inline QString PrintKey;
 inline QString GridKey;
 inline bool DataChanged = false;
+inline QString DetailSessionId;  // 库编号 of the card charge whose settled bill is shown
 inline bool ConfirmOK = false;
 inline std::int32_t GridRow = 0;
 inline std::int32_t DishId = 0;

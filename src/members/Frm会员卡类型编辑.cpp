@@ -1,0 +1,207 @@
+#include "members/Frm会员卡类型编辑.h"
+
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+
+namespace {
+const char* kTable = "会员类型";
+const char* kColumn = "类型";
+constexpr int kColType = 1;
+const char* kHelpGrid = "回车:编辑     F1:帮助     ESC:返回";
+}  // namespace
+
+void Frm会员卡类型编辑::Run() {
+    Frm会员卡类型编辑 w;
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm会员卡类型编辑::Frm会员卡类型编辑() : ui::Window("Frm会员卡类型编辑", QStringLiteral("会员卡类型编辑")) {
+    setFixedSize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(6400));
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 4800, 750));
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
+    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
+    int x = 120;
+    for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
+        b->setGeometry(ui::TwipsRect(x, 120, 1000, 550));
+        x += 1150;
+    }
+
+    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(ui::TwipsRect(240, 840, 4320, 700));
+    Label1 = new QLabel(QStringLiteral("会员类型"), Frame1);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(ui::TwipsRect(150, 330, 900, 255));
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(ui::TwipsRect(1100, 290, 3050, 300));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(240, 1640, 4320, 4000));
+    MSFlexGrid1->setRows(1);
+    statusBar()->setObjectName("StatusBar1");
+
+    // The list comes first, so it holds the focus when the window is shown.
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, SmartNetXpButton确认);
+
+    // Entering the name box, by key or by mouse, selects and remembers its text.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != Text1) return;
+        entered_ = Text1->text();
+        Text1->selectAll();
+    });
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid1->onFocusIn = [this] { statusBar()->setPanelText(1, QString::fromUtf8(kHelpGrid)); };
+    OnGridEnterEscape(MSFlexGrid1, [this] { enterName(); }, [this] { SmartNetXpButton返回_Click(); });
+    setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(Text1, Qt::Key_Escape, [this] { Text1_Escape(); });
+
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+}
+
+void Frm会员卡类型编辑::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    UseListColours(MSFlexGrid1);
+    // Without the file every action does nothing.
+    card_ = OpenOrTell(CardDbPath());
+    refresh();
+    SetColor();
+    SetShow();
+    MSFlexGrid1->setFocus();
+    MSFlexGrid1_RowColChange();
+    statusBar()->setPanelText(1, QString());
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(5000));
+}
+
+void Frm会员卡类型编辑::refresh() {
+    LoadTable(Dat类型, card_, QString::fromUtf8(kTable));  // stored order: a type just added is last
+    BindRecords(MSFlexGrid1, Dat类型, following_, {QString::fromUtf8(kColumn)});
+    MSFlexGrid1->setColWidthTwips(0, 0);
+    MSFlexGrid1->setColWidthTwips(kColType, 3500);
+}
+
+void Frm会员卡类型编辑::SetShow() {
+    Text1->setText(Dat类型 && Dat类型->hasCurrent() ? Dat类型->text(kColumn) : QString());
+}
+
+void Frm会员卡类型编辑::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColType);
+}
+
+void Frm会员卡类型编辑::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回})
+        b->setFaceColor(MenuColor);
+}
+
+void Frm会员卡类型编辑::MSFlexGrid1_RowColChange() {
+    if (following_ || !hasRows() || !FollowGridRow(MSFlexGrid1, Dat类型)) return;
+    following_ = true;
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
+    SetShow();
+    Adjst();
+    following_ = false;
+}
+
+void Frm会员卡类型编辑::enterName() {
+    // Remembered here as well: a window not yet active reports no focus change.
+    entered_ = Text1->text();
+    ui::Window::focusField(Text1);
+}
+
+void Frm会员卡类型编辑::Text1_Escape() {
+    Text1->setText(entered_);
+    Text1->selectAll();
+}
+
+void Frm会员卡类型编辑::SmartNetXpButton确认_Click() {
+    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Dat类型)) return;
+    const int row = MSFlexGrid1->row();
+    try {
+        Dat类型->edit();
+        Dat类型->setField(kColumn, Text1->text());  // as typed: blanks and repeats included
+        Dat类型->update();
+    } catch (const std::exception& e) {
+        Dat类型->cancelUpdate();
+        ShowDbError(e);
+    }
+    refresh();
+    ReselectRow(MSFlexGrid1, row);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm会员卡类型编辑::SmartNetXpButton添加_Click() {
+    if (!card_) return;
+    qint64 id = 0;
+    try {
+        db::Recordset rs = db::Recordset::table(card_, QString::fromUtf8(kTable));
+        rs.addNew();
+        rs.setField(kColumn, QString(""));
+        rs.update();
+        id = rs.lastAddedId();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        refresh();
+        MSFlexGrid1_RowColChange();
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    refresh();
+    if (!hasRows()) return;
+    // Ours is the last row unless another workstation added one meanwhile.
+    const int found = Dat类型->positionOf(id);
+    MSFlexGrid1->setRow((found >= 0 ? found : Dat类型->recordCount() - 1) + 1);
+    MSFlexGrid1_RowColChange();
+    enterName();
+}
+
+void Frm会员卡类型编辑::SmartNetXpButton删除_Click() {
+    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Dat类型)) return;
+    const int row = MSFlexGrid1->row();
+    // Named by the stored name: that is the row deleted, whatever the box holds now.
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + Dat类型->text(kColumn) + QStringLiteral(">?"),
+                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        MSFlexGrid1_RowColChange();
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    // Cards of this type keep the name they carry.
+    try {
+        Dat类型->deleteCurrent();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    refresh();
+    StayOnRow(MSFlexGrid1, row);
+    MSFlexGrid1->setFocus();
+    MSFlexGrid1_RowColChange();
+    if (!hasRows()) SetShow();
+}
+
+void Frm会员卡类型编辑::SmartNetXpButton返回_Click() {
+    hide();
+    reject();
+}
