@@ -275,6 +275,8 @@ bool Frm收银系统::Form_Load() {
     SetColor();
     ui::SetBackColor(this, FormBackColor);
     resetEntryBoxes();
+    // The board is opened again and again: a 续单 left by the last closed table shown must not stay.
+    SmartNetXpButton结帐->setCaption(QStringLiteral("结帐(&C)"));
     for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, MSFlexGrid5}) g->setGridFontSize(GridFontSize);
     UseListColours(MSFlexGrid1);
     floors_.clear();

@@ -59,6 +59,7 @@ TEST_F(BoardTest, ButtonsFollowTheTablesState) {
     addTable("2", "结帐");
     addTable("3", "坏");
 
+    Board::Instance().SmartNetXpButton结帐->setCaption("续单(&C)");  // left by an earlier opening
     Board& w = load();
     const std::vector<ui::XpButton*> all{w.SmartNetXpButton开机, w.SmartNetXpButton点菜, w.SmartNetXpButton结帐,
                                          w.SmartNetXpButton清台, w.SmartNetXpButton帐单, w.SmartNetXpButton折扣,
