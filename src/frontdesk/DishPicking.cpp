@@ -235,3 +235,19 @@ void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu) {
         // Without the dish the dialog sets no limit.
     }
 }
+
+void BuildButtonBar(QWidget* bar, std::initializer_list<BarButton> buttons) {
+    int x = 100;
+    for (const auto& [member, names] : buttons) {
+        *member = new ui::XpButton(names.first, QString::fromUtf8(names.second), bar);
+        (*member)->setGeometry(ui::TwipsRect(x, 160, 1300, 420));
+        x += 1360;
+    }
+}
+
+void BuildDishGrids(QWidget* window, ui::FlexGrid*& lines, ui::FlexGrid*& dishes) {
+    lines = new ui::FlexGrid("MSFlexGrid1", window);
+    lines->setSelectByRow(true);
+    dishes = new ui::FlexGrid("MSFlexGrid2", window);
+    dishes->setSelectByRow(true);
+}

@@ -45,6 +45,13 @@ struct DishColumn {
 };
 DishColumn BuildDishColumn(QWidget* window);
 
+// The button bar along the top of a dish window: each button created into its member, in order.
+using BarButton = std::pair<ui::XpButton**, std::pair<const char*, const char*>>;  // member, object name, caption
+void BuildButtonBar(QWidget* bar, std::initializer_list<BarButton> buttons);
+
+// The line grid and the dish grid, both selecting whole rows.
+void BuildDishGrids(QWidget* window, ui::FlexGrid*& lines, ui::FlexGrid*& dishes);
+
 // The option of DishInputMode checked, the others not; none for another value.
 void ShowInputMode(const DishColumn& column);
 

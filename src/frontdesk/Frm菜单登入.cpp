@@ -60,7 +60,7 @@ Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLitera
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
-    const std::vector<std::pair<ui::XpButton**, std::pair<const char*, const char*>>> buttons{
+    BuildButtonBar(Frame2, {
         {&SmartNetXpButton份数, {"SmartNetXpButton份数", "修改(&N)"}},
         {&SmartNetXpButton删除, {"SmartNetXpButton删除", "删除(&D)"}},
         {&SmartNetXpButton确认, {"SmartNetXpButton确认", "落单(&R)"}},
@@ -68,22 +68,13 @@ Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLitera
         {&SmartNetXpButton网络打印, {"SmartNetXpButton网络打印", "网络打印(&W)"}},
         {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&E)"}},
         {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
-    };
-    int x = 100;
-    for (const auto& [member, names] : buttons) {
-        *member = new ui::XpButton(names.first, QString::fromUtf8(names.second), Frame2);
-        (*member)->setGeometry(ui::TwipsRect(x, 160, 1300, 420));
-        x += 1360;
-    }
+    });
     // 修改 and 删除 act on the ordered grid's line: pressing them must leave that grid the focus,
     // which alone keeps them enabled.
     SmartNetXpButton份数->setFocusPolicy(Qt::NoFocus);
     SmartNetXpButton删除->setFocusPolicy(Qt::NoFocus);
 
-    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setSelectByRow(true);
-    MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
-    MSFlexGrid2->setSelectByRow(true);
+    BuildDishGrids(this, MSFlexGrid1, MSFlexGrid2);
     column_ = BuildDishColumn(this);
     List1 = column_.categories;
     Frame3 = column_.search;

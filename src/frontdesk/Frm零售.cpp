@@ -54,27 +54,18 @@ Frm零售::Frm零售() : ui::Window("Frm零售", QStringLiteral("零售"), true)
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
-    const std::pair<ui::XpButton**, std::pair<const char*, const char*>> buttons[] = {
+    BuildButtonBar(Frame2, {
         {&SmartNetXpButton删除, {"SmartNetXpButton删除", "删除(&D)"}},
         {&SmartNetXpButton份数, {"SmartNetXpButton份数", "份数(&N)"}},
         {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&E)"}},
         {&SmartNetXpButton结帐, {"SmartNetXpButton结帐", "结帐(&C)"}},
         {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
-    };
-    int x = 100;
-    for (const auto& [member, names] : buttons) {
-        *member = new ui::XpButton(names.first, QString::fromUtf8(names.second), Frame2);
-        (*member)->setGeometry(ui::TwipsRect(x, 160, 1300, 420));
-        x += 1360;
-    }
+    });
     // 删除 and 份数 act on the line grid's line: pressing them leaves that grid the focus.
     SmartNetXpButton份数->setFocusPolicy(Qt::NoFocus);
     SmartNetXpButton删除->setFocusPolicy(Qt::NoFocus);
 
-    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setSelectByRow(true);
-    MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
-    MSFlexGrid2->setSelectByRow(true);
+    BuildDishGrids(this, MSFlexGrid1, MSFlexGrid2);
     column_ = BuildDishColumn(this);
     List1 = column_.categories;
     Frame3 = column_.search;
