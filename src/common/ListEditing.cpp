@@ -82,3 +82,16 @@ void ReselectRow(ui::FlexGrid* grid, int row) {
 void StayOnRow(ui::FlexGrid* grid, int row) {
     if (row >= 1) ReselectRow(grid, row);
 }
+
+qint64 AddEmptyRow(const std::shared_ptr<db::Connection>& c, const QString& table, const QString& column) {
+    db::Recordset rs = db::Recordset::table(c, table);
+    rs.addNew();
+    rs.setField(column, QString(""));
+    rs.update();
+    return rs.lastAddedId();
+}
+
+void SelectRowById(ui::FlexGrid* grid, const db::Recordset& rs, qint64 id) {
+    const int found = rs.positionOf(id);
+    grid->setRow((found >= 0 ? found : rs.recordCount() - 1) + 1);
+}

@@ -47,3 +47,9 @@ bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs);
 void ReselectRow(ui::FlexGrid* grid, int row);
 // After a delete: the same row number, or the new last row; nothing when none is left.
 void StayOnRow(ui::FlexGrid* grid, int row);
+
+// Adds a row whose `column` is the empty text to `table` and returns its row id.
+qint64 AddEmptyRow(const std::shared_ptr<db::Connection>& c, const QString& table, const QString& column);
+// Selects the grid row of row id `id` in `rs` (bound to the grid); the last row when another
+// workstation's change has taken it away.
+void SelectRowById(ui::FlexGrid* grid, const db::Recordset& rs, qint64 id);

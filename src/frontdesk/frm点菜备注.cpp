@@ -144,11 +144,7 @@ void frm点菜备注::SmartNetXpButton添加_Click() {
     if (!menu_) return;
     qint64 id = 0;
     try {
-        db::Recordset rs = db::Recordset::table(menu_, QString::fromUtf8(kTable));
-        rs.addNew();
-        rs.setField(kColumn, QString(""));
-        rs.update();
-        id = rs.lastAddedId();
+        id = AddEmptyRow(menu_, QString::fromUtf8(kTable), QString::fromUtf8(kColumn));
     } catch (const std::exception& e) {
         ShowDbError(e);
         refresh();
@@ -159,8 +155,7 @@ void frm点菜备注::SmartNetXpButton添加_Click() {
     refresh();
     if (!hasRows()) return;
     // Ours is the last row unless another workstation added one meanwhile.
-    const int found = Dat备注->positionOf(id);
-    MSFlexGrid1->setRow((found >= 0 ? found : Dat备注->recordCount() - 1) + 1);
+    SelectRowById(MSFlexGrid1, *Dat备注, id);
     MSFlexGrid1_RowColChange();
     ui::Window::focusField(Text1);
 }

@@ -156,11 +156,7 @@ void Frm会员卡类型编辑::SmartNetXpButton添加_Click() {
     if (!card_) return;
     qint64 id = 0;
     try {
-        db::Recordset rs = db::Recordset::table(card_, QString::fromUtf8(kTable));
-        rs.addNew();
-        rs.setField(kColumn, QString(""));
-        rs.update();
-        id = rs.lastAddedId();
+        id = AddEmptyRow(card_, QString::fromUtf8(kTable), QString::fromUtf8(kColumn));
     } catch (const std::exception& e) {
         ShowDbError(e);
         refresh();
@@ -171,8 +167,7 @@ void Frm会员卡类型编辑::SmartNetXpButton添加_Click() {
     refresh();
     if (!hasRows()) return;
     // Ours is the last row unless another workstation added one meanwhile.
-    const int found = Dat类型->positionOf(id);
-    MSFlexGrid1->setRow((found >= 0 ? found : Dat类型->recordCount() - 1) + 1);
+    SelectRowById(MSFlexGrid1, *Dat类型, id);
     MSFlexGrid1_RowColChange();
     enterName();
 }
