@@ -138,6 +138,9 @@ inline QString PrintKey;
 inline QString GridKey;
 inline bool DataChanged = false;
 inline QString DetailSessionId;  // 库编号 of the card charge whose settled bill is shown
+inline std::int32_t MemberId = 0;  // 编号 of the card the card editor edits
+inline QString TopUpCardNo;        // 卡号 of the card the top-up window books on
+inline std::int32_t ReservationId = 0;  // 编号 of the reservation the reservation editor edits
 inline bool ConfirmOK = false;
 inline std::int32_t GridRow = 0;
 inline std::int32_t DishId = 0;
