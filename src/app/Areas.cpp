@@ -24,6 +24,8 @@
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
 #include "members/Frm会员统计.h"
+#include "members/Frm会员管理.h"
+#include "members/Frm会员编辑.h"
 #include "members/Frm会员卡类型编辑.h"
 #include "members/Frm会员消费明细.h"
 #include "setup/Frm系统设置出品定义.h"
@@ -73,4 +75,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm出品历史记录", [] { Frm出品历史记录::Run(); });
     RegisterWindow("Frm会员卡类型编辑", [] { Frm会员卡类型编辑::Run(); });
     RegisterWindow("Frm会员消费明细", [] { Frm会员消费明细::Run(); });
+    RegisterWindow("Frm会员管理", [] { Frm会员管理::Run(); });
+    RegisterWindow("Frm会员编辑", [] { Frm会员编辑::Run(); });
 }

@@ -1,0 +1,271 @@
+#include "members/Frm会员编辑.h"
+
+#include "common/DateRange.h"
+#include "common/ListEditing.h"
+#include "common/NumberField.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "members/MemberCards.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetText.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <algorithm>
+
+namespace {
+
+constexpr int kRowHeight = 440, kFirstRow = 300;
+
+// Stored as typed; an empty box is the empty text, never Null.
+QString typed(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+QString typed(const QLineEdit* box) { return typed(box->text()); }
+
+QString columnText(const db::Recordset& rs, const char* column) { return rs.text(QString::fromUtf8(column)); }
+
+QString numberText(const db::Recordset& rs, const char* column) {
+    const QVariant v = rs.field(QString::fromUtf8(column));
+    return NumberText(v.isNull() ? 0.0 : v.toDouble());
+}
+
+QStringList columnValues(const std::optional<db::Recordset>& rs, const QString& column) {
+    QStringList out;
+    if (!rs) return out;
+    const int k = rs->fieldIndex(column);
+    if (k < 0) return out;
+    for (const auto& row : rs->rows()) out << ValueText(row[std::size_t(k)]);
+    return out;
+}
+
+}  // namespace
+
+void Frm会员编辑::Run() {
+    Frm会员编辑 w;
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm会员编辑::Frm会员编辑() : ui::Window("Frm会员编辑", QStringLiteral("会员编辑")) {
+    setFixedSize(ui::TwipsToPixelsX(5400), ui::TwipsToPixelsY(6500));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(ui::TwipsRect(120, 60, 5160, 5100));
+
+    int row = 0;
+    auto label = [&](const char* name, const char* caption) {
+        auto* l = new QLabel(QString::fromUtf8(caption), Frame1);
+        l->setObjectName(name);
+        l->setGeometry(ui::TwipsRect(200, kFirstRow + row * kRowHeight + 30, 950, 300));
+        return l;
+    };
+    auto place = [&](QWidget* field) {
+        field->setGeometry(ui::TwipsRect(1200, kFirstRow + row * kRowHeight, 3700, 340));
+        ++row;
+    };
+    auto text = [&](const char* name) {
+        auto* t = new QLineEdit(Frame1);
+        t->setObjectName(name);
+        place(t);
+        return t;
+    };
+    Label1 = label("Label1", "卡    号");
+    Text1 = text("Text1");
+    Label2 = label("Label2", "姓    名");
+    Text2 = text("Text2");
+    Label3 = label("Label3", "单    位");
+    Text3 = text("Text3");
+    Label4 = label("Label4", "电    话");
+    Text6 = text("Text6");
+    Label5 = label("Label5", "备    注");
+    Text4 = text("Text4");
+    Label6 = label("Label6", "折    扣");
+    Text5 = text("Text5");
+    Label7 = label("Label7", "透支限额");
+    Text7 = text("Text7");
+    Label8 = label("Label8", "类    型");
+    DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
+    place(DBCombo1);
+    Label9 = label("Label9", "性    质");
+    DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
+    place(DBCombo2);
+    Label10 = label("Label10", "登记日期");
+    DTPicker1 = new ui::DatePicker("DTPicker1", Frame1);
+    place(DTPicker1);
+    Label11 = label("Label11", "有效日期");
+    DTPicker2 = new ui::DatePicker("DTPicker2", Frame1);
+    place(DTPicker2);
+
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), this);
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(1300, 5350, 1100, 450));
+    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), this);
+    SmartNetXpButton取消->setGeometry(ui::TwipsRect(3000, 5350, 1100, 450));
+
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Text6);
+    setTabOrder(Text6, Text4);
+    setTabOrder(Text4, Text5);
+    setTabOrder(Text5, Text7);
+    setTabOrder(Text7, DBCombo1);
+    setTabOrder(DBCombo1, DBCombo2);
+    setTabOrder(DBCombo2, DTPicker1);
+    setTabOrder(DTPicker1, DTPicker2);
+    setTabOrder(DTPicker2, SmartNetXpButton确认);
+    setTabOrder(SmartNetXpButton确认, SmartNetXpButton取消);
+
+    // Enter or Down to the next field, Up to the previous one, Esc puts back the text held on entry.
+    QLineEdit* texts[] = {Text1, Text2, Text3, Text6, Text4, Text5, Text7};
+    fields_ = {Text1, Text2, Text3, Text6, Text4, Text5, Text7, DBCombo1};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        QWidget* next = fields_[i + 1];
+        setFieldKey(texts[i], Qt::Key_Return, [next] { focusField(next); });
+        setFieldKey(texts[i], Qt::Key_Down, [next] { focusField(next); });
+        if (i > 0) {
+            QWidget* prev = texts[i - 1];
+            setFieldKey(texts[i], Qt::Key_Up, [prev] { focusField(prev); });
+        }
+    }
+    setFieldKey(DBCombo1, Qt::Key_Return, [this] { focusField(Text1); });
+    setFieldKey(DBCombo1, Qt::Key_F3, [this] { focusField(Text4); });
+    for (QWidget* f : fields_) setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* w = now; w && w != this; w = w->parentWidget())
+            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
+                remember(w);
+                return;
+            }
+    });
+
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+}
+
+void Frm会员编辑::Form_Load() {
+    DataChanged = false;
+    ui::SetBackColor(this, FormBackColor);
+    for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton取消}) b->setFaceColor(FormBackColor);
+
+    if (auto card = OpenOrTell(CardDbPath())) {
+        LoadTable(Dat类型, card, QStringLiteral("会员类型"));
+        LoadTable(Dat性质, card, QStringLiteral("会员性质"));
+        LoadRecords(Dat会员, [&] {
+            return db::Recordset::query(card, QStringLiteral("SELECT * FROM 会员表 WHERE 编号=?"), {MemberId});
+        });
+    }
+    DBCombo1->fill(columnValues(Dat类型, QStringLiteral("类型")));
+    DBCombo2->fill(columnValues(Dat性质, QStringLiteral("性质")));
+
+    const bool found = Dat会员 && Dat会员->recordCount() > 0;
+    if (found) Dat会员->moveFirst();
+    const db::Recordset* r = found ? &*Dat会员 : nullptr;
+    auto textOf = [r](const char* column) { return r ? columnText(*r, column) : QString(); };
+    Text1->setText(textOf("卡号"));
+    Text2->setText(textOf("姓名"));
+    Text3->setText(textOf("单位"));
+    Text6->setText(textOf("联系电话"));
+    Text4->setText(textOf("备注"));
+    Text5->setText(r ? numberText(*r, "折扣") : QString());
+    Text7->setText(r ? numberText(*r, "透支限额") : QString());
+    DBCombo1->setText(textOf("类型"));
+    DBCombo2->setText(textOf("性质"));
+    const QDate registered = ReadDateText(textOf("登记日期"));
+    DTPicker1->setValue(registered.isValid() ? registered : QDate::currentDate());
+    const QDate valid = ReadDateText(textOf("有效日期"));
+    DTPicker2->setValue(valid.isValid() ? valid : QDate(2020, 1, 1));
+
+    SetColor();
+    // Remembered here as well: a window not yet active reports no focus change.
+    Text1->setFocus();
+    remember(Text1);
+}
+
+void Frm会员编辑::SetColor() { ui::SetBackColor(Frame1, AreaColor); }
+
+void Frm会员编辑::remember(QWidget* field) {
+    if (auto* e = qobject_cast<QLineEdit*>(field)) {
+        entered_ = e->text();
+        e->selectAll();
+    } else if (auto* c = dynamic_cast<ui::DataCombo*>(field)) {
+        entered_ = c->text();
+    }
+}
+
+void Frm会员编辑::restore(QWidget* field) {
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(entered_);
+    else if (auto* c = dynamic_cast<ui::DataCombo*>(field)) c->setText(entered_);
+    focusField(field);
+}
+
+void Frm会员编辑::refuseNumber() {
+    ui::Msg(members::DuplicateCardNoText(Text1->text()), QStringLiteral("选择"), ui::Icon::Question);
+    focusField(Text1);
+}
+
+bool Frm会员编辑::numberFree() {
+    try {
+        if (!members::CardNoTaken(MemberId, Text1->text())) return true;
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return false;
+    }
+    refuseNumber();
+    return false;
+}
+
+void Frm会员编辑::SmartNetXpButton确认_Click() {
+    if (!numberFree()) return;
+    const NumberRule rule{.leading = true, .required = false};
+    const std::optional<double> discount = NumberFieldValue(Text5, Label6, rule);
+    if (!discount) return;
+    const std::optional<double> limit = NumberFieldValue(Text7, Label7, rule);
+    if (!limit) return;
+
+    members::RenumberResult result = members::RenumberResult::UnknownCard;
+    try {
+        // The number (trimmed, with its top-ups and charges) and the other fields in one transaction.
+        db::UnitOfWork u(CardDbPath());
+        result = members::RenumberCard(u.db(), MemberId, Text1->text(), QStringLiteral("main"));
+        if (result == members::RenumberResult::Done) {
+            u.db().exec(QStringLiteral("UPDATE 会员表 SET 姓名=?, 单位=?, 联系电话=?, 备注=?, 折扣=?, 类型=?, 性质=?, "
+                                       "透支限额=?, 登记日期=?, 有效日期=? WHERE 编号=?"),
+                        {typed(Text2), typed(Text3), typed(Text6), typed(Text4), *discount, typed(DBCombo1->text()),
+                         typed(DBCombo2->text()), *limit, DTPicker1->value(), DTPicker2->value(), MemberId});
+            u.commit();
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    if (result == members::RenumberResult::Duplicate) {
+        // Another workstation gave a card this number since the check.
+        refuseNumber();
+        return;
+    }
+    // Stored, or the card is gone meanwhile: the list reads again either way.
+    DataChanged = true;
+    hide();
+    accept();
+}
+
+void Frm会员编辑::SmartNetXpButton取消_Click() {
+    // The check runs here too: a new card must not be left carrying another card's number.
+    bool taken = false;
+    try {
+        taken = members::CardNoTaken(MemberId, Text1->text());
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // nothing is stored on leaving, so the file's trouble does not keep the dialog open
+    }
+    if (taken) {
+        refuseNumber();
+        return;
+    }
+    DataChanged = false;
+    hide();
+    reject();
+}
