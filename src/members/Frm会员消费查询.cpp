@@ -252,9 +252,9 @@ void Frm会员消费查询::Adjst() {
 
 void Frm会员消费查询::MSFlexGrid1_RowColChange() {
     if (following_ || Dat消费.count() == 0) return;
-    const int n = MSFlexGrid1->row();
-    if (n < 1 || n > Dat消费.count()) return;
-    current_ = n - 1;
+    GridRow = MSFlexGrid1->row();
+    if (GridRow < 1 || GridRow > Dat消费.count()) return;
+    current_ = GridRow - 1;
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
 }
