@@ -16,7 +16,8 @@ CREATE TABLE 会员表 (
     透支限额 DOUBLE DEFAULT 0,
     备注 TEXT COLLATE NOCASE
 );
-CREATE INDEX 会员表_卡号 ON 会员表 (卡号);
+-- With the type, so the charges of a range are totalled by type from the index alone.
+CREATE INDEX 会员表_卡号_类型 ON 会员表 (卡号, 类型);
 
 CREATE TABLE 会员类型 (
     类型 TEXT COLLATE NOCASE
@@ -36,7 +37,8 @@ CREATE TABLE 预付款 (
     日期 DATETEXT,
     金额 DOUBLE DEFAULT 0
 );
-CREATE INDEX 预付款_卡号 ON 预付款 (卡号);
+-- With the amount, so a card's sum reads the index alone.
+CREATE INDEX 预付款_卡号_金额 ON 预付款 (卡号, 金额);
 
 -- Card charges written by settlement; grids bind by position.
 CREATE TABLE 消费表 (
@@ -49,5 +51,5 @@ CREATE TABLE 消费表 (
     台卡号 TEXT COLLATE NOCASE,
     库编号 INTEGER
 );
-CREATE INDEX 消费表_会员卡号 ON 消费表 (会员卡号);
+CREATE INDEX 消费表_会员卡号_金额 ON 消费表 (会员卡号, 金额);
 CREATE INDEX 消费表_消费日期 ON 消费表 (消费日期);

@@ -1,12 +1,41 @@
 #include "members/MemberStatistics.h"
 
 #include "common/Paths.h"
-#include "platform/db/Database.h"
 
 #include <algorithm>
 #include <map>
 
 namespace members {
+
+namespace {
+
+// The join and the conditions of every charge query, for the slice [first, last].
+// 消费日期 may carry a time after the day: the upper bound is the next day, excluded.
+QString ChargeConditions(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
+    QString sql = QStringLiteral(
+        " FROM 会员表 m JOIN 消费表 x ON m.卡号 = x.会员卡号 WHERE x.消费日期 >= ? AND x.消费日期 < ?");
+    params.push_back(first);
+    params.push_back(last.addDays(1));
+    auto like = [&](const char* column, const QString& text, bool anywhere) {
+        if (text.isEmpty()) return;
+        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QString::fromUtf8(column));
+        const QString contains = db::ContainsPattern(text);  // "%text%", % _ \ escaped
+        params.push_back(anywhere ? contains : contains.mid(1));
+    };
+    auto equal = [&](const char* column, const QString& text) {
+        if (text.isEmpty()) return;
+        sql += QStringLiteral(" AND %1 = ?").arg(QString::fromUtf8(column));
+        params.push_back(text);
+    };
+    like("m.卡号", f.cardNo, false);
+    like("m.单位", f.unit, true);
+    like("m.姓名", f.name, true);
+    equal("m.类型", f.type);
+    equal("x.部门", f.dept);
+    return sql;
+}
+
+}  // namespace
 
 std::vector<std::pair<QDate, QDate>> MonthSlices(const QDate& from, const QDate& to) {
     std::vector<std::pair<QDate, QDate>> out;
@@ -20,19 +49,18 @@ std::vector<std::pair<QDate, QDate>> MonthSlices(const QDate& from, const QDate&
     return out;
 }
 
-ChargeStatistics ChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept) {
-    // 消费日期 may carry a time after the day: the upper bound is the next day, excluded.
-    QString sql = QStringLiteral(
-        "SELECT m.类型, sum(x.金额) FROM 会员表 m JOIN 消费表 x ON m.卡号 = x.会员卡号 "
-        "WHERE x.消费日期 >= ? AND x.消费日期 < ?");
-    if (!dept.isEmpty()) sql += QStringLiteral(" AND x.部门 = ?");
-    sql += QStringLiteral(" GROUP BY m.类型");
+QString TypeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
+    return QStringLiteral("SELECT m.类型, sum(x.金额)") + ChargeConditions(f, first, last, params) +
+           QStringLiteral(" GROUP BY m.类型");
+}
 
+ChargeStatistics ChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept) {
+    const ChargeFilter f{.from = from, .to = to, .dept = dept};
     // Keyed as 类型 compares (NOCASE), so the merge groups as one query over the range would.
     std::map<QString, TypeTotal> merged;
     for (const auto& [first, last] : MonthSlices(from, to)) {
-        db::Params args{first, last.addDays(1)};
-        if (!dept.isEmpty()) args.push_back(dept);
+        db::Params args;
+        const QString sql = TypeTotalsSql(f, first, last, args);
         for (const auto& row : c.query(sql, args).rows) {
             const QString type = row[0].isNull() ? QString() : row[0].toString();
             auto [it, added] = merged.try_emplace(type.toLower(), TypeTotal{type, 0});
@@ -50,6 +78,40 @@ ChargeStatistics ChargesByCardType(db::Connection& c, const QDate& from, const Q
 ChargeStatistics ChargesByCardType(const QDate& from, const QDate& to, const QString& dept) {
     auto c = db::Connection::open(CardDbPath());
     return ChargesByCardType(*c, from, to, dept);
+}
+
+const QStringList& ChargeColumns() {
+    static const QStringList columns{"卡号", "性质", "姓名", "单位", "类型", "消费日期", "部门", "金额", "库编号"};
+    return columns;
+}
+
+double ChargeList::total() const {
+    double sum = 0;
+    for (const auto& row : rows) sum += row[kChargeAmount].toDouble();
+    return sum;
+}
+
+QString ListChargesSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
+    // The date index gives the order by itself.
+    return QStringLiteral("SELECT m.卡号, m.性质, m.姓名, m.单位, m.类型, x.消费日期, x.部门, x.金额, x.库编号") +
+           ChargeConditions(f, first, last, params) + QStringLiteral(" ORDER BY x.消费日期, x.编号");
+}
+
+ChargeList ListCharges(db::Connection& c, const ChargeFilter& f) {
+    ChargeList out;
+    for (const auto& [first, last] : MonthSlices(f.from, f.to)) {
+        db::Params args;
+        const QString sql = ListChargesSql(f, first, last, args);
+        db::Rows slice = c.query(sql, args);
+        out.rows.insert(out.rows.end(), std::make_move_iterator(slice.rows.begin()),
+                        std::make_move_iterator(slice.rows.end()));
+    }
+    return out;
+}
+
+ChargeList ListCharges(const ChargeFilter& f) {
+    auto c = db::Connection::open(CardDbPath());
+    return ListCharges(*c, f);
 }
 
 }  // namespace members

@@ -1,14 +1,14 @@
 #pragma once
-// The card charges (消费表) of a date range totalled by the charged card's type
-// (会员表.类型). No widgets.
+// The card charges (消费表) of a date range, each with its card (会员表): listed
+// with their card's data, or totalled by the card's type (类型). No widgets.
+#include "platform/db/Database.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace members {
 
@@ -28,6 +28,38 @@ struct ChargeStatistics {
 // file for long.
 ChargeStatistics ChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept);
 ChargeStatistics ChargesByCardType(const QDate& from, const QDate& to, const QString& dept);  // on CardDbPath()
+
+// Which charges a query takes: from `from` to `to`, both days included; each
+// text condition only when it is not empty, typed text matched literally
+// (% and _ are no wildcards). Charges of a number no card carries never count.
+struct ChargeFilter {
+    QDate from{}, to{};
+    QString cardNo{};  // 会员表.卡号 begins with
+    QString unit{};    // 会员表.单位 contains
+    QString name{};    // 会员表.姓名 contains
+    QString type{};    // 会员表.类型 equals
+    QString dept{};    // 消费表.部门 equals
+};
+
+// The charges one by one, in the order of ChargeColumns(): 卡号, 性质, 姓名, 单位,
+// 类型 of the card, 消费日期, 部门, 金额 (消费表.金额, never the card's balance) and
+// 库编号 of the charge.
+struct ChargeList {
+    std::vector<std::vector<QVariant>> rows;  // by day, in the order they were charged
+    int count() const { return int(rows.size()); }
+    double total() const;  // Σ 消费表.金额 of the rows
+};
+const QStringList& ChargeColumns();
+constexpr int kChargeAmount = 7, kChargeSession = 8;  // positions in a row
+
+// Read a calendar month at a time, like the totals.
+ChargeList ListCharges(db::Connection& c, const ChargeFilter& f);
+ChargeList ListCharges(const ChargeFilter& f);  // on CardDbPath()
+
+// The statements of one slice [first, last] of ListCharges and of ChargesByCardType,
+// with their values: what each month's read runs.
+QString ListChargesSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params);
+QString TypeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params);
 
 // The calendar-month pieces of [from, to]; none when the range is empty or a date invalid.
 std::vector<std::pair<QDate, QDate>> MonthSlices(const QDate& from, const QDate& to);

@@ -1,0 +1,208 @@
+// The member windows on two years of a busy venue: 5,000 cards, 150,000 charges
+// and 20,000 top-ups. The card list with its balances as the card list and the
+// ledger read it on opening, the consumption query of one month and the
+// statistics of one year. Prints our time beside bare SQLite stepping the same
+// statements over the same rows.
+#include "BoardData.h"
+#include "common/DbFiles.h"
+#include "common/SharedVars.h"
+#include "members/Frm会员消费查询.h"
+#include "members/MemberCards.h"
+#include "members/MemberStatistics.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Modal.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kCards = 5000, kCharges = 150000, kTopUps = 20000, kDays = 730, kTypes = 5, kDeptCount = 4;
+constexpr double kListTargetMs = 200, kQueryTargetMs = 150, kTargetRatio = 1.5;
+const QDate kFirstDay(2025, 1, 1);
+
+// Bulk rows through one prepared statement in one transaction.
+void bulk(const QString& path, const char* sql, int n, const std::function<void(sqlite3_stmt*, int)>& bind) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (int i = 0; i < n; ++i) {
+        bind(st, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void text(sqlite3_stmt* st, int col, const QString& s) {
+    const QByteArray b = s.toUtf8();
+    sqlite3_bind_text(st, col, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+QString cardNo(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')); }
+
+// Settlement charges in the order of the days; a card's charges spread over the two years.
+void fillCards() {
+    bulk(CardDbPath(),
+         "INSERT INTO 会员表 (卡号, 性质, 姓名, 单位, 登记日期, 联系电话, 有效日期, 类型, 金额, 折扣, 透支限额, 备注) "
+         "VALUES (?, '有效', ?, ?, '2024-12-01', '13800000000', '3010-01-01', ?, 500, 0, 0, '')",
+         kCards, [](sqlite3_stmt* st, int i) {
+             text(st, 1, cardNo(i));
+             text(st, 2, QStringLiteral("会员%1").arg(i));
+             text(st, 3, QStringLiteral("单位%1").arg(i % 300));
+             text(st, 4, QStringLiteral("类型%1").arg(i % kTypes));
+         });
+    bulk(CardDbPath(),
+         "INSERT INTO 消费表 (会员卡号, 消费日期, 部门, 台面, 金额, 台卡号, 库编号) VALUES (?, ?, ?, ?, ?, '', ?)",
+         kCharges, [](sqlite3_stmt* st, int i) {
+             text(st, 1, cardNo(int((qint64(i) * 7919) % kCards)));
+             text(st, 2, kFirstDay.addDays(qint64(i) * kDays / kCharges).toString("yyyy-MM-dd"));
+             text(st, 3, QStringLiteral("部门%1").arg(i % kDeptCount));
+             text(st, 4, QString::number(1 + i % 300));
+             sqlite3_bind_double(st, 5, 20 + i % 300);
+             sqlite3_bind_int64(st, 6, 100000 + i);
+         });
+    bulk(CardDbPath(), "INSERT INTO 预付款 (卡号, 日期, 金额) VALUES (?, ?, 1000)", kTopUps, [](sqlite3_stmt* st, int i) {
+        text(st, 1, cardNo(int((qint64(i) * 104729) % kCards)));
+        text(st, 2, kFirstDay.addDays(qint64(i) * kDays / kTopUps).toString("yyyy-MM-dd"));
+    });
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(CardDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+struct Statement {
+    QByteArray sql;
+    db::Params params;
+};
+
+double bareMs(sqlite3* db, const std::vector<Statement>& statements) {
+    return medianMs([&] {
+        for (const Statement& s : statements) bareQuery(db, s.sql.constData(), s.params);
+    });
+}
+
+// The grouped balances as ListedBalances reads them.
+const char* kBalancesSql =
+    "SELECT m.卡号, coalesce(p.s,0), coalesce(x.s,0) FROM (SELECT DISTINCT 卡号 FROM 会员表) m "
+    "LEFT JOIN (SELECT 卡号, sum(金额) s FROM 预付款 GROUP BY 卡号) p ON p.卡号=m.卡号 "
+    "LEFT JOIN (SELECT 会员卡号, sum(金额) s FROM 消费表 GROUP BY 会员卡号) x ON x.会员卡号=m.卡号";
+
+void explain(sqlite3* db, const Statement& s) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + s.sql).constData(), -1, &st, nullptr);
+    for (int i = 0; i < int(s.params.size()); ++i) {
+        const QByteArray b = s.params[std::size_t(i)].toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        std::fprintf(stderr, "  plan: %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetTestMode(true);
+    QTemporaryDir dir;
+    FreshProgramFolder(dir.path());
+    fillCards();
+    Decimals = 2;
+
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(CardDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    bool ok = true;
+    auto judge = [&](const char* figure, double ours, double bareTime, double target) {
+        print(figure, ours, bareTime, target, kTargetRatio);
+        ok = ok && ours < target && ours <= kTargetRatio * bareTime;
+    };
+    const bool plans = argc > 1 && QByteArray(argv[1]) == "--plans";
+
+    // The card list and the ledger's card list with empty filters: the cards, then every card's
+    // top-ups and charges in one grouped query.
+    const struct {
+        const char *figure, *sql;
+    } lists[] = {
+        {"card_list_5000_cards_with_balances", "SELECT * FROM 会员表 ORDER BY 编号"},
+        {"ledger_card_list_5000_cards_with_balances", "SELECT * FROM 会员表 WHERE 卡号 <> ''"},
+    };
+    for (const auto& l : lists) {
+        int cards = 0;
+        std::size_t balances = 0;
+        const double ours = medianMs([&] {
+            auto c = db::Connection::open(CardDbPath());
+            cards = db::Recordset::query(c, QString::fromUtf8(l.sql)).recordCount();
+            balances = members::ListedBalances().size();
+        });
+        if (cards != kCards || balances != std::size_t(kCards))
+            std::fprintf(stderr, "%s: %d cards, %zu balances\n", l.figure, cards, balances);
+        const std::vector<Statement> statements{{l.sql, {}}, {kBalancesSql, {}}};
+        if (plans)
+            for (const Statement& s : statements) explain(bare, s);
+        judge(l.figure, ours, bareMs(bare, statements), kListTargetMs);
+    }
+
+    // The consumption query of one month, every filter empty, as the window runs it.
+    {
+        const members::ChargeFilter month{.from = QDate(2026, 3, 1), .to = QDate(2026, 3, 31)};
+        members::ChargeList list;
+        const double ours = medianMs([&] { list = members::ListCharges(month); });
+        std::vector<Statement> statements;
+        for (const auto& [first, last] : members::MonthSlices(month.from, month.to)) {
+            Statement s;
+            s.sql = members::ListChargesSql(month, first, last, s.params).toUtf8();
+            statements.push_back(std::move(s));
+        }
+        for (Statement& s : statements)
+            for (QVariant& v : s.params) v = v.toDate().toString("yyyy-MM-dd");  // bound as the text they are
+        if (plans) explain(bare, statements.front());
+        std::fprintf(stderr, "charge_query_one_month: %d charges, total %.0f\n", list.count(), list.total());
+        judge("charge_query_one_month", ours, bareMs(bare, statements), kQueryTargetMs);
+    }
+
+    // The statistics of one year: twelve monthly grouped reads, merged.
+    {
+        const QDate from(2025, 1, 1), to(2025, 12, 31);
+        members::ChargeStatistics stats;
+        const double ours = medianMs([&] { stats = members::ChargesByCardType(from, to, {}); });
+        std::vector<Statement> statements;
+        const members::ChargeFilter f{.from = from, .to = to};
+        for (const auto& [first, last] : members::MonthSlices(from, to)) {
+            Statement s;
+            s.sql = members::TypeTotalsSql(f, first, last, s.params).toUtf8();
+            for (QVariant& v : s.params) v = v.toDate().toString("yyyy-MM-dd");
+            statements.push_back(std::move(s));
+        }
+        if (plans) explain(bare, statements.front());
+        if (stats.rows.size() != std::size_t(kTypes)) std::fprintf(stderr, "statistics: %zu types\n", stats.rows.size());
+        judge("statistics_one_year", ours, bareMs(bare, statements), kQueryTargetMs);
+        // One grouped statement over the whole year, for comparison with the monthly reads.
+        Statement whole;
+        whole.sql = members::TypeTotalsSql(f, from, to, whole.params).toUtf8();
+        for (QVariant& v : whole.params) v = v.toDate().toString("yyyy-MM-dd");
+        std::printf("INFO statistics_one_year_single_statement bare_ms=%.2f\n", bareMs(bare, {whole}));
+    }
+    sqlite3_close(bare);
+
+    // The window's query of one month, the grid filled too.
+    {
+        Frm会员消费查询 w;
+        w.Form_Load();
+        w.Cmd开始日期->setCaption("2026-03-01");
+        w.Cmd结束日期->setCaption("2026-03-31");
+        const double window = medianMs([&] { w.SmartNetXpButton查询_Click(); });
+        std::printf("INFO charge_query_window_one_month ours_ms=%.2f charges=%d (the grid filled too)\n", window,
+                    w.Dat消费.count());
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The card charges of a date range across all cards, each with its card's
+// data, narrowed by card number, company, holder, card type and department;
+// the count and the total charged, and the settled bill behind a charge.
+// Changes no table; the column widths and the start date are remembered on the
+// workstation when the window is closed by 返回 or Esc in the grid.
+#include "members/MemberStatistics.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Window.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <optional>
+
+class Frm会员消费查询 : public ui::Window {
+public:
+    Frm会员消费查询();
+    static void Run();  // load, show modally, unload
+
+    void Form_Load();
+    void Form_Resize();
+
+    void SetSQL();
+    void TotalValue();
+    void SetShow();
+    void SaveWidth();
+    void Adjst();
+    void SetColor();
+    // The dates and filters as the query reads them.
+    members::ChargeFilter filter() const;
+
+    void MSFlexGrid1_RowColChange();  // the row sync
+    void Cmd开始日期_Click();
+    void Cmd结束日期_Click();
+    void SmartNetXpButton查询_Click();
+    void SmartNetXpButton清空_Click();
+    void SmartNetXpButton所有日期_Click();
+    void SmartNetXpButton明细_Click();
+    void SmartNetXpButton返回_Click();
+
+    QFrame* Frame2;
+    ui::XpButton *SmartNetXpButton明细, *SmartNetXpButton返回;
+    QGroupBox* Frame1;  // "查询条件"
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
+    QLineEdit *Text1, *Text2, *Text8;      // 会员卡号, 单位名称, 姓名
+    ui::DataCombo *DBCombo3, *DBCombo4;    // 类型, 部门
+    ui::XpButton *Cmd开始日期, *Cmd结束日期;
+    ui::XpButton *SmartNetXpButton查询, *SmartNetXpButton清空, *SmartNetXpButton所有日期;
+    ui::FlexGrid* MSFlexGrid1;
+
+    members::ChargeList Dat消费;  // the rows of the last query
+    int current() const { return current_; }  // index of the current charge in Dat消费; -1 for none
+    std::optional<db::Recordset> Dat类型, Dat部门;
+    int layoutWidth() const { return layoutWidth_; }  // twips
+
+protected:
+    void onEscape() override {}  // Esc leaves from the grid only
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    int current_ = -1;
+    int layoutWidth_ = 0;
+    bool following_ = false;
+    bool laying_ = false;
+};
