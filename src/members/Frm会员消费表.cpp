@@ -71,7 +71,8 @@ void Frm会员消费表::Run() {
 }
 
 Frm会员消费表::Frm会员消费表() : ui::Window("Frm会员消费表", QStringLiteral("会员消费表"), true) {
-    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
+    // Wide enough for both grids at the shipped widths.
+    resize(ui::TwipsToPixelsX(15000), ui::TwipsToPixelsY(8400));
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
