@@ -29,6 +29,8 @@
 #include "members/Frm会员卡类型编辑.h"
 #include "members/Frm会员消费明细.h"
 #include "members/Frm会员消费查询.h"
+#include "members/Frm会员充值.h"
+#include "members/Frm会员消费表.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -79,4 +81,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm会员管理", [] { Frm会员管理::Run(); });
     RegisterWindow("Frm会员编辑", [] { Frm会员编辑::Run(); });
     RegisterWindow("Frm会员消费查询", [] { Frm会员消费查询::Run(); });
+    RegisterWindow("Frm会员充值", [] { Frm会员充值::Run(); });
+    RegisterWindow("Frm会员消费表", [] { Frm会员消费表::Run(); });
 }

@@ -125,6 +125,27 @@ std::map<QString, CardFigures> ListedBalances() {
     return out;
 }
 
+const QStringList& ChargeColumns() {
+    static const QStringList columns{"编号", "会员卡号", "消费日期", "部门", "台面", "金额", "台卡号", "库编号"};
+    return columns;
+}
+
+db::Recordset CardCharges(std::shared_ptr<db::Connection> card, const QString& cardNo, const QString& dept) {
+    db::Params params{cardNo};
+    QString sql = QStringLiteral("SELECT %1 FROM 消费表 WHERE 会员卡号=?").arg(ChargeColumns().join(','));
+    if (!dept.isEmpty()) {
+        sql += QStringLiteral(" AND 部门=?");
+        params.push_back(dept);
+    }
+    return db::Recordset::query(std::move(card), sql + QStringLiteral(" ORDER BY 编号"), params);
+}
+
+db::Recordset CardTopUps(std::shared_ptr<db::Connection> card, const QString& cardNo) {
+    return db::Recordset::query(std::move(card),
+                                QStringLiteral("SELECT rowid, 卡号, 日期, 金额 FROM 预付款 WHERE 卡号=? ORDER BY rowid"),
+                                {cardNo}, QStringLiteral("预付款"));
+}
+
 qint64 AddTopUp(const QString& cardNo, const QDate& day) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
@@ -183,6 +204,18 @@ bool DeleteCharge(qint64 chargeId) {
     storeBalance(c, text(r.rows[0][0]), writes);
     u.commit();
     return true;
+}
+
+int DeleteCharges(const QString& cardNo) {
+    db::UnitOfWork u(CardDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    c.exec(QStringLiteral("DELETE FROM 消费表 WHERE 会员卡号=?"), {cardNo});
+    const int deleted = c.changes();
+    wrote(c, writes);
+    storeBalance(c, cardNo, writes);
+    u.commit();
+    return deleted;
 }
 
 bool CardNoTaken(qint64 cardId, const QString& typedNo) {

@@ -3,14 +3,14 @@
 // The balance is the card's top-ups (预付款) less its charges (消费表); 会员表.金额
 // holds a copy of it, stored in the same unit of work as every change of either.
 // No widgets.
+#include "platform/db/Recordset.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
-
-namespace db {
-class Connection;
-}
 
 namespace members {
 
@@ -71,6 +71,13 @@ struct CardFigures {
 // The top-ups and charges of every card of 会员表, by card number, in one grouped query.
 std::map<QString, CardFigures> ListedBalances();
 
+// The columns of 消费表 in the table's order, as the charge lists show them.
+const QStringList& ChargeColumns();
+// The charges of a card number, of one department when dept is not empty, in the order added.
+db::Recordset CardCharges(std::shared_ptr<db::Connection> card, const QString& cardNo, const QString& dept = {});
+// The top-ups (卡号, 日期, 金额) of a card number in the order added; the row ids are the top-ups' rows.
+db::Recordset CardTopUps(std::shared_ptr<db::Connection> card, const QString& cardNo);
+
 // Top-ups by their row (预付款 has no key of its own). Adding one (amount 0) changes no
 // balance; confirming and deleting store it. False when the top-up is gone.
 qint64 AddTopUp(const QString& cardNo, const QDate& day);
@@ -78,6 +85,8 @@ bool ConfirmTopUp(qint64 topUpRow, const QDate& day, double amount);
 bool DeleteTopUp(qint64 topUpRow);
 // A charge of the ledger by its 编号, storing its card's balance.
 bool DeleteCharge(qint64 chargeId);
+// Every charge of the card number, storing the balance of its card; the number of charges deleted.
+int DeleteCharges(const QString& cardNo);
 
 enum class RenumberResult { Done, Duplicate, UnknownCard };
 // True when a card other than `cardId` has the typed number (compared trimmed).

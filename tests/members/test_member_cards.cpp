@@ -127,6 +127,24 @@ TEST_F(MemberCardsTest, StoredBalanceFollowsTopUpsAndCharges) {
     EXPECT_DOUBLE_EQ(stored(id), -210);
 }
 
+TEST_F(MemberCardsTest, DeletingAllChargesOfANumberStoresItsBalanceAndLeavesOtherNumbers) {
+    const qint64 id = addCard("000009");
+    addCard("0000090");
+    topUp("000009", 100);
+    addCharge("000009", 120);
+    addCharge("000009", 80);
+    addCharge("0000090", 5);
+    EXPECT_EQ(DeleteCharges("000009"), 2);
+    EXPECT_DOUBLE_EQ(stored(id), 100);
+    EXPECT_EQ(charges("000009"), 0);
+    EXPECT_EQ(charges("0000090"), 1);
+    EXPECT_EQ(DeleteCharges("000009"), 0);
+    // A number no card carries: its charges go, nothing else changes.
+    addCharge("777777", 9);
+    EXPECT_EQ(DeleteCharges("777777"), 1);
+    EXPECT_DOUBLE_EQ(stored(id), 100);
+}
+
 TEST_F(MemberCardsTest, DeleteCascadeComparesTheWholeNumberAndKeepsAnotherCardsRows) {
     const qint64 seven = addCard("000007");
     addCard("0000070");
