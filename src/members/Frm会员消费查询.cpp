@@ -108,7 +108,7 @@ Frm会员消费查询::Frm会员消费查询() : ui::Window("Frm会员消费查�
     MSFlexGrid1->setSelectByRow(true);
     MSFlexGrid1->setGeometry(ui::TwipsRect(250, kGridTop, kMinWidth - 500, 5500));
     // The columns before any query, so the widths have somewhere to go.
-    MSFlexGrid1->bind(members::ChargeColumns(), {});
+    MSFlexGrid1->bind(members::ChargeQueryColumns(), {});
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpText), 6);
@@ -226,7 +226,7 @@ void Frm会员消费查询::SetSQL() {
     }
     current_ = -1;
     following_ = true;
-    MSFlexGrid1->bind(members::ChargeColumns(), Dat消费.rows);
+    MSFlexGrid1->bind(members::ChargeQueryColumns(), Dat消费.rows);
     following_ = false;
     for (int c : {kColState, kColType, kColDay, kColDept}) MSFlexGrid1->setColAlignmentCode(c, 3);
     MSFlexGrid1->setColAlignmentCode(kColAmount, 6);

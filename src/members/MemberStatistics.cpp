@@ -80,7 +80,7 @@ ChargeStatistics ChargesByCardType(const QDate& from, const QDate& to, const QSt
     return ChargesByCardType(*c, from, to, dept);
 }
 
-const QStringList& ChargeColumns() {
+const QStringList& ChargeQueryColumns() {
     static const QStringList columns{"卡号", "性质", "姓名", "单位", "类型", "消费日期", "部门", "金额", "库编号"};
     return columns;
 }

@@ -41,7 +41,7 @@ struct ChargeFilter {
     QString dept{};    // 消费表.部门 equals
 };
 
-// The charges one by one, in the order of ChargeColumns(): 卡号, 性质, 姓名, 单位,
+// The charges one by one, in the order of ChargeQueryColumns(): 卡号, 性质, 姓名, 单位,
 // 类型 of the card, 消费日期, 部门, 金额 (消费表.金额, never the card's balance) and
 // 库编号 of the charge.
 struct ChargeList {
@@ -49,7 +49,7 @@ struct ChargeList {
     int count() const { return int(rows.size()); }
     double total() const;  // Σ 消费表.金额 of the rows
 };
-const QStringList& ChargeColumns();
+const QStringList& ChargeQueryColumns();
 constexpr int kChargeAmount = 7, kChargeSession = 8;  // positions in a row
 
 // Read a calendar month at a time, like the totals.
