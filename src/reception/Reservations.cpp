@@ -6,6 +6,9 @@
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <algorithm>
 
 namespace reception {
 
@@ -85,6 +88,37 @@ bool markFree(db::Connection& c, const QString& set, db::Params params, const QS
     if (c.changes() == 0) return false;
     NoteTableWrite(writes);
     return true;
+}
+
+// 台号 as the column compares it: NOCASE folds the ASCII letters only.
+QString nocase(const QString& s) {
+    QString out = s;
+    for (QChar& ch : out)
+        if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + 32);
+    return out;
+}
+
+// Tables marked 预 where still 空, with the columns `set` assigns from m (a, b, c: the
+// values after each row's 编号), in statements of at most 200 rows.
+void markAll(db::Connection& c, const std::vector<db::Params>& marks, const QString& set, int& writes) {
+    constexpr std::size_t kChunk = 200;
+    for (std::size_t from = 0; from < marks.size(); from += kChunk) {
+        const std::size_t to = std::min(marks.size(), from + kChunk);
+        const int width = int(marks[from].size());
+        const QString row = u'(' + QStringList(width, QStringLiteral("?")).join(u',') + u')';
+        db::Params params;
+        QStringList values;
+        for (std::size_t i = from; i < to; ++i) {
+            values << row;
+            params.insert(params.end(), marks[i].begin(), marks[i].end());
+        }
+        const QString names = width == 2 ? QStringLiteral("id, a") : QStringLiteral("id, a, b, c");
+        c.exec(QStringLiteral("WITH m(%1) AS (VALUES %2) UPDATE 台面表 SET 状态='预', %3 FROM m "
+                              "WHERE 台面表.编号=m.id AND 台面表.状态='空'")
+                   .arg(names, values.join(u','), set),
+               params);
+        if (c.changes() > 0) NoteTableWrite(writes);
+    }
 }
 
 }  // namespace
@@ -189,19 +223,41 @@ int MarkFloorMap(db::Connection& cash, const QString& dept, const QString& busin
         QStringLiteral("SELECT 台号, 业务员, 宴席台面表, 订金 FROM 预订表 WHERE 预订日期>=? AND 预订日期<? AND 部门=? "
                        "ORDER BY 编号"),
         params);
-    int marked = 0;
+    if (due.empty()) {
+        t.commit();
+        return 0;
+    }
+    // The transaction holds the write lock from its start, so the states read here are the stored
+    // ones until it commits: the marks are worked out on them, in the reservations' order, and then
+    // written in a few statements, each still only where the table is 空.
+    const db::Rows rows = cash.query(
+        QStringLiteral("SELECT 编号, 台号, 状态 FROM 台面表 WHERE 部门=? AND 台号<>'零售' ORDER BY 台号, 编号"), {dept});
+    QHash<QString, std::size_t> first;  // 台号 as it compares (NOCASE) -> the first row
+    std::vector<QString> states;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString key = nocase(text(rows.rows[i][1]));
+        if (!first.contains(key)) first.insert(key, i);  // a later row of the same number never counts
+        states.push_back(text(rows.rows[i][2]));
+    }
+    const auto take = [&](const QString& tableNo) -> std::optional<qint64> {
+        const auto it = first.constFind(nocase(tableNo));
+        if (it == first.constEnd() || states[*it] != kFree) return std::nullopt;
+        states[*it] = kReserved;
+        return rows.rows[*it][0].toLongLong();
+    };
+    std::vector<db::Params> mains, subs;
     for (const auto& r : due.rows) {
         const QString mainNo = text(r[0]);
         const QString list = text(r[2]);
-        if (markFree(cash, QStringLiteral(", 业务员=?, 宴席台面表=?, 预付金额=?"), {text(r[1]), list, r[3].toDouble()},
-                     dept, mainNo, writes))
-            ++marked;
+        if (const auto id = take(mainNo)) mains.push_back({*id, text(r[1]), list, r[3].toDouble()});
         // The banquet's tables are marked whether or not its main table was free.
         for (const QString& entry : BanquetEntries(list))
-            if (markFree(cash, QStringLiteral(", 主台面=?"), {mainNo}, dept, entry, writes)) ++marked;
+            if (const auto id = take(entry)) subs.push_back({*id, mainNo});
     }
+    markAll(cash, mains, QStringLiteral("业务员=m.a, 宴席台面表=m.b, 预付金额=m.c"), writes);
+    markAll(cash, subs, QStringLiteral("主台面=m.a"), writes);
     t.commit();
-    return marked;
+    return int(mains.size() + subs.size());
 }
 
 int MarkFloorMap(const QString& dept, const QString& businessDate) {

@@ -180,8 +180,11 @@ TEST_F(ReservationsTest, TheMarkingPassMarksTheBusinessDatesTablesOfTheDepartmen
     addReservation("12", kToday, {}, kDept, true);    // arrived counts too
     addReservation("5", kLater);
     addReservation(kRetailTableNo, kToday);
+    addReservation("9", kToday, "12");   // 9 is already 8's; its list still marks 12 (already marked: nothing)
+    const qint64 a1 = addTable("A1");
+    addReservation("a1", kToday);        // 台号 compares without letter case
 
-    EXPECT_EQ(MarkFloorMap(kDept, kToday), 5);
+    EXPECT_EQ(MarkFloorMap(kDept, kToday), 6);
     EXPECT_EQ(state(t8), "预");
     EXPECT_EQ(column(t8, "业务员").toString(), "王");
     EXPECT_EQ(column(t8, "宴席台面表").toString(), "9, 10,99");
@@ -191,6 +194,8 @@ TEST_F(ReservationsTest, TheMarkingPassMarksTheBusinessDatesTablesOfTheDepartmen
         EXPECT_EQ(column(sub, "主台面").toString(), sub == t11 ? "7" : "8");
     }
     EXPECT_EQ(state(t12), "预");
+    EXPECT_EQ(state(a1), "预");
+    EXPECT_EQ(column(t9, "业务员").toString(), "");  // marked by 8's banquet first
     EXPECT_EQ(state(busy), "满");
     EXPECT_EQ(state(stale), "空");
     EXPECT_EQ(column(stale, "业务员").toString(), "张");  // only the state goes back
@@ -200,16 +205,16 @@ TEST_F(ReservationsTest, TheMarkingPassMarksTheBusinessDatesTablesOfTheDepartmen
 
     // Run again it comes to the same marks, and another department's pass leaves these alone.
     const QStringList once = snapshot();
-    EXPECT_EQ(MarkFloorMap(kDept, kToday), 5);
+    EXPECT_EQ(MarkFloorMap(kDept, kToday), 6);
     EXPECT_EQ(snapshot(), once);
     EXPECT_EQ(MarkFloorMap(kOther, kToday), 0);
     EXPECT_EQ(snapshot(), once);
 
     // ReadFloorMap: the pass, then the tables as it left them and the shown day's reservations.
-    cash()->exec("DELETE FROM 预订表 WHERE 台号='12'");
+    cash()->exec("DELETE FROM 预订表 WHERE 台号 IN ('12','9')");
     const FloorMapData d = ReadFloorMap(kDept, kLater, kToday);
     EXPECT_TRUE(d.markError.isEmpty());
-    EXPECT_EQ(d.tables.size(), 8u);
+    EXPECT_EQ(d.tables.size(), 9u);
     EXPECT_EQ(d.shown.rows().size(), 1u);
     EXPECT_EQ(state(t12), "空");
 }
@@ -222,9 +227,11 @@ TEST_F(ReservationsTest, AFailedMarkingPassLeavesEveryTableAsItWasAndTheMapStill
     addTable("7", "满");
     addReservation("8", kToday, "9,10");
     addReservation("7", kToday);
-    const int writes = 4;  // the reset, 8, 9 and 10
+    const int writes = 3;  // the reset, the main tables, the banquets' tables
     ExpectEachWriteUndone("marking pass", writes, [] { MarkFloorMap(kDept, kToday); }, [] { return snapshot(); });
     EXPECT_EQ(state(stale), "预");
+    EXPECT_EQ(CountedWrites([] { MarkFloorMap(kDept, kToday); }), writes);
+    EXPECT_EQ(state(stale), "空");
 
     // A file locked by another workstation: the pass fails whole, the caller still gets the map.
     db::SetBusyTimeout(50);
