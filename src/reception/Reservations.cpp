@@ -26,7 +26,15 @@ QString timeText(const QVariant& v) {
     return t.size() >= 19 && t[10] == u' ' ? t.mid(11, 8) : t.left(8);
 }
 
-bool same(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+// 台号 as the column compares it: NOCASE folds the ASCII letters only.
+QString nocase(const QString& s) {
+    QString out = s;
+    for (QChar& ch : out)
+        if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + 32);
+    return out;
+}
+
+bool same(const QString& a, const QString& b) { return nocase(a) == nocase(b); }
 
 // The stored dates of one day, plain dates and dates carrying a time alike: [day, next day).
 db::Params dayRange(const QString& day) {
@@ -88,14 +96,6 @@ bool markFree(db::Connection& c, const QString& set, db::Params params, const QS
     if (c.changes() == 0) return false;
     NoteTableWrite(writes);
     return true;
-}
-
-// 台号 as the column compares it: NOCASE folds the ASCII letters only.
-QString nocase(const QString& s) {
-    QString out = s;
-    for (QChar& ch : out)
-        if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + 32);
-    return out;
 }
 
 // Tables marked 预 where still 空, with the columns `set` assigns from m (a, b, c: the
@@ -401,10 +401,11 @@ AddTableOutcome AddBanquetTable(const ReservedTable& main, const QString& answer
 db::Recordset ReservationList(std::shared_ptr<db::Connection> cash, const ReservationFilter& f) {
     const QDate from = QDate::fromString(f.from, QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(f.to, QStringLiteral("yyyy-MM-dd"));
+    // Any true value counts as arrived, whatever wrote it (-1 in files kept since Jet).
     QString sql = QStringLiteral("SELECT rowid AS rowid, %1 FROM 预订表 WHERE 预订日期>=? AND 预订日期<? AND "
-                                 "coalesce(到达,0)=?").arg(kColumns);
+                                 "coalesce(到达,0)%2").arg(kColumns, f.arrived ? QStringLiteral("<>0") : QStringLiteral("=0"));
     db::Params params{from.isValid() ? f.from : QStringLiteral("9999"),
-                      to.isValid() ? to.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) : QString(), f.arrived ? 1 : 0};
+                      to.isValid() ? to.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) : QString()};
     if (!f.dept.isEmpty()) {
         sql += QStringLiteral(" AND 部门=?");
         params.push_back(f.dept);

@@ -174,9 +174,10 @@ struct AddTableOutcome {
 // 增台: checks the typed table for the reservation on `day` (the editor's 预订日期) and appends it
 // to `list` (the editor's unsaved list). Today (day is the business date) the table of the
 // reservation's department must be 空, and becomes 预 at once; refused with
-// "12当天2026-12-17为<满>,不可预订!". On another day it must not be the main table of a
-// reservation of the department on that day, nor in one of that day's banquet lists of the
-// department (nor in `list`); refused with "8在2026-12-18已预订!". The list is not saved here.
+// "12当天2026-12-17为<满>,不可预订!". On another day it must be neither the reservation's own
+// main table nor the main table of a reservation of the department on that day, nor in one of
+// that day's banquet lists of the department or in `list`; refused with "8在2026-12-18已预订!".
+// The list is not saved here.
 AddTableOutcome AddBanquetTable(const ReservedTable& main, const QString& answer, const QString& day,
                                 const QString& list, const QString& businessDate);
 
@@ -192,7 +193,7 @@ struct ReservationFilter {
 // A span with an unreadable end lists nothing.
 db::Recordset ReservationList(std::shared_ptr<db::Connection> cash, const ReservationFilter& f);
 db::Recordset ReservationList(const ReservationFilter& f);  // on CashDbPath()
-// The tables a list of reservations holds: each its main table and its banquet entries.
+// The tables one reservation holds: its main table and the entries of its banquet list.
 int ReservedTableCount(const QString& banquetList);
 // Deletes only the reservation's own row; false when it is gone already.
 bool DeleteReservation(qint64 id);

@@ -364,6 +364,7 @@ TEST_F(ReservationsTest, TheQueryListsASpanByDepartmentCustomerAndArrivalInDateA
     const qint64 d = add("2026-12-18", "09:00:00", kDept, "王", false);
     const qint64 e = add("2026-12-16", "09:00:00", kDept, "李", false);
     const qint64 f = add("2026-12-17", "12:00:00", kDept, "李四", true);
+    c->exec("UPDATE 预订表 SET 到达=-1 WHERE 编号=?", {f});  // as Jet wrote True
     struct Case {
         ReservationFilter filter;
         std::vector<qint64> ids;
