@@ -31,6 +31,8 @@
 #include "members/Frm会员消费查询.h"
 #include "members/Frm会员充值.h"
 #include "members/Frm会员消费表.h"
+#include "reception/Frm咨客预订查询.h"
+#include "reception/Frm咨客预订编辑.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -83,4 +85,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm会员消费查询", [] { Frm会员消费查询::Run(); });
     RegisterWindow("Frm会员充值", [] { Frm会员充值::Run(); });
     RegisterWindow("Frm会员消费表", [] { Frm会员消费表::Run(); });
+    RegisterWindow("Frm咨客预订查询", [] { Frm咨客预订查询::Run(); });
+    RegisterWindow("Frm咨客预订编辑", [] { Frm咨客预订编辑::Run(); });
 }
