@@ -91,6 +91,8 @@ Frm咨客导航::Frm咨客导航() : ui::Window("Frm咨客导航", QStringLitera
 
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
     MSFlexGrid2->setGeometry(ui::TwipsRect(9360, 675, 3015, 375));
+    MSFlexGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlexGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName("Frame2");
@@ -293,7 +295,9 @@ void Frm咨客导航::Cmd台面_Click(int index) {
     SmartNetXpButton预订->setEnabled(c.reserveOn);
     SmartNetXpButton编辑->setEnabled(c.editOn);
     statusBar()->setPanelText(kPanelBanquet, c.banquetText);
-    if (c.reservationId != 0) ReservationId = std::int32_t(c.reservationId);
+    // A reserved table of the business date names its reservation for the editor (0 when none).
+    if (chosenDate() == BusinessDate() && tables_[index].state.trimmed() == QStringLiteral("预"))
+        ReservationId = std::int32_t(c.reservationId);
 }
 
 void Frm咨客导航::SmartNetXpButton预订_Click() {

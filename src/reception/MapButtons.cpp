@@ -72,6 +72,27 @@ void MapButton::setPlaceTwips(const QRect& t) {
 
 void MapButton::dragBy(QPoint twips) { setPlaceTwips(placeTwips().translated(twips)); }
 
+void MapButton::paintEvent(QPaintEvent*) {
+    QStylePainter g(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    g.drawControl(QStyle::CE_PushButton, opt);
+    const QStringList lines = text().split(u'\n');
+    const QRect room = rect().adjusted(2, 1, -2, -1);
+    QFont f = font();
+    for (double pt = f.pointSizeF(); pt > 4; pt -= 0.5) {
+        f.setPointSizeF(pt);
+        const QFontMetrics fm(f);
+        int widest = 0;
+        for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+        if (widest <= room.width() && fm.height() * int(lines.size()) <= room.height()) break;
+    }
+    g.setFont(f);
+    g.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    g.drawText(room, Qt::AlignCenter, text());
+}
+
 void MapButton::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {
         e->accept();

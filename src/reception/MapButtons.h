@@ -23,6 +23,8 @@ public:
     void dragBy(QPoint twips);
 
 protected:
+    // The caption's lines, centred, in the button's font or smaller so that every line fits.
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;  // a right-button press is taken too, so its drag follows
     void mouseMoveEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
