@@ -28,6 +28,8 @@
 #include "members/Frm会员消费明细.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "reception/Frm咨客导航.h"
+#include "reception/Frm咨客预订查询.h"
+#include "reception/Frm咨客预订编辑.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -77,4 +79,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm会员消费明细", [] { Frm会员消费明细::Run(); });
     RegisterWindow("Frm咨客位置编辑", [] { Frm咨客位置编辑::Run(); });
     RegisterWindow("Frm咨客导航", [] { Frm咨客导航::Run(); });
+    RegisterWindow("Frm咨客预订查询", [] { Frm咨客预订查询::Run(); });
+    RegisterWindow("Frm咨客预订编辑", [] { Frm咨客预订编辑::Run(); });
 }
