@@ -303,6 +303,17 @@ INSERT INTO 打印宽度 (内容, 序号, 左眉, 右眉, 上眉, 下眉, 编码
 INSERT INTO 打印宽度 (内容, 序号, 左眉, 右眉, 上眉, 下眉, 编码, 型号, 名称, 规格, 品牌, 车型, 单位, 产地, 仓库, 分类, 客户名称, 单号, 数量, 金额, 类型, 姓名, 备注, 车牌号码, 车辆品牌, 车辆型号, 颜色, 日期, 标题大小, 字大小, 打印机) VALUES ('缺货表', -1, 600, 600, 800, 800, 1000, 1000, 2200, 1200, 1000, -1, 600, -1, 1000, -1, -1, -1, 900, -1, -1, -1, -1, -1, -1, -1, -1, -1, 16, 10, '');
 INSERT INTO 打印宽度 (内容, 序号, 左眉, 右眉, 上眉, 下眉, 编码, 型号, 名称, 规格, 品牌, 车型, 单位, 产地, 仓库, 分类, 客户名称, 单号, 数量, 金额, 类型, 姓名, 备注, 车牌号码, 车辆品牌, 车辆型号, 颜色, 日期, 标题大小, 字大小, 打印机) VALUES ('销售单', 500, 600, 600, 800, 800, 900, 900, 2000, 1000, 900, 0, 600, 900, -1, -1, -1, -1, 900, 1200, -1, -1, -1, -1, -1, -1, -1, -1, 16, 10, '');
 
+-- The floor map's landmarks (收银台, 舞台, WC) on this workstation: row n places landmark n-1,
+-- in twips from the map's top-left corner.
+-- @positional
+CREATE TABLE 导航辅助表 (
+    XX INTEGER DEFAULT 0,
+    YY INTEGER DEFAULT 0
+);
+INSERT INTO 导航辅助表 (XX, YY) VALUES (9240, 600);
+INSERT INTO 导航辅助表 (XX, YY) VALUES (9240, 1560);
+INSERT INTO 导航辅助表 (XX, YY) VALUES (9240, 2400);
+
 -- Per-installation values, set when the program is installed.
 CREATE TABLE 安装设置 (
     名称 TEXT COLLATE NOCASE NOT NULL UNIQUE,

@@ -31,6 +31,8 @@
 #include "members/Frm会员消费查询.h"
 #include "members/Frm会员充值.h"
 #include "members/Frm会员消费表.h"
+#include "reception/Frm咨客位置编辑.h"
+#include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客预订查询.h"
 #include "reception/Frm咨客预订编辑.h"
 #include "setup/Frm系统设置出品定义.h"
@@ -85,6 +87,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm会员消费查询", [] { Frm会员消费查询::Run(); });
     RegisterWindow("Frm会员充值", [] { Frm会员充值::Run(); });
     RegisterWindow("Frm会员消费表", [] { Frm会员消费表::Run(); });
+    RegisterWindow("Frm咨客位置编辑", [] { Frm咨客位置编辑::Run(); });
+    RegisterWindow("Frm咨客导航", [] { Frm咨客导航::Run(); });
     RegisterWindow("Frm咨客预订查询", [] { Frm咨客预订查询::Run(); });
     RegisterWindow("Frm咨客预订编辑", [] { Frm咨客预订编辑::Run(); });
 }
