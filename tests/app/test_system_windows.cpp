@@ -172,11 +172,17 @@ protected:
     int count(const QString& path, const QString& table) {
         return open(path)->scalar("SELECT count(*) FROM " + table).toInt();
     }
+    // The window lives on between tests as it does between openings: start with no group ticked.
+    static Frm系统设置数据库初试化& window() {
+        auto& w = Frm系统设置数据库初试化::Instance();
+        for (auto* box : w.findChildren<QCheckBox*>()) box->setChecked(false);
+        return w;
+    }
 };
 
 TEST_F(InitTest, GroupsAskEachAndEmptyTheirTablesWhole) {
     fill();
-    auto& w = Frm系统设置数据库初试化::Instance();
+    auto& w = window();
     w.Form_Load();
     EXPECT_EQ(w.Cmd开始日期->text(), "2026-12-01");
     EXPECT_EQ(w.Cmd结束日期->text(), "2026-12-03");
@@ -207,7 +213,7 @@ TEST_F(InitTest, GroupsAskEachAndEmptyTheirTablesWhole) {
 
 TEST_F(InitTest, RangeDeleteTakesTheBillsOfThoseDaysWithTheirPayments) {
     fill();
-    auto& w = Frm系统设置数据库初试化::Instance();
+    auto& w = window();
     w.Form_Load();
     w.Cmd开始日期->setText("2026-12-02");
     w.Cmd结束日期->setText("2026-12-02");
@@ -225,7 +231,7 @@ TEST_F(InitTest, RangeDeleteTakesTheBillsOfThoseDaysWithTheirPayments) {
 }
 
 TEST_F(InitTest, NoBusinessDateDisablesTheRange) {
-    auto& w = Frm系统设置数据库初试化::Instance();
+    auto& w = window();
     w.Form_Load();
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     EXPECT_EQ(w.Cmd开始日期->text(), today);
@@ -236,7 +242,7 @@ TEST_F(InitTest, NoBusinessDateDisablesTheRange) {
 TEST_F(InitTest, AGroupThatFailsMidwayEmptiesNothing) {
     fill();
     open(LibDbPath())->exec("DROP TABLE 帐单表");  // the third statement of the history group fails
-    auto& w = Frm系统设置数据库初试化::Instance();
+    auto& w = window();
     w.Form_Load();
     w.Chk历史数据->setChecked(true);
     ui::ScriptAnswers({ui::Answer::Yes});
