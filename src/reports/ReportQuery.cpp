@@ -1,0 +1,218 @@
+#include "reports/ReportQuery.h"
+
+#include "common/DateRange.h"
+#include "common/Formats.h"
+#include "platform/db/JetText.h"
+#include "setup/MenuCategories.h"
+
+namespace reports {
+
+namespace {
+
+const QString kDateForm = QStringLiteral("yyyy-MM-dd");
+
+QDate captionDate(const QString& caption) {
+    const QDate d = ReadDateText(caption);
+    if (!d.isValid()) throw db::Error(QStringLiteral("“%1”不是日期。").arg(caption.trimmed()));
+    return d;
+}
+
+}  // namespace
+
+std::vector<DateSlice> MonthSlices(const QDate& from, const QDate& to) {
+    if (!from.isValid() || !to.isValid() || from > to) return {{from, to}};
+    std::vector<DateSlice> out;
+    for (QDate start = from; start <= to;) {
+        const QDate end = std::min(to, QDate(start.year(), start.month(), start.daysInMonth()));
+        out.push_back({start, end});
+        start = end.addDays(1);
+    }
+    return out;
+}
+
+QString Amount(const QString& expr) {
+    const QString s = SqlFormatAmount(expr);
+    if (s.isEmpty()) throw db::Error(QStringLiteral("小数位数设置 %1 无效，只能是 0、1 或 2。").arg(Decimals));
+    return s;
+}
+
+QString EscapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        if (ch == u'%' || ch == u'_' || ch == u'\\') out += u'\\';
+        out += ch;
+    }
+    return out;
+}
+
+ReportQuery::ReportQuery(QString select) : select_(std::move(select)) {}
+
+ReportQuery& ReportQuery::dateRange(const QString& column, const QDate& from, const QDate& to) {
+    if (dateColumn_.isEmpty()) where_.push_back({{}, {}, true});
+    dateColumn_ = column;
+    from_ = from;
+    to_ = to;
+    return *this;
+}
+
+ReportQuery& ReportQuery::dateRange(const QString& column, const QString& fromCaption, const QString& toCaption) {
+    return dateRange(column, captionDate(fromCaption), captionDate(toCaption));
+}
+
+ReportQuery& ReportQuery::department(const QString& column, const QString& dept) { return equals(column, dept); }
+
+ReportQuery& ReportQuery::equals(const QString& column, const QString& text) {
+    if (!text.isEmpty()) where_.push_back({column + QStringLiteral(" = ?"), {text}});
+    return *this;
+}
+
+ReportQuery& ReportQuery::prefix(const QString& column, const QString& text) {
+    if (!text.isEmpty()) where_.push_back({column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {EscapeLike(text) + u'%'}});
+    return *this;
+}
+
+ReportQuery& ReportQuery::subtree(const QString& column, const QString& key) {
+    if (key.isEmpty()) return *this;
+    const menucat::SubtreeCondition c = menucat::SubtreeWhere(column, key);
+    where_.push_back({c.sql, c.params});
+    return *this;
+}
+
+ReportQuery& ReportQuery::where(const QString& condition, const db::Params& params) {
+    if (!condition.isEmpty()) where_.push_back({QStringLiteral("(") + condition + u')', params});
+    return *this;
+}
+
+ReportQuery& ReportQuery::after(const QStringList& keyColumns, const db::Params& keyValues) {
+    keyColumns_ = keyColumns;
+    keyValues_ = keyValues;
+    return *this;
+}
+
+ReportQuery& ReportQuery::groupBy(const QString& columns) {
+    groupBy_ = columns;
+    return *this;
+}
+
+ReportQuery& ReportQuery::having(const QString& condition, const db::Params& params) {
+    having_ = {condition, params};
+    return *this;
+}
+
+ReportQuery& ReportQuery::orderBy(const QString& columns) {
+    orderBy_ = columns;
+    return *this;
+}
+
+ReportQuery& ReportQuery::limit(int rows) {
+    limit_ = rows;
+    return *this;
+}
+
+QString ReportQuery::sql() const {
+    QStringList conds;
+    for (const Part& p : where_)
+        conds << (p.isDateRange ? dateColumn_ + QStringLiteral(" >= ? AND ") + dateColumn_ + QStringLiteral(" <= ?")
+                                : p.sql);
+    if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
+        if (keyColumns_.size() == 1)
+            conds << keyColumns_.front() + QStringLiteral(" > ?");
+        else
+            conds << u'(' + keyColumns_.join(QStringLiteral(", ")) + QStringLiteral(") > (") +
+                         QStringList(keyColumns_.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+    }
+    QString s = select_;
+    if (!conds.isEmpty()) s += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    if (!groupBy_.isEmpty()) s += QStringLiteral(" GROUP BY ") + groupBy_;
+    if (!having_.sql.isEmpty()) s += QStringLiteral(" HAVING ") + having_.sql;
+    if (!orderBy_.isEmpty())
+        s += QStringLiteral(" ORDER BY ") + orderBy_;
+    else if (!keyColumns_.isEmpty())
+        s += QStringLiteral(" ORDER BY ") + keyColumns_.join(QStringLiteral(", "));
+    if (limit_ >= 0) s += QStringLiteral(" LIMIT ") + QString::number(limit_);
+    return s;
+}
+
+db::Params ReportQuery::params() const {
+    db::Params out;
+    for (const Part& p : where_) {
+        if (p.isDateRange) {
+            out.push_back(from_.toString(kDateForm));
+            out.push_back(to_.toString(kDateForm));
+        } else {
+            out.insert(out.end(), p.params.begin(), p.params.end());
+        }
+    }
+    if (!keyColumns_.isEmpty() && !keyValues_.empty()) out.insert(out.end(), keyValues_.begin(), keyValues_.end());
+    out.insert(out.end(), having_.params.begin(), having_.params.end());
+    return out;
+}
+
+ReportQuery ReportQuery::over(const QDate& from, const QDate& to) const {
+    ReportQuery q = *this;
+    q.from_ = from;
+    q.to_ = to;
+    return q;
+}
+
+db::Rows ReportQuery::run(db::Connection& c) const { return c.query(sql(), params()); }
+
+bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
+                            const SliceProgress& progress) const {
+    const std::vector<DateSlice> slices =
+        hasDateRange() ? MonthSlices(from_, to_) : std::vector<DateSlice>{{from_, to_}};
+    const int total = int(slices.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) return false;
+        take(hasDateRange() ? over(slices[std::size_t(i)].from, slices[std::size_t(i)].to).run(c) : run(c));
+    }
+    if (progress) progress(total, total);
+    return true;
+}
+
+MergedSums::MergedSums(std::vector<int> keyColumns, std::vector<int> sumColumns)
+    : keys_(std::move(keyColumns)), sums_(std::move(sumColumns)) {}
+
+void MergedSums::add(const db::Rows& slice) {
+    if (rows_.columns.isEmpty()) rows_.columns = slice.columns;
+    for (const auto& row : slice.rows) {
+        QString key;
+        for (int k : keys_) {
+            // Grouped columns compare ignoring letter case, so the slices' groups do too.
+            key += row.at(std::size_t(k)).toString().toLower();
+            key += QChar(0x1f);
+        }
+        auto it = index_.find(key);
+        if (it == index_.end()) {
+            index_.insert(key, int(rows_.rows.size()));
+            auto& added = rows_.rows.emplace_back(row);
+            for (int s : sums_) added[std::size_t(s)] = ReportNumber(row.at(std::size_t(s)));
+            continue;
+        }
+        auto& into = rows_.rows[std::size_t(*it)];
+        for (int s : sums_)
+            into[std::size_t(s)] = into[std::size_t(s)].toDouble() + ReportNumber(row.at(std::size_t(s)));
+    }
+}
+
+std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column) {
+    // Each end one step along the column's index; empty texts sort first and are no date.
+    const auto end = [&](const char* order) {
+        return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > '' ORDER BY %1 %3 LIMIT 1")
+                            .arg(column, table, QLatin1String(order)));
+    };
+    const QVariant lo = end("ASC");
+    if (lo.isNull()) return std::nullopt;
+    const QDate first = ReadDateText(lo.toString()), last = ReadDateText(end("DESC").toString());
+    if (!first.isValid() || !last.isValid()) return std::nullopt;
+    return std::pair{first, last};
+}
+
+double ReportNumber(const QVariant& value) {
+    if (value.isNull()) return 0;
+    if (value.typeId() == QMetaType::QString) return JetVal(value.toString());
+    return value.toDouble();
+}
+
+}  // namespace reports
