@@ -115,6 +115,12 @@ ReportQuery& ReportQuery::offset(int rows) {
     return *this;
 }
 
+ReportQuery& ReportQuery::inside(const QString& before, const QString& after) {
+    before_ = before;
+    after_ = after;
+    return *this;
+}
+
 ReportQuery ReportQuery::withHead(const QString& select) const {
     ReportQuery q = *this;
     q.select_ = select;
@@ -147,7 +153,7 @@ QString ReportQuery::sql() const {
         s += QStringLiteral(" ORDER BY ") + keyColumns_.join(QStringLiteral(", "));
     if (limit_ >= 0) s += QStringLiteral(" LIMIT ") + QString::number(limit_);
     if (limit_ >= 0 && offset_ > 0) s += QStringLiteral(" OFFSET ") + QString::number(offset_);
-    return s;
+    return before_ + s + after_;
 }
 
 db::Params ReportQuery::params() const {

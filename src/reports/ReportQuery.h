@@ -72,6 +72,9 @@ public:
     ReportQuery& orderBy(const QString& columns);
     ReportQuery& limit(int rows);
     ReportQuery& offset(int rows);  // with limit
+    // The statement placed inside an outer one, as before + statement + after
+    // (an aggregate over grouped rows); its values stay where they are.
+    ReportQuery& inside(const QString& before, const QString& after);
     // The same conditions under another head ("SELECT ... FROM ..."), e.g. an aggregate or the keys only.
     ReportQuery withHead(const QString& select) const;
 
@@ -111,6 +114,7 @@ private:
     QString orderBy_;
     int limit_ = -1;
     int offset_ = 0;
+    QString before_, after_;
 };
 
 // A long list read a page at a time by its keys: page p starts after the
