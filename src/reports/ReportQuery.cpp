@@ -133,7 +133,7 @@ ReportQuery ReportQuery::withHead(const QString& select) const {
 
 QString ReportQuery::sql() const {
     QStringList conds;
-    for (const Part& p : where_)
+    for (const Clause& p : where_)
         conds << (p.isDateRange ? dateColumn_ + QStringLiteral(" >= ? AND ") + dateColumn_ + QStringLiteral(" <= ?")
                                 : p.sql);
     if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
@@ -162,7 +162,7 @@ QString ReportQuery::sql() const {
 
 db::Params ReportQuery::params() const {
     db::Params out = headParams_;
-    for (const Part& p : where_) {
+    for (const Clause& p : where_) {
         if (p.isDateRange) {
             out.push_back(from_.toString(kDateForm));
             out.push_back(to_.toString(kDateForm));

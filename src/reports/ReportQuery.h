@@ -100,20 +100,20 @@ public:
                    const SliceProgress& progress = {}) const;
 
 private:
-    struct Part {
+    struct Clause {
         QString sql;
         db::Params params;
         bool isDateRange = false;
     };
     QString select_;
     db::Params headParams_;
-    std::vector<Part> where_;
+    std::vector<Clause> where_;
     QString dateColumn_;
     QDate from_, to_;
     QStringList keyColumns_;
     db::Params keyValues_;
     QString groupBy_;
-    Part having_;
+    Clause having_;
     QString orderBy_;
     int limit_ = -1;
     int offset_ = 0;
