@@ -9,6 +9,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "setup/MenuCategories.h"
+#include "setup/CategoryTree.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -238,14 +239,7 @@ void Frm收银当前消费查询::SetTreeShow() {
         ShowDbError(e);
         return;
     }
-    QTreeWidgetItem* last = nullptr;
-    for (const menucat::Category& r : menucat::PlaceableOrder(rows))
-        if (QTreeWidgetItem* item = TreeView1->addNode(r.parent, r.key, r.name)) last = item;
-    if (last) {
-        for (QTreeWidgetItem* p = last->parent(); p; p = p->parent()) p->setExpanded(true);
-        TreeView1->scrollToItem(last);
-    }
-    TreeView1->setIndentation(ui::TwipsToPixelsX(200));
+    menucat::FillTree(TreeView1, rows, 200);
     TreeView1->selectIndex(1);
 }
 

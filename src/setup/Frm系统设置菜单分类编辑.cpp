@@ -1,6 +1,7 @@
 #include "setup/Frm系统设置菜单分类编辑.h"
 
 #include "common/Paths.h"
+#include "setup/CategoryTree.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -9,6 +10,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 void tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning); }
@@ -97,17 +99,8 @@ void Frm系统设置菜单分类编辑::SetShow() {
         tell(db::ErrorText(e));
         return;
     }
-    QTreeWidgetItem* last = nullptr;
-    for (const menucat::Category& r : menucat::PlaceableOrder(rows)) {
-        if (QTreeWidgetItem* item = TreeView1->addNode(r.parent, r.key, r.name)) {
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-            last = item;
-        }
-    }
-    if (last) {
-        for (QTreeWidgetItem* p = last->parent(); p; p = p->parent()) p->setExpanded(true);
-        TreeView1->scrollToItem(last);
-    }
+    menucat::FillTree(TreeView1, rows, 300);
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) (*it)->setFlags((*it)->flags() | Qt::ItemIsEditable);
     loaded_ = true;
 }
 

@@ -1,6 +1,7 @@
 #include "setup/Frm系统设置菜单分类选择.h"
 
 #include "common/Paths.h"
+#include "setup/CategoryTree.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
@@ -75,13 +76,7 @@ void Frm系统设置菜单分类选择::SetShow() {
         ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         return;
     }
-    QTreeWidgetItem* last = nullptr;
-    for (const menucat::Category& r : menucat::PlaceableOrder(rows))
-        if (QTreeWidgetItem* item = TreeView1->addNode(r.parent, r.key, r.name)) last = item;
-    if (last) {
-        for (QTreeWidgetItem* p = last->parent(); p; p = p->parent()) p->setExpanded(true);
-        TreeView1->scrollToItem(last);
-    }
+    menucat::FillTree(TreeView1, rows, 300);
 }
 
 void Frm系统设置菜单分类选择::TreeView1_GotFocus() {

@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "setup/Frm系统设置菜单编辑器打印.h"
 #include "setup/MenuCategories.h"
+#include "setup/CategoryTree.h"
 #include "setup/Pinyin.h"
 
 #include <QApplication>
@@ -298,13 +299,7 @@ void Frm系统设置菜单编辑器::SetTreeShow() {
         return;
     }
     if (rows.empty()) return;
-    QTreeWidgetItem* last = nullptr;
-    for (const menucat::Category& r : menucat::PlaceableOrder(rows))
-        if (QTreeWidgetItem* item = TreeView1->addNode(r.parent, r.key, r.name)) last = item;
-    if (last) {
-        for (QTreeWidgetItem* p = last->parent(); p; p = p->parent()) p->setExpanded(true);
-        TreeView1->scrollToItem(last);
-    }
+    menucat::FillTree(TreeView1, rows, 200);
     TreeView1->selectIndex(1);
 }
 

@@ -1,0 +1,284 @@
+#include "reports/ReportQuery.h"
+
+#include "common/DateRange.h"
+#include "common/Formats.h"
+#include "platform/db/JetText.h"
+#include "setup/MenuCategories.h"
+
+namespace reports {
+
+namespace {
+
+const QString kDateForm = QStringLiteral("yyyy-MM-dd");
+
+QDate captionDate(const QString& caption) {
+    const QDate d = ReadDateText(caption);
+    if (!d.isValid()) throw db::Error(QStringLiteral("“%1”不是日期。").arg(caption.trimmed()));
+    return d;
+}
+
+}  // namespace
+
+std::vector<DateSlice> MonthSlices(const QDate& from, const QDate& to) {
+    if (!from.isValid() || !to.isValid() || from > to) return {{from, to}};
+    std::vector<DateSlice> out;
+    for (QDate start = from; start <= to;) {
+        const QDate end = std::min(to, QDate(start.year(), start.month(), start.daysInMonth()));
+        out.push_back({start, end});
+        start = end.addDays(1);
+    }
+    return out;
+}
+
+QString Amount(const QString& expr) {
+    const QString s = SqlFormatAmount(expr);
+    if (s.isEmpty()) throw db::Error(QStringLiteral("小数位数设置 %1 无效，只能是 0、1 或 2。").arg(Decimals));
+    return s;
+}
+
+QString EscapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        if (ch == u'%' || ch == u'_' || ch == u'\\') out += u'\\';
+        out += ch;
+    }
+    return out;
+}
+
+ReportQuery::ReportQuery(QString select) : select_(std::move(select)) {}
+
+ReportQuery::ReportQuery(QString select, db::Params headParams)
+    : select_(std::move(select)), headParams_(std::move(headParams)) {}
+
+ReportQuery& ReportQuery::dateRange(const QString& column, const QDate& from, const QDate& to) {
+    if (dateColumn_.isEmpty()) where_.push_back({{}, {}, true});
+    dateColumn_ = column;
+    from_ = from;
+    to_ = to;
+    return *this;
+}
+
+ReportQuery& ReportQuery::dateRange(const QString& column, const QString& fromCaption, const QString& toCaption) {
+    return dateRange(column, captionDate(fromCaption), captionDate(toCaption));
+}
+
+ReportQuery& ReportQuery::department(const QString& column, const QString& dept) { return equals(column, dept); }
+
+ReportQuery& ReportQuery::equals(const QString& column, const QString& text) {
+    if (!text.isEmpty()) where_.push_back({column + QStringLiteral(" = ?"), {text}});
+    return *this;
+}
+
+ReportQuery& ReportQuery::prefix(const QString& column, const QString& text) {
+    if (!text.isEmpty()) where_.push_back({column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {EscapeLike(text) + u'%'}});
+    return *this;
+}
+
+ReportQuery& ReportQuery::subtree(const QString& column, const QString& key) {
+    if (key.isEmpty()) return *this;
+    const menucat::SubtreeCondition c = menucat::SubtreeWhere(column, key);
+    where_.push_back({c.sql, c.params});
+    return *this;
+}
+
+ReportQuery& ReportQuery::where(const QString& condition, const db::Params& params) {
+    if (!condition.isEmpty()) where_.push_back({QStringLiteral("(") + condition + u')', params});
+    return *this;
+}
+
+ReportQuery& ReportQuery::after(const QStringList& keyColumns, const db::Params& keyValues) {
+    keyColumns_ = keyColumns;
+    keyValues_ = keyValues;
+    return *this;
+}
+
+ReportQuery& ReportQuery::groupBy(const QString& columns) {
+    groupBy_ = columns;
+    return *this;
+}
+
+ReportQuery& ReportQuery::having(const QString& condition, const db::Params& params) {
+    having_ = {condition, params};
+    return *this;
+}
+
+ReportQuery& ReportQuery::orderBy(const QString& columns) {
+    orderBy_ = columns;
+    return *this;
+}
+
+ReportQuery& ReportQuery::limit(int rows) {
+    limit_ = rows;
+    return *this;
+}
+
+ReportQuery& ReportQuery::offset(int rows) {
+    offset_ = rows;
+    return *this;
+}
+
+ReportQuery& ReportQuery::inside(const QString& before, const QString& after) {
+    before_ = before;
+    after_ = after;
+    return *this;
+}
+
+ReportQuery ReportQuery::withHead(const QString& select) const {
+    ReportQuery q = *this;
+    q.select_ = select;
+    q.headParams_.clear();
+    return q;
+}
+
+QString ReportQuery::sql() const {
+    QStringList conds;
+    for (const Clause& p : where_)
+        conds << (p.isDateRange ? dateColumn_ + QStringLiteral(" >= ? AND ") + dateColumn_ + QStringLiteral(" <= ?")
+                                : p.sql);
+    if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
+        // Spelled out with the first key alone in front, so an index on it can seek there.
+        const QString& k1 = keyColumns_.front();
+        if (keyColumns_.size() == 1)
+            conds << k1 + QStringLiteral(" > ?");
+        else if (keyColumns_.size() == 2)
+            conds << QStringLiteral("%1 >= ? AND (%1 > ? OR %2 > ?)").arg(k1, keyColumns_[1]);
+        else
+            conds << u'(' + keyColumns_.join(QStringLiteral(", ")) + QStringLiteral(") > (") +
+                         QStringList(keyColumns_.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+    }
+    QString s = select_;
+    if (!conds.isEmpty()) s += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    if (!groupBy_.isEmpty()) s += QStringLiteral(" GROUP BY ") + groupBy_;
+    if (!having_.sql.isEmpty()) s += QStringLiteral(" HAVING ") + having_.sql;
+    if (!orderBy_.isEmpty())
+        s += QStringLiteral(" ORDER BY ") + orderBy_;
+    else if (!keyColumns_.isEmpty())
+        s += QStringLiteral(" ORDER BY ") + keyColumns_.join(QStringLiteral(", "));
+    if (limit_ >= 0) s += QStringLiteral(" LIMIT ") + QString::number(limit_);
+    if (limit_ >= 0 && offset_ > 0) s += QStringLiteral(" OFFSET ") + QString::number(offset_);
+    return before_ + s + after_;
+}
+
+db::Params ReportQuery::params() const {
+    db::Params out = headParams_;
+    for (const Clause& p : where_) {
+        if (p.isDateRange) {
+            out.push_back(from_.toString(kDateForm));
+            out.push_back(to_.toString(kDateForm));
+        } else {
+            out.insert(out.end(), p.params.begin(), p.params.end());
+        }
+    }
+    if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
+        if (keyColumns_.size() == 2) out.push_back(keyValues_.front());
+        out.insert(out.end(), keyValues_.begin(), keyValues_.end());
+    }
+    out.insert(out.end(), having_.params.begin(), having_.params.end());
+    return out;
+}
+
+ReportQuery ReportQuery::over(const QDate& from, const QDate& to) const {
+    ReportQuery q = *this;
+    q.from_ = from;
+    q.to_ = to;
+    return q;
+}
+
+db::Rows ReportQuery::run(db::Connection& c) const { return c.query(sql(), params()); }
+
+bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
+                            const SliceProgress& progress) const {
+    const std::vector<DateSlice> slices =
+        hasDateRange() ? MonthSlices(from_, to_) : std::vector<DateSlice>{{from_, to_}};
+    const int total = int(slices.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) return false;
+        take(hasDateRange() ? over(slices[std::size_t(i)].from, slices[std::size_t(i)].to).run(c) : run(c));
+    }
+    if (progress) progress(total, total);
+    return true;
+}
+
+MergedSums::MergedSums(std::vector<int> keyColumns, std::vector<int> sumColumns)
+    : keys_(std::move(keyColumns)), sums_(std::move(sumColumns)) {}
+
+void MergedSums::add(const db::Rows& slice) {
+    if (rows_.columns.isEmpty()) rows_.columns = slice.columns;
+    for (const auto& row : slice.rows) {
+        QString key;
+        for (int k : keys_) {
+            // Grouped columns compare ignoring letter case, so the slices' groups do too.
+            key += row.at(std::size_t(k)).toString().toLower();
+            key += QChar(0x1f);
+        }
+        auto it = index_.find(key);
+        if (it == index_.end()) {
+            index_.insert(key, int(rows_.rows.size()));
+            auto& added = rows_.rows.emplace_back(row);
+            for (int s : sums_) added[std::size_t(s)] = ReportNumber(row.at(std::size_t(s)));
+            continue;
+        }
+        auto& into = rows_.rows[std::size_t(*it)];
+        for (int s : sums_)
+            into[std::size_t(s)] = into[std::size_t(s)].toDouble() + ReportNumber(row.at(std::size_t(s)));
+    }
+}
+
+KeysetPager::KeysetPager(ReportQuery query, QStringList keyColumns, std::vector<int> keyAt, int pageSize)
+    : query_(std::move(query)), keys_(std::move(keyColumns)), keyAt_(std::move(keyAt)), pageSize_(std::max(1, pageSize)) {}
+
+db::Rows KeysetPager::page(db::Connection& c, int p) {
+    if (p < 0) return {};
+    db::Params start;  // the key before the page's first row; empty: the list's start
+    int from = -1;     // the page that key ends
+    auto next = lastKeys_.lower_bound(p);
+    if (next != lastKeys_.begin()) {
+        const auto& [page, key] = *std::prev(next);
+        from = page;
+        start = key;
+    }
+    const int skip = (p - from - 1) * pageSize_;  // rows between that page and p
+    if (skip > 0) {
+        // The key of the row just before the page, in one statement; the head's first FROM starts its tables.
+        const QString& head = query_.head();
+        ReportQuery keys = query_.withHead(QStringLiteral("SELECT ") + keys_.join(QStringLiteral(", ")) +
+                                           head.mid(head.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive)));
+        keys.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(1).offset(skip - 1);
+        ++statements_;
+        const db::Rows r = keys.run(c);
+        if (r.empty()) return {};
+        start = r.rows[0];
+    }
+    ReportQuery q = query_;
+    q.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(pageSize_);
+    ++statements_;
+    db::Rows rows = q.run(c);
+    if (!rows.empty()) {
+        db::Params last;
+        for (int k : keyAt_) last.push_back(rows.rows.back().at(std::size_t(k)));
+        lastKeys_[p] = last;
+    }
+    return rows;
+}
+
+std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column) {
+    // Each end one step along the column's index; empty texts sort first and are no date.
+    const auto end = [&](const char* order) {
+        return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > '' ORDER BY %1 %3 LIMIT 1")
+                            .arg(column, table, QLatin1String(order)));
+    };
+    const QVariant lo = end("ASC");
+    if (lo.isNull()) return std::nullopt;
+    const QDate first = ReadDateText(lo.toString()), last = ReadDateText(end("DESC").toString());
+    if (!first.isValid() || !last.isValid()) return std::nullopt;
+    return std::pair{first, last};
+}
+
+double ReportNumber(const QVariant& value) {
+    if (value.isNull()) return 0;
+    if (value.typeId() == QMetaType::QString) return JetVal(value.toString());
+    return value.toDouble();
+}
+
+}  // namespace reports

@@ -1,0 +1,170 @@
+#pragma once
+// The queries of the cashier reports over lib.mdb, without widgets: SQL text
+// with its bound values (typed text never reaches the statement), built from a
+// business-date range, a department, equalities, prefixes and a category
+// subtree. Windows, printouts and benchmarks run the same object.
+//
+// A long range is read in slices of at most a month, each read to the end, and
+// the slices' sums are merged in memory: a reader on a shared file blocks every
+// writer of that file, and then every reader behind the writer.
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace reports {
+
+// One part of the range; both ends included.
+struct DateSlice {
+    QDate from, to;
+    bool operator==(const DateSlice&) const = default;
+};
+
+// The range cut into its calendar months, in date order. A reversed range is
+// one slice, so its query still runs and finds nothing.
+std::vector<DateSlice> MonthSlices(const QDate& from, const QDate& to);
+
+// The amount expression as text with the decimals setting (SqlFormatAmount);
+// a decimals setting outside 0 to 2 is an error the window tells.
+QString Amount(const QString& expr);
+
+// Text for LIKE ... ESCAPE '\' that matches itself literally.
+QString EscapeLike(const QString& text);
+
+// Progress of a sliced run: slices done of the total; false cancels the rest.
+using SliceProgress = std::function<bool(int done, int total)>;
+
+class ReportQuery {
+public:
+    ReportQuery() = default;
+    // Everything up to the conditions: "SELECT ... FROM ... [JOIN ...]".
+    explicit ReportQuery(QString select);
+    // A head with placeholders of its own (a correlated subquery), their values first.
+    ReportQuery(QString select, db::Params headParams);
+
+    // Conditions, joined by AND in the order added. An empty text or key adds none.
+    // The business-date range: column between the two dates; one per query.
+    ReportQuery& dateRange(const QString& column, const QDate& from, const QDate& to);
+    // The same from two date captions; a caption that is no date is an error.
+    ReportQuery& dateRange(const QString& column, const QString& fromCaption, const QString& toCaption);
+    // column = department; empty for all departments.
+    ReportQuery& department(const QString& column, const QString& dept);
+    // column = text, the whole value (no blanks trimmed).
+    ReportQuery& equals(const QString& column, const QString& text);
+    // column LIKE 'text%', the text taken literally.
+    ReportQuery& prefix(const QString& column, const QString& text);
+    // The category key's subtree: the key itself and the keys below it.
+    ReportQuery& subtree(const QString& column, const QString& key);
+    // Any condition with its own placeholders and their values.
+    ReportQuery& where(const QString& condition, const db::Params& params = {});
+
+    // Keyset paging: rows after the given key values in the key order,
+    // ascending (ordered by the keys unless orderBy says otherwise); no values:
+    // from the first row. With limit the page size.
+    ReportQuery& after(const QStringList& keyColumns, const db::Params& keyValues);
+    ReportQuery& groupBy(const QString& columns);
+    ReportQuery& having(const QString& condition, const db::Params& params = {});
+    ReportQuery& orderBy(const QString& columns);
+    ReportQuery& limit(int rows);
+    ReportQuery& offset(int rows);  // with limit
+    // The statement placed inside an outer one, as before + statement + after
+    // (an aggregate over grouped rows); its values stay where they are.
+    ReportQuery& inside(const QString& before, const QString& after);
+    // The same conditions under another head ("SELECT ... FROM ...", no placeholders), e.g. the keys only.
+    ReportQuery withHead(const QString& select) const;
+
+    QString sql() const;
+    db::Params params() const;
+    const QString& head() const { return select_; }
+
+    const QString& dateColumn() const { return dateColumn_; }
+    QDate from() const { return from_; }
+    QDate to() const { return to_; }
+    bool hasDateRange() const { return !dateColumn_.isEmpty(); }
+    // The same query over another range (a slice).
+    ReportQuery over(const QDate& from, const QDate& to) const;
+
+    // Runs the statement once, read to the end.
+    db::Rows run(db::Connection& c) const;
+    // Runs it once per month slice of its range (once without a range), each
+    // read to the end, handing each slice's rows to take. False when progress
+    // cancelled before the last slice.
+    bool runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
+                   const SliceProgress& progress = {}) const;
+
+private:
+    struct Clause {
+        QString sql;
+        db::Params params;
+        bool isDateRange = false;
+    };
+    QString select_;
+    db::Params headParams_;
+    std::vector<Clause> where_;
+    QString dateColumn_;
+    QDate from_, to_;
+    QStringList keyColumns_;
+    db::Params keyValues_;
+    QString groupBy_;
+    Clause having_;
+    QString orderBy_;
+    int limit_ = -1;
+    int offset_ = 0;
+    QString before_, after_;
+};
+
+// A long list read a page at a time by its keys: page p starts after the
+// last key of page p - 1; a page whose predecessor was never read starts
+// after the key found by one keys-only statement that skips the rows between
+// it and the nearest page read before. Each statement is read to its end.
+class KeysetPager {
+public:
+    // query: the list's head and conditions, without order or limit; keyColumns:
+    // the key expressions, unique together, in list order; keyAt: their
+    // positions in the list's rows.
+    KeysetPager(ReportQuery query, QStringList keyColumns, std::vector<int> keyAt, int pageSize = 200);
+    int pageSize() const { return pageSize_; }
+    db::Rows page(db::Connection& c, int p);
+    int statements() const { return statements_; }  // run since constructed
+
+private:
+    ReportQuery query_;
+    QStringList keys_;
+    std::vector<int> keyAt_;
+    int pageSize_;
+    std::map<int, db::Params> lastKeys_;  // page -> key of its last row
+    int statements_ = 0;
+};
+
+// Grouped sums of several slices merged: rows with equal key columns become
+// one row (keys compare ignoring letter case, as the grouped columns do),
+// their sum columns added as numbers (Null and text read as Val reads them);
+// other columns keep the first slice's value. Rows keep the order
+// in which their key first appeared.
+class MergedSums {
+public:
+    MergedSums(std::vector<int> keyColumns, std::vector<int> sumColumns);
+    void add(const db::Rows& slice);
+    const db::Rows& rows() const { return rows_; }
+
+private:
+    std::vector<int> keys_, sums_;
+    db::Rows rows_;
+    QHash<QString, int> index_;  // joined key -> row
+};
+
+// The first and last date of a date column over a table; none when it holds
+// no date. "所有日期" takes the column the window selects by.
+std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column);
+
+// A value as a number the way the reports add formatted amounts.
+double ReportNumber(const QVariant& value);
+
+}  // namespace reports
