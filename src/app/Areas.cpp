@@ -26,6 +26,7 @@
 #include "members/Frm会员统计.h"
 #include "members/Frm会员卡类型编辑.h"
 #include "members/Frm会员消费明细.h"
+#include "reports/Frm收银历史记录.h"
 #include "reports/Frm收银营业统计.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
@@ -74,5 +75,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm出品历史记录", [] { Frm出品历史记录::Run(); });
     RegisterWindow("Frm会员卡类型编辑", [] { Frm会员卡类型编辑::Run(); });
     RegisterWindow("Frm会员消费明细", [] { Frm会员消费明细::Run(); });
+    RegisterWindow("Frm收银历史记录", [] { Frm收银历史记录::Run(); });
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
 }

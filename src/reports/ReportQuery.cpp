@@ -110,14 +110,35 @@ ReportQuery& ReportQuery::limit(int rows) {
     return *this;
 }
 
+ReportQuery& ReportQuery::offset(int rows) {
+    offset_ = rows;
+    return *this;
+}
+
+ReportQuery& ReportQuery::inside(const QString& before, const QString& after) {
+    before_ = before;
+    after_ = after;
+    return *this;
+}
+
+ReportQuery ReportQuery::withHead(const QString& select) const {
+    ReportQuery q = *this;
+    q.select_ = select;
+    return q;
+}
+
 QString ReportQuery::sql() const {
     QStringList conds;
     for (const Part& p : where_)
         conds << (p.isDateRange ? dateColumn_ + QStringLiteral(" >= ? AND ") + dateColumn_ + QStringLiteral(" <= ?")
                                 : p.sql);
     if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
+        // Spelled out with the first key alone in front, so an index on it can seek there.
+        const QString& k1 = keyColumns_.front();
         if (keyColumns_.size() == 1)
-            conds << keyColumns_.front() + QStringLiteral(" > ?");
+            conds << k1 + QStringLiteral(" > ?");
+        else if (keyColumns_.size() == 2)
+            conds << QStringLiteral("%1 >= ? AND (%1 > ? OR %2 > ?)").arg(k1, keyColumns_[1]);
         else
             conds << u'(' + keyColumns_.join(QStringLiteral(", ")) + QStringLiteral(") > (") +
                          QStringList(keyColumns_.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
@@ -131,7 +152,8 @@ QString ReportQuery::sql() const {
     else if (!keyColumns_.isEmpty())
         s += QStringLiteral(" ORDER BY ") + keyColumns_.join(QStringLiteral(", "));
     if (limit_ >= 0) s += QStringLiteral(" LIMIT ") + QString::number(limit_);
-    return s;
+    if (limit_ >= 0 && offset_ > 0) s += QStringLiteral(" OFFSET ") + QString::number(offset_);
+    return before_ + s + after_;
 }
 
 db::Params ReportQuery::params() const {
@@ -144,7 +166,10 @@ db::Params ReportQuery::params() const {
             out.insert(out.end(), p.params.begin(), p.params.end());
         }
     }
-    if (!keyColumns_.isEmpty() && !keyValues_.empty()) out.insert(out.end(), keyValues_.begin(), keyValues_.end());
+    if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
+        if (keyColumns_.size() == 2) out.push_back(keyValues_.front());
+        out.insert(out.end(), keyValues_.begin(), keyValues_.end());
+    }
     out.insert(out.end(), having_.params.begin(), having_.params.end());
     return out;
 }
@@ -194,6 +219,43 @@ void MergedSums::add(const db::Rows& slice) {
         for (int s : sums_)
             into[std::size_t(s)] = into[std::size_t(s)].toDouble() + ReportNumber(row.at(std::size_t(s)));
     }
+}
+
+KeysetPager::KeysetPager(ReportQuery query, QStringList keyColumns, std::vector<int> keyAt, int pageSize)
+    : query_(std::move(query)), keys_(std::move(keyColumns)), keyAt_(std::move(keyAt)), pageSize_(std::max(1, pageSize)) {}
+
+db::Rows KeysetPager::page(db::Connection& c, int p) {
+    if (p < 0) return {};
+    db::Params start;  // the key before the page's first row; empty: the list's start
+    int from = -1;     // the page that key ends
+    auto next = lastKeys_.lower_bound(p);
+    if (next != lastKeys_.begin()) {
+        const auto& [page, key] = *std::prev(next);
+        from = page;
+        start = key;
+    }
+    const int skip = (p - from - 1) * pageSize_;  // rows between that page and p
+    if (skip > 0) {
+        // The key of the row just before the page, in one statement; the head's first FROM starts its tables.
+        const QString& head = query_.head();
+        ReportQuery keys = query_.withHead(QStringLiteral("SELECT ") + keys_.join(QStringLiteral(", ")) +
+                                           head.mid(head.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive)));
+        keys.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(1).offset(skip - 1);
+        ++statements_;
+        const db::Rows r = keys.run(c);
+        if (r.empty()) return {};
+        start = r.rows[0];
+    }
+    ReportQuery q = query_;
+    q.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(pageSize_);
+    ++statements_;
+    db::Rows rows = q.run(c);
+    if (!rows.empty()) {
+        db::Params last;
+        for (int k : keyAt_) last.push_back(rows.rows.back().at(std::size_t(k)));
+        lastKeys_[p] = last;
+    }
+    return rows;
 }
 
 std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,16 +63,24 @@ public:
     // Any condition with its own placeholders and their values.
     ReportQuery& where(const QString& condition, const db::Params& params = {});
 
-    // Keyset paging: rows after the given key values, (k1, k2) > (v1, v2) in
-    // the key order, ascending; with limit the page size.
+    // Keyset paging: rows after the given key values in the key order,
+    // ascending (ordered by the keys unless orderBy says otherwise); no values:
+    // from the first row. With limit the page size.
     ReportQuery& after(const QStringList& keyColumns, const db::Params& keyValues);
     ReportQuery& groupBy(const QString& columns);
     ReportQuery& having(const QString& condition, const db::Params& params = {});
     ReportQuery& orderBy(const QString& columns);
     ReportQuery& limit(int rows);
+    ReportQuery& offset(int rows);  // with limit
+    // The statement placed inside an outer one, as before + statement + after
+    // (an aggregate over grouped rows); its values stay where they are.
+    ReportQuery& inside(const QString& before, const QString& after);
+    // The same conditions under another head ("SELECT ... FROM ..."), e.g. an aggregate or the keys only.
+    ReportQuery withHead(const QString& select) const;
 
     QString sql() const;
     db::Params params() const;
+    const QString& head() const { return select_; }
 
     const QString& dateColumn() const { return dateColumn_; }
     QDate from() const { return from_; }
@@ -104,6 +113,31 @@ private:
     Part having_;
     QString orderBy_;
     int limit_ = -1;
+    int offset_ = 0;
+    QString before_, after_;
+};
+
+// A long list read a page at a time by its keys: page p starts after the
+// last key of page p - 1; a page whose predecessor was never read starts
+// after the key found by one keys-only statement that skips the rows between
+// it and the nearest page read before. Each statement is read to its end.
+class KeysetPager {
+public:
+    // query: the list's head and conditions, without order or limit; keyColumns:
+    // the key expressions, unique together, in list order; keyAt: their
+    // positions in the list's rows.
+    KeysetPager(ReportQuery query, QStringList keyColumns, std::vector<int> keyAt, int pageSize = 200);
+    int pageSize() const { return pageSize_; }
+    db::Rows page(db::Connection& c, int p);
+    int statements() const { return statements_; }  // run since constructed
+
+private:
+    ReportQuery query_;
+    QStringList keys_;
+    std::vector<int> keyAt_;
+    int pageSize_;
+    std::map<int, db::Params> lastKeys_;  // page -> key of its last row
+    int statements_ = 0;
 };
 
 // Grouped sums of several slices merged: rows with equal key columns become

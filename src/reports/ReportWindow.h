@@ -29,13 +29,13 @@ constexpr int kReportMinWidth = 12000;
 
 // What one report window has of the frame.
 struct FrameParams {
-    QString startKey;                // 状态表餐饮 key of the start date; empty: start at the business date
-    QString gridName;                // 收银显示宽度表 key of the widths; empty: none kept
+    QString startKey{};              // 状态表餐饮 key of the start date; empty: start at the business date
+    QString gridName{};              // 收银显示宽度表 key of the widths; empty: none kept
     bool storeWidthsOnClose = true;  // the close button stores the widths
     bool minimumWidth = true;        // widened to kReportMinWidth on resize
     bool mainWindowState = true;     // takes MainWindowState at load (else as designed)
     bool endIsToday = false;         // the end date starts at today's calendar date, not the business date
-    QString deptRight;               // right asked before the department buttons act; empty: none
+    QString deptRight{};             // right asked before the department buttons act; empty: none
     bool deptSetsWorkDept = false;   // the department buttons also set WorkDept
 };
 

@@ -192,6 +192,65 @@ TEST(FlexGrid, TopRowCountsBelowThePinnedHeadingAndBindIsQuick) {
     EXPECT_EQ(g.topRow(), 1);
 }
 
+TEST(FlexGrid, PagedRowsAreReadAsTheyComeIntoViewAndRowNStaysRecordN) {
+    FlexGrid g("g");
+    std::vector<int> reads;
+    const int count = 10000, size = 50;
+    g.bindPaged({"编号", "名称"}, count, size, [&](int page) {
+        reads.push_back(page);
+        std::vector<std::vector<QVariant>> rows;
+        for (int i = page * size; i < std::min(count, (page + 1) * size); ++i) rows.push_back({i, QString("第%1").arg(i)});
+        return rows;
+    });
+    EXPECT_TRUE(g.paged());
+    EXPECT_EQ(g.rows(), count + 1);
+    EXPECT_EQ(reads, std::vector<int>{0});  // the first screen only
+    EXPECT_EQ(g.textMatrix(0, 2), "名称");
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.textMatrix(1, 1), "0");
+    EXPECT_FALSE(g.rowLoaded(7777));
+    EXPECT_EQ(g.textMatrix(7777, 2), "第7776");  // reading a cell reads its page
+    EXPECT_EQ(reads.back(), 7776 / size);
+    EXPECT_TRUE(g.rowLoaded(7777));
+
+    // The window's own row after the records.
+    g.setRows(g.rows() + 1);
+    g.setTextMatrix(count + 1, 2, "合计");
+    EXPECT_EQ(g.textMatrix(count + 1, 2), "合计");
+
+    // Scrolled into view: the pages on screen are read, once.
+    g.resize(300, 200);
+    g.show();
+    g.setTopRow(5001);
+    EXPECT_TRUE(g.rowLoaded(5001));
+    EXPECT_TRUE(g.rowLoaded(5001 + 200 / g.rowHeight(1) - 1));
+    EXPECT_EQ(g.textMatrix(5001, 1), "5000");
+    const int before = g.pageReads();
+    g.viewport()->grab();
+    EXPECT_EQ(g.pageReads(), before);
+
+    // Only so many pages are kept; a dropped one is read again and shows the same rows.
+    for (int p = 0; p < FlexGrid::kKeptPages + 10; ++p) g.textMatrix(1 + p * size, 1);
+    EXPECT_FALSE(g.rowLoaded(5001));
+    EXPECT_EQ(g.textMatrix(5001, 2), "第5000");
+
+    // A failing page shows empty and is told.
+    QString told;
+    g.onPageError = [&](const std::exception& e) { told = QString::fromUtf8(e.what()); };
+    g.bindPaged({"a"}, 10, 5, [](int page) -> std::vector<std::vector<QVariant>> {
+        if (page == 1) throw std::runtime_error("gone");
+        return {{1}, {2}, {3}, {4}, {5}};
+    });
+    EXPECT_EQ(g.textMatrix(7, 1), "");
+    EXPECT_EQ(told, "gone");
+    EXPECT_EQ(g.textMatrix(5, 1), "5");
+
+    // Binding rows leaves paged mode.
+    g.bind({"a"}, {{1}});
+    EXPECT_FALSE(g.paged());
+    EXPECT_EQ(g.rows(), 2);
+}
+
 TEST(FlexGrid, FocusColoursComeWithFocusOnceInstalled) {
     FlexGrid g("g");
     bindStaff(g);

@@ -44,8 +44,41 @@ TEST(ReportQuery, ConditionsReachTheStatementAsBoundValuesInOrder) {
 TEST(ReportQuery, KeysetPageAfterTheLastKey) {
     ReportQuery q(QStringLiteral("SELECT a, b FROM t"));
     q.where(QStringLiteral("c = ? OR c = ?"), {1, 2}).after({"a", "b"}, {5, 7}).limit(200);
-    EXPECT_EQ(q.sql(), "SELECT a, b FROM t WHERE (c = ? OR c = ?) AND (a, b) > (?, ?) ORDER BY a, b LIMIT 200");
-    EXPECT_EQ(q.params(), (db::Params{1, 2, 5, 7}));
+    EXPECT_EQ(q.sql(), "SELECT a, b FROM t WHERE (c = ? OR c = ?) AND a >= ? AND (a > ? OR b > ?) ORDER BY a, b LIMIT 200");
+    EXPECT_EQ(q.params(), (db::Params{1, 2, 5, 5, 7}));
+}
+
+TEST(ReportQuery, KeysetPagesInAnyOrderGiveTheRowsOfTheirPlace) {
+    auto c = db::Connection::memory();
+    c->exec("CREATE TABLE t (a INTEGER, b INTEGER, d TEXT)");
+    // Keys with repeats of the first key: (a, b) orders the rows.
+    std::vector<std::pair<int, int>> all;
+    for (int i = 0; i < 95; ++i) {
+        c->exec("INSERT INTO t VALUES (?, ?, ?)", {i / 3, 100 - i, i % 2 ? "x" : "y"});
+        if (i % 2) all.emplace_back(i / 3, 100 - i);
+    }
+    std::sort(all.begin(), all.end());
+    ReportQuery q(QStringLiteral("SELECT a, b FROM t"));
+    q.equals("d", "x");
+    KeysetPager pager(q, {"a", "b"}, {0, 1}, 10);
+    auto rowsOf = [&](int p) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& r : pager.page(*c, p).rows) out.emplace_back(r[0].toInt(), r[1].toInt());
+        return out;
+    };
+    auto want = [&](int p) {
+        return std::vector<std::pair<int, int>>(all.begin() + std::min<int>(p * 10, int(all.size())),
+                                                all.begin() + std::min<int>(p * 10 + 10, int(all.size())));
+    };
+    EXPECT_EQ(rowsOf(3), want(3));  // skipped to: one keys statement, one page
+    EXPECT_EQ(pager.statements(), 2);
+    EXPECT_EQ(rowsOf(4), want(4));  // after page 3's last key: one statement
+    EXPECT_EQ(pager.statements(), 3);
+    EXPECT_EQ(rowsOf(0), want(0));
+    EXPECT_EQ(rowsOf(2), want(2));
+    EXPECT_EQ(rowsOf(1), want(1));
+    EXPECT_EQ(rowsOf(6), want(6));
+    EXPECT_TRUE(rowsOf(9).empty());
 }
 
 TEST(ReportQuery, AmountFollowsTheDecimalsSettingAndRefusesOthers) {

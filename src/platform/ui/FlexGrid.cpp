@@ -196,6 +196,7 @@ QTableWidgetItem* FlexGrid::cell(int r, int c) {
 
 QString FlexGrid::textMatrix(int r, int c) const {
     if (!valid(r, c)) return {};
+    if (paging_) loadRows(r, r);
     const QTableWidgetItem* it = item(r, c);
     return it ? it->text() : QString();
 }
@@ -478,7 +479,7 @@ QColor FlexGrid::selForeQColor() const { return ToQColor(selFore_); }
 // ---- sorting, font, binding -------------------------------------------------
 
 void FlexGrid::sort(int column, bool ascending) {
-    if (column < 0 || column >= columnCount()) return;
+    if (column < 0 || column >= columnCount() || paging_) return;
     const int first = fixedRows_, n = rowCount() - fixedRows_, nc = columnCount();
     if (n < 2) return;
     struct Key {
@@ -544,6 +545,7 @@ QString FlexGrid::valueText(const QVariant& v) {
 }
 
 void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& data) {
+    paging_.reset();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     const int nc = int(columnNames.size()) + 1;
@@ -582,6 +584,109 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
     setUpdatesEnabled(updates);
 }
 
+void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch) {
+    bind(columnNames, {});
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    Paging p;
+    p.count = std::max(0, count);
+    p.pageSize = std::max(1, pageSize);
+    p.fetch = std::move(fetch);
+    p.used.assign(std::size_t((p.count + p.pageSize - 1) / p.pageSize), 0);
+    paging_ = std::move(p);
+    setRowCount(fixedRows_ + paging_->count);
+    if (paging_->count > 0 && columnCount() > 1) {
+        loadPage(0);
+        setCurrentCell(fixedRows_, 1);
+        keepCurrentColumnVisible();
+    }
+    setUpdatesEnabled(updates);
+}
+
+bool FlexGrid::rowLoaded(int gridRow) const {
+    if (!paging_) return valid(gridRow, 0);
+    const int i = gridRow - fixedRows_;
+    if (i < 0 || i >= paging_->count) return valid(gridRow, 0);
+    return paging_->used[std::size_t(i / paging_->pageSize)] != 0;
+}
+
+void FlexGrid::loadRows(int firstGridRow, int lastGridRow) const {
+    if (!paging_ || paging_->loading) return;
+    const int first = std::max(0, firstGridRow - fixedRows_), last = std::min(paging_->count - 1, lastGridRow - fixedRows_);
+    if (first > last) return;
+    auto* self = const_cast<FlexGrid*>(this);
+    for (int page = first / paging_->pageSize; page <= last / paging_->pageSize; ++page) {
+        if (paging_->used[std::size_t(page)] != 0)
+            self->paging_->used[std::size_t(page)] = ++self->paging_->tick;
+        else
+            self->loadPage(page);
+    }
+}
+
+void FlexGrid::loadPage(int page) {
+    Paging& p = *paging_;
+    p.loading = true;
+    std::vector<std::vector<QVariant>> data;
+    try {
+        ++p.reads;
+        data = p.fetch(page);
+    } catch (const std::exception& e) {
+        data.clear();
+        if (onPageError) onPageError(e);
+    }
+    // Keep the pages last used; the one longest unused goes first.
+    while (p.loaded >= kKeptPages) {
+        int oldest = -1;
+        for (int k = 0; k < int(p.used.size()); ++k)
+            if (p.used[std::size_t(k)] != 0 && k != page && (oldest < 0 || p.used[std::size_t(k)] < p.used[std::size_t(oldest)]))
+                oldest = k;
+        if (oldest < 0) break;
+        dropPage(oldest);
+    }
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int nc = columnCount();
+    const int firstRow = fixedRows_ + page * p.pageSize;
+    const int rows = std::min(p.pageSize, p.count - page * p.pageSize);
+    for (int i = 0; i < rows; ++i) {
+        const int r = firstRow + i;
+        for (int c = 0; c < std::min(fixedCols_, nc); ++c) {
+            auto* it = new QTableWidgetItem;
+            it->setFlags(Qt::NoItemFlags);
+            setItem(r, c, it);
+        }
+        if (i >= int(data.size())) continue;
+        const auto& values = data[std::size_t(i)];
+        for (int c = fixedCols_; c < nc && c - fixedCols_ < int(values.size()); ++c) {
+            QString t = valueText(values[std::size_t(c - fixedCols_)]);
+            if (t.isEmpty()) continue;
+            auto* it = new QTableWidgetItem(std::move(t));
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            setItem(r, c, it);
+        }
+    }
+    p.used[std::size_t(page)] = ++p.tick;
+    ++p.loaded;
+    setUpdatesEnabled(updates);
+    p.loading = false;
+}
+
+void FlexGrid::dropPage(int page) {
+    Paging& p = *paging_;
+    const int firstRow = fixedRows_ + page * p.pageSize;
+    const int rows = std::min(p.pageSize, p.count - page * p.pageSize);
+    for (int r = firstRow; r < firstRow + rows; ++r)
+        for (int c = 0; c < columnCount(); ++c) delete takeItem(r, c);
+    p.used[std::size_t(page)] = 0;
+    --p.loaded;
+}
+
+void FlexGrid::loadVisibleRows() const {
+    if (!paging_ || paging_->count == 0) return;
+    const int top = rowAt(0), bottom = rowAt(viewport()->height() - 1);
+    loadRows(top < 0 ? fixedRows_ : top, bottom < 0 ? rowCount() - 1 : bottom);
+}
+
 // The arrow keys move the current cell only while its column shows, so a hidden current
 // column moves to the first shown scrollable one.
 void FlexGrid::keepCurrentColumnVisible() {
@@ -603,6 +708,7 @@ int FlexGrid::dataRow(int gridRow) const {
 // ---- painting and scrolling -------------------------------------------------
 
 void FlexGrid::paintEvent(QPaintEvent* event) {
+    loadVisibleRows();
     QTableWidget::paintEvent(event);
     if (!scrolledDown()) return;
     // Pin the fixed rows over the top of the scrolled cells.
@@ -628,6 +734,7 @@ void FlexGrid::paintEvent(QPaintEvent* event) {
 
 void FlexGrid::scrollContentsBy(int dx, int dy) {
     QTableWidget::scrollContentsBy(dx, dy);
+    if (dy != 0) loadVisibleRows();
     if (dy != 0 && fixedRows_ > 0) viewport()->update();  // the pinned rows must not scroll with the blit
 }
 

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -105,6 +106,23 @@ public:
     // fixed column, values from row 1 / column 1 on (Null as ""). Existing
     // column widths stay; the current cell becomes (1, 1) when there are rows.
     void bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& rows);
+    // Paged mode, for long lists: the grid has a row for each of `count` records
+    // at once but reads them a page at a time through fetch (page p holds the
+    // records from p * pageSize on, each page one read to its end) as they come
+    // into view or their cells are read, so grid row n is always record n.
+    // A bounded number of pages is kept; a page dropped is read again when
+    // needed. Rows appended after the records are the window's own; bind()
+    // leaves paged mode. Sorting does nothing in paged mode.
+    using PageFetch = std::function<std::vector<std::vector<QVariant>>(int page)>;
+    void bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch);
+    bool paged() const { return paging_.has_value(); }
+    int pagedCount() const { return paging_ ? paging_->count : 0; }
+    bool rowLoaded(int gridRow) const;
+    int pageReads() const { return paging_ ? paging_->reads : 0; }  // fetch calls since bindPaged
+    static constexpr int kKeptPages = 64;
+    // A fetch that failed: its page shows empty (and is not read again until bound afresh).
+    std::function<void(const std::exception& e)> onPageError;
+
     // Position of the record shown in a grid row (row 1 -> 0); -1 for fixed or absent rows.
     int dataRow(int gridRow) const;
     // A value as the grid shows it.
@@ -153,6 +171,10 @@ protected:
 
 private:
     void keepCurrentColumnVisible();
+    void loadRows(int firstGridRow, int lastGridRow) const;  // the pages holding them
+    void loadPage(int page);
+    void dropPage(int page);
+    void loadVisibleRows() const;
     QTableWidgetItem* cell(int r, int c);  // creates the item on demand
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rowCount() && c < columnCount(); }
     void refreshFixedFlags();
@@ -185,6 +207,15 @@ private:
     int dragStartWidth_ = 0;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
+    struct Paging {
+        int count = 0, pageSize = 200;
+        PageFetch fetch;
+        std::vector<std::uint64_t> used;  // per page: 0 not loaded, else the tick of its last use
+        std::uint64_t tick = 0;
+        int loaded = 0, reads = 0;
+        bool loading = false;
+    };
+    std::optional<Paging> paging_;
 };
 
 }  // namespace ui

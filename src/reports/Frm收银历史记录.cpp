@@ -1,0 +1,306 @@
+#include "reports/Frm收银历史记录.h"
+
+#include "common/Formats.h"
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Windows.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+#include "reports/Frm收银历史记录明细.h"
+
+#include <QTimer>
+#include <algorithm>
+
+using namespace reports;
+
+namespace {
+
+constexpr int kFrame1Top = 760, kFrame1Height = 1250, kGridTop = 2100, kPageRows = 200;
+constexpr int kLastCol = 17;
+
+const char* kHelpGrid = "回车:查询编辑     F1:帮助     ESC:返回";
+const char* kHelpText = "回车:下一项     F1:帮助     F2:切换窗口";
+const char* kHelpCashier = "回车:下一项     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单";
+const char* kHelpDept = "回车:下一项       F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单";
+const char* kHelpSalesman = "回车:查询确认     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单";
+
+// Alignment codes of columns 1 to 17: centre-top 3, right-top 6; column 18 keeps the grid's own.
+constexpr int kAlign[] = {3, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 3, 3, 3, 6, 3, 3};
+
+}  // namespace
+
+void Frm收银历史记录::Run() {
+    Frm收银历史记录 w;
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm收银历史记录::Frm收银历史记录()
+    : ReportWindow(QStringLiteral("Frm收银历史记录"), QStringLiteral("历史记录"),
+                   FrameParams{.gridName = QStringLiteral("历史记录")}) {
+    resize(ui::TwipsToPixelsX(kReportMinWidth), ui::TwipsToPixelsY(8400));
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(ui::TwipsRect(60, 0, kReportMinWidth - 130, 700));
+    SmartNetXpButton结帐单 = new ui::XpButton("SmartNetXpButton结帐单", QStringLiteral("结帐单(&T)"), Frame2);
+    SmartNetXpButton结帐单->setGeometry(ui::TwipsRect(100, 140, 1300, 420));
+    SmartNetXpButton明细 = new ui::XpButton("SmartNetXpButton明细", QStringLiteral("明细(&M)"), Frame2);
+    SmartNetXpButton明细->setGeometry(ui::TwipsRect(1500, 140, 1300, 420));
+    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
+    SmartNetXpButton返回->setGeometry(ui::TwipsRect(2900, 140, 1300, 420));
+
+    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(ui::TwipsRect(300, kFrame1Top, kReportMinWidth - 600, kFrame1Height));
+    auto label = [this](const char* name, const char* caption, int x, int y) {
+        auto* l = new QLabel(QString::fromUtf8(caption), Frame1);
+        l->setObjectName(name);
+        l->setGeometry(ui::TwipsRect(x, y + 60, 800, 300));
+        return l;
+    };
+    constexpr int row1 = 280, row2 = 760;
+    Label1 = label("Label1", "开始日期", 150, row1);
+    makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(1000, row1, 1500, 400));
+    Label2 = label("Label2", "结束日期", 2700, row1);
+    makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(3550, row1, 1500, 400));
+    Label3 = label("Label3", "台卡", 5300, row1);
+    Text2 = new QLineEdit(Frame1);
+    Text2->setObjectName("Text2");
+    Text2->setGeometry(ui::TwipsRect(5900, row1, 1400, 360));
+    Label4 = label("Label4", "台号", 7500, row1);
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(ui::TwipsRect(8100, row1, 1400, 360));
+    Label5 = label("Label5", "收银员", 150, row2);
+    DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
+    DBCombo2->setGeometry(ui::TwipsRect(1000, row2, 1500, 360));
+    Label6 = label("Label6", "部  门", 2700, row2);
+    DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
+    DBCombo1->setGeometry(ui::TwipsRect(3550, row2, 1500, 360));
+    Label7 = label("Label7", "业务员", 5300, row2);
+    DBCombo3 = new ui::DataCombo("DBCombo3", true, Frame1);
+    DBCombo3->setGeometry(ui::TwipsRect(5900, row2, 1400, 360));
+    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&S)"), Frame1);
+    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8100, row2 - 40, 1200, 420));
+    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
+    SmartNetXpButton清空->setGeometry(ui::TwipsRect(9400, row2 - 40, 1200, 420));
+
+    auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
+    grid->setGeometry(ui::TwipsRect(300, kGridTop, kReportMinWidth - 600, 5000));
+    useGrid(grid, kLastCol, [this] { focusField(Text2); });
+    grid->onPageError = [this](const std::exception& e) {
+        // Told once the grid has drawn: a message box may not open inside a paint.
+        pageError_ = db::ErrorText(e);
+        QTimer::singleShot(0, this, [this] {
+            if (pageError_.isEmpty()) return;
+            ui::Msg(pageError_, QStringLiteral("提示"), ui::Icon::Warning);
+            pageError_.clear();
+        });
+    };
+    useFrames({Frame2}, {Frame1});
+    useWidths({{1, "份数"}, {2, "台号"}, {3, "日期"}, {4, "时间"}, {5, "日期"}, {6, "时间"}, {7, "折扣"},
+               {8, "单价"}, {9, "单价"}, {10, nullptr}, {11, "单价"}, {12, "经办人"}, {13, "编码"}, {14, "分类"},
+               {15, "单价"}, {16, "代码"}, {17, "经办人"}, {18, nullptr}},
+              {{1, "份数"}, {2, "台号"}, {3, "日期"}, {4, "时间"}, {7, "折扣"}, {8, "单价"}, {9, "单价"},
+               {10, "单价"}, {11, "单价"}, {12, "经办人"}, {13, "编码"}, {14, "分类"}, {15, "单价"},
+               {16, "代码"}, {17, "经办人"}});
+
+    statusBar()->setObjectName("StatusBar1");
+    setHelpLine(grid, QString::fromUtf8(kHelpGrid), 5);
+    setHelpLine(Text2, QString::fromUtf8(kHelpText), 5);
+    setHelpLine(Text1, QString::fromUtf8(kHelpText), 5);
+    setHelpLine(DBCombo2, QString::fromUtf8(kHelpCashier), 5);
+    setHelpLine(DBCombo1, QString::fromUtf8(kHelpDept), 5);
+    setHelpLine(DBCombo3, QString::fromUtf8(kHelpSalesman), 5);
+
+    // The filter fields' keys: Enter on, F3 back, F2 to the grid, Delete empties a list box.
+    auto to = [](QWidget* w) { return [w] { focusField(w); }; };
+    auto toGrid = [grid] { grid->setFocus(); };
+    setFieldKey(Text2, Qt::Key_Return, to(Text1));
+    setFieldKey(Text2, Qt::Key_F3, [] {});
+    setFieldKey(Text1, Qt::Key_Return, to(DBCombo2));
+    setFieldKey(Text1, Qt::Key_Down, to(DBCombo2));
+    setFieldKey(Text1, Qt::Key_F3, to(Text2));
+    setFieldKey(Text1, Qt::Key_Up, to(Text2));
+    setFieldKey(DBCombo2, Qt::Key_Return, to(DBCombo1));
+    setFieldKey(DBCombo2, Qt::Key_F3, to(Text1));
+    setFieldKey(DBCombo1, Qt::Key_Return, to(DBCombo3));
+    setFieldKey(DBCombo1, Qt::Key_F3, to(DBCombo2));
+    setFieldKey(DBCombo3, Qt::Key_Return, [this] { SetSQL(); });
+    setFieldKey(DBCombo3, Qt::Key_F3, to(DBCombo1));
+    for (QWidget* f : std::initializer_list<QWidget*>{Text2, Text1, DBCombo2, DBCombo1, DBCombo3})
+        setFieldKey(f, Qt::Key_F2, toGrid);
+    for (ui::DataCombo* box : {DBCombo2, DBCombo1, DBCombo3})
+        setFieldKey(box, Qt::Key_Delete, [box] { box->setText({}); });
+
+    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
+    SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
+    SmartNetXpButton结帐单->onClick = [this] { SmartNetXpButton结帐单_Click(); };
+    SmartNetXpButton明细->onClick = [this] { SmartNetXpButton明细_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+
+    setTabOrder(grid, Text2);
+    setTabOrder(Text2, Text1);
+    setTabOrder(Text1, DBCombo2);
+    setTabOrder(DBCombo2, DBCombo1);
+    setTabOrder(DBCombo1, DBCombo3);
+}
+
+void Frm收银历史记录::Form_Load() {
+    LoadLooks();
+    const std::pair<QString, int> panels[] = {{QStringLiteral("部门"), 800},  {CurDept, 900},
+                                              {QStringLiteral("累计金额"), 900}, {QString(), 1600},
+                                              {QString(), 6000}};
+    statusBar()->setPanelCount(5);
+    for (int i = 0; i < 5; ++i) {
+        statusBar()->setPanelText(i + 1, panels[i].first);
+        statusBar()->setPanelWidth(i + 1, ui::TwipsToPixelsX(panels[i].second));
+    }
+    QStringList staff;
+    try {
+        staff = ReadList(CarDbPath(), QStringLiteral("SELECT 姓名 FROM 员工档案 ORDER BY rowid"));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    DBCombo2->fill(staff);
+    DBCombo3->fill(staff);
+    DBCombo2->setText({});
+    DBCombo3->setText({});
+    LoadDepartments();
+    LoadDates();
+    SetSQL();
+    SetShow();
+    Grid_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+HistoryFilter Frm收银历史记录::filter() const {
+    return {startDate(), endDate(), Text1->text(), Text2->text(), DBCombo1->text(), DBCombo2->text(), DBCombo3->text()};
+}
+
+void Frm收银历史记录::SetSQL() {
+    WorkDept = DBCombo1->text();
+    const HistoryFilter f = filter();
+    HistoryTotals totals;
+    std::unique_ptr<KeysetPager> pager;
+    std::shared_ptr<db::Connection> lib;
+    try {
+        if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
+        lib = db::Connection::open(LibDbPath());
+        // The count and totals month by month; cancelled, the list stays as it was.
+        if (!runSliced(*lib, HistoryTotalsQuery(f), [&](const db::Rows& r) { totals.add(r); })) return;
+        pager = std::make_unique<KeysetPager>(HistoryPager(f, totals, kPageRows));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        totals = {};
+        pager.reset();
+        lib.reset();
+    }
+    totals_ = totals;
+    pager_ = std::move(pager);
+    lib_ = std::move(lib);
+    MSFlexGrid1->bindPaged(HistoryColumns(), int(totals_.rows), kPageRows, [this](int page) {
+        std::vector<std::vector<QVariant>> rows;
+        if (pager_ && lib_) rows = pager_->page(*lib_, page).rows;
+        return rows;
+    });
+    for (int c = 1; c <= kLastCol; ++c) MSFlexGrid1->setColAlignmentCode(c, kAlign[c - 1]);
+    ValuePrice();
+    Grid_RowColChange();
+    if (isVisible()) MSFlexGrid1->setFocus();
+}
+
+void Frm收银历史记录::ValuePrice() {
+    statusBar()->setPanelText(4, FormatAmount(totals_.amount) + QStringLiteral(" 元"));
+    const int r = MSFlexGrid1->rows();
+    MSFlexGrid1->setRows(r + 1);
+    MSFlexGrid1->setTextMatrix(r, 2, QStringLiteral("合计"));
+    MSFlexGrid1->setTextMatrix(r, hist::金额, FormatAmount(totals_.amount));
+    MSFlexGrid1->setTextMatrix(r, hist::优惠, FormatAmount(totals_.discount));
+}
+
+bool Frm收银历史记录::moveToRow(int gridRow) { return gridRow >= 1 && gridRow <= totals_.rows; }
+
+std::optional<ReprintRow> Frm收银历史记录::currentBill() const {
+    const int r = MSFlexGrid1->row();
+    if (r < 1 || r > totals_.rows) return std::nullopt;
+    auto t = [&](int c) { return MSFlexGrid1->textMatrix(r, c); };
+    ReprintRow b;
+    b.id = t(hist::编号).trimmed();
+    b.tableNo = t(hist::台号);
+    b.openDate = t(hist::开机日期);
+    b.openTime = t(hist::开机时间);
+    b.endDate = t(hist::结束日期);
+    b.endTime = t(hist::结束时间);
+    b.payMethod = t(hist::结帐方式);
+    b.discountPct = int(ReportNumber(t(hist::折扣)));
+    b.roomFee = ReportNumber(t(hist::计时费));
+    b.received = ReportNumber(t(hist::实收金额));
+    b.prepaid = ReportNumber(t(hist::订金));
+    b.price = ReportNumber(t(hist::金额));
+    return b;
+}
+
+void Frm收银历史记录::SmartNetXpButton清空_Click() {
+    Text1->clear();
+    Text2->clear();
+    DBCombo2->setText({});
+    DBCombo3->setText({});
+    SetSQL();
+}
+
+void Frm收银历史记录::SmartNetXpButton结帐单_Click() {
+    const std::optional<ReprintRow> row = currentBill();
+    if (!row) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    Grid_RowColChange();
+    members::SettledBill bill;
+    try {
+        bill = members::ReadSettledBill(row->id);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    PublishReprint(*row, ReprintFigures(*row, SettledLines(bill)));
+    try {
+        OpenWindow(QStringLiteral("Frm帐单"), QStringLiteral("结帐单"));
+    } catch (...) {
+        // the preview's failure leaves the history as it was
+    }
+    Grid_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm收银历史记录::SmartNetXpButton明细_Click() {
+    const std::optional<ReprintRow> row = currentBill();
+    if (!row) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    SessionId = std::int32_t(row->id.toLongLong());
+    try {
+        Frm收银历史记录明细::Run();
+    } catch (...) {
+        // the detail's failure leaves the history as it was
+    }
+    MSFlexGrid1->setFocus();
+    Grid_RowColChange();
+}
+
+void Frm收银历史记录::Layout() {
+    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
+    Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 600)), Frame1->height());
+    const int frame1 = ui::PixelsToTwipsY(Frame1->height());
+    MSFlexGrid1->setGeometry(ui::TwipsRect(ui::PixelsToTwipsX(MSFlexGrid1->x()), kGridTop, std::max(0, W - 600),
+                                           std::max(0, H - kGridTop - 500 - frame1)));
+}
