@@ -7,6 +7,7 @@
 // statements; lib.mdb's indexes are dropped first and built again afterwards
 // exactly as the schema has them.
 #include "common/Paths.h"
+#include "platform/db/Database.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -314,6 +315,25 @@ inline void FillHistory(const HistoryShape& s = {}) {
     for (const QByteArray& sql : indexes) exec(lib, sql.constData());
     exec(lib, "PRAGMA journal_mode=DELETE");
     sqlite3_close(lib);
+}
+
+// A closed table of department 中餐 waiting for its payment: its occupancy in
+// libtab, its row in 台面表 (state 结帐) and one confirmed line of the amount.
+// Returns "table id:occupancy".
+inline QString OpenHistoryBill(int n, double amount) {
+    const QString table = QStringLiteral("B%1").arg(n);
+    auto lib = db::Connection::open(LibDbPath());
+    lib->exec(QStringLiteral("INSERT INTO libtab (台号, 部门) VALUES (?, '中餐')"), {table});
+    const qint64 session = lib->lastInsertId();
+    auto cash = db::Connection::open(CashDbPath());
+    cash->exec(QStringLiteral("INSERT INTO 台面表 (台号, 部门, 状态, 库编号, 帐单编号) VALUES (?, '中餐', '结帐', ?, ?)"),
+               {table, session, QString::number(900000 + n)});
+    const qint64 id = cash->lastInsertId();
+    db::Connection::open(MenuDbPath())
+        ->exec(QStringLiteral("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号, 收银表序号, 台号, 部门) "
+                              "VALUES ('菜', 1, ?, 1, ?, ?, ?, '中餐')"),
+               {amount, session, id, table});
+    return QStringLiteral("%1:%2").arg(id).arg(session);
 }
 
 }  // namespace bench

@@ -402,24 +402,8 @@ TEST_F(BusinessStatisticsTest, SettlementsCommitWhileTheStatisticsRunAndTheNextR
         auto lib = db::Connection::open(LibDbPath());
         ASSERT_EQ(RunBusinessStatistics(*lib, {QDate(2023, 1, 1), QDate(2024, 12, 31), {}}).takings, FormatAmount(before));
     }
-    // Closed tables waiting for their payment, each with a line.
     QStringList bills;
-    {
-        auto lib = db::Connection::open(LibDbPath());
-        auto cash = db::Connection::open(CashDbPath());
-        auto menu = db::Connection::open(MenuDbPath());
-        for (int i = 0; i < kSettled; ++i) {
-            lib->exec("INSERT INTO libtab (台号, 部门) VALUES (?, '中餐')", {QStringLiteral("B%1").arg(i)});
-            const qint64 session = lib->lastInsertId();
-            cash->exec("INSERT INTO 台面表 (台号, 部门, 状态, 库编号, 帐单编号) VALUES (?, '中餐', '结帐', ?, ?)",
-                       {QStringLiteral("B%1").arg(i), session, QString::number(900000 + i)});
-            const qint64 table = cash->lastInsertId();
-            menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号, 收银表序号, 台号, 部门) "
-                       "VALUES ('菜', 1, ?, 1, ?, ?, ?, '中餐')",
-                       {kDue, session, table, QStringLiteral("B%1").arg(i)});
-            bills << QStringLiteral("%1:%2").arg(table).arg(session);
-        }
-    }
+    for (int i = 0; i < kSettled; ++i) bills << bench::OpenHistoryBill(i, kDue);
     const QString go = home() + "/go", done = home() + "/done";
     const auto out = RunWorkersTogether(go, {{"statistics-loop", go, home(), done},
                                              {"settle-bills", go, home(), done, bills.join(u',')}});
