@@ -176,10 +176,7 @@ void Frm收银营业统计::SetSQL() {
         ShowDbError(e);
     }
     SetValue();
-    try {
-        MSFlexGrid3->setFocus();
-    } catch (...) {
-    }
+    MSFlexGrid3->setFocus();
 }
 
 void Frm收银营业统计::SetValue() {

@@ -7,12 +7,14 @@
 #include "frontdesk/Settlement.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
+#include "platform/print/Printers.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/BusinessStatistics.h"
 #include "reports/Frm收银营业统计.h"
 #include "reports/Frm收银营业统计打印.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -307,7 +309,14 @@ TEST_F(BusinessStatisticsTest, PrintoutLinesFollowTheWindow) {
     const QStringList texts = again.document().textsOnPage(1);
     EXPECT_EQ(texts.first(), ShopName);
     EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{rule, amountLine("已收订金:", 20)}));
-    again.SmartNetXpButton打印_Click();  // no printer here: told, and the preview still shows it
+    // 打印 sends it to the printer (a print folder here) and the preview still shows it.
+    const QString prints = home() + "/prints";
+    QDir().mkpath(prints);
+    print::SetPrintFolder(prints);
+    again.SmartNetXpButton打印_Click();
+    print::SetPrintFolder({});
+    EXPECT_EQ(QDir(prints).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(ui::ShownMessages().empty());
     EXPECT_EQ(again.document().textsOnPage(1), texts);
 }
 
