@@ -1,16 +1,25 @@
 #include "reports/BillHistory.h"
 
+#include "common/Formats.h"
+
 namespace reports {
 
 namespace {
 
-const QString kFrom = QStringLiteral(" FROM libtab INNER JOIN 帐单表 ON 帐单表.库编号 = libtab.编号");
+// libtab leads, so pages in 编号 order walk its key and take each bill's payments from their index in stored order.
+const QString kFrom = QStringLiteral(" FROM libtab CROSS JOIN 帐单表 ON 帐单表.库编号 = libtab.编号");
 
-ReportQuery withFilter(ReportQuery q, const HistoryFilter& f) {
+// The conditions on the bill; the cashier is the payment's and goes with 帐单表.
+ReportQuery& billFilter(ReportQuery& q, const HistoryFilter& f) {
     q.dateRange(QStringLiteral("libtab.统计日期"), f.from, f.to)
         .equals(QStringLiteral("libtab.台号"), f.tableNo)
         .equals(QStringLiteral("libtab.台卡号"), f.tableCard)
-        .department(QStringLiteral("libtab.部门"), f.dept)
+        .department(QStringLiteral("libtab.部门"), f.dept);
+    return q;
+}
+
+ReportQuery withFilter(ReportQuery q, const HistoryFilter& f) {
+    billFilter(q, f)
         .equals(QStringLiteral("帐单表.收银员"), f.cashier)
         .equals(QStringLiteral("libtab.业务员"), f.salesman);
     return q;
@@ -37,24 +46,36 @@ ReportQuery HistoryList(const HistoryFilter& f) {
 }
 
 ReportQuery HistoryTotalsQuery(const HistoryFilter& f) {
-    // One row per listed bill first, so a bill paid in parts counts its amounts once.
-    const QString head = QStringLiteral("SELECT libtab.编号 AS k, Val(%1) AS a, Val(%2) AS d, count(*) AS n")
-                             .arg(Amount(QStringLiteral("libtab.价格")), Amount(QStringLiteral("libtab.优惠值")));
-    ReportQuery q = withFilter(ReportQuery(head + kFrom), f);
-    q.groupBy(QStringLiteral("libtab.编号"))
-        .inside(QStringLiteral("SELECT sum(n), sum(a), sum(d), min(k), max(k) FROM ("), QStringLiteral(")"));
+    // Each bill once with the number of its listed payments; then bills of equal amounts together,
+    // so each distinct amount is rounded once (HistoryTotals::add) instead of once per bill.
+    QString count = QStringLiteral("(SELECT count(*) FROM 帐单表 WHERE 帐单表.库编号 = libtab.编号");
+    db::Params head;
+    if (!f.cashier.isEmpty()) {
+        count += QStringLiteral(" AND 帐单表.收银员 = ?");
+        head.push_back(f.cashier);
+    }
+    count += u')';
+    ReportQuery q(QStringLiteral("SELECT libtab.编号 AS k, libtab.价格 AS a, libtab.优惠值 AS d, %1 AS n FROM libtab")
+                      .arg(count),
+                  head);
+    billFilter(q, f);
+    q.equals(QStringLiteral("libtab.业务员"), f.salesman)
+        .inside(QStringLiteral("SELECT a, d, count(*), sum(n), min(k), max(k) FROM ("),
+                QStringLiteral(" LIMIT -1) WHERE n > 0 GROUP BY a, d"));
     return q;
 }
 
 void HistoryTotals::add(const db::Rows& slice) {
-    if (slice.empty() || slice.rows[0][0].isNull()) return;
-    const auto& r = slice.rows[0];
-    const qint64 first = r[3].toLongLong(), last = r[4].toLongLong();
-    firstId = rows == 0 ? first : std::min(firstId, first);
-    lastId = rows == 0 ? last : std::max(lastId, last);
-    rows += r[0].toLongLong();
-    amount += r[1].toDouble();
-    discount += r[2].toDouble();
+    for (const auto& r : slice.rows) {
+        const qint64 bills = r[2].toLongLong(), first = r[4].toLongLong(), last = r[5].toLongLong();
+        if (bills == 0) continue;
+        // As the list shows them: the amount's text read back as a number.
+        amount += ReportNumber(FormatAmount(ReportNumber(r[0]))) * double(bills);
+        discount += ReportNumber(FormatAmount(ReportNumber(r[1]))) * double(bills);
+        firstId = rows == 0 ? first : std::min(firstId, first);
+        lastId = rows == 0 ? last : std::max(lastId, last);
+        rows += r[3].toLongLong();
+    }
 }
 
 HistoryTotals ReadHistoryTotals(db::Connection& c, const HistoryFilter& f) {

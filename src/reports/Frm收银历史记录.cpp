@@ -111,6 +111,8 @@ Frm收银历史记录::Frm收银历史记录()
                {10, "单价"}, {11, "单价"}, {12, "经办人"}, {13, "编码"}, {14, "分类"}, {15, "单价"},
                {16, "代码"}, {17, "经办人"}});
 
+    selectOnFocus(Text2);
+    selectOnFocus(Text1);
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(grid, QString::fromUtf8(kHelpGrid), 5);
     setHelpLine(Text2, QString::fromUtf8(kHelpText), 5);

@@ -48,6 +48,9 @@ QString EscapeLike(const QString& text) {
 
 ReportQuery::ReportQuery(QString select) : select_(std::move(select)) {}
 
+ReportQuery::ReportQuery(QString select, db::Params headParams)
+    : select_(std::move(select)), headParams_(std::move(headParams)) {}
+
 ReportQuery& ReportQuery::dateRange(const QString& column, const QDate& from, const QDate& to) {
     if (dateColumn_.isEmpty()) where_.push_back({{}, {}, true});
     dateColumn_ = column;
@@ -124,12 +127,13 @@ ReportQuery& ReportQuery::inside(const QString& before, const QString& after) {
 ReportQuery ReportQuery::withHead(const QString& select) const {
     ReportQuery q = *this;
     q.select_ = select;
+    q.headParams_.clear();
     return q;
 }
 
 QString ReportQuery::sql() const {
     QStringList conds;
-    for (const Part& p : where_)
+    for (const Clause& p : where_)
         conds << (p.isDateRange ? dateColumn_ + QStringLiteral(" >= ? AND ") + dateColumn_ + QStringLiteral(" <= ?")
                                 : p.sql);
     if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
@@ -157,8 +161,8 @@ QString ReportQuery::sql() const {
 }
 
 db::Params ReportQuery::params() const {
-    db::Params out;
-    for (const Part& p : where_) {
+    db::Params out = headParams_;
+    for (const Clause& p : where_) {
         if (p.isDateRange) {
             out.push_back(from_.toString(kDateForm));
             out.push_back(to_.toString(kDateForm));

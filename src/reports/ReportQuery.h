@@ -46,6 +46,8 @@ public:
     ReportQuery() = default;
     // Everything up to the conditions: "SELECT ... FROM ... [JOIN ...]".
     explicit ReportQuery(QString select);
+    // A head with placeholders of its own (a correlated subquery), their values first.
+    ReportQuery(QString select, db::Params headParams);
 
     // Conditions, joined by AND in the order added. An empty text or key adds none.
     // The business-date range: column between the two dates; one per query.
@@ -75,7 +77,7 @@ public:
     // The statement placed inside an outer one, as before + statement + after
     // (an aggregate over grouped rows); its values stay where they are.
     ReportQuery& inside(const QString& before, const QString& after);
-    // The same conditions under another head ("SELECT ... FROM ..."), e.g. an aggregate or the keys only.
+    // The same conditions under another head ("SELECT ... FROM ...", no placeholders), e.g. the keys only.
     ReportQuery withHead(const QString& select) const;
 
     QString sql() const;
@@ -98,19 +100,20 @@ public:
                    const SliceProgress& progress = {}) const;
 
 private:
-    struct Part {
+    struct Clause {
         QString sql;
         db::Params params;
         bool isDateRange = false;
     };
     QString select_;
-    std::vector<Part> where_;
+    db::Params headParams_;
+    std::vector<Clause> where_;
     QString dateColumn_;
     QDate from_, to_;
     QStringList keyColumns_;
     db::Params keyValues_;
     QString groupBy_;
-    Part having_;
+    Clause having_;
     QString orderBy_;
     int limit_ = -1;
     int offset_ = 0;

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +31,17 @@ namespace {
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 
 std::int16_t widthValue(int twips) { return std::int16_t(std::clamp(twips, 0, 32767)); }
+
+// Selects a box's text once it has the focus, after the click that gave it has placed the cursor.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -126,6 +139,12 @@ void ReportWindow::useWidths(std::vector<WidthSlot> show, std::vector<WidthSlot>
 void ReportWindow::useFrames(std::vector<QWidget*> menuFrames, std::vector<QWidget*> areaFrames) {
     menuFrames_ = std::move(menuFrames);
     areaFrames_ = std::move(areaFrames);
+}
+
+void ReportWindow::selectOnFocus(QLineEdit* box) {
+    static SelectOnFocus* filter = nullptr;
+    if (!filter) filter = new SelectOnFocus(qApp);
+    box->installEventFilter(filter);
 }
 
 void ReportWindow::useAllDates(const QString& table, const QString& column) {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class QLineEdit;
 class QProgressBar;
 
 namespace reports {
@@ -110,6 +111,8 @@ protected:
     // (where two share a slot the later wins). fit: keep the fitted width.
     void useWidths(std::vector<WidthSlot> show, std::vector<WidthSlot> save, bool fit = false);
     void useFrames(std::vector<QWidget*> menuFrames, std::vector<QWidget*> areaFrames);
+    // A text box that selects its whole text whenever it gets the focus.
+    void selectOnFocus(QLineEdit* box);
     // The table and date column that 所有日期 takes its first and last date from.
     void useAllDates(const QString& table, const QString& column);
     // The rows behind the grid for the row synchronisation (grid row n is record n).

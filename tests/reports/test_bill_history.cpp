@@ -165,6 +165,7 @@ TEST_F(BillHistoryTest, EveryFilterIsTheWholeValueBoundAndClearKeepsTheDepartmen
         if (c.box) c.box->setText(c.value);
         w.SmartNetXpButton查询_Click();
         EXPECT_EQ(ids(), c.want) << c.value;
+        EXPECT_EQ(w.statusBar()->panelText(4), FormatAmount(10.0 * QString(c.want).count(',') + 10) + " 元") << c.value;
         if (c.text) c.text->clear();
         if (c.box) c.box->setText({});
     }
@@ -371,6 +372,44 @@ TEST_F(BillHistoryTest, WidthsSharedBySlotsTheLaterColumnWinsAndNarrowWindowsWid
     again.resize(ui::TwipsToPixelsX(9000), again.height());
     EXPECT_GE(ui::PixelsToTwipsX(again.width()), kReportMinWidth - 15);
     EXPECT_EQ(again.Frame1->width(), again.MSFlexGrid1->width());
+}
+
+TEST_F(BillHistoryTest, FilterKeysWalkTheFieldsAndHelpLinesFollowTheFocus) {
+    addBill({.id = 1, .table = "A1", .price = 10});
+    addPayment(1, 10, "现金");
+    addBill({.id = 2, .table = "A2", .price = 10, .salesman = "业乙"});
+    addPayment(2, 10, "现金");
+    Frm收银历史记录 w;
+    openOn(w);
+    ASSERT_TRUE(ui::ShowActive(&w));
+    auto key = [&](QWidget* at, int k) {
+        at->setFocus();
+        ui::PressKey(at, k);
+        return QApplication::focusWidget();
+    };
+    auto in = [](QWidget* focus, QWidget* field) { return focus == field || field->isAncestorOf(focus); };
+    EXPECT_TRUE(in(key(w.MSFlexGrid1, Qt::Key_Return), w.Text2));
+    EXPECT_EQ(w.statusBar()->panelText(5), "回车:下一项     F1:帮助     F2:切换窗口");
+    EXPECT_TRUE(in(key(w.Text2, Qt::Key_Return), w.Text1));
+    EXPECT_TRUE(in(key(w.Text1, Qt::Key_Down), w.DBCombo2));
+    EXPECT_TRUE(in(key(w.DBCombo2, Qt::Key_F3), w.Text1));
+    EXPECT_TRUE(in(key(w.DBCombo2, Qt::Key_Return), w.DBCombo1));
+    EXPECT_EQ(w.statusBar()->panelText(5), "回车:下一项       F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单");
+    EXPECT_TRUE(in(key(w.DBCombo1, Qt::Key_Return), w.DBCombo3));
+    EXPECT_TRUE(in(key(w.DBCombo3, Qt::Key_F2), w.MSFlexGrid1));
+    EXPECT_EQ(w.statusBar()->panelText(5), "回车:查询编辑     F1:帮助     ESC:返回");
+    w.DBCombo3->setText("业乙");
+    key(w.DBCombo3, Qt::Key_Delete);
+    EXPECT_EQ(w.DBCombo3->text(), "");
+    w.DBCombo3->setText("业乙");
+    key(w.DBCombo3, Qt::Key_Return);  // the last field queries
+    EXPECT_EQ(w.MSFlexGrid1->rows(), 3);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, hist::编号), "2");
+    // Esc in a filter field does not close; in the grid it does.
+    key(w.Text1, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    key(w.MSFlexGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(BillHistoryTest, RegisteredForTheMainWindowsButton) {
