@@ -73,9 +73,13 @@ double bareHistory(const reports::HistoryFilter& f) {
         sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
     }
     qint64 first = 0, last = 0;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        first = sqlite3_column_int64(st, 3);
-        last = sqlite3_column_int64(st, 4);
+    bool any = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_int64(st, 2) == 0) continue;
+        const qint64 lo = sqlite3_column_int64(st, 4), hi = sqlite3_column_int64(st, 5);
+        first = any ? std::min(first, lo) : lo;
+        last = any ? std::max(last, hi) : hi;
+        any = true;
     }
     sqlite3_finalize(st);
     reports::ReportQuery page = reports::HistoryList(f);
