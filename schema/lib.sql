@@ -64,6 +64,9 @@ CREATE INDEX tdrink_库编号 ON tdrink (库编号);
 CREATE INDEX tdrink_日期 ON tdrink (日期);
 -- The dish journal: one dish in one unit over business dates.
 CREATE INDEX tdrink_名称单位统计日期 ON tdrink (名称, 单位, 统计日期);
+-- The business statistics: the line sums of a date range per day and category, read
+-- from the index alone in date order.
+CREATE INDEX tdrink_统计日期分类 ON tdrink (统计日期, 分类, 折扣, 份数, 部门, 价格);
 
 -- Payments of the occupancies; the settlement grid shows columns 3 to 6.
 CREATE TABLE 帐单表 (
@@ -75,3 +78,5 @@ CREATE TABLE 帐单表 (
     结帐日期 DATETEXT
 );
 CREATE INDEX 帐单表_库编号 ON 帐单表 (库编号);
+-- The payments of a range of bills summed by payment type from the index alone.
+CREATE INDEX 帐单表_库编号方式 ON 帐单表 (库编号, 结帐方式, 金额);

@@ -1,0 +1,233 @@
+// The cashier reports on two years of settled business (HistoryData.h): the
+// bill history's first screen with its count and totals, over one month and
+// the two years, with the process's peak memory; the business statistics
+// window's six queries with both grids filled, over one day, one month and the
+// two years. Ours runs them as the windows do, in month slices merged in
+// memory; bare SQLite runs the same statements once over the whole range,
+// stepping every column. Last, the longest wait of a settlement while another
+// process runs the two-year statistics in a loop on the same files, beside a
+// settlement's time with nothing else running.
+#include "BoardData.h"
+#include "HistoryData.h"
+#include "common/Formats.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "frontdesk/Settlement.h"
+#include "platform/ui/TestMode.h"
+#include "platform/db/Database.h"
+#include "reports/BillHistory.h"
+#include "reports/BusinessStatistics.h"
+#include "reports/Frm收银历史记录.h"
+#include "reports/Frm收银营业统计.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace bench;
+
+namespace {
+
+template <typename F>
+double medianOf(int runs, F&& f) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t.push_back(double(e.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+double bareStatistics(const reports::BusinessFilter& f) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(LibDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const reports::BusinessStatistics s(f);
+    double sum = 0;
+    for (int i = 0; i < reports::BusinessStatistics::kQueries; ++i) {
+        const reports::ReportQuery q = s.query(i);
+        sum += bareQuery(db, q.sql().toUtf8().constData(), q.params());
+    }
+    sqlite3_close(db);
+    return sum;
+}
+
+// The statements of the history's first screen: its totals, then its first page.
+double bareHistory(const reports::HistoryFilter& f) {
+    // The connection brings the query dialect's Format and Val; the statements run bare on its handle.
+    auto c = db::Connection::open(LibDbPath());
+    const reports::ReportQuery totals = reports::HistoryTotalsQuery(f);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = totals.sql().toUtf8();
+    sqlite3_prepare_v2(c->handle(), sql.constData(), -1, &st, nullptr);
+    const db::Params p = totals.params();
+    for (int i = 0; i < int(p.size()); ++i) {
+        const QByteArray b = p[std::size_t(i)].toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+    }
+    qint64 first = 0, last = 0;
+    bool any = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_int64(st, 2) == 0) continue;
+        const qint64 lo = sqlite3_column_int64(st, 4), hi = sqlite3_column_int64(st, 5);
+        first = any ? std::min(first, lo) : lo;
+        last = any ? std::max(last, hi) : hi;
+        any = true;
+    }
+    sqlite3_finalize(st);
+    reports::ReportQuery page = reports::HistoryList(f);
+    page.where(QStringLiteral("libtab.编号 >= ? AND libtab.编号 <= ?"), {first, last})
+        .orderBy(QStringLiteral("libtab.编号, 帐单表.rowid"))
+        .limit(200);
+    return bareQuery(c->handle(), page.sql().toUtf8().constData(), page.params());
+}
+
+// Peak resident memory since the last reset, in MB.
+double peakMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The second workstation: the two-year statistics again and again until the stop
+// file shows, then once more; prints each run's takings.
+int statisticsLoop(const QString& root, const QString& stop, const HistoryShape& shape) {
+    DataRoot = root;
+    Decimals = 2;
+    for (bool last = false; !last;) {
+        last = QFile::exists(stop);
+        auto lib = db::Connection::open(LibDbPath());
+        const reports::BusinessFigures f =
+            reports::RunBusinessStatistics(*lib, {shape.firstDay, shape.firstDay.addDays(shape.days - 1), {}});
+        std::printf("%s\n", f.takings.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+double settle(const QString& bill) {
+    const BillToSettle b{bill.section(u':', 0, 0).toLongLong(), bill.section(u':', 1, 1).toLongLong(),
+                         QStringLiteral("中餐"), 100, 100, 0, false, 0};
+    QElapsedTimer e;
+    e.start();
+    const PaymentOutcome out = TakePayment(
+        b, {QStringLiteral("现金"), 100, QStringLiteral("王"), QStringLiteral("2024-06-15"), QDateTime::currentDateTime()});
+    if (out.result != PaymentResult::Settled) std::fprintf(stderr, "bill %s not settled\n", qPrintable(bill));
+    return double(e.nsecsElapsed()) / 1e6;
+}
+
+struct Figure {
+    const char* name;
+    QDate from, to;
+    double targetMs;
+    int runs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetTestMode(true);
+    const HistoryShape shape;
+    if (argc == 4 && QByteArray(argv[1]) == "--statistics-loop")
+        return statisticsLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), shape);
+    QTemporaryDir dir;
+    FreshProgramFolder(dir.path());
+    Decimals = 2;
+    CurDept.clear();
+
+    QElapsedTimer gen;
+    gen.start();
+    FillHistory(shape);
+    std::printf("history of %d bills generated in %.1f s\n", shape.bills, double(gen.elapsed()) / 1000);
+
+    bool ok = true;
+    const QDate lastDay = shape.firstDay.addDays(shape.days - 1);
+    const Figure history[] = {
+        {"bill_history_first_screen_month", QDate(2024, 6, 1), QDate(2024, 6, 30), 150, 15},
+        {"bill_history_first_screen_2_years", shape.firstDay, lastDay, 1000, 5},
+    };
+    double historyPeak = 0;
+    {
+        Frm收银历史记录 h;
+        h.Form_Load();
+        for (const Figure& fig : history) {
+            h.Cmd开始日期->setCaption(fig.from.toString("yyyy-MM-dd"));
+            h.Cmd结束日期->setCaption(fig.to.toString("yyyy-MM-dd"));
+            resetPeak();
+            const double ours = medianOf(fig.runs, [&] { h.SetSQL(); });
+            historyPeak = std::max(historyPeak, peakMb());
+            if (h.billRows() == 0 || h.MSFlexGrid1->textMatrix(1, 1).isEmpty())
+                std::fprintf(stderr, "%s: nothing listed\n", fig.name);
+            const double bare = medianOf(fig.runs, [&] { bareHistory({fig.from, fig.to}); });
+            print(fig.name, ours, bare, fig.targetMs, 1.5);
+            ok = ok && ours < fig.targetMs && ours <= 1.5 * bare;
+        }
+    }
+    std::printf("BENCH bill_history_peak_memory_mb ours_mb=%.0f target_mb=200\n", historyPeak);
+    ok = ok && historyPeak < 200;
+
+    const Figure figures[] = {
+        {"business_statistics_day", QDate(2024, 6, 15), QDate(2024, 6, 15), 20, 15},
+        {"business_statistics_month", QDate(2024, 6, 1), QDate(2024, 6, 30), 200, 15},
+        {"business_statistics_2_years", shape.firstDay, lastDay, 3000, 5},
+    };
+    Frm收银营业统计 w;
+    w.Form_Load();
+    for (const Figure& fig : figures) {
+        w.Cmd开始日期->setCaption(fig.from.toString("yyyy-MM-dd"));
+        w.Cmd结束日期->setCaption(fig.to.toString("yyyy-MM-dd"));
+        const double ours = medianOf(fig.runs, [&] { w.SetSQL(); });
+        if (!w.Figures || w.MSFlexGrid1->rows() < 2) std::fprintf(stderr, "%s: no figures\n", fig.name);
+        const double bare = medianOf(fig.runs, [&] { bareStatistics({fig.from, fig.to, {}}); });
+        print(fig.name, ours, bare, fig.targetMs, 1.5);
+        ok = ok && ours < fig.targetMs && ours <= 1.5 * bare;
+    }
+
+    // Settling while the statistics run: 5 bills alone, then 20 beside the loop.
+    constexpr int kAlone = 5, kBeside = 20;
+    QStringList bills;
+    for (int i = 0; i < kAlone + kBeside; ++i) bills << OpenHistoryBill(i, 100);
+    std::vector<double> alone;
+    for (int i = 0; i < kAlone; ++i) alone.push_back(settle(bills[i]));
+    std::sort(alone.begin(), alone.end());
+    double takings = 0;
+    for (int b = 0; b < shape.bills; ++b) {
+        const double price = HistoryBillPrice(shape, b);
+        if (!HistoryBillAt(shape, b).free && price > 0) takings += price;
+    }
+    const QString stop = dir.path() + "/stop";
+    QProcess loop;
+    loop.start(QCoreApplication::applicationFilePath(), {"--statistics-loop", dir.path(), stop});
+    loop.waitForStarted();
+    QThread::msleep(500);
+    double longest = 0;
+    for (int i = kAlone; i < kAlone + kBeside; ++i) {
+        longest = std::max(longest, settle(bills[i]));
+        QThread::msleep(100);
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    loop.waitForFinished(120000);
+    const QList<QByteArray> runs = loop.readAllStandardOutput().trimmed().split('\n');
+    const QString counted = QString::fromUtf8(runs.last());
+    const QString want = FormatAmount(takings + (kAlone + kBeside) * 100);
+    if (counted != want) std::fprintf(stderr, "last run counted %s, not %s\n", qPrintable(counted), qPrintable(want));
+    std::printf("statistics runs beside the settlements: %lld\n", qlonglong(runs.size()));
+    print("settle_wait_during_statistics_2_years", longest, alone[alone.size() / 2], 300, 0);
+    ok = ok && longest < 300 && counted == want && runs.size() >= 2;
+    return ok ? 0 : 1;
+}
