@@ -6,6 +6,7 @@
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/SharedVars.h"
+#include "common/DateRange.h"
 #include "members/Frm会员消费查询.h"
 #include "members/MemberCards.h"
 #include "members/MemberStatistics.h"
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
         members::ChargeList list;
         const double ours = medianMs([&] { list = members::ListCharges(month); });
         std::vector<Statement> statements;
-        for (const auto& [first, last] : members::MonthSlices(month.from, month.to)) {
+        for (const auto& [first, last] : MonthSlices(month.from, month.to)) {
             Statement s;
             s.sql = members::ListChargesSql(month, first, last, s.params).toUtf8();
             statements.push_back(std::move(s));
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
         const double ours = medianMs([&] { stats = members::ChargesByCardType(from, to, {}); });
         std::vector<Statement> statements;
         const members::ChargeFilter f{.from = from, .to = to};
-        for (const auto& [first, last] : members::MonthSlices(from, to)) {
+        for (const auto& [first, last] : MonthSlices(from, to)) {
             Statement s;
             s.sql = members::TypeTotalsSql(f, first, last, s.params).toUtf8();
             for (QVariant& v : s.params) v = v.toDate().toString("yyyy-MM-dd");

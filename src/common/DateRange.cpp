@@ -51,3 +51,15 @@ QString RememberedDate(const QString& key) {
     const QDate d = ReadDateText(GetCashState(key));
     return d.isValid() ? d.toString(kDateForm) : BusinessDate();
 }
+
+std::vector<DateSlice> MonthSlices(const QDate& from, const QDate& to) {
+    if (!from.isValid() || !to.isValid()) return {};
+    if (from > to) return {{from, to}};
+    std::vector<DateSlice> out;
+    for (QDate start = from; start <= to;) {
+        const QDate end = std::min(to, QDate(start.year(), start.month(), start.daysInMonth()));
+        out.push_back({start, end});
+        start = end.addDays(1);
+    }
+    return out;
+}

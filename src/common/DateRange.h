@@ -4,6 +4,7 @@
 // Dates are captions in BusinessDate's form, yyyy-MM-dd.
 #include <QDate>
 #include <QString>
+#include <vector>
 
 class QAbstractButton;
 class QLabel;
@@ -21,3 +22,13 @@ bool PickDate(QLabel* label);
 // The date remembered under the key of 状态表餐饮, as yyyy-MM-dd; the business
 // date when it holds nothing readable.
 QString RememberedDate(const QString& key);
+
+// A long range read a calendar month at a time: a reader on a shared file
+// blocks its writers, so no one read spans more than a month.
+struct DateSlice {
+    QDate from, to;
+    bool operator==(const DateSlice&) const = default;
+};
+// The range cut into its calendar months, in date order. A reversed range is
+// one slice, so its query still runs and finds nothing; none when a date is invalid.
+std::vector<DateSlice> MonthSlices(const QDate& from, const QDate& to);

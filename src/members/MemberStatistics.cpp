@@ -1,5 +1,6 @@
 #include "members/MemberStatistics.h"
 
+#include "common/DateRange.h"
 #include "common/Paths.h"
 
 #include <algorithm>
@@ -36,18 +37,6 @@ QString ChargeConditions(const ChargeFilter& f, const QDate& first, const QDate&
 }
 
 }  // namespace
-
-std::vector<std::pair<QDate, QDate>> MonthSlices(const QDate& from, const QDate& to) {
-    std::vector<std::pair<QDate, QDate>> out;
-    if (!from.isValid() || !to.isValid()) return out;
-    for (QDate d = from; d <= to;) {
-        const QDate monthEnd(d.year(), d.month(), d.daysInMonth());
-        const QDate end = std::min(monthEnd, to);
-        out.emplace_back(d, end);
-        d = end.addDays(1);
-    }
-    return out;
-}
 
 QString TypeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
     return QStringLiteral("SELECT m.类型, sum(x.金额)") + ChargeConditions(f, first, last, params) +

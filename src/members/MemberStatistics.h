@@ -61,7 +61,5 @@ ChargeList ListCharges(const ChargeFilter& f);  // on CardDbPath()
 QString ListChargesSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params);
 QString TypeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params);
 
-// The calendar-month pieces of [from, to]; none when the range is empty or a date invalid.
-std::vector<std::pair<QDate, QDate>> MonthSlices(const QDate& from, const QDate& to);
 
 }  // namespace members

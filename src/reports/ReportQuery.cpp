@@ -19,17 +19,6 @@ QDate captionDate(const QString& caption) {
 
 }  // namespace
 
-std::vector<DateSlice> MonthSlices(const QDate& from, const QDate& to) {
-    if (!from.isValid() || !to.isValid() || from > to) return {{from, to}};
-    std::vector<DateSlice> out;
-    for (QDate start = from; start <= to;) {
-        const QDate end = std::min(to, QDate(start.year(), start.month(), start.daysInMonth()));
-        out.push_back({start, end});
-        start = end.addDays(1);
-    }
-    return out;
-}
-
 QString Amount(const QString& expr) {
     const QString s = SqlFormatAmount(expr);
     if (s.isEmpty()) throw db::Error(QStringLiteral("小数位数设置 %1 无效，只能是 0、1 或 2。").arg(Decimals));

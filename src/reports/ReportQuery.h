@@ -8,6 +8,7 @@
 // the slices' sums are merged in memory: a reader on a shared file blocks every
 // writer of that file, and then every reader behind the writer.
 #include "platform/db/Database.h"
+#include "common/DateRange.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,14 +23,6 @@
 namespace reports {
 
 // One part of the range; both ends included.
-struct DateSlice {
-    QDate from, to;
-    bool operator==(const DateSlice&) const = default;
-};
-
-// The range cut into its calendar months, in date order. A reversed range is
-// one slice, so its query still runs and finds nothing.
-std::vector<DateSlice> MonthSlices(const QDate& from, const QDate& to);
 
 // The amount expression as text with the decimals setting (SqlFormatAmount);
 // a decimals setting outside 0 to 2 is an error the window tells.

@@ -111,3 +111,23 @@ TEST_F(DateRangeTest, RememberedStartDateFallsBackToTheBusinessDate) {
 }
 
 }  // namespace
+
+TEST(MonthSlices, CalendarMonthsOfTheRange) {
+    using S = std::vector<DateSlice>;
+    const struct {
+        QDate from, to;
+        S slices;
+    } cases[] = {
+        {QDate(2026, 1, 31), QDate(2026, 3, 1),
+         S{{QDate(2026, 1, 31), QDate(2026, 1, 31)}, {QDate(2026, 2, 1), QDate(2026, 2, 28)},
+           {QDate(2026, 3, 1), QDate(2026, 3, 1)}}},
+        {QDate(2026, 5, 3), QDate(2026, 5, 3), S{{QDate(2026, 5, 3), QDate(2026, 5, 3)}}},
+        {QDate(2026, 3, 1), QDate(2026, 3, 31), S{{QDate(2026, 3, 1), QDate(2026, 3, 31)}}},
+        {QDate(2025, 12, 1), QDate(2026, 1, 31),
+         S{{QDate(2025, 12, 1), QDate(2025, 12, 31)}, {QDate(2026, 1, 1), QDate(2026, 1, 31)}}},
+        {QDate(2026, 5, 4), QDate(2026, 5, 3), S{{QDate(2026, 5, 4), QDate(2026, 5, 3)}}},  // reversed: runs, finds none
+        {QDate(), QDate(2026, 5, 3), S{}},
+    };
+    for (const auto& t : cases) EXPECT_EQ(MonthSlices(t.from, t.to), t.slices) << t.from.toString().toStdString();
+    EXPECT_EQ(MonthSlices(QDate(2024, 1, 1), QDate(2025, 12, 31)).size(), 24u);
+}

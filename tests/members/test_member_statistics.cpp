@@ -53,24 +53,6 @@ private:
     std::int16_t decimals_ = 0;
 };
 
-TEST(MemberStatisticsSlices, CalendarMonthsOfTheRange) {
-    using S = std::vector<std::pair<QDate, QDate>>;
-    const struct {
-        QDate from, to;
-        S slices;
-    } cases[] = {
-        {QDate(2026, 1, 31), QDate(2026, 3, 1),
-         S{{QDate(2026, 1, 31), QDate(2026, 1, 31)}, {QDate(2026, 2, 1), QDate(2026, 2, 28)},
-           {QDate(2026, 3, 1), QDate(2026, 3, 1)}}},
-        {QDate(2026, 5, 3), QDate(2026, 5, 3), S{{QDate(2026, 5, 3), QDate(2026, 5, 3)}}},
-        {QDate(2025, 12, 1), QDate(2026, 1, 31),
-         S{{QDate(2025, 12, 1), QDate(2025, 12, 31)}, {QDate(2026, 1, 1), QDate(2026, 1, 31)}}},
-        {QDate(2026, 5, 4), QDate(2026, 5, 3), S{}},
-        {QDate(), QDate(2026, 5, 3), S{}},
-    };
-    for (const auto& t : cases) EXPECT_EQ(MonthSlices(t.from, t.to), t.slices) << t.from.toString().toStdString();
-}
-
 TEST_F(MemberStatisticsTest, ChargesOfTheRangeByCardTypeEndsIncludedBorderOnce) {
     const ChargeStatistics all = ChargesByCardType(kFrom, kTo, {});
     ASSERT_EQ(all.rows.size(), 2u);
