@@ -1,5 +1,7 @@
 #include "platform/ui/FlexGrid.h"
 
+#include <QSignalBlocker>
+
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
@@ -175,11 +177,14 @@ void FlexGrid::refreshFixedFlags() {
     const int nr = rowCount(), nc = columnCount();
     for (int r = 0; r < std::min(fixedRows_, nr); ++r)
         for (int c = 0; c < nc; ++c) cell(r, c)->setFlags(Qt::NoItemFlags);
-    for (int r = fixedRows_; r < nr; ++r)
+    for (int r = fixedRows_; r < nr; ++r) {
+        // A page not read yet gets its fixed cells when it is read.
+        if (paging_ && r - fixedRows_ < paging_->count && !rowLoaded(r)) continue;
         for (int c = 0; c < std::min(fixedCols_, nc); ++c) {
             QTableWidgetItem* it = item(r, c);
             if (!it || it->flags() != Qt::NoItemFlags) cell(r, c)->setFlags(Qt::NoItemFlags);
         }
+    }
 }
 
 QTableWidgetItem* FlexGrid::cell(int r, int c) {
@@ -645,6 +650,9 @@ void FlexGrid::loadPage(int page) {
     }
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
+    {
+    // One repaint for the page, not a change signal per cell: the view repaints when updates resume.
+    const QSignalBlocker quiet(model());
     const int nc = columnCount();
     const int firstRow = fixedRows_ + page * p.pageSize;
     const int rows = std::min(p.pageSize, p.count - page * p.pageSize);
@@ -665,6 +673,8 @@ void FlexGrid::loadPage(int page) {
             setItem(r, c, it);
         }
     }
+    }
+    viewport()->update();
     p.used[std::size_t(page)] = ++p.tick;
     ++p.loaded;
     setUpdatesEnabled(updates);
