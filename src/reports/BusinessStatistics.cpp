@@ -8,7 +8,8 @@ namespace reports {
 
 namespace {
 
-enum Query { Gift, Return, Sales, Category, Bills, Payment };
+// The sales total and the category list share one statement (lines not given away), run once.
+enum Query { Gift, Return, Category, Bills, Payment };
 
 // The line queries group by day as well: one pass along the date index, no
 // sort of every line by its category; the days merge into their category.
@@ -83,7 +84,6 @@ ReportQuery BusinessStatistics::query(int i) const {
     switch (i) {
     case Gift: return GiftAmountQuery(filter_);
     case Return: return ReturnAmountQuery(filter_);
-    case Sales: return SalesAmountQuery(filter_);
     case Category: return CategoryAmountQuery(filter_);
     case Bills: return BillListQuery(filter_);
     default: return PaymentAmountQuery(filter_);
@@ -100,7 +100,7 @@ BusinessFigures BusinessStatistics::figures() const {
     };
     out.gifts = lineTotal(Gift, "0");
     out.returns = lineTotal(Return, "0");
-    out.sales = lineTotal(Sales, nullptr);
+    out.sales = lineTotal(Category, nullptr);
     out.categories = amountRows(merged_[Category]);
     out.categoryTotal = FormatAmount(shownSum(out.categories));
     out.payments = amountRows(merged_[Payment]);

@@ -46,10 +46,11 @@ struct BusinessFigures {
     QString categoryTotal, paymentTotal;          // the 合计 rows' amounts
 };
 
-// Collects the slices of the six queries and works out the figures.
+// Collects the slices of the queries and works out the figures; the sales total and the
+// category list come from one statement.
 class BusinessStatistics {
 public:
-    static constexpr int kQueries = 6;
+    static constexpr int kQueries = 5;
     explicit BusinessStatistics(BusinessFilter filter);
 
     ReportQuery query(int i) const;
