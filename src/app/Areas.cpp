@@ -36,6 +36,8 @@
 #include "reception/Frm咨客预订查询.h"
 #include "reception/Frm咨客预订编辑.h"
 #include "reports/Frm收银历史记录.h"
+#include "reports/Frm收银业绩统计.h"
+#include "reports/Frm收银销售菜单查询.h"
 #include "reports/Frm收银营业统计.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
@@ -94,5 +96,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm咨客预订查询", [] { Frm咨客预订查询::Run(); });
     RegisterWindow("Frm咨客预订编辑", [] { Frm咨客预订编辑::Run(); });
     RegisterWindow("Frm收银历史记录", [] { Frm收银历史记录::Run(); });
+    RegisterWindow("Frm收银销售菜单查询", [] { Frm收银销售菜单查询::Run(); });
+    RegisterWindow("Frm收银业绩统计", [] { Frm收银业绩统计::Run(); });
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
 }
