@@ -23,6 +23,7 @@
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
+#include "goods/Frm库存编辑.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
 #include "members/Frm会员编辑.h"
@@ -52,6 +53,7 @@
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
+    RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm系统设置本地参数编辑", [] { Frm系统设置本地参数编辑::Run(); });
     RegisterWindow("Frm系统设置数据库初试化", [] { Frm系统设置数据库初试化::Run(); });
