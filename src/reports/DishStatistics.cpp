@@ -14,6 +14,11 @@ namespace {
 enum DishColumn { Name, Quantity, Unit, Price, Amount_, Margin };
 enum CategoryColumn { Key, CatQuantity, CatAmount, CatMargin };
 
+// The lines are first summed per day and dish, in the order of the date index
+// (tdrink_统计日期明细), so no line is sorted; only those small groups are, by
+// the outer statement.
+const QString kDayGroups = QStringLiteral("统计日期, 名称, 单位, 单价");
+
 // A text as a grouped NOCASE column orders it: ASCII letters folded, the rest by its bytes.
 QByteArray nocaseOrder(const QString& text) {
     QByteArray b = text.toUtf8();
@@ -35,7 +40,9 @@ ReportQuery DishStatisticsQuery(const DishFilter& f) {
     ReportQuery q(QStringLiteral("SELECT 名称, sum(份数) AS 数量, 单位, 单价, sum(价格) AS 小计, "
                                  "sum(价格 - 成本 * 份数) AS 毛利 FROM tdrink"));
     lineConditions(q, f.from, f.to, f.dept, f.kinds);
-    q.subtree(QStringLiteral("分类代码"), f.category).groupBy(QStringLiteral("名称, 单位, 单价"));
+    q.subtree(QStringLiteral("分类代码"), f.category).groupBy(kDayGroups);
+    q.inside(QStringLiteral("SELECT 名称, sum(数量) AS 数量, 单位, 单价, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
+             QStringLiteral(") GROUP BY 名称, 单位, 单价"));
     return q;
 }
 
@@ -72,12 +79,13 @@ std::vector<DishRow> RunDishStatistics(db::Connection& lib, const DishFilter& f,
 // ---- the category statistics
 
 ReportQuery CategoryStatisticsQuery(const CategoryFilter& f) {
-    // Grouped by day too: one pass along the date index with no sort of the lines.
     ReportQuery q(QStringLiteral("SELECT 分类代码, sum(份数) AS 数量, sum(价格) AS 小计, "
-                                 "sum(价格 - 成本 * 份数) AS 毛利, 统计日期 FROM tdrink"));
+                                 "sum(价格 - 成本 * 份数) AS 毛利 FROM tdrink"));
     lineConditions(q, f.from, f.to, f.dept, f.kinds);
     if (!f.node.isEmpty()) q.prefix(QStringLiteral("分类代码"), f.node + u'-');
-    q.groupBy(QStringLiteral("统计日期, 分类代码"));
+    q.groupBy(kDayGroups + QStringLiteral(", 分类代码"));
+    q.inside(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
+             QStringLiteral(") GROUP BY 分类代码"));
     return q;
 }
 
