@@ -98,6 +98,17 @@ LineStatisticsWindow::LineStatisticsWindow(const QString& objectName, const QStr
     useFrames({Frame1}, {Frame4, Frame2, Frame5});
     useAllDates(QStringLiteral("tdrink"), QStringLiteral("日期"));
 
+    // A run after a date pick tells no failure: the dialog's handler ignores its errors.
+    Cmd开始日期->onClick = [this] {
+        quietRun_ = true;
+        Cmd开始日期_Click();
+        quietRun_ = false;
+    };
+    Cmd结束日期->onClick = [this] {
+        quietRun_ = true;
+        Cmd结束日期_Click();
+        quietRun_ = false;
+    };
     SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
     SmartNetXpButton清空->onClick = [this] { DepartmentsAll_Click(); };
     SmartNetXpButton查询->onClick = [this] { DepartmentApply_Click(); };
@@ -156,7 +167,7 @@ void LineStatisticsWindow::run(bool quiet) {
     }
 }
 
-void LineStatisticsWindow::SetSQL() { run(false); }
+void LineStatisticsWindow::SetSQL() { run(quietRun_); }
 
 void LineStatisticsWindow::refreshIfChanged() {
     if (!ran_ || filterKey() != lastKey_) {

@@ -78,6 +78,7 @@ private:
     std::array<int, 3> valueColumns_;
     QString lastKey_;
     bool ran_ = false;
+    bool quietRun_ = false;
 };
 
 }  // namespace reports

@@ -298,6 +298,27 @@ TEST_F(DishStatisticsTest, DishWindowShowsRowsTotalsAndChartsAndRunsOnceForRepea
     EXPECT_EQ(w.statusBar()->panelText(2), "0.00");
 }
 
+// A failing run leaves the figures of the last one: told after a click, not after a resize or a date pick.
+TEST_F(DishStatisticsTest, AFailingRunKeepsTheFiguresAndIsToldOnlyAfterAClick) {
+    add({.name = "茶"});
+    Frm收银菜单统计 w;
+    openOn(w);
+    const QStringList shown = gridRows(w.MSFlexGrid2);
+    ASSERT_EQ(shown.size(), 3);
+    w.Cmd开始日期->setCaption("不是日期");
+    w.resize(w.width() + 50, w.height());
+    QApplication::processEvents();
+    w.Relayout();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    ui::OnModal("Frm日期设置", [](QDialog* d) { d->reject(); });
+    w.Cmd结束日期->click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    w.Chk赠送->click();
+    EXPECT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(gridRows(w.MSFlexGrid2), shown);
+    EXPECT_EQ(w.statusBar()->panelText(2), "10.00");
+}
+
 TEST_F(DishStatisticsTest, TheTreesFirstNodeKeepsEveryCategoryAndANodeItsSubtree) {
     categories({{"", "C1", "热菜"}, {"C1", "C1-2", "炒菜"}, {"", "C10", "酒水"}});
     add({.name = "甲", .code = "C1-2"});
