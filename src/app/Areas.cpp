@@ -40,6 +40,8 @@
 #include "reports/Frm收银业绩统计.h"
 #include "reports/Frm收银销售菜单查询.h"
 #include "reports/Frm收银营业统计.h"
+#include "reports/Frm收银菜单统计.h"
+#include "reports/Frm收银菜单分类统计.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -101,4 +103,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银销售菜单查询", [] { Frm收银销售菜单查询::Run(); });
     RegisterWindow("Frm收银业绩统计", [] { Frm收银业绩统计::Run(); });
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
+    RegisterWindow("Frm收银菜单统计", [] { Frm收银菜单统计::Run(); });
+    RegisterWindow("Frm收银菜单分类统计", [] { Frm收银菜单分类统计::Run(); });
 }
