@@ -52,7 +52,7 @@ void Frm内部帐务摘要编辑::Form_Load() {
     SetShow();
     statusBar()->setPanelCount(2);
     statusBar()->setPanelText(1, QStringLiteral("F1:编辑     ESC:返回"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(2400));  // wide enough for its whole text
 }
 
 void Frm内部帐务摘要编辑::SetColor() {
