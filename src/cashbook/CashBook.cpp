@@ -30,6 +30,12 @@ const QStringList& EntryColumns() {
 }
 
 Clause WhereAndOrder(const ListFilter& f) {
+    Clause c = EntryWhere(f);
+    c.sql += orderBy(f.sort);
+    return c;
+}
+
+Clause EntryWhere(const ListFilter& f) {
     Clause c;
     c.sql = QStringLiteral(" WHERE 日期 >= ? AND 日期 <= ?");
     c.params = {f.from.toString(Qt::ISODate), f.to.toString(Qt::ISODate)};
@@ -42,7 +48,6 @@ Clause WhereAndOrder(const ListFilter& f) {
         c.sql += QStringLiteral(" AND 经办人 = ?");
         c.params.push_back(f.handler);
     }
-    c.sql += orderBy(f.sort);
     return c;
 }
 
@@ -52,10 +57,7 @@ db::Rows ListEntries(db::Connection& c, const ListFilter& f) {
 }
 
 double ListTotal(db::Connection& c, const ListFilter& f) {
-    ListFilter unsorted = f;
-    unsorted.sort = Sort::Input;
-    Clause w = WhereAndOrder(unsorted);
-    w.sql.truncate(w.sql.indexOf(QStringLiteral(" ORDER BY")));
+    const Clause w = EntryWhere(f);
     return c.scalar(QStringLiteral("SELECT total(金额) FROM 内部帐务") + w.sql, w.params).toDouble();
 }
 

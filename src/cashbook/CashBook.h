@@ -43,6 +43,8 @@ struct Clause {
     db::Params params;
 };
 Clause WhereAndOrder(const ListFilter& f);
+// The same conditions without the order: " WHERE ...".
+Clause EntryWhere(const ListFilter& f);
 
 // The list's rows: every column of EntryColumns, in the filter's order.
 db::Rows ListEntries(db::Connection& c, const ListFilter& f);

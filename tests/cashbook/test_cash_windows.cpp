@@ -319,6 +319,31 @@ TEST_F(CashWindowTest, TheSummaryCodeEditorStoresTheTreeInNodeOrder) {
     EXPECT_TRUE(ui::ShownMessages().empty());
 }
 
+TEST_F(CashWindowTest, ReturnRemembersTheStartDateAndClearOnlyEmptiesThePerson) {
+    car()->exec("INSERT INTO 员工档案 (姓名) VALUES ('王五')");
+    car()->exec("INSERT INTO 内部帐务 (日期, 经办人, 金额) VALUES (?, '王五', 1), (?, '李四', 2)", {today(), today()});
+    {
+        auto w = list(QDate(2024, 2, 3));
+        EXPECT_EQ(w->listed(), 2);
+        w->DBCombo4->setText("王五");
+        w->TreeView1->selectKey("C1-1");
+        w->SmartNetXpButton查询_Click();
+        EXPECT_EQ(w->listed(), 0);
+        w->SmartNetXpButton清空_Click();
+        EXPECT_EQ(w->DBCombo4->text(), "");
+        EXPECT_EQ(w->TreeView1->selectedKey(), "C1-1");  // the code stays
+        w->TreeView1->selectIndex(1);
+        w->SmartNetXpButton查询_Click();
+        EXPECT_EQ(w->listed(), 2);
+        w->SmartNetXpButton返回_Click();
+    }
+    Frm内部帐务登入 again;
+    again.Form_Load();
+    EXPECT_EQ(again.DTPicker1->value(), QDate(2024, 2, 3));
+    EXPECT_EQ(again.DTPicker2->value(), QDate::currentDate());
+    EXPECT_EQ(again.DBCombo4->text(), "");
+}
+
 TEST_F(CashWindowTest, TheMainWindowsButtonsOpenTheListAndTheCodeEditor) {
     RegisterAreaWindows();
     for (const char* name : {"Frm内部帐务登入", "Frm内部帐务摘要编辑"}) {
