@@ -22,19 +22,11 @@ ReportQuery lineAmounts(const BusinessFilter& f, const QString& kind) {
     return q;
 }
 
-// The order GROUP BY gives a text column of NOCASE: ASCII letters folded, the rest by its bytes.
-QByteArray groupOrder(const QString& name) {
-    QByteArray b = name.toUtf8();
-    for (char& c : b)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return b;
-}
-
 std::vector<AmountRow> amountRows(const MergedSums& m) {
     std::vector<AmountRow> out;
     for (const auto& row : m.rows().rows) out.push_back({row[0].toString(), FormatAmount(row[1].toDouble())});
     std::stable_sort(out.begin(), out.end(),
-                     [](const AmountRow& a, const AmountRow& b) { return groupOrder(a.name) < groupOrder(b.name); });
+                     [](const AmountRow& a, const AmountRow& b) { return NocaseOrder(a.name) < NocaseOrder(b.name); });
     return out;
 }
 

@@ -19,14 +19,6 @@ enum CategoryColumn { Key, CatQuantity, CatAmount, CatMargin };
 // the outer statement.
 const QString kDayGroups = QStringLiteral("统计日期, 名称, 单位, 单价");
 
-// A text as a grouped NOCASE column orders it: ASCII letters folded, the rest by its bytes.
-QByteArray nocaseOrder(const QString& text) {
-    QByteArray b = text.toUtf8();
-    for (char& c : b)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return b;
-}
-
 // Conditions both statistics share: the range, the department and the line kinds.
 void lineConditions(ReportQuery& q, const QDate& from, const QDate& to, const QString& dept, const LineKinds& kinds) {
     q.dateRange(QStringLiteral("统计日期"), from, to).department(QStringLiteral("部门"), dept).lineKinds(kinds);
@@ -59,9 +51,9 @@ std::vector<DishRow> DishStatistics::rows() const {
                        FormatAmount(r[Amount_].toDouble()), FormatAmount(r[Margin].toDouble())});
     // Later slices add dishes the first did not have: back into the groups' order.
     std::stable_sort(out.begin(), out.end(), [](const DishRow& a, const DishRow& b) {
-        const QByteArray an = nocaseOrder(a.name), bn = nocaseOrder(b.name);
+        const QByteArray an = NocaseOrder(a.name), bn = NocaseOrder(b.name);
         if (an != bn) return an < bn;
-        const QByteArray au = nocaseOrder(a.unit), bu = nocaseOrder(b.unit);
+        const QByteArray au = NocaseOrder(a.unit), bu = NocaseOrder(b.unit);
         if (au != bu) return au < bu;
         return a.price < b.price;
     });

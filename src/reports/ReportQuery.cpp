@@ -211,6 +211,13 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
     return true;
 }
 
+QByteArray NocaseOrder(const QString& text) {
+    QByteArray b = text.toUtf8();
+    for (char& c : b)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return b;
+}
+
 MergedSums::MergedSums(std::vector<int> keyColumns, std::vector<int> sumColumns)
     : keys_(std::move(keyColumns)), sums_(std::move(sumColumns)) {}
 

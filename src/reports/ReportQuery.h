@@ -170,6 +170,10 @@ private:
     QHash<QString, int> index_;  // joined key -> row
 };
 
+// The order GROUP BY gives a NOCASE text column: ASCII letters folded, the rest by its UTF-8
+// bytes. Merged slices are sorted by it, so a long range lists as one statement would.
+QByteArray NocaseOrder(const QString& text);
+
 // The first and last date of a date column over a table; none when it holds
 // no date. "所有日期" takes the column the window selects by.
 std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column);

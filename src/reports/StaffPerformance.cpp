@@ -8,14 +8,6 @@ namespace reports {
 
 namespace {
 
-// GROUP BY's order for a NOCASE text column: ASCII letters folded, the rest by its UTF-8 bytes.
-QByteArray groupOrder(const QString& name) {
-    QByteArray b = name.toUtf8();
-    for (char& c : b)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return b;
-}
-
 }  // namespace
 
 ReportQuery StaffQuery(StaffList list, const StaffFilter& f) {
@@ -58,7 +50,7 @@ std::vector<StaffRow> StaffRows::rows() const {
                        commission_ ? FormatAmount(r[2].toDouble()) : QString()});
     // The slices' names in one order, as one statement over the range gives them.
     std::stable_sort(out.begin(), out.end(),
-                     [](const StaffRow& a, const StaffRow& b) { return groupOrder(a.name) < groupOrder(b.name); });
+                     [](const StaffRow& a, const StaffRow& b) { return NocaseOrder(a.name) < NocaseOrder(b.name); });
     return out;
 }
 
