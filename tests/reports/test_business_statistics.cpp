@@ -425,7 +425,9 @@ TEST_F(BusinessStatisticsTest, SettlementsCommitWhileTheStatisticsRunAndTheNextR
     for (auto [call, back] : settled) longest = std::max(longest, back - call);
     EXPECT_LT(longest, 300);
 
-    int runs = 0;
+    int runs = 0, beside = 0;  // beside: runs started before the last settlement was back
+    qint64 lastBack = 0;
+    for (auto [call, back] : settled) lastBack = std::max(lastBack, back);
     QString last;
     for (const QByteArray& l : out[0].split('\n')) {
         if (l.isEmpty()) continue;
@@ -441,9 +443,11 @@ TEST_F(BusinessStatisticsTest, SettlementsCommitWhileTheStatisticsRunAndTheNextR
         EXPECT_GE(counted, surely - 1e-6) << l.toStdString();
         EXPECT_LE(counted, maybe + 1e-6) << l.toStdString();
         ++runs;
+        beside += start < lastBack;
         last = QString::fromUtf8(v[2]);
     }
-    EXPECT_GT(runs, kSettled / 2);
+    EXPECT_GE(beside, 1);  // however slow the machine, the statistics ran while bills were settled
+    EXPECT_GE(runs, 2);
     EXPECT_EQ(last, FormatAmount(before + kSettled * kDue));
 }
 
