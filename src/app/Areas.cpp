@@ -23,6 +23,8 @@
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
+#include "goods/Frm汽配库存.h"
+#include "goods/Frm选择库存名称.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
 #include "members/Frm会员编辑.h"
@@ -95,4 +97,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm咨客预订编辑", [] { Frm咨客预订编辑::Run(); });
     RegisterWindow("Frm收银历史记录", [] { Frm收银历史记录::Run(); });
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
+    RegisterWindow("Frm选择库存名称", [] { Frm选择库存名称::Run(); });
+    RegisterWindow("Frm汽配库存", [] { Frm汽配库存::Run(); });
 }
