@@ -151,6 +151,7 @@ inline QString PickWarehouse;
 inline bool PickOK = false;
 inline std::int32_t StockId = 0;
 inline QString StockName, StockCode;
+inline bool StockChanged = false;  // the goods item editor saved, added or deleted a row
 inline bool PartnerOK = false;
 inline QString PartnerName;
 inline std::int32_t PartnerId = 0;

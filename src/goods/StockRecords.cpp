@@ -1,8 +1,283 @@
 #include "goods/StockRecords.h"
 
-#include "platform/db/Database.h"
+#include "common/Convert.h"
+#include "common/Counters.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/db/JetText.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace goods {
+namespace {
+
+const QString kCounter = QStringLiteral("库存商品编号");
+
+QString table(const QString& schema) { return schema + QStringLiteral(".库存表"); }
+
+QString quoted(const QString& column) {
+    QString s = column;
+    s.replace('"', QStringLiteral("\"\""));
+    return '"' + s + '"';
+}
+
+// A column name goes into the statement itself, so only the table's own names pass.
+void requireItemColumn(const QString& column) {
+    if (!ItemColumnNames().contains(column))
+        throw std::invalid_argument(("库存表: column not writable here: " + column).toStdString());
+}
+
+std::optional<StockRow> firstRow(const db::Rows& r) {
+    if (r.empty()) return std::nullopt;
+    StockRow row;
+    for (int i = 0; i < r.columns.size(); ++i) row.values.insert(r.columns[i], r.rows[0][std::size_t(i)]);
+    return row;
+}
+
+// The value as the file holds it, so a typed value compares with the one read.
+QVariant stored(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? 1.0 : 0.0;
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return v;
+    }
+}
+
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+// Null and the empty text are one value (text columns read as empty when Null).
+bool sameValue(const QVariant& a0, const QVariant& b0) {
+    const QVariant a = stored(a0), b = stored(b0);
+    const bool aEmpty = a.isNull() || (isText(a) && a.toString().isEmpty());
+    const bool bEmpty = b.isNull() || (isText(b) && b.toString().isEmpty());
+    if (aEmpty || bEmpty) return aEmpty && bEmpty;
+    if (isText(a) && isText(b)) return a.toString() == b.toString();
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+    if (okA && okB) return x == y;
+    return a.toString() == b.toString();
+}
+
+double price(double cost, double rate) {
+    return JetVal(JetFormat(cost + cost * rate / 100, QStringLiteral("#####.#0")));
+}
+
+}  // namespace
+
+QString StockRow::text(const QString& column) const {
+    const QVariant v = values.value(column);
+    return v.isNull() ? QString() : ValueText(v);
+}
+
+double StockRow::number(const QString& column) const {
+    const QVariant v = values.value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+ItemFilter& ItemFilter::where(const QString& condition, const db::Params& bound) {
+    conditions << condition;
+    values.insert(values.end(), bound.begin(), bound.end());
+    return *this;
+}
+
+QString ItemFilter::whereClause() const {
+    if (conditions.isEmpty()) return {};
+    return QStringLiteral(" WHERE (") + conditions.join(QStringLiteral(") AND (")) + ')';
+}
+
+QString ItemFilter::orderClause() const {
+    // 编号 last, so rows equal in the order keep the order of entry.
+    return order.trimmed().isEmpty() ? QStringLiteral(" ORDER BY 编号")
+                                     : QStringLiteral(" ORDER BY ") + order + QStringLiteral(", 编号");
+}
+
+const QStringList& ItemColumnNames() {
+    static const QStringList names{
+        "编码", "型号", "名称", "规格", "代码", "库位", "条形码", "车型", "颜色", "产地", "品牌", "单位",
+        "分类", "分类代码", "仓库", "成本", "批发价", "代理价", "另售价", "上限", "下限", "数量提成额",
+        "营业额提成率", "毛利提成率", "是否特价", "特价期限", "特价", "特价开始日期", "特价结束日期",
+        "特价开始时间", "特价结束时间", "进货价", "税率", "发动机", "定义编号", "定义名称", "实际数量",
+        "盘盈数", "盘盈额", "盘存日期", "上期结余"};
+    return names;
+}
+
+// ---- finding ----
+
+std::optional<StockRow> FindItem(db::Connection& c, qint64 id, const QString& schema) {
+    return firstRow(c.query(QStringLiteral("SELECT * FROM %1 WHERE 编号=?").arg(table(schema)), {id}));
+}
+
+std::optional<StockRow> FindItem(qint64 id) {
+    auto c = db::Connection::open(CarDbPath());
+    return FindItem(*c, id);
+}
+
+std::optional<StockRow> FindItem(db::Connection& c, const QString& code, const QString& warehouse,
+                                 const QString& schema) {
+    return firstRow(c.query(
+        QStringLiteral("SELECT * FROM %1 WHERE 编码=? AND 仓库=? ORDER BY 编号 LIMIT 1").arg(table(schema)),
+        {code, warehouse}));
+}
+
+std::optional<StockRow> FindItem(const QString& code, const QString& warehouse) {
+    auto c = db::Connection::open(CarDbPath());
+    return FindItem(*c, code, warehouse);
+}
+
+std::vector<qint64> ItemIds(const ItemFilter& filter) {
+    auto c = db::Connection::open(CarDbPath());
+    const db::Rows r =
+        c->query(QStringLiteral("SELECT 编号 FROM 库存表") + filter.whereClause() + filter.orderClause(), filter.values);
+    std::vector<qint64> ids;
+    ids.reserve(r.size());
+    for (const auto& row : r.rows) ids.push_back(row[0].toLongLong());
+    return ids;
+}
+
+bool CodeTaken(const ItemFilter& filter, const QString& code, qint64 exceptId, const QString& warehouse) {
+    ItemFilter f = filter;
+    f.where(QStringLiteral("编码=?"), {code.trimmed()});
+    f.where(QStringLiteral("编号<>?"), {exceptId});
+    if (!warehouse.isEmpty()) f.where(QStringLiteral("仓库=?"), {warehouse});
+    auto c = db::Connection::open(CarDbPath());
+    return !c->query(QStringLiteral("SELECT 1 FROM 库存表") + f.whereClause() + QStringLiteral(" LIMIT 1"), f.values)
+                .empty();
+}
+
+// ---- adding ----
+
+AddedItem AddItem(db::Connection& c, const ItemColumns& columns, const QString& schema) {
+    QStringList names, marks;
+    db::Params values;
+    QString code;
+    bool hasCode = false;
+    for (const auto& [column, value] : columns) {
+        requireItemColumn(column);
+        if (column == QStringLiteral("编码")) {
+            hasCode = true;
+            code = value.toString();
+        }
+        names << quoted(column);
+        marks << QStringLiteral("?");
+        values.push_back(value);
+    }
+    if (!hasCode) throw std::invalid_argument("库存表: a row added inside a transaction needs its 编码");
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table(schema), names.join(','), marks.join(',')),
+           values);
+    return {c.lastInsertId(), code};
+}
+
+AddedItem AddItem(const ItemColumns& columns) {
+    for (const auto& [column, value] : columns) requireItemColumn(column);
+    ItemColumns all = columns;
+    const bool hasCode = std::any_of(columns.begin(), columns.end(),
+                                     [](const auto& cv) { return cv.first == QStringLiteral("编码"); });
+    // Taken and stored in one step before the row is written: a row that then
+    // fails to be added leaves a gap, never a number given twice.
+    if (!hasCode) all.insert(all.begin(), {QStringLiteral("编码"), ReserveDocNo(kCounter)});
+    db::UnitOfWork u(CarDbPath());
+    const AddedItem added = AddItem(u.db(), all);
+    u.commit();
+    return added;
+}
+
+// ---- saving ----
+
+bool SaveItem(db::Connection& c, qint64 id, const ItemColumns& columns, const QString& schema) {
+    if (columns.empty()) return c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 编号=?").arg(table(schema)), {id})
+                                    .toLongLong() > 0;
+    QStringList sets;
+    db::Params values;
+    for (const auto& [column, value] : columns) {
+        requireItemColumn(column);
+        sets << quoted(column) + QStringLiteral("=?");
+        values.push_back(value);
+    }
+    values.push_back(id);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE 编号=?").arg(table(schema), sets.join(',')), values);
+    return c.changes() > 0;
+}
+
+SaveResult SaveItem(qint64 id, const ItemColumns& changes, const StockRow& asRead) {
+    for (const auto& [column, value] : changes) requireItemColumn(column);
+    db::UnitOfWork u(CarDbPath());
+    const std::optional<StockRow> now = FindItem(u.db(), id);
+    if (!now) return SaveResult::Gone;
+    ItemColumns changed;
+    for (const auto& [column, value] : changes) {
+        if (sameValue(value, asRead.field(column))) continue;
+        if (!sameValue(now->field(column), asRead.field(column))) return SaveResult::ChangedMeanwhile;
+        changed.emplace_back(column, value);
+    }
+    if (changed.empty()) return SaveResult::Saved;
+    SaveItem(u.db(), id, changed);
+    u.commit();
+    return SaveResult::Saved;
+}
+
+// ---- deleting ----
+
+DeleteResult DeleteItem(qint64 id) {
+    db::UnitOfWork u(CarDbPath());
+    const db::Rows r = u.db().query(QStringLiteral("SELECT 数量 FROM 库存表 WHERE 编号=?"), {id});
+    if (r.empty()) return DeleteResult::Gone;
+    const QVariant qty = r.rows[0][0];
+    if (!qty.isNull() && !NumbersEqual(qty.toDouble(), 0)) return DeleteResult::HasStock;
+    u.db().exec(QStringLiteral("DELETE FROM 库存表 WHERE 编号=?"), {id});
+    u.commit();
+    return DeleteResult::Deleted;
+}
+
+// ---- stock movements ----
+
+bool ReceiveStock(db::Connection& c, qint64 id, double qty, double unitPrice, const QString& schema) {
+    const QString t = table(schema);
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, 金额=coalesce(金额,0)+? WHERE 编号=?").arg(t),
+           {qty, qty * unitPrice, id});
+    if (c.changes() == 0) return false;
+    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0) FROM %1 WHERE 编号=?").arg(t), {id});
+    const double quantity = r.rows[0][0].toDouble(), value = r.rows[0][1].toDouble();
+    const double cost = NumbersEqual(quantity, 0) ? unitPrice : value / quantity;
+    c.exec(QStringLiteral("UPDATE %1 SET 成本=?, 批发价=?, 代理价=?, 另售价=? WHERE 编号=?").arg(t),
+           {cost, price(cost, PriceRates[0]), price(cost, PriceRates[1]), price(cost, PriceRates[2]), id});
+    return true;
+}
+
+bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema) {
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, 金额=coalesce(金额,0)+?*coalesce(成本,0) WHERE 编号=?")
+               .arg(table(schema)),
+           {qty, qty, id});
+    return c.changes() > 0;
+}
+
+bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema) {
+    // Every right-hand side reads the row as it was, so 金额 moves by the old difference.
+    c.exec(QStringLiteral("UPDATE %1 SET 金额=coalesce(金额,0)+(?-coalesce(数量,0))*coalesce(成本,0), 数量=? "
+                          "WHERE 编号=?")
+               .arg(table(schema)),
+           {counted, counted, id});
+    return c.changes() > 0;
+}
+
+bool TransferStock(db::Connection& c, qint64 fromId, qint64 toId, double qty, const QString& schema) {
+    const QString t = table(schema);
+    const db::Rows from = c.query(QStringLiteral("SELECT coalesce(成本,0) FROM %1 WHERE 编号=?").arg(t), {fromId});
+    const bool toThere = c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 编号=?").arg(t), {toId}).toLongLong() > 0;
+    if (from.empty() || !toThere) return false;
+    if (fromId == toId) return true;
+    const double value = qty * from.rows[0][0].toDouble();
+    MoveStockAtCost(c, fromId, -qty, schema);
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, 金额=coalesce(金额,0)+? WHERE 编号=?").arg(t),
+           {qty, value, toId});
+    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0) FROM %1 WHERE 编号=?").arg(t), {toId});
+    const double quantity = r.rows[0][0].toDouble();
+    if (!NumbersEqual(quantity, 0))
+        c.exec(QStringLiteral("UPDATE %1 SET 成本=? WHERE 编号=?").arg(t), {r.rows[0][1].toDouble() / quantity, toId});
+    return true;
+}
 
 bool ChangeStockQuantity(db::Connection& c, qint64 stockId, double taken, const QString& schema) {
     // In the statement, so a change made meanwhile by another workstation is never lost.
