@@ -1,13 +1,16 @@
 #include "goods/Frm选择库存名称.h"
 
+#include "common/CodeTree.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Widths.h"
+#include "common/Windows.h"
 #include "common/dialogs/Frm常用数据宽度.h"
 #include "goods/Frm汽配库存.h"
+#include "goods/StockRecords.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TestMode.h"
@@ -310,13 +313,7 @@ void Frm选择库存名称::SetTreeShow() {
     TreeView1->clearNodes();
     if (!car_) return;
     try {
-        const db::Rows rows =
-            car_->query(QStringLiteral("SELECT 父代号, 代号, 名称 FROM 商品分类 ORDER BY 代号"));
-        QTreeWidgetItem* last = nullptr;
-        for (const auto& r : rows.rows)
-            if (QTreeWidgetItem* n = TreeView1->addNode(r[0].toString(), r[1].toString(), r[2].toString())) last = n;
-        if (last) TreeView1->scrollToItem(last);
-        TreeView1->setIndentation(ui::TwipsToPixelsX(200));
+        codetree::FillTree(TreeView1, codetree::Load(*car_, QStringLiteral("商品分类"), codetree::Order::ByKey), 200);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -525,4 +522,24 @@ void Frm选择库存名称::SmartNetXpButton库存数量_Click() {
     gridFocus();
 }
 
-void Frm选择库存名称::SmartNetXpButton新增_Click() {}
+void Frm选择库存名称::SmartNetXpButton新增_Click() {
+    if (mode_ != 2) return;
+    const int top = MSFlexGrid1->topRow(), row = MSFlexGrid1->row();
+    goods::ItemColumns columns{{QStringLiteral("仓库"), CurWarehouse}};
+    if (!selectedCategory().isEmpty()) {
+        columns.push_back({QStringLiteral("分类"), TreeView1->node(selectedCategory())->text(0)});
+        columns.push_back({QStringLiteral("分类代码"), selectedCategory()});
+    }
+    try {
+        StockId = std::int32_t(goods::AddItem(columns).id);  // the next item number, reserved in one step
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    goods::ListWhere = {};  // the editor walks every row
+    OpenWindow(QStringLiteral("Frm库存编辑"), QStringLiteral("库存编辑"));
+    SetSQLRefresh();
+    MSFlexGrid1->setTopRow(top);
+    ReselectRow(MSFlexGrid1, row);
+    gridFocus();
+}

@@ -1,5 +1,7 @@
 #include "goods/GoodsPicking.h"
 
+#include "common/CodeTree.h"
+
 #include <algorithm>
 
 namespace goods {
@@ -37,14 +39,9 @@ PickList::PickList(PickFilter filter, PickOrder order, int pageSize)
     begins("编码", f_.code);
     begins("名称", f_.name);
     if (!f_.category.isEmpty()) {
-        conds << QStringLiteral("(分类代码 = ? OR 分类代码 LIKE ? ESCAPE '\\')");
-        QString escaped;
-        for (QChar ch : f_.category) {
-            if (ch == u'%' || ch == u'_' || ch == u'\\') escaped += u'\\';
-            escaped += ch;
-        }
-        params_.push_back(f_.category);
-        params_.push_back(escaped + QStringLiteral("-%"));
+        const codetree::SubtreeCondition sub = codetree::SubtreeWhere(QStringLiteral("分类代码"), f_.category);
+        conds << sub.sql;
+        params_.insert(params_.end(), sub.params.begin(), sub.params.end());
     }
     from_ = QStringLiteral(" FROM 库存表");
     if (!conds.isEmpty()) from_ += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));

@@ -5,7 +5,11 @@
 #include "goods/Frm汽配库存.h"
 #include "goods/Frm选择库存名称.h"
 #include "platform/ui/Modal.h"
+#include "goods/StockRecords.h"
 #include "setup/Frm系统设置菜单编辑表.h"
+
+#include <QThread>
+#include <iostream>
 
 namespace {
 
@@ -21,6 +25,11 @@ protected:
         w->Form_Resize();
         return w;
     }
+    static constexpr const char* kCounterRow = "(SELECT rowid FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 30)";
+    void setCounter(const QString& text) {
+        car()->exec(QStringLiteral("UPDATE 基本参数 SET 内容=? WHERE rowid=") + kCounterRow, {text});
+    }
+    QString counter() { return car()->scalar(QStringLiteral("SELECT 内容 FROM 基本参数 WHERE rowid=") + kCounterRow).toString(); }
     // The listed values of one column, in list order.
     static QString column(Picker& w, const QString& name) {
         QStringList out;
@@ -219,6 +228,80 @@ TEST_F(PickerTest, TheDishDialogsStockButtonTakesThePickedRow) {
     EXPECT_EQ(dish.Text4->text(), QString::number(b));
     dish.SmartNetXpButton取消_Click();
     UnregisterWindow("Frm选择库存名称");
+}
+
+TEST_F(PickerTest, NewAddsAnItemOpensTheEditorOnItAndCancelKeepsItsNumber) {
+    setCounter("1000");
+    category("C1", "C1-0001", "机油类");
+    item("A1", "机油", "总仓", 5);
+    CurWarehouse = "二仓";
+    std::int32_t editorSaw = -1;
+    bool editorListEmpty = false;
+    RegisterWindow("Frm库存编辑", [&] {
+        editorSaw = StockId;
+        editorListEmpty = goods::ListWhere.empty();
+    });
+    goods::ListWhere.where("仓库=?", {"总仓"});
+    auto w = open(2);
+    w->TreeView1->selectKey("C1-0001");
+    w->SmartNetXpButton新增_Click();
+    const qint64 added = car()->scalar("SELECT max(编号) FROM 库存表").toLongLong();
+    EXPECT_EQ(StockId, added);
+    EXPECT_EQ(editorSaw, added);
+    EXPECT_TRUE(editorListEmpty);
+    const db::Rows row = car()->query("SELECT 编码, 仓库, 分类, 分类代码, 数量 FROM 库存表 WHERE 编号=?", {added});
+    EXPECT_EQ(row.rows[0][0].toString(), "1001");
+    EXPECT_EQ(row.rows[0][1].toString(), "二仓");
+    EXPECT_EQ(row.rows[0][2].toString(), "机油类");
+    EXPECT_EQ(row.rows[0][3].toString(), "C1-0001");
+    EXPECT_EQ(row.rows[0][4].toDouble(), 0);
+    EXPECT_FALSE(PickOK);  // 新增 picks nothing
+    w->TreeView1->selectIndex(1);  // the first node gives no category
+    w->SmartNetXpButton新增_Click();
+    EXPECT_EQ(car()->scalar("SELECT IFNULL(分类代码, '') FROM 库存表 WHERE 编号=?", {StockId}).toString(), "");
+    EXPECT_EQ(counter(), "1002");
+    w->SmartNetXpButton返回_Click();
+    EXPECT_FALSE(PickOK);
+    EXPECT_EQ(StockId, added + 1);
+    UnregisterWindow("Frm库存编辑");
+    CurWarehouse.clear();
+}
+
+const bool registered = [] {
+    RegisterWorker("picker-new", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        const int n = args.value(1).toInt();
+        RegisterWindow("Frm库存编辑", [] {});
+        PickMode = 2;
+        Picker w;
+        w.Form_Load();
+        w.Form_Resize();
+        WaitForGo(args.value(2));
+        for (int i = 0; i < n; ++i) {
+            w.SmartNetXpButton新增_Click();
+            std::cout << StockId << '\n';
+            QThread::msleep(2);
+        }
+        return 0;
+    });
+    return true;
+}();
+
+TEST_F(PickerTest, TwoWorkstationsAddingThroughNewNeverShareAnItemNumber) {
+    ASSERT_TRUE(registered);
+    setCounter("1000");
+    const QString go = home() + "/go";
+    const QStringList args{"picker-new", home(), "50", go};
+    const std::vector<QByteArray> outputs = RunWorkersTogether(go, {args, args});
+    int printed = 0;
+    for (const QByteArray& out : outputs)
+        for (const QByteArray& line : out.split('\n')) printed += line.isEmpty() ? 0 : 1;
+    EXPECT_EQ(printed, 100);
+    auto c = car();
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 库存表").toInt(), 100);
+    EXPECT_EQ(c->scalar("SELECT count(DISTINCT 编码) FROM 库存表").toInt(), 100);
+    EXPECT_EQ(c->scalar("SELECT max(CAST(编码 AS INTEGER)) FROM 库存表").toInt(), 1100);
+    EXPECT_EQ(counter(), "1100");
 }
 
 }  // namespace
