@@ -27,6 +27,12 @@ void Frm汽配库存::Run() {
 Frm汽配库存::Frm汽配库存() : ui::Window("Frm汽配库存", QStringLiteral("商品库存分布"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(6000));
     setHelpTopic(kHelpTopic);
+    // The grid font size, set before the controls exist: they take it at birth.
+    if (GridFontSize > 0) {
+        QFont f = font();
+        f.setPointSize(GridFontSize);
+        setFont(f);
+    }
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName("Frame2");
@@ -90,12 +96,7 @@ void Frm汽配库存::ShowItemName() {
 void Frm汽配库存::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     SetColor();
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid3->setGridFontSize(GridFontSize);
-    }
+    if (GridFontSize > 0) MSFlexGrid3->setGridFontSize(GridFontSize);
     const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-")));
     MSFlexGrid3->setBackColor(GridColor);
     MSFlexGrid3->setBackColorBkg(GridColor);
