@@ -8,6 +8,7 @@
 #include "goods/StockRecords.h"
 #include "setup/Frm系统设置菜单编辑表.h"
 
+#include <QApplication>
 #include <QThread>
 #include <iostream>
 
@@ -155,6 +156,38 @@ TEST_F(PickerTest, SearchBoxesAndTheCategoryNarrowTheList) {
     auto again = open(3);  // opens on the remembered position
     EXPECT_EQ(again->TreeView1->selectedKey(), "C10");
     EXPECT_EQ(again->listCount(), 1);
+}
+
+TEST_F(PickerTest, KeysMoveBetweenTheBoxesTheGridAndTheTree) {
+    item("A1", "机油", "总仓", 5, "代码", {"jy"});
+    item("A2", "机滤", "总仓", 5, "代码", {"jl"});
+    SysChoice[7] = true;  // starts in the 代码 box
+    PickMode = 1;
+    QStringList seen;
+    ui::OnModal("Frm选择库存名称", [&](QDialog* d) {
+        auto* p = static_cast<Picker*>(d);
+        const auto focus = [&] { seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : ""); };
+        focus();
+        ui::TypeText(p->Text1, "j");
+        ui::PressKey(p->Text1, Qt::Key_Return);  // two rows: on to the 编码 box
+        focus();
+        ui::PressKey(p->Text2, Qt::Key_Return);
+        focus();
+        ui::PressKey(p->Text7, Qt::Key_Return);  // the full query, then the grid
+        focus();
+        ui::PressKey(p->MSFlexGrid1, Qt::Key_F3);
+        focus();
+        ui::PressKey(p->TreeView1, Qt::Key_F3);  // back to the grid
+        focus();
+        ui::PressKey(p->MSFlexGrid1, Qt::Key_F2);
+        focus();
+        EXPECT_EQ(p->statusBar()->panelText(2).isEmpty(), false);
+        ui::PressKey(p->Text1, Qt::Key_F2);
+        ui::PressKey(p->MSFlexGrid1, Qt::Key_Escape);
+    });
+    Picker::Run();
+    EXPECT_EQ(seen.join(','), "Text1,Text2,Text7,MSFlexGrid1,TreeView1,MSFlexGrid1,Text1");
+    EXPECT_FALSE(PickOK);
 }
 
 TEST_F(PickerTest, ASortHoldsUntilTheNextQuery) {
