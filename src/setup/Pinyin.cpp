@@ -13,9 +13,10 @@ bool isDoubleByte(QChar c) { return DisplayLen(QString(c)) == 2; }
 
 }  // namespace
 
-QString PinyinAbbreviation(const QString& name, db::Connection& localDb) {
+QString PinyinAbbreviation(const QString& name, db::Connection& localDb, int leadingCharacters) {
     QString result;
-    for (const QChar c : name) {
+    const QString examined = leadingCharacters < 0 ? name : name.left(leadingCharacters);
+    for (const QChar c : examined) {
         if (!isDoubleByte(c)) continue;
         const QString ch(c);
         const db::Rows found = localDb.query(
@@ -32,7 +33,7 @@ QString PinyinAbbreviation(const QString& name, db::Connection& localDb) {
     return result.left(kMaxLetters);
 }
 
-QString PinyinAbbreviation(const QString& name) {
+QString PinyinAbbreviation(const QString& name, int leadingCharacters) {
     auto localDb = db::Connection::open(LocalDbPath());
-    return PinyinAbbreviation(name, *localDb);
+    return PinyinAbbreviation(name, *localDb, leadingCharacters);
 }
