@@ -161,7 +161,8 @@ TEST_F(MainWindowTest, RefusalsInOrderAndFunctionsNotYetBuilt) {
     EXPECT_EQ(ui::LastMessage(), QStringLiteral("您没有<商品统计>的权限!"));
     EXPECT_EQ(DocMode, 77);
     ui::ClearShownMessages();
-    w.Text1_KeyDown('F', Qt::NoModifier);  // 现金帐: allowed, but its window is not in this build yet
+    UnregisterWindow(QStringLiteral("Frm内部帐务登入"));  // as a build without the cash book
+    w.Text1_KeyDown('F', Qt::NoModifier);  // 现金帐: allowed, but its window is not in this build
     ASSERT_FALSE(ui::ShownMessages().empty());
     EXPECT_TRUE(ui::LastMessage().contains(QStringLiteral("尚未提供"))) << ui::LastMessage().toStdString();
 }
