@@ -7,10 +7,8 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -103,15 +101,6 @@ void Frm商品分类编辑::resizeEvent(QResizeEvent* e) {
     TreeView1->setFocus();
 }
 
-void Frm商品分类编辑::commitLabelEdit() {
-    QAbstractItemDelegate* d = TreeView1->itemDelegate();
-    for (QLineEdit* ed : TreeView1->viewport()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (ed->isHidden()) continue;  // a closed editor waiting to be deleted
-        emit d->commitData(ed);
-        emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
-}
-
 QStringList Frm商品分类编辑::goodsKeys() {
     QStringList keys;
     if (!car_) return keys;
@@ -122,7 +111,7 @@ QStringList Frm商品分类编辑::goodsKeys() {
 }
 
 void Frm商品分类编辑::add(bool child) {
-    commitLabelEdit();
+    codetree::CommitLabelEdit(TreeView1);
     QStringList used;
     try {
         // A key that goods still carry is not given out again: they would fall under the new category.
@@ -134,13 +123,8 @@ void Frm商品分类编辑::add(bool child) {
     codetree::TreeModel tree(codetree::ViewRows(TreeView1), kChildDigits);
     const QString selected = TreeView1->selectedKey();
     const QString key = child ? tree.addChild(selected, used) : tree.addItem(selected, used);
-    QTreeWidgetItem* item = TreeView1->addNode(tree.parentOf(key), key, key);
-    if (!item) return;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    TreeView1->clearSelection();
-    TreeView1->selectKey(key);
-    TreeView1->scrollToItem(item);
-    TreeView1->editItem(item, 0);
+    if (QTreeWidgetItem* item = codetree::AddEditableNode(TreeView1, tree.parentOf(key), key))
+        TreeView1->scrollToItem(item);
 }
 
 void Frm商品分类编辑::SmartNetXpButton添加项_Click() { add(false); }
@@ -148,7 +132,7 @@ void Frm商品分类编辑::SmartNetXpButton添加项_Click() { add(false); }
 void Frm商品分类编辑::SmartNetXpButton添加子项_Click() { add(true); }
 
 void Frm商品分类编辑::SmartNetXpButton删除_Click() {
-    commitLabelEdit();
+    codetree::CommitLabelEdit(TreeView1);
     const QString key = TreeView1->selectedKey();
     codetree::TreeModel tree(codetree::ViewRows(TreeView1), kChildDigits);
     if (tree.remove(key)) TreeView1->removeNode(key);  // never the first node
@@ -156,7 +140,7 @@ void Frm商品分类编辑::SmartNetXpButton删除_Click() {
 }
 
 void Frm商品分类编辑::SmartNetXpButton存盘_Click() {
-    commitLabelEdit();
+    codetree::CommitLabelEdit(TreeView1);
     if (!car_ || !loaded_) return;  // a tree that never held the table would wipe it
     try {
         codetree::Store(*car_, kTable, codetree::ViewRows(TreeView1));

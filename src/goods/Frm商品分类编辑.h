@@ -38,7 +38,6 @@ protected:
 
 private:
     void add(bool child);
-    void commitLabelEdit();  // a name still being typed belongs to the tree
     QStringList goodsKeys();  // the category keys goods rows still carry; throws on a database error
 
     std::shared_ptr<db::Connection> car_;

@@ -5,6 +5,7 @@
 #include "goods/Frm商品分类编辑.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QLineEdit>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -97,6 +98,22 @@ TEST_F(CategoryEditorTest, DeleteKeepsTheFirstNodeAndStoreReplacesTheTable) {
     w->SmartNetXpButton存盘_Click();  // again: the same rows
     EXPECT_EQ(stored(), ">C1=nC1|>C3=nC3|C3>C3-0001=新类");
     EXPECT_EQ(car()->scalar("SELECT count(*) FROM 商品分类 WHERE 父代号 IS NULL").toInt(), 0);
+}
+
+TEST_F(CategoryEditorTest, SpaceOpensTheLabelAndANameBeingTypedIsStored) {
+    tree({"C1", "C2"});
+    ui::OnModal("Frm商品分类编辑", [](QDialog* d) {
+        auto* w = static_cast<Editor*>(d);
+        w->TreeView1->selectKey("C2");
+        ui::PressKey(w->TreeView1, Qt::Key_Space);
+        auto* ed = w->TreeView1->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(ed);
+        ed->setText("饮料");
+        w->SmartNetXpButton存盘_Click();  // still typing
+        ui::PressKey(w->TreeView1, Qt::Key_Escape);
+    });
+    Editor::Run();
+    EXPECT_EQ(stored(), ">C1=nC1|>C2=饮料");
 }
 
 TEST_F(CategoryEditorTest, AStoreThatFailsHalfwayLeavesTheOldTree) {
