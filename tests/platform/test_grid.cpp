@@ -283,6 +283,7 @@ TEST(FlexGrid, PagedCellsAreHeldOnlyForThePagesReadAndTheWindowsOwnRows) {
     // Column widths and the hidden column stay through binding.
     EXPECT_EQ(g.colWidthTwips(0), 0);
     EXPECT_EQ(g.colWidthTwips(2), 1500);
+    g.setColWidthTwips(4, 900);
 
     // The total row after the records is the window's own and reads no page.
     const int reads = g.pageReads();
@@ -334,6 +335,7 @@ TEST(FlexGrid, PagedCellsAreHeldOnlyForThePagesReadAndTheWindowsOwnRows) {
     EXPECT_FALSE(g.paged());
     EXPECT_EQ(g.heldCells(), std::size_t(4 * 5));
     EXPECT_EQ(g.colWidthTwips(2), 1500);
+    EXPECT_EQ(g.colWidthTwips(4), 900);
     EXPECT_EQ(g.textMatrix(3, 2), "李四");
     changes = 0;
     int pressed = 0;

@@ -713,6 +713,7 @@ void FlexGrid::showOwnModel() {
     delete pagedSelection;
     pagedModel_->reset(0, 0, 0, 0, 1);
     for (const auto& h : kOwnHandlers) QObject::connect(this, h[0], this, h[1]);
+    setColumnCount(int(looks.size()));
     restoreColumnLooks(looks);
 }
 
