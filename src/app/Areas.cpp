@@ -5,6 +5,8 @@
 #include "app/Frm系统设置数据库初试化.h"
 #include "app/Frm系统设置本地参数编辑.h"
 #include "app/Areas.h"
+#include "cashbook/Frm内部帐务分析.h"
+#include "cashbook/Frm内部帐务统计.h"
 #include "common/Windows.h"
 #include "frontdesk/FrmKTV出品控制.h"
 #include "frontdesk/Frm出品历史记录.h"
@@ -49,6 +51,8 @@
 #include "setup/Frm系统设置菜单分类编辑.h"
 
 void RegisterAreaWindows() {
+    RegisterWindow("Frm内部帐务统计", [] { Frm内部帐务统计::Run(); });
+    RegisterWindow("Frm内部帐务分析", [] { Frm内部帐务分析::Run(); });
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm系统设置本地参数编辑", [] { Frm系统设置本地参数编辑::Run(); });
