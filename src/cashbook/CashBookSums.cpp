@@ -34,9 +34,12 @@ reports::ReportQuery StatisticsSums::query() const {
     reports::Amount(QStringLiteral("0"));  // a decimals setting the rows can't be shown with is refused first
     reports::ReportQuery q(QStringLiteral("SELECT %1, SUM(金额) FROM %2").arg(kCode, kTable));
     q.dateRange(kDate, from_, to_);
-    // Everything below the code in one range of keys; the code's own entries count in no row.
-    if (!key_.isEmpty()) q.prefix(kCode, key_ + u'-');
-    else q.where(kCode + QStringLiteral(" > ''"));
+    // Everything below the code; the code's own entries count in no row. A month's
+    // slice is found by its dates: by the code it would step through every month of the code.
+    if (!key_.isEmpty())
+        q.where(u'+' + kCode + QStringLiteral(" LIKE ? ESCAPE '\\'"), {reports::EscapeLike(key_ + u'-') + u'%'});
+    else
+        q.where(u'+' + kCode + QStringLiteral(" > ''"));
     q.groupBy(kCode);
     return q;
 }
