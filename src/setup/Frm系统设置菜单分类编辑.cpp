@@ -104,15 +104,7 @@ void Frm系统设置菜单分类编辑::SetShow() {
     loaded_ = true;
 }
 
-std::vector<menucat::Category> Frm系统设置菜单分类编辑::treeRows() const {
-    std::vector<menucat::Category> rows;
-    for (int i = 1; i <= TreeView1->nodeCount(); ++i) {
-        const QString key = TreeView1->keyAt(i);
-        const QTreeWidgetItem* item = TreeView1->node(key);
-        rows.push_back({item->parent() ? TreeView1->keyOf(item->parent()) : QStringLiteral(""), key, item->text(0)});
-    }
-    return rows;
-}
+std::vector<menucat::Category> Frm系统设置菜单分类编辑::treeRows() const { return codetree::ViewRows(TreeView1); }
 
 QTreeWidgetItem* Frm系统设置菜单分类编辑::selectedNode() {
     if (QTreeWidgetItem* item = TreeView1->node(TreeView1->selectedKey())) return item;
@@ -174,16 +166,9 @@ void Frm系统设置菜单分类编辑::SmartNetXpButton添加项_Click() {
         return;
     }
     QTreeWidgetItem* node = selectedNode();
-    if (!node) {
-        addAndEdit({}, menucat::FirstTopKey(used));
-        return;
-    }
-    QTreeWidgetItem* parent = node->parent();
-    QTreeWidgetItem* last = parent ? parent->child(parent->childCount() - 1)
-                                   : TreeView1->topLevelItem(TreeView1->topLevelItemCount() - 1);
-    QString key = menucat::NextSiblingKey(TreeView1->keyOf(last), used);
-    while (TreeView1->node(key)) key = menucat::NextSiblingKey(key, used);
-    addAndEdit(parent ? TreeView1->keyOf(parent) : QString(), key);
+    codetree::TreeModel tree(treeRows());
+    const QString key = tree.addItem(TreeView1->keyOf(node), used);
+    addAndEdit(tree.parentOf(key), key);
 }
 
 void Frm系统设置菜单分类编辑::SmartNetXpButton添加子项_Click() {
@@ -195,25 +180,19 @@ void Frm系统设置菜单分类编辑::SmartNetXpButton添加子项_Click() {
         tell(db::ErrorText(e));
         return;
     }
-    QTreeWidgetItem* p = selectedNode();
-    if (!p) {
-        addAndEdit({}, menucat::FirstTopKey(used));
-        return;
-    }
-    while (p->childCount() > 0) p = p->child(0);
-    const QString parentKey = TreeView1->keyOf(p);
-    QString key = menucat::FirstChildKey(parentKey, used);
-    while (TreeView1->node(key)) key = menucat::NextSiblingKey(key, used);
-    addAndEdit(parentKey, key);
+    QTreeWidgetItem* node = selectedNode();
+    codetree::TreeModel tree(treeRows());
+    const QString key = tree.addChild(TreeView1->keyOf(node), used);
+    addAndEdit(tree.parentOf(key), key);
 }
 
 void Frm系统设置菜单分类编辑::SmartNetXpButton删除_Click() {
     commitLabelEdit();
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
-    const QString key = TreeView1->keyOf(node);
-    if (TreeView1->nodeIndex(key) == 1) return;  // the first node stands for all categories
-    TreeView1->removeNode(key);
+    // The first node stands for all categories and is never removed.
+    codetree::TreeModel tree(treeRows());
+    if (tree.remove(TreeView1->keyOf(node))) TreeView1->removeNode(TreeView1->keyOf(node));
 }
 
 void Frm系统设置菜单分类编辑::SmartNetXpButton存盘_Click() {
