@@ -1,9 +1,16 @@
 #include "Fixture.h"
+#include "common/Formats.h"
 #include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/States.h"
 #include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/Frm收银营业分析.h"
 #include "reports/ReportQuery.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 
 using namespace reports;
 
@@ -106,6 +113,136 @@ TEST_F(PeriodTest, AnyTableDateColumnAndSum) {
     ReportQuery longer = PeriodQuery(Period::Month, "tdrink", "日期", "成本", QDate(2024, 3, 1), QDate(2024, 5, 1));
     RunPeriodSums(*lib_, longer, [](int done, int) { return done < 1; }, &complete);
     EXPECT_FALSE(complete);
+}
+
+// ---- the window
+
+class BusinessAnalysisTest : public PeriodTest {
+protected:
+    void SetUp() override {
+        PeriodTest::SetUp();
+        CurDept.clear();
+        WorkDept.clear();
+        SetCashState("收银营业分析开始日期", "2023-01-01");
+    }
+    void TearDown() override {
+        CurDept.clear();
+        WorkDept.clear();
+        PeriodTest::TearDown();
+    }
+    static QStringList gridRows(const ui::FlexGrid* g) {
+        QStringList out;
+        for (int r = 0; r < g->rows(); ++r) out << g->textMatrix(r, 1) + u'=' + g->textMatrix(r, 2);
+        return out;
+    }
+};
+
+TEST_F(BusinessAnalysisTest, ByMonthOverTwoYearsIsTwelveRowsOfOneSeries) {
+    for (int m = 1; m <= 12; ++m) bill(QDate(2023, m, 10).toString("yyyy-MM-dd"), "中餐", 10 * m);
+    bill("2024-01-20", "西餐", 1.5);
+    bill("2024-03-31", "中餐", 3);
+    bill("2024-04-01", "中餐", 1000);
+
+    Frm收银营业分析 w;
+    w.Form_Load();
+    EXPECT_EQ(w.windowTitle(), "营业分析");
+    EXPECT_EQ(w.Cmd开始日期->caption(), "2023-01-01");
+    EXPECT_EQ(w.Cmd结束日期->caption(), BusinessDate());
+    EXPECT_TRUE(w.Opt按日分析->isChecked());
+    EXPECT_TRUE(w.Opt折条图->isChecked());
+    EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Line);
+    EXPECT_EQ(w.statusBar()->panelText(1), "F1:帮助     ESC:返回");
+    EXPECT_EQ(w.helpTopic(), 2190);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 1), "统计日期");
+
+    w.Cmd结束日期->setCaption("2024-03-31");
+    w.Opt按月分析->click();
+    ASSERT_EQ(w.MSFlexGrid1->rows(), 13);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 2), "金额");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 1), "1");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "11.5");  // both Januaries
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(3, 2), "33");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(12, 1), "12");
+    EXPECT_EQ(w.MSChart1->seriesCount(), 1);
+    EXPECT_EQ(w.MSChart1->categories().size(), 12);
+    EXPECT_EQ(w.MSChart1->categories().front(), "1");
+
+    // 直方图 changes the chart type only; the period option keeps it.
+    const QStringList before = gridRows(w.MSFlexGrid1);
+    bill("2024-02-01", "中餐", 500);
+    w.Opt直方图->click();
+    EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Bar);
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), before);
+    EXPECT_EQ(w.MSChart1->categories().size(), 12);
+    w.Opt按年分析->click();
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"Expr1000=金额", "2023=780", "2024=504.5"}));
+    EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Bar);
+    EXPECT_EQ(w.MSChart1->categories(), (QStringList{"2023", "2024"}));
+
+    // Without a row: the heading row and one unlabelled bar of 0.
+    w.Cmd开始日期->setCaption("2025-01-01");
+    w.Opt按日分析->click();
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), QStringList{"统计日期=金额"});
+    EXPECT_EQ(w.MSChart1->categories(), QStringList{QString()});
+    EXPECT_EQ(w.MSChart1->seriesCount(), 1);
+}
+
+TEST_F(BusinessAnalysisTest, TheDepartmentInForceIsWorkDept) {
+    bill("2024-05-01", "中餐", 10);
+    bill("2024-05-01", "O'Neil", 20);
+    bill("2024-05-02", "o'neil", 5);
+    bill("2024-05-02", "西餐", 40);
+    db::Connection::open(CashDbPath())->exec("INSERT INTO 部门表 (部门) VALUES ('中餐'), ('O''Neil')");
+    CurDept = QStringLiteral("中餐");
+
+    Frm收银营业分析 w;
+    w.Form_Load();
+    EXPECT_EQ(WorkDept, "中餐");
+    EXPECT_EQ(w.DBCombo1->text(), "中餐");
+    w.Cmd开始日期->setCaption("2024-05-01");
+    w.Cmd结束日期->setCaption("2024-05-31");
+    w.SetSQL();
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=10"}));
+
+    // A typed department counts only once 切换部门 takes it; no right is asked.
+    w.DBCombo1->setText("O'Neil");
+    w.SetSQL();
+    EXPECT_EQ(gridRows(w.MSFlexGrid1).size(), 2);
+    w.SmartNetXpButton查询_Click();
+    EXPECT_TRUE(ui::LastMessage().isEmpty());
+    EXPECT_EQ(WorkDept, "O'Neil");
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=20", "2024-05-02=5"}));
+    w.SmartNetXpButton清空_Click();
+    EXPECT_EQ(w.DBCombo1->text(), "");
+    EXPECT_EQ(WorkDept, "");
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=30", "2024-05-02=45"}));
+}
+
+TEST_F(BusinessAnalysisTest, AllDatesAndEscInTheChart) {
+    bill("2023-02-03", "中餐", 1);
+    bill("2024-11-30", "中餐", 2);
+    lib_->exec("INSERT INTO libtab (台号, 部门, 价格) VALUES ('9', '中餐', 999)");  // open: no business date
+    Frm收银营业分析 w;
+    w.Form_Load();
+    // 所有日期: the first and last business date of the settled bills; none: today's calendar date.
+    w.SmartNetXpButton显示所有日期_Click();
+    EXPECT_EQ(w.Cmd开始日期->caption(), "2023-02-03");
+    EXPECT_EQ(w.Cmd结束日期->caption(), "2024-11-30");
+    EXPECT_EQ(w.MSFlexGrid1->rows(), 3);
+    lib_->exec("DELETE FROM libtab");
+    w.SmartNetXpButton显示所有日期_Click();
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_EQ(w.Cmd开始日期->caption(), today);
+    EXPECT_EQ(w.Cmd结束日期->caption(), today);
+
+    w.Cmd开始日期->setCaption("2024-06-01");
+    w.show();
+    w.MSChart1->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w.MSChart1, &esc);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(GetCashState("收银营业分析开始日期"), "2024-06-01");
 }
 
 }  // namespace
