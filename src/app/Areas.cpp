@@ -38,7 +38,11 @@
 #include "reception/Frm咨客预订查询.h"
 #include "reception/Frm咨客预订编辑.h"
 #include "reports/Frm收银历史记录.h"
+#include "reports/Frm收银业绩统计.h"
+#include "reports/Frm收银销售菜单查询.h"
 #include "reports/Frm收银营业统计.h"
+#include "reports/Frm收银部门汇总.h"
+#include "reports/Frm收银营业分析.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -98,5 +102,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm咨客预订查询", [] { Frm咨客预订查询::Run(); });
     RegisterWindow("Frm咨客预订编辑", [] { Frm咨客预订编辑::Run(); });
     RegisterWindow("Frm收银历史记录", [] { Frm收银历史记录::Run(); });
+    RegisterWindow("Frm收银销售菜单查询", [] { Frm收银销售菜单查询::Run(); });
+    RegisterWindow("Frm收银业绩统计", [] { Frm收银业绩统计::Run(); });
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
+    RegisterWindow("Frm收银部门汇总", [] { Frm收银部门汇总::Run(); });
+    RegisterWindow("Frm收银营业分析", [] { Frm收银营业分析::Run(); });
 }

@@ -1,0 +1,68 @@
+#include "reports/StaffPerformance.h"
+
+#include "common/Formats.h"
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+// GROUP BY's order for a NOCASE text column: ASCII letters folded, the rest by its UTF-8 bytes.
+QByteArray groupOrder(const QString& name) {
+    QByteArray b = name.toUtf8();
+    for (char& c : b)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return b;
+}
+
+}  // namespace
+
+ReportQuery StaffQuery(StaffList list, const StaffFilter& f) {
+    Amount(QStringLiteral("0"));  // a decimals setting the amounts cannot be shown with fails first
+    ReportQuery q;
+    switch (list) {
+    case StaffList::Cashiers:
+        q = ReportQuery(QStringLiteral("SELECT 收银员, sum(价格) AS 金额 FROM libtab"));
+        break;
+    case StaffList::Waiters:
+        q = ReportQuery(QStringLiteral("SELECT 经办人, sum(价格) AS 金额, sum(价格 * 提成 / 100.0) AS 提成额 FROM tdrink"));
+        break;
+    case StaffList::Salesmen:
+        q = ReportQuery(QStringLiteral("SELECT 业务员, sum(价格) AS 金额, sum(价格 * ? / 100.0) AS 提成额 FROM libtab"),
+                        {f.salesCommission});
+        break;
+    }
+    const QString name = list == StaffList::Cashiers ? QStringLiteral("收银员")
+                         : list == StaffList::Waiters ? QStringLiteral("经办人")
+                                                      : QStringLiteral("业务员");
+    q.dateRange(QStringLiteral("统计日期"), f.from, f.to);
+    if (list != StaffList::Cashiers) q.where(name + QStringLiteral(" <> ''"));
+    q.department(QStringLiteral("部门"), f.dept).groupBy(name);
+    return q;
+}
+
+StaffRows::StaffRows(bool commission)
+    : commission_(commission),
+      merged_({0}, commission ? std::vector<int>{1, 2} : std::vector<int>{1}) {}
+
+void StaffRows::add(const db::Rows& slice) { merged_.add(slice); }
+
+std::vector<StaffRow> StaffRows::rows() const {
+    std::vector<StaffRow> out;
+    for (const auto& r : merged_.rows().rows)
+        out.push_back({r[0].toString(), FormatAmount(r[1].toDouble()),
+                       commission_ ? FormatAmount(r[2].toDouble()) : QString()});
+    // The slices' names in one order, as one statement over the range gives them.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const StaffRow& a, const StaffRow& b) { return groupOrder(a.name) < groupOrder(b.name); });
+    return out;
+}
+
+std::vector<StaffRow> RunStaffQuery(db::Connection& lib, const ReportQuery& q, bool commission) {
+    StaffRows rows(commission);
+    q.runSliced(lib, [&](const db::Rows& r) { rows.add(r); });
+    return rows.rows();
+}
+
+}  // namespace reports
