@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
             auto c = db::Connection::open(CarDbPath());
             cashbook::RunAnalysis(*c, cashbook::Period::Day, {}, kFirstDay, to);
         });
-        const reports::ReportQuery q = cashbook::PeriodSums(cashbook::Period::Day, {}, kFirstDay, to).query();
+        const reports::ReportQuery q = cashbook::AnalysisSums(cashbook::Period::Day, {}, kFirstDay, to).query();
         const double b = medianMs([&] { bare(q); });
         print("cashbook_analysis_by_day_2_years", ours, b, 200, 1.5);
         print("cashbook_analysis_by_day_2_years_window", window, b, 200, 0);

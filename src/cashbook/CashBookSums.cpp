@@ -1,5 +1,6 @@
 #include "cashbook/CashBookSums.h"
 
+#include "common/CodeTree.h"
 #include "common/Formats.h"
 #include "platform/db/JetText.h"
 
@@ -13,13 +14,10 @@ const QString kTable = QStringLiteral("内部帐务");
 const QString kDate = QStringLiteral("日期");
 const QString kCode = QStringLiteral("摘要代码");
 
-// The sub-code a code belongs to: the code itself or one below it; codes compare ignoring letter case.
-int subCodeOf(const std::vector<QString>& keys, const QString& code) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const QString& k = keys[i];
-        if (code.size() == k.size() ? code == k : code.size() > k.size() && code.startsWith(k) && code[k.size()] == u'-')
-            return int(i);
-    }
+// The sub-code a code belongs to: the code itself or one below it.
+int subCodeOf(const std::vector<SubCode>& subs, const QString& code) {
+    for (std::size_t i = 0; i < subs.size(); ++i)
+        if (codetree::InSubtree(code, subs[i].key)) return int(i);
     return -1;
 }
 
@@ -47,12 +45,10 @@ reports::ReportQuery StatisticsSums::query() const {
 void StatisticsSums::take(const db::Rows& slice) { merged_.add(slice); }
 
 SubCodeSums StatisticsSums::result() const {
-    std::vector<QString> keys;
-    for (const SubCode& s : subs_) keys.push_back(s.key.toLower());
     std::vector<double> sums(subs_.size(), 0.0);
     std::vector<bool> any(subs_.size(), false);
     for (const auto& row : merged_.rows().rows) {
-        const int i = subCodeOf(keys, row.at(0).toString().toLower());
+        const int i = subCodeOf(subs_, row.at(0).toString());
         if (i < 0) continue;
         sums[std::size_t(i)] += row.at(1).toDouble();
         any[std::size_t(i)] = true;
@@ -78,52 +74,29 @@ SubCodeSums RunStatistics(db::Connection& car, const QString& codeKey, const std
 
 // ---- period analysis
 
-namespace {
+AnalysisSums::AnalysisSums(Period period, QString codeKey, QDate from, QDate to)
+    : period_(period), key_(std::move(codeKey)), from_(from), to_(to) {}
 
-QString periodColumn(Period p) {
-    switch (p) {
-    case Period::Year: return QStringLiteral("CAST(substr(日期, 1, 4) AS INTEGER)");
-    case Period::Month: return QStringLiteral("CAST(substr(日期, 6, 2) AS INTEGER)");
-    case Period::Day: return kDate;
-    }
-    return kDate;
-}
-
-}  // namespace
-
-PeriodSums::PeriodSums(Period period, QString codeKey, QDate from, QDate to)
-    : period_(period), key_(std::move(codeKey)), from_(from), to_(to), merged_({0}, {1}) {}
-
-reports::ReportQuery PeriodSums::query() const {
-    const QString column = periodColumn(period_);
-    reports::ReportQuery q(QStringLiteral("SELECT %1, SUM(金额) FROM %2").arg(column, kTable));
-    q.dateRange(kDate, from_, to_);
+reports::ReportQuery AnalysisSums::query() const {
+    reports::ReportQuery q = reports::PeriodQuery(period_, kTable, kDate, QStringLiteral("金额"), from_, to_,
+                                                  QStringLiteral("价格"));
     q.subtree(kCode, key_);
-    q.groupBy(column).orderBy(column);
     return q;
 }
 
-void PeriodSums::take(const db::Rows& slice) { merged_.add(slice); }
-
-std::vector<PeriodSum> PeriodSums::rows() const {
-    std::vector<std::pair<QVariant, double>> rows;
-    for (const auto& row : merged_.rows().rows) rows.emplace_back(row.at(0), row.at(1).toDouble());
-    // Slices come in date order, so the months of a range over a new year need sorting by number.
-    std::stable_sort(rows.begin(), rows.end(), [this](const auto& a, const auto& b) {
-        return period_ == Period::Day ? a.first.toString() < b.first.toString() : a.first.toLongLong() < b.first.toLongLong();
-    });
+std::vector<PeriodSum> AnalysisSums::rows() const {
     std::vector<PeriodSum> out;
-    for (const auto& [period, sum] : rows) {
-        QString text = period_ == Period::Day ? period.toString() : QString::number(period.toLongLong());
-        if (period_ == Period::Month) text += QStringLiteral("月");
-        out.push_back({text, sum});
+    for (const auto& row : merged_.rows().rows) {
+        QString text = row.at(0).toString();
+        if (period_ == Period::Month) text = text.trimmed() + QStringLiteral("月");
+        out.push_back({text, row.at(1).toDouble()});
     }
     return out;
 }
 
 std::vector<PeriodSum> RunAnalysis(db::Connection& car, Period period, const QString& codeKey, const QDate& from,
                                    const QDate& to, const reports::SliceProgress& progress) {
-    PeriodSums s(period, codeKey, from, to);
+    AnalysisSums s(period, codeKey, from, to);
     s.query().runSliced(car, [&](const db::Rows& r) { s.take(r); }, progress);
     return s.rows();
 }

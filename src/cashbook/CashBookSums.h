@@ -54,7 +54,7 @@ private:
 SubCodeSums RunStatistics(db::Connection& car, const QString& codeKey, const std::vector<SubCode>& subCodes,
                           const QDate& from, const QDate& to, const reports::SliceProgress& progress = {});
 
-enum class Period { Year, Month, Day };
+using Period = reports::Period;
 
 // A row of the analysis: the period as the chart labels it, and its sum.
 struct PeriodSum {
@@ -64,20 +64,21 @@ struct PeriodSum {
 
 // The analysis of a range, both ends included, for the subtree of a code or,
 // with an empty key, for every entry: one row per period that has entries,
-// ascending; the same month of different years falls into one row.
-class PeriodSums {
+// ascending, through the reports' period grouping; the same month of
+// different years falls into one row.
+class AnalysisSums {
 public:
-    PeriodSums(Period period, QString codeKey, QDate from, QDate to);
+    AnalysisSums(Period period, QString codeKey, QDate from, QDate to);
 
     reports::ReportQuery query() const;  // the period, the sum of 金额
-    void take(const db::Rows& slice);
+    void take(const db::Rows& slice) { merged_.add(slice); }
     std::vector<PeriodSum> rows() const;
 
 private:
     Period period_;
     QString key_;
     QDate from_, to_;
-    reports::MergedSums merged_;
+    reports::PeriodSums merged_;
 };
 
 std::vector<PeriodSum> RunAnalysis(db::Connection& car, Period period, const QString& codeKey, const QDate& from,

@@ -135,7 +135,7 @@ void Frm内部帐务分析::SetSQL() {
     if (running()) return;
     // The first node stands for every entry.
     const QString key = TreeView1->selectedIndex() > 1 ? selectedCategory() : QString();
-    cashbook::PeriodSums s(period(), key, startDate(), endDate());
+    cashbook::AnalysisSums s(period(), key, startDate(), endDate());
     try {
         auto car = db::Connection::open(CarDbPath());
         runSliced(*car, s.query(), [&](const db::Rows& r) { s.take(r); });

@@ -1,5 +1,6 @@
 #include "cashbook/Frm内部帐务统计.h"
 
+#include "common/CodeTree.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
@@ -25,19 +26,17 @@ reports::FrameParams frameParams() {
 }  // namespace
 
 void FillSummaryTree(ui::TreeView* tree) {
-    tree->clearNodes();
+    std::vector<codetree::Node> rows;
     try {
         auto car = db::Connection::open(CarDbPath());
-        const db::Rows r = car->query(QStringLiteral("SELECT 父代号, 代号, 名称 FROM 内部帐务分类 ORDER BY 代号"));
-        QTreeWidgetItem* last = nullptr;
-        for (const auto& row : r.rows)
-            if (auto* n = tree->addNode(row[0].toString(), row[1].toString(), row[2].toString())) last = n;
-        if (last) tree->scrollToItem(last);
-        tree->setIndentation(ui::TwipsToPixelsX(200));
-        if (tree->nodeCount() > 0) tree->selectIndex(1);
+        rows = codetree::Load(*car, QStringLiteral("内部帐务分类"), codetree::Order::ByKey);
     } catch (const std::exception& e) {
+        tree->clearNodes();
         ShowDbError(e);
+        return;
     }
+    codetree::FillTree(tree, rows, 200);
+    if (tree->nodeCount() > 0) tree->selectIndex(1);
 }
 
 void Frm内部帐务统计::Run() {
