@@ -119,6 +119,16 @@ CREATE TABLE 内部帐务 (
     支出 DOUBLE DEFAULT 0,
     收入 DOUBLE DEFAULT 0
 );
+CREATE INDEX 内部帐务_日期 ON 内部帐务 (日期);
+CREATE INDEX 内部帐务_摘要代码 ON 内部帐务 (摘要代码);
+
+-- Cash book summary codes, a code tree; the first row stands for all codes.
+CREATE TABLE 内部帐务分类 (
+    父代号 TEXT COLLATE NOCASE,
+    代号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE
+);
+INSERT INTO 内部帐务分类 (父代号, 代号, 名称) VALUES ('', 'C1', '所有摘要');
 
 -- Lookup lists: a hidden key first, then the name that other tables copy.
 CREATE TABLE 部门 (

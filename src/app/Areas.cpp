@@ -7,6 +7,8 @@
 #include "app/Areas.h"
 #include "cashbook/Frm内部帐务分析.h"
 #include "cashbook/Frm内部帐务统计.h"
+#include "cashbook/Frm内部帐务摘要编辑.h"
+#include "cashbook/Frm内部帐务登入.h"
 #include "common/Windows.h"
 #include "frontdesk/FrmKTV出品控制.h"
 #include "frontdesk/Frm出品历史记录.h"
@@ -59,6 +61,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm内部帐务分析", [] { Frm内部帐务分析::Run(); });
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
+    RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });
+    RegisterWindow("Frm内部帐务摘要编辑", [] { Frm内部帐务摘要编辑::Run(); });
     RegisterWindow("Frm系统设置本地参数编辑", [] { Frm系统设置本地参数编辑::Run(); });
     RegisterWindow("Frm系统设置数据库初试化", [] { Frm系统设置数据库初试化::Run(); });
     RegisterWindow("Frm备份管理", [] { Frm备份管理::Run(); });

@@ -3,6 +3,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
 #include <QSet>
 #include <algorithm>
 
@@ -173,6 +175,25 @@ std::vector<Node> ViewRows(const ui::TreeView* tree) {
         rows.push_back({item->parent() ? tree->keyOf(item->parent()) : QStringLiteral(""), key, item->text(0)});
     }
     return rows;
+}
+
+QTreeWidgetItem* AddEditableNode(ui::TreeView* tree, const QString& parentKey, const QString& key) {
+    QTreeWidgetItem* item = tree->addNode(parentKey, key, key);
+    if (!item) return nullptr;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    tree->clearSelection();
+    tree->selectKey(key);
+    tree->editItem(item, 0);
+    return item;
+}
+
+void CommitLabelEdit(ui::TreeView* tree) {
+    QAbstractItemDelegate* d = tree->itemDelegate();
+    for (QLineEdit* ed : tree->viewport()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (ed->isHidden()) continue;  // a closed editor waiting to be deleted
+        emit d->commitData(ed);
+        emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
 }
 
 // ---- TreeModel

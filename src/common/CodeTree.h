@@ -81,6 +81,11 @@ QTreeWidgetItem* FillTree(ui::TreeView* tree, const std::vector<Node>& rows, int
 // The nodes of a tree view in its node order (the order they were added in),
 // each with its parent's key and its text: what a tree editor stores.
 std::vector<Node> ViewRows(const ui::TreeView* tree);
+// A tree editor's new node: added under parentKey (empty: the top level) with
+// its key as its text, editable, selected, and its label opened for typing.
+QTreeWidgetItem* AddEditableNode(ui::TreeView* tree, const QString& parentKey, const QString& key);
+// A label still being typed (the operator pressed Alt+S, say) goes into the tree.
+void CommitLabelEdit(ui::TreeView* tree);
 
 // The working copy a tree editor changes: nodes in the order they were added,
 // removed ones left out. Keys are unique; the first node stands for all and

@@ -144,6 +144,7 @@ inline std::int32_t ReservationId = 0;  // 编号 of the reservation the reserva
 inline bool ConfirmOK = false;
 inline std::int32_t GridRow = 0;
 inline std::int32_t DishId = 0;
+inline std::int32_t CashEntryId = 0;  // 编号 of the cash book entry the entry editor edits
 
 // ---- pickers ----
 inline std::int16_t PickMode = 0;
@@ -161,6 +162,7 @@ inline std::int16_t OrderPickMode = 0;
 inline std::int32_t PickedOrderId = 0;
 inline QString PickedOrderNo;
 inline QString PickedCatName, PickedCatCode;
+inline QString PickedSummaryName, PickedSummaryCode;  // the summary code confirmed in its picker
 
 // ---- documents and goods looked up (back office) ----
 inline std::int16_t DocMode = 0;

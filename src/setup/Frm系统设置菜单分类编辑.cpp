@@ -137,23 +137,10 @@ QStringList Frm系统设置菜单分类编辑::usedKeys() {
     return keys;
 }
 
-void Frm系统设置菜单分类编辑::commitLabelEdit() {
-    // A name still being typed (the operator pressed Alt+S, say) belongs to the tree.
-    QAbstractItemDelegate* d = TreeView1->itemDelegate();
-    for (QLineEdit* ed : TreeView1->viewport()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (ed->isHidden()) continue;  // a closed editor waiting to be deleted
-        emit d->commitData(ed);
-        emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
-}
+void Frm系统设置菜单分类编辑::commitLabelEdit() { codetree::CommitLabelEdit(TreeView1); }
 
 void Frm系统设置菜单分类编辑::addAndEdit(const QString& parentKey, const QString& key) {
-    QTreeWidgetItem* item = TreeView1->addNode(parentKey, key, key);
-    if (!item) return;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    TreeView1->clearSelection();
-    TreeView1->selectKey(key);
-    TreeView1->editItem(item, 0);
+    codetree::AddEditableNode(TreeView1, parentKey, key);
 }
 
 void Frm系统设置菜单分类编辑::SmartNetXpButton添加项_Click() {

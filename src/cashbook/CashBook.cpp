@@ -1,0 +1,139 @@
+#include "cashbook/CashBook.h"
+
+#include "common/Formats.h"
+#include "common/NumberField.h"
+
+#include <QRegularExpression>
+
+namespace cashbook {
+
+namespace {
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString orderBy(Sort s) {
+    switch (s) {
+    case Sort::DateSummary: return QStringLiteral(" ORDER BY 日期, 摘要, 编号");
+    case Sort::SummaryDate: return QStringLiteral(" ORDER BY 摘要, 日期, 编号");
+    case Sort::Input: break;
+    }
+    return QStringLiteral(" ORDER BY 编号");
+}
+
+QString columnList() { return QStringLiteral("\"%1\"").arg(EntryColumns().join(QStringLiteral("\", \""))); }
+}  // namespace
+
+const QStringList& EntryColumns() {
+    // Named one by one, so a file whose columns were added in another order never shifts the grid.
+    static const QStringList cols{"编号",   "日期", "单据编号", "摘要", "付款方式", "票据号码", "金额",
+                                  "经办人", "备注", "摘要代码", "内容", "分类",     "支出",     "收入"};
+    return cols;
+}
+
+Clause WhereAndOrder(const ListFilter& f) {
+    Clause c;
+    c.sql = QStringLiteral(" WHERE 日期 >= ? AND 日期 <= ?");
+    c.params = {f.from.toString(Qt::ISODate), f.to.toString(Qt::ISODate)};
+    if (!f.summaryKey.isEmpty()) {
+        const codetree::SubtreeCondition sub = codetree::SubtreeWhere(QStringLiteral("摘要代码"), f.summaryKey);
+        c.sql += QStringLiteral(" AND ") + sub.sql;
+        c.params.insert(c.params.end(), sub.params.begin(), sub.params.end());
+    }
+    if (!f.handler.isEmpty()) {
+        c.sql += QStringLiteral(" AND 经办人 = ?");
+        c.params.push_back(f.handler);
+    }
+    c.sql += orderBy(f.sort);
+    return c;
+}
+
+db::Rows ListEntries(db::Connection& c, const ListFilter& f) {
+    const Clause w = WhereAndOrder(f);
+    return c.query(QStringLiteral("SELECT %1 FROM 内部帐务").arg(columnList()) + w.sql, w.params);
+}
+
+double ListTotal(db::Connection& c, const ListFilter& f) {
+    ListFilter unsorted = f;
+    unsorted.sort = Sort::Input;
+    Clause w = WhereAndOrder(unsorted);
+    w.sql.truncate(w.sql.indexOf(QStringLiteral(" ORDER BY")));
+    return c.scalar(QStringLiteral("SELECT total(金额) FROM 内部帐务") + w.sql, w.params).toDouble();
+}
+
+std::vector<QStringList> PrintRows(db::Connection& c, const ListFilter& f) {
+    const Clause w = WhereAndOrder(f);
+    std::vector<QStringList> out;
+    for (const auto& r : c.query(QStringLiteral("SELECT 日期, 摘要, 付款方式, 金额, 经办人, 备注 FROM 内部帐务") + w.sql,
+                                 w.params)
+                             .rows)
+        out.push_back({text(r[0]), text(r[1]), text(r[2]), FormatAmount(r[3].toDouble()), text(r[4]), text(r[5])});
+    return out;
+}
+
+std::optional<DateSpan> EntryDates(db::Connection& c) {
+    const db::Rows r = c.query(QStringLiteral(
+        "SELECT MIN(日期), MAX(日期) FROM 内部帐务 WHERE 日期 IS NOT NULL AND 日期 <> ''"));
+    if (r.empty() || r.rows[0][0].isNull()) return std::nullopt;
+    const QDate first = QDate::fromString(r.rows[0][0].toString().left(10), Qt::ISODate);
+    const QDate last = QDate::fromString(r.rows[0][1].toString().left(10), Qt::ISODate);
+    if (!first.isValid() || !last.isValid()) return std::nullopt;
+    return DateSpan{first, last};
+}
+
+qint64 AddEntry(db::Connection& c, const QDate& date, const QString& summary, const QString& code,
+                const QString& handler) {
+    // NULL, not "", where nothing was given: the row then reads like one the list never touched.
+    auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    c.exec(QStringLiteral("INSERT INTO 内部帐务 (日期, 摘要, 摘要代码, 经办人, 金额) VALUES (?, ?, ?, ?, NULL)"),
+           {date.toString(Qt::ISODate), orNull(summary), orNull(code), orNull(handler)});
+    return c.lastInsertId();
+}
+
+std::optional<Entry> LoadEntry(db::Connection& c, qint64 id) {
+    const db::Rows r = c.query(QStringLiteral("SELECT 编号, 日期, 单据编号, 摘要, 付款方式, 票据号码, 金额, 经办人, 备注, "
+                                              "摘要代码 FROM 内部帐务 WHERE 编号 = ?"),
+                               {id});
+    if (r.empty()) return std::nullopt;
+    const auto& v = r.rows[0];
+    Entry e;
+    e.id = v[0].toLongLong();
+    e.date = QDate::fromString(text(v[1]).left(10), Qt::ISODate);
+    e.docNo = text(v[2]);
+    e.summary = text(v[3]);
+    e.payMethod = text(v[4]);
+    e.voucher = text(v[5]);
+    e.amount = v[6].isNull() ? 0.0 : v[6].toDouble();
+    e.handler = text(v[7]);
+    e.note = text(v[8]);
+    e.code = text(v[9]);
+    return e;
+}
+
+bool SaveEntry(db::Connection& c, const Entry& e) {
+    db::Transaction t(c);
+    c.exec(QStringLiteral("UPDATE 内部帐务 SET 日期 = ?, 单据编号 = ?, 摘要 = ?, 付款方式 = ?, 票据号码 = ?, 金额 = ?, "
+                          "经办人 = ?, 备注 = ?, 摘要代码 = ? WHERE 编号 = ?"),
+           {e.date.isValid() ? QVariant(e.date.toString(Qt::ISODate)) : QVariant(), e.docNo, e.summary, e.payMethod,
+            e.voucher, e.amount, e.handler, e.note, e.code, e.id});
+    const bool found = c.changes() == 1;
+    t.commit();
+    return found;
+}
+
+bool DeleteEntry(db::Connection& c, qint64 id) {
+    c.exec(QStringLiteral("DELETE FROM 内部帐务 WHERE 编号 = ?"), {id});
+    return c.changes() == 1;
+}
+
+std::optional<double> EntryAmount(const QString& typed) {
+    QString t = typed;
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return TypedNumber(t, NumberRule{.leading = true, .required = false});
+}
+
+std::vector<codetree::Node> LoadCodes(db::Connection& c, codetree::Order order) {
+    return codetree::Load(c, kCodes, order);
+}
+
+void StoreCodes(db::Connection& c, const std::vector<codetree::Node>& rows) { codetree::Store(c, kCodes, rows); }
+
+}  // namespace cashbook

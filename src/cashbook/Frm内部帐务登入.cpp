@@ -1,0 +1,398 @@
+#include "cashbook/Frm内部帐务登入.h"
+
+#include "cashbook/Frm内部帐务编辑.h"
+#include "cashbook/Frm内部帐务登入打印.h"
+#include "common/DateRange.h"
+#include "common/Formats.h"
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/States.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <algorithm>
+
+namespace {
+const char* kStartKey = "现金帐登入开始日期";
+constexpr int kMinWidth = 12000;
+constexpr int kGridTop = 1500, kTreeWidth = 2300;
+constexpr int kColAmount = cashbook::col::金额 + 1;  // grid columns follow a fixed column 0
+constexpr int kLastMarked = 9;
+}  // namespace
+
+void Frm内部帐务登入::Run() {
+    Frm内部帐务登入 w;
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登入", QStringLiteral("现金帐登入"), true) {
+    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 600));
+    auto button = [](const char* name, const char* caption, QWidget* parent) {
+        return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
+    };
+    SmartNetXpButton添加 = button("SmartNetXpButton添加", "添加(&T)", Frame2);
+    SmartNetXpButton编辑 = button("SmartNetXpButton编辑", "编辑(&E)", Frame2);
+    SmartNetXpButton删除 = button("SmartNetXpButton删除", "删除(&D)", Frame2);
+    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&S)", Frame2);
+    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame2);
+    SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame2);
+    int x = 100;
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton编辑, SmartNetXpButton删除, SmartNetXpButton排序,
+                            SmartNetXpButton打印, SmartNetXpButton返回}) {
+        b->setGeometry(ui::TwipsRect(x, 100, 1100, 400));
+        x += 1160;
+    }
+
+    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(ui::TwipsRect(60, 660, kMinWidth - 400, 760));
+    auto label = [this](const char* text, int left) {
+        auto* l = new QLabel(QString::fromUtf8(text), Frame1);
+        l->setGeometry(ui::TwipsRect(left, 320, 800, 300));
+    };
+    label("开始日期", 120);
+    DTPicker1 = new ui::DatePicker("DTPicker1", Frame1);
+    DTPicker1->setGeometry(ui::TwipsRect(960, 280, 1500, 360));
+    label("结束日期", 2600);
+    DTPicker2 = new ui::DatePicker("DTPicker2", Frame1);
+    DTPicker2->setGeometry(ui::TwipsRect(3440, 280, 1500, 360));
+    SmartNetXpButton所有日期 = button("SmartNetXpButton所有日期", "&A", Frame1);
+    SmartNetXpButton所有日期->setGeometry(ui::TwipsRect(5000, 280, 400, 360));
+    label("经办人", 5600);
+    DBCombo4 = new ui::DataCombo("DBCombo4", false, Frame1);
+    DBCombo4->setGeometry(ui::TwipsRect(6300, 280, 1800, 360));
+    SmartNetXpButton查询 = button("SmartNetXpButton查询", "查询(&S)", Frame1);
+    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8300, 260, 1100, 400));
+    SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);
+    SmartNetXpButton清空->setGeometry(ui::TwipsRect(9500, 260, 1100, 400));
+
+    TreeView1 = new ui::TreeView("TreeView1", this);
+    TreeView1->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, 6000));
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setAllowUserResizing(true);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(kTreeWidth + 160, kGridTop, kMinWidth - kTreeWidth - 800, 6000));
+
+    pop排序 = new QMenu(QStringLiteral("排序"), this);
+    pop排序->setObjectName("pop排序");
+    pop日期 = pop排序->addAction(QStringLiteral("日期"));
+    pop日期->setObjectName("pop日期");
+    pop摘要 = pop排序->addAction(QStringLiteral("摘要"));
+    pop摘要->setObjectName("pop摘要");
+    pop输入次序 = pop排序->addAction(QStringLiteral("输入次序"));
+    pop输入次序->setObjectName("pop输入次序");
+    QObject::connect(pop日期, &QAction::triggered, this, [this] { pop日期_Click(); });
+    QObject::connect(pop摘要, &QAction::triggered, this, [this] { pop摘要_Click(); });
+    QObject::connect(pop输入次序, &QAction::triggered, this, [this] { pop输入次序_Click(); });
+
+    statusBar()->setObjectName("StatusBar1");
+    setTabOrder(MSFlexGrid1, SmartNetXpButton添加);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
+    setHelpLine(MSFlexGrid1, QStringLiteral("回车:编辑     ESC:返回     F1:帮助"), 3);
+    QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
+    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
+    SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
+    SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
+    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+}
+
+void Frm内部帐务登入::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    SetColor();
+    if (GridFontSize > 0) {
+        QFont f = font();
+        f.setPointSize(GridFontSize);
+        setFont(f);
+        MSFlexGrid1->setGridFontSize(GridFontSize);
+    }
+    UseListColours(MSFlexGrid1);
+
+    statusBar()->setPanelCount(3);
+    const std::pair<const char*, int> panels[] = {{"金额合计", 900}, {"", 1200}, {"", 8000}};
+    for (int i = 0; i < 3; ++i) {
+        statusBar()->setPanelText(i + 1, QString::fromUtf8(panels[i].first));
+        statusBar()->setPanelWidth(i + 1, ui::TwipsToPixelsX(panels[i].second));
+    }
+
+    const QDate remembered = ReadDateText(GetStateDate(QString::fromUtf8(kStartKey)));
+    DTPicker1->setValue(remembered.isValid() ? remembered : QDate::currentDate());
+    DTPicker2->setValue(QDate::currentDate());
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        QStringList staff;
+        for (const auto& r : c->query(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 姓名 <> '' ORDER BY rowid")).rows)
+            staff << r[0].toString();
+        DBCombo4->fill(staff);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    DBCombo4->setText({});
+    SetTreeShow();
+    sort_ = cashbook::Sort::Input;
+    Form_Resize();
+}
+
+void Frm内部帐务登入::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    for (ui::XpButton* b : {SmartNetXpButton所有日期, SmartNetXpButton查询, SmartNetXpButton清空})
+        b->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton编辑, SmartNetXpButton删除, SmartNetXpButton排序,
+                            SmartNetXpButton打印, SmartNetXpButton返回})
+        b->setFaceColor(MenuColor);
+}
+
+void Frm内部帐务登入::SetTreeShow() {
+    TreeView1->clearNodes();
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        codetree::FillTree(TreeView1, cashbook::LoadCodes(*c), 200);
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the list still opens, without a code condition
+    }
+    TreeView1->selectIndex(1);
+}
+
+cashbook::ListFilter Frm内部帐务登入::filter() const {
+    cashbook::ListFilter f;
+    f.from = DTPicker1->value();
+    f.to = DTPicker2->value();
+    // The first node stands for all codes.
+    if (TreeView1->selectedIndex() > 1) f.summaryKey = TreeView1->selectedKey();
+    f.handler = DBCombo4->text();
+    f.sort = sort_;
+    return f;
+}
+
+void Frm内部帐务登入::query() {
+    const cashbook::ListFilter f = filter();
+    rows_ = db::Rows{};
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        rows_ = cashbook::ListEntries(*c, f);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    CashListWhere = f;
+    MSFlexGrid1->bind(cashbook::EntryColumns(), rows_.rows);
+    // Widths in hyphens of the grid's font, as the columns were designed.
+    const int unit = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
+    const int widths[] = {0, 0, 11, 11, 20, 10, 10, 10, 8, 30, 0};
+    for (int c = 0; c < int(std::size(widths)) && c < MSFlexGrid1->cols(); ++c)
+        MSFlexGrid1->setColWidthTwips(c, widths[c] * unit);
+    MSFlexGrid1->setColAlignmentCode(kColAmount, 6);
+    ValuePrice();
+}
+
+void Frm内部帐务登入::ValuePrice() {
+    double total = 0;
+    for (int r = 1; r <= listed(); ++r) {
+        // An entry without an amount (a purchase payment, a new row) shows and adds 0.
+        const double amount = rows_.rows[std::size_t(r - 1)][cashbook::col::金额].toDouble();
+        total += amount;
+        MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(amount));
+    }
+    statusBar()->setPanelText(2, FormatAmount(total));
+}
+
+void Frm内部帐务登入::SetSQL() {
+    query();
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm内部帐务登入::showRow(int row) {
+    if (listed() == 0) return;
+    row = std::clamp(row, 1, listed());
+    const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(0));
+    const int visible = std::max(1, ui::PixelsToTwipsY(MSFlexGrid1->height()) / rowH);
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setTopRow(std::max(1, row - 1 - (visible - 4)));
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm内部帐务登入::SetLastLine() { showRow(listed()); }
+
+void Frm内部帐务登入::Adjst() {
+    if (MSFlexGrid1->rows() < 2) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 0);
+    else MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kLastMarked);
+}
+
+void Frm内部帐务登入::MSFlexGrid1_RowColChange() {
+    if (listed() == 0) return;
+    Adjst();
+}
+
+qint64 Frm内部帐务登入::currentId() const {
+    const int r = MSFlexGrid1->row();
+    if (r < 1 || r > listed()) return 0;
+    return rows_.rows[std::size_t(r - 1)][cashbook::col::编号].toLongLong();
+}
+
+bool Frm内部帐务登入::selectEntry(qint64 id) {
+    for (int i = 0; i < listed(); ++i)
+        if (rows_.rows[std::size_t(i)][cashbook::col::编号].toLongLong() == id) {
+            showRow(i + 1);
+            return true;
+        }
+    return false;
+}
+
+void Frm内部帐务登入::SmartNetXpButton清空_Click() {
+    DBCombo4->setText({});
+    SetSQL();
+}
+
+void Frm内部帐务登入::sortBy(cashbook::Sort s) {
+    sort_ = s;
+    SetSQL();
+}
+
+void Frm内部帐务登入::SmartNetXpButton排序_Click() { pop排序->popup(QCursor::pos()); }
+
+void Frm内部帐务登入::SmartNetXpButton所有日期_Click() {
+    // The first and last entry of the whole book, and that range queried.
+    std::optional<cashbook::DateSpan> span;
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        span = cashbook::EntryDates(*c);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    DTPicker1->setValue(span ? span->first : QDate::currentDate());
+    DTPicker2->setValue(span ? span->last : QDate::currentDate());
+    SetSQL();
+    SetLastLine();
+}
+
+void Frm内部帐务登入::editEntry(qint64 id) {
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    CashEntryId = std::int32_t(id);
+    DataChanged = false;
+    try {
+        Frm内部帐务编辑::Run();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    if (DataChanged) {
+        query();
+        if (selectEntry(id)) {
+            MSFlexGrid1->setFocus();
+            return;
+        }
+    }
+    ReselectRow(MSFlexGrid1, row);
+    if (listed() > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed()));
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm内部帐务登入::SmartNetXpButton添加_Click() {
+    const cashbook::ListFilter f = filter();
+    qint64 id = 0;
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        const QString name = f.summaryKey.isEmpty() ? QString() : TreeView1->node(f.summaryKey)->text(0);
+        id = cashbook::AddEntry(*c, QDate::currentDate(), name, f.summaryKey, f.handler);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    query();
+    selectEntry(id);
+    // The editor opens on the new entry even when the list's range or filters do not show it.
+    editEntry(id);
+}
+
+void Frm内部帐务登入::SmartNetXpButton编辑_Click() {
+    if (listed() == 0) return;
+    editEntry(currentId());
+}
+
+void Frm内部帐务登入::SmartNetXpButton删除_Click() {
+    if (listed() == 0) return;
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    const qint64 id = currentId();
+    const QString summary = rows_.rows[std::size_t(row - 1)][cashbook::col::摘要].toString();
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除当前'<") + summary + QStringLiteral(">帐单' ?"),
+                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        cashbook::DeleteEntry(*c, id);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    query();
+    StayOnRow(MSFlexGrid1, row);
+    if (listed() > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed()));
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm内部帐务登入::SmartNetXpButton打印_Click() {
+    Frm内部帐务登入打印::Run(DTPicker1->value(), DTPicker2->value(), statusBar()->panelText(2));
+    MSFlexGrid1->setFocus();
+}
+
+void Frm内部帐务登入::SmartNetXpButton返回_Click() {
+    SetState(QString::fromUtf8(kStartKey), DTPicker1->value().toString(QStringLiteral("yyyy-MM-dd")));
+    hide();
+    accept();
+}
+
+void Frm内部帐务登入::Form_Resize() {
+    if (laying_) return;
+    laying_ = true;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+        ui::PixelsToTwipsX(width()) < kMinWidth)
+        resize(ui::TwipsToPixelsX(kMinWidth), height());
+    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
+    Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 400)), Frame1->height());
+    const int gh = std::max(0, H - kGridTop - 1000);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(kTreeWidth + 160, kGridTop, std::max(0, W - kTreeWidth - 800), gh));
+    TreeView1->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, gh));
+    // Every resize starts again from all codes, with the last entry current.
+    TreeView1->selectIndex(1);
+    SetSQL();
+    SetLastLine();
+    MSFlexGrid1->setFocus();
+    laying_ = false;
+}
+
+void Frm内部帐务登入::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    if (isVisible()) Form_Resize();
+}
+
+void Frm内部帐务登入::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    Form_Resize();
+}
