@@ -1,14 +1,16 @@
 // The cash book on two years of entries: 100,000 entries under 200 summary
 // codes (10 top codes of 20 sub-codes each, below the first node C1 that
 // stands for all), one in a hundred without a code as the purchase
-// settlement writes them. Figures: the statistics of a top code with its 20
-// sub-codes over one year and the analysis by day over the two years, each
-// twice: the statements as the window runs them (month slices merged in
-// memory) against bare SQLite running the same statement once over the whole
-// range, stepping every column; and the window's whole wait with its grid and
-// chart drawn.
+// settlement writes them. Figures: the list of one month with its total, the
+// statistics of a top code with its 20 sub-codes over one year and the
+// analysis by day over the two years, each twice: the statements as the
+// window runs them (the sums in month slices merged in memory) against bare
+// SQLite running the same statements once over the whole range, stepping
+// every column; and the window's whole wait with its grid and chart drawn.
 #include "BoardData.h"
+#include "cashbook/CashBook.h"
 #include "cashbook/CashBookSums.h"
+#include "cashbook/Frm内部帐务登入.h"
 #include "cashbook/Frm内部帐务分析.h"
 #include "cashbook/Frm内部帐务统计.h"
 #include "common/Formats.h"
@@ -59,7 +61,6 @@ void fill() {
     sqlite3_open(CarDbPath().toUtf8().constData(), &db);
     exec(db, "BEGIN");
     exec(db, "DELETE FROM 内部帐务");
-    exec(db, "CREATE TABLE IF NOT EXISTS 内部帐务分类 (父代号 TEXT, 代号 TEXT, 名称 TEXT)");
     exec(db, "DELETE FROM 内部帐务分类");
     sqlite3_stmt* code = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO 内部帐务分类 (父代号, 代号, 名称) VALUES (?, ?, ?)", -1, &code, nullptr);
@@ -98,8 +99,6 @@ void fill() {
     }
     sqlite3_finalize(st);
     exec(db, "COMMIT");
-    exec(db, "CREATE INDEX IF NOT EXISTS 内部帐务_日期 ON 内部帐务 (日期)");
-    exec(db, "CREATE INDEX IF NOT EXISTS 内部帐务_摘要代码 ON 内部帐务 (摘要代码)");
     exec(db, "ANALYZE");
     sqlite3_close(db);
 }
@@ -124,6 +123,40 @@ int main(int argc, char** argv) {
     fill();
     std::printf("cash book of %d entries generated in %.1f s\n", kEntries, double(gen.elapsed()) / 1000);
     bool ok = true;
+
+    // The list of June 2024, every code and person, in input order, with its total.
+    {
+        cashbook::ListFilter f;
+        f.from = QDate(2024, 6, 1);
+        f.to = QDate(2024, 6, 30);
+        int want = 0;
+        for (int i = 0; i < kEntries; ++i) want += entryDay(i) >= f.from && entryDay(i) <= f.to;
+        Frm内部帐务登入 w;
+        w.Form_Load();
+        w.show();
+        w.DTPicker1->setValue(f.from);
+        w.DTPicker2->setValue(f.to);
+        const double window = medianMs([&] { w.SetSQL(); });
+        if (w.MSFlexGrid1->rows() != want + 1) std::fprintf(stderr, "list: %d rows, not %d\n", w.MSFlexGrid1->rows() - 1, want);
+        const double ours = medianMs([&] {
+            auto c = db::Connection::open(CarDbPath());
+            cashbook::ListEntries(*c, f);
+            cashbook::ListTotal(*c, f);
+        });
+        const cashbook::Clause where = cashbook::WhereAndOrder(f);
+        const QString columns = u'"' + cashbook::EntryColumns().join(QStringLiteral("\", \"")) + u'"';
+        const QByteArray list = (QStringLiteral("SELECT %1 FROM 内部帐务").arg(columns) + where.sql).toUtf8();
+        const QByteArray total =
+            (QStringLiteral("SELECT total(金额) FROM 内部帐务") + where.sql.left(where.sql.indexOf(" ORDER BY"))).toUtf8();
+        const double b = medianMs([&] {
+            auto c = db::Connection::open(CarDbPath());
+            bareQuery(c->handle(), list.constData(), where.params);
+            bareQuery(c->handle(), total.constData(), where.params);
+        });
+        print("cashbook_list_month_with_total", ours, b, 100, 1.5);
+        print("cashbook_list_month_with_total_window", window, b, 100, 0);
+        ok = ok && ours < 100 && ours <= 1.5 * b && window < 100;
+    }
 
     // The statistics of the top code C2 over 2024.
     {

@@ -1,5 +1,6 @@
 #include "cashbook/CashBookSums.h"
 
+#include "cashbook/CashBook.h"
 #include "common/CodeTree.h"
 #include "common/Formats.h"
 #include "platform/db/JetText.h"
@@ -10,7 +11,6 @@ namespace cashbook {
 
 namespace {
 
-const QString kTable = QStringLiteral("内部帐务");
 const QString kDate = QStringLiteral("日期");
 const QString kCode = QStringLiteral("摘要代码");
 
@@ -30,7 +30,7 @@ StatisticsSums::StatisticsSums(QString codeKey, std::vector<SubCode> subCodes, Q
 
 reports::ReportQuery StatisticsSums::query() const {
     reports::Amount(QStringLiteral("0"));  // a decimals setting the rows can't be shown with is refused first
-    reports::ReportQuery q(QStringLiteral("SELECT %1, SUM(金额) FROM %2").arg(kCode, kTable));
+    reports::ReportQuery q(QStringLiteral("SELECT %1, SUM(金额) FROM %2").arg(kCode, kEntries));
     q.dateRange(kDate, from_, to_);
     // Everything below the code; the code's own entries count in no row. A month's
     // slice is found by its dates: by the code it would step through every month of the code.
@@ -78,7 +78,7 @@ AnalysisSums::AnalysisSums(Period period, QString codeKey, QDate from, QDate to)
     : period_(period), key_(std::move(codeKey)), from_(from), to_(to) {}
 
 reports::ReportQuery AnalysisSums::query() const {
-    reports::ReportQuery q = reports::PeriodQuery(period_, kTable, kDate, QStringLiteral("金额"), from_, to_,
+    reports::ReportQuery q = reports::PeriodQuery(period_, kEntries, kDate, QStringLiteral("金额"), from_, to_,
                                                   QStringLiteral("价格"));
     q.subtree(kCode, key_);
     return q;

@@ -1,5 +1,6 @@
 #include "cashbook/Frm内部帐务分析.h"
 
+#include "cashbook/CashBook.h"
 #include "cashbook/Frm内部帐务统计.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
@@ -161,17 +162,17 @@ void Frm内部帐务分析::drawChart() {
 void Frm内部帐务分析::OptKind_Click() { drawChart(); }
 
 void Frm内部帐务分析::SmartNetXpButton显示所有日期_Click() {
-    std::optional<std::pair<QDate, QDate>> bounds;
+    std::optional<cashbook::DateSpan> span;
     try {
         auto car = db::Connection::open(CarDbPath());
-        bounds = reports::DateBounds(*car, QStringLiteral("内部帐务"), QStringLiteral("日期"));
+        span = cashbook::EntryDates(*car);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;
     }
-    const QString today = QDate::currentDate().toString(kDateForm);
-    Cmd开始日期->setCaption(bounds ? bounds->first.toString(kDateForm) : today);
-    Cmd结束日期->setCaption(bounds ? bounds->second.toString(kDateForm) : today);
+    const QDate today = QDate::currentDate();
+    Cmd开始日期->setCaption((span ? span->first : today).toString(kDateForm));
+    Cmd结束日期->setCaption((span ? span->last : today).toString(kDateForm));
     SetSQL();
 }
 

@@ -1,5 +1,6 @@
 #include "cashbook/Frm内部帐务统计.h"
 
+#include "cashbook/CashBook.h"
 #include "common/CodeTree.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
@@ -29,7 +30,7 @@ void FillSummaryTree(ui::TreeView* tree) {
     std::vector<codetree::Node> rows;
     try {
         auto car = db::Connection::open(CarDbPath());
-        rows = codetree::Load(*car, QStringLiteral("内部帐务分类"), codetree::Order::ByKey);
+        rows = cashbook::LoadCodes(*car);
     } catch (const std::exception& e) {
         tree->clearNodes();
         ShowDbError(e);
@@ -218,16 +219,16 @@ void Frm内部帐务统计::SetSQL() {
 }
 
 void Frm内部帐务统计::SmartNetXpButton所有日期_Click() {
-    std::optional<std::pair<QDate, QDate>> bounds;
+    std::optional<cashbook::DateSpan> span;
     try {
         auto car = db::Connection::open(CarDbPath());
-        bounds = reports::DateBounds(*car, QStringLiteral("内部帐务"), QStringLiteral("日期"));
+        span = cashbook::EntryDates(*car);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;
     }
     const QDate today = QDate::currentDate();
-    setDates(bounds ? bounds->first : today, bounds ? bounds->second : today);
+    setDates(span ? span->first : today, span ? span->last : today);
     SetSQL();
 }
 

@@ -19,7 +19,6 @@ protected:
         keepDecimals_ = Decimals;
         Decimals = 2;
         car_ = db::Connection::open(CarDbPath());
-        car_->exec("CREATE TABLE IF NOT EXISTS 内部帐务分类 (父代号 TEXT, 代号 TEXT, 名称 TEXT)");
         car_->exec("DELETE FROM 内部帐务分类");
     }
     void TearDown() override {
