@@ -1,7 +1,6 @@
 #include "cashbook/Frm内部帐务分析.h"
 
 #include "cashbook/CashBook.h"
-#include "cashbook/Frm内部帐务统计.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -28,7 +27,7 @@ void Frm内部帐务分析::Run() {
 }
 
 Frm内部帐务分析::Frm内部帐务分析()
-    : reports::ReportWindow("Frm内部帐务分析", QStringLiteral("内部帐务分析"), frameParams()) {
+    : cashbook::CashReportWindow("Frm内部帐务分析", QStringLiteral("内部帐务分析"), frameParams()) {
     resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(7800));
 
     const auto frame = [this](const char* name, QRect at) {
@@ -65,12 +64,12 @@ Frm内部帐务分析::Frm内部帐务分析()
     Opt按日分析 = option("Opt按日分析", "按日分析", Frame3, ui::TwipsRect(2460, 150, 1150, 255));
 
     Frame6 = frame("Frame6", ui::TwipsRect(6960, 600, 4900, 540));
-    Label1 = label("Label1", "开始日期", Frame6, ui::TwipsRect(120, 150, 800, 255));
-    makeDateButton("Cmd开始日期", Frame6)->setGeometry(ui::TwipsRect(920, 100, 1400, 330));
-    Label2 = label("Label2", "结束日期", Frame6, ui::TwipsRect(2400, 150, 800, 255));
-    makeDateButton("Cmd结束日期", Frame6)->setGeometry(ui::TwipsRect(3200, 100, 1400, 330));
+    Label1 = label("Label1", "开始日期", Frame6, ui::TwipsRect(120, 150, 780, 255));
+    makeDateButton("Cmd开始日期", Frame6)->setGeometry(ui::TwipsRect(900, 100, 1300, 330));
+    Label2 = label("Label2", "结束日期", Frame6, ui::TwipsRect(2280, 150, 780, 255));
+    makeDateButton("Cmd结束日期", Frame6)->setGeometry(ui::TwipsRect(3060, 100, 1300, 330));
     SmartNetXpButton显示所有日期 = new ui::XpButton("SmartNetXpButton显示所有日期", QStringLiteral("&A"), Frame6);
-    SmartNetXpButton显示所有日期->setGeometry(ui::TwipsRect(4640, 100, 240, 330));
+    SmartNetXpButton显示所有日期->setGeometry(ui::TwipsRect(4440, 100, 420, 330));
 
     makeTree(this)->setGeometry(ui::TwipsRect(120, 1320, 2295, 5000));
     MSChart1 = new ui::Chart("MSChart1", this);
@@ -111,8 +110,6 @@ void Frm内部帐务分析::Form_Load() {
     statusBar()->setPanelText(2, QString());
 }
 
-void Frm内部帐务分析::SetTreeShow() { FillSummaryTree(TreeView1); }
-
 cashbook::Period Frm内部帐务分析::period() const {
     if (Opt按年分析->isChecked()) return cashbook::Period::Year;
     if (Opt按月分析->isChecked()) return cashbook::Period::Month;
@@ -138,9 +135,8 @@ void Frm内部帐务分析::SetSQL() {
     const QString key = TreeView1->selectedIndex() > 1 ? selectedCategory() : QString();
     cashbook::AnalysisSums s(period(), key, startDate(), endDate());
     try {
-        auto car = db::Connection::open(CarDbPath());
-        runSliced(*car, s.query(), [&](const db::Rows& r) { s.take(r); });
-        Rows = s.rows();
+        // A cancelled run shows no periods rather than part of them.
+        Rows = runSums(s.query(), [&](const db::Rows& r) { s.take(r); }) ? s.rows() : std::vector<cashbook::PeriodSum>{};
     } catch (const std::exception& e) {
         ShowDbError(e);
         Rows.clear();

@@ -3,18 +3,17 @@
 // year, by month of the year or by day, for every entry or the subtree of one
 // summary code, as a line or bar chart. Shows no table and writes nothing.
 #include "cashbook/CashBookSums.h"
-#include "reports/ReportWindow.h"
+#include "cashbook/CashReportWindow.h"
 
 #include <QRadioButton>
 
-class Frm内部帐务分析 : public reports::ReportWindow {
+class Frm内部帐务分析 : public cashbook::CashReportWindow {
 public:
     Frm内部帐务分析();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
     void SetSQL() override;
-    void SetTreeShow();  // the summary codes of car.mdb
 
     void OptPeriod_Click() { SetSQL(); }
     void OptKind_Click();  // the chart's type only, the same figures

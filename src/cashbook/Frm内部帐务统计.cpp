@@ -26,20 +26,6 @@ reports::FrameParams frameParams() {
 
 }  // namespace
 
-void FillSummaryTree(ui::TreeView* tree) {
-    std::vector<codetree::Node> rows;
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        rows = cashbook::LoadCodes(*car);
-    } catch (const std::exception& e) {
-        tree->clearNodes();
-        ShowDbError(e);
-        return;
-    }
-    codetree::FillTree(tree, rows, 200);
-    if (tree->nodeCount() > 0) tree->selectIndex(1);
-}
-
 void Frm内部帐务统计::Run() {
     Frm内部帐务统计 w;
     w.Form_Load();
@@ -47,7 +33,7 @@ void Frm内部帐务统计::Run() {
 }
 
 Frm内部帐务统计::Frm内部帐务统计()
-    : reports::ReportWindow("Frm内部帐务统计", QStringLiteral("内部帐务统计"), frameParams()) {
+    : cashbook::CashReportWindow("Frm内部帐务统计", QStringLiteral("内部帐务统计"), frameParams()) {
     resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(7800));
 
     const auto frame = [this](const char* name, QRect at) {
@@ -147,8 +133,6 @@ void Frm内部帐务统计::setDates(const QDate& from, const QDate& to) {
     settingDates_ = false;
 }
 
-void Frm内部帐务统计::SetTreeShow() { FillSummaryTree(TreeView1); }
-
 void Frm内部帐务统计::Layout() {
     const auto x = [](QWidget* w) { return ui::PixelsToTwipsX(w->x()); };
     const auto wd = [](QWidget* w) { return ui::PixelsToTwipsX(w->width()); };
@@ -177,11 +161,9 @@ void Frm内部帐务统计::SetSQL() {
             subs.push_back({TreeView1->keyOf(node->child(i)), node->child(i)->text(0)});
     cashbook::StatisticsSums s(key, subs, DTPicker1->value(), DTPicker2->value());
     try {
-        if (s.needsQuery()) {
-            auto car = db::Connection::open(CarDbPath());
-            runSliced(*car, s.query(), [&](const db::Rows& r) { s.take(r); });
-        }
-        Sums = s.result();
+        // A cancelled run shows no figures rather than part of them.
+        const bool done = !s.needsQuery() || runSums(s.query(), [&](const db::Rows& r) { s.take(r); });
+        Sums = done ? s.result() : cashbook::SubCodeSums{};
     } catch (const std::exception& e) {
         ShowDbError(e);
         Sums = {};

@@ -4,21 +4,17 @@
 // grand total, and the same figures as bars or a pie. Writes nothing but its
 // remembered start date.
 #include "cashbook/CashBookSums.h"
-#include "reports/ReportWindow.h"
+#include "cashbook/CashReportWindow.h"
 
 #include <QRadioButton>
 
-// The summary-code tree of car.mdb, the first node selected.
-void FillSummaryTree(ui::TreeView* tree);
-
-class Frm内部帐务统计 : public reports::ReportWindow {
+class Frm内部帐务统计 : public cashbook::CashReportWindow {
 public:
     Frm内部帐务统计();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
     void SetSQL() override;
-    void SetTreeShow();  // the summary codes of car.mdb
 
     void Opt_Click() { Layout(); }  // the layout ends with the query
     void SmartNetXpButton所有日期_Click();

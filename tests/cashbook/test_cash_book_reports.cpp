@@ -7,6 +7,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Modal.h"
 
 using namespace cashbook;
 
@@ -254,6 +255,44 @@ TEST_F(CashBookReportsTest, AnalysisWindowOpensOnTheLastDaysAndSwitchesChartsWit
     EXPECT_EQ(a.MSChart1->categories(), QStringList{today.toString("yyyy-MM-dd")});
     a.Opt按年分析->click();
     EXPECT_TRUE(a.MSChart1->categories().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CashBookReportsTest, LongRangesOpenModallyAndCancelShowsNoFigures) {
+    tree();
+    const QDate today = QDate::currentDate();
+    entry(today.addDays(-200), "C2-1", 10);
+    entry(today, "C2-1", 5);
+    SetState("内部帐务统计开始日期", today.addDays(-365).toString("yyyy-MM-dd"));
+
+    // Opened as the main window opens them, over ranges of many month slices.
+    QStringList seen;
+    ui::OnModal("Frm内部帐务统计", [&](QDialog* d) {
+        seen << static_cast<Frm内部帐务统计*>(d)->statusBar()->panelText(2);
+        d->reject();
+    });
+    ui::OnModal("Frm内部帐务分析", [&](QDialog* d) {
+        seen << QString::number(static_cast<Frm内部帐务分析*>(d)->Rows.size());
+        d->reject();
+    });
+    Frm内部帐务统计::Run();
+    Frm内部帐务分析::Run();
+    EXPECT_EQ(seen, (QStringList{"0.00", "2"}));  // the first node C1 has no sub-codes
+    EXPECT_TRUE(ui::UnhandledModals().isEmpty());
+
+    Frm内部帐务统计 w;
+    w.Form_Load();
+    w.show();
+    w.TreeView1->selectKey("C2");
+    w.TreeView1_Click();
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "15.00");
+    w.onSliceDone = [&](int, int) { w.cancelButton()->click(); };
+    w.TreeView1_Click();
+    EXPECT_EQ(w.MSFlexGrid1->rows(), 1);
+    EXPECT_EQ(w.statusBar()->panelText(2), "0.00");
 }
 
 }  // namespace
