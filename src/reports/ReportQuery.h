@@ -175,15 +175,18 @@ QString PeriodKey(Period period, const QString& dateColumn);
 // or month expression ("Expr1000"), the date column's name by day.
 QString PeriodHeading(Period period, const QString& dateColumn);
 
-// "SELECT <key> AS <heading>, sum(<sumExpr>) AS <sumName> FROM <from>" over the
-// date range of dateColumn (both ends included), grouped by the key; column 0
-// holds the key, column 1 the sum. from may be a join. Further conditions (a
-// department) go on with department()/where() before it runs.
+// "SELECT <key> AS <heading>, sum(<sumExpr>) AS <sumName> ... FROM <from>" over
+// the date range of dateColumn (both ends included); column 0 holds the key,
+// column 1 the sum. from may be a join. Further conditions (a department) go
+// on with department()/where() before it runs. The statement groups by day
+// (one pass along the date's index, no sort of every row by its year or
+// month): run it through PeriodSums or RunPeriodSums, which add the days up
+// into their period.
 ReportQuery PeriodQuery(Period period, const QString& from, const QString& dateColumn, const QString& sumExpr,
                         const QDate& first, const QDate& last, const QString& sumName = QStringLiteral("金额"));
 
-// The period totals merged over several slices, in key order, as one grouped
-// statement over the whole range gives them.
+// The period totals merged over several slices (and days), in key order, as
+// one statement grouped by the period over the whole range gives them.
 class PeriodSums {
 public:
     void add(const db::Rows& slice) { merged_.add(slice); }
