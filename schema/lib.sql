@@ -65,6 +65,9 @@ CREATE INDEX tdrink_统计日期 ON tdrink (统计日期);
 CREATE INDEX tdrink_编号 ON tdrink (编号);
 CREATE INDEX tdrink_库编号 ON tdrink (库编号);
 CREATE INDEX tdrink_日期 ON tdrink (日期);
+-- The dish and category statistics: a range's lines with every column they filter by
+-- and sum, read from the index alone and summed per day and dish in its order.
+CREATE INDEX tdrink_统计日期明细 ON tdrink (统计日期, 名称, 单位, 单价, 分类代码, 部门, 折扣, 份数, 价格, 成本);
 -- The dish journal: one dish in one unit over business dates.
 CREATE INDEX tdrink_名称单位统计日期 ON tdrink (名称, 单位, 统计日期);
 -- The business statistics: the line sums of a date range per day and category, read

@@ -78,6 +78,28 @@ ReportQuery& ReportQuery::where(const QString& condition, const db::Params& para
     return *this;
 }
 
+// ---- the sales/return/gift filter of the line reports
+
+LineKindsCondition LineKindsWhere(const LineKinds& k) {
+    const QVariant gift = 3, none = 0;
+    if (k.sales && k.returns && k.gifts) return {};
+    if (k.sales && k.returns) return {QStringLiteral("折扣 <> ?"), {gift}};
+    if (k.sales && k.gifts) return {QStringLiteral("份数 > ? OR 折扣 = ?"), {none, gift}};
+    if (k.sales) return {QStringLiteral("份数 > ? AND 折扣 <> ?"), {none, gift}};
+    if (k.returns && k.gifts) return {QStringLiteral("份数 <= ? OR 折扣 = ?"), {none, gift}};
+    if (k.returns) return {QStringLiteral("折扣 <> ? AND 份数 <= ?"), {gift, none}};
+    // Neither sales nor returns: what is left of them are the lines of 份数 0.
+    if (k.gifts) return {QStringLiteral("份数 = ? OR 折扣 = ?"), {none, gift}};
+    return {QStringLiteral("折扣 <> ? AND 份数 = ?"), {gift, none}};
+}
+
+ReportQuery& ReportQuery::lineKinds(const LineKinds& kinds) {
+    const LineKindsCondition c = LineKindsWhere(kinds);
+    return where(c.sql, c.params);
+}
+
+// ---- end of the sales/return/gift filter
+
 ReportQuery& ReportQuery::after(const QStringList& keyColumns, const db::Params& keyValues) {
     keyColumns_ = keyColumns;
     keyValues_ = keyValues;

@@ -31,6 +31,21 @@ QString Amount(const QString& expr);
 // Text for LIKE ... ESCAPE '\' that matches itself literally.
 QString EscapeLike(const QString& text);
 
+// ---- the sales/return/gift filter of the line reports
+// A gift is a line of 折扣 3, a return one whose 份数 is 0 or less, a sale any
+// line that is no gift; a box not ticked leaves its kind out.
+struct LineKinds {
+    bool sales = true, returns = true, gifts = true;
+};
+// The condition over 份数 and 折扣 that keeps the ticked kinds, its values
+// bound; empty when all three are ticked.
+struct LineKindsCondition {
+    QString sql;
+    db::Params params;
+};
+LineKindsCondition LineKindsWhere(const LineKinds& kinds);
+// ---- end of the sales/return/gift filter
+
 // Progress of a sliced run: slices done of the total; false cancels the rest.
 using SliceProgress = std::function<bool(int done, int total)>;
 
@@ -57,6 +72,8 @@ public:
     ReportQuery& subtree(const QString& column, const QString& key);
     // Any condition with its own placeholders and their values.
     ReportQuery& where(const QString& condition, const db::Params& params = {});
+    // The sales/return/gift filter (LineKindsWhere); all three ticked adds none.
+    ReportQuery& lineKinds(const LineKinds& kinds);
 
     // Keyset paging: rows after the given key values in the key order,
     // ascending (ordered by the keys unless orderBy says otherwise); no values:
