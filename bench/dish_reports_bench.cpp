@@ -1,18 +1,20 @@
 // The dish and period reports on two years of settled business
-// (HistoryData.h): the staff performance over one month and the two years,
-// the department summary and the business analysis (by year, month of the
-// year and day) over the two years, and the sold-dish query over the two
-// years: its first screen, its count and totals, and the process's peak
-// memory. Ours runs them as the windows do, in month slices merged in memory;
-// bare SQLite runs the same statements once over the whole range, stepping
-// every column.
+// (HistoryData.h): the dish statistics, the category statistics of a node with
+// 10 children and the staff performance over one month and the two years; the
+// department summary and the business analysis (by year, month of the year
+// and day) over the two years; the sold-dish query over the two years: its
+// first screen, its count and totals, and the process's peak memory. Ours runs
+// the windows' widget-free queries as the windows do, in month slices merged
+// in memory (the department summary and the business analysis also as the
+// window runs them, with grid and chart); bare SQLite runs the same
+// statements once over the whole range, stepping every column.
 #include "BoardData.h"
 #include "HistoryData.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "platform/ui/TestMode.h"
-#include "reports/Frm收银业绩统计.h"
+#include "reports/DishStatistics.h"
 #include "reports/Frm收银营业分析.h"
 #include "reports/Frm收银部门汇总.h"
 #include "reports/Frm收银销售菜单查询.h"
@@ -109,22 +111,33 @@ int main(int argc, char** argv) {
     const Range month{"month", QDate(2024, 6, 1), QDate(2024, 6, 30), 300, 9};
     const Range years{"2_years", first, last, 2500, 3};
 
-    // Staff performance: the window's three lists.
-    {
-        Frm收银业绩统计 w;
-        w.Form_Load();
-        for (const Range& r : {month, years}) {
-            setRange(w, r.from, r.to);
-            const double ours = medianOf(r.runs, [&] { w.SetSQL(); });
-            if (w.MSFlexGrid1->rows() < 2) std::fprintf(stderr, "staff performance %s: nothing listed\n", r.name);
-            const reports::StaffFilter f{r.from, r.to, {}, SalesCommission};
-            const double b = medianOf(r.runs, [&] {
-                bare({reports::StaffQuery(reports::StaffList::Cashiers, f),
-                      reports::StaffQuery(reports::StaffList::Waiters, f),
-                      reports::StaffQuery(reports::StaffList::Salesmen, f)});
-            });
-            report(QStringLiteral("staff_performance_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
-        }
+    // The dish statistics of every category, all line kinds.
+    for (const Range& r : {month, years}) {
+        auto lib = db::Connection::open(LibDbPath());
+        const reports::DishFilter f{r.from, r.to, {}, {}, {}};
+        std::size_t rows = 0;
+        const double ours = medianOf(r.runs, [&] { rows = reports::RunDishStatistics(*lib, f).size(); });
+        if (rows != std::size_t(kHistoryDishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
+        const double b = medianOf(r.runs, [&] { bare({reports::DishStatisticsQuery(f)}); });
+        report(QStringLiteral("dish_statistics_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
+    }
+
+    // The staff performance: the cashiers, the waiters and the salesmen.
+    for (const Range& r : {month, years}) {
+        auto lib = db::Connection::open(LibDbPath());
+        const reports::StaffFilter f{r.from, r.to, {}, SalesCommission};
+        std::size_t rows = 0;
+        const double ours = medianOf(r.runs, [&] {
+            rows = 0;
+            for (auto list : {reports::StaffList::Cashiers, reports::StaffList::Waiters, reports::StaffList::Salesmen})
+                rows += reports::RunStaffList(*lib, list, f).size();
+        });
+        if (rows == 0) std::fprintf(stderr, "staff performance %s: nothing listed\n", r.name);
+        const double b = medianOf(r.runs, [&] {
+            bare({reports::StaffQuery(reports::StaffList::Cashiers, f), reports::StaffQuery(reports::StaffList::Waiters, f),
+                  reports::StaffQuery(reports::StaffList::Salesmen, f)});
+        });
+        report(QStringLiteral("staff_performance_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
     }
 
     // The department summary over the two years.
@@ -207,6 +220,36 @@ int main(int argc, char** argv) {
         std::printf("BENCH sold_dishes_window_2_years ours_ms=%.2f\n", window);
         std::printf("BENCH sold_dishes_peak_memory_mb ours_mb=%.0f target_mb=200\n", peak);
         ok = ok && peak < 200;
+    }
+
+    // The category statistics of a node with 10 children: every dish moved below
+    // C1, spread over its children C1-1 .. C1-10 and their leaves (a dish stays
+    // in one category); the indexes over the key are built again afterwards.
+    {
+        auto lib = db::Connection::open(LibDbPath());
+        QElapsedTimer e;
+        e.start();
+        const db::Rows indexes = lib->query(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name='tdrink' AND sql LIKE '%分类代码%'"));
+        for (const auto& i : indexes.rows) lib->exec(QStringLiteral("DROP INDEX \"%1\"").arg(i[0].toString()));
+        lib->exec(QStringLiteral("UPDATE tdrink SET 分类代码 = 'C1-' || (CAST(substr(名称, 2) AS INTEGER) % 10 + 1) || '-' || "
+                                 "(CAST(substr(名称, 2) AS INTEGER) / 10 % 3 + 1)"));
+        for (const auto& i : indexes.rows) lib->exec(i[1].toString());
+        std::printf("dishes moved below a node of 10 children in %.1f s\n", double(e.elapsed()) / 1000);
+        reports::CategoryFilter f{{}, {}, {}, QStringLiteral("C1"), {}, {}};
+        for (int c = 1; c <= 10; ++c)
+            f.children.push_back({QStringLiteral("C1-%1").arg(c), QStringLiteral("子类%1").arg(c)});
+        for (const Range& r : {month, years}) {
+            f.from = r.from;
+            f.to = r.to;
+            std::vector<reports::CategoryRow> rows;
+            const double ours = medianOf(r.runs, [&] { rows = reports::RunCategoryStatistics(*lib, f); });
+            if (rows.size() != 10 || rows.back().amount == QStringLiteral("0.00"))
+                std::fprintf(stderr, "category statistics %s: a child without lines\n", r.name);
+            const double b = medianOf(r.runs, [&] { bare({reports::CategoryStatisticsQuery(f)}); });
+            report(QStringLiteral("category_statistics_10_children_%1").arg(r.name).toUtf8().constData(), ours, b,
+                   r.targetMs);
+        }
     }
     return ok ? 0 : 1;
 }
