@@ -30,6 +30,9 @@ CREATE TABLE libtab (
     统计日期 DATETEXT
 );
 CREATE INDEX libtab_统计日期 ON libtab (统计日期);
+-- The department summary and the business analysis: the bills' 价格 per day and
+-- department, read from the index alone in date order.
+CREATE INDEX libtab_统计日期部门价格 ON libtab (统计日期, 部门, 价格);
 
 -- Settled lines, 22 columns. History grids bind by position: 编号 1 ... 输入员 9, 台号 10,
 -- 折扣 14, 部门 15, 成本 16, 价格 18, 经办人 19, 备注 20, 提成 21. 编号 is the occupancy as
@@ -62,11 +65,16 @@ CREATE INDEX tdrink_统计日期 ON tdrink (统计日期);
 CREATE INDEX tdrink_编号 ON tdrink (编号);
 CREATE INDEX tdrink_库编号 ON tdrink (库编号);
 CREATE INDEX tdrink_日期 ON tdrink (日期);
+-- The dish and category statistics: a range's lines with every column they filter by
+-- and sum, read from the index alone and summed per day and dish in its order.
+CREATE INDEX tdrink_统计日期明细 ON tdrink (统计日期, 名称, 单位, 单价, 分类代码, 部门, 折扣, 份数, 价格, 成本);
 -- The dish journal: one dish in one unit over business dates.
 CREATE INDEX tdrink_名称单位统计日期 ON tdrink (名称, 单位, 统计日期);
 -- The business statistics: the line sums of a date range per day and category, read
 -- from the index alone in date order.
 CREATE INDEX tdrink_统计日期分类 ON tdrink (统计日期, 分类, 折扣, 份数, 部门, 价格);
+-- The sold-dish query's count and totals over the order dates from the index alone.
+CREATE INDEX tdrink_日期金额 ON tdrink (日期, 价格, 成本, 份数, 提成);
 
 -- Payments of the occupancies; the settlement grid shows columns 3 to 6.
 CREATE TABLE 帐单表 (

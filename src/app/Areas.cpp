@@ -45,6 +45,8 @@
 #include "reports/Frm收银营业统计.h"
 #include "reports/Frm收银部门汇总.h"
 #include "reports/Frm收银营业分析.h"
+#include "reports/Frm收银菜单统计.h"
+#include "reports/Frm收银菜单分类统计.h"
 #include "setup/Frm系统设置出品定义.h"
 #include "setup/Frm系统设置台面类型.h"
 #include "setup/Frm系统设置台面编辑.h"
@@ -111,4 +113,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
     RegisterWindow("Frm收银部门汇总", [] { Frm收银部门汇总::Run(); });
     RegisterWindow("Frm收银营业分析", [] { Frm收银营业分析::Run(); });
+    RegisterWindow("Frm收银菜单统计", [] { Frm收银菜单统计::Run(); });
+    RegisterWindow("Frm收银菜单分类统计", [] { Frm收银菜单分类统计::Run(); });
 }

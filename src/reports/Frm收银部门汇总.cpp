@@ -25,8 +25,9 @@ QByteArray groupOrder(const QString& name) {
 }  // namespace
 
 ReportQuery DepartmentSummaryQuery(const QDate& from, const QDate& to) {
-    ReportQuery q(QStringLiteral("SELECT 部门, sum(价格) AS 金额 FROM libtab"));
-    q.dateRange(QStringLiteral("统计日期"), from, to).groupBy(QStringLiteral("部门"));
+    // Grouped by day as well: one pass along the date index, no sort of every bill by its department.
+    ReportQuery q(QStringLiteral("SELECT 部门, sum(价格) AS 金额, 统计日期 FROM libtab"));
+    q.dateRange(QStringLiteral("统计日期"), from, to).groupBy(QStringLiteral("统计日期, 部门"));
     return q;
 }
 

@@ -78,6 +78,28 @@ ReportQuery& ReportQuery::where(const QString& condition, const db::Params& para
     return *this;
 }
 
+// ---- the sales/return/gift filter of the line reports
+
+LineKindsCondition LineKindsWhere(const LineKinds& k) {
+    const QVariant gift = 3, none = 0;
+    if (k.sales && k.returns && k.gifts) return {};
+    if (k.sales && k.returns) return {QStringLiteral("折扣 <> ?"), {gift}};
+    if (k.sales && k.gifts) return {QStringLiteral("份数 > ? OR 折扣 = ?"), {none, gift}};
+    if (k.sales) return {QStringLiteral("份数 > ? AND 折扣 <> ?"), {none, gift}};
+    if (k.returns && k.gifts) return {QStringLiteral("份数 <= ? OR 折扣 = ?"), {none, gift}};
+    if (k.returns) return {QStringLiteral("折扣 <> ? AND 份数 <= ?"), {gift, none}};
+    // Neither sales nor returns: what is left of them are the lines of 份数 0.
+    if (k.gifts) return {QStringLiteral("份数 = ? OR 折扣 = ?"), {none, gift}};
+    return {QStringLiteral("折扣 <> ? AND 份数 = ?"), {gift, none}};
+}
+
+ReportQuery& ReportQuery::lineKinds(const LineKinds& kinds) {
+    const LineKindsCondition c = LineKindsWhere(kinds);
+    return where(c.sql, c.params);
+}
+
+// ---- end of the sales/return/gift filter
+
 ReportQuery& ReportQuery::after(const QStringList& keyColumns, const db::Params& keyValues) {
     keyColumns_ = keyColumns;
     keyValues_ = keyValues;
@@ -291,15 +313,20 @@ QString PeriodHeading(Period period, const QString& dateColumn) {
 
 ReportQuery PeriodQuery(Period period, const QString& from, const QString& dateColumn, const QString& sumExpr,
                         const QDate& first, const QDate& last, const QString& sumName) {
+    // By year or month the day rides along as a third column, so the groups come in index order.
     const QString key = PeriodKey(period, dateColumn);
-    ReportQuery q(QStringLiteral("SELECT %1 AS \"%2\", sum(%3) AS \"%4\" FROM %5")
-                      .arg(key, PeriodHeading(period, dateColumn), sumExpr, sumName, from));
-    q.dateRange(dateColumn, first, last).groupBy(key);
+    const QString day = period == Period::Day ? QString() : QStringLiteral(", ") + dateColumn;
+    ReportQuery q(QStringLiteral("SELECT %1 AS \"%2\", sum(%3) AS \"%4\"%5 FROM %6")
+                      .arg(key, PeriodHeading(period, dateColumn), sumExpr, sumName, day, from));
+    q.dateRange(dateColumn, first, last).groupBy(dateColumn);
     return q;
 }
 
 db::Rows PeriodSums::rows() const {
     db::Rows out = merged_.rows();
+    // The key and the sum; the day a row was read by is no part of its period.
+    out.columns = out.columns.mid(0, 2);
+    for (auto& row : out.rows) row.resize(std::min<std::size_t>(row.size(), 2));
     // Slices come in date order; by month a range from June on meets January only
     // in the next year, so the merged keys are put in order as one statement has them.
     std::stable_sort(out.rows.begin(), out.rows.end(), [](const auto& a, const auto& b) {

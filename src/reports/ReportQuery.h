@@ -31,6 +31,21 @@ QString Amount(const QString& expr);
 // Text for LIKE ... ESCAPE '\' that matches itself literally.
 QString EscapeLike(const QString& text);
 
+// ---- the sales/return/gift filter of the line reports
+// A gift is a line of 折扣 3, a return one whose 份数 is 0 or less, a sale any
+// line that is no gift; a box not ticked leaves its kind out.
+struct LineKinds {
+    bool sales = true, returns = true, gifts = true;
+};
+// The condition over 份数 and 折扣 that keeps the ticked kinds, its values
+// bound; empty when all three are ticked.
+struct LineKindsCondition {
+    QString sql;
+    db::Params params;
+};
+LineKindsCondition LineKindsWhere(const LineKinds& kinds);
+// ---- end of the sales/return/gift filter
+
 // Progress of a sliced run: slices done of the total; false cancels the rest.
 using SliceProgress = std::function<bool(int done, int total)>;
 
@@ -57,6 +72,8 @@ public:
     ReportQuery& subtree(const QString& column, const QString& key);
     // Any condition with its own placeholders and their values.
     ReportQuery& where(const QString& condition, const db::Params& params = {});
+    // The sales/return/gift filter (LineKindsWhere); all three ticked adds none.
+    ReportQuery& lineKinds(const LineKinds& kinds);
 
     // Keyset paging: rows after the given key values in the key order,
     // ascending (ordered by the keys unless orderBy says otherwise); no values:
@@ -175,15 +192,18 @@ QString PeriodKey(Period period, const QString& dateColumn);
 // or month expression ("Expr1000"), the date column's name by day.
 QString PeriodHeading(Period period, const QString& dateColumn);
 
-// "SELECT <key> AS <heading>, sum(<sumExpr>) AS <sumName> FROM <from>" over the
-// date range of dateColumn (both ends included), grouped by the key; column 0
-// holds the key, column 1 the sum. from may be a join. Further conditions (a
-// department) go on with department()/where() before it runs.
+// "SELECT <key> AS <heading>, sum(<sumExpr>) AS <sumName> ... FROM <from>" over
+// the date range of dateColumn (both ends included); column 0 holds the key,
+// column 1 the sum. from may be a join. Further conditions (a department) go
+// on with department()/where() before it runs. The statement groups by day
+// (one pass along the date's index, no sort of every row by its year or
+// month): run it through PeriodSums or RunPeriodSums, which add the days up
+// into their period.
 ReportQuery PeriodQuery(Period period, const QString& from, const QString& dateColumn, const QString& sumExpr,
                         const QDate& first, const QDate& last, const QString& sumName = QStringLiteral("金额"));
 
-// The period totals merged over several slices, in key order, as one grouped
-// statement over the whole range gives them.
+// The period totals merged over several slices (and days), in key order, as
+// one statement grouped by the period over the whole range gives them.
 class PeriodSums {
 public:
     void add(const db::Rows& slice) { merged_.add(slice); }

@@ -1,0 +1,138 @@
+#include "reports/DishStatistics.h"
+
+#include "common/Formats.h"
+#include "setup/MenuCategories.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+enum DishColumn { Name, Quantity, Unit, Price, Amount_, Margin };
+enum CategoryColumn { Key, CatQuantity, CatAmount, CatMargin };
+
+// The lines are first summed per day and dish, in the order of the date index
+// (tdrink_统计日期明细), so no line is sorted; only those small groups are, by
+// the outer statement.
+const QString kDayGroups = QStringLiteral("统计日期, 名称, 单位, 单价");
+
+// A text as a grouped NOCASE column orders it: ASCII letters folded, the rest by its bytes.
+QByteArray nocaseOrder(const QString& text) {
+    QByteArray b = text.toUtf8();
+    for (char& c : b)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return b;
+}
+
+// Conditions both statistics share: the range, the department and the line kinds.
+void lineConditions(ReportQuery& q, const QDate& from, const QDate& to, const QString& dept, const LineKinds& kinds) {
+    q.dateRange(QStringLiteral("统计日期"), from, to).department(QStringLiteral("部门"), dept).lineKinds(kinds);
+}
+
+}  // namespace
+
+// ---- the dish statistics
+
+ReportQuery DishStatisticsQuery(const DishFilter& f) {
+    ReportQuery q(QStringLiteral("SELECT 名称, sum(份数) AS 数量, 单位, 单价, sum(价格) AS 小计, "
+                                 "sum(价格 - 成本 * 份数) AS 毛利 FROM tdrink"));
+    lineConditions(q, f.from, f.to, f.dept, f.kinds);
+    q.subtree(QStringLiteral("分类代码"), f.category).groupBy(kDayGroups);
+    q.inside(QStringLiteral("SELECT 名称, sum(数量) AS 数量, 单位, 单价, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
+             QStringLiteral(") GROUP BY 名称, 单位, 单价"));
+    return q;
+}
+
+DishStatistics::DishStatistics(DishFilter filter)
+    : filter_(std::move(filter)), merged_({Name, Unit, Price}, {Quantity, Amount_, Margin}) {
+    // A decimals setting the amounts cannot be shown with fails before any query runs.
+    Amount(QStringLiteral("0"));
+}
+
+std::vector<DishRow> DishStatistics::rows() const {
+    std::vector<DishRow> out;
+    for (const auto& r : merged_.rows().rows)
+        out.push_back({r[Name].toString(), r[Unit].toString(), r[Quantity].toDouble(), ReportNumber(r[Price]),
+                       FormatAmount(r[Amount_].toDouble()), FormatAmount(r[Margin].toDouble())});
+    // Later slices add dishes the first did not have: back into the groups' order.
+    std::stable_sort(out.begin(), out.end(), [](const DishRow& a, const DishRow& b) {
+        const QByteArray an = nocaseOrder(a.name), bn = nocaseOrder(b.name);
+        if (an != bn) return an < bn;
+        const QByteArray au = nocaseOrder(a.unit), bu = nocaseOrder(b.unit);
+        if (au != bu) return au < bu;
+        return a.price < b.price;
+    });
+    return out;
+}
+
+std::vector<DishRow> RunDishStatistics(db::Connection& lib, const DishFilter& f, const SliceProgress& progress,
+                                       bool* complete) {
+    DishStatistics s(f);
+    const bool done = s.query().runSliced(lib, [&](const db::Rows& r) { s.take(r); }, progress);
+    if (complete) *complete = done;
+    return s.rows();
+}
+
+// ---- the category statistics
+
+ReportQuery CategoryStatisticsQuery(const CategoryFilter& f) {
+    ReportQuery q(QStringLiteral("SELECT 分类代码, sum(份数) AS 数量, sum(价格) AS 小计, "
+                                 "sum(价格 - 成本 * 份数) AS 毛利 FROM tdrink"));
+    lineConditions(q, f.from, f.to, f.dept, f.kinds);
+    if (!f.node.isEmpty()) q.prefix(QStringLiteral("分类代码"), f.node + u'-');
+    q.groupBy(kDayGroups + QStringLiteral(", 分类代码"));
+    q.inside(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
+             QStringLiteral(") GROUP BY 分类代码"));
+    return q;
+}
+
+CategoryStatistics::CategoryStatistics(CategoryFilter filter) : filter_(std::move(filter)) {
+    Amount(QStringLiteral("0"));
+    sums_.resize(filter_.children.size());
+}
+
+void CategoryStatistics::take(const db::Rows& slice) {
+    QHash<QString, std::vector<std::size_t>> owners;  // key -> the children whose subtree holds it
+    for (const auto& r : slice.rows) {
+        const QString key = r[Key].toString();
+        auto it = owners.find(key);
+        if (it == owners.end()) {
+            std::vector<std::size_t> in;
+            for (std::size_t i = 0; i < filter_.children.size(); ++i)
+                if (menucat::InSubtree(key, filter_.children[i].key)) in.push_back(i);
+            it = owners.insert(key, in);
+        }
+        for (std::size_t i : *it) {
+            sums_[i].quantity += ReportNumber(r[CatQuantity]);
+            sums_[i].amount += ReportNumber(r[CatAmount]);
+            sums_[i].margin += ReportNumber(r[CatMargin]);
+        }
+    }
+}
+
+std::vector<CategoryRow> CategoryStatistics::rows() const {
+    std::vector<CategoryRow> out;
+    for (std::size_t i = 0; i < filter_.children.size(); ++i) {
+        const Sums& s = sums_[i];
+        // The quantity as a whole number without separators, as a "####" format gives it.
+        const double whole = std::round(s.quantity);
+        out.push_back({filter_.children[i].name, filter_.children[i].key,
+                       whole == 0 ? QStringLiteral("0") : QString::number(qint64(whole)), FormatAmount(s.amount),
+                       FormatAmount(s.margin)});
+    }
+    return out;
+}
+
+std::vector<CategoryRow> RunCategoryStatistics(db::Connection& lib, const CategoryFilter& f,
+                                               const SliceProgress& progress, bool* complete) {
+    CategoryStatistics s(f);
+    bool done = true;
+    if (!f.children.empty()) done = s.query().runSliced(lib, [&](const db::Rows& r) { s.take(r); }, progress);
+    if (complete) *complete = done;
+    return s.rows();
+}
+
+}  // namespace reports
