@@ -46,18 +46,13 @@ void StatisticsSums::take(const db::Rows& slice) { merged_.add(slice); }
 
 SubCodeSums StatisticsSums::result() const {
     std::vector<double> sums(subs_.size(), 0.0);
-    std::vector<bool> any(subs_.size(), false);
-    for (const auto& row : merged_.rows().rows) {
-        const int i = subCodeOf(subs_, row.at(0).toString());
-        if (i < 0) continue;
-        sums[std::size_t(i)] += row.at(1).toDouble();
-        any[std::size_t(i)] = true;
-    }
+    for (const auto& row : merged_.rows().rows)
+        if (const int i = subCodeOf(subs_, row.at(0).toString()); i >= 0) sums[std::size_t(i)] += row.at(1).toDouble();
     SubCodeSums out;
     double total = 0;
     for (std::size_t i = 0; i < subs_.size(); ++i) {
         // Each row as its own sum statement would format it; the total adds the shown figures.
-        const QString amount = FormatAmount(any[i] ? sums[i] : 0.0);
+        const QString amount = FormatAmount(sums[i]);
         out.rows.push_back({subs_[i].key, subs_[i].name, amount});
         total += JetVal(amount);
     }
