@@ -30,6 +30,9 @@ CREATE TABLE libtab (
     统计日期 DATETEXT
 );
 CREATE INDEX libtab_统计日期 ON libtab (统计日期);
+-- The department summary and the business analysis: the bills' 价格 per day and
+-- department, read from the index alone in date order.
+CREATE INDEX libtab_统计日期部门价格 ON libtab (统计日期, 部门, 价格);
 
 -- Settled lines, 22 columns. History grids bind by position: 编号 1 ... 输入员 9, 台号 10,
 -- 折扣 14, 部门 15, 成本 16, 价格 18, 经办人 19, 备注 20, 提成 21. 编号 is the occupancy as

@@ -5,6 +5,8 @@
 #include "app/Frm系统设置数据库初试化.h"
 #include "app/Frm系统设置本地参数编辑.h"
 #include "app/Areas.h"
+#include "cashbook/Frm内部帐务分析.h"
+#include "cashbook/Frm内部帐务统计.h"
 #include "cashbook/Frm内部帐务摘要编辑.h"
 #include "cashbook/Frm内部帐务登入.h"
 #include "common/Windows.h"
@@ -45,6 +47,8 @@
 #include "reports/Frm收银业绩统计.h"
 #include "reports/Frm收银销售菜单查询.h"
 #include "reports/Frm收银营业统计.h"
+#include "reports/Frm收银部门汇总.h"
+#include "reports/Frm收银营业分析.h"
 #include "reports/Frm收银菜单统计.h"
 #include "reports/Frm收银菜单分类统计.h"
 #include "setup/Frm系统设置出品定义.h"
@@ -59,6 +63,8 @@
 #include "setup/Frm系统设置菜单分类编辑.h"
 
 void RegisterAreaWindows() {
+    RegisterWindow("Frm内部帐务统计", [] { Frm内部帐务统计::Run(); });
+    RegisterWindow("Frm内部帐务分析", [] { Frm内部帐务分析::Run(); });
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
@@ -110,6 +116,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银销售菜单查询", [] { Frm收银销售菜单查询::Run(); });
     RegisterWindow("Frm收银业绩统计", [] { Frm收银业绩统计::Run(); });
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
+    RegisterWindow("Frm收银部门汇总", [] { Frm收银部门汇总::Run(); });
+    RegisterWindow("Frm收银营业分析", [] { Frm收银营业分析::Run(); });
     RegisterWindow("Frm收银菜单统计", [] { Frm收银菜单统计::Run(); });
     RegisterWindow("Frm收银菜单分类统计", [] { Frm收银菜单分类统计::Run(); });
     RegisterWindow("Frm选择库存名称", [] { Frm选择库存名称::Run(); });

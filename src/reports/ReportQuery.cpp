@@ -5,6 +5,8 @@
 #include "platform/db/JetText.h"
 #include "setup/MenuCategories.h"
 
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -297,6 +299,56 @@ double ReportNumber(const QVariant& value) {
     if (value.isNull()) return 0;
     if (value.typeId() == QMetaType::QString) return JetVal(value.toString());
     return value.toDouble();
+}
+
+// ---- Totals per period -------------------------------------------------------
+
+QString PeriodKey(Period period, const QString& dateColumn) {
+    switch (period) {
+    case Period::Year: return QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)").arg(dateColumn);
+    case Period::Month: return QStringLiteral("CAST(substr(%1, 6, 2) AS INTEGER)").arg(dateColumn);
+    case Period::Day: break;
+    }
+    return dateColumn;
+}
+
+QString PeriodHeading(Period period, const QString& dateColumn) {
+    if (period != Period::Day) return QStringLiteral("Expr1000");
+    // A qualified column is headed by its own name.
+    return dateColumn.mid(dateColumn.lastIndexOf(u'.') + 1);
+}
+
+ReportQuery PeriodQuery(Period period, const QString& from, const QString& dateColumn, const QString& sumExpr,
+                        const QDate& first, const QDate& last, const QString& sumName) {
+    // By year or month the day rides along as a third column, so the groups come in index order.
+    const QString key = PeriodKey(period, dateColumn);
+    const QString day = period == Period::Day ? QString() : QStringLiteral(", ") + dateColumn;
+    ReportQuery q(QStringLiteral("SELECT %1 AS \"%2\", sum(%3) AS \"%4\"%5 FROM %6")
+                      .arg(key, PeriodHeading(period, dateColumn), sumExpr, sumName, day, from));
+    q.dateRange(dateColumn, first, last).groupBy(dateColumn);
+    return q;
+}
+
+db::Rows PeriodSums::rows() const {
+    db::Rows out = merged_.rows();
+    // The key and the sum; the day a row was read by is no part of its period.
+    out.columns = out.columns.mid(0, 2);
+    for (auto& row : out.rows) row.resize(std::min<std::size_t>(row.size(), 2));
+    // Slices come in date order; by month a range from June on meets January only
+    // in the next year, so the merged keys are put in order as one statement has them.
+    std::stable_sort(out.rows.begin(), out.rows.end(), [](const auto& a, const auto& b) {
+        const QVariant &x = a.at(0), &y = b.at(0);
+        if (x.typeId() == QMetaType::QString || y.typeId() == QMetaType::QString) return x.toString() < y.toString();
+        return x.toLongLong() < y.toLongLong();
+    });
+    return out;
+}
+
+db::Rows RunPeriodSums(db::Connection& c, const ReportQuery& query, const SliceProgress& progress, bool* complete) {
+    PeriodSums sums;
+    const bool done = query.runSliced(c, [&](const db::Rows& r) { sums.add(r); }, progress);
+    if (complete) *complete = done;
+    return sums.rows();
 }
 
 }  // namespace reports

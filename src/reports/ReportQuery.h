@@ -181,4 +181,48 @@ std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QStri
 // A value as a number the way the reports add formatted amounts.
 double ReportNumber(const QVariant& value);
 
+// ---- Totals per period: year, month of the year or day -----------------------
+// One grouping for every analysis by period, whatever table, date column and
+// sum it reads. Dates are stored as yyyy-MM-dd texts, so the keys are cut from
+// the text: the year and the month as numbers, the day as the date text.
+
+enum class Period { Year, Month, Day };
+
+// The group key of a date column: the year (a number), the month of the year
+// (1 to 12: the same month of different years is one group) or the date itself.
+QString PeriodKey(Period period, const QString& dateColumn);
+
+// The key column's heading: what the database engine names the unnamed year
+// or month expression ("Expr1000"), the date column's name by day.
+QString PeriodHeading(Period period, const QString& dateColumn);
+
+// "SELECT <key> AS <heading>, sum(<sumExpr>) AS <sumName> ... FROM <from>" over
+// the date range of dateColumn (both ends included); column 0 holds the key,
+// column 1 the sum. from may be a join. Further conditions (a department) go
+// on with department()/where() before it runs. The statement groups by day
+// (one pass along the date's index, no sort of every row by its year or
+// month): run it through PeriodSums or RunPeriodSums, which add the days up
+// into their period.
+ReportQuery PeriodQuery(Period period, const QString& from, const QString& dateColumn, const QString& sumExpr,
+                        const QDate& first, const QDate& last, const QString& sumName = QStringLiteral("金额"));
+
+// The period totals merged over several slices (and days), in key order, as
+// one statement grouped by the period over the whole range gives them.
+class PeriodSums {
+public:
+    void add(const db::Rows& slice) { merged_.add(slice); }
+    // Column 0 the key (a number by year and month, the date text by day),
+    // column 1 the sum as a number.
+    db::Rows rows() const;
+
+private:
+    MergedSums merged_{{0}, {1}};
+};
+
+// The period query run in its month slices, each read to the end, merged;
+// false from progress cancels the rest (complete then false).
+db::Rows RunPeriodSums(db::Connection& c, const ReportQuery& query, const SliceProgress& progress = {},
+                       bool* complete = nullptr);
+
+
 }  // namespace reports

@@ -1,0 +1,255 @@
+// The dish and period reports on two years of settled business
+// (HistoryData.h): the dish statistics, the category statistics of a node with
+// 10 children and the staff performance over one month and the two years; the
+// department summary and the business analysis (by year, month of the year
+// and day) over the two years; the sold-dish query over the two years: its
+// first screen, its count and totals, and the process's peak memory. Ours runs
+// the windows' widget-free queries as the windows do, in month slices merged
+// in memory (the department summary and the business analysis also as the
+// window runs them, with grid and chart); bare SQLite runs the same
+// statements once over the whole range, stepping every column.
+#include "BoardData.h"
+#include "HistoryData.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/db/Database.h"
+#include "platform/ui/TestMode.h"
+#include "reports/DishStatistics.h"
+#include "reports/Frm收银营业分析.h"
+#include "reports/Frm收银部门汇总.h"
+#include "reports/Frm收银销售菜单查询.h"
+#include "reports/SoldDishes.h"
+#include "reports/StaffPerformance.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace bench;
+
+namespace {
+
+template <typename F>
+double medianOf(int runs, F&& f) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t.push_back(double(e.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// The statements once each over the whole range, on the connection's handle
+// (it brings the query dialect's Format and Val).
+double bare(const std::vector<reports::ReportQuery>& queries) {
+    auto c = db::Connection::open(LibDbPath());
+    double sum = 0;
+    for (const reports::ReportQuery& q : queries) sum += bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
+    return sum;
+}
+
+// Peak resident memory since the last reset, in MB.
+double peakMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+struct Range {
+    const char* name;
+    QDate from, to;
+    double targetMs;
+    int runs;
+};
+
+bool ok = true;
+
+void report(const char* name, double ours, double bareMs, double targetMs) {
+    print(name, ours, bareMs, targetMs, 1.5);
+    ok = ok && ours < targetMs && ours <= 1.5 * bareMs;
+}
+
+void setRange(reports::ReportWindow& w, const QDate& from, const QDate& to) {
+    w.Cmd开始日期->setCaption(from.toString("yyyy-MM-dd"));
+    w.Cmd结束日期->setCaption(to.toString("yyyy-MM-dd"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetTestMode(true);
+    const HistoryShape shape;
+    QTemporaryDir dir;
+    FreshProgramFolder(dir.path());
+    Decimals = 2;
+    CurDept.clear();
+    WorkDept.clear();
+    SalesCommission = 5;
+
+    QElapsedTimer gen;
+    gen.start();
+    FillHistory(shape);
+    std::printf("history of %d bills generated in %.1f s\n", shape.bills, double(gen.elapsed()) / 1000);
+    const QDate first = shape.firstDay, last = shape.firstDay.addDays(shape.days - 1);
+    const Range month{"month", QDate(2024, 6, 1), QDate(2024, 6, 30), 300, 9};
+    const Range years{"2_years", first, last, 2500, 3};
+
+    // The dish statistics of every category, all line kinds.
+    for (const Range& r : {month, years}) {
+        auto lib = db::Connection::open(LibDbPath());
+        const reports::DishFilter f{r.from, r.to, {}, {}, {}};
+        std::size_t rows = 0;
+        const double ours = medianOf(r.runs, [&] { rows = reports::RunDishStatistics(*lib, f).size(); });
+        if (rows != std::size_t(kHistoryDishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
+        const double b = medianOf(r.runs, [&] { bare({reports::DishStatisticsQuery(f)}); });
+        report(QStringLiteral("dish_statistics_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
+    }
+
+    // The staff performance: the cashiers, the waiters and the salesmen.
+    for (const Range& r : {month, years}) {
+        auto lib = db::Connection::open(LibDbPath());
+        const reports::StaffFilter f{r.from, r.to, {}, SalesCommission};
+        std::size_t rows = 0;
+        const double ours = medianOf(r.runs, [&] {
+            rows = 0;
+            for (auto list : {reports::StaffList::Cashiers, reports::StaffList::Waiters, reports::StaffList::Salesmen})
+                rows += reports::RunStaffList(*lib, list, f).size();
+        });
+        if (rows == 0) std::fprintf(stderr, "staff performance %s: nothing listed\n", r.name);
+        const double b = medianOf(r.runs, [&] {
+            bare({reports::StaffQuery(reports::StaffList::Cashiers, f), reports::StaffQuery(reports::StaffList::Waiters, f),
+                  reports::StaffQuery(reports::StaffList::Salesmen, f)});
+        });
+        report(QStringLiteral("staff_performance_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
+    }
+
+    // The department summary over the two years.
+    {
+        Frm收银部门汇总 w;
+        w.Form_Load();
+        setRange(w, first, last);
+        const double ours = medianOf(9, [&] { w.SetSQL(); });
+        if (w.MSFlexGrid1->rows() != 1 + kHistoryDepts) std::fprintf(stderr, "department summary: not every department\n");
+        const double b = medianOf(9, [&] { bare({reports::DepartmentSummaryQuery(first, last)}); });
+        report("department_summary_2_years", ours, b, 300);
+        auto lib = db::Connection::open(LibDbPath());
+        const double query = medianOf(9, [&] { reports::RunDepartmentSummary(*lib, first, last); });
+        report("department_summary_query_2_years", query, b, 300);
+    }
+
+    // The business analysis over the two years, by each period.
+    {
+        Frm收银营业分析 w;
+        w.Form_Load();
+        setRange(w, first, last);
+        const struct {
+            const char* name;
+            QRadioButton* option;
+            reports::Period period;
+            int rows;
+        } periods[] = {
+            {"business_analysis_by_year_2_years", w.Opt按年分析, reports::Period::Year, 2},
+            {"business_analysis_by_month_2_years", w.Opt按月分析, reports::Period::Month, 12},
+            {"business_analysis_by_day_2_years", w.Opt按日分析, reports::Period::Day, shape.days},
+        };
+        for (const auto& p : periods) {
+            p.option->setChecked(true);
+            const double ours = medianOf(9, [&] { w.SetSQL(); });
+            if (w.MSFlexGrid1->rows() != 1 + p.rows) std::fprintf(stderr, "%s: %d rows\n", p.name, w.MSFlexGrid1->rows() - 1);
+            const double b = medianOf(9, [&] { bare({reports::BusinessAnalysisQuery(p.period, first, last, {})}); });
+            report(p.name, ours, b, 300);
+            // The same without the window: the query's part, and the chart's.
+            auto lib = db::Connection::open(LibDbPath());
+            const double query = medianOf(9, [&] { reports::RunBusinessAnalysis(*lib, p.period, first, last, {}); });
+            report(QByteArray(p.name).replace("_2_years", "_query_2_years").constData(), query, b, 300);
+            const double chart = medianOf(9, [&] {
+                reports::DrawChart(w.MSChart1, reports::GridChartRows(*w.MSFlexGrid1, 1, {2}, false), ui::Chart::Kind::Line);
+            });
+            std::printf("BENCH %s ours_ms=%.2f\n", QByteArray(p.name).replace("_2_years", "_chart_2_years").constData(), chart);
+        }
+    }
+
+    // The sold-dish query over the two years: the first screen (the first page
+    // of a fresh list), the count and totals, the window's whole run and its memory.
+    {
+        const reports::SoldDishFilter f{first, last, {}, {}, {}, {}};
+        auto lib = db::Connection::open(LibDbPath());
+        std::size_t pageRows = 0;
+        const double screen = medianOf(9, [&] {
+            reports::KeysetPager pager = reports::SoldDishPager(f);
+            pageRows = pager.page(*lib, 0).size();
+        });
+        if (pageRows == 0) std::fprintf(stderr, "sold dishes: an empty first screen\n");
+        reports::ReportQuery page = reports::SoldDishList(f);
+        const double screenBare = medianOf(9, [&] {
+            reports::ReportQuery q = page;
+            bare({q.orderBy(QStringLiteral("日期, rowid")).limit(200)});
+        });
+        report("sold_dishes_first_screen_2_years", screen, screenBare, 200);
+
+        reports::SoldDishTotals totals;
+        const double count = medianOf(3, [&] { totals = reports::ReadSoldDishTotals(*lib, f); });
+        if (totals.rows != qint64(shape.bills) * shape.linesPerBill)
+            std::fprintf(stderr, "sold dishes: %lld lines counted\n", qlonglong(totals.rows));
+        const double countBare = medianOf(3, [&] { bare({reports::SoldDishTotalsQuery(f)}); });
+        report("sold_dishes_count_and_totals_2_years", count, countBare, 1500);
+
+        Frm收银销售菜单查询 w;
+        w.Form_Load();
+        setRange(w, first, last);
+        resetPeak();
+        const double window = medianOf(3, [&] { w.SetSQL(); });
+        const double peak = peakMb();
+        std::printf("BENCH sold_dishes_window_2_years ours_ms=%.2f\n", window);
+        std::printf("BENCH sold_dishes_peak_memory_mb ours_mb=%.0f target_mb=200\n", peak);
+        ok = ok && peak < 200;
+    }
+
+    // The category statistics of a node with 10 children: every dish moved below
+    // C1, spread over its children C1-1 .. C1-10 and their leaves (a dish stays
+    // in one category); the indexes over the key are built again afterwards.
+    {
+        auto lib = db::Connection::open(LibDbPath());
+        QElapsedTimer e;
+        e.start();
+        const db::Rows indexes = lib->query(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name='tdrink' AND sql LIKE '%分类代码%'"));
+        for (const auto& i : indexes.rows) lib->exec(QStringLiteral("DROP INDEX \"%1\"").arg(i[0].toString()));
+        lib->exec(QStringLiteral("UPDATE tdrink SET 分类代码 = 'C1-' || (CAST(substr(名称, 2) AS INTEGER) % 10 + 1) || '-' || "
+                                 "(CAST(substr(名称, 2) AS INTEGER) / 10 % 3 + 1)"));
+        for (const auto& i : indexes.rows) lib->exec(i[1].toString());
+        std::printf("dishes moved below a node of 10 children in %.1f s\n", double(e.elapsed()) / 1000);
+        reports::CategoryFilter f{{}, {}, {}, QStringLiteral("C1"), {}, {}};
+        for (int c = 1; c <= 10; ++c)
+            f.children.push_back({QStringLiteral("C1-%1").arg(c), QStringLiteral("子类%1").arg(c)});
+        for (const Range& r : {month, years}) {
+            f.from = r.from;
+            f.to = r.to;
+            std::vector<reports::CategoryRow> rows;
+            const double ours = medianOf(r.runs, [&] { rows = reports::RunCategoryStatistics(*lib, f); });
+            if (rows.size() != 10 || rows.back().amount == QStringLiteral("0.00"))
+                std::fprintf(stderr, "category statistics %s: a child without lines\n", r.name);
+            const double b = medianOf(r.runs, [&] { bare({reports::CategoryStatisticsQuery(f)}); });
+            report(QStringLiteral("category_statistics_10_children_%1").arg(r.name).toUtf8().constData(), ours, b,
+                   r.targetMs);
+        }
+    }
+    return ok ? 0 : 1;
+}
