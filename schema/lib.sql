@@ -73,8 +73,11 @@ CREATE INDEX tdrink_名称单位统计日期 ON tdrink (名称, 单位, 统计�
 -- The business statistics: the line sums of a date range per day and category, read
 -- from the index alone in date order.
 CREATE INDEX tdrink_统计日期分类 ON tdrink (统计日期, 分类, 折扣, 份数, 部门, 价格);
--- The sold-dish query's count and totals over the order dates from the index alone.
-CREATE INDEX tdrink_日期金额 ON tdrink (日期, 价格, 成本, 份数, 提成);
+-- The sold-dish query's count and totals of a range of order days, read from the index alone.
+CREATE INDEX tdrink_日期金额 ON tdrink (日期, 部门, 价格, 成本, 份数, 提成);
+-- The waiters' takings and commission of a range per day and waiter, read from the index
+-- alone in date order.
+CREATE INDEX tdrink_统计日期经办人 ON tdrink (统计日期, 经办人, 部门, 价格, 提成);
 
 -- Payments of the occupancies; the settlement grid shows columns 3 to 6.
 CREATE TABLE 帐单表 (

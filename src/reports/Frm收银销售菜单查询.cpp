@@ -192,27 +192,43 @@ void Frm收银销售菜单查询::SetSQL() {
     try {
         if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
         lib = db::Connection::open(LibDbPath());
-        // The count and totals month by month; cancelled, the list stays as it was.
-        if (!runSliced(*lib, SoldDishTotalsQuery(f), [&](const db::Rows& r) { totals.add(r); })) return;
         pager = std::make_unique<KeysetPager>(SoldDishPager(f, kPageRows));
+        // The first screen shows while the lines are counted and totalled month by month.
+        std::vector<std::vector<QVariant>> first = pager->page(*lib, 0).rows;
+        FormatSoldDishRows(first);
+        MSFlexGrid1->bind(SoldDishColumns(), first);
+        alignColumns();
+        if (!runSliced(*lib, SoldDishTotalsQuery(f), [&](const db::Rows& r) { totals.add(r); })) {
+            showList();  // cancelled: the list as it was
+            return;
+        }
     } catch (const std::exception& e) {
+        showList();
         ShowDbError(e);
         return;
     }
     totals_ = totals;
     pager_ = std::move(pager);
     lib_ = std::move(lib);
-    MSFlexGrid1->bindPaged(SoldDishColumns(), int(totals_.rows), kPageRows, [this](int page) {
+    showList();
+    ValuePrice();
+    Grid_RowColChange();
+    if (isVisible()) MSFlexGrid1->setFocus();
+}
+
+void Frm收银销售菜单查询::showList() {
+    MSFlexGrid1->bindPaged(SoldDishColumns(), pager_ && lib_ ? int(totals_.rows) : 0, kPageRows, [this](int page) {
         std::vector<std::vector<QVariant>> rows;
         if (pager_ && lib_) rows = pager_->page(*lib_, page).rows;
         FormatSoldDishRows(rows);
         return rows;
     });
-    ValuePrice();
+    alignColumns();
+}
+
+void Frm收银销售菜单查询::alignColumns() {
     for (int c : {3, 5, 6, 7, 8, 10, 15, 19, 21}) MSFlexGrid1->setColAlignmentCode(c, kCentreTop);
     for (int c : {4, 16, 18}) MSFlexGrid1->setColAlignmentCode(c, kRightTop);
-    Grid_RowColChange();
-    if (isVisible()) MSFlexGrid1->setFocus();
 }
 
 void Frm收银销售菜单查询::ValuePrice() {

@@ -41,6 +41,9 @@ protected:
     void Layout() override;
 
 private:
+    void showList();  // the last completed query's lines, a page at a time
+    void alignColumns();
+
     reports::SoldDishTotals totals_;
     std::shared_ptr<db::Connection> lib_;
     std::unique_ptr<reports::KeysetPager> pager_;

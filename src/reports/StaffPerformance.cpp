@@ -38,7 +38,10 @@ ReportQuery StaffQuery(StaffList list, const StaffFilter& f) {
                                                       : QStringLiteral("业务员");
     q.dateRange(QStringLiteral("统计日期"), f.from, f.to);
     if (list != StaffList::Cashiers) q.where(name + QStringLiteral(" <> ''"));
-    q.department(QStringLiteral("部门"), f.dept).groupBy(name);
+    // The lines group by day as well: one pass along the (统计日期, 经办人) index, no sort of
+    // every line by its waiter; the days merge into their waiter.
+    q.department(QStringLiteral("部门"), f.dept)
+        .groupBy(list == StaffList::Waiters ? QStringLiteral("统计日期, 经办人") : name);
     return q;
 }
 

@@ -193,6 +193,31 @@ TEST_F(SoldDishesTest, LongListIsReadByPagesInOrderedDayOrder) {
     EXPECT_EQ(g->textMatrix(51, sold::价格), "1.00");
 }
 
+TEST_F(SoldDishesTest, FirstScreenShowsWhileCountingAndACancelKeepsTheList) {
+    add({.day = "2026-01-05", .amount = 1});
+    add({.day = "2026-03-05", .amount = 2});
+    add({.day = "2026-03-06", .amount = 4});
+    Frm收银销售菜单查询 w;
+    w.Form_Load();
+    w.show();
+    w.Cmd开始日期->setCaption("2026-03-01");
+    w.Cmd结束日期->setCaption("2026-03-31");
+    w.SetSQL();
+    ASSERT_EQ(w.MSFlexGrid1->rows(), 3);
+    w.Cmd开始日期->setCaption("2026-01-01");
+    QStringList shownMeanwhile;
+    w.onSliceDone = [&](int n, int) {
+        for (int r = 1; r < w.MSFlexGrid1->rows(); ++r) shownMeanwhile << w.MSFlexGrid1->textMatrix(r, sold::价格);
+        if (n == 1) w.cancelButton()->click();
+    };
+    w.SetSQL();
+    EXPECT_EQ(shownMeanwhile, (QStringList{"1.00", "2.00", "4.00"}));
+    ASSERT_EQ(w.MSFlexGrid1->rows(), 3);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, sold::价格), "2.00");
+    EXPECT_EQ(w.statusBar()->panelText(2), "2");
+    EXPECT_EQ(w.statusBar()->panelText(4), "6.00");
+}
+
 TEST_F(SoldDishesTest, RegisteredForTheMainWindowsButton) {
     RegisterAreaWindows();
     EXPECT_TRUE(FindWindow("Frm收银销售菜单查询"));
