@@ -14,14 +14,6 @@ namespace {
 
 const QString kAmountMask = QStringLiteral("###0.#0");
 
-// The order GROUP BY gives a column of NOCASE: ASCII letters folded, the rest by its bytes.
-QByteArray groupOrder(const QString& name) {
-    QByteArray b = name.toUtf8();
-    for (char& c : b)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return b;
-}
-
 }  // namespace
 
 ReportQuery DepartmentSummaryQuery(const QDate& from, const QDate& to) {
@@ -37,7 +29,7 @@ std::vector<DepartmentTotal> DepartmentTotals(const MergedSums& merged) {
         out.push_back({row[0].toString(), JetFormat(row[1].toDouble(), kAmountMask)});
     // A department first met in a later slice still takes its place among the groups.
     std::stable_sort(out.begin(), out.end(), [](const DepartmentTotal& a, const DepartmentTotal& b) {
-        return groupOrder(a.dept) < groupOrder(b.dept);
+        return NocaseOrder(a.dept) < NocaseOrder(b.dept);
     });
     return out;
 }
