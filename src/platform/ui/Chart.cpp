@@ -47,48 +47,64 @@ Chart::Chart(const QString& objectName, QWidget* parent) : QWidget(parent), view
     rebuild();
 }
 
-QChart* Chart::chart() const { return view_->chart(); }
+QChart* Chart::chart() const {
+    if (dirty_) const_cast<Chart*>(this)->rebuild();
+    return view_->chart();
+}
+
+// A window sets kind, categories and series one after the other: build the chart once
+// for all of them, when events are next processed or when someone asks for it.
+void Chart::invalidate() {
+    if (dirty_) return;
+    dirty_ = true;
+    QMetaObject::invokeMethod(this, [this] { if (dirty_) rebuild(); }, Qt::QueuedConnection);
+}
+
+void Chart::showEvent(QShowEvent* event) {
+    if (dirty_) rebuild();
+    QWidget::showEvent(event);
+}
 
 void Chart::setKind(Kind kind) {
     kind_ = kind;
-    rebuild();
+    invalidate();
 }
 
 void Chart::setTitle(const QString& title) {
     title_ = title;
-    rebuild();
+    invalidate();
 }
 
 void Chart::setCategories(const QStringList& categories) {
     categories_ = categories;
-    rebuild();
+    invalidate();
 }
 
 void Chart::addSeries(const QString& name, const std::vector<double>& values) {
     series_.push_back({name, values});
-    rebuild();
+    invalidate();
 }
 
 void Chart::clear() {
     categories_.clear();
     series_.clear();
-    rebuild();
+    invalidate();
 }
 
 void Chart::setLegendVisible(bool on) {
     legend_ = on;
-    rebuild();
+    invalidate();
 }
 
 void Chart::setValueLabelsVisible(bool on) {
     valueLabels_ = on;
-    rebuild();
+    invalidate();
 }
 
 void Chart::setAxisTitles(const QString& categoryAxis, const QString& valueAxis) {
     categoryTitle_ = categoryAxis;
     valueTitle_ = valueAxis;
-    rebuild();
+    invalidate();
 }
 
 QChart* Chart::build() const {
@@ -182,6 +198,7 @@ QChart* Chart::build() const {
 }
 
 void Chart::rebuild() {
+    dirty_ = false;
     QChart* old = view_->chart();
     view_->setChart(build());
     delete old;  // the view gives up ownership on setChart

@@ -1,7 +1,7 @@
 #pragma once
 // The chart of the report windows: a bar, line or pie chart of one or more
-// series over a list of categories. The chart is rebuilt from the data on
-// every change, so the windows just set the data and the looks.
+// series over a list of categories. The chart is rebuilt from the data after
+// changes (once for a run of them), so the windows just set the data and the looks.
 #include <QPixmap>
 #include <QSize>
 #include <QStringList>
@@ -41,7 +41,7 @@ public:
     QPixmap render(QSize size) const;
     using QWidget::render;
 
-    QChart* chart() const;  // the chart on show, rebuilt on every change
+    QChart* chart() const;  // the chart on show, brought up to date with the data
 
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKeyDown;  // true: handled
     std::function<void()> onFocusIn;
@@ -51,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Series {
@@ -59,6 +60,7 @@ private:
     };
     QChart* build() const;  // a new chart from the data
     void rebuild();
+    void invalidate();  // the data changed: rebuild before the chart is next shown or read
 
     QChartView* view_;
     Kind kind_ = Kind::Bar;
@@ -69,6 +71,7 @@ private:
     bool valueLabels_ = false;
     QString categoryTitle_;
     QString valueTitle_;
+    bool dirty_ = false;
 };
 
 }  // namespace ui
