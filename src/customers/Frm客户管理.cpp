@@ -280,22 +280,22 @@ int Frm客户管理::requery() {
     const customers::ListFilter f = filter();
     customers::LastListFilter = f;
     listed_ = 0;
+    const int cols = MSFlexGrid1->cols();
     try {
         listed_ = customers::BindPartners(MSFlexGrid1, db_, f, customers::PartnerColumns());
     } catch (const std::exception& e) {
         ShowDbError(e);
         customers::BindPartners(MSFlexGrid1, nullptr, f, customers::PartnerColumns());
     }
-    applyWidths();
+    if (MSFlexGrid1->cols() != cols) applyWidths();  // binding keeps the widths of existing columns
     return listed_;
 }
 
 void Frm客户管理::SetSQL() {
+    // No event is handled while the query runs, so the grid needs no hiding meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    MSFlexGrid1->hide();
     requery();
     QApplication::restoreOverrideCursor();
-    MSFlexGrid1->show();
     statusBar()->setPanelText(2, QString::number(listed_));
     if (listed_ > 0) MSFlexGrid1->setRow(1);
     MSFlexGrid1_RowColChange();
