@@ -163,6 +163,8 @@ void Frm选择客户名称::MSFlexGrid1_RowColChange() {
 }
 
 void Frm选择客户名称::Form_Resize() {
+    if (laying_) return;  // its own resizing below
+    laying_ = true;
     const int H = MainHeight > 0 ? MainHeight - 600 : ui::PixelsToTwipsY(height());
     try {
         resize(width(), ui::TwipsToPixelsY(std::max(4000, H)));
@@ -184,6 +186,12 @@ void Frm选择客户名称::Form_Resize() {
     }
     SetSQL();
     MSFlexGrid1->setFocus();
+    laying_ = false;
+}
+
+void Frm选择客户名称::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    if (shown_ && isVisible()) Form_Resize();
 }
 
 void Frm选择客户名称::showEvent(QShowEvent* e) {

@@ -47,10 +47,12 @@ public:
 protected:
     void onEscape() override { SmartNetXpButton取消_Click(); }
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void storeTrees();
     std::shared_ptr<db::Connection> db_;
     int listed_ = 0;
     bool shown_ = false;
+    bool laying_ = false;
 };
