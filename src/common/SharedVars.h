@@ -158,6 +158,7 @@ inline QString PartnerName;
 inline std::int32_t PartnerId = 0;
 inline QString PartnerTypeCode;
 inline std::int32_t CustId = 0;
+inline QString CustTypeName, CustTypeCode;  // the customer type confirmed in its picker
 inline std::int32_t OrderPartnerId = 0;
 inline std::int16_t OrderPickMode = 0;
 inline std::int32_t PickedOrderId = 0;
