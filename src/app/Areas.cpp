@@ -25,6 +25,9 @@
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
+#include "customers/Frm客户类型编辑.h"
+#include "customers/Frm客户类型选择.h"
+#include "customers/Frm客户编辑.h"
 #include "goods/Frm库存编辑.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
@@ -58,6 +61,9 @@
 void RegisterAreaWindows() {
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
+    RegisterWindow("Frm客户类型编辑", [] { Frm客户类型编辑::Run(); });
+    RegisterWindow("Frm客户类型选择", [] { Frm客户类型选择::Run(); });
+    RegisterWindow("Frm客户编辑", [] { Frm客户编辑::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });
     RegisterWindow("Frm内部帐务摘要编辑", [] { Frm内部帐务摘要编辑::Run(); });
