@@ -8,6 +8,8 @@
 #include "cashbook/Frm内部帐务摘要编辑.h"
 #include "cashbook/Frm内部帐务登入.h"
 #include "common/Windows.h"
+#include "customers/Frm客户管理.h"
+#include "customers/Frm选择客户名称.h"
 #include "frontdesk/FrmKTV出品控制.h"
 #include "frontdesk/Frm出品历史记录.h"
 #include "frontdesk/Frm打印ORDER单.h"
@@ -59,6 +61,8 @@
 #include "setup/Frm系统设置菜单分类编辑.h"
 
 void RegisterAreaWindows() {
+    RegisterWindow("Frm客户管理", [] { Frm客户管理::Run(); });
+    RegisterWindow("Frm选择客户名称", [] { Frm选择客户名称::Run(); });
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
     RegisterWindow("Frm客户类型编辑", [] { Frm客户类型编辑::Run(); });

@@ -232,4 +232,11 @@ QStringList ListEntries(db::Connection& c, const QString& table) {
     return out;
 }
 
+QStringList StaffNames() {
+    auto car = db::Connection::open(CarDbPath());
+    QStringList out;
+    for (const auto& r : car->query(QStringLiteral("SELECT 姓名 FROM 员工档案 ORDER BY rowid")).rows) out << text(r[0]);
+    return out;
+}
+
 }  // namespace customers

@@ -8,7 +8,7 @@
 namespace customers {
 
 namespace {
-constexpr int kPageRows = 200;
+constexpr int kPageRows = 60;
 
 void endFill(ui::TreeView* tree, QTreeWidgetItem* last, int indentTwips) {
     if (last) tree->scrollToItem(last);

@@ -1,0 +1,530 @@
+#include "customers/Frm客户管理.h"
+
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/States.h"
+#include "common/Widths.h"
+#include "common/Windows.h"
+#include "customers/PartnerViews.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace {
+const char* kTypeKey = "客户管理性质索引";
+const char* kTradeKey = "客户管理行业索引";
+constexpr int kMinWidth = 12000;
+constexpr int kGridTop = 1900, kTreeWidth = 2400;
+constexpr int kColId = 1, kColName = 3;  // grid columns follow the fixed column 0
+constexpr int kLastMarked = 31;
+
+// The 客户宽度 row (1-based) whose width each grid column takes; 0: always hidden.
+int widthRowOf(int gridCol) {
+    if (gridCol == 2) return 26;                    // 登入日期
+    if (gridCol >= 3 && gridCol <= 26) return gridCol - 2;
+    switch (gridCol) {
+    case 28: return 25;  // 备注
+    case 30: return 27;  // 会员卡编号
+    case 31: return 28;  // 折扣
+    case 33: return 29;  // 会员卡类型
+    default: return 0;
+    }
+}
+
+QString fieldText(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    return {};
+}
+}  // namespace
+
+void Frm客户管理::Run() {
+    Frm客户管理 w;
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm客户管理::Frm客户管理() : ui::Window("Frm客户管理", QStringLiteral("客户管理"), true) {
+    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
+    auto button = [](const char* name, const char* caption, QWidget* parent) {
+        return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
+    };
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 600));
+    SmartNetXpButton添加 = button("SmartNetXpButton添加", "添加(&A)", Frame2);
+    SmartNetXpButton删除 = button("SmartNetXpButton删除", "删除(&D)", Frame2);
+    SmartNetXpButton编辑 = button("SmartNetXpButton编辑", "编辑(&E)", Frame2);
+    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame2);
+    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&R)", Frame2);
+    SmartNetXpButton设置 = button("SmartNetXpButton设置", "表栏(&Z)", Frame2);
+    SmartNetXpButton组合搜索 = button("SmartNetXpButton组合搜索", "组合(&C)", Frame2);
+    SmartNetXpButton退出 = button("SmartNetXpButton退出", "返回(&Q)", Frame2);
+    int x = 100;
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton打印,
+                            SmartNetXpButton排序, SmartNetXpButton设置, SmartNetXpButton组合搜索, SmartNetXpButton退出}) {
+        b->setGeometry(ui::TwipsRect(x, 100, 1100, 400));
+        x += 1160;
+    }
+
+    Frame1 = new QGroupBox(QStringLiteral("查询"), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(ui::TwipsRect(60, 660, kMinWidth - 450, 700));
+    auto label = [this](const char* text, int left) {
+        auto* l = new QLabel(QString::fromUtf8(text), Frame1);
+        l->setGeometry(ui::TwipsRect(left, 300, 800, 300));
+    };
+    label("客户名称", 120);
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(ui::TwipsRect(920, 260, 1800, 360));
+    label("客户来源", 2820);
+    DBCombo6 = new ui::DataCombo("DBCombo6", true, Frame1);
+    DBCombo6->setGeometry(ui::TwipsRect(3620, 260, 1300, 360));
+    label("业务员", 5020);
+    DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
+    DBCombo1->setGeometry(ui::TwipsRect(5700, 260, 1300, 360));
+    label("客户状态", 7100);
+    DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
+    DBCombo2->setGeometry(ui::TwipsRect(7900, 260, 1300, 360));
+    SmartNetXpButton查询 = button("SmartNetXpButton查询", "查询(&S)", Frame1);
+    SmartNetXpButton查询->setGeometry(ui::TwipsRect(9300, 230, 1000, 400));
+    SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);
+    SmartNetXpButton清空->setGeometry(ui::TwipsRect(10360, 230, 1000, 400));
+
+    Frame3 = new QFrame(this);
+    Frame3->setObjectName("Frame3");
+    Frame3->setAutoFillBackground(true);
+    Frame3->setFrameShape(QFrame::StyledPanel);
+    Frame3->setGeometry(ui::TwipsRect(60, 1380, kMinWidth - 450, 480));
+    SmartNetXpButton联系人 = button("SmartNetXpButton联系人", "联系人(&L)", Frame3);
+    SmartNetXpButton联系人->setGeometry(ui::TwipsRect(100, 40, 1200, 400));
+
+    TreeView性质 = new ui::TreeView("TreeView性质", this);
+    TreeView性质->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView行业 = new ui::TreeView("TreeView行业", this);
+    TreeView行业->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setAllowUserResizing(true);
+    MSFlexGrid1->setRows(1);
+
+    pop排序 = new QMenu(QStringLiteral("排序"), this);
+    pop排序->setObjectName("pop排序");
+    auto item = [this](const char* name, const char* caption, void (Frm客户管理::*handler)()) {
+        QAction* a = pop排序->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromUtf8(name));
+        QObject::connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    pop登入日期 = item("pop登入日期", "登入日期", &Frm客户管理::pop登入日期_Click);
+    pop客户名称 = item("pop客户名称", "客户名称", &Frm客户管理::pop客户名称_Click);
+    pop客户性质 = item("pop客户性质", "客户性质", &Frm客户管理::pop客户性质_Click);
+    pop行业类别 = item("pop行业类别", "行业类别", &Frm客户管理::pop行业类别_Click);
+    pop输入次序 = item("pop输入次序", "输入次序", &Frm客户管理::pop输入次序_Click);
+
+    statusBar()->setObjectName("StatusBar1");
+    setTabOrder(MSFlexGrid1, SmartNetXpButton添加);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton退出_Click(); });
+    setFieldKey(MSFlexGrid1, Qt::Key_F2, [this] { focusField(Text1); });
+    setHelpLine(MSFlexGrid1, QStringLiteral("回车:修改     F2:切换查询"), 3);
+    setHelpLine(Text1, QStringLiteral("回车:下一项"), 3);
+    setHelpLine(DBCombo6, QStringLiteral("回车:下一项    F3:上一项     F4:下拉菜单"), 3);
+    setHelpLine(DBCombo1, QStringLiteral("回车:确认    F3:上一项     F4:下拉菜单"), 3);
+    setFieldKey(Text1, Qt::Key_Return, [this] { focusField(DBCombo6); });
+    setFieldKey(Text1, Qt::Key_Down, [this] { focusField(DBCombo6); });
+    setFieldKey(DBCombo6, Qt::Key_Return, [this] { focusField(DBCombo1); });
+    setFieldKey(DBCombo6, Qt::Key_F3, [this] { focusField(Text1); });
+    setFieldKey(DBCombo6, Qt::Key_F4, [this] { DBCombo6->showPopup(); });
+    setFieldKey(DBCombo1, Qt::Key_Return, [this] { SmartNetXpButton查询_Click(); });
+    setFieldKey(DBCombo1, Qt::Key_F3, [this] { focusField(DBCombo6); });
+    setFieldKey(DBCombo1, Qt::Key_F4, [this] { DBCombo1->showPopup(); });
+    for (QWidget* f : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(DBCombo6), static_cast<QWidget*>(DBCombo1)})
+        setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* w = now; w && w != this; w = w->parentWidget())
+            if (w == Text1 || w == DBCombo6 || w == DBCombo1) {
+                remember(w);
+                return;
+            }
+    });
+
+    QObject::connect(TreeView性质, &QTreeWidget::itemClicked, this, [this] { TreeView性质_Click(); });
+    QObject::connect(TreeView行业, &QTreeWidget::itemClicked, this, [this] { TreeView行业_Click(); });
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
+    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
+    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
+    SmartNetXpButton设置->onClick = [this] { SmartNetXpButton设置_Click(); };
+    SmartNetXpButton组合搜索->onClick = [this] { SmartNetXpButton组合搜索_Click(); };
+    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
+    SmartNetXpButton联系人->onClick = [this] { SmartNetXpButton联系人_Click(); };
+    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
+    SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
+}
+
+void Frm客户管理::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    setWindowState(Qt::WindowMaximized);
+    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
+    UseListColours(MSFlexGrid1);
+    SetColor();
+
+    statusBar()->setPanelCount(4);
+    const std::pair<const char*, int> panels[] = {{"客户总数", 1000}, {"", 1000}, {"", 5000}};
+    for (int i = 0; i < 3; ++i) {
+        statusBar()->setPanelText(i + 1, QString::fromUtf8(panels[i].first));
+        statusBar()->setPanelWidth(i + 1, ui::TwipsToPixelsX(panels[i].second));
+    }
+
+    db_ = OpenOrTell(CustomerDbPath());
+    if (db_) {
+        try {
+            DBCombo6->fill(customers::ListEntries(*db_, QStringLiteral("客户来源")));
+            DBCombo2->fill(customers::ListEntries(*db_, QStringLiteral("客户状态")));
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+    }
+    try {
+        DBCombo1->fill(customers::StaffNames());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    for (ui::DataCombo* c : {DBCombo6, DBCombo1, DBCombo2}) c->setText({});
+    SetShowTree();
+    SetShow();
+    sort_ = customers::Sort::Input;
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm客户管理::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    ui::SetBackColor(Frame3, AreaColor);
+    SmartNetXpButton查询->setFaceColor(AreaColor);
+    SmartNetXpButton清空->setFaceColor(AreaColor);
+    SmartNetXpButton联系人->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton打印,
+                            SmartNetXpButton排序, SmartNetXpButton设置, SmartNetXpButton组合搜索, SmartNetXpButton退出})
+        b->setFaceColor(MenuColor);
+}
+
+void Frm客户管理::SetShowTree() {
+    try {
+        customers::FillTypeTree(TreeView性质, db_.get(), 100);
+        customers::FillTradeTree(TreeView行业, db_.get(), 100);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void Frm客户管理::applyWidths() {
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) {
+        const int row = widthRowOf(c);
+        // A negative width (a column the chooser does not offer) hides its column as 0 does.
+        const int w = row > 0 ? CustomerWidths[std::size_t(row - 1)] : 0;
+        MSFlexGrid1->setColWidthTwips(c, std::max(0, w));
+    }
+}
+
+void Frm客户管理::SetShow() {
+    try {
+        LoadCustomerWidth();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    applyWidths();
+}
+
+void Frm客户管理::SaveWidth() {
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) {
+        const int row = widthRowOf(c);
+        if (row == 0) continue;
+        auto& w = CustomerWidths[std::size_t(row - 1)];
+        const int shown = MSFlexGrid1->colWidthTwips(c);
+        // A column not offered keeps its negative width while the grid shows it hidden.
+        if (!(w < 0 && shown == 0)) w = shown;
+    }
+    try {
+        SaveCustomerWidth();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+customers::ListFilter Frm客户管理::filter() const {
+    customers::ListFilter f;
+    f.criteria = CustFilter;
+    f.typeKey = customers::SelectedTypeKey(TreeView性质);
+    f.trade = customers::SelectedTrade(TreeView行业);
+    f.sort = sort_;
+    return f;
+}
+
+int Frm客户管理::requery() {
+    const customers::ListFilter f = filter();
+    customers::LastListFilter = f;
+    listed_ = 0;
+    const int cols = MSFlexGrid1->cols();
+    try {
+        listed_ = customers::BindPartners(MSFlexGrid1, db_, f, customers::PartnerColumns());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        customers::BindPartners(MSFlexGrid1, nullptr, f, customers::PartnerColumns());
+    }
+    if (MSFlexGrid1->cols() != cols) applyWidths();  // binding keeps the widths of existing columns
+    return listed_;
+}
+
+void Frm客户管理::SetSQL() {
+    // No event is handled while the query runs, so the grid needs no hiding meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    requery();
+    QApplication::restoreOverrideCursor();
+    statusBar()->setPanelText(2, QString::number(listed_));
+    if (listed_ > 0) MSFlexGrid1->setRow(1);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm客户管理::Adjst() {
+    if (listed_ > 0) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, std::min(kLastMarked, MSFlexGrid1->cols() - 1));
+}
+
+void Frm客户管理::MSFlexGrid1_RowColChange() {
+    if (listed_ == 0) return;
+    Adjst();
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
+}
+
+qint64 Frm客户管理::currentId() const {
+    const int r = MSFlexGrid1->row();
+    if (r < 1 || r > listed_) return 0;
+    return MSFlexGrid1->textMatrix(r, kColId).toLongLong();
+}
+
+void Frm客户管理::showRow(int row) {
+    if (listed_ == 0) return;
+    row = std::clamp(row, 1, listed_);
+    const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(0));
+    const int visible = std::max(1, ui::PixelsToTwipsY(MSFlexGrid1->height()) / rowH);
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setTopRow(std::max(1, row - 1 - (visible - 4)));
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm客户管理::sortBy(customers::Sort s) {
+    sort_ = s;
+    SetSQL();
+}
+
+void Frm客户管理::SmartNetXpButton排序_Click() { pop排序->popup(QCursor::pos()); }
+
+void Frm客户管理::SmartNetXpButton查询_Click() {
+    ClearCustomerFilter();
+    CustFilter[customers::crit::Name] = Text1->text();
+    CustFilter[customers::crit::Source] = DBCombo6->text();
+    CustFilter[customers::crit::Salesman] = DBCombo1->text();
+    CustFilter[customers::crit::State] = DBCombo2->text();
+    SetSQL();
+}
+
+void Frm客户管理::SmartNetXpButton清空_Click() {
+    ClearCustomerFilter();
+    for (ui::DataCombo* c : {DBCombo6, DBCombo1, DBCombo2}) c->setText({});
+    SetSQL();
+}
+
+void Frm客户管理::editRow(qint64 id, bool listedRow) {
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    CustId = std::int32_t(id);
+    // The editor steps through the list's rows; a row the list does not show is edited alone.
+    customers::EditorRows = listedRow ? filter() : customers::ListFilter::Row(id);
+    DataChanged = false;
+    OpenWindow(QStringLiteral("Frm客户编辑"), QStringLiteral("客户编辑"));
+    customers::EditorRows.reset();
+    if (DataChanged) {
+        MSFlexGrid1->hide();
+        requery();
+        MSFlexGrid1->show();
+        const int p = db_ ? customers::PositionOf(*db_, filter(), id) : -1;
+        if (p < 0) {
+            SetSQL();
+            return;
+        }
+        showRow(p + 1);
+    } else {
+        ReselectRow(MSFlexGrid1, row);
+        if (listed_ > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed_));
+        MSFlexGrid1_RowColChange();
+    }
+    MSFlexGrid1->setFocus();
+}
+
+void Frm客户管理::SmartNetXpButton编辑_Click() {
+    if (listed_ == 0) return;
+    editRow(currentId(), true);
+}
+
+void Frm客户管理::SmartNetXpButton添加_Click() {
+    const customers::ListFilter f = filter();
+    qint64 id = 0;
+    try {
+        if (!db_) throw db::Error(QStringLiteral("无法打开客户库。"), CustomerDbPath());
+        const QTreeWidgetItem* type = f.typeKey.isEmpty() ? nullptr : TreeView性质->node(f.typeKey);
+        id = customers::AddListPartner(*db_, QDate::currentDate(), type ? type->text(0) : QString(), f.typeKey,
+                                       f.trade);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    requery();
+    const int p = customers::PositionOf(*db_, f, id);
+    if (p >= 0) showRow(p + 1);
+    // The editor opens on the new row even when the list's criteria do not show it.
+    editRow(id, p >= 0);
+}
+
+void Frm客户管理::SmartNetXpButton删除_Click() {
+    if (listed_ == 0) return;
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    const qint64 id = currentId();
+    const QString name = MSFlexGrid1->textMatrix(row, kColName);
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"), QStringLiteral("删除确认"),
+                                 ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        MSFlexGrid1_RowColChange();
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    try {
+        if (db_) customers::DeletePartner(*db_, id);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    MSFlexGrid1->hide();
+    requery();  // panel 2 keeps the count of the last query
+    MSFlexGrid1->show();
+    StayOnRow(MSFlexGrid1, std::min(row, listed_));
+    if (listed_ > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed_));
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm客户管理::SmartNetXpButton打印_Click() {
+    SaveWidth();
+    customers::LastListFilter = filter();
+    OpenWindow(QStringLiteral("Frm客户管理打印"), QStringLiteral("客户管理打印"));
+    MSFlexGrid1->setFocus();
+}
+
+void Frm客户管理::SmartNetXpButton设置_Click() {
+    try {
+        SaveCustomerWidth();  // as last loaded or saved, not as the grid stands now
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    DataChanged = false;
+    OpenWindow(QStringLiteral("Frm客户管理项目选择"), QStringLiteral("项目选择"));
+    if (DataChanged) {
+        SetShow();
+        Form_Resize();
+    }
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm客户管理::SmartNetXpButton组合搜索_Click() {
+    DataChanged = false;
+    OpenWindow(QStringLiteral("Frm客户组合查询"), QStringLiteral("组合查询"));
+    if (DataChanged) SetSQL();
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm客户管理::SmartNetXpButton联系人_Click() {
+    if (listed_ == 0) return;
+    CustId = std::int32_t(currentId());
+    OpenWindow(QStringLiteral("Frm客户管理联系人编辑"), QStringLiteral("联系人编辑"));
+    MSFlexGrid1->setFocus();
+}
+
+void Frm客户管理::SmartNetXpButton退出_Click() {
+    SaveWidth();
+    SetCustStateInt(QString::fromUtf8(kTypeKey), std::int16_t(TreeView性质->selectedIndex()));
+    SetCustStateInt(QString::fromUtf8(kTradeKey), std::int16_t(TreeView行业->selectedIndex()));
+    hide();
+    accept();
+}
+
+void Frm客户管理::remember(QWidget* field) {
+    entered_ = fieldText(field);
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
+}
+
+void Frm客户管理::restore(QWidget* field) {
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(entered_);
+    else if (auto* c = dynamic_cast<ui::DataCombo*>(field)) c->setText(entered_);
+    focusField(field);
+    remember(field);
+}
+
+void Frm客户管理::Form_Resize() {
+    if (laying_) return;
+    laying_ = true;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+        ui::PixelsToTwipsX(width()) < kMinWidth)
+        resize(ui::TwipsToPixelsX(kMinWidth), height());
+    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
+    Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 450)), Frame1->height());
+    Frame3->resize(ui::TwipsToPixelsX(std::max(0, W - 450)), Frame3->height());
+    const int gh = std::max(0, H - kGridTop - 1000);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(kTreeWidth + 160, kGridTop, std::max(0, W - kTreeWidth - 600), gh));
+    const int th = std::max(0, gh / 2 - 100);
+    TreeView性质->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, th));
+    TreeView行业->setGeometry(ui::TwipsRect(60, kGridTop + th + 200, kTreeWidth, th));
+    // Both trees back on their remembered nodes; a number naming no node leaves the tree as it is.
+    TreeView性质->selectIndex(GetCustStateInt(QString::fromUtf8(kTypeKey)));
+    TreeView行业->selectIndex(GetCustStateInt(QString::fromUtf8(kTradeKey)));
+    for (ui::TreeView* t : {TreeView性质, TreeView行业})
+        if (t->selectedIndex() == 0) t->selectIndex(1);
+    SetSQL();
+    laying_ = false;
+}
+
+void Frm客户管理::Form_DblClick() {
+    SaveWidth();
+    SetShow();
+    Form_Resize();
+}
+
+void Frm客户管理::mouseDoubleClickEvent(QMouseEvent* e) {
+    ui::Window::mouseDoubleClickEvent(e);
+    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
+}
+
+void Frm客户管理::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    if (isVisible()) Form_Resize();
+}
+
+void Frm客户管理::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    Form_Resize();
+}
