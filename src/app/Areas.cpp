@@ -30,6 +30,9 @@
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
 #include "goods/Frm商品分类编辑.h"
+#include "customers/Frm客户类型编辑.h"
+#include "customers/Frm客户类型选择.h"
+#include "customers/Frm客户编辑.h"
 #include "goods/Frm库存编辑.h"
 #include "goods/Frm汽配库存.h"
 #include "goods/Frm选择库存名称.h"
@@ -71,6 +74,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm选择客户名称", [] { Frm选择客户名称::Run(); });
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
+    RegisterWindow("Frm客户类型编辑", [] { Frm客户类型编辑::Run(); });
+    RegisterWindow("Frm客户类型选择", [] { Frm客户类型选择::Run(); });
+    RegisterWindow("Frm客户编辑", [] { Frm客户编辑::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });
     RegisterWindow("Frm内部帐务摘要编辑", [] { Frm内部帐务摘要编辑::Run(); });
