@@ -30,6 +30,7 @@
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
 #include "goods/Frm商品分类编辑.h"
+#include "goods/Frm商品分类选择.h"
 #include "customers/Frm客户类型编辑.h"
 #include "customers/Frm客户类型选择.h"
 #include "customers/Frm客户编辑.h"
@@ -133,4 +134,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm选择库存名称", [] { Frm选择库存名称::Run(); });
     RegisterWindow("Frm汽配库存", [] { Frm汽配库存::Run(); });
     RegisterWindow("Frm商品分类编辑", [] { Frm商品分类编辑::Run(); });
+    RegisterWindow("Frm商品分类选择", [] { Frm商品分类选择::Run(); });
 }

@@ -2,27 +2,16 @@
 // The customer type picker: the type tree in stored order; 确认 hands back the
 // chosen type's name and key (CustTypeName, CustTypeCode) with DataChanged
 // set, 取消 hands back two empty texts with DataChanged cleared.
-#include "platform/ui/Controls.h"
-#include "platform/ui/Window.h"
+#include "common/CodeTreePicker.h"
 
-#include <QFrame>
-
-class Frm客户类型选择 : public ui::Window {
+class Frm客户类型选择 : public CodeTreePicker {
 public:
     Frm客户类型选择();
     static void Run();  // load, show modally, unload
 
-    void Form_Load();
-    void SetShow();
-    void SetColor();
-    void SmartNetXpButton确认_Click();
-    void SmartNetXpButton取消_Click();
-
-    ui::TreeView* TreeView1;
-    QFrame* Frame2;
-    ui::XpButton *SmartNetXpButton确认, *SmartNetXpButton取消;
-
 protected:
-    void onEscape() override { SmartNetXpButton取消_Click(); }
+    std::vector<codetree::Node> pickerRows() override;
+    void picked(const QString& name, const QString& key) override;
+    void cancelled() override;
     void showEvent(QShowEvent* e) override;
 };

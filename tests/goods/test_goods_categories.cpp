@@ -3,6 +3,11 @@
 #include "common/CodeTree.h"
 #include "common/DbFiles.h"
 #include "goods/Frm商品分类编辑.h"
+#include "goods/Frm商品分类选择.h"
+#include "common/SharedVars.h"
+#include "common/Windows.h"
+#include "app/Areas.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QLineEdit>
@@ -140,6 +145,42 @@ TEST_F(CategoryEditorTest, AnOlderCarMdbGainsTheTableWithItsFirstRow) {
     c.reset();
     EnsureProgramFolder();
     EXPECT_EQ(stored(), ">C1=所有商品");
+}
+
+// ---- the category picker of the item editor
+
+TEST_F(CategoryEditorTest, ThePickerHandsBackAnyConfirmedNodeAndEmptyTextsOnCancel) {
+    tree({"C1", "C1-0001", "C2"});
+    RegisterAreaWindows();
+    struct Case {
+        QString selected;
+        bool confirm;
+        QString name, key;
+    } cases[] = {
+        {"C1-0001", true, "nC1-0001", "C1-0001"},
+        {"C1", true, "nC1", "C1"},  // the first node, and one with children
+        {"C2", false, "", ""},
+        {"", true, "", ""},  // nothing chosen: 确认 keeps the picker open, Esc then cancels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.toStdString());
+        PickedCatName = "旧";
+        PickedCatCode = "旧";
+        bool shown = false;
+        ui::OnModal("Frm商品分类选择", [&](QDialog* d) {
+            shown = true;
+            auto& p = *static_cast<Frm商品分类选择*>(d);
+            EXPECT_EQ(p.windowTitle(), "商品分类选择");
+            EXPECT_EQ(p.TreeView1->topLevelItemCount(), 2);
+            if (!c.selected.isEmpty()) p.TreeView1->selectKey(c.selected);
+            if (c.confirm) p.SmartNetXpButton确认_Click();
+            if (p.isVisible()) p.SmartNetXpButton取消_Click();
+        });
+        EXPECT_TRUE(OpenWindow("Frm商品分类选择", "商品分类选择"));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(PickedCatName, c.name);
+        EXPECT_EQ(PickedCatCode, c.key);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "common/CodeTreePicker.h"
+
+#include "common/ListEditing.h"
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Twips.h"
+
+CodeTreePicker::CodeTreePicker(const QString& className, const QString& caption) : ui::Window(className, caption) {
+    setFixedSize(ui::TwipsToPixelsX(6600), ui::TwipsToPixelsY(7200));
+    TreeView1 = new ui::TreeView("TreeView1", this);
+    TreeView1->setGeometry(ui::TwipsRect(120, 120, 4275, 6360));
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(ui::TwipsRect(4515, 120, 1935, 6360));
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
+    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
+    SmartNetXpButton确认->setGeometry(ui::TwipsRect(240, 240, 1455, 420));
+    SmartNetXpButton取消->setGeometry(ui::TwipsRect(240, 900, 1455, 420));
+    statusBar()->setObjectName("StatusBar1");
+    setFieldKey(TreeView1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+}
+
+void CodeTreePicker::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    SetColor();
+    SetShow();
+}
+
+void CodeTreePicker::SetColor() {
+    ui::SetBackColor(Frame2, MenuColor);
+    SmartNetXpButton确认->setFaceColor(MenuColor);
+    SmartNetXpButton取消->setFaceColor(MenuColor);
+}
+
+void CodeTreePicker::SetShow() {
+    TreeView1->clearNodes();
+    try {
+        codetree::FillTree(TreeView1, pickerRows(), 300);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void CodeTreePicker::SmartNetXpButton确认_Click() {
+    const QTreeWidgetItem* item = TreeView1->node(TreeView1->selectedKey());
+    if (!item) return;  // nothing chosen: the picker stays open
+    picked(item->text(0), TreeView1->keyOf(item));
+    hide();
+    accept();
+}
+
+void CodeTreePicker::SmartNetXpButton取消_Click() {
+    cancelled();
+    hide();
+    reject();
+}
