@@ -25,7 +25,10 @@
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
+#include "goods/Frm商品分类编辑.h"
 #include "goods/Frm库存编辑.h"
+#include "goods/Frm汽配库存.h"
+#include "goods/Frm选择库存名称.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
 #include "members/Frm会员编辑.h"
@@ -109,4 +112,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
     RegisterWindow("Frm收银菜单统计", [] { Frm收银菜单统计::Run(); });
     RegisterWindow("Frm收银菜单分类统计", [] { Frm收银菜单分类统计::Run(); });
+    RegisterWindow("Frm选择库存名称", [] { Frm选择库存名称::Run(); });
+    RegisterWindow("Frm汽配库存", [] { Frm汽配库存::Run(); });
+    RegisterWindow("Frm商品分类编辑", [] { Frm商品分类编辑::Run(); });
 }
