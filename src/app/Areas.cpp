@@ -29,6 +29,7 @@
 #include "goods/Frm库存编辑.h"
 #include "goods/Frm汽配库存.h"
 #include "goods/Frm选择库存名称.h"
+#include "goods/Frm库存查询.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
 #include "members/Frm会员编辑.h"
@@ -61,6 +62,7 @@
 void RegisterAreaWindows() {
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
+    RegisterWindow("Frm库存查询", [] { Frm库存查询::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });
     RegisterWindow("Frm内部帐务摘要编辑", [] { Frm内部帐务摘要编辑::Run(); });
