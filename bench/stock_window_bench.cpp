@@ -10,6 +10,7 @@
 #include "platform/ui/TestMode.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -105,17 +106,18 @@ int bareRows(sqlite3* db, const QString& sql, const db::Params& params) {
     return rows;
 }
 
-// The list's own statements: its count and its first page.
+// The list's own statements: its first page and, when that is full, its count.
 void bareList(sqlite3* db, const goods::StockFilter& f) {
     const goods::ItemFilter w = f.itemFilter();
-    bareRows(db, "SELECT count(*) FROM 库存表" + w.whereClause(), w.values);
     db::Params page = w.values;
     page.push_back(200);
     page.push_back(0);
-    bareRows(db,
-             "SELECT 编码, 型号, 名称, 规格, 品牌, 产地, 车型, 数量, 单位, 代码, 颜色, 仓库, Format(成本,'####0.#0') AS 平均价格, "
-             "分类, 下限, 上限, 库位, 编号, 分类代码 FROM 库存表" + w.whereClause() + w.orderClause() + " LIMIT ? OFFSET ?",
-             page);
+    const int rows = bareRows(
+        db,
+        "SELECT 编码, 型号, 名称, 规格, 品牌, 产地, 车型, 数量, 单位, 代码, 颜色, 仓库, Format(成本,'####0.#0') AS 平均价格, "
+        "分类, 下限, 上限, 库位, 编号, 分类代码 FROM 库存表" + w.whereClause() + w.orderClause() + " LIMIT ? OFFSET ?",
+        page);
+    if (rows == 200) bareRows(db, "SELECT count(*) FROM 库存表" + w.whereClause(), w.values);
 }
 
 template <typename F>
@@ -222,7 +224,7 @@ int main(int argc, char** argv) {
         int n = 0;
         const double ours = medianOf(3, [&] { n = goods::RegenerateCodes({}); });
         if (n != kItems * kWarehouses) std::fprintf(stderr, "codes regenerated for %d rows\n", n);
-        // The same statements bare: the listed rows, each name's characters looked up, each row written.
+        // The same statements bare: the listed rows, each character looked up once, each row written.
         const QString localPath = LocalDbPath();
         const double bareMs = medianOf(3, [&] {
             sqlite3* dict = nullptr;
@@ -231,16 +233,23 @@ int main(int argc, char** argv) {
                 sqlite3_stmt* rows = prepared(bare, "SELECT 编号, 名称 FROM 库存表 WHERE 数量>=0 ORDER BY 编号", {});
                 sqlite3_stmt* look = prepared(dict, "SELECT 拼音 FROM 字典 WHERE 字 = ? ORDER BY rowid LIMIT 1", {});
                 sqlite3_stmt* write = prepared(bare, "UPDATE 库存表 SET 代码=? WHERE 编号=?", {});
+                QHash<QChar, QString> seen;
                 while (sqlite3_step(rows) == SQLITE_ROW) {
                     const qint64 id = sqlite3_column_int64(rows, 0);
                     const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
                     QString code;
                     for (QChar c : name.left(goods::kRegeneratedCharacters)) {
                         if (c.unicode() < 0x80) continue;
-                        const QByteArray b = QString(c).toUtf8();
-                        sqlite3_bind_text(look, 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-                        if (sqlite3_step(look) == SQLITE_ROW) code += QChar(sqlite3_column_text(look, 0)[0]);
-                        sqlite3_reset(look);
+                        auto it = seen.find(c);
+                        if (it == seen.end()) {
+                            const QByteArray b = QString(c).toUtf8();
+                            sqlite3_bind_text(look, 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+                            QString letter;
+                            if (sqlite3_step(look) == SQLITE_ROW) letter = QChar(sqlite3_column_text(look, 0)[0]);
+                            sqlite3_reset(look);
+                            it = seen.insert(c, letter);
+                        }
+                        code += *it;
                     }
                     const QByteArray cb = code.left(4).toUtf8();
                     sqlite3_bind_text(write, 1, cb.constData(), cb.size(), SQLITE_TRANSIENT);

@@ -319,19 +319,30 @@ goods::StockFilter Frm库存查询::filter() const {
 bool Frm库存查询::readList(const goods::StockFilter& f) {
     if (!car_) car_ = db::Connection::open(CarDbPath());
     const goods::ItemFilter where = f.itemFilter();
-    const QString head = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM 库存表");
-    // A bad column list fails here, before the count.
-    car_->query(head + where.whereClause() + QStringLiteral(" LIMIT 0"), where.values);
-    const int count = car_->scalar(QStringLiteral("SELECT count(*) FROM 库存表") + where.whereClause(), where.values).toInt();
-    const QString page = head + where.whereClause() + where.orderClause() + QStringLiteral(" LIMIT ? OFFSET ?");
+    const QString page = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM 库存表") + where.whereClause() +
+                         where.orderClause() + QStringLiteral(" LIMIT ? OFFSET ?");
     auto c = car_;
-    count_ = count;
-    listed_ = f;
-    MSFlexGrid1->bindPaged(listColumns(), count, kPageRows, [c, page, values = where.values](int p) {
+    auto fetch = [c, page, values = where.values](int p) {
         db::Params bound = values;
         bound.push_back(kPageRows);
         bound.push_back(qint64(p) * kPageRows);
         return c->query(page, bound).rows;
+    };
+    // The first page read at once (a bad column list fails here); only a full one needs the count.
+    std::vector<std::vector<QVariant>> first = fetch(0);
+    int count = int(first.size());
+    if (count == kPageRows)
+        count = c->scalar(QStringLiteral("SELECT count(*) FROM 库存表") + where.whereClause(), where.values).toInt();
+    count_ = count;
+    listed_ = f;
+    auto pending = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(first));
+    MSFlexGrid1->bindPaged(listColumns(), count, kPageRows, [fetch, pending](int p) {
+        if (p == 0 && !pending->empty()) {
+            std::vector<std::vector<QVariant>> rows;
+            rows.swap(*pending);
+            return rows;
+        }
+        return fetch(p);
     });
     goods::ListWhere = where;
     goods::StockListWhere = f;
