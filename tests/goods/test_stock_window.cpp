@@ -447,3 +447,40 @@ TEST_F(StockWindowTest, RegeneratingCodesShowsEachRowAndTheListAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockWindowTest, TheEditorKeepsThePlaceWithoutAChangeAndFindsItsLastRowAfterOne) {
+    {
+        auto c = car();
+        db::Transaction t(*c);
+        for (int i = 0; i < 450; ++i)
+            c->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES (?, ?, '总仓')", {QStringLiteral("%1").arg(1000 + i), "货"});
+        t.commit();
+    }
+    Frm库存查询& w = open();
+    ASSERT_EQ(w.listed(), 450);
+    EXPECT_EQ(w.statusBar()->panelText(2), "450");
+    w.MSFlexGrid1->setRow(300);
+    w.MSFlexGrid1->setTopRow(290);
+    const qint64 at300 = w.currentId();
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(300, 1), "1299");  // grid row n is record n, past the first page
+    w.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(editedId_, at300);
+    EXPECT_EQ(editedList_, 450u);
+    EXPECT_EQ(StockCode, "1299");
+    EXPECT_EQ(w.MSFlexGrid1->row(), 300);
+    EXPECT_EQ(w.MSFlexGrid1->topRow(), 290);
+
+    // The editor walked to another row and saved: the list is read again and shows that row.
+    changeInEditor_ = true;
+    RegisterWindow("Frm库存编辑", [this] {
+        StockId = std::int32_t(car()->scalar("SELECT 编号 FROM 库存表 WHERE 编码='1420'").toLongLong());
+        StockChanged = changeInEditor_;
+    });
+    w.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(w.MSFlexGrid1->row(), 421);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(w.MSFlexGrid1->row(), 1), "1420");
+}
+
+}  // namespace
