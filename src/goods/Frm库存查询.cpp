@@ -441,15 +441,19 @@ void Frm库存查询::selectListed(int position, int top) {
     MSFlexGrid1->setTopRow(std::clamp(top, 1, count_));
 }
 
-void Frm库存查询::editRow(bool fromAdd) {
-    if (count_ == 0) return;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    StockCode = MSFlexGrid1->textMatrix(row, kColCode);
-    StockId = std::int32_t(currentId());
+void Frm库存查询::openEditor(qint64 id, const QString& code) {
+    StockCode = code;
+    StockId = std::int32_t(id);
     StockChanged = false;
     goods::ListWhere = listed_.itemFilter();
     OpenWindow(QStringLiteral("Frm库存编辑"), QStringLiteral("库存编辑"));
-    if (StockChanged || fromAdd) {
+}
+
+void Frm库存查询::editRow() {
+    if (count_ == 0) return;
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    openEditor(currentId(), MSFlexGrid1->textMatrix(row, kColCode));
+    if (StockChanged) {
         refresh();
         const int pos = positionOf(StockId);
         const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(1));
@@ -464,7 +468,7 @@ void Frm库存查询::editRow(bool fromAdd) {
     MSFlexGrid1->setFocus();
 }
 
-void Frm库存查询::SmartNetXpButton编辑_Click() { editRow(false); }
+void Frm库存查询::SmartNetXpButton编辑_Click() { editRow(); }
 
 void Frm库存查询::SmartNetXpButton添加_Click() {
     const goods::StockFilter f = filter();
@@ -479,22 +483,19 @@ void Frm库存查询::SmartNetXpButton添加_Click() {
     }
     refresh();
     const int pos = positionOf(added.id);
+    if (pos < 0) {
+        // Another workstation's change keeps it off the list: the editor opens on it all the same.
+        openEditor(added.id, added.code);
+        if (StockChanged) refresh();
+        SetCurRow();
+        MSFlexGrid1->setFocus();
+        return;
+    }
     const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(1));
     const int visible = ui::PixelsToTwipsY(MSFlexGrid1->height()) / rowH;
     selectListed(pos, std::max(1, pos - visible));
     SetCurRow();
-    // The editor opens on the new row even when another workstation's change keeps it off the list.
-    if (pos < 0) {
-        StockId = std::int32_t(added.id);
-        StockCode = added.code;
-        StockChanged = false;
-        goods::ListWhere = listed_.itemFilter();
-        OpenWindow(QStringLiteral("Frm库存编辑"), QStringLiteral("库存编辑"));
-        refresh();
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    editRow(true);
+    editRow();
 }
 
 void Frm库存查询::SmartNetXpButton删除_Click() {

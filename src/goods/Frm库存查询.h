@@ -81,7 +81,8 @@ private:
     void refresh();                              // the list read again with its grid hidden, counted
     int positionOf(qint64 id) const;             // 0-based place in the current list; -1 when not listed
     void selectListed(int position, int top);    // grid row position + 1, that top row
-    void editRow(bool fromAdd);
+    void openEditor(qint64 id, const QString& code);  // the item editor on that row of the list
+    void editRow();                                   // the editor on the selected row, then the place again
     void afterBulk();                            // the list, count and current row again, grid focused
 
     std::shared_ptr<db::Connection> car_;
