@@ -484,3 +484,34 @@ TEST_F(StockWindowTest, TheEditorKeepsThePlaceWithoutAChangeAndFindsItsLastRowAf
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockWindowTest, TheListFollowsTheTreesArrowsAndEnterOnANodeWithChildrenDoesNothing) {
+    stockRow("A", "甲", "总仓", 0, "C1-0001");
+    stockRow("B", "乙", "总仓", 0, "C1-0001-0001");
+    stockRow("C", "丙", "总仓", 0, "C1-0002");
+    Frm库存查询& w = open();
+    w.TreeView1->setFocus();
+    w.TreeView1->selectKey("C1-0001-0001");
+    press(w.TreeView1, Qt::Key_Return);  // a node without children lists at once
+    EXPECT_EQ(listedCodes(), (QStringList{"B"}));
+    w.TreeView1->setFocus();
+    w.TreeView1->selectKey("C1-0001");
+    press(w.TreeView1, Qt::Key_Return);  // children: nothing
+    EXPECT_EQ(listedCodes(), (QStringList{"B"}));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier), up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    w.TreeView1->setCurrentItem(w.TreeView1->node("C1-0001"));
+    QApplication::sendEvent(w.TreeView1, &down);
+    QApplication::sendEvent(w.TreeView1, &up);
+    EXPECT_EQ(w.TreeView1->selectedKey(), "C1-0001-0001");
+    EXPECT_EQ(listedCodes(), (QStringList{"B"}));
+    QKeyEvent down2(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier), up2(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w.TreeView1, &down2);
+    QApplication::sendEvent(w.TreeView1, &up2);
+    EXPECT_EQ(w.TreeView1->selectedKey(), "C1-0002");
+    EXPECT_EQ(listedCodes(), (QStringList{"C"}));
+    EXPECT_EQ(QApplication::focusWidget(), w.TreeView1);
+}
+
+}  // namespace
