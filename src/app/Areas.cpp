@@ -37,6 +37,7 @@
 #include "goods/Frm库存编辑.h"
 #include "goods/Frm汽配库存.h"
 #include "goods/Frm选择库存名称.h"
+#include "goods/Frm库存查询.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
 #include "members/Frm会员编辑.h"
@@ -78,6 +79,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm客户类型编辑", [] { Frm客户类型编辑::Run(); });
     RegisterWindow("Frm客户类型选择", [] { Frm客户类型选择::Run(); });
     RegisterWindow("Frm客户编辑", [] { Frm客户编辑::Run(); });
+    RegisterWindow("Frm库存查询", [] { Frm库存查询::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });
     RegisterWindow("Frm内部帐务摘要编辑", [] { Frm内部帐务摘要编辑::Run(); });
