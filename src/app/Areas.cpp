@@ -25,7 +25,10 @@
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
+#include "goods/Frm库存价格管理.h"
+#include "goods/Frm库存查询单独.h"
 #include "goods/Frm库存编辑.h"
+#include "goods/Frm项目名称编辑.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
 #include "members/Frm会员编辑.h"
@@ -58,6 +61,9 @@
 void RegisterAreaWindows() {
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
+    RegisterWindow("Frm库存查询单独", [] { Frm库存查询单独::Run(); });
+    RegisterWindow("Frm库存价格管理", [] { Frm库存价格管理::Run(); });
+    RegisterWindow("Frm项目名称编辑", [] { Frm项目名称编辑::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });
     RegisterWindow("Frm内部帐务摘要编辑", [] { Frm内部帐务摘要编辑::Run(); });
