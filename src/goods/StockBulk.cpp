@@ -1,0 +1,73 @@
+#include "goods/StockBulk.h"
+
+#include "common/Counters.h"
+#include "common/Paths.h"
+#include "platform/db/Database.h"
+#include "setup/Pinyin.h"
+
+namespace goods {
+
+AddedItem AddListedItem(const StockFilter& list, const QString& categoryName, const QString& defaultWarehouse) {
+    // Taken in a step of its own, as every writer takes it: a row that then fails leaves a gap.
+    const QString number = ReserveDocNo(QStringLiteral("库存商品编号"));
+    ItemColumns columns{{QStringLiteral("编码"), list.code.isEmpty() ? number : list.code}};
+    if (!list.categoryKey.isEmpty()) {
+        columns.emplace_back(QStringLiteral("分类"), categoryName);
+        columns.emplace_back(QStringLiteral("分类代码"), list.categoryKey);
+    }
+    columns.emplace_back(QStringLiteral("仓库"), list.warehouse.isEmpty() ? defaultWarehouse : list.warehouse);
+    if (!list.abbr.isEmpty()) columns.emplace_back(QStringLiteral("代码"), list.abbr);
+    if (!list.name.isEmpty()) columns.emplace_back(QStringLiteral("名称"), list.name);
+    if (!list.model.isEmpty()) columns.emplace_back(QStringLiteral("型号"), list.model);
+    db::UnitOfWork u(CarDbPath());
+    const AddedItem added = AddItem(u.db(), columns);
+    u.commit();
+    return added;
+}
+
+int DeleteWarehouseRows(const QString& warehouse) {
+    db::UnitOfWork u(CarDbPath());
+    u.db().exec(QStringLiteral("DELETE FROM 库存表 WHERE 仓库=?"), {warehouse.trimmed()});
+    const int n = u.db().changes();
+    u.commit();
+    return n;
+}
+
+int ZeroAllStockFigures() {
+    db::UnitOfWork u(CarDbPath());
+    u.db().exec(QStringLiteral("UPDATE 库存表 SET 数量=0, 金额=0, 成本=0, 另售价=0, 批发价=0, 代理价=0, 实际数量=0, "
+                               "盘盈数=0, 盘盈额=0, 上期结余=0, 盘存日期=NULL"));
+    const int n = u.db().changes();
+    u.commit();
+    return n;
+}
+
+int ZeroListedLimits(const StockFilter& listed) {
+    const ItemFilter f = listed.itemFilter();
+    db::UnitOfWork u(CarDbPath());
+    u.db().exec(QStringLiteral("UPDATE 库存表 SET 上限=0, 下限=0") + f.whereClause(), f.values);
+    const int n = u.db().changes();
+    u.commit();
+    return n;
+}
+
+int RegenerateCodes(const StockFilter& listed, const std::function<void(const CodeChange&, int n)>& progress) {
+    const ItemFilter f = listed.itemFilter();
+    // The dictionary learns new characters in the same unit, so a failure takes those back too.
+    db::UnitOfWork u(LocalDbPath(), {{QStringLiteral("car"), CarDbPath()}});
+    db::Connection& c = u.db();
+    const db::Rows rows =
+        c.query(QStringLiteral("SELECT 编号, 名称 FROM car.库存表") + f.whereClause() + f.orderClause(), f.values);
+    int n = 0;
+    for (const auto& r : rows.rows) {
+        CodeChange change{r[0].toLongLong(), r[1].toString(), {}};
+        change.code = PinyinAbbreviation(change.name, c, kRegeneratedCharacters);
+        SaveItem(c, change.id, {{QStringLiteral("代码"), change.code}}, QStringLiteral("car"));
+        ++n;
+        if (progress) progress(change, n);
+    }
+    u.commit();
+    return n;
+}
+
+}  // namespace goods
