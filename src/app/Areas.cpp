@@ -27,6 +27,7 @@
 #include "frontdesk/frm点菜备注.h"
 #include "goods/Frm库存价格管理.h"
 #include "goods/Frm库存查询单独.h"
+#include "goods/Frm库存查询打印.h"
 #include "goods/Frm库存编辑.h"
 #include "goods/Frm项目名称编辑.h"
 #include "members/Frm会员统计.h"
@@ -62,6 +63,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm员工档案管理", [] { Frm员工档案管理::Run(); });
     RegisterWindow("Frm库存编辑", [] { Frm库存编辑::Run(); });
     RegisterWindow("Frm库存查询单独", [] { Frm库存查询单独::Run(); });
+    RegisterWindow("Frm库存查询打印", [] { Frm库存查询打印::Run(); });
     RegisterWindow("Frm库存价格管理", [] { Frm库存价格管理::Run(); });
     RegisterWindow("Frm项目名称编辑", [] { Frm项目名称编辑::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });

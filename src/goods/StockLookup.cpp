@@ -1,6 +1,7 @@
 #include "goods/StockLookup.h"
 
 #include "common/CodeTree.h"
+#include "goods/StockFilter.h"
 
 #include <QStringList>
 
@@ -12,15 +13,15 @@ LookupStatement LookupSql(const LookupFilter& f) {
     QStringList where{QStringLiteral("数量 > 0")};
     if (!f.codePrefix.isEmpty()) {
         where << QStringLiteral("编码 GLOB ?");
-        s.values.push_back(db::JetLikeToGlob(f.codePrefix + u'*'));
+        s.values.push_back(BeginsWithGlob(f.codePrefix));
     }
     if (!f.abbrPrefix.isEmpty()) {
         where << QStringLiteral("代码 GLOB ?");
-        s.values.push_back(db::JetLikeToGlob(f.abbrPrefix + u'*'));
+        s.values.push_back(BeginsWithGlob(f.abbrPrefix));
     }
     if (!f.nameContains.isEmpty()) {
         where << QStringLiteral("名称 GLOB ?");
-        s.values.push_back(db::JetLikeToGlob(u'*' + f.nameContains + u'*'));
+        s.values.push_back(ContainsGlob(f.nameContains));
     }
     if (!f.categoryKey.isEmpty()) {
         const codetree::SubtreeCondition sub = codetree::SubtreeWhere(QStringLiteral("分类代码"), f.categoryKey);

@@ -23,7 +23,8 @@ enum Col { 编码, 型号, 名称, 规格, 代码, 个数, 单位, 另售价, �
 }
 
 // The where part ("WHERE ..." with its values) and the statement of the lines.
-// Typed "*" and "?" keep their pattern meaning; every other character stands for itself.
+// Typed "*" and "?" keep their pattern meaning; every other character stands for itself
+// (as in the stock window's filter).
 struct LookupStatement {
     QString sql;
     db::Params values;

@@ -8,6 +8,8 @@
 #include "common/Windows.h"
 #include "goods/Frm库存价格管理.h"
 #include "goods/Frm库存查询单独.h"
+#include "goods/Frm库存查询打印.h"
+#include "common/dialogs/Frm常用数据打印宽度.h"
 #include "goods/Frm项目名称编辑.h"
 #include "goods/StockLookup.h"
 #include "goods/StockPrices.h"
@@ -81,6 +83,8 @@ protected:
         CurEmployeeId = 0;
         QtyChars = MoneyChars = 0;
         Decimals = 0;
+        ShopName.clear();
+        goods::StockListWhere = {};
         WindowTest::TearDown();
     }
 };
@@ -437,6 +441,70 @@ TEST_F(StockMiscTest, CostColumnWithThePurchasingRightShowsTheFormattedCost) {
     EXPECT_GT(w.MSFlexGrid1->colWidthTwips(9), 0);
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 9), "12.5");
     EXPECT_FALSE(w.Text4->isVisible());  // no 汽配销售: no price fields
+}
+
+// ---- stock list printout
+
+// The table rows of the printout's first page: the texts after the header, heading and footer.
+QStringList pageTexts(const Frm库存查询打印& w) { return w.document().textsOnPage(1); }
+
+TEST_F(StockMiscTest, PrintoutHasOneRowPerWarehouseInTheListsOrderUnderTheBusinessName) {
+    stock({"A1", "可乐", "甲", 5});
+    stock({"A1", "可乐", "乙", 0});
+    stock({"A1", "可乐", "丙", -2});
+    stock({"B1", "雪碧", "甲", 1});
+    goods::StockListWhere.code = "A";
+    goods::StockListWhere.sort = goods::SortEntry;
+    Frm库存查询打印 w;
+    w.Form_Load();
+    ASSERT_TRUE(w.drawn());
+    const QStringList t = pageTexts(w);
+    EXPECT_EQ(t.count("库存表"), 1);
+    EXPECT_TRUE(t.contains("甲") && t.contains("乙"));
+    EXPECT_FALSE(t.contains("丙"));   // a negative quantity is never listed
+    EXPECT_FALSE(t.contains("雪碧"));
+    EXPECT_FALSE(t.contains("价格"));  // no 汽配采购: eleven columns
+    EXPECT_LT(t.indexOf("甲"), t.indexOf("乙"));
+    EXPECT_TRUE(t.contains("第1页"));
+
+    ShopName = "翎岫";
+    w.ShowImage();
+    EXPECT_TRUE(pageTexts(w).contains("翎岫库存表"));
+}
+
+TEST_F(StockMiscTest, PrintoutCarriesTheFormattedCostWithThePurchasingRightAndHidesZeroWidthColumns) {
+    auto c = car();
+    c->exec("INSERT INTO 员工档案 (姓名, 汽配采购) VALUES ('甲', 1)");
+    CurEmployeeId = std::int32_t(c->lastInsertId());
+    stock({"A1", "可乐", "甲", 5, 2.456});
+    car()->exec("UPDATE 库存表 SET 车型='轿车'");
+    Decimals = 2;
+    Frm库存查询打印 w;
+    w.Form_Load();
+    ASSERT_TRUE(w.drawn());
+    QStringList t = pageTexts(w);
+    EXPECT_TRUE(t.contains("价格"));
+    EXPECT_TRUE(t.contains("2.46"));
+    EXPECT_FALSE(t.contains("轿车"));  // 车型 has width 0
+    EXPECT_TRUE(t.contains("可乐"));
+
+    // The layout changed in its dialog redraws at once; 名称 at width 0 no longer prints.
+    ui::OnModal("Frm常用数据打印宽度", [](QDialog* d) {
+        auto* dlg = dynamic_cast<Frm常用数据打印宽度*>(d);
+        dlg->box("名称")->setText("0");
+        dlg->SmartNetXpButton确认_Click();
+    });
+    w.SmartNetXpButton设置宽度_Click();
+    EXPECT_FALSE(pageTexts(w).contains("可乐"));
+}
+
+TEST_F(StockMiscTest, AnEmptySelectionDrawsNothing) {
+    stock({"A1", "可乐", "甲", 5});
+    goods::StockListWhere.warehouse = "乙";
+    Frm库存查询打印 w;
+    w.Form_Load();
+    EXPECT_FALSE(w.drawn());
+    EXPECT_TRUE(w.document().isEmpty());
 }
 
 }  // namespace
