@@ -264,11 +264,6 @@ bool Frm库存查询单独::runQuery(const goods::LookupFilter& f) {
         auto c = db::Connection::open(CarDbPath());
         rows_ = goods::LookupLines(*c, f);
         names = rows_.columns;
-        // 库存均价 as the decimals setting shows amounts; an empty cost stays empty.
-        for (auto& r : rows_.rows) {
-            QVariant& cost = r[goods::lookup::库存均价];
-            if (!cost.isNull()) cost = FormatAmount(cost.toDouble());
-        }
     } catch (const std::exception&) {
         rows_ = db::Rows{};
         ok = false;
@@ -276,12 +271,18 @@ bool Frm库存查询单独::runQuery(const goods::LookupFilter& f) {
     if (names.isEmpty())
         names = QStringList{"编码", "型号", "名称", "规格", "代码", "个数", "单位", "另售价", "库存均价", "分类", "库位",
                             "批发价", "代理价"};
-    MSFlexGrid1->bindPaged(names, listed(), kPageSize, [this](int page) {
-        const std::size_t from = std::size_t(page) * kPageSize;
+    MSFlexGrid1->bindPaged(names, listed(), kPageSize, [this](int p) {
+        const std::size_t from = std::size_t(p) * kPageSize;
         const std::size_t to = std::min(rows_.rows.size(), from + kPageSize);
         if (from >= to) return std::vector<std::vector<QVariant>>{};
-        return std::vector<std::vector<QVariant>>(rows_.rows.begin() + std::ptrdiff_t(from),
-                                                  rows_.rows.begin() + std::ptrdiff_t(to));
+        std::vector<std::vector<QVariant>> page(rows_.rows.begin() + std::ptrdiff_t(from),
+                                                rows_.rows.begin() + std::ptrdiff_t(to));
+        // 库存均价 as the decimals setting shows amounts, a page at a time; an empty cost stays empty.
+        for (auto& r : page) {
+            QVariant& cost = r[goods::lookup::库存均价];
+            if (!cost.isNull()) cost = FormatAmount(cost.toDouble());
+        }
+        return page;
     });
     return ok;
 }
