@@ -14,6 +14,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QSignalBlocker>
@@ -140,6 +141,10 @@ Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单�
     setHelpLine(Text3, QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口     F3:上一项"));
     setHelpLine(MSFlexGrid1, QStringLiteral("F1:帮助     F3:切换到分类选择     回车:切换到查询窗口     空格:库存分布"));
     setHelpLine(TreeView1, QStringLiteral("F1:帮助     F3:切换窗口 "));
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QLineEdit* f : {Text1, Text2, Text3})
+            if (now == f) f->selectAll();
+    });
     QObject::connect(Text2, &QLineEdit::textChanged, this, [this] { SmartNetXpButton查询_ClickTool(); });
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
@@ -455,6 +460,14 @@ void Frm库存查询单独::Form_Resize() {
 void Frm库存查询单独::resizeEvent(QResizeEvent* e) {
     ui::Window::resizeEvent(e);
     if (isVisible()) Form_Resize();
+}
+
+void Frm库存查询单独::mouseDoubleClickEvent(QMouseEvent* e) {
+    ui::Window::mouseDoubleClickEvent(e);
+    // On the window's background: the widths kept, then applied and laid out afresh.
+    SaveWidth();
+    SetShow();
+    Form_Resize();
 }
 
 void Frm库存查询单独::showEvent(QShowEvent* e) {

@@ -62,6 +62,7 @@ protected:
     void onEscape() override {}  // Esc leaves from the grid only
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void sortBy(goods::LookupSort s);

@@ -7,6 +7,7 @@
 #include "common/States.h"
 #include "common/Windows.h"
 #include "goods/Frm库存价格管理.h"
+#include "goods/Frm库存编辑.h"
 #include "goods/Frm库存查询单独.h"
 #include "goods/Frm库存查询打印.h"
 #include "common/dialogs/Frm常用数据打印宽度.h"
@@ -294,6 +295,8 @@ TEST_F(StockMiscTest, RenamedCaptionIsSavedInPlaceAndReachesTheLookupAfter返回
     look.Form_Load();
     EXPECT_EQ(look.Label1->text(), "货号");
     EXPECT_EQ(look.MSFlexGrid1->textMatrix(0, 1), "货号");
+    Frm库存编辑 editor;
+    EXPECT_EQ(editor.Label编码->text(), "货号");
 }
 
 TEST_F(StockMiscTest, EscInTheCaptionDiscardsTheTypedTextAndAHiddenRowKeepsItsCaption) {
