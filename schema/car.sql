@@ -197,6 +197,16 @@ CREATE TABLE 库存表 (
     上期结余 DOUBLE DEFAULT 0
 );
 CREATE INDEX 库存表_编码仓库 ON 库存表 (编码, 仓库);
+-- The goods picker's item list groups by these columns: read in index order, without a sort.
+CREATE INDEX 库存表_商品 ON 库存表 (编码, 型号, 名称, 规格, 产地, 车型, 品牌, 分类, 颜色, 代码);
+
+-- Goods categories: a tree of keys (C1, C1-0001 ...); the first row in key order stands for all goods.
+CREATE TABLE 商品分类 (
+    父代号 TEXT COLLATE NOCASE,
+    代号 TEXT COLLATE NOCASE UNIQUE,
+    名称 TEXT COLLATE NOCASE
+);
+INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES ('', 'C1', '所有商品');
 
 -- Payment types: a hidden key, then the name. Settlement starts at 现金 and charges a card for 记帐.
 CREATE TABLE 付款方式 (

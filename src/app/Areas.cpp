@@ -25,10 +25,14 @@
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/frm点菜备注.h"
+#include "goods/Frm商品分类编辑.h"
 #include "goods/Frm库存价格管理.h"
+#include "goods/Frm库存查询.h"
 #include "goods/Frm库存查询单独.h"
 #include "goods/Frm库存查询打印.h"
 #include "goods/Frm库存编辑.h"
+#include "goods/Frm汽配库存.h"
+#include "goods/Frm选择库存名称.h"
 #include "goods/Frm项目名称编辑.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
@@ -66,6 +70,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存查询打印", [] { Frm库存查询打印::Run(); });
     RegisterWindow("Frm库存价格管理", [] { Frm库存价格管理::Run(); });
     RegisterWindow("Frm项目名称编辑", [] { Frm项目名称编辑::Run(); });
+    RegisterWindow("Frm库存查询", [] { Frm库存查询::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });
     RegisterWindow("Frm内部帐务摘要编辑", [] { Frm内部帐务摘要编辑::Run(); });
@@ -117,4 +122,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银营业统计", [] { Frm收银营业统计::Run(); });
     RegisterWindow("Frm收银菜单统计", [] { Frm收银菜单统计::Run(); });
     RegisterWindow("Frm收银菜单分类统计", [] { Frm收银菜单分类统计::Run(); });
+    RegisterWindow("Frm选择库存名称", [] { Frm选择库存名称::Run(); });
+    RegisterWindow("Frm汽配库存", [] { Frm汽配库存::Run(); });
+    RegisterWindow("Frm商品分类编辑", [] { Frm商品分类编辑::Run(); });
 }

@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "setup/Pinyin.h"
 
+#include <QHash>
+
 namespace goods {
 
 AddedItem AddListedItem(const StockFilter& list, const QString& categoryName, const QString& defaultWarehouse) {
@@ -51,6 +53,38 @@ int ZeroListedLimits(const StockFilter& listed) {
     return n;
 }
 
+namespace {
+
+// The abbreviation of a name by the pinyin rule, one character at a time: each
+// character is looked up once, and its later occurrences give what the
+// dictionary holds for it after that first look (an unknown character is learnt
+// with no pinyin, so only its first occurrence gives the blank).
+constexpr int kCodeLetters = 4;  // as many as the pinyin rule ever gives
+
+class CharacterCodes {
+public:
+    explicit CharacterCodes(db::Connection& localDb) : db_(localDb) {}
+    QString of(const QString& name, int leading) {
+        QString code;
+        for (QChar ch : name.left(leading)) {
+            auto it = later_.find(ch);
+            if (it != later_.end()) {
+                code += *it;
+                continue;
+            }
+            code += PinyinAbbreviation(QString(ch), db_);
+            later_.insert(ch, PinyinAbbreviation(QString(ch), db_));
+        }
+        return code.left(kCodeLetters);
+    }
+
+private:
+    db::Connection& db_;
+    QHash<QChar, QString> later_;
+};
+
+}  // namespace
+
 int RegenerateCodes(const StockFilter& listed, const std::function<void(const CodeChange&, int n)>& progress) {
     const ItemFilter f = listed.itemFilter();
     // The dictionary learns new characters in the same unit, so a failure takes those back too.
@@ -58,14 +92,33 @@ int RegenerateCodes(const StockFilter& listed, const std::function<void(const Co
     db::Connection& c = u.db();
     const db::Rows rows =
         c.query(QStringLiteral("SELECT 编号, 名称 FROM car.库存表") + f.whereClause() + f.orderClause(), f.values);
+    CharacterCodes codes(c);
+    // The new codes gathered, then written by one statement: a row at a time would prepare 60,000 updates.
+    c.exec(QStringLiteral("CREATE TEMP TABLE 新代码 (编号 INTEGER PRIMARY KEY, 代码 TEXT)"));
+    constexpr int kChunk = 500;
+    QString insert;
+    db::Params values;
+    const auto flush = [&] {
+        if (values.empty()) return;
+        insert.chop(1);
+        c.exec(QStringLiteral("INSERT INTO temp.新代码 (编号, 代码) VALUES ") + insert, values);
+        insert.clear();
+        values.clear();
+    };
     int n = 0;
     for (const auto& r : rows.rows) {
         CodeChange change{r[0].toLongLong(), r[1].toString(), {}};
-        change.code = PinyinAbbreviation(change.name, c, kRegeneratedCharacters);
-        SaveItem(c, change.id, {{QStringLiteral("代码"), change.code}}, QStringLiteral("car"));
+        change.code = codes.of(change.name, kRegeneratedCharacters);
+        insert += QStringLiteral("(?,?),");
+        values.push_back(change.id);
+        values.push_back(change.code);
+        if (int(values.size()) == 2 * kChunk) flush();
         ++n;
         if (progress) progress(change, n);
     }
+    flush();
+    c.exec(QStringLiteral("UPDATE car.库存表 SET 代码 = n.代码 FROM temp.新代码 AS n WHERE n.编号 = 库存表.编号"));
+    c.exec(QStringLiteral("DROP TABLE temp.新代码"));
     u.commit();
     return n;
 }

@@ -1,10 +1,19 @@
 #include "Fixture.h"
 
 #include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Windows.h"
+#include "goods/Frm库存查询.h"
 #include "goods/StockBulk.h"
 #include "goods/StockFilter.h"
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <tuple>
 
 namespace {
 
@@ -194,6 +203,284 @@ TEST_F(StockBulkTest, AnAddedRowTakesTheListsTextsAndStillTheNextNumber) {
     EXPECT_EQ(plain.code, "1002");
     EXPECT_EQ(goods::FindItem(plain.id)->text("仓库"), "分仓");
     EXPECT_EQ(goods::FindItem(plain.id)->text("分类"), "");
+}
+
+}  // namespace
+
+// ---- the window ----
+
+namespace {
+
+// A key pressed in a control, as the operator presses it.
+void press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+class StockWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        saved_ = Decimals;
+        Decimals = 2;
+        QtyChars = 7;
+        MoneyChars = 10;
+        MainWindowState = 0;
+        CurWarehouse = "吧台";
+        ItemCaptions = {};
+        for (int i = 1; i <= 12; ++i) ItemCaptions[std::size_t(i)] = QStringLiteral("项%1").arg(i);
+        ItemCaptions[1] = "货号";
+        auto c = car();
+        c->exec("INSERT INTO 仓库表 (仓库) VALUES ('分仓')");
+        c->exec("DELETE FROM 商品分类");
+        for (auto [parent, key, name] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+                 {"", "C1", "所有商品"}, {"C1", "C1-0001", "饮料"}, {"C1-0001", "C1-0001-0001", "果汁"}, {"C1", "C1-0002", "烟"}})
+            c->exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)",
+                    {QString::fromUtf8(parent), QString::fromUtf8(key), QString::fromUtf8(name)});
+        RegisterWindow("Frm库存编辑", [this] {
+            ++edits_;
+            editedId_ = StockId;
+            editedList_ = goods::ItemIds(goods::ListWhere).size();
+            StockChanged = changeInEditor_;
+        });
+    }
+    void TearDown() override {
+        UnregisterWindow("Frm库存编辑");
+        w_.reset();
+        Decimals = saved_;
+        CurWarehouse.clear();
+        ItemCaptions = {};
+        EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(",").toStdString();
+        ui::ClearModalDrivers();
+        WindowTest::TearDown();
+    }
+    Frm库存查询& open() {
+        w_ = std::make_unique<Frm库存查询>();
+        w_->Form_Load();
+        EXPECT_TRUE(ui::ShowActive(w_.get()));
+        return *w_;
+    }
+    QStringList listedCodes() {
+        QStringList out;
+        for (int r = 1; r <= w_->listed(); ++r) out << w_->MSFlexGrid1->textMatrix(r, 1);
+        return out;
+    }
+    std::unique_ptr<Frm库存查询> w_;
+    int edits_ = 0;
+    qint64 editedId_ = 0;
+    std::size_t editedList_ = 0;
+    bool changeInEditor_ = false;
+    std::int16_t saved_ = 0;
+};
+
+TEST_F(StockWindowTest, TheFirstScreenListsAndCountsWithTheCaptionsAndTheRightsWidths) {
+    Frm库存查询& w = open();
+    EXPECT_EQ(w.listed(), 0);
+    EXPECT_EQ(w.statusBar()->panelText(1), "总记录");
+    EXPECT_EQ(w.statusBar()->panelText(2), "");  // no row: the count panel is empty
+    w.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(edits_, 0);
+
+    stockRow("A100", "可乐", "总仓", 2, "C1-0001");
+    stockRow("XA1", "雪碧", "分仓", 0, "C1-0002");
+    stockRow("N1", "负数", "总仓", -1);
+    car()->exec("UPDATE 库存表 SET 成本=2.5");
+    w.查询();
+    EXPECT_EQ(listedCodes(), (QStringList{"A100", "XA1"}));
+    EXPECT_EQ(w.statusBar()->panelText(2), "2");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 1), "货号");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 12), "项9");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 13), "平均价格");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 13), "2.50");
+    for (int col : {0, 7, 13, 18, 19}) EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(col), 0) << col;  // no 汽配采购
+    EXPECT_GT(w.MSFlexGrid1->colWidthTwips(8), 0);
+    EXPECT_EQ(goods::StockListWhere, w.filter());
+
+    // With the right the average price shows, ten hyphens wide.
+    auto c = car();
+    c->exec("INSERT INTO 员工档案 (姓名, 汽配采购) VALUES ('王五', 1)");
+    CurEmployeeId = std::int32_t(c->lastInsertId());
+    w.SetShow();
+    EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(13), w.MSFlexGrid1->colWidthTwips(8) * 10 / 7);
+    CurEmployeeId = 0;
+}
+
+TEST_F(StockWindowTest, TheCodeBoxListsAtEachKeystrokeTheOtherBoxesAtQueryAndTheTreeItsSubtree) {
+    stockRow("A100", "可乐", "总仓", 0, "C1-0001", "KL");
+    stockRow("XA1", "O'Neil", "分仓", 0, "C1-0001-0001", "ON");
+    stockRow("C9", "香烟", "总仓", 0, "C1-0002", "XY");
+    Frm库存查询& w = open();
+    EXPECT_EQ(w.listed(), 3);
+    press(w.Text2, Qt::Key_K, "k");
+    EXPECT_EQ(listedCodes(), (QStringList{"A100"}));
+    press(w.Text2, Qt::Key_Backspace);
+    EXPECT_EQ(w.listed(), 3);
+
+    w.Text3->setText("O'");  // waits for 查询
+    EXPECT_EQ(w.listed(), 3);
+    w.SmartNetXpButton查询->click();
+    EXPECT_EQ(listedCodes(), (QStringList{"XA1"}));
+    w.SmartNetXpButton清空_Click();
+    EXPECT_EQ(w.listed(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), w.Text1);
+
+    w.TreeView1->selectKey("C1-0001");
+    w.查询();
+    EXPECT_EQ(listedCodes(), (QStringList{"A100", "XA1"}));
+    w.TreeView1->selectIndex(1);  // the first node stands for all
+    w.pop名称_Click();
+    EXPECT_EQ(listedCodes(), (QStringList{"XA1", "A100", "C9"}));  // by 名称
+}
+
+TEST_F(StockWindowTest, LeavingRemembersSortAndNodeAndTheNextOpeningTakesThem) {
+    stockRow("B", "乙", "总仓", 0, "C1-0002");
+    stockRow("A", "甲", "总仓", 0, "C1-0002");
+    stockRow("C", "丙", "总仓", 0, "C1-0001");
+    {
+        Frm库存查询& w = open();
+        w.TreeView1->selectKey("C1-0002");
+        w.pop编码_Click();
+        w.SmartNetXpButton返回_Click();
+    }
+    Frm库存查询& w = open();
+    EXPECT_EQ(w.sortCode(), goods::SortCode);
+    EXPECT_EQ(w.TreeView1->selectedKey(), "C1-0002");
+    EXPECT_EQ(listedCodes(), (QStringList{"A", "B"}));
+}
+
+TEST_F(StockWindowTest, AddTakesTheFiltersAndOpensTheEditorOnTheNewRow) {
+    stockRow("A1", "可乐", "总仓", 0, "C1-0001");
+    Frm库存查询& w = open();
+    w.TreeView1->selectKey("C1-0001");
+    w.Text3->setText("冰");
+    w.查询();
+    EXPECT_EQ(w.listed(), 0);
+    w.SmartNetXpButton添加_Click();
+    ASSERT_EQ(edits_, 1);
+    const auto row = goods::FindItem(editedId_);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text("名称"), "冰");
+    EXPECT_EQ(row->text("仓库"), "吧台");  // CurWarehouse without a chosen warehouse
+    EXPECT_EQ(row->text("分类"), "饮料");
+    EXPECT_EQ(row->text("分类代码"), "C1-0001");
+    EXPECT_FALSE(row->text("编码").isEmpty());
+    EXPECT_EQ(editedList_, 1u);  // the editor walks the window's list, which holds the new row
+    EXPECT_EQ(w.currentId(), editedId_);
+    EXPECT_EQ(w.statusBar()->panelText(2), "1");
+}
+
+TEST_F(StockWindowTest, DeleteRefusesStockAndTakesAZeroRowAfterYes) {
+    stockRow("A1", "可乐", "总仓", 3);
+    const qint64 zero = stockRow("A2", "雪碧", "总仓", 0);
+    Frm库存查询& w = open();
+    w.MSFlexGrid1->setRow(1);
+    w.SmartNetXpButton删除_Click();
+    EXPECT_EQ(ui::LastMessage(), "'可乐' 必须数量为零才能删除!");
+    EXPECT_EQ(w.listed(), 2);
+
+    w.MSFlexGrid1->setRow(2);
+    ui::ScriptAnswers({ui::Answer::No});
+    w.SmartNetXpButton删除_Click();
+    EXPECT_EQ(ui::LastMessage(), "是否确定删除'雪碧'");
+    EXPECT_TRUE(goods::FindItem(zero));
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton删除_Click();
+    EXPECT_FALSE(goods::FindItem(zero));
+    EXPECT_EQ(w.listed(), 1);
+    EXPECT_EQ(w.MSFlexGrid1->row(), 1);  // the last row now
+}
+
+TEST_F(StockWindowTest, WarehouseDeleteNeedsAWarehouseAndTakesItsUnlistedRowsToo) {
+    stockRow("A1", "可乐", "总仓", 0, "C1-0001");
+    stockRow("A2", "负数", "总仓", -4, "C1-0002");
+    stockRow("B1", "雪碧", "分仓", 0, "C1-0001");
+    Frm库存查询& w = open();
+    w.pop分仓删除_Click();
+    EXPECT_EQ(ui::LastMessage(), "请在查询条件中选定仓库分类!");
+    EXPECT_EQ(allStock().rows.size(), 3u);
+
+    w.DBCombo4->setText("总仓");
+    w.TreeView1->selectKey("C1-0001");
+    w.Text1->setText("A1");
+    w.查询();
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.pop分仓删除_Click();
+    EXPECT_EQ(ui::ShownMessages().back().text, "确定删除'总仓'中的库存记录?");
+    EXPECT_EQ(ui::ShownMessages().back().title, "删除确认");
+    QStringList left;
+    for (const auto& r : allStock().rows) left << r[1].toString();
+    EXPECT_EQ(left, (QStringList{"B1"}));
+    EXPECT_EQ(w.listed(), 0);
+}
+
+TEST_F(StockWindowTest, ABulkCommandThatFailsIsToldAndChangesNothing) {
+    stockRow("A1", "可乐", "总仓", 5);
+    const qint64 b = stockRow("A2", "雪碧", "分仓", 2);
+    stockRow("A3", "芬达", "总仓", 7);
+    Frm库存查询& w = open();
+    car()->exec(QStringLiteral("CREATE TRIGGER halfway BEFORE UPDATE ON 库存表 WHEN OLD.编号=%1 "
+                               "BEGIN SELECT RAISE(ABORT, 'disk gone'); END").arg(b));
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.pop全部数量清零_Click();
+    EXPECT_TRUE(ui::LastMessage().contains("disk gone")) << ui::LastMessage().toStdString();
+    EXPECT_EQ(car()->scalar("SELECT sum(数量) FROM 库存表").toDouble(), 14);
+    car()->exec("DROP TRIGGER halfway");
+
+    ui::ScriptAnswers({ui::Answer::No});
+    w.pop全部数量清零_Click();
+    EXPECT_EQ(car()->scalar("SELECT sum(数量) FROM 库存表").toDouble(), 14);
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.pop全部数量清零_Click();
+    EXPECT_EQ(car()->scalar("SELECT sum(abs(数量)) FROM 库存表").toDouble(), 0);
+    EXPECT_EQ(w.statusBar()->panelText(2), "3");
+}
+
+TEST_F(StockWindowTest, RegeneratingCodesShowsEachRowAndTheListAfterwards) {
+    dictionary({{"可", "ke"}, {"乐", "le"}});
+    stockRow("A1", "可乐", "总仓", 0);
+    Frm库存查询& w = open();
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.pop重新设置代码_Click();
+    EXPECT_EQ(ui::ShownMessages().back().title, "商品代码确认");
+    EXPECT_EQ(w.statusBar()->panelText(4), "可乐  kl   1");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 10), "kl");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockWindowTest, TheEditorKeepsThePlaceWithoutAChangeAndFindsItsLastRowAfterOne) {
+    {
+        auto c = car();
+        db::Transaction t(*c);
+        for (int i = 0; i < 450; ++i)
+            c->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES (?, ?, '总仓')", {QStringLiteral("%1").arg(1000 + i), "货"});
+        t.commit();
+    }
+    Frm库存查询& w = open();
+    ASSERT_EQ(w.listed(), 450);
+    EXPECT_EQ(w.statusBar()->panelText(2), "450");
+    w.MSFlexGrid1->setRow(300);
+    w.MSFlexGrid1->setTopRow(290);
+    const qint64 at300 = w.currentId();
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(300, 1), "1299");  // grid row n is record n, past the first page
+    w.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(editedId_, at300);
+    EXPECT_EQ(editedList_, 450u);
+    EXPECT_EQ(StockCode, "1299");
+    EXPECT_EQ(w.MSFlexGrid1->row(), 300);
+    EXPECT_EQ(w.MSFlexGrid1->topRow(), 290);
+
+    // The editor walked to another row and saved: the list is read again and shows that row.
+    changeInEditor_ = true;
+    RegisterWindow("Frm库存编辑", [this] {
+        StockId = std::int32_t(car()->scalar("SELECT 编号 FROM 库存表 WHERE 编码='1420'").toLongLong());
+        StockChanged = changeInEditor_;
+    });
+    w.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(w.MSFlexGrid1->row(), 421);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(w.MSFlexGrid1->row(), 1), "1420");
 }
 
 }  // namespace

@@ -251,6 +251,101 @@ TEST(FlexGrid, PagedRowsAreReadAsTheyComeIntoViewAndRowNStaysRecordN) {
     EXPECT_EQ(g.rows(), 2);
 }
 
+static void click(FlexGrid& g, int r, int c, QEvent::Type type = QEvent::MouseButtonPress) {
+    const QPointF at(g.columnViewportPosition(c) + 3, g.rowViewportPosition(r) + 3);
+    QMouseEvent e(type, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.viewport(), &e);
+}
+
+TEST(FlexGrid, PagedCellsAreHeldOnlyForThePagesReadAndTheWindowsOwnRows) {
+    FlexGrid g("g");
+    const int count = 1'000'000, size = 100, nc = 23;
+    QStringList names;
+    for (int c = 1; c <= nc; ++c) names << QString("列%1").arg(c);
+    g.setCols(nc + 1);
+    g.setColWidthTwips(0, 0);
+    g.setColWidthTwips(2, 1500);
+    int changes = 0;
+    g.onRowColChange = [&] { ++changes; };
+    g.bindPaged(names, count, size, [&](int page) {
+        std::vector<std::vector<QVariant>> rows;
+        for (int i = page * size; i < (page + 1) * size; ++i) rows.push_back({i, QString("第%1").arg(i)});
+        return rows;
+    });
+    const std::size_t page = std::size_t(size) * (nc + 1);
+    EXPECT_EQ(g.rows(), count + 1);
+    EXPECT_EQ(g.model()->rowCount(), count + 1);
+    EXPECT_EQ(g.heldCells(), page + nc);  // page 0 and the column names
+    EXPECT_EQ(g.textMatrix(0, 23), "列23");
+    EXPECT_EQ(g.textMatrix(777'777, 2), "第777776");
+    EXPECT_EQ(g.heldCells(), 2 * page + nc);
+    // Column widths and the hidden column stay through binding.
+    EXPECT_EQ(g.colWidthTwips(0), 0);
+    EXPECT_EQ(g.colWidthTwips(2), 1500);
+    g.setColWidthTwips(4, 900);
+
+    // The total row after the records is the window's own and reads no page.
+    const int reads = g.pageReads();
+    g.setRows(g.rows() + 1);
+    const int total = count + 1;
+    g.setTextMatrix(total, 2, "合计");
+    g.setTextMatrix(total, 5, "12.50");
+    EXPECT_EQ(g.textMatrix(total, 2), "合计");
+    EXPECT_EQ(g.textMatrix(total, 5), "12.50");
+    EXPECT_EQ(g.textMatrix(total, 6), "");
+    EXPECT_EQ(g.pageReads(), reads);
+    EXPECT_EQ(g.heldCells(), 2 * page + nc + 2);
+    g.setColAlignmentCode(5, 3);
+    EXPECT_EQ(g.cellAlignment(total, 5), Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_EQ(g.cellAlignment(1, 1), Qt::AlignRight | Qt::AlignVCenter);  // general: a number goes right
+
+    // Current row, marking, colours and the cursor keys on the paged model.
+    changes = 0;
+    g.setRow(total);
+    EXPECT_EQ(g.row(), total);
+    EXPECT_EQ(changes, 1);
+    g.markRow(777'777, 0, 23);
+    EXPECT_EQ(g.row(), 777'777);
+    EXPECT_EQ(selectedColumns(g, 777'777).size(), 23u);  // the fixed column is not selectable
+    g.setCellBackColor(total, 2, 0x00FF00);
+    EXPECT_EQ(g.cellBackColor(total, 2), 0x00FF00u);
+    EXPECT_EQ(g.cellBackColor(total, 3), g.backColor());
+    g.setRow(1);
+    g.setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &down);
+    EXPECT_EQ(g.row(), 2);
+
+    // Clicks and paints go through the paged model; the screen's page is read, once.
+    g.resize(400, 200);
+    g.show();
+    g.setTopRow(500'001);
+    EXPECT_EQ(g.topRow(), 500'001);
+    EXPECT_TRUE(g.rowLoaded(500'002));
+    click(g, 500'002, 3);
+    click(g, 500'002, 3, QEvent::MouseButtonRelease);
+    EXPECT_EQ(g.row(), 500'002);
+    EXPECT_EQ(g.col(), 3);
+    const QImage shot = g.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(g.columnViewportPosition(3) + 2, g.rowViewportPosition(500'002) + 2), g.selBackQColor());
+
+    // Binding rows brings the widget's own cells back, with the widths and the row change.
+    bindStaff(g);
+    EXPECT_FALSE(g.paged());
+    EXPECT_EQ(g.heldCells(), std::size_t(4 * 5));
+    EXPECT_EQ(g.colWidthTwips(2), 1500);
+    EXPECT_EQ(g.colWidthTwips(4), 900);
+    EXPECT_EQ(g.textMatrix(3, 2), "李四");
+    changes = 0;
+    int pressed = 0;
+    QObject::connect(&g, &QTableWidget::cellPressed, [&] { ++pressed; });
+    click(g, 2, 3);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(pressed, 1);
+}
+
 TEST(FlexGrid, FocusColoursComeWithFocusOnceInstalled) {
     FlexGrid g("g");
     bindStaff(g);

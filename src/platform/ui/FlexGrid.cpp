@@ -1,9 +1,8 @@
 #include "platform/ui/FlexGrid.h"
 
-#include <QSignalBlocker>
-
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/PagedModel.h"
 #include "platform/ui/Twips.h"
 
 #include <QDateTime>
@@ -127,6 +126,9 @@ FlexGrid::FlexGrid(const QString& objectName, QWidget* parent) : QTableWidget(pa
     fixedCols_ = 1;
     setColumnCount(2);
     setRows(2);
+    ownModel_ = model();
+    ownSelection_ = selectionModel();
+    pagedModel_ = new PagedModel([this](int r, int c) { return isFixedCell(r, c); }, this);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
         if (onRowColChange) onRowColChange();
     });
@@ -134,14 +136,31 @@ FlexGrid::FlexGrid(const QString& objectName, QWidget* parent) : QTableWidget(pa
 
 // ---- sizes ------------------------------------------------------------------
 
+int FlexGrid::rowCount() const { return model()->rowCount(); }
+int FlexGrid::columnCount() const { return model()->columnCount(); }
+
+void FlexGrid::setCurrentCell(int r, int c) { setCurrentIndex(model()->index(r, c)); }
+
+void FlexGrid::setCurrentCell(int r, int c, QItemSelectionModel::SelectionFlags command) {
+    selectionModel()->setCurrentIndex(model()->index(r, c), command);
+}
+
 void FlexGrid::setRows(int n) {
     if (n < 0) return;
+    if (paging_) {
+        pagedModel_->setRows(n);
+        return;
+    }
     setRowCount(n);
     refreshFixedFlags();
 }
 
 void FlexGrid::setCols(int n) {
     if (n < 0) return;
+    if (paging_) {
+        pagedModel_->setCols(n);
+        return;
+    }
     setColumnCount(n);
     refreshFixedFlags();
 }
@@ -150,6 +169,10 @@ void FlexGrid::setFixedRows(int n) {
     if (n < 0) return;
     const int old = fixedRows_;
     fixedRows_ = n;
+    if (paging_) {  // the paged model's flags follow the fixed rows and columns
+        viewport()->update();
+        return;
+    }
     for (int r = n; r < std::min(old, rowCount()); ++r)
         for (int c = 0; c < columnCount(); ++c) applyFlags(r, c);
     refreshFixedFlags();
@@ -160,6 +183,10 @@ void FlexGrid::setFixedCols(int n) {
     if (n < 0) return;
     const int old = fixedCols_;
     fixedCols_ = n;
+    if (paging_) {
+        viewport()->update();
+        return;
+    }
     for (int r = 0; r < rowCount(); ++r)
         for (int c = n; c < std::min(old, columnCount()); ++c) applyFlags(r, c);
     refreshFixedFlags();
@@ -174,12 +201,11 @@ void FlexGrid::applyFlags(int r, int c) {
 }
 
 void FlexGrid::refreshFixedFlags() {
+    if (paging_) return;
     const int nr = rowCount(), nc = columnCount();
     for (int r = 0; r < std::min(fixedRows_, nr); ++r)
         for (int c = 0; c < nc; ++c) cell(r, c)->setFlags(Qt::NoItemFlags);
     for (int r = fixedRows_; r < nr; ++r) {
-        // A page not read yet gets its fixed cells when it is read.
-        if (paging_ && r - fixedRows_ < paging_->count && !rowLoaded(r)) continue;
         for (int c = 0; c < std::min(fixedCols_, nc); ++c) {
             QTableWidgetItem* it = item(r, c);
             if (!it || it->flags() != Qt::NoItemFlags) cell(r, c)->setFlags(Qt::NoItemFlags);
@@ -201,13 +227,21 @@ QTableWidgetItem* FlexGrid::cell(int r, int c) {
 
 QString FlexGrid::textMatrix(int r, int c) const {
     if (!valid(r, c)) return {};
-    if (paging_) loadRows(r, r);
+    if (paging_) {
+        loadRows(r, r);
+        return pagedModel_->text(r, c);
+    }
     const QTableWidgetItem* it = item(r, c);
     return it ? it->text() : QString();
 }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
     if (!valid(r, c)) return;
+    if (paging_) {
+        loadRows(r, r);  // a record's page must be held to take the text
+        pagedModel_->setText(r, c, text);
+        return;
+    }
     if (text.isEmpty() && !item(r, c)) return;
     cell(r, c)->setText(text);
 }
@@ -346,8 +380,7 @@ QString FlexGrid::elidedCellText(const QFontMetrics& fm, const QString& text, Qt
 
 QString FlexGrid::shownText(int r, int c) const {
     if (!valid(r, c)) return {};
-    const QTableWidgetItem* it = item(r, c);
-    const QVariant cellFont = it ? it->data(Qt::FontRole) : QVariant();
+    const QVariant cellFont = cellData(r, c, Qt::FontRole);
     const QFont f = cellFont.isValid() ? cellFont.value<QFont>() : font();
     return elidedCellText(QFontMetrics(f), textMatrix(r, c), cellAlignment(r, c), columnWidth(c) - 2 * kCellPadding);
 }
@@ -400,28 +433,47 @@ void FlexGrid::applyFocusColours(bool focused) {
     setBackColorBkg(focused ? f.focusBack : f.idleBack);
 }
 
+QVariant FlexGrid::cellData(int r, int c, int role) const {
+    if (!valid(r, c)) return {};
+    if (paging_) return pagedModel_->look(r, c, role);
+    const QTableWidgetItem* it = item(r, c);
+    return it ? it->data(role) : QVariant();
+}
+
 void FlexGrid::setCellBackColor(int r, int c, std::uint32_t colour) {
-    if (valid(r, c)) cell(r, c)->setBackground(QBrush(ToQColor(colour)));
+    if (!valid(r, c)) return;
+    if (paging_)
+        pagedModel_->setLook(r, c, Qt::BackgroundRole, QBrush(ToQColor(colour)));
+    else
+        cell(r, c)->setBackground(QBrush(ToQColor(colour)));
 }
 
 void FlexGrid::setCellForeColor(int r, int c, std::uint32_t colour) {
-    if (valid(r, c)) cell(r, c)->setForeground(QBrush(ToQColor(colour)));
+    if (!valid(r, c)) return;
+    if (paging_)
+        pagedModel_->setLook(r, c, Qt::ForegroundRole, QBrush(ToQColor(colour)));
+    else
+        cell(r, c)->setForeground(QBrush(ToQColor(colour)));
 }
 
 std::uint32_t FlexGrid::cellBackColor(int r, int c) const {
-    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
-    if (it && it->data(Qt::BackgroundRole).isValid()) return FromQColor(it->background().color());
+    const QVariant v = cellData(r, c, Qt::BackgroundRole);
+    if (v.isValid()) return FromQColor(v.value<QBrush>().color());
     return isFixedCell(r, c) ? backFixed_ : back_;
 }
 
 std::uint32_t FlexGrid::cellForeColor(int r, int c) const {
-    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
-    if (it && it->data(Qt::ForegroundRole).isValid()) return FromQColor(it->foreground().color());
+    const QVariant v = cellData(r, c, Qt::ForegroundRole);
+    if (v.isValid()) return FromQColor(v.value<QBrush>().color());
     return isFixedCell(r, c) ? 0 : fore_;
 }
 
 void FlexGrid::setCellPicture(int r, int c, const QPixmap& picture) {
     if (!valid(r, c)) return;
+    if (paging_) {
+        pagedModel_->setLook(r, c, kPictureRole, picture.isNull() ? QVariant() : QVariant(picture));
+        return;
+    }
     if (picture.isNull()) {
         if (item(r, c)) item(r, c)->setData(kPictureRole, QVariant());
         return;
@@ -429,17 +481,16 @@ void FlexGrid::setCellPicture(int r, int c, const QPixmap& picture) {
     cell(r, c)->setData(kPictureRole, picture);
 }
 
-QPixmap FlexGrid::cellPicture(int r, int c) const {
-    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
-    return it ? it->data(kPictureRole).value<QPixmap>() : QPixmap();
-}
+QPixmap FlexGrid::cellPicture(int r, int c) const { return cellData(r, c, kPictureRole).value<QPixmap>(); }
 
 void FlexGrid::setCellFontBold(int r, int c, bool bold) {
     if (!valid(r, c)) return;
-    QTableWidgetItem* it = cell(r, c);
     QFont f = font();
     f.setBold(bold);
-    it->setFont(f);
+    if (paging_)
+        pagedModel_->setLook(r, c, Qt::FontRole, f);
+    else
+        cell(r, c)->setFont(f);
 }
 
 void FlexGrid::setBackColor(std::uint32_t colour) {
@@ -550,9 +601,9 @@ QString FlexGrid::valueText(const QVariant& v) {
 }
 
 void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& data) {
-    paging_.reset();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
+    if (paging_) showOwnModel();
     const int nc = int(columnNames.size()) + 1;
     const int nr = int(data.size()) + 1;
     setCurrentItem(nullptr);
@@ -590,22 +641,85 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
 }
 
 void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch) {
-    bind(columnNames, {});
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
+    const std::vector<ColumnLook> looks = columnLooks();
+    if (!paging_) showPagedModel();
     Paging p;
     p.count = std::max(0, count);
     p.pageSize = std::max(1, pageSize);
     p.fetch = std::move(fetch);
     p.used.assign(std::size_t((p.count + p.pageSize - 1) / p.pageSize), 0);
     paging_ = std::move(p);
-    setRowCount(fixedRows_ + paging_->count);
-    if (paging_->count > 0 && columnCount() > 1) {
+    fixedRows_ = 1;
+    fixedCols_ = 1;
+    const int nc = int(columnNames.size()) + 1;
+    pagedModel_->reset(fixedRows_ + paging_->count, nc, fixedRows_, paging_->count, paging_->pageSize);
+    for (int c = 1; c < nc; ++c) pagedModel_->setText(0, c, columnNames[c - 1]);
+    restoreColumnLooks(looks);
+    verticalScrollBar()->setValue(0);
+    if (paging_->count > 0 && nc > 1) {
         loadPage(0);
         setCurrentCell(fixedRows_, 1);
         keepCurrentColumnVisible();
     }
     setUpdatesEnabled(updates);
+}
+
+std::vector<FlexGrid::ColumnLook> FlexGrid::columnLooks() const {
+    std::vector<ColumnLook> looks;
+    for (int c = 0; c < columnCount(); ++c) looks.push_back({columnWidth(c), isColumnHidden(c)});
+    return looks;
+}
+
+void FlexGrid::restoreColumnLooks(const std::vector<ColumnLook>& looks) {
+    for (int c = 0; c < std::min(int(looks.size()), columnCount()); ++c) {
+        setColumnWidth(c, looks[std::size_t(c)].width);
+        setColumnHidden(c, looks[std::size_t(c)].hidden);
+    }
+}
+
+namespace {
+// QTableWidget's own handlers of the view's signals read the widget's model, so they are off while paged.
+const char* const kOwnHandlers[][2] = {
+    {SIGNAL(pressed(QModelIndex)), SLOT(_q_emitItemPressed(QModelIndex))},
+    {SIGNAL(clicked(QModelIndex)), SLOT(_q_emitItemClicked(QModelIndex))},
+    {SIGNAL(doubleClicked(QModelIndex)), SLOT(_q_emitItemDoubleClicked(QModelIndex))},
+    {SIGNAL(activated(QModelIndex)), SLOT(_q_emitItemActivated(QModelIndex))},
+    {SIGNAL(entered(QModelIndex)), SLOT(_q_emitItemEntered(QModelIndex))},
+};
+}  // namespace
+
+void FlexGrid::showPagedModel() {
+    // The widget's own cells go: nothing shows them while paged.
+    setCurrentItem(nullptr);
+    setRowCount(0);
+    for (const auto& h : kOwnHandlers) QObject::disconnect(this, h[0], this, h[1]);
+    QTableView::setModel(pagedModel_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (onRowColChange) onRowColChange();
+    });
+}
+
+void FlexGrid::showOwnModel() {
+    const std::vector<ColumnLook> looks = columnLooks();
+    QItemSelectionModel* pagedSelection = selectionModel();
+    paging_.reset();
+    QTableView::setModel(ownModel_);
+    // The widget's own selection model carries its current-cell signal.
+    QItemSelectionModel* fresh = selectionModel();
+    setSelectionModel(ownSelection_);
+    delete fresh;
+    delete pagedSelection;
+    pagedModel_->reset(0, 0, 0, 0, 1);
+    for (const auto& h : kOwnHandlers) QObject::connect(this, h[0], this, h[1]);
+    setColumnCount(int(looks.size()));
+    restoreColumnLooks(looks);
+}
+
+std::size_t FlexGrid::heldCells() const {
+    if (paging_) return pagedModel_->heldCells();
+    return std::size_t(rowCount()) * std::size_t(columnCount());
 }
 
 bool FlexGrid::rowLoaded(int gridRow) const {
@@ -648,45 +762,25 @@ void FlexGrid::loadPage(int page) {
         if (oldest < 0) break;
         dropPage(oldest);
     }
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    {
-    // One repaint for the page, not a change signal per cell: the view repaints when updates resume.
-    const QSignalBlocker quiet(model());
     const int nc = columnCount();
-    const int firstRow = fixedRows_ + page * p.pageSize;
     const int rows = std::min(p.pageSize, p.count - page * p.pageSize);
-    for (int i = 0; i < rows; ++i) {
-        const int r = firstRow + i;
-        for (int c = 0; c < std::min(fixedCols_, nc); ++c) {
-            auto* it = new QTableWidgetItem;
-            it->setFlags(Qt::NoItemFlags);
-            setItem(r, c, it);
-        }
-        if (i >= int(data.size())) continue;
+    std::vector<QString> texts(std::size_t(rows) * std::size_t(nc));
+    for (int i = 0; i < rows && i < int(data.size()); ++i) {
         const auto& values = data[std::size_t(i)];
-        for (int c = fixedCols_; c < nc && c - fixedCols_ < int(values.size()); ++c) {
-            QString t = valueText(values[std::size_t(c - fixedCols_)]);
-            if (t.isEmpty()) continue;
-            auto* it = new QTableWidgetItem(std::move(t));
-            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            setItem(r, c, it);
-        }
+        for (int c = fixedCols_; c < nc && c - fixedCols_ < int(values.size()); ++c)
+            texts[std::size_t(i) * std::size_t(nc) + std::size_t(c)] = valueText(values[std::size_t(c - fixedCols_)]);
     }
-    }
+    // No change signal: the page is read on the way to painting it, or the view repaints after.
+    pagedModel_->setPage(page, std::move(texts));
     viewport()->update();
     p.used[std::size_t(page)] = ++p.tick;
     ++p.loaded;
-    setUpdatesEnabled(updates);
     p.loading = false;
 }
 
 void FlexGrid::dropPage(int page) {
     Paging& p = *paging_;
-    const int firstRow = fixedRows_ + page * p.pageSize;
-    const int rows = std::min(p.pageSize, p.count - page * p.pageSize);
-    for (int r = firstRow; r < firstRow + rows; ++r)
-        for (int c = 0; c < columnCount(); ++c) delete takeItem(r, c);
+    pagedModel_->dropPage(page);
     p.used[std::size_t(page)] = 0;
     --p.loaded;
 }

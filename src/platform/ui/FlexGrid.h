@@ -16,12 +16,21 @@
 
 namespace ui {
 
+class PagedModel;
+
 class FlexGrid : public QTableWidget {
 public:
     explicit FlexGrid(const QString& objectName, QWidget* parent = nullptr);
 
     // Sizes, fixed rows and columns included.
     int rows() const { return rowCount(); }
+    // The view's model, the widget's own or the paged one: QTableWidget's versions read only its own.
+    int rowCount() const;
+    int columnCount() const;
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    void setCurrentCell(int r, int c);
+    void setCurrentCell(int r, int c, QItemSelectionModel::SelectionFlags command);
     void setRows(int n);
     int cols() const { return columnCount(); }
     void setCols(int n);
@@ -122,6 +131,9 @@ public:
     static constexpr int kKeptPages = 64;
     // A fetch that failed: its page shows empty (and is not read again until bound afresh).
     std::function<void(const std::exception& e)> onPageError;
+    // Cells the grid keeps storage for: every cell of rows x cols when not paged; in paged mode
+    // the cells of the pages held and the cells set outside them.
+    std::size_t heldCells() const;
 
     // Position of the record shown in a grid row (row 1 -> 0); -1 for fixed or absent rows.
     int dataRow(int gridRow) const;
@@ -175,6 +187,16 @@ private:
     void loadPage(int page);
     void dropPage(int page);
     void loadVisibleRows() const;
+    // The paged model replaces the widget's own in the view while paged; the column widths stay.
+    void showPagedModel();
+    void showOwnModel();
+    struct ColumnLook {
+        int width;
+        bool hidden;
+    };
+    std::vector<ColumnLook> columnLooks() const;
+    void restoreColumnLooks(const std::vector<ColumnLook>& looks);
+    QVariant cellData(int r, int c, int role) const;
     QTableWidgetItem* cell(int r, int c);  // creates the item on demand
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rowCount() && c < columnCount(); }
     void refreshFixedFlags();
@@ -215,7 +237,10 @@ private:
         int loaded = 0, reads = 0;
         bool loading = false;
     };
-    std::optional<Paging> paging_;
+    std::optional<Paging> paging_;  // set exactly while the view shows pagedModel_
+    PagedModel* pagedModel_ = nullptr;
+    QAbstractItemModel* ownModel_ = nullptr;
+    QItemSelectionModel* ownSelection_ = nullptr;
 };
 
 }  // namespace ui
