@@ -7,7 +7,10 @@
 #include "common/States.h"
 #include "common/Windows.h"
 #include "goods/Frm库存价格管理.h"
+#include "goods/Frm库存查询.h"
 #include "goods/Frm库存编辑.h"
+#include "goods/Frm汽配库存.h"
+#include "goods/Frm选择库存名称.h"
 #include "goods/Frm库存查询单独.h"
 #include "goods/Frm库存查询打印.h"
 #include "common/dialogs/Frm常用数据打印宽度.h"
@@ -273,7 +276,7 @@ TEST_F(StockMiscTest, CaptionTableShipsItsFlagsAndAnOlderFileGainsThemByPosition
     }
 }
 
-TEST_F(StockMiscTest, RenamedCaptionIsSavedInPlaceAndReachesTheLookupAfter返回) {
+TEST_F(StockMiscTest, RenamedCaptionIsSavedInPlaceAndReachesEveryGoodsWindowAfter返回) {
     LoadItemCaptions();
     Frm项目名称编辑 w;
     w.Form_Load();
@@ -297,6 +300,24 @@ TEST_F(StockMiscTest, RenamedCaptionIsSavedInPlaceAndReachesTheLookupAfter返回
     EXPECT_EQ(look.MSFlexGrid1->textMatrix(0, 1), "货号");
     Frm库存编辑 editor;
     EXPECT_EQ(editor.Label编码->text(), "货号");
+    auto headed = [](const ui::FlexGrid* g) {
+        for (int c = 0; c < g->cols(); ++c)
+            if (g->textMatrix(0, c) == "货号") return true;
+        return false;
+    };
+    PickMode = 0;
+    Frm选择库存名称 picker;
+    picker.Form_Load();
+    picker.Form_Resize();
+    EXPECT_TRUE(headed(picker.MSFlexGrid1));
+    Frm库存查询 list;
+    list.Form_Load();
+    ASSERT_TRUE(ui::ShowActive(&list));
+    EXPECT_TRUE(headed(list.MSFlexGrid1));
+    LookupCode = "A1";
+    Frm汽配库存 spread;
+    spread.Form_Load();
+    EXPECT_EQ(spread.Label1->text(), "货号");
 }
 
 TEST_F(StockMiscTest, EscInTheCaptionDiscardsTheTypedTextAndAHiddenRowKeepsItsCaption) {
