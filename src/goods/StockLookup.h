@@ -22,7 +22,7 @@ namespace lookup {
 enum Col { 编码, 型号, 名称, 规格, 代码, 个数, 单位, 另售价, 库存均价, 分类, 库位, 批发价, 代理价 };
 }
 
-// The where part ("WHERE ..." with its values) and the statement of the lines.
+// The statement of the lines with its bound values.
 // Typed "*" and "?" keep their pattern meaning; every other character stands for itself
 // (as in the stock window's filter).
 struct LookupStatement {

@@ -469,7 +469,7 @@ TEST_F(StockMiscTest, CostColumnWithThePurchasingRightShowsTheFormattedCost) {
 
 // ---- stock list printout
 
-// The table rows of the printout's first page: the texts after the header, heading and footer.
+// Every text drawn on the printout's first page: header, heading row, rows and footer.
 QStringList pageTexts(const Frm库存查询打印& w) { return w.document().textsOnPage(1); }
 
 TEST_F(StockMiscTest, PrintoutHasOneRowPerWarehouseInTheListsOrderUnderTheBusinessName) {
