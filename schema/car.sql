@@ -39,25 +39,29 @@ INSERT INTO 基本参数 (名称, 内容) VALUES ('采购凭证', '0');
 INSERT INTO 基本参数 (名称, 内容) VALUES ('', '');
 INSERT INTO 基本参数 (名称, 内容) VALUES ('库存商品编号', '0');
 
--- Captions of the goods fields, shown in every goods grid heading.
+-- Captions of the goods fields, shown in every goods grid heading. The flags say
+-- in which kind of business the caption editor lists the row.
 -- @positional
 CREATE TABLE 商品项目表 (
     名称 TEXT COLLATE NOCASE,
-    显示 TEXT COLLATE NOCASE
+    显示 TEXT COLLATE NOCASE,
+    餐饮娱乐 BOOLEAN DEFAULT 0,
+    商业管理 BOOLEAN DEFAULT 0,
+    汽车行业 BOOLEAN DEFAULT 0
 );
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('编码', '编码');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('型号', '型号');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('名称', '名称');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('规格', '规格');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('品牌', '品牌');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('车型', '车型');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('单位', '单位');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('产地', '产地');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('仓库', '仓库');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('分类', '分类');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('代码', '代码');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('保质期', '保质期');
-INSERT INTO 商品项目表 (名称, 显示) VALUES ('颜色', '颜色');
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('编码', '编码', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('型号', '型号', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('名称', '名称', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('规格', '规格', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('品牌', '品牌', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('车型', '车型', 0, 0, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('单位', '单位', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('产地', '产地', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('仓库', '仓库', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('分类', '分类', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('代码', '代码', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('保质期', '保质期', 1, 1, 1);
+INSERT INTO 商品项目表 (名称, 显示, 餐饮娱乐, 商业管理, 汽车行业) VALUES ('颜色', '颜色', 1, 1, 1);
 
 -- Operators. The password column must stay off the visible grid positions.
 CREATE TABLE 员工档案 (

@@ -34,10 +34,14 @@
 #include "customers/Frm客户类型编辑.h"
 #include "customers/Frm客户类型选择.h"
 #include "customers/Frm客户编辑.h"
+#include "goods/Frm库存价格管理.h"
+#include "goods/Frm库存查询.h"
+#include "goods/Frm库存查询单独.h"
+#include "goods/Frm库存查询打印.h"
 #include "goods/Frm库存编辑.h"
 #include "goods/Frm汽配库存.h"
 #include "goods/Frm选择库存名称.h"
-#include "goods/Frm库存查询.h"
+#include "goods/Frm项目名称编辑.h"
 #include "members/Frm会员统计.h"
 #include "members/Frm会员管理.h"
 #include "members/Frm会员编辑.h"
@@ -79,6 +83,10 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm客户类型编辑", [] { Frm客户类型编辑::Run(); });
     RegisterWindow("Frm客户类型选择", [] { Frm客户类型选择::Run(); });
     RegisterWindow("Frm客户编辑", [] { Frm客户编辑::Run(); });
+    RegisterWindow("Frm库存查询单独", [] { Frm库存查询单独::Run(); });
+    RegisterWindow("Frm库存查询打印", [] { Frm库存查询打印::Run(); });
+    RegisterWindow("Frm库存价格管理", [] { Frm库存价格管理::Run(); });
+    RegisterWindow("Frm项目名称编辑", [] { Frm项目名称编辑::Run(); });
     RegisterWindow("Frm库存查询", [] { Frm库存查询::Run(); });
     RegisterWindow("Frm会员统计", [] { Frm会员统计::Run(); });
     RegisterWindow("Frm内部帐务登入", [] { Frm内部帐务登入::Run(); });

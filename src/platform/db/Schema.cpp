@@ -57,6 +57,16 @@ QString uniqueKeyColumn(Connection& c, const QString& table) {
     return {};
 }
 
+// A column just added to a positional table: row n of the file takes the
+// shipped row n's value, so per-row settings arrive as shipped, not as one default.
+void fillByPosition(Connection& mem, const QString& table, const QString& column) {
+    const Rows shipped = mem.query(QStringLiteral("SELECT %1 FROM main.%2 ORDER BY rowid").arg(column, table));
+    const Rows have = mem.query(QStringLiteral("SELECT rowid FROM f.%1 ORDER BY rowid").arg(table));
+    for (std::size_t i = 0; i < shipped.size() && i < have.size(); ++i)
+        mem.exec(QStringLiteral("UPDATE f.%1 SET %2=? WHERE rowid=?").arg(table, column),
+                 {shipped.rows[i][0], have.rows[i][0]});
+}
+
 bool upgrade(Connection& mem, const QSet<QString>& positional) {
     bool changed = false;
     Rows tables = mem.query(
@@ -80,6 +90,7 @@ bool upgrade(Connection& mem, const QSet<QString>& positional) {
             if (col[1].toString().contains("TEXT", Qt::CaseInsensitive)) def += " COLLATE NOCASE";
             if (!col[2].isNull()) def += " DEFAULT " + col[2].toString();
             mem.exec(QStringLiteral("ALTER TABLE f.%1 ADD COLUMN %2").arg(qn, def));
+            if (positional.contains(name.toLower())) fillByPosition(mem, qn, ident(cn));
             changed = true;
         }
         QStringList common;
