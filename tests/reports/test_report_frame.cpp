@@ -217,7 +217,14 @@ public:
     int queries = 0;
 };
 
-class ReportFrameTest : public ReportDataTest {};
+class ReportFrameTest : public ReportDataTest {
+protected:
+    void SetUp() override {
+        ReportDataTest::SetUp();
+        CurDept.clear();  // a test that picks a department leaves it for the next window otherwise
+        WorkDept.clear();
+    }
+};
 
 TEST_F(ReportFrameTest, LoadsDatesDepartmentAndClosesRememberingTheStart) {
     SetCashState(kKey, "2026-01-31");
