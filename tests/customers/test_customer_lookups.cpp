@@ -269,4 +269,30 @@ TEST_F(ContactsTest, ACustomerWithoutContactsConfirmsAndDeletesNothing) {
     EXPECT_EQ(names(9), QStringList());
 }
 
+TEST_F(ContactsTest, EnterRunsThroughTheFieldsAndEscPutsBackTheFieldsText) {
+    RegisterAreaWindows();
+    ui::OnModal("Frm客户管理联系人编辑", [&](QDialog* d) {
+        auto& w = *static_cast<Contacts*>(d);
+        ui::PressKey(w.MSFlexGrid1, Qt::Key_Return);
+        ASSERT_EQ(w.focusWidget(), w.Text1);
+        EXPECT_EQ(w.statusBar()->panelText(1), "回车:下一项");
+        w.Text1->setText(QStringLiteral("打错"));
+        ui::PressKey(w.Text1, Qt::Key_Escape);
+        EXPECT_EQ(w.Text1->text(), "张三");
+        EXPECT_EQ(w.focusWidget(), w.Text1);
+        w.Text2->setText(QStringLiteral("333"));
+        for (int i = 0; i < 3; ++i) ui::PressKey(w.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.statusBar()->panelText(1), "回车:下一项    F3:上一项     F4:下拉菜单");
+        for (int i = 0; i < 2; ++i) ui::PressKey(w.focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(w.focusWidget(), w.Text4);
+        EXPECT_EQ(w.statusBar()->panelText(1), "回车:  确认");
+        ui::PressKey(w.Text4, Qt::Key_Return);
+        EXPECT_EQ(w.focusWidget(), w.MSFlexGrid1);
+        EXPECT_EQ(w.statusBar()->panelText(1), "回车:编辑     ESC:返回");
+        ui::PressKey(w.MSFlexGrid1, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(OpenWindow("Frm客户管理联系人编辑", QStringLiteral("联系人编辑")));
+    EXPECT_EQ(cust()->scalar("SELECT 电话 FROM 客户联系人 WHERE 姓名='张三'").toString(), "333");
+}
+
 }  // namespace
