@@ -125,15 +125,7 @@ Frm客户管理联系人编辑::Frm客户管理联系人编辑()
         });
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onFocusIn = [this] {
-        MSFlexGrid1->setSelectionColours(ListSelFocused);
-        MSFlexGrid1->setBackColor(GridColor);
-        statusBar()->setPanelText(1, QString::fromUtf8(kHelpGrid));
-    };
-    MSFlexGrid1->onFocusOut = [this] {
-        MSFlexGrid1->setSelectionColours(ListSelIdle);
-        MSFlexGrid1->setBackColor(kIdleBack);
-    };
+    MSFlexGrid1->onFocusIn = [this] { statusBar()->setPanelText(1, QString::fromUtf8(kHelpGrid)); };
     OnGridEnterEscape(MSFlexGrid1, [this] { ui::Window::focusField(Text1); },
                       [this] { SmartNetXpButton退出_Click(); });
 
@@ -157,6 +149,8 @@ void Frm客户管理联系人编辑::remember(QWidget* field) {
 void Frm客户管理联系人编辑::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
+    // Not the lists' idle colour: a fixed light grey without the focus.
+    MSFlexGrid1->setFocusColours(GridColor, kIdleBack, ListSelFocused, ListSelIdle);
     MSFlexGrid1->setBackColor(GridColor);
     MSFlexGrid1->setBackColorBkg(GridColor);
     SetColor();
