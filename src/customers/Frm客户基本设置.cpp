@@ -1,0 +1,270 @@
+#include "customers/Frm客户基本设置.h"
+
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <algorithm>
+
+namespace {
+constexpr int kHelpTopic = 120;
+constexpr int kColEntry = 2;  // after the row header and the hidden first column
+const char* kHelpGrid = "回车:修改    ESC:返回";
+const char* kHelpEntry = "回车:确认    ESC:切换窗口";
+const char* kFrames[] = {"客户参数", "客户联系", "客户服务", "其它"};
+}  // namespace
+
+const std::vector<Frm客户基本设置::List>& Frm客户基本设置::Lists() {
+    // The service buttons keep the old table names behind their captions.
+    static const std::vector<List> lists = {
+        {"SmartNetXpButton客户级别", "客户级别", "客户参数", "客户级别"},
+        {"SmartNetXpButton客户阶段", "客户阶段", "客户参数", "客户阶段"},
+        {"SmartNetXpButton客户来源", "客户来源", "客户参数", "客户来源"},
+        {"SmartNetXpButton客户状态", "客户状态", "客户参数", "客户状态"},
+        {"SmartNetXpButton行业类别", "行业类别", "客户参数", "行业类别"},
+        {"SmartNetXpButton联系类型", "联系类型", "客户联系", "联系类型"},
+        {"SmartNetXpButton联系主题", "联系主题", "客户联系", "联系主题"},
+        {"SmartNetXpButton维修方式", "服务方式", "客户服务", "维修方式"},
+        {"SmartNetXpButton维修主题", "服务主题", "客户服务", "维修主题"},
+        {"SmartNetXpButton费用内容", "费用内容", "其它", "费用内容"},
+    };
+    return lists;
+}
+
+void Frm客户基本设置::Run() {
+    Frm客户基本设置 w;
+    w.Form_Load();
+    ui::ShowModal(&w);
+}
+
+Frm客户基本设置::Frm客户基本设置() : ui::Window("Frm客户基本设置", QStringLiteral("基本设置")) {
+    setFixedSize(ui::TwipsToPixelsX(7400), ui::TwipsToPixelsY(7000));
+    setHelpTopic(kHelpTopic);
+
+    // The list buttons, grouped in their frames on the left.
+    int fy = 60;
+    for (const char* caption : kFrames) {
+        auto* f = new QGroupBox(QString::fromUtf8(caption), this);
+        f->setObjectName(QStringLiteral("Frame%1").arg(Frames.size() + 1));
+        f->setAutoFillBackground(true);
+        int by = 260;
+        for (const List& l : Lists()) {
+            if (QString::fromUtf8(l.frame) != f->title()) continue;
+            auto* b = new ui::XpButton(l.button, QString::fromUtf8(l.caption), f);
+            b->setGeometry(ui::TwipsRect(120, by, 1500, 380));
+            by += 420;
+            ListButtons.push_back(b);
+        }
+        f->setGeometry(ui::TwipsRect(60, fy, 1740, by + 60));
+        fy += by + 120;
+        Frames.push_back(f);
+    }
+    // ListButtons were made frame by frame, which is Lists() order as well.
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setGeometry(ui::TwipsRect(1950, 60, 3200, 300));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(1950, 400, 3500, 5000));
+    MSFlexGrid1->setRows(1);
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(ui::TwipsRect(1950, 5560, 1000, 300));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(ui::TwipsRect(2950, 5520, 2500, 340));
+    Text1->setEnabled(false);
+
+    auto* actions = new QGroupBox(this);
+    actions->setObjectName("Frame5");
+    actions->setAutoFillBackground(true);
+    actions->setGeometry(ui::TwipsRect(5600, 400, 1700, 3000));
+    Frames.push_back(actions);
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&N)"), actions);
+    SmartNetXpButton修改 = new ui::XpButton("SmartNetXpButton修改", QStringLiteral("修改(&E)"), actions);
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), actions);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), actions);
+    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), actions);
+    SmartNetXpButton帮助 = new ui::XpButton("SmartNetXpButton帮助", QStringLiteral("帮助(&H)"), actions);
+    int y = 150;
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton修改, SmartNetXpButton确认, SmartNetXpButton删除,
+                            SmartNetXpButton返回, SmartNetXpButton帮助}) {
+        b->setGeometry(ui::TwipsRect(150, y, 1400, 400));
+        y += 460;
+    }
+    statusBar()->setObjectName("StatusBar1");
+
+    setTabOrder(MSFlexGrid1, Text1);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != Text1) return;
+        Text1->selectAll();
+        statusBar()->setPanelText(2, QString::fromUtf8(kHelpEntry));
+    });
+
+    for (size_t i = 0; i < Lists().size(); ++i) {
+        const List& l = Lists()[i];
+        ListButtons[i]->onClick = [this, &l] { choose(l); };
+    }
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton修改_Click(); }, [this] { SmartNetXpButton返回_Click(); });
+    setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    // Nothing stored; the typed text stays until the next row change.
+    setFieldKey(Text1, Qt::Key_Escape, [this] { focusGrid(); });
+
+    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
+    SmartNetXpButton修改->onClick = [this] { SmartNetXpButton修改_Click(); };
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+    SmartNetXpButton帮助->onClick = [this] { SmartNetXpButton帮助_Click(); };
+}
+
+void Frm客户基本设置::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    UseListColours(MSFlexGrid1);
+    SetColor();
+    statusBar()->setPanelCount(2);
+    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
+    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
+    statusBar()->setPanelText(2, {});
+    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    // Without the file every action does nothing.
+    cust_ = OpenOrTell(CustomerDbPath());
+    choose(Lists().front());
+}
+
+QString Frm客户基本设置::table() const { return Label1->text(); }
+
+void Frm客户基本设置::choose(const List& list) {
+    Label1->setText(QString::fromUtf8(list.table));
+    Label2->setText(QString::fromUtf8(list.table));
+    refresh();
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm客户基本设置::refresh() {
+    Data1.reset();  // never the rows of the list shown before
+    LoadTable(Data1, cust_, table());
+    BindRecords(MSFlexGrid1, Data1, following_, {QStringLiteral("编号"), table()});
+    SetMSFlexgrid();
+}
+
+void Frm客户基本设置::SetMSFlexgrid() {
+    MSFlexGrid1->setColWidthTwips(0, 0);
+    MSFlexGrid1->setColWidthTwips(1, 0);
+    MSFlexGrid1->setColWidthTwips(kColEntry, 3000);
+}
+
+void Frm客户基本设置::Adjst() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColEntry);
+}
+
+void Frm客户基本设置::SetColor() {
+    for (QGroupBox* f : Frames) ui::SetBackColor(f, AreaColor);
+    for (ui::XpButton* b : ListButtons) b->setFaceColor(AreaColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton修改, SmartNetXpButton确认, SmartNetXpButton删除,
+                            SmartNetXpButton返回, SmartNetXpButton帮助})
+        b->setFaceColor(AreaColor);
+}
+
+void Frm客户基本设置::MSFlexGrid1_RowColChange() {
+    if (following_) return;
+    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Data1)) {
+        Text1->clear();
+        return;
+    }
+    following_ = true;
+    statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
+    Text1->setText(Data1->text(table()));
+    Text1->setEnabled(false);
+    Adjst();
+    following_ = false;
+}
+
+void Frm客户基本设置::focusGrid() { MSFlexGrid1->setFocus(); }
+
+void Frm客户基本设置::SmartNetXpButton修改_Click() {
+    Text1->setEnabled(true);
+    ui::Window::focusField(Text1);
+    // Also here: a window not yet active reports no focus change.
+    statusBar()->setPanelText(2, QString::fromUtf8(kHelpEntry));
+}
+
+void Frm客户基本设置::SmartNetXpButton添加_Click() {
+    if (!cust_) return;
+    qint64 id = 0;
+    try {
+        id = AddEmptyRow(cust_, table(), table());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    refresh();
+    if (!hasRows()) return;
+    SelectRowById(MSFlexGrid1, *Data1, id);
+    MSFlexGrid1->setTopRow(std::max(1, MSFlexGrid1->row() - 1 - 10));
+    MSFlexGrid1_RowColChange();
+    SmartNetXpButton修改_Click();
+}
+
+void Frm客户基本设置::SmartNetXpButton确认_Click() {
+    const int top = MSFlexGrid1->topRow();
+    const int row = MSFlexGrid1->row();
+    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Data1)) return;
+    try {
+        Data1->edit();
+        Data1->setField(table(), Text1->text());  // as typed: blanks, empties and repeats included
+        Data1->update();
+    } catch (const std::exception& e) {
+        Data1->cancelUpdate();
+        ShowDbError(e);
+    }
+    refresh();
+    ReselectRow(MSFlexGrid1, row);
+    MSFlexGrid1->setTopRow(std::clamp(top, 1, std::max(1, MSFlexGrid1->rows() - 1)));
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm客户基本设置::SmartNetXpButton删除_Click() {
+    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Data1)) return;
+    const int row = MSFlexGrid1->row();
+    const int top = MSFlexGrid1->topRow();
+    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + Text1->text() + QStringLiteral("> ?"),
+                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (a != ui::Answer::Yes) {
+        focusGrid();
+        return;
+    }
+    // Customers carrying the word keep it.
+    try {
+        Data1->deleteCurrent();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    refresh();
+    StayOnRow(MSFlexGrid1, row);
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setTopRow(std::clamp(top, 1, MSFlexGrid1->rows() - 1));
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+void Frm客户基本设置::SmartNetXpButton返回_Click() {
+    hide();
+    reject();
+}
+
+void Frm客户基本设置::SmartNetXpButton帮助_Click() { ui::ShowHelp(kHelpTopic); }
