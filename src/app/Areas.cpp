@@ -36,6 +36,9 @@
 #include "customers/Frm客户编辑.h"
 #include "customers/Frm客户基本设置.h"
 #include "customers/Frm客户管理联系人编辑.h"
+#include "customers/Frm客户组合查询.h"
+#include "customers/Frm客户管理打印.h"
+#include "customers/Frm客户管理项目选择.h"
 #include "goods/Frm库存价格管理.h"
 #include "goods/Frm库存查询.h"
 #include "goods/Frm库存查询单独.h"
@@ -87,6 +90,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm客户编辑", [] { Frm客户编辑::Run(); });
     RegisterWindow("Frm客户基本设置", [] { Frm客户基本设置::Run(); });
     RegisterWindow("Frm客户管理联系人编辑", [] { Frm客户管理联系人编辑::Run(); });
+    RegisterWindow("Frm客户组合查询", [] { Frm客户组合查询::Run(); });
+    RegisterWindow("Frm客户管理项目选择", [] { Frm客户管理项目选择::Run(); });
+    RegisterWindow("Frm客户管理打印", [] { Frm客户管理打印::Run(); });
     RegisterWindow("Frm库存查询单独", [] { Frm库存查询单独::Run(); });
     RegisterWindow("Frm库存查询打印", [] { Frm库存查询打印::Run(); });
     RegisterWindow("Frm库存价格管理", [] { Frm库存价格管理::Run(); });
