@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -27,9 +28,9 @@ constexpr int kBusyTable = 1, kBusyLines = 100;
 constexpr int kRuns = 15;
 
 template <typename F>
-double medianMs(F&& f) {
+double medianMs(F&& f, int runs = kRuns) {
     std::vector<double> t;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer e;
         e.start();
         f();
@@ -37,6 +38,34 @@ double medianMs(F&& f) {
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// The median of a given number of runs, for figures that run fewer or more times.
+template <typename F>
+double medianOf(int runs, F&& f) {
+    return medianMs(std::forward<F>(f), runs);
+}
+
+// Many rows written straight through SQLite: one prepared statement in one transaction.
+inline void bulk(const QString& path, const char* sql, int n, const std::function<void(sqlite3_stmt*, int)>& bind) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (int i = 0; i < n; ++i) {
+        bind(st, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+inline void text(sqlite3_stmt* st, int col, const QString& s) {
+    const QByteArray b = s.toUtf8();
+    sqlite3_bind_text(st, col, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
 inline void fill(const QString& today) {

@@ -35,19 +35,6 @@ using namespace bench;
 
 namespace {
 
-template <typename F>
-double medianOf(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(double(e.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 // The statements once each over the whole range, on the connection's handle
 // (it brings the query dialect's Format and Val).
 double bare(const std::vector<reports::ReportQuery>& queries) {

@@ -26,27 +26,6 @@ constexpr double kListTargetMs = 200, kQueryTargetMs = 150, kTargetRatio = 1.5;
 const QDate kFirstDay(2025, 1, 1);
 
 // Bulk rows through one prepared statement in one transaction.
-void bulk(const QString& path, const char* sql, int n, const std::function<void(sqlite3_stmt*, int)>& bind) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    for (int i = 0; i < n; ++i) {
-        bind(st, i);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-void text(sqlite3_stmt* st, int col, const QString& s) {
-    const QByteArray b = s.toUtf8();
-    sqlite3_bind_text(st, col, b.constData(), b.size(), SQLITE_TRANSIENT);
-}
-
 QString cardNo(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')); }
 
 // Settlement charges in the order of the days; a card's charges spread over the two years.

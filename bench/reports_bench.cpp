@@ -33,19 +33,6 @@ using namespace bench;
 
 namespace {
 
-template <typename F>
-double medianOf(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(double(e.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 double bareStatistics(const reports::BusinessFilter& f) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(LibDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

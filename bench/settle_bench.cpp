@@ -19,27 +19,6 @@ constexpr int kOccupancies = 220000, kSettledLines = 2200000, kPayments = 250000
 const QString kDept = QStringLiteral("中餐");
 
 // Bulk rows through one prepared statement in one transaction.
-void bulk(const QString& path, const char* sql, int n, const std::function<void(sqlite3_stmt*, int)>& bind) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    for (int i = 0; i < n; ++i) {
-        bind(st, i);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-void text(sqlite3_stmt* st, int col, const QString& s) {
-    const QByteArray b = s.toUtf8();
-    sqlite3_bind_text(st, col, b.constData(), b.size(), SQLITE_TRANSIENT);
-}
-
 QString day(int i) { return QDate(2023, 1, 1).addDays(i % 730).toString("yyyy-MM-dd"); }
 QString cardNo(int i) { return QStringLiteral("M%1").arg(i, 5, 10, QChar('0')); }
 

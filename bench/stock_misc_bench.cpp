@@ -28,19 +28,6 @@ namespace {
 constexpr int kItems = 30000;
 constexpr double kTargetRatio = 2;
 
-template <typename F>
-double medianOf(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(double(e.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 void fillStock() {
     auto c = db::Connection::open(CarDbPath());
     db::Transaction t(*c);

@@ -120,19 +120,6 @@ void bareList(sqlite3* db, const goods::StockFilter& f) {
     if (rows == 200) bareRows(db, "SELECT count(*) FROM 库存表" + w.whereClause(), w.values);
 }
 
-template <typename F>
-double medianOf(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(double(e.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 void inUnit(sqlite3* db, const std::function<void()>& f) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     f();
