@@ -36,26 +36,9 @@ Frm内部帐务统计::Frm内部帐务统计()
     : cashbook::CashReportWindow("Frm内部帐务统计", QStringLiteral("内部帐务统计"), frameParams()) {
     resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(7800));
 
-    const auto frame = [this](const char* name, QRect at) {
-        auto* f = new QFrame(this);
-        f->setObjectName(name);
-        f->setAutoFillBackground(true);
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setGeometry(at);
-        return f;
-    };
-    const auto option = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-        o->setObjectName(name);
-        o->setGeometry(at);
-        return o;
-    };
-    const auto label = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* l = new QLabel(QString::fromUtf8(caption), parent);
-        l->setObjectName(name);
-        l->setGeometry(at);
-        return l;
-    };
+    const auto frame = [this](const char* name, QRect at) { return ui::NewFrame(this, name, at); };
+    const auto option = ui::NewOption;
+    const auto label = ui::NewLabel;
 
     Frame1 = frame("Frame1", ui::TwipsRect(0, 0, 3000, 540));
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);

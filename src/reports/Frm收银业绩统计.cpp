@@ -49,31 +49,10 @@ void Frm收银业绩统计::Run() {
 
 Frm收银业绩统计::Frm收银业绩统计() : ReportWindow(QStringLiteral("Frm收银业绩统计"), QStringLiteral("业绩统计"), frameParams()) {
     resize(ui::TwipsToPixelsX(15360), ui::TwipsToPixelsY(9000));
-    const auto frame = [this](const char* name, QRect at) {
-        auto* f = new QFrame(this);
-        f->setObjectName(name);
-        f->setAutoFillBackground(true);
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setGeometry(at);
-        return f;
-    };
-    const auto button = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
-        b->setGeometry(at);
-        return b;
-    };
-    const auto label = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* l = new QLabel(QString::fromUtf8(caption), parent);
-        l->setObjectName(name);
-        l->setGeometry(at);
-        return l;
-    };
-    const auto option = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-        o->setObjectName(name);
-        o->setGeometry(at);
-        return o;
-    };
+    const auto frame = [this](const char* name, QRect at) { return ui::NewFrame(this, name, at); };
+    const auto button = ui::NewButton;
+    const auto label = ui::NewLabel;
+    const auto option = ui::NewOption;
 
     Frame3 = frame("Frame3", ui::TwipsRect(60, 0, 6000, 600));
     SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame3, ui::TwipsRect(100, 100, 1300, 400));

@@ -54,11 +54,7 @@ Frm收银营业分析::Frm收银营业分析() : reports::ReportWindow("Frm收�
     resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(8000));
     setHelpTopic(2190);
 
-    const auto button = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
-        b->setGeometry(at);
-        return b;
-    };
+    const auto button = ui::NewButton;
     const auto label = [](const char* name, const char* caption, QWidget* parent, QRect at) {
         auto* l = new QLabel(QString::fromUtf8(caption), parent);
         l->setObjectName(QString::fromUtf8(name));

@@ -45,32 +45,10 @@ void Frm收银营业统计::Run() {
 Frm收银营业统计::Frm收银营业统计() : reports::ReportWindow("Frm收银营业统计", QStringLiteral("营业统计"), frameParams()) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight) + statusBar()->sizeHint().height());
 
-    const auto frame = [this](const char* name, QRect at) {
-        auto* f = new QFrame(this);
-        f->setObjectName(name);
-        f->setAutoFillBackground(true);
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setGeometry(at);
-        return f;
-    };
-    const auto group = [this](const char* name, const char* caption, QRect at) {
-        auto* g = new QGroupBox(QString::fromUtf8(caption), this);
-        g->setObjectName(name);
-        g->setAutoFillBackground(true);
-        g->setGeometry(at);
-        return g;
-    };
-    const auto button = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
-        b->setGeometry(at);
-        return b;
-    };
-    const auto label = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* l = new QLabel(QString::fromUtf8(caption), parent);
-        l->setObjectName(name);
-        l->setGeometry(at);
-        return l;
-    };
+    const auto frame = [this](const char* name, QRect at) { return ui::NewFrame(this, name, at); };
+    const auto group = [this](const char* name, const char* caption, QRect at) { return ui::NewGroup(this, name, caption, at); };
+    const auto button = ui::NewButton;
+    const auto label = ui::NewLabel;
 
     Frame1 = frame("Frame1", ui::TwipsRect(0, 0, 5040, 500));
     SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame1, ui::TwipsRect(120, 100, 1095, 300));

@@ -421,4 +421,41 @@ void Timer::apply() {
     else timer_->stop();
 }
 
+QFrame* NewFrame(QWidget* parent, const char* name, QRect at) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setAutoFillBackground(true);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setGeometry(at);
+    return f;
+}
+
+QGroupBox* NewGroup(QWidget* parent, const char* name, const char* caption, QRect at) {
+    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
+    g->setObjectName(name);
+    g->setAutoFillBackground(true);
+    g->setGeometry(at);
+    return g;
+}
+
+XpButton* NewButton(const char* name, const char* caption, QWidget* parent, QRect at) {
+    auto* b = new XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
+    b->setGeometry(at);
+    return b;
+}
+
+QLabel* NewLabel(const char* name, const char* caption, QWidget* parent, QRect at) {
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    l->setObjectName(name);
+    l->setGeometry(at);
+    return l;
+}
+
+QRadioButton* NewOption(const char* name, const char* caption, QWidget* parent, QRect at) {
+    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
+    o->setObjectName(name);
+    o->setGeometry(at);
+    return o;
+}
+
 }  // namespace ui

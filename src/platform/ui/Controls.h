@@ -3,6 +3,10 @@
 // control's objectName, so windows and tests find controls by name.
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QDateEdit>
 #include <QHash>
 #include <QPushButton>
@@ -129,5 +133,12 @@ private:
     int interval_ = 0;
     bool enabled_ = true;
 };
+
+// Controls a window lays out by hand, named and placed in one call.
+QFrame* NewFrame(QWidget* parent, const char* name, QRect at);  // a filled panel
+QGroupBox* NewGroup(QWidget* parent, const char* name, const char* caption, QRect at);
+XpButton* NewButton(const char* name, const char* caption, QWidget* parent, QRect at);
+QLabel* NewLabel(const char* name, const char* caption, QWidget* parent, QRect at);
+QRadioButton* NewOption(const char* name, const char* caption, QWidget* parent, QRect at);
 
 }  // namespace ui
