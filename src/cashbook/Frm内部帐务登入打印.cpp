@@ -1,6 +1,7 @@
 #include "cashbook/Frm内部帐务登入打印.h"
 
 #include "cashbook/CashBook.h"
+#include "common/PrintLayouts.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -16,10 +17,6 @@
 namespace {
 constexpr int kMinWidth = 12000;
 
-QString errorText(const std::exception& e) {
-    if (auto* p = dynamic_cast<const print::Error*>(&e)) return p->message();
-    return db::ErrorText(e);
-}
 }  // namespace
 
 void Frm内部帐务登入打印::Run(const QDate& start, const QDate& end, const QString& total) {
@@ -67,7 +64,7 @@ void Frm内部帐务登入打印::Form_Load(const QDate& start, const QDate& end
         rows_ = cashbook::PrintRows(*c, CashListWhere);
     } catch (const std::exception& e) {
         rows_.clear();
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     Form_Resize();
     ShowImage();
@@ -127,7 +124,7 @@ void Frm内部帐务登入打印::SmartNetXpButton打印_Click() {
         print::printTo(doc_);
     } catch (const std::exception& e) {
         // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "common/PrintLayouts.h"
 
+#include "platform/db/Database.h"
+#include "platform/print/Printers.h"
+
 #include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -75,4 +78,9 @@ void LoadPrintWidth(const QString& layout) {
         throw;
     }
     PrintWidths = next;
+}
+
+QString FailureText(const std::exception& e) {
+    if (auto* p = dynamic_cast<const print::Error*>(&e)) return p->message();
+    return db::ErrorText(e);
 }

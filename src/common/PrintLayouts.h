@@ -2,6 +2,10 @@
 // Print layouts: one row per printout, keyed by its name. Loading one replaces
 // the shared page settings PrintPage.
 #include <QString>
+#include <exception>
 
 void LoadCashPrintWidth(const QString& layout);  // 菜单表.mdb 餐饮打印宽度 -> CashPrintWidths, PrintPage
 void LoadPrintWidth(const QString& layout);      // local.mdb 打印宽度 -> PrintWidths, PrintPage
+
+// What a failed printout tells the operator: the print layer's or the database's message.
+QString FailureText(const std::exception& e);

@@ -1,5 +1,6 @@
 #include "customers/Frm客户管理打印.h"
 
+#include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
 #include "platform/print/Printers.h"
@@ -16,10 +17,6 @@ constexpr int kMinWidth = 12000;
 constexpr int kPrinted = 31;   // the last three columns of 客户表 are never printed
 constexpr int kCentred = 20;   // the first twenty columns are centred
 
-QString errorText(const std::exception& e) {
-    if (auto* p = dynamic_cast<const print::Error*>(&e)) return p->message();
-    return db::ErrorText(e);
-}
 }  // namespace
 
 namespace customers {
@@ -89,7 +86,7 @@ void Frm客户管理打印::Form_Load() {
         }
     } catch (const std::exception& e) {
         rows_.clear();
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     Form_Resize();
     ShowImage();
@@ -134,7 +131,7 @@ void Frm客户管理打印::SmartNetXpButton打印_Click() {
         print::printTo(doc_);
     } catch (const std::exception& e) {
         // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     ShowImage();
 }

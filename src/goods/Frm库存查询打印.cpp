@@ -24,10 +24,6 @@ constexpr int kMinWidth = 12000;
 constexpr int kCostWidth = 1000;  // the layout has no width for the cost
 const char* const kColumns[] = {"编码", "型号", "名称", "规格", "品牌", "产地", "车型", "分类", "仓库", "数量", "单位"};
 
-QString errorText(const std::exception& e) {
-    if (auto* p = dynamic_cast<const print::Error*>(&e)) return p->message();
-    return db::ErrorText(e);
-}
 }  // namespace
 
 namespace goods {
@@ -112,7 +108,7 @@ void Frm库存查询打印::Form_Load() {
         rows_ = goods::ReadStockPrintRows(*c, goods::StockListWhere, HasRight(QStringLiteral("汽配采购")));
     } catch (const std::exception& e) {
         rows_ = {};
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     Form_Resize();
     ShowImage();
@@ -124,7 +120,7 @@ void Frm库存查询打印::ShowImage() {
     try {
         LoadPrintWidth(kLayout);
     } catch (const std::exception& e) {
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     doc_ = print::Document();
     doc_.setTitle(QStringLiteral("库存表"));
@@ -166,7 +162,7 @@ void Frm库存查询打印::SmartNetXpButton打印_Click() {
         print::printTo(doc_);
     } catch (const std::exception& e) {
         // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     ShowImage();
 }

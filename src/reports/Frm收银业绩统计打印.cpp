@@ -1,5 +1,6 @@
 #include "reports/Frm收银业绩统计打印.h"
 
+#include "common/PrintLayouts.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "frontdesk/SlipPreview.h"
@@ -96,8 +97,7 @@ void Frm收银业绩统计打印::SmartNetXpButton打印_Click() {
         print::printTo(doc_, QString());
     } catch (const std::exception& e) {
         // Never lost quietly: the operator learns that nothing was printed.
-        const auto* p = dynamic_cast<const print::Error*>(&e);
-        ui::Msg(p ? p->message() : QString::fromUtf8(e.what()), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     ShowImage();
 }

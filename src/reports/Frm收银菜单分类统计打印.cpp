@@ -108,8 +108,7 @@ void Frm收银菜单分类统计打印::SmartNetXpButton打印_Click() {
         print::printTo(doc_, CashPrintWidths.打印机);
     } catch (const std::exception& e) {
         // Never lost quietly: the operator learns that nothing was printed.
-        const auto* p = dynamic_cast<const print::Error*>(&e);
-        ui::Msg(p ? p->message() : QString::fromUtf8(e.what()), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
 }
 

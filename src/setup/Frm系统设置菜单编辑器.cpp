@@ -35,11 +35,6 @@ constexpr int kListTop = 1500;
 constexpr int kColName = 2, kColPrice = 5, kColDiscount = 8, kColValid = 13, kColMarket = 14;
 constexpr int kShownCols = 17;  // columns after the row titles that have a place; any later one stays hidden
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool truthy(const QVariant& v) {
     if (v.isNull()) return false;
     if (v.typeId() == QMetaType::QString) {
@@ -495,7 +490,7 @@ void Frm系统设置菜单编辑器::restoreRow(int row, int top) {
 }
 
 void Frm系统设置菜单编辑器::fail(const std::exception& e) {
-    ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+    ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
 }
 
 // ---- buttons

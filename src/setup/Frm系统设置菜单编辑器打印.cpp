@@ -20,11 +20,6 @@ namespace {
 const char* kLayout = "菜单表";
 constexpr int kMinWidth = 12000;
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    if (auto* p = dynamic_cast<const print::Error*>(&e)) return p->message();
-    return QString::fromUtf8(e.what());
-}
 }  // namespace
 
 Frm系统设置菜单编辑器打印& Frm系统设置菜单编辑器打印::Instance() {
@@ -99,7 +94,7 @@ void Frm系统设置菜单编辑器打印::readRows() {
         }
     } catch (const std::exception& e) {
         rows_.clear();
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
 }
 
@@ -110,7 +105,7 @@ void Frm系统设置菜单编辑器打印::ShowImage() {
         try {
             LoadCashPrintWidth(QString::fromUtf8(kLayout));
         } catch (const std::exception& e) {
-            ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+            ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
         }
         doc_.setTitle(QStringLiteral("菜单打印"));
         doc_.setMargins(doc_.leftMargin(), std::max<int>(0, PrintPage.上眉), doc_.rightMargin(), doc_.bottomMargin());
@@ -154,14 +149,14 @@ void Frm系统设置菜单编辑器打印::SmartNetXpButton设置_Click() {
     try {
         Frm打印参数::Run();
     } catch (const std::exception& e) {
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
         return;
     }
     if (!DataChanged) return;
     try {
         LoadCashPrintWidth(QString::fromUtf8(kLayout));
     } catch (const std::exception& e) {
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
     ShowImage();
 }
@@ -172,7 +167,7 @@ void Frm系统设置菜单编辑器打印::SmartNetXpButton打印_Click() {
         print::printTo(doc_, CashPrintWidths.打印机);
     } catch (const std::exception& e) {
         // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(errorText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
     }
 }
 
