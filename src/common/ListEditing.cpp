@@ -95,3 +95,9 @@ void SelectRowById(ui::FlexGrid* grid, const db::Recordset& rs, qint64 id) {
     const int found = rs.positionOf(id);
     grid->setRow((found >= 0 ? found : rs.recordCount() - 1) + 1);
 }
+
+int WalkPlace(std::vector<qint64>& ids, qint64 id) {
+    auto it = std::find(ids.begin(), ids.end(), id);
+    if (it == ids.end()) it = ids.insert(ids.end(), id);
+    return int(it - ids.begin());
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // What the list-editing windows share: a grid over one record set, the rows
 // added, edited and deleted in place, database errors told to the operator.
 #include "common/SharedVars.h"
@@ -53,3 +54,8 @@ qint64 AddEmptyRow(const std::shared_ptr<db::Connection>& c, const QString& tabl
 // Selects the grid row of row id `id` in `rs` (bound to the grid); the last row when another
 // workstation's change has taken it away.
 void SelectRowById(ui::FlexGrid* grid, const db::Recordset& rs, qint64 id);
+
+// An editor that walks its opener's rows: the place of row `id`. A row outside the list
+// (one just added that the opener's criteria do not show) is walked as the list's last,
+// so every save still goes to the row shown.
+int WalkPlace(std::vector<qint64>& ids, qint64 id);

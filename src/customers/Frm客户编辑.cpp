@@ -335,11 +335,7 @@ bool Frm客户编辑::showId(qint64 id) {
         return false;
     }
     if (!row) return false;
-    // A row outside the opener's list (one just added that its criteria do not
-    // show) is walked as the list's last, so every save still goes to the row shown.
-    auto it = std::find(ids_.begin(), ids_.end(), id);
-    if (it == ids_.end()) it = ids_.insert(ids_.end(), id);
-    pos_ = int(it - ids_.begin());
+    pos_ = WalkPlace(ids_, id);
     shown_ = std::move(row);
     SetShow();
     return true;

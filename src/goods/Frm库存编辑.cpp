@@ -338,11 +338,7 @@ bool Frm库存编辑::showId(qint64 id) {
         return false;
     }
     if (!row) return false;
-    // A row outside the opener's list (one just added under a filter it does not meet)
-    // is walked as the list's last, so every save still goes to the row shown.
-    auto it = std::find(ids_.begin(), ids_.end(), id);
-    if (it == ids_.end()) it = ids_.insert(ids_.end(), id);
-    pos_ = int(it - ids_.begin());
+    pos_ = WalkPlace(ids_, id);
     shown_ = std::move(row);
     StockId = std::int32_t(id);
     SetShow();
