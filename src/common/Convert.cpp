@@ -34,6 +34,13 @@ double RoundHalfEven(double x) {
     return std::fmod(f, 2.0) == 0 ? f + 0.0 : f + 1;
 }
 
+double CentAmount(double x) {
+    if (!std::isfinite(x)) return x;
+    // The cents as their 15 significant digits read, so 2.675 (stored as 2.67499...) is the half it was typed as.
+    const double cents = QString::number(x * 100.0, 'g', 15).toDouble();
+    return RoundHalfEven(cents) / 100.0 + 0.0;
+}
+
 std::int16_t ToInt16(double x) {
     const double r = RoundHalfEven(x);
     if (!(r >= -32768.0 && r <= 32767.0)) throw ConversionError("溢出");

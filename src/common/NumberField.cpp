@@ -1,5 +1,6 @@
 #include "common/NumberField.h"
 
+#include "common/Convert.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 
@@ -34,6 +35,22 @@ std::optional<double> TypedNumber(const QString& text, NumberRule rule) {
 
 QString NotANumberMessage(const QString& caption) { return caption + QStringLiteral("必须是数字,请重新输入!"); }
 
+QString TooLargeMessage(const QString& caption) {
+    return caption + QStringLiteral("不能超过99999999.99,请重新输入!");
+}
+
+std::optional<double> TypedAmount(const QString& text, NumberRule rule, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
+    const std::optional<double> v = TypedNumber(text, rule);
+    if (!v) return v;
+    const double cents = CentAmount(*v);
+    if (std::abs(cents) > kMaxAmount) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
+    return cents;
+}
+
 std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
     const std::optional<double> v = TypedNumber(box->text(), rule);
     if (!v) {
@@ -47,6 +64,23 @@ std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, Numb
     QString caption = label ? label->text() : QString();
     caption.remove(QRegularExpression(QStringLiteral("\\s")));
     return NumberFieldValue(box, caption, rule);
+}
+
+std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
+    bool tooLarge = false;
+    const std::optional<double> v = TypedAmount(box->text(), rule, &tooLarge);
+    if (!v) {
+        ui::Msg(tooLarge ? TooLargeMessage(caption) : NotANumberMessage(caption), QStringLiteral("提示"),
+                ui::Icon::Information);
+        ui::Window::focusField(box);
+    }
+    return v;
+}
+
+std::optional<double> AmountFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule) {
+    QString caption = label ? label->text() : QString();
+    caption.remove(QRegularExpression(QStringLiteral("\\s")));
+    return AmountFieldValue(box, caption, rule);
 }
 
 namespace {

@@ -21,6 +21,13 @@ struct NumberRule {
 // around the number are allowed; the decimal point is always ".".
 std::optional<double> TypedNumber(const QString& text, NumberRule rule = {});
 
+// A money amount under the rule: the number, refused above kMaxAmount (either sign), and
+// at the cent (CentAmount). A refused text gives none; `tooLarge` tells which refusal.
+std::optional<double> TypedAmount(const QString& text, NumberRule rule = {}, bool* tooLarge = nullptr);
+
+// "<caption>不能超过99999999.99,请重新输入!".
+QString TooLargeMessage(const QString& caption);
+
 // "<caption>必须是数字,请重新输入!".
 QString NotANumberMessage(const QString& caption);
 
@@ -30,6 +37,10 @@ QString NotANumberMessage(const QString& caption);
 std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});
 // The caption is the label's text, without its blanks ("单  价" names "单价").
 std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule = {});
+
+// The box's money amount (TypedAmount), told and focused as NumberFieldValue does.
+std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});
+std::optional<double> AmountFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule = {});
 
 // At most `length` characters by typing, pasting or an input method, while
 // text set by the program may be longer (a box's maxLength would cut that too).

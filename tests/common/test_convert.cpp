@@ -164,3 +164,26 @@ TEST(TypedNumber, StoresWhatWasTypedOrNothing) {
     }
     EXPECT_EQ(NotANumberMessage(QStringLiteral("单价")), QStringLiteral("单价必须是数字,请重新输入!"));
 }
+
+// Money: at the cent, halves to the even cent as typed, nothing above 99,999,999.99.
+TEST(TypedAmount, AtTheCentAndWithinTheLargestAmount) {
+    const struct {
+        double x, want;
+    } cents[] = {{0.125, 0.12}, {0.135, 0.14}, {2.675, 2.68}, {0.1 + 0.2, 0.3}, {800.00000000000284, 800.0},
+                 {-0.125, -0.12}, {12.344, 12.34}, {99999999.99, 99999999.99}};
+    for (const auto& c : cents) EXPECT_EQ(CentAmount(c.x), c.want) << c.x;
+    EXPECT_EQ(QString::number(CentAmount(0.1 + 0.2), 'g', 17), "0.29999999999999999");  // the double nearest 0.3
+
+    bool tooLarge = true;
+    EXPECT_EQ(TypedAmount("99999999.99", {}, &tooLarge), 99999999.99);
+    EXPECT_FALSE(tooLarge);
+    for (const char* text : {"100000000", "99999999.995", "-100000000", "1e9"}) {
+        EXPECT_EQ(TypedAmount(text, {}, &tooLarge), std::nullopt) << text;
+        EXPECT_TRUE(tooLarge) << text;
+    }
+    for (const char* text : {"abc", "", "NaN", "１２", "1,000", "1e400"}) {
+        EXPECT_EQ(TypedAmount(QString::fromUtf8(text), {}, &tooLarge), std::nullopt) << text;
+        EXPECT_FALSE(tooLarge) << text;
+    }
+    EXPECT_EQ(TooLargeMessage(QStringLiteral("实收")), QStringLiteral("实收不能超过99999999.99,请重新输入!"));
+}

@@ -1,6 +1,7 @@
 // The bill on a fresh program folder, printing into a print folder: what it draws from the
 // board's figures and the occupancy's lines, live and as a reprint, the number it carries,
 // what printing returns, and the layout dialog.
+#include <QRegularExpression>
 #include "Fixture.h"
 #include "app/Areas.h"
 
@@ -361,7 +362,8 @@ TEST_F(BillPrintTest, PrintingReturnsTheTablesOwnNumber) {
         const QString pdf = pdfText(prints_.path() + "/" + f);
         for (const char* s : {"和平饭店", "58", "红烧肉", "194.00", "赠送清单"})
             EXPECT_TRUE(pdf.contains(QString::fromUtf8(s))) << s << "\n" << pdf.toStdString();
-        EXPECT_FALSE(pdf.contains("59"));
+        // 59 as a number of its own, not the minutes or seconds of the printing time.
+        EXPECT_FALSE(pdf.contains(QRegularExpression(QStringLiteral("(?<![:\\d])59(?![:\\d])")))) << pdf.toStdString();
     }
     EXPECT_EQ(cash()->scalar("SELECT 帐单编号 FROM 台面表 WHERE 编号=?", {TableId}).toString(), "58");  // the board writes it
 
