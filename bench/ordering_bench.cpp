@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             .toUtf8();
     const double bareOpen = medianMs([&] {
         bareQuery(bare, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码", {kDept});
-        bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND NOT coalesce(确认,0) ORDER BY 自动编号", {7});
+        bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND coalesce(库编号,0)=? AND NOT coalesce(确认,0) ORDER BY 自动编号", {7, 7});
         bareQuery(bare, byCategory.constData(), {QStringLiteral("类0"), kDept});
     });
     print("open_order_entry_50_lines", oursOpen, bareOpen, 100, 2);
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     const double oursOpenDb = medianMs([&] {
         db::Recordset::query(menuDb, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码",
                              {kDept});
-        OpenOrder(menuDb, 7);
+        OpenOrder(menuDb, 7, 7);
         db::Recordset::query(menuDb, QString::fromUtf8(byCategory), {QStringLiteral("类0"), kDept});
     });
     print("open_order_entry_50_lines_database", oursOpenDb, bareOpen, 100, 2);

@@ -90,6 +90,13 @@ BillFigures ComputeBillFigures(const BillTable& table, const std::vector<BillLin
     return f;
 }
 
+double BillPrice(double due, double received, double minCharge) {
+    if (!NumbersEqual(received, 0)) return received;
+    return CompareNumbers(minCharge, due) > 0 ? minCharge : due;
+}
+
+double BillPrice(const BillFigures& f) { return BillPrice(f.due, f.received, f.minCharge); }
+
 void PublishBillFigures(const BillFigures& f) {
     BillSubtotal = f.subtotal;
     BillFixedSubtotal = f.fixedSubtotal;

@@ -67,6 +67,12 @@ double ValRoom(const BillTable& table, const QDateTime& now);
 BillFigures ComputeBillFigures(const BillTable& table, const std::vector<BillLine>& lines, const QDateTime& now,
                                const BillOptions& options = {});
 
+// The bill's price by the closing rule: the amount received when one was entered, else
+// the total raised to the minimum charge. `due` is the figures' due (the amount received
+// when there is one), minCharge the figures' minimum charge.
+double BillPrice(double due, double received, double minCharge);
+double BillPrice(const BillFigures& f);
+
 // Hands the figures to the windows that read them (the Bill* shared variables).
 void PublishBillFigures(const BillFigures& f);
 

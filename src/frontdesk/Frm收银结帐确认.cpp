@@ -32,6 +32,8 @@ const char* kHelpDone = "结帐完成! 按ESC返回     F1:帮助      ";
 const char* kNoCard = "没有输入会员卡!请到汀岚前台管理<编辑>功能中输入会员卡编号!";
 const char* kUnknownCard = "非法卡号!请重新输入";
 const char* kGone = "该帐单已在别处结帐!";
+const char* kAmountCaption = "本次收款";
+const char* kBelowZero = "本次收款不能小于0,请重新输入!";
 
 // The payments grid: 帐单表's columns in this order, so grid columns 3 to 6 are 金额 to 结帐日期.
 const QStringList kPaymentColumns{"库编号", "帐单编号", "金额", "结帐方式", "收银员", "结帐日期"};
@@ -123,7 +125,7 @@ Frm收银结帐确认::Frm收银结帐确认() : ui::Window("Frm收银结帐确�
     Text9->setReadOnly(false);
     Text9->setFocusPolicy(Qt::StrongFocus);
     ui::SetBackColor(Text9, 0xFFFFFF);
-    LimitTyping(Text9, 10);
+    LimitTyping(Text9, 12);  // 99999999.99 with a sign
     caption("LabelDBCombo2", "收款类型", Frame6, 120 + kColumnStep, 160);
     DBCombo2 = new ui::DataCombo("DBCombo2", false, Frame6);
     DBCombo2->setGeometry(ui::TwipsRect(120 + kColumnStep + kCaptionWidth, 150, kBoxWidth, kBoxHeight + 20));
@@ -177,7 +179,8 @@ Frm收银结帐确认::Frm收银结帐确认() : ui::Window("Frm收银结帐确�
 
 bool Frm收银结帐确认::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
-    bill_ = {TableId, SessionId, WorkDept, BillDue, BillTotal, BillDiscount, BillFree, BillPrepaid};
+    bill_ = {TableId, SessionId, WorkDept, BillDue, BillTotal, BillDiscount, BillFree, BillPrepaid, BillReceived,
+             BillMinCharge};
     DataChanged = false;
     SetColor();
     statusBar()->setPanelCount(2);
@@ -247,7 +250,7 @@ bool Frm收银结帐确认::SetPrice() {
     Text7->setText(FormatAmount(view_.due));
     DBCombo2->setText(QStringLiteral("现金"));
     Chk免单->setChecked(bill_.free);
-    Text9->setText(FormatAmount(LeadingNumber(Text7->text())));
+    Text9->setText(FormatAmount(view_.due));
     if (Text1->text().isEmpty()) SetNoShowLib();
     return true;
 }
@@ -321,9 +324,21 @@ bool Frm收银结帐确认::SetLinValue(double amount) {
 
 // ---- the payment step
 
+// The amount typed into 本次收款 by the entry rule, never below 0; none, told, when refused.
+std::optional<double> Frm收银结帐确认::typedPayment() {
+    const std::optional<double> paid = AmountFieldValue(Text9, QString::fromUtf8(kAmountCaption));
+    if (paid && *paid < 0) {
+        ui::Msg(QString::fromUtf8(kBelowZero), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Window::focusField(Text9);
+        return std::nullopt;
+    }
+    return paid;
+}
+
 void Frm收银结帐确认::PaymentStep() {
-    const double due = LeadingNumber(Text7->text());
-    const double paid = LeadingNumber(Text9->text());
+    const std::optional<double> typed = typedPayment();
+    if (!typed) return;
+    const double due = view_.due, paid = *typed;
     const bool final = AtLeast(paid, due);
     // Asked before anything is stored: no transaction is open while the cashier reads.
     if (final) {
@@ -348,6 +363,17 @@ void Frm收银结帐确认::PaymentStep() {
         return;
     }
     switch (out.result) {
+    case PaymentResult::Changed:
+        // Shown again as stored now; the cashier checks the new amount and pays again.
+        bill_.due = out.price;
+        bill_.received = bill_.minCharge = 0;
+        bill_.total = out.total;
+        bill_.discount = out.discount;
+        bill_.free = out.free;
+        SetPrice();
+        ui::Msg(BillChangedMessage(), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Window::focusField(Text9);
+        return;
     case PaymentResult::Gone:
         ui::Msg(QString::fromUtf8(kGone), QStringLiteral("提示"), ui::Icon::Information);
         close();
@@ -393,7 +419,9 @@ void Frm收银结帐确认::Text9_GotFocus() {
 
 bool Frm收银结帐确认::Text9_KeyDown(int key) {
     if (!isEnter(key)) return false;
-    const double change = LeadingNumber(Text9->text()) - LeadingNumber(Text7->text());
+    const std::optional<double> paid = typedPayment();
+    if (!paid) return true;
+    const double change = *paid - view_.due;
     Text5->setText(FormatAmount(CompareNumbers(change, 0) >= 0 ? change : 0));
     ui::Window::focusField(DBCombo2);
     return true;

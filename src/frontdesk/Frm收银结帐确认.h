@@ -68,6 +68,7 @@ protected:
 
 private:
     void PaymentStep();
+    std::optional<double> typedPayment();
     void readPayments();
     void tellLimit();
 

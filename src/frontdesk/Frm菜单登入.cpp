@@ -205,7 +205,7 @@ OrderTable Frm菜单登入::table() const { return {TableId, TableNo, SessionId,
 
 void Frm菜单登入::readOrder() {
     if (!menu_) return;
-    LoadRecords(Dat已点酒水, [this] { return OpenOrder(menu_, TableId); });
+    LoadRecords(Dat已点酒水, [this] { return OpenOrder(menu_, TableId, SessionId); });
     BindRecords(MSFlexGrid1, Dat已点酒水, following_);
     ShowColor();
     FollowGridRow(MSFlexGrid1, Dat已点酒水);
@@ -466,7 +466,8 @@ void Frm菜单登入::SetReturn() {
     const std::optional<double> qty = AskDishQuantity(*Dat菜单);
     if (!qty) return;
     try {
-        AddDishLine(*Dat菜单, table(), *qty, QtyKind == 3, QtyHandler, QtyRemark, lineStampNow());
+        if (!AddDishLine(*Dat菜单, table(), *qty, QtyKind == 3, QtyHandler, QtyRemark, lineStampNow()))
+            return tableClosed();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -496,7 +497,7 @@ void Frm菜单登入::QuickOrder(const db::Recordset& dish) {
     const std::optional<double> qty = EnteredQuantity();
     if (!qty) return;
     try {
-        AddDishLine(dish, table(), *qty, false, QtyHandler, QtyRemark, lineStampNow());
+        if (!AddDishLine(dish, table(), *qty, false, QtyHandler, QtyRemark, lineStampNow())) return tableClosed();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -589,7 +590,7 @@ void Frm菜单登入::SmartNetXpButton确认_Click() {
         return;
     }
     try {
-        ConfirmLines(listedIds(), confirmStampNow(), Stock::Take);
+        if (!ConfirmOrderLines(table(), listedIds(), confirmStampNow(), Stock::Take)) return tableClosed();
     } catch (const std::exception& e) {
         // Nothing was confirmed: the order stays open here to be confirmed again.
         ShowDbError(e);
@@ -628,7 +629,8 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
     const std::vector<qint64> listed = listedIds();
     NetworkPrintResult printed;
     try {
-        printed = PrintNetworkTickets(table());
+        // Each printed ticket's lines are confirmed with their stock taken as it is stamped.
+        printed = PrintNetworkTickets(table(), OperatorName);
     } catch (const std::exception& e) {
         // No ticket went out as a whole: the lines stay open, to be printed or confirmed again.
         ShowDbError(e);
@@ -637,12 +639,15 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
         return;
     }
     for (const QString& failure : printed.failures) ui::Msg(failure, QStringLiteral("提示"), ui::Icon::Information);
-    const std::set<qint64> held(printed.heldBack.begin(), printed.heldBack.end());
+    if (printed.closed) return tableClosed();
+    // The lines no ticket holds (a station without a printer) are confirmed here; a failed station's stay open.
+    std::set<qint64> handled(printed.heldBack.begin(), printed.heldBack.end());
+    for (const PrintedTicket& t : printed.tickets) handled.insert(t.held.begin(), t.held.end());
     std::vector<qint64> ids;
     for (qint64 id : listed)
-        if (!held.count(id)) ids.push_back(id);
+        if (!handled.count(id)) ids.push_back(id);
     try {
-        ConfirmLines(ids, confirmStampNow(), Stock::Take);
+        if (!ids.empty() && !ConfirmOrderLines(table(), ids, confirmStampNow(), Stock::Take)) return tableClosed();
     } catch (const std::exception& e) {
         ShowDbError(e);
         readOrder();
@@ -650,6 +655,12 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
         return;
     }
     MSFlexGrid2->setFocus();
+    closeWindow(false);
+}
+
+// The table was closed or cleared at another workstation: told, and order entry closes, nothing stored.
+void Frm菜单登入::tableClosed() {
+    ui::Msg(ClosedTableMessage(TableNo), QStringLiteral("提示"), ui::Icon::Information);
     closeWindow(false);
 }
 

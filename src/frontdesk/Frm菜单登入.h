@@ -105,6 +105,7 @@ private:
     void selectMode();                     // the option button of DishInputMode
     std::vector<qint64> listedIds() const;
     void closeWindow(bool storeWidths);
+    void tableClosed();
 
     DishColumn column_;
     std::shared_ptr<db::Connection> menu_;

@@ -120,7 +120,7 @@ bool Frm触摸点菜::Form_Load() {
     try {
         menu_ = db::Connection::open(MenuDbPath());
         Dat菜单类型 = db::Recordset::query(menu_, kCategories, {WorkDept});
-        Dat已点酒水 = OpenOrder(menu_, TableId);
+        Dat已点酒水 = OpenOrder(menu_, TableId, table().sessionId);
         if (Dat菜单类型->recordCount() > 0) {
             Dat菜单类型->moveFirst();
             first = Dat菜单类型->text(QStringLiteral("分类"));
@@ -306,14 +306,21 @@ void Frm触摸点菜::SetReturn() {
     }
     try {
         const QDateTime now = clock();
-        AddSaleLine(*Dat菜单, table(), *qty, SaleEntry::Touch, QtyHandler, QtyRemark,
-                    LineStamp{QString(), BusinessDateAt(now), now});
+        if (!AddSaleLine(*Dat菜单, table(), *qty, SaleEntry::Touch, QtyHandler, QtyRemark,
+                         LineStamp{QString(), BusinessDateAt(now), now}))
+            return tableClosed();
     } catch (const std::exception& e) {
         // One row in one statement: either stored whole or not at all.
         ShowDbError(e);
     }
     SetShowAls();
     DrawLists();
+}
+
+// Closed or cleared at another workstation: told, and the screen closes with nothing stored.
+void Frm触摸点菜::tableClosed() {
+    ui::Msg(ClosedTableMessage(TableNo), QStringLiteral("提示"), ui::Icon::Information);
+    closeWindow();
 }
 
 std::vector<qint64> Frm触摸点菜::listedIds() const {
@@ -348,7 +355,8 @@ void Frm触摸点菜::SmartNetXpButton确认_Click() {
         return;
     try {
         const QDateTime now = clock();
-        ConfirmLines(listedIds(), ConfirmStamp{BusinessDateAt(now), now, ShopName, {}}, Stock::Leave);
+        if (!ConfirmOrderLines(table(), listedIds(), ConfirmStamp{BusinessDateAt(now), now, ShopName, {}}, Stock::Leave))
+            return tableClosed();
     } catch (const std::exception& e) {
         // Nothing was confirmed: the lines stay listed, to be confirmed again.
         ShowDbError(e);

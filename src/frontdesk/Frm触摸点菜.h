@@ -77,6 +77,7 @@ private:
     std::vector<qint64> listedIds() const;
     void setUp(ClsSelectMenu& list, std::optional<db::Recordset>& rs, int x, int font, int kind, Colour fore);
     void closeWindow();
+    void tableClosed();
 
     std::shared_ptr<db::Connection> menu_;
     std::array<QString, 11> categories_;  // the names on the buttons

@@ -561,6 +561,8 @@ void Frm零售::SmartNetXpButton结帐_Click() {
         BillDiscount = 0;
         BillFree = false;
         BillPrepaid = 0;
+        BillReceived = 0;  // a sale has no amount received nor minimum: its price is its total
+        BillMinCharge = 0;
         try {
             OpenWindow(QStringLiteral("Frm收银结帐确认"), QStringLiteral("结帐确认"));
         } catch (const std::exception& e) {

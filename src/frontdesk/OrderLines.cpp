@@ -36,18 +36,39 @@ std::optional<StoredLine> readLine(db::Connection& c, qint64 id) {
     return StoredLine{v[0].toLongLong() != 0, v[1].toDouble(), v[2].toLongLong(), v[3].toDouble(), v[4].toLongLong()};
 }
 
+// Lines, stock and the table's row: order entry reads the row again in the unit that writes.
+db::UnitOfWork orderAndStock() {
+    return db::UnitOfWork(MenuDbPath(), {{QStringLiteral("car"), CarDbPath()}, {QStringLiteral("cash"), CashDbPath()}});
+}
+
+// New lines and the table's row.
+db::UnitOfWork orderOnTable() { return db::UnitOfWork(MenuDbPath(), {{QStringLiteral("cash"), CashDbPath()}}); }
+
+// The table still holds the occupancy and is open for orders. A banquet's sub-table holds its
+// main table's occupancy and state.
+bool takesOrders(db::Connection& c, const OrderTable& t) {
+    return !c.query(QStringLiteral("SELECT 1 FROM cash.台面表 WHERE 编号=? AND coalesce(库编号,0)=? AND "
+                                   "trim(coalesce(状态,''))='满'"),
+                    {t.tableId, t.sessionId})
+                .empty();
+}
+
 }  // namespace
 
-db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId) {
-    return db::Recordset::query(
-        std::move(menu),
-        QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND NOT coalesce(确认,0) ORDER BY 自动编号"),
-        {tableId});
+db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId, qint64 sessionId) {
+    return db::Recordset::query(std::move(menu),
+                                QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND coalesce(库编号,0) IN (0,?) "
+                                               "AND NOT coalesce(确认,0) ORDER BY 自动编号"),
+                                {tableId, sessionId});
 }
+
+QString ClosedTableMessage(const QString& tableNo) { return tableNo + QStringLiteral("已结帐或已清台,不能点菜!"); }
 
 qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qty, bool gift, const QString& handler,
                    const QString& remark, const LineStamp& stamp) {
-    auto c = db::Connection::open(MenuDbPath());
+    db::UnitOfWork u = orderOnTable();
+    db::Connection* c = &u.db();
+    if (!takesOrders(*c, table)) return 0;  // closed or cleared meanwhile: nothing is stored
     c->exec(QStringLiteral("INSERT INTO 已点菜单表 (名称, 单价, 分类, 分类代码, 单位, 成本, 出品, 提成, 折扣, 菜单编号, 份数, "
                            "日期, 时间, 统计日期, 输入员, 台号, 部门, 收银表序号, 库编号, 确认, 打印确认, 经办人, 备注) "
                            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,?,?)"),
@@ -58,7 +79,9 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
              gift ? 3 : dish.field(QStringLiteral("折扣")).toLongLong(), dish.field(QStringLiteral("自动编号")),
              qty, stamp.at.date(), wholeSeconds(stamp.at.time()), dateOf(stamp.businessDate), stamp.operatorName,
              table.tableNo, table.dept, table.tableId, table.sessionId, handler, remark});
-    return c->lastInsertId();
+    const qint64 id = c->lastInsertId();
+    u.commit();
+    return id;
 }
 
 qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
@@ -79,11 +102,16 @@ qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qt
         columns << QStringLiteral("提成");
         values.push_back(dish.field(QStringLiteral("提成")));
     }
-    auto c = db::Connection::open(MenuDbPath());
-    c->exec(QStringLiteral("INSERT INTO 已点菜单表 (%1) VALUES (%2)")
-                .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
-            values);
-    return c->lastInsertId();
+    // The retail counter's pseudo-table takes lines in any state; a touch table only while open.
+    db::UnitOfWork u = orderOnTable();
+    db::Connection& c = u.db();
+    if (entry == SaleEntry::Touch && !takesOrders(c, table)) return 0;
+    c.exec(QStringLiteral("INSERT INTO 已点菜单表 (%1) VALUES (%2)")
+               .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+           values);
+    const qint64 id = c.lastInsertId();
+    u.commit();
+    return id;
 }
 
 namespace {
@@ -133,6 +161,25 @@ std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmSt
     db::UnitOfWork u = linesAndStock();
     int writes = 0;
     confirmOn(u.db(), ids, stamp, stock, writes, done);
+    u.commit();
+    return done;
+}
+
+std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, const std::vector<qint64>& ids,
+                                                     const ConfirmStamp& stamp, Stock stock) {
+    db::UnitOfWork u = orderAndStock();
+    db::Connection& c = u.db();
+    if (!takesOrders(c, table)) return std::nullopt;
+    // Only lines of this occupancy (or of none yet): a line left on a settled bill is not the next guests'.
+    std::vector<qint64> own;
+    for (const qint64 id : ids) {
+        const qint64 session =
+            c.scalar(QStringLiteral("SELECT coalesce(库编号,0) FROM 已点菜单表 WHERE 自动编号=?"), {id}).toLongLong();
+        if (session == 0 || session == table.sessionId) own.push_back(id);
+    }
+    std::vector<qint64> done;
+    int writes = 0;
+    confirmOn(c, own, stamp, stock, writes, done);
     u.commit();
     return done;
 }

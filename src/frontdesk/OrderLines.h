@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The table an order is taken for.
@@ -24,9 +25,15 @@ struct OrderTable {
     QString dept;          // 部门: the department the order is taken in
 };
 
-// The table's open order: every column of its unconfirmed lines (收银表序号 = tableId),
-// in stored order. Read only: its lines change through the functions below.
-db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId);
+// The table's open order: every column of its unconfirmed lines of the current occupancy
+// (收银表序号 = tableId, 库编号 = sessionId or none yet), in stored order; a line left from a
+// settled occupancy is never listed. Read only: its lines change through the functions below.
+db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId, qint64 sessionId);
+
+// Order entry adds and confirms lines only while the table holds its occupancy as 满:
+// a table closed or cleared meanwhile at another workstation takes no more lines.
+// "<台号>已结帐或已清台,不能点菜!"
+QString ClosedTableMessage(const QString& tableNo);
 
 // Who adds a line, and when.
 struct LineStamp {
@@ -37,7 +44,8 @@ struct LineStamp {
 
 // A new unconfirmed line from the current row of a dish record (菜单表, all columns):
 // its 名称, 单价, 分类, 分类代码, 单位, 成本, 出品, 提成, 折扣 (3 for a gift) and 菜单编号
-// (its 自动编号); 份数 qty, 经办人 and 备注 as given, 打印确认 true. Returns the line's 自动编号.
+// (its 自动编号); 份数 qty, 经办人 and 备注 as given, 打印确认 true. Returns the line's 自动编号;
+// 0, storing nothing, when the table no longer holds table.sessionId as 满.
 qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qty, bool gift, const QString& handler,
                    const QString& remark, const LineStamp& stamp);
 
@@ -45,7 +53,8 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
 // (as the dish holds it) and 菜单编号; 份数 qty, 经办人 and 备注 as given, 打印确认 true. Entered
 // through the quantity dialog it takes the dish's 成本 and waits for the checkout's
 // confirmation; by quick key it is born confirmed, without 成本. No 分类代码, 出品 or 提成.
-// Touch ordering's line is the quantity dialog's with the dish's 提成 too.
+// Touch ordering's line is the quantity dialog's with the dish's 提成 too, and like order
+// entry's it is refused (0, nothing stored) once the table no longer holds the occupancy as 满.
 enum class SaleEntry { QuantityDialog, QuickKey, Touch };
 qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
                    const QString& handler, const QString& remark, const LineStamp& stamp);
@@ -65,6 +74,12 @@ enum class Stock { Take, Leave };
 // the line has not taken yet. A line gone meanwhile is skipped; with a ticket number, so
 // is a line confirmed meanwhile. Returns the ids stamped. One unit of work.
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock);
+
+// Order entry's confirmation: ConfirmLines for the lines of the table's current occupancy
+// only, in the unit of work that reads the table again. None, nothing written, when the
+// table no longer holds table.sessionId as 满.
+std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, const std::vector<qint64>& ids,
+                                                     const ConfirmStamp& stamp, Stock stock);
 
 // Confirms the lines `ids` with 确认 alone (no stamp, no stock) inside the caller's
 // transaction, with 菜单表.mdb under `schema`, counting each line it turned into `writes`.

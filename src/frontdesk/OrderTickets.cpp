@@ -124,7 +124,7 @@ void DrawTicket(print::Document& doc, const StationTicket& ticket, const TicketH
     FitSlipPaper(doc, slip);
 }
 
-NetworkPrintResult PrintNetworkTickets(const OrderTable& table) {
+NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& operatorName) {
     NetworkPrintResult out;
     std::vector<StationTicket> stations = TicketStations();
     if (stations.empty()) return out;
@@ -148,10 +148,17 @@ NetworkPrintResult PrintNetworkTickets(const OrderTable& table) {
             out.failures << t.station + QStringLiteral("出品单打印失败: ") + e.message();
             continue;
         }
-        const std::vector<qint64> stamped =
-            ConfirmLines(t.lineIds, ConfirmStamp{BusinessDateAt(now), now, QString(), number}, Stock::Leave);
-        out.printed.insert(out.printed.end(), stamped.begin(), stamped.end());
-        out.tickets.push_back({t.station, t.printer, number, file, t.lineIds, stamped});
+        // Stamped, confirmed and their stock taken in one unit: a line the kitchen has is never left open
+        // or without its stock.
+        const std::optional<std::vector<qint64>> stamped = ConfirmOrderLines(
+            table, t.lineIds, ConfirmStamp{BusinessDateAt(now), now, operatorName, number}, Stock::Take);
+        if (!stamped) {
+            out.closed = true;
+            out.heldBack.insert(out.heldBack.end(), t.lineIds.begin(), t.lineIds.end());
+            return out;
+        }
+        out.printed.insert(out.printed.end(), stamped->begin(), stamped->end());
+        out.tickets.push_back({t.station, t.printer, number, file, t.lineIds, *stamped});
     }
     return out;
 }

@@ -78,10 +78,12 @@ struct NetworkPrintResult {
     std::vector<qint64> printed;   // lines stamped with the number of a ticket that was printed
     std::vector<qint64> heldBack;  // lines of stations whose ticket failed: they stay unconfirmed
     QStringList failures;          // "<station>出品单打印失败: <why>", one per failed station
+    bool closed = false;           // the table was closed or cleared meanwhile: nothing more stamped
 };
 
 // Sends each station that has a printer its ticket of the table's open lines, as one
 // job each, numbered from the order-ticket counter; stations without a printer are
-// passed over. Shows nothing. A database failure throws; what was printed before it
-// stays stamped.
-NetworkPrintResult PrintNetworkTickets(const OrderTable& table);
+// passed over. A printed ticket's lines are stamped with its number, confirmed by the
+// operator and take their stock in one unit of work (order entry's confirmation).
+// Shows nothing. A database failure throws; what was printed before it stays stamped.
+NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& operatorName);

@@ -4,6 +4,7 @@
 #include "common/Counters.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
+#include "frontdesk/TableClosing.h"
 #include "frontdesk/TableStates.h"
 #include "members/MemberCards.h"
 #include "platform/db/Database.h"
@@ -49,24 +50,53 @@ std::optional<StoredRow> readRow(db::Connection& c, const QString& cash, const Q
     return row;
 }
 
+// The bill as stored now: the closing rule over the table's row and its occupancy's lines, or for
+// the retail counter the sum of its lines, as its checkout priced it.
+struct StoredPrice {
+    double price = 0, total = 0, discount = 0;
+    bool free = false;
+};
+
+StoredPrice storedPrice(db::Connection& c, const StoredRow& row, const QDateTime& now) {
+    StoredPrice out;
+    if (row.tableNo == kRetailTableNo) {
+        out.total = c.scalar(QStringLiteral("SELECT coalesce(sum(coalesce(单价,0)*coalesce(份数,0)),0) FROM menu.已点菜单表 "
+                                            "WHERE 库编号=?"),
+                             {row.sessionId})
+                        .toDouble();
+        out.price = out.total;
+        return out;
+    }
+    const auto t = ReadStoredTable(c, row.id, row.sessionId);
+    if (!t) return out;
+    const BillFigures f = ComputeBillFigures(t->bill, t->lines, now);
+    out.price = BillPrice(f);
+    out.total = f.total;
+    out.discount = f.discount;
+    out.free = f.free;
+    return out;
+}
+
 void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, double amount, const Payment& p,
                    int& writes) {
     c.exec(QStringLiteral("INSERT INTO lib.帐单表 (库编号, 帐单编号, 金额, 结帐方式, 收银员, 结帐日期) VALUES (?,?,?,?,?,?)"),
-           {sessionId, billNo, amount, p.type, p.cashier, p.at.date()});
+           {sessionId, billNo, CentAmount(amount), p.type, p.cashier, p.at.date()});
     NoteTableWrite(writes);
 }
 
 // The occupancy into the history: its libtab row completed, its lines moved to tdrink, the
 // table (and a main table's banquet tables) freed.
-void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row, const Payment& p, int& writes) {
-    const double due = ShownAmount(bill.due);
+void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row, double price, const Payment& p,
+               int& writes) {
+    // What the bill collected, the change aside: its price, never what the last payment happened to be.
+    const double collected = CentAmount(price);
     c.exec(QStringLiteral(
                "UPDATE lib.libtab SET (台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 订金) = "
                "(SELECT 台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 预付金额 FROM 台面表 WHERE 编号=?), "
                "结束日期=?, 结束时间=?, 收银员=?, 类型=?, 价格=?, 实收=?, 会员卡号=?, 优惠值=?, 结清=1, 统计日期=?, 台卡号=?, "
                "客户=? WHERE 编号=?"),
            {row.id, p.at.date(), QTime(p.at.time().hour(), p.at.time().minute(), p.at.time().second()), p.cashier,
-            p.type, due, bill.free ? 0.0 : due, row.memberCard, bill.discount,
+            p.type, collected, bill.free ? 0.0 : collected, row.memberCard, CentAmount(bill.discount),
             QDate::fromString(p.businessDate, QStringLiteral("yyyy-MM-dd")), row.tableCard, row.customer,
             row.sessionId});
     if (c.changes() > 0) NoteTableWrite(writes);
@@ -94,11 +124,15 @@ double ShownAmount(double amount) {
     return shown.isEmpty() ? amount : shown.toDouble();
 }
 
-double AmountDue(const BillToSettle& bill, double minCharge, double received) {
-    if (bill.free) return 0;
-    const double due = std::max(bill.due, minCharge) - received - bill.prepaid;
+double ShownPrice(const BillToSettle& bill) { return CentAmount(BillPrice(bill.due, bill.received, bill.minCharge)); }
+
+double AmountDue(double price, double paid, double deposit, bool free) {
+    if (free) return 0;
+    const double due = price - paid - deposit;
     return ShownAmount(CompareNumbers(due, 0) > 0 ? due : 0);
 }
+
+QString BillChangedMessage() { return QStringLiteral("账单已变动,请重新核对应收金额!"); }
 
 SettlementView ReadSettlement(const BillToSettle& bill) {
     SettlementView v;
@@ -118,7 +152,7 @@ SettlementView ReadSettlement(const BillToSettle& bill) {
     v.deposit = row->deposit;
     v.minCharge = row->minCharge;
     v.received = received;
-    v.due = AmountDue(bill, row->minCharge, received);
+    v.due = AmountDue(ShownPrice(bill), received, row->deposit, bill.free);
     return v;
 }
 
@@ -131,8 +165,20 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     double received = 0;
     const auto row = readRow(c, QStringLiteral("main"), QStringLiteral("lib"), bill.tableId, bill.sessionId, received);
     if (!row) return out;
-    out.due = AmountDue(bill, row->minCharge, received);
-    const double tendered = ShownAmount(p.tendered);
+    // Worked out again as stored: a line confirmed or a figure changed since the dialog opened
+    // stores nothing, so no line is settled unpaid.
+    const StoredPrice now = storedPrice(c, *row, p.at);
+    out.price = CentAmount(now.price);
+    out.total = now.total;
+    out.discount = now.discount;
+    out.free = now.free;
+    if (out.price != ShownPrice(bill) || now.free != bill.free) {
+        out.due = AmountDue(out.price, received, row->deposit, now.free);
+        out.result = PaymentResult::Changed;
+        return out;
+    }
+    out.due = AmountDue(out.price, received, row->deposit, bill.free);
+    const double tendered = CentAmount(ShownAmount(p.tendered));
     const bool final = AtLeast(tendered, out.due);
     out.applied = final ? out.due : tendered;
     out.billNo = row->billNo;
@@ -162,7 +208,7 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
         return out;
     }
     addPaymentRow(c, row->sessionId, out.billNo, out.applied, p, writes);
-    closeBill(c, bill, *row, p, writes);
+    closeBill(c, bill, *row, out.price, p, writes);
     u.commit();
     out.change = ShownAmount(tendered - out.due);
     out.result = PaymentResult::Settled;

@@ -14,7 +14,8 @@
 // The payment type charged to the table's member card.
 inline const QString kCardPayment = QStringLiteral("记帐");
 
-// What the caller settles, with the figures it worked out for the bill.
+// What the caller settles, with the figures it worked out for the bill (the Bill* shared
+// variables the board published).
 struct BillToSettle {
     qint64 tableId = 0;    // 台面表.编号
     qint64 sessionId = 0;  // the occupancy (台面表.库编号)
@@ -24,14 +25,21 @@ struct BillToSettle {
     double discount = 0;   // BillDiscount, stored as libtab.优惠值
     bool free = false;     // BillFree: nothing more is due
     double prepaid = 0;    // BillPrepaid: the deposit
+    double received = 0;   // BillReceived: the amount received entered at the board; 0 none
+    double minCharge = 0;  // BillMinCharge: the minimum when the total does not reach it, else 0
 };
 
 // An amount as the dialog shows it: rounded by the decimals setting.
 double ShownAmount(double amount);
 
-// What is still to pay: the larger of the bill's due and its minimum charge, less what
-// was received and the deposit, never below 0; 0 for a free bill. Shown rounded.
-double AmountDue(const BillToSettle& bill, double minCharge, double received);
+// The bill's price as the caller showed it: the amount received when one was entered, else
+// the total raised to the minimum charge (BillPrice), at the cent. What the printed bill
+// collects, and what libtab.价格 and 实收 record.
+double ShownPrice(const BillToSettle& bill);
+
+// What is still to pay: the price less the payments taken and the deposit, never below 0;
+// 0 for a free bill. Shown rounded.
+double AmountDue(double price, double paid, double deposit, bool free);
 
 // The table's stored row and payments as the dialog shows them.
 struct SettlementView {
@@ -41,7 +49,7 @@ struct SettlementView {
     double deposit = 0;    // 预付金额
     double minCharge = 0;  // 最底消费
     double received = 0;   // Σ 帐单表.金额 of the occupancy
-    double due = 0;        // AmountDue
+    double due = 0;        // AmountDue of the shown price
 };
 SettlementView ReadSettlement(const BillToSettle& bill);
 
@@ -57,6 +65,7 @@ enum class PaymentResult {
     Partial,      // less than due: stored, the bill stays open
     Settled,      // the final payment: the bill is closed and the table free
     Gone,         // the table no longer holds the occupancy: nothing stored
+    Changed,      // the stored bill no longer comes to the price shown: nothing stored
     UnknownCard,  // 记帐 on a card number that names no card: nothing stored
     OverLimit,    // 记帐 beyond the card's overdraft limit: nothing stored
 };
@@ -67,9 +76,18 @@ struct PaymentOutcome {
     double applied = 0;  // what the payment paid of it (a final payment: the due, the change aside)
     double change = 0;   // tendered less due, for a final payment
     QString billNo;      // the table's bill number after the payment
+    // The bill as stored now, worked out again from its row and lines: its price, total and
+    // discount (for Changed, the figures to show instead).
+    double price = 0, total = 0, discount = 0;
+    bool free = false;
 };
+
+// "账单已变动,请重新核对应收金额!"
+QString BillChangedMessage();
 
 // Takes one payment: below the amount due a partial payment (the table gets a bill
 // number at its first one: the counter + 2), else the final payment, which stores and
-// charges the amount applied and closes the bill.
+// charges the amount applied and closes the bill. The bill's price is worked out again
+// from the stored row and lines inside the unit of work (the closing rule; the retail
+// counter's sum of its lines); when it is not the price shown, nothing is stored.
 PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& payment);

@@ -12,33 +12,8 @@
 
 namespace {
 
-// The stored row and lines of one table, read inside the unit of work.
-struct StoredTable {
-    QString state, dept, banquet;
-    qint64 mainTableId = 0;
-    BillTable bill;
-    std::vector<BillLine> lines;
-};
-
-// Every change here reads and writes through the unit of work's own connection.
-std::shared_ptr<db::Connection> borrowed(db::UnitOfWork& u) {
-    return std::shared_ptr<db::Connection>(std::shared_ptr<void>(), &u.db());
-}
-
 std::optional<StoredTable> readTable(db::UnitOfWork& u, qint64 tableId, qint64 sessionId) {
-    db::Recordset row = db::Recordset::query(
-        borrowed(u), QStringLiteral("SELECT * FROM 台面表 WHERE 编号=? AND coalesce(库编号,0)=?"), {tableId, sessionId});
-    if (row.eof()) return std::nullopt;
-    StoredTable t;
-    t.state = row.text("状态").trimmed();
-    t.dept = row.text("部门");
-    t.banquet = row.text("宴席台面表");
-    t.mainTableId = row.field("主台面编号").toLongLong();
-    t.bill = BillTableOf(row);
-    db::Recordset lines = db::Recordset::query(
-        borrowed(u), QStringLiteral("SELECT * FROM menu.已点菜单表 WHERE 库编号=? ORDER BY 自动编号"), {sessionId});
-    t.lines = BillLinesOf(lines);
-    return t;
+    return ReadStoredTable(u.db(), tableId, sessionId);
 }
 
 // Gives the banquet's listed sub-tables (the first table of the department with each
@@ -72,6 +47,25 @@ std::optional<CloseResult> refusal(const std::optional<StoredTable>& t, const QS
 
 }  // namespace
 
+std::optional<StoredTable> ReadStoredTable(db::Connection& c, qint64 tableId, qint64 sessionId) {
+    // Read through the caller's own connection, inside its unit of work.
+    const std::shared_ptr<db::Connection> borrowed(std::shared_ptr<void>(), &c);
+    db::Recordset row = db::Recordset::query(
+        borrowed, QStringLiteral("SELECT * FROM 台面表 WHERE 编号=? AND coalesce(库编号,0)=?"), {tableId, sessionId});
+    if (row.eof()) return std::nullopt;
+    StoredTable t;
+    t.state = row.text("状态").trimmed();
+    t.tableNo = row.text("台号");
+    t.dept = row.text("部门");
+    t.banquet = row.text("宴席台面表");
+    t.mainTableId = row.field("主台面编号").toLongLong();
+    t.bill = BillTableOf(row);
+    db::Recordset lines = db::Recordset::query(
+        borrowed, QStringLiteral("SELECT * FROM menu.已点菜单表 WHERE 库编号=? ORDER BY 自动编号"), {sessionId});
+    t.lines = BillLinesOf(lines);
+    return t;
+}
+
 bool AllLinesConfirmed(const std::vector<BillLine>& lines) {
     for (const BillLine& l : lines)
         if (!l.confirmed) return false;
@@ -86,20 +80,22 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
     const BillFigures f = ComputeBillFigures(t->bill, t->lines, now);
     if (NumbersEqual(f.total, 0)) return CloseResult::NothingToCharge;
 
+    // The price as the settlement will work it out again: from the room fee as it is frozen.
+    BillTable frozen = t->bill;
+    frozen.state = QStringLiteral("结帐");
+    frozen.frozenRoomFee = QString::number(f.roomFee, 'f', 2).toDouble();
+    const BillFigures closed = ComputeBillFigures(frozen, t->lines, now);
     // With an amount received the reduction is what the guest was let off the total
     // (negative when more was paid); else the percentage discount, kept only when there is one.
     QString set = QStringLiteral("状态='结帐', 价格=?, 房费值=?");
-    const double roomFee = QString::number(f.roomFee, 'f', 2).toDouble();
-    db::Params params;
+    db::Params params{CentAmount(BillPrice(closed)), frozen.frozenRoomFee};
     if (!NumbersEqual(f.received, 0)) {
-        params = {f.received, roomFee};
         set += QStringLiteral(", 优惠值=?");
-        params.push_back(-(f.total - f.received) + 0.0);
+        params.push_back(CentAmount(-(f.total - f.received)) + 0.0);
     } else {
-        params = {CompareNumbers(f.minCharge, f.total) > 0 ? f.minCharge : f.total, roomFee};
         if (!NumbersEqual(f.discount, 0)) {
             set += QStringLiteral(", 优惠值=?");
-            params.push_back(-f.discount);
+            params.push_back(CentAmount(-f.discount));
         }
     }
     params.push_back(tableId);

@@ -15,6 +15,21 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Connection;
+}
+
+// A table's row and its occupancy's lines as stored.
+struct StoredTable {
+    QString state, tableNo, dept, banquet;
+    qint64 mainTableId = 0;
+    BillTable bill;
+    std::vector<BillLine> lines;  // every line of the occupancy (库编号), in stored order
+};
+// Read through the caller's unit of work: 收银表.mdb as its main file, 菜单表.mdb attached as
+// menu. None when the table no longer holds that occupancy.
+std::optional<StoredTable> ReadStoredTable(db::Connection& c, qint64 tableId, qint64 sessionId);
+
 // True when no ordered line is unconfirmed; a line whose 确认 is empty counts as
 // unconfirmed, so it is never left off the bill unseen.
 bool AllLinesConfirmed(const std::vector<BillLine>& lines);

@@ -26,6 +26,7 @@ namespace {
 
 std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
 std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
+std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
 
 struct Dish {
     QString name;
@@ -112,6 +113,9 @@ protected:
         menu()->exec("DELETE FROM 菜单表");
         menu()->exec("DELETE FROM 已点菜单表");
         car()->exec("DELETE FROM 库存表");
+        // Table 5, open (满) with occupancy 41: order entry takes lines only for that.
+        cash()->exec("DELETE FROM 台面表 WHERE 编号=5");
+        cash()->exec("INSERT INTO 台面表 (编号, 台号, 部门, 状态, 库编号) VALUES (5, '5', '大厅', '满', 41)");
     }
     void TearDown() override {
         w_.reset();

@@ -111,7 +111,7 @@ protected:
         MainWindowState = 0;
         auto c = cash();
         c->exec("DELETE FROM 台面表");
-        c->exec("INSERT INTO 台面表 (台号, 部门, 状态) VALUES ('8', ?, '满')", {kDept});
+        c->exec("INSERT INTO 台面表 (台号, 部门, 状态, 库编号) VALUES ('8', ?, '满', 5)", {kDept});
         TableId = std::int32_t(c->lastInsertId());
         TableNo = "8";
         WorkDept = kDept;
@@ -331,7 +331,7 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
     const Kitchen k = kitchen();
     const Ids bar{add({"啤酒", 1, 12.5, "酒水"})};
     setCounter("200");
-    const NetworkPrintResult r = PrintNetworkTickets(table());
+    const NetworkPrintResult r = PrintNetworkTickets(table(), "王");
     EXPECT_EQ(files(), QStringList({"厨房-0001.pdf"}));
     ASSERT_EQ(r.tickets.size(), 1u);
     EXPECT_EQ(r.tickets[0].number, "201");
@@ -352,13 +352,13 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
     // Nothing new for 热菜; 酒水 on a printer that works prints next time, once.
     menu()->exec("UPDATE 出品表 SET 打印机='吧台' WHERE 出品地点='酒水'");
     if (!printerInstalled("吧台")) GTEST_SKIP() << "no queue 吧台: run tools/cups-setup as root";
-    const NetworkPrintResult next = PrintNetworkTickets(table());
+    const NetworkPrintResult next = PrintNetworkTickets(table(), "王");
     ASSERT_EQ(next.tickets.size(), 1u);
     EXPECT_EQ(next.tickets[0].station, "酒水");
     EXPECT_EQ(stamps(bar), QStringList({"1/203"}));
     const QString barPdf = pdfText(next.tickets[0].file);
     EXPECT_TRUE(barPdf.contains("12.5") && !barPdf.contains("12.50")) << barPdf.toStdString();
-    EXPECT_TRUE(PrintNetworkTickets(table()).tickets.empty());
+    EXPECT_TRUE(PrintNetworkTickets(table(), "王").tickets.empty());
     EXPECT_EQ(files().size(), 2);
 }
 
@@ -367,9 +367,9 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
 TEST_F(OrderTicketsTest, NetworkTicketStampFailureStampsNothing) {
     if (!printerInstalled("厨房")) GTEST_SKIP() << "no queue 厨房: run tools/cups-setup as root";
     const Kitchen k = kitchen("厨房", "", "");
-    ExpectEachWriteUndone("stamping", int(k.hot.size()), [&] { PrintNetworkTickets(table()); },
+    ExpectEachWriteUndone("stamping", int(k.hot.size()), [&] { PrintNetworkTickets(table(), "王"); },
                           [] { return rowsOf(menu(), "已点菜单表"); });
-    EXPECT_EQ(PrintNetworkTickets(table()).printed, k.hot);
+    EXPECT_EQ(PrintNetworkTickets(table(), "王").printed, k.hot);
 }
 
 namespace {
@@ -389,7 +389,7 @@ const bool registered = [] {
         try {
             for (const QString& t : args.value(3).split(u',')) {
                 const NetworkPrintResult r =
-                    PrintNetworkTickets({t.section(':', 0, 0).toLongLong(), t.section(':', 1), 0, kDept});
+                    PrintNetworkTickets({t.section(':', 0, 0).toLongLong(), t.section(':', 1), 0, kDept}, "王");
                 if (!r.failures.isEmpty()) throw std::runtime_error(r.failures.join(' ').toStdString());
                 for (const PrintedTicket& p : r.tickets)
                     std::cout << (p.number + ' ' + ids(p.held) + ' ' + ids(p.stamped)).toStdString() << '\n';

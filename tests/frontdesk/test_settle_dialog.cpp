@@ -56,6 +56,8 @@ Table closedTable(const QString& no, double due, double deposit = 0, const QStri
     BillDiscount = 0;
     BillFree = false;
     BillPrepaid = deposit;
+    BillReceived = 0;
+    BillMinCharge = 0;
     return t;
 }
 
@@ -345,6 +347,7 @@ TEST_F(SettleDialogTest, WhatChangedMeanwhileIsToldAndNothingStored) {
 TEST_F(SettleDialogTest, TheMinimumChargeAFreeBillAndAFailedStore) {
     const Table t = closedTable("3", 100);
     cash()->exec("UPDATE 台面表 SET 最底消费=300 WHERE 编号=?", {t.id});
+    BillMinCharge = 300;  // as the board publishes it for a total below the minimum
     EXPECT_FALSE(open([&](Dialog& w) {
         EXPECT_EQ(w.Text12->text(), "300");
         EXPECT_EQ(w.Text7->text(), "300");
@@ -369,6 +372,7 @@ TEST_F(SettleDialogTest, TheMinimumChargeAFreeBillAndAFailedStore) {
     }));
 
     const Table f = closedTable("4", 80);
+    cash()->exec("UPDATE 台面表 SET 免单=1 WHERE 编号=?", {f.id});
     BillFree = true;
     EXPECT_TRUE(open([&](Dialog& w) {
         EXPECT_EQ(w.Text7->text(), "0");

@@ -41,7 +41,9 @@ BillToSettle closedTable(const QString& no, double due, std::initializer_list<st
             {no, kDept, state, session});
     const qint64 id = c->lastInsertId();
     auto m = menu();
-    for (auto [qty, price] : lines)
+    std::vector<std::pair<double, double>> stored(lines);
+    if (stored.empty() && due != 0) stored.push_back({1, due});  // the stored lines come to the bill's due
+    for (auto [qty, price] : stored)
         m->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号, 收银表序号, 台号, 部门) VALUES ('菜', ?, ?, 1, ?, ?, ?, ?)",
                 {qty, price, session, id, no, kDept});
     return {id, session, kDept, due, due, 0, false, 0};
@@ -150,18 +152,21 @@ TEST_F(SettlementTest, PartialPaymentsNumberTheBillAndACardChargeClosesIt) {
 }
 
 TEST_F(SettlementTest, TheAmountDueAndTheCardsLimit) {
+    // The price by the closing rule (an amount received 实收 replaces the total, else the total
+    // is raised to the minimum charge), less the payments and the deposit, never below 0.
     struct Case {
-        double due, minCharge, received, prepaid;
+        double due, minCharge, received, paid, prepaid;
         bool free;
         double expected;
-    } cases[] = {{100, 300, 0, 0, false, 300},  {100, 300, 200, 0, false, 100}, {500, 0, 150, 100, false, 250},
-                 {100, 0, 0, 150, false, 0},    {99.6, 0, 0, 0, true, 0},       {99.994, 0, 0, 0, false, 99.99}};
+    } cases[] = {{100, 300, 0, 0, 0, false, 300},  {100, 300, 0, 200, 0, false, 100}, {500, 0, 0, 150, 100, false, 250},
+                 {100, 0, 0, 0, 150, false, 0},    {99.6, 0, 0, 0, 0, true, 0},       {99.994, 0, 0, 0, 0, false, 99.99},
+                 {180, 300, 180, 0, 50, false, 130}, {256, 300, 0, 0, 0, false, 300}};
     for (const Case& k : cases) {
         BillToSettle b;
         b.due = k.due;
-        b.prepaid = k.prepaid;
-        b.free = k.free;
-        EXPECT_EQ(AmountDue(b, k.minCharge, k.received), k.expected) << k.due << " " << k.minCharge;
+        b.minCharge = k.minCharge;
+        b.received = k.received;
+        EXPECT_EQ(AmountDue(ShownPrice(b), k.paid, k.prepaid, k.free), k.expected) << k.due << " " << k.minCharge;
     }
 
     // Balance 100, limit 50: 151 is refused and stores nothing; 150 goes down to −50.
@@ -178,6 +183,7 @@ TEST_F(SettlementTest, TheAmountDueAndTheCardsLimit) {
 
     // A free bill closes with a payment of 0 and nothing received.
     BillToSettle f = closedTable("10", 80);
+    cash()->exec("UPDATE 台面表 SET 免单=1 WHERE 编号=?", {f.tableId});
     f.free = true;
     ASSERT_EQ(TakePayment(f, pay(0)).result, PaymentResult::Settled);
     EXPECT_EQ(libCol(f.sessionId, "实收"), "0");

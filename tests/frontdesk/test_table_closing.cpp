@@ -128,7 +128,7 @@ TEST_F(TableClosingTest, ThePriceIsTheAmountReceivedElseTheTotalRaisedToTheMinim
         {"minimum equal", 0, 100, 0, 100, -7, 0},
         {"received above", 120, 0, 0, 120, 20, 0},
         {"room fee to the fen", 0, 0, 0.7, 101.4, -7, 1.4},  // 0.7 an hour for 2 h
-        {"room fee rounded", 0, 0, 0.013, 100.026, -7, 0.03},
+        {"room fee rounded", 0, 0, 0.013, 100.03, -7, 0.03},  // the price at the cent, from the fee as frozen
     };
     qint64 session = 100;
     for (const Case& k : cases) {
