@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
+#include "frontdesk/BillFigures.h"
 #include "frontdesk/SlipDrawing.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
@@ -161,7 +162,8 @@ BillPrintout DrawBill(const QDateTime& now) {
     if (nonzero(BillPrepaid)) {
         doc.moveDown(100);
         sumLine(doc, QStringLiteral("已收订金"), BillPrepaid);
-        sumLine(doc, QStringLiteral("实际金额"), (nonzero(BillReceived) ? BillReceived : BillTotal) - BillPrepaid);
+        // What the settlement asks: the price by the closing rule (the minimum charge included) less the deposit.
+        sumLine(doc, QStringLiteral("实际金额"), BillPrice(BillDue, BillReceived, BillMinCharge) - BillPrepaid);
     }
     if (BillIsFree()) sumLine(doc, QStringLiteral("全部免单"), 0);
     if (nonzero(BillGiftTotal)) {

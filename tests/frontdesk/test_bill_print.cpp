@@ -208,7 +208,8 @@ TEST_F(BillPrintTest, SumLinesFollowTheirConditions) {
              setTable("折扣", 0);
              setTable("预付金额", 50);
          },
-         {"已收订金", "50.00", "实际金额", "150.00"},
+         // The total of 200 raised to the minimum of 300, less the deposit: what the settlement asks.
+         {"已收订金", "50.00", "实际金额", "250.00"},
          {"实收"}},
         {"received and deposit",
          [] {

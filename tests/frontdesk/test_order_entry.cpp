@@ -606,3 +606,47 @@ TEST_F(OrderEntryTest, TheBoardOpensItByClassName) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(ui::UnhandledModals().isEmpty());
 }
+
+// Closed (结帐) or cleared at another workstation while order entry is open: a line ordered or
+// confirmed now is refused, told and stores nothing; a line left on a settled occupancy of the
+// table is never listed or confirmed for the next guests.
+TEST_F(OrderEntryTest, ATableClosedMeanwhileTakesNoLine) {
+    addStock(7, 10);
+    addDish({.name = "A", .code = "1", .stock = 7});
+    for (const char* state : {"结帐", "空"}) {
+        SCOPED_TRACE(state);
+        menu()->exec("DELETE FROM 已点菜单表");
+        cash()->exec("UPDATE 台面表 SET 状态='满', 库编号=41 WHERE 编号=5");
+        Frm菜单登入& w = open();
+        order(w, "A", "2");
+        ASSERT_EQ(orderedShown(w), QStringList({"A 2"}));
+        cash()->exec("UPDATE 台面表 SET 状态=?, 库编号=? WHERE 编号=5", {state, QString(state) == "空" ? 0 : 41});
+        const QStringList before = {menu()->scalar("SELECT group_concat(名称 || 份数 || 确认) FROM 已点菜单表").toString()};
+
+        ui::ClearShownMessages();
+        order(w, "A", "1");
+        EXPECT_EQ(ui::ShownMessages().back().text, "5已结帐或已清台,不能点菜!");
+        Frm菜单登入& again = open();
+        ui::ClearShownMessages();
+        ui::ScriptAnswers({ui::Answer::Yes});
+        again.SmartNetXpButton确认->click();
+        EXPECT_EQ(ui::ShownMessages().back().text, "5已结帐或已清台,不能点菜!");
+        EXPECT_EQ(QStringList{menu()->scalar("SELECT group_concat(名称 || 份数 || 确认) FROM 已点菜单表").toString()},
+                  before);
+        EXPECT_DOUBLE_EQ(stockOf(7), 10);
+    }
+
+    // Reopened with occupancy 42: the line left with 41 is not the new guests'.
+    menu()->exec("DELETE FROM 已点菜单表");
+    const qint64 left = addLine("旧", 1, 38);
+    cash()->exec("UPDATE 台面表 SET 状态='满', 库编号=42 WHERE 编号=5");
+    SessionId = 42;
+    Frm菜单登入& next = open();
+    EXPECT_TRUE(orderedShown(next).isEmpty());
+    order(next, "A", "1");
+    ASSERT_EQ(orderedShown(next), QStringList({"A 1"}));
+    ui::ScriptAnswers({ui::Answer::Yes});
+    next.SmartNetXpButton确认->click();
+    EXPECT_EQ(menu()->scalar("SELECT 确认 FROM 已点菜单表 WHERE 自动编号=?", {left}).toInt(), 0);
+    EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 库编号=42 AND 确认=1").toInt(), 1);
+}

@@ -6,13 +6,18 @@
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "frontdesk/OrderLines.h"
 #include "frontdesk/Settlement.h"
+#include "frontdesk/TableClosing.h"
+#include "platform/db/Recordset.h"
+#include "reports/BusinessStatistics.h"
 #include "platform/db/Database.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -319,4 +324,167 @@ TEST_F(SettlementTest, TwoWorkstationsSettlingAtOnce) {
     EXPECT_EQ(lib()->scalar("SELECT count(DISTINCT 库编号) FROM tdrink").toInt(), 101);
     EXPECT_EQ(lib()->scalar("SELECT sum(金额) FROM 帐单表 WHERE 库编号=?", {shared.sessionId}).toDouble(), 100);
     EXPECT_EQ(lib()->scalar("SELECT sum(金额) FROM 帐单表").toDouble(), 101 * 100);
+}
+
+namespace {
+
+// The bill as the board publishes it to the dialog: the figures of the stored row and lines.
+BillToSettle boardBill(qint64 tableId, qint64 sessionId) {
+    db::UnitOfWork u(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()}});
+    const auto t = ReadStoredTable(u.db(), tableId, sessionId);
+    if (!t) return {};
+    const BillFigures f = ComputeBillFigures(t->bill, t->lines, QDateTime::currentDateTime());
+    return {tableId, sessionId, t->dept, f.due, f.total, f.discount, f.free, f.prepaid, f.received, f.minCharge};
+}
+
+}  // namespace
+
+// The amount due is the bill's price by the closing rule less payments and deposit, and the
+// history records that price: 实收 180 under a minimum of 300 with a deposit of 50 asks 130
+// and records 180; a total of 256 under a minimum of 300 is paid and recorded 300.
+TEST_F(SettlementTest, TheSettlementAsksAndRecordsTheBillsPrice) {
+    const struct Case {
+        const char* name;
+        double lines, received, minCharge, deposit;
+        double asked, price;
+    } cases[] = {{"received under a minimum", 194, 180, 300, 50, 130, 180},
+                 {"raised to the minimum", 256, 0, 300, 0, 300, 300},
+                 {"above the minimum", 320, 0, 300, 20, 300, 320}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        BillToSettle b = closedTable(k.name, 0, {{1, k.lines}});
+        cash()->exec("UPDATE 台面表 SET 实收=?, 最底消费=?, 预付金额=? WHERE 编号=?",
+                     {k.received, k.minCharge, k.deposit, b.tableId});
+        b = boardBill(b.tableId, b.sessionId);
+        EXPECT_EQ(ShownPrice(b), k.price);
+        EXPECT_EQ(ReadSettlement(b).due, k.asked);
+        const PaymentOutcome r = TakePayment(b, pay(k.asked));
+        ASSERT_EQ(r.result, PaymentResult::Settled);
+        EXPECT_EQ(libCol(b.sessionId, "价格").toDouble(), k.price);
+        EXPECT_EQ(libCol(b.sessionId, "实收").toDouble(), k.price);
+        EXPECT_EQ(payments(b.sessionId), (QStringList{"/" + QString::number(k.asked) + "/现金"}));
+    }
+    // The night's statistics: takings and the payment types agree with what was collected.
+    auto l = lib();
+    const reports::BusinessFigures f = reports::RunBusinessStatistics(*l, {QDate(2024, 5, 10), QDate(2024, 5, 10), {}});
+    EXPECT_EQ(f.takings.toDouble(), 180 + 300 + 320);
+    EXPECT_EQ(f.paymentTotal.toDouble(), 130 + 300 + 300);  // the deposits of 50 and 20 were taken before
+    EXPECT_EQ(f.deposits.toDouble(), 70);
+}
+
+// A line confirmed (or a figure changed) after the dialog opened: the payment stores nothing,
+// tells the new amount, and the next payment with the new figures settles it all.
+TEST_F(SettlementTest, ABillChangedSinceTheDialogOpenedStoresNothing) {
+    const BillToSettle shown = closedTable("8", 100);
+    menu()->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号, 收银表序号, 台号, 部门) VALUES ('酒', 1, 38, 1, ?, ?, '8', ?)",
+                 {shown.sessionId, shown.tableId, kDept});
+    const QStringList before = snapshot();
+    for (double tendered : {50.0, 100.0}) {
+        const PaymentOutcome r = TakePayment(shown, pay(tendered));
+        EXPECT_EQ(r.result, PaymentResult::Changed);
+        EXPECT_EQ(r.price, 138);
+        EXPECT_EQ(r.due, 138);
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_EQ(BillChangedMessage(), "账单已变动,请重新核对应收金额!");
+    const BillToSettle now = boardBill(shown.tableId, shown.sessionId);
+    ASSERT_EQ(TakePayment(now, pay(138)).result, PaymentResult::Settled);
+    EXPECT_EQ(libCol(shown.sessionId, "价格"), "138");
+    EXPECT_EQ(lib()->scalar("SELECT sum(价格) FROM tdrink WHERE 库编号=?", {shown.sessionId}).toDouble(), 138);
+}
+
+namespace {
+
+const bool servedRegistered = [] {
+    // args: go file, data root, tables as tableId:sessionId:台号 separated by commas.
+    // The waiter orders and confirms one 38.00 line on each table; prints "<table> added|refused".
+    RegisterWorker("waiter", [](const QStringList& args) {
+        DataRoot = args.value(1);
+        WaitForGo(args.value(0));
+        try {
+            auto menuDb = db::Connection::open(MenuDbPath());
+            const db::Recordset dish = db::Recordset::query(menuDb, "SELECT * FROM 菜单表 WHERE 名称='酒'");
+            for (const QString& t : args.value(2).split(u',')) {
+                const OrderTable table{t.section(':', 0, 0).toLongLong(), t.section(':', 2), t.section(':', 1, 1).toLongLong(),
+                                       kDept};
+                const QDateTime now = QDateTime::currentDateTime();
+                const qint64 id = AddDishLine(dish, table, 1, false, {}, {}, {"张", "2024-05-10", now});
+                const bool confirmed =
+                    id != 0 && ConfirmOrderLines(table, {id}, {"2024-05-10", now, "张", {}}, Stock::Take).has_value();
+                std::cout << (table.tableNo + (confirmed ? " added" : " refused")).toStdString() << std::endl;
+            }
+        } catch (const std::exception& e) {
+            std::cerr << db::ErrorText(e).toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    });
+    // The cashier closes each table and settles it with the figures the board shows, again
+    // with the new figures when the bill changed meanwhile; prints how often it had to.
+    RegisterWorker("cashier", [](const QStringList& args) {
+        DataRoot = args.value(1);
+        Decimals = 2;
+        WaitForGo(args.value(0));
+        int changed = 0;
+        try {
+            for (const QString& t : args.value(2).split(u',')) {
+                const qint64 id = t.section(':', 0, 0).toLongLong(), session = t.section(':', 1, 1).toLongLong();
+                CloseResult c;
+                while ((c = CloseTableBill(id, session)) == CloseResult::Unconfirmed) QThread::usleep(500);
+                if (c != CloseResult::Done) throw std::runtime_error("not closed: " + t.toStdString());
+                for (;;) {
+                    const BillToSettle b = boardBill(id, session);
+                    const PaymentOutcome r = TakePayment(b, pay(ShownPrice(b)));
+                    if (r.result == PaymentResult::Settled) break;
+                    if (r.result != PaymentResult::Changed) throw std::runtime_error("not settled: " + t.toStdString());
+                    ++changed;
+                }
+            }
+        } catch (const std::exception& e) {
+            std::cerr << db::ErrorText(e).toStdString() << '\n';
+            return 1;
+        }
+        std::cout << "changed " << changed << std::endl;
+        return 0;
+    });
+    return true;
+}();
+
+}  // namespace
+
+// A waiter confirms a 38.00 line on each of 50 tables while the cashier closes and settles
+// them: every line is in a paid bill or was refused, and payments, bill prices and the
+// settled lines agree bill by bill.
+TEST_F(SettlementTest, ALineOrderedWhileTheTableIsSettledIsPaidOrRefused) {
+    ASSERT_TRUE(servedRegistered);
+    menu()->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 折扣) VALUES ('酒', 38, '瓶', ?, 0)", {kDept});
+    QStringList tables;
+    std::vector<BillToSettle> bills;
+    for (int i = 0; i < 50; ++i) {
+        const BillToSettle b = closedTable(QString::number(100 + i), 100, {}, QStringLiteral("满"));
+        bills.push_back(b);
+        tables << QString("%1:%2:%3").arg(b.tableId).arg(b.sessionId).arg(100 + i);
+    }
+    // The waiter goes from the other end, so they meet midway: some tables closed first, some ordered first.
+    QStringList reversed(tables.rbegin(), tables.rend());
+    const QString go = home() + "/go";
+    const auto out = RunWorkersTogether(go, {{"waiter", go, home(), reversed.join(',')}, {"cashier", go, home(), tables.join(',')}});
+    QStringList said = QString::fromUtf8(out[0]).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(said.size(), 50);
+    std::reverse(said.begin(), said.end());
+    int added = 0;
+    for (int i = 0; i < 50; ++i) {
+        const BillToSettle& b = bills[std::size_t(i)];
+        SCOPED_TRACE(said[i].toStdString());
+        const bool paid38 = said[i].endsWith("added");
+        added += paid38;
+        const double price = paid38 ? 138 : 100;
+        EXPECT_EQ(tableCol(b.tableId, "状态"), "空");
+        EXPECT_EQ(libCol(b.sessionId, "价格").toDouble(), price);
+        EXPECT_EQ(lib()->scalar("SELECT sum(金额) FROM 帐单表 WHERE 库编号=?", {b.sessionId}).toDouble(), price);
+        EXPECT_EQ(lib()->scalar("SELECT sum(价格) FROM tdrink WHERE 库编号=?", {b.sessionId}).toDouble(), price);
+    }
+    EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表").toInt(), 0);  // no line left unpaid
+    std::cout << "lines paid: " << added << " of 50, refused " << 50 - added << "; " << out[1].trimmed().toStdString()
+              << '\n';
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -84,6 +85,31 @@ TEST_F(UiTest, ScriptedAnswersComeFirstThenTheDefaultAndEveryMessageIsRecorded) 
     ClearShownMessages();
     EXPECT_TRUE(ShownMessages().empty());
     EXPECT_EQ(LastMessage(), "");
+}
+
+// A window destroyed while its grid has the focus: the grid's handlers, which reach the
+// window's own controls, are not run once the window began to go.
+TEST_F(UiTest, AClosingWindowsGridRunsNoHandler) {
+    int calls = 0;
+    {
+        auto* w = new Window("FrmGrid", "Grid");
+        w->resize(300, 200);
+        auto* other = new QLineEdit(w);
+        auto* grid = new FlexGrid("MSFlexGrid1", w);
+        grid->move(0, 40);
+        grid->onFocusOut = [&] { ++calls; };
+        grid->onFocusIn = [&] { ++calls; };
+        ASSERT_TRUE(ShowActive(w));
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        calls = 0;
+        other->setFocus();  // alive, the handler runs
+        EXPECT_EQ(calls, 1);
+        grid->setFocus();
+        calls = 0;
+        delete w;
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(UiTest, FocusComesBackAfterAMessageBoxOrAModalWindowCloses) {

@@ -930,6 +930,14 @@ void FlexGrid::focusInEvent(QFocusEvent* event) {
     if (onFocusIn) onFocusIn();
 }
 
+void FlexGrid::dropHandlers() {
+    onPageError = nullptr;
+    onRowColChange = onClick = onDblClick = onFocusIn = onFocusOut = nullptr;
+    onMouseDown = nullptr;
+    onKeyDown = nullptr;
+    onColResized = nullptr;
+}
+
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
     QTableWidget::focusOutEvent(event);
     applyFocusColours(false);

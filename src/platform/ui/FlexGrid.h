@@ -149,6 +149,8 @@ public:
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKeyDown;  // true: handled
     std::function<void()> onFocusIn;
     std::function<void()> onFocusOut;
+    // Forgets every handler: a closing window's grids reach its controls no more.
+    void dropHandlers();
     std::function<void(int col)> onColResized;
 
     // Used by the cell painter.

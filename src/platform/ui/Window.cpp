@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/FlexGrid.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Help.h"
 
@@ -95,6 +97,8 @@ Window::Window(const QString& objectName, const QString& caption, bool closeBox,
 Window::~Window() {
     // Children are destroyed after this body; their signals must not reach us.
     QObject::disconnect(qApp, nullptr, this, nullptr);
+    // A grid losing the focus as the children go would call a handler of the window already destroyed.
+    for (FlexGrid* g : findChildren<FlexGrid*>()) g->dropHandlers();
     for (auto it = owner_.cbegin(); it != owner_.cend(); ++it) QObject::disconnect(it.key(), nullptr, this, nullptr);
     for (QWidget* h : helpLines_.keys()) QObject::disconnect(h, nullptr, this, nullptr);
 }
