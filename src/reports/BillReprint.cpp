@@ -1,5 +1,6 @@
 #include "reports/BillReprint.h"
 
+#include "common/Convert.h"
 #include "common/SharedVars.h"
 #include "reports/ReportQuery.h"
 
@@ -36,20 +37,41 @@ std::vector<BillLine> SettledLines(const members::SettledBill& bill) {
     return out;
 }
 
+ReprintRow ReprintRowOf(const members::SettledBill& bill, const QString& payMethod) {
+    ReprintRow r;
+    if (!bill.found()) return r;
+    auto text = [&](const char* column) { return ValueText(bill.field(QString::fromUtf8(column))).trimmed(); };
+    auto number = [&](const char* column) { return ReportNumber(bill.field(QString::fromUtf8(column))); };
+    r.id = text("编号");
+    r.tableNo = text("台号");
+    r.openDate = text("开房日期");
+    r.openTime = text("开房时间");
+    r.endDate = text("结束日期");
+    r.endTime = text("结束时间");
+    r.payMethod = payMethod;
+    r.cashier = text("收银员");
+    r.discountPct = int(number("折扣"));
+    r.roomFee = number("房费值");
+    r.received = number("实收");
+    r.prepaid = number("订金");
+    r.price = number("价格");
+    r.discount = number("优惠值");
+    return r;
+}
+
 BillFigures ReprintFigures(const ReprintRow& row, const std::vector<BillLine>& lines) {
     BillTable t;
     t.discountPct = row.discountPct;
     t.prepaid = row.prepaid;
-    t.openDate = row.openDate;
-    t.openTime = row.openTime;
-    // The settled bill gives its room fee and amount received: no clock, no received step.
-    BillFigures f = ComputeBillFigures(t, lines, QDateTime::currentDateTime(), {.roomFee = false, .receivedStep = false});
+    // No clock: the room fee was fixed at closing and the amount received is the one collected.
+    BillFigures f = ComputeBillFigures(t, lines, QDateTime(), {.roomFee = false, .receivedStep = false});
     f.roomFee = row.roomFee;
     f.total += f.roomFee;
-    f.due = f.total;
+    f.discount = row.discount;
     f.received = row.received;
+    f.due = row.price;
     f.minCharge = 0;
-    f.free = row.received == 0 && row.price > 0;
+    f.free = NumbersEqual(row.received, 0) && CompareNumbers(row.price, 0) > 0;
     f.openDate = row.openDate;
     f.openTime = row.openTime;
     return f;
@@ -64,7 +86,7 @@ void PublishReprint(const ReprintRow& row, const BillFigures& f) {
     TableNo = row.tableNo;
     TableId = std::int32_t(row.id.trimmed().toLongLong());
     BillPayMethod = row.payMethod;
-    BillCashier = CurEmployeeName;
+    BillCashier = row.cashier;
     BillMode = QStringLiteral("2");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A settled bill shown again as a printable bill: its figures rebuilt from
-// the bill's history row and its settled lines, handed to the bill preview in
-// reprint mode. Widget-free; changes no data.
+// A settled bill shown again as a printable bill: its figures taken from the
+// bill's history row and its settled lines as the settlement left them, handed
+// to the bill preview in reprint mode. Neither the clock, the settings nor the
+// operator of the moment enter a figure. Widget-free; changes no data.
 #include "frontdesk/BillFigures.h"
 #include "members/SettledBill.h"
 
@@ -9,29 +10,34 @@
 
 namespace reports {
 
-// The history row the reprint starts from: the bill and the listed payment.
+// The settled bill's libtab row, and the payment the history lists it with.
 struct ReprintRow {
     QString id{};              // 编号 (the occupancy number)
     QString tableNo{};         // 台号
     QString openDate{}, openTime{}, endDate{}, endTime{};
     QString payMethod{};       // 结帐方式 of the listed payment
+    QString cashier{};         // 收银员: who settled the bill
     int discountPct = 0;     // 折扣: percentage payable, 0 none
-    double roomFee = 0;      // 计时费, as the list shows it (rounded)
-    double received = 0;     // 实收金额, as the list shows it
+    double roomFee = 0;      // 房费值, the room fee fixed at closing
+    double received = 0;     // 实收: what the bill collected, 0 for a free bill
     double prepaid = 0;      // 订金
-    double price = 0;        // 金额 (价格), for the free-bill mark
+    double price = 0;        // 价格: the bill's price
+    double discount = 0;     // 优惠值: the bill's discount as settled
 };
 
-// The figures: confirmed lines by discount class through the bill rule, with
-// the row's room fee in the total; the amount received is shown, never turned
-// into a discount; no minimum charge; a free bill is one with 实收 0 and 价格
-// above 0. Every figure also for a bill without lines.
+// The row of a settled bill as stored; an empty row without a bill.
+ReprintRow ReprintRowOf(const members::SettledBill& bill, const QString& payMethod);
+
+// The figures: the confirmed lines by discount class through the bill rule,
+// the stored room fee in the total, the stored discount, what the bill
+// collected as 实收 and its price as due; no minimum charge; a free bill is
+// one with 实收 0 and 价格 above 0. Every figure also for a bill without lines.
 BillFigures ReprintFigures(const ReprintRow& row, const std::vector<BillLine>& lines);
 // The lines of a settled bill as the bill rule reads them.
 std::vector<BillLine> SettledLines(const members::SettledBill& bill);
 
 // The bill variables of a reprint: the figures, the row's heading texts, the
-// operator as cashier, TableId the bill's 编号 and BillMode "2".
+// settling cashier, TableId the bill's 编号 and BillMode "2".
 void PublishReprint(const ReprintRow& row, const BillFigures& f);
 
 }  // namespace reports

@@ -229,24 +229,10 @@ void Frm收银历史记录::ValuePrice() {
 
 bool Frm收银历史记录::moveToRow(int gridRow) { return gridRow >= 1 && gridRow <= totals_.rows; }
 
-std::optional<ReprintRow> Frm收银历史记录::currentBill() const {
+std::optional<Frm收银历史记录::MarkedBill> Frm收银历史记录::currentBill() const {
     const int r = MSFlexGrid1->row();
     if (r < 1 || r > totals_.rows) return std::nullopt;
-    auto t = [&](int c) { return MSFlexGrid1->textMatrix(r, c); };
-    ReprintRow b;
-    b.id = t(hist::编号).trimmed();
-    b.tableNo = t(hist::台号);
-    b.openDate = t(hist::开机日期);
-    b.openTime = t(hist::开机时间);
-    b.endDate = t(hist::结束日期);
-    b.endTime = t(hist::结束时间);
-    b.payMethod = t(hist::结帐方式);
-    b.discountPct = int(ReportNumber(t(hist::折扣)));
-    b.roomFee = ReportNumber(t(hist::计时费));
-    b.received = ReportNumber(t(hist::实收金额));
-    b.prepaid = ReportNumber(t(hist::订金));
-    b.price = ReportNumber(t(hist::金额));
-    return b;
+    return MarkedBill{MSFlexGrid1->textMatrix(r, hist::编号).trimmed(), MSFlexGrid1->textMatrix(r, hist::结帐方式)};
 }
 
 void Frm收银历史记录::SmartNetXpButton清空_Click() {
@@ -258,7 +244,7 @@ void Frm收银历史记录::SmartNetXpButton清空_Click() {
 }
 
 void Frm收银历史记录::SmartNetXpButton结帐单_Click() {
-    const std::optional<ReprintRow> row = currentBill();
+    const std::optional<MarkedBill> row = currentBill();
     if (!row) {
         MSFlexGrid1->setFocus();
         return;
@@ -272,7 +258,13 @@ void Frm收银历史记录::SmartNetXpButton结帐单_Click() {
         MSFlexGrid1->setFocus();
         return;
     }
-    PublishReprint(*row, ReprintFigures(*row, SettledLines(bill)));
+    if (!bill.found()) {
+        // Listed, but no longer in the history: nothing to reprint.
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    const ReprintRow settled = ReprintRowOf(bill, row->payMethod);
+    PublishReprint(settled, ReprintFigures(settled, SettledLines(bill)));
     try {
         OpenWindow(QStringLiteral("Frm帐单"), QStringLiteral("结帐单"));
     } catch (...) {
@@ -283,7 +275,7 @@ void Frm收银历史记录::SmartNetXpButton结帐单_Click() {
 }
 
 void Frm收银历史记录::SmartNetXpButton明细_Click() {
-    const std::optional<ReprintRow> row = currentBill();
+    const std::optional<MarkedBill> row = currentBill();
     if (!row) {
         MSFlexGrid1->setFocus();
         return;

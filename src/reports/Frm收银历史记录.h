@@ -27,8 +27,12 @@ public:
     void SmartNetXpButton明细_Click();
     void SmartNetXpButton返回_Click() { CloseButton_Click(); }
 
-    // The bill of the marked row; none on the total row or without bills.
-    std::optional<reports::ReprintRow> currentBill() const;
+    // The marked row: its bill's 编号 and the listed payment's 结帐方式; none on
+    // the total row or without bills. The reprint reads the figures from the bill.
+    struct MarkedBill {
+        QString id, payMethod;
+    };
+    std::optional<MarkedBill> currentBill() const;
     int billRows() const { return int(totals_.rows); }
 
     QFrame* Frame2;

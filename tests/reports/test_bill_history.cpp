@@ -210,8 +210,10 @@ TEST_F(BillHistoryTest, ALongListIsReadByPagesAndRowNStaysBillN) {
 }
 
 TEST_F(BillHistoryTest, ReprintHandsTheFiguresToTheBillPreview) {
-    addBill({.id = 41, .table = "B2", .price = 170, .roomFee = 30, .received = 170, .prepaid = 20, .discount = 90});
-    addPayment(41, 100, "现金");
+    // As settled: 优惠值 the 90% discount; a first payment taken by another cashier.
+    addBill({.id = 41, .table = "B2", .price = 170, .off = 10, .roomFee = 30, .received = 170, .prepaid = 20,
+             .discount = 90});
+    addPayment(41, 100, "现金", "收乙");
     addPayment(41, 70, "刷卡");
     addLine(41, 50, 2, 0);          // discountable 100
     addLine(41, 25, 2, 1);          // exempt 50
@@ -242,7 +244,7 @@ TEST_F(BillHistoryTest, ReprintHandsTheFiguresToTheBillPreview) {
     EXPECT_EQ(s.tableId, 41);
     EXPECT_EQ(s.tableNo, "B2");
     EXPECT_EQ(s.payMethod, "刷卡");
-    EXPECT_EQ(s.cashier, "操作员");
+    EXPECT_EQ(s.cashier, "收甲");  // who settled, not who reprints
     EXPECT_EQ(s.open, kDay + " 18:00:00");
     EXPECT_DOUBLE_EQ(s.discount, 10);
     EXPECT_DOUBLE_EQ(s.total, 170);
@@ -257,7 +259,7 @@ TEST_F(BillHistoryTest, ReprintHandsTheFiguresToTheBillPreview) {
     EXPECT_FALSE(BillFree);
 
     // Without a discount; and from the total row nothing opens.
-    lib_->exec("UPDATE libtab SET 折扣=0 WHERE 编号=41");
+    lib_->exec("UPDATE libtab SET 折扣=0, 优惠值=0 WHERE 编号=41");
     w.SetSQL();
     w.MSFlexGrid1->setRow(1);
     w.SmartNetXpButton结帐单_Click();
@@ -265,6 +267,7 @@ TEST_F(BillHistoryTest, ReprintHandsTheFiguresToTheBillPreview) {
     EXPECT_DOUBLE_EQ(seen[1].discount, 0);
     EXPECT_DOUBLE_EQ(seen[1].total, 180);
     EXPECT_EQ(seen[1].payMethod, "现金");
+    EXPECT_EQ(seen[1].cashier, "收甲");
     w.MSFlexGrid1->setRow(totalRow(w));
     w.SmartNetXpButton结帐单_Click();
     w.SmartNetXpButton明细_Click();
@@ -281,7 +284,8 @@ TEST(BillReprint, FiguresOfABillWithoutLinesAndOfAFreeBill) {
     } cases[] = {
         {{.discountPct = 90, .roomFee = 30, .received = 30, .price = 30}, {}, 30, 0, false},
         {{.discountPct = 0, .received = 0, .price = 40}, {{true, 0, 20, 2}}, 40, 0, true},
-        {{.discountPct = 50, .received = 25, .price = 25}, {{true, 0, 20, 3}, {true, 0, 10, -1}}, 25, 25, false},
+        {{.discountPct = 50, .received = 25, .price = 25, .discount = 25}, {{true, 0, 20, 3}, {true, 0, 10, -1}}, 25, 25,
+         false},
     };
     for (const auto& c : cases) {
         const BillFigures f = ReprintFigures(c.row, c.lines);
