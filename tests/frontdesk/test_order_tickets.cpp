@@ -20,8 +20,11 @@
 #include "platform/ui/Modal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -393,10 +396,6 @@ const bool registered = [] {
                 if (!r.failures.isEmpty()) throw std::runtime_error(r.failures.join(' ').toStdString());
                 for (const PrintedTicket& p : r.tickets)
                     std::cout << (p.number + ' ' + ids(p.held) + ' ' + ids(p.stamped)).toStdString() << '\n';
-                // Then, as order entry does, the listed lines are confirmed with their stock.
-                Ids listed;
-                for (const PrintedTicket& p : r.tickets) listed.insert(listed.end(), p.held.begin(), p.held.end());
-                ConfirmLines(listed, ConfirmStamp{"2024-05-10", QDateTime::currentDateTime(), "王", ""}, Stock::Take);
             }
         } catch (const std::exception& e) {
             std::cerr << db::ErrorText(e).toStdString() << '\n';
@@ -410,7 +409,7 @@ const bool registered = [] {
 }  // namespace
 
 // Two workstations network-print 50 tables each and one table both: every ticket has its own
-// number, and every line is confirmed once, with the number of a ticket that showed it.
+// number, and every line is confirmed once, with the number of a ticket that showed it, taking its stock once.
 TEST_F(OrderTicketsTest, TwoWorkstationsPrintingAtOnceNumberTicketsOnceAndStampEachLineOnce) {
     ASSERT_TRUE(registered);
     if (!printerInstalled("厨房") || !printerInstalled("吧台")) GTEST_SKIP() << "run tools/cups-setup as root";
@@ -479,4 +478,106 @@ TEST_F(OrderTicketsTest, TwoWorkstationsPrintingAtOnceNumberTicketsOnceAndStampE
     };
     EXPECT_EQ(quantity(meat), 1000 - 101 * 3);
     EXPECT_EQ(quantity(beer), 1000 - 101);
+}
+
+namespace {
+
+const bool killRegistered = [] {
+    // args: data root, print folder, tables as id:台号:sessionId separated by commas. Slow, so a kill
+    // lands inside a ticket's stamping.
+    RegisterWorker("network-print-slow", [](const QStringList& args) {
+        DataRoot = args.value(0);
+        print::SetPrintFolder(args.value(1));
+        SetTableWriteHook([](int) { QThread::usleep(1000); });
+        std::cout << "ready" << std::endl;
+        try {
+            for (const QString& t : args.value(2).split(u',')) {
+                const NetworkPrintResult r = PrintNetworkTickets(
+                    {t.section(':', 0, 0).toLongLong(), t.section(':', 1, 1), t.section(':', 2).toLongLong(), kDept}, "王");
+                if (!r.failures.isEmpty() || r.closed) throw std::runtime_error(r.failures.join(' ').toStdString());
+            }
+        } catch (const std::exception& e) {
+            std::cerr << db::ErrorText(e).toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    });
+    return true;
+}();
+
+}  // namespace
+
+// Network printing killed anywhere (MOREVA_KILLS times, 300 unless told): every line is either
+// confirmed with its ticket number and its stock taken, or open with neither; the stock is lowered
+// by exactly what the confirmed lines took.
+TEST_F(OrderTicketsTest, NetworkPrintingKilledAnywhereConfirmsALineWithItsStockOrNeither) {
+    ASSERT_TRUE(killRegistered);
+    if (!printerInstalled("厨房") || !printerInstalled("吧台")) GTEST_SKIP() << "run tools/cups-setup as root";
+    station("热菜", "厨房");
+    station("酒水", "吧台");
+    auto c = car();
+    c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('肉', '主仓', 100000)");
+    const qint64 meat = c->lastInsertId();
+    c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('啤酒', '主仓', 100000)");
+    const qint64 beer = c->lastInsertId();
+    auto dishes = menu();
+    dishes->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 库存索引) VALUES ('红烧肉', 10, '份', ?, ?)", {kDept, meat});
+    const qint64 pork = dishes->lastInsertId();
+    dishes->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 库存索引) VALUES ('啤酒', 6, '瓶', ?, ?)", {kDept, beer});
+    const qint64 ale = dishes->lastInsertId();
+    QStringList tables;
+    auto tablesDb = cash();
+    for (int i = 0; i < 2; ++i) {
+        const QString no = QString::number(20 + i);
+        tablesDb->exec("INSERT INTO 台面表 (台号, 部门, 状态, 库编号) VALUES (?, ?, '满', ?)", {no, kDept, 20 + i});
+        tables << QString("%1:%2:%3").arg(tablesDb->lastInsertId()).arg(no).arg(20 + i);
+    }
+    auto order = [&] {
+        for (const QString& t : tables) {
+            const QString no = t.section(':', 1, 1);
+            const qint64 session = t.section(':', 2).toLongLong();
+            for (auto [dish, name, at] : {std::tuple{pork, "红烧肉", "热菜"}, {pork, "红烧肉", "热菜"}, {ale, "啤酒", "酒水"}})
+                menu()->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 单位, 出品, 台号, 部门, 确认, 菜单编号, 库编号) "
+                             "VALUES (?, 2, 10, '份', ?, ?, ?, 0, ?, ?)",
+                             {QString::fromUtf8(name), QString::fromUtf8(at), no, kDept, dish, session});
+        }
+    };
+    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 300;
+    int partial = 0, spanMs = 0;
+    for (int run = 0; run <= kills; ++run) {
+        if (menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt() == 0) order();
+        const int openBefore = menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt();
+        QProcess child;
+        child.start(TestExecutable(), {"--worker", "network-print-slow", home(), prints_.path(), tables.join(',')});
+        ASSERT_TRUE(child.waitForReadyRead(20000));
+        QElapsedTimer clock;
+        clock.start();
+        if (run == 0) {
+            // The first run goes to its end: how long a whole print takes, so the kills land across it.
+            ASSERT_TRUE(child.waitForFinished(60000));
+            ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+            spanMs = int(clock.elapsed());
+        } else {
+            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
+            child.kill();
+            child.waitForFinished();
+        }
+        const int openAfter = menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt();
+        if (openAfter != openBefore && openAfter != 0) ++partial;
+        SCOPED_TRACE(run);
+        // A line is confirmed with its number and the stock it took, or open with neither.
+        EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT ("
+                                 "(确认=1 AND coalesce(打印编号,'')<>'' AND 库存行 IN (?,?) AND 库存数量=份数) OR "
+                                 "(确认=0 AND coalesce(打印编号,'')='' AND coalesce(库存行,0)=0 AND coalesce(库存数量,0)=0))",
+                                 {meat, beer})
+                      .toInt(),
+                  0);
+        for (qint64 item : {meat, beer}) {
+            const double taken =
+                menu()->scalar("SELECT coalesce(sum(库存数量),0) FROM 已点菜单表 WHERE 库存行=?", {item}).toDouble();
+            ASSERT_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {item}).toDouble(), 100000 - taken);
+        }
+    }
+    std::cout << "network printing killed " << kills << " times across " << spanMs << " ms, " << partial
+              << " amid the tickets\n";
 }

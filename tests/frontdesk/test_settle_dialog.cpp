@@ -410,3 +410,38 @@ TEST_F(SettleDialogTest, ThePaymentsGridAndItsKeys) {
     EXPECT_TRUE(ui::ShownMessages().empty());
     EXPECT_EQ(tableCol(t.id, "状态"), "结帐");
 }
+
+// 本次收款 reads through the money entry rule, by Enter and by 确认 alike: a text that is no
+// amount, one below 0 or above 99,999,999.99 is told, stores nothing and leaves the dialog
+// open; 100 of a 300 bill is a partial payment of 100.
+TEST_F(SettleDialogTest, ThePaymentBoxTakesOnlyAnAmount) {
+    const Table t = closedTable("6", 300, 0, "M1");
+    addCard("M1", "陈", 1000, 0);
+    const QStringList before = snapshot();
+    const struct {
+        const char* typed;
+        const char* told;
+    } refused[] = {{"-50", "本次收款不能小于0,请重新输入!"},  {"abc", "本次收款必须是数字,请重新输入!"},
+                   {"", "本次收款必须是数字,请重新输入!"},  {"NaN", "本次收款必须是数字,请重新输入!"},
+                   {"１２", "本次收款必须是数字,请重新输入!"}, {"1,000", "本次收款必须是数字,请重新输入!"},
+                   {"1e400", "本次收款必须是数字,请重新输入!"}, {"100000000", "本次收款不能超过99999999.99,请重新输入!"}};
+    EXPECT_FALSE(open([&](Dialog& w) {
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.typed);
+            for (bool byKeys : {true, false}) {
+                ui::ClearShownMessages();
+                if (byKeys) payByKeys(w, QString::fromUtf8(r.typed));
+                else payByButton(w, QString::fromUtf8(r.typed), kCardPayment);
+                ASSERT_FALSE(ui::ShownMessages().empty());
+                EXPECT_EQ(ui::ShownMessages().front().text, QString::fromUtf8(r.told));
+                EXPECT_EQ(QApplication::focusWidget(), w.Text9);
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(snapshot(), before);
+            }
+        }
+        ui::ScriptAnswers({Answer::Yes});
+        payByButton(w, "100");
+        EXPECT_EQ(w.Text7->text(), "200");
+    }));
+    EXPECT_EQ(payments(t.session), (QStringList{QString("%1/100/现金").arg(counter())}));
+}
