@@ -2,9 +2,12 @@
 
 #include "common/Convert.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/Window.h"
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -89,6 +92,8 @@ class TypingLimit : public QObject {
 public:
     TypingLimit(QLineEdit* box, int length) : QObject(box), box_(box), length_(length) {}
 
+    // A text that would not fit is refused whole and told by a beep: never a part of it
+    // taken silently, which would store another number than the one typed.
     bool eventFilter(QObject*, QEvent* e) override {
         QString added;
         if (e->type() == QEvent::KeyPress) {
@@ -97,9 +102,13 @@ public:
             else if (!k->text().isEmpty() && k->text()[0].isPrint()) added = k->text();
         } else if (e->type() == QEvent::InputMethod) {
             added = static_cast<QInputMethodEvent*>(e)->commitString();
+        } else if (e->type() == QEvent::Drop) {
+            if (const QMimeData* m = static_cast<QDropEvent*>(e)->mimeData()) added = m->text();
         }
         if (added.isEmpty() || box_->isReadOnly()) return false;
-        return box_->text().size() - box_->selectedText().size() + added.size() > length_;  // swallowed
+        if (box_->text().size() - box_->selectedText().size() + added.size() <= length_) return false;
+        Beep();
+        return true;  // swallowed
     }
 
 private:

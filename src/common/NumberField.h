@@ -45,3 +45,6 @@ std::optional<double> AmountFieldValue(QLineEdit* box, const QLabel* label, Numb
 // At most `length` characters by typing, pasting or an input method, while
 // text set by the program may be longer (a box's maxLength would cut that too).
 void LimitTyping(QLineEdit* box, int length);
+
+// The typing limit of a money box: "-99999999.99" fits.
+constexpr int kAmountTyping = 12;
