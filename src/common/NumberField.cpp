@@ -42,6 +42,10 @@ QString TooLargeMessage(const QString& caption) {
     return caption + QStringLiteral("不能超过99999999.99,请重新输入!");
 }
 
+QString AmountRefusal(const QString& caption, bool tooLarge) {
+    return tooLarge ? TooLargeMessage(caption) : NotANumberMessage(caption);
+}
+
 std::optional<double> TypedAmount(const QString& text, NumberRule rule, bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
     const std::optional<double> v = TypedNumber(text, rule);
@@ -73,8 +77,7 @@ std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, N
     bool tooLarge = false;
     const std::optional<double> v = TypedAmount(box->text(), rule, &tooLarge);
     if (!v) {
-        ui::Msg(tooLarge ? TooLargeMessage(caption) : NotANumberMessage(caption), QStringLiteral("提示"),
-                ui::Icon::Information);
+        ui::Msg(AmountRefusal(caption, tooLarge), QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(box);
     }
     return v;

@@ -48,3 +48,6 @@ void LimitTyping(QLineEdit* box, int length);
 
 // The typing limit of a money box: "-99999999.99" fits.
 constexpr int kAmountTyping = 12;
+
+// The message of an amount TypedAmount refused: TooLargeMessage or NotANumberMessage.
+QString AmountRefusal(const QString& caption, bool tooLarge);

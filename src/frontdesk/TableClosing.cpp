@@ -158,8 +158,7 @@ QString CloseQuestion(const QString& tableNo, const QString& seatWord) {
 EntryValue ReadAmountReceived(const QString& text) {
     bool tooLarge = false;
     const std::optional<double> v = TypedAmount(text, {.leading = true, .required = false}, &tooLarge);
-    const QString caption = QStringLiteral("实收");
-    if (!v) return {std::nullopt, tooLarge ? TooLargeMessage(caption) : NotANumberMessage(caption), text};
+    if (!v) return {std::nullopt, AmountRefusal(QStringLiteral("实收"), tooLarge), text};
     return {*v > 0 ? *v : 0.0, {}, text};
 }
 
