@@ -1,6 +1,7 @@
 #include "goods/Frm库存价格管理.h"
 
 #include "common/ListEditing.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/Settings.h"
 #include "common/SharedVars.h"
@@ -201,7 +202,10 @@ void Frm库存价格管理::SmartNetXpButton确认_Click() {
 
 void Frm库存价格管理::SmartNetXpButton1_Click() {
     if (Text4->text().isEmpty()) return;
-    const double percent = JetVal(Text4->text());
+    // "1,000" is refused, never taken for 1 %.
+    const std::optional<double> typed = NumberFieldValue(Text4, QStringLiteral("调整系数"), {.leading = true});
+    if (!typed) return;
+    const double percent = *typed;
     PlayAlertSound();
     if (ui::Msg(QStringLiteral("是否确任库存价格调整") + Text4->text() + QStringLiteral("% ?"), kConfirmTitle,
                 ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)

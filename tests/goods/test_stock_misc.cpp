@@ -143,7 +143,7 @@ TEST_F(StockMiscTest, NoToTheRecomputeKeepsTheNewMarkupsButEveryPrice) {
     EXPECT_FALSE(DataChanged);
 }
 
-TEST_F(StockMiscTest, RaiseChangesOnlyTheTickedPriceOfEveryWarehouseUnrounded) {
+TEST_F(StockMiscTest, RaiseChangesOnlyTheTickedPriceOfEveryWarehouseAtTheCent) {
     const qint64 a = stock({"A1", "可乐", "总仓", 5, 8});
     const qint64 b = stock({"A1", "可乐", "分仓", 2, 8});
     car()->exec("UPDATE 库存表 SET 批发价=12.5, 代理价=11, 另售价=20");
@@ -160,7 +160,7 @@ TEST_F(StockMiscTest, RaiseChangesOnlyTheTickedPriceOfEveryWarehouseUnrounded) {
     for (qint64 id : {a, b}) EXPECT_DOUBLE_EQ(column(id, "批发价").toDouble(), 13.75);
     w.SmartNetXpButton1_Click();
     for (qint64 id : {a, b}) {
-        EXPECT_DOUBLE_EQ(column(id, "批发价").toDouble(), 15.125);
+        EXPECT_EQ(column(id, "批发价").toDouble(), 15.12);  // 15.125, the half to the even cent
         EXPECT_DOUBLE_EQ(column(id, "代理价").toDouble(), 11);
         EXPECT_DOUBLE_EQ(column(id, "另售价").toDouble(), 20);
     }
@@ -177,6 +177,13 @@ TEST_F(StockMiscTest, RaiseWithAnEmptyPercentageOrNoAsksNothingOrChangesNothing)
     w.Text4->setText("10");
     ui::ScriptAnswers({ui::Answer::No});
     w.SmartNetXpButton1_Click();
+    EXPECT_DOUBLE_EQ(column(a, "批发价").toDouble(), 12.5);
+    // A percentage the entry rule refuses is told and asks nothing.
+    w.Text4->setText("1,000");
+    ui::ClearShownMessages();
+    w.SmartNetXpButton1_Click();
+    EXPECT_EQ(ui::LastMessage(), "调整系数必须是数字,请重新输入!");
+    EXPECT_EQ(ui::ShownMessages().size(), 1u);
     EXPECT_DOUBLE_EQ(column(a, "批发价").toDouble(), 12.5);
 }
 
@@ -228,7 +235,7 @@ TEST_F(StockMiscTest, TwoWorkstationsRaisingAtOnceBothCount) {
     for (const QByteArray& o : out) EXPECT_EQ(o.trimmed(), "2000");
     const db::Rows r = car()->query("SELECT 批发价 FROM 库存表");
     ASSERT_EQ(r.size(), 2000u);
-    for (const auto& row : r.rows) ASSERT_NEAR(row[0].toDouble(), 15.125, 1e-9);
+    for (const auto& row : r.rows) ASSERT_EQ(row[0].toDouble(), 15.12);
 }
 
 TEST_F(StockMiscTest, MarkupFieldsCycleAndEscPutsBackTheTextAsItWasOnEntering) {
