@@ -89,6 +89,21 @@ std::optional<double> AmountFieldValue(QLineEdit* box, const QLabel* label, Numb
     return AmountFieldValue(box, caption, rule);
 }
 
+std::optional<double> LeadingFieldNumber(const QString& text, const QString& caption) {
+    try {
+        return LeadingNumber(text);
+    } catch (const ConversionError&) {
+        ui::Msg(NotANumberMessage(caption), QStringLiteral("提示"), ui::Icon::Information);
+        return std::nullopt;
+    }
+}
+
+std::optional<double> LeadingFieldNumber(QLineEdit* box, const QString& caption) {
+    const std::optional<double> v = LeadingFieldNumber(box->text(), caption);
+    if (!v) ui::Window::focusField(box);
+    return v;
+}
+
 namespace {
 
 class TypingLimit : public QObject {

@@ -51,3 +51,9 @@ constexpr int kAmountTyping = 12;
 
 // The message of an amount TypedAmount refused: TooLargeMessage or NotANumberMessage.
 QString AmountRefusal(const QString& caption, bool tooLarge);
+
+// The number a typed text begins with, as LeadingNumber reads it (no number is 0); none,
+// after telling NotANumberMessage(caption), for one too large to be a number ("1e999").
+// With a box, the box then gets the focus.
+std::optional<double> LeadingFieldNumber(const QString& text, const QString& caption);
+std::optional<double> LeadingFieldNumber(QLineEdit* box, const QString& caption);

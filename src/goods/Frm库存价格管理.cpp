@@ -167,6 +167,10 @@ void Frm库存价格管理::Markup_KeyDown(int pos, int key) {
 
 void Frm库存价格管理::SmartNetXpButton确认_Click() {
     const std::array<QString, 3> texts{Text1->text(), Text2->text(), Text3->text()};
+    // A mark-up with no number counts as 0; one too large to be a number is told and nothing is stored.
+    const std::pair<QLineEdit*, const char*> markups[] = {{Text1, "批发价"}, {Text2, "代理价"}, {Text3, "零售价"}};
+    for (const auto& [box, caption] : markups)
+        if (!LeadingFieldNumber(box, QString::fromUtf8(caption))) return;
     try {
         auto c = db::Connection::open(CarDbPath());
         goods::StoreMarkupTexts(*c, texts);

@@ -121,7 +121,12 @@ std::optional<QString> NextCardNo(const std::optional<QString>& lastCardNo) {
         return fillSix(plusOne(digits));
     }
     // A sign, a fraction, an exponent or &H: counted as a number, while a double holds it exactly.
-    const double v = LeadingNumber(t);
+    double v = 0;
+    try {
+        v = LeadingNumber(t);
+    } catch (const ConversionError&) {
+        return std::nullopt;  // "1e999"
+    }
     if (!(std::fabs(v) + 1 < kExactWhole)) return std::nullopt;
     const qint64 next = std::llround(v + 1);
     const QString digits = fillSix(QString::number(std::llabs(next)));

@@ -237,8 +237,8 @@ TEST_F(TableDialogTest, ConfirmStoresOnlyTheChangedDetails) {
     EXPECT_TRUE(ui::ShownMessages().empty());
 }
 
-// The minimum charge and the hourly price are amounts, the discount a number: a box the entry
-// rule refuses is told and focused, and nothing of the dialog is stored.
+// The minimum charge and the hourly price are amounts, the discount and the guests numbers: a box
+// the entry rule refuses is told and focused, and nothing of the dialog is stored.
 TEST_F(TableDialogTest, ARefusedAmountOrDiscountStoresNothing) {
     const qint64 id = open("8", 41);
     cash()->exec("UPDATE 台面表 SET 台卡号='K1', 最底消费=150, 房间单价=30, 折扣=90 WHERE 编号=?", {id});
@@ -252,6 +252,7 @@ TEST_F(TableDialogTest, ARefusedAmountOrDiscountStoresNothing) {
         {&Dialog::Text14, "99999999.995", "计时单价不能超过99999999.99,请重新输入!"},
         {&Dialog::Text14, "3,5", "计时单价必须是数字,请重新输入!"},
         {&Dialog::Text11, "9O", "折扣必须是数字,请重新输入!"},
+        {&Dialog::Text3, "1e999", "人数必须是数字,请重新输入!"},  // too large to be a number
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);

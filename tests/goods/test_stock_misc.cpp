@@ -127,6 +127,22 @@ TEST_F(StockMiscTest, WindowStoresTheMarkupsLoadsThemAndRecomputesOnYes) {
     EXPECT_TRUE(DataChanged);
 }
 
+// A mark-up too large to be a number is told and stores nothing; the handler never throws.
+TEST_F(StockMiscTest, AMarkupTooLargeToBeANumberIsToldAndStoresNothing) {
+    const qint64 a = stock({"A1", "可乐", "总仓", 5, 8});
+    Frm库存价格管理 w;
+    w.Form_Load();
+    const QString before = baseParam(15);
+    w.Text2->setText("1e999");
+    ui::ClearShownMessages();
+    EXPECT_NO_THROW(w.SmartNetXpButton确认_Click());
+    EXPECT_EQ(ui::LastMessage(), "代理价必须是数字,请重新输入!");
+    EXPECT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(baseParam(15), before);
+    EXPECT_DOUBLE_EQ(column(a, "代理价").toDouble(), 0);
+    EXPECT_FALSE(DataChanged);
+}
+
 TEST_F(StockMiscTest, NoToTheRecomputeKeepsTheNewMarkupsButEveryPrice) {
     const qint64 a = stock({"A1", "可乐", "总仓", 5, 8});
     car()->exec("UPDATE 库存表 SET 批发价=1, 代理价=2, 另售价=3");

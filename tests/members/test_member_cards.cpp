@@ -70,7 +70,7 @@ TEST(MemberCardNumbers, NextNumberFromTheLastCard) {
         {"12345678901234567", "12345678901234568"}, {"12345678901234568", "12345678901234569"},
         {" 0099999999999999999999", "100000000000000000000"}, {"9007199254740993x", "9007199254740994"},
         // Written otherwise: a number while a double counts it exactly, else refused.
-        {"-5", "-000004"}, {"12.5", "000014"}, {"&H10", "000017"}, {"1e30", std::nullopt},
+        {"-5", "-000004"}, {"12.5", "000014"}, {"&H10", "000017"}, {"1e30", std::nullopt}, {"1e999", std::nullopt},
         {"12345678901234567.0", std::nullopt},
     };
     for (const auto& t : cases) EXPECT_EQ(NextCardNo(t.last), t.next) << t.last.value_or("(none)").toStdString();

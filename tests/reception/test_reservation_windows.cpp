@@ -153,16 +153,17 @@ TEST_F(ReservationWindowTest, TheEditorShowsTheRowAndConfirmRewritesItWithLeadin
     Frm咨客预订编辑::Run();
     EXPECT_EQ(stored(id, "人数").toInt(), 0);
     EXPECT_DOUBLE_EQ(stored(id, "订金").toDouble(), 0.0);
-    // A deposit the entry rule refuses is told, and nothing of the reservation is stored.
+    // A deposit the entry rule refuses, or guests too many to be a number, are told, and nothing
+    // of the reservation is stored.
     const std::pair<const char*, const char*> refused[] = {
         {"元", "订金必须是数字,请重新输入!"}, {"1,000", "订金必须是数字,请重新输入!"},
-        {"100000000", "订金不能超过99999999.99,请重新输入!"}};
+        {"100000000", "订金不能超过99999999.99,请重新输入!"}, {"1e999", "人数必须是数字,请重新输入!"}};
     for (const auto& [typed, message] : refused) {
         SCOPED_TRACE(typed);
         ui::OnModal("Frm咨客预订编辑", [typed](QDialog* d) {
             auto& w = *static_cast<Frm咨客预订编辑*>(d);
             w.Text1->setText("不存");
-            w.Text7->setText(QString::fromUtf8(typed));
+            (QString(typed) == "1e999" ? w.Text2 : w.Text7)->setText(QString::fromUtf8(typed));  // guests
             w.SmartNetXpButton确认_Click();
             EXPECT_TRUE(w.isVisible());
             w.SmartNetXpButton返回_Click();
