@@ -202,6 +202,20 @@ TEST_F(QuantityTest, SixCharactersByTypingButNotFromTheButtons) {
     EXPECT_EQ(w.Text1->text(), "7");
 }
 
+// A quantity too large to be a number is told by the buttons that work on it, which leave it as it is.
+TEST_F(QuantityTest, TheButtonsTellAQuantityTooLargeToBeANumber) {
+    Frm输入份数& w = open(0, "");
+    for (void (Frm输入份数::*button)() : {&Frm输入份数::SmartNetXpButton加_Click, &Frm输入份数::SmartNetXpButton减_Click,
+                                          &Frm输入份数::Opt退单_Click, &Frm输入份数::Opt点单_Click,
+                                          &Frm输入份数::Opt赠送_Click}) {
+        w.Text1->setText("1e999");
+        ui::ClearShownMessages();
+        EXPECT_NO_THROW((w.*button)());
+        EXPECT_EQ(ui::LastMessage(), "输入份数必须是数字,请重新输入!");
+        EXPECT_EQ(w.Text1->text(), "1e999");
+    }
+}
+
 // A keystroke or a paste that would go past the limit is told by a beep and takes nothing, never
 // the part of a paste that fits; one that fits is taken without a sound.
 TEST(LimitTyping, ARefusedKeyOrPasteIsToldAndNothingOfItIsTaken) {
