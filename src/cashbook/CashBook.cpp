@@ -1,5 +1,6 @@
 #include "cashbook/CashBook.h"
 
+#include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/NumberField.h"
 
@@ -115,7 +116,7 @@ bool SaveEntry(db::Connection& c, const Entry& e) {
     c.exec(QStringLiteral("UPDATE 内部帐务 SET 日期 = ?, 单据编号 = ?, 摘要 = ?, 付款方式 = ?, 票据号码 = ?, 金额 = ?, "
                           "经办人 = ?, 备注 = ?, 摘要代码 = ? WHERE 编号 = ?"),
            {e.date.isValid() ? QVariant(e.date.toString(Qt::ISODate)) : QVariant(), e.docNo, e.summary, e.payMethod,
-            e.voucher, e.amount, e.handler, e.note, e.code, e.id});
+            e.voucher, CentAmount(e.amount), e.handler, e.note, e.code, e.id});
     const bool found = c.changes() == 1;
     t.commit();
     return found;
@@ -126,10 +127,10 @@ bool DeleteEntry(db::Connection& c, qint64 id) {
     return c.changes() == 1;
 }
 
-std::optional<double> EntryAmount(const QString& typed) {
+std::optional<double> EntryAmount(const QString& typed, bool* tooLarge) {
     QString t = typed;
     t.remove(QRegularExpression(QStringLiteral("\\s")));
-    return TypedNumber(t, NumberRule{.leading = true, .required = false});
+    return TypedAmount(t, NumberRule{.leading = true, .required = false}, tooLarge);
 }
 
 std::vector<codetree::Node> LoadCodes(db::Connection& c, codetree::Order order) {

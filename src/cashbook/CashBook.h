@@ -80,10 +80,10 @@ bool SaveEntry(db::Connection& c, const Entry& e);
 // Deletes the entry of that 编号; false when it was gone already.
 bool DeleteEntry(db::Connection& c, qint64 id);
 
-// The amount as typed: the number the text begins with, blanks anywhere
-// skipped ("1 000" is 1000, "12.5元" 12.5); an empty text is 0; none for a
-// text without a leading number ("abc").
-std::optional<double> EntryAmount(const QString& text);
+// The amount as typed, at the cent: the number the text begins with, blanks
+// anywhere skipped ("1 000" is 1000, "12.5元" 12.5); an empty text is 0; none
+// for a text without a leading number ("abc") or above 99,999,999.99 (tooLarge).
+std::optional<double> EntryAmount(const QString& text, bool* tooLarge = nullptr);
 
 // The summary codes: in ascending key order (the trees of the list,
 // statistics and analysis), or in stored order (the picker).

@@ -197,9 +197,10 @@ void Frm内部帐务编辑::Command1_Click() {
 }
 
 void Frm内部帐务编辑::SmartNetXpButton确认明细_Click() {
-    const std::optional<double> amount = cashbook::EntryAmount(Text3->text());
+    bool tooLarge = false;
+    const std::optional<double> amount = cashbook::EntryAmount(Text3->text(), &tooLarge);
     if (!amount) {
-        ui::Msg(NotANumberMessage(QStringLiteral("金额")), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Msg(AmountRefusal(QStringLiteral("金额"), tooLarge), QStringLiteral("提示"), ui::Icon::Information);
         focusField(Text3);
         return;
     }

@@ -2,9 +2,12 @@
 
 #include "common/Convert.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/Window.h"
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -39,6 +42,10 @@ QString TooLargeMessage(const QString& caption) {
     return caption + QStringLiteral("不能超过99999999.99,请重新输入!");
 }
 
+QString AmountRefusal(const QString& caption, bool tooLarge) {
+    return tooLarge ? TooLargeMessage(caption) : NotANumberMessage(caption);
+}
+
 std::optional<double> TypedAmount(const QString& text, NumberRule rule, bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
     const std::optional<double> v = TypedNumber(text, rule);
@@ -70,8 +77,7 @@ std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, N
     bool tooLarge = false;
     const std::optional<double> v = TypedAmount(box->text(), rule, &tooLarge);
     if (!v) {
-        ui::Msg(tooLarge ? TooLargeMessage(caption) : NotANumberMessage(caption), QStringLiteral("提示"),
-                ui::Icon::Information);
+        ui::Msg(AmountRefusal(caption, tooLarge), QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(box);
     }
     return v;
@@ -83,12 +89,29 @@ std::optional<double> AmountFieldValue(QLineEdit* box, const QLabel* label, Numb
     return AmountFieldValue(box, caption, rule);
 }
 
+std::optional<double> LeadingFieldNumber(const QString& text, const QString& caption) {
+    try {
+        return LeadingNumber(text);
+    } catch (const ConversionError&) {
+        ui::Msg(NotANumberMessage(caption), QStringLiteral("提示"), ui::Icon::Information);
+        return std::nullopt;
+    }
+}
+
+std::optional<double> LeadingFieldNumber(QLineEdit* box, const QString& caption) {
+    const std::optional<double> v = LeadingFieldNumber(box->text(), caption);
+    if (!v) ui::Window::focusField(box);
+    return v;
+}
+
 namespace {
 
 class TypingLimit : public QObject {
 public:
     TypingLimit(QLineEdit* box, int length) : QObject(box), box_(box), length_(length) {}
 
+    // A text that would not fit is refused whole and told by a beep: never a part of it
+    // taken silently, which would store another number than the one typed.
     bool eventFilter(QObject*, QEvent* e) override {
         QString added;
         if (e->type() == QEvent::KeyPress) {
@@ -97,9 +120,13 @@ public:
             else if (!k->text().isEmpty() && k->text()[0].isPrint()) added = k->text();
         } else if (e->type() == QEvent::InputMethod) {
             added = static_cast<QInputMethodEvent*>(e)->commitString();
+        } else if (e->type() == QEvent::Drop) {
+            if (const QMimeData* m = static_cast<QDropEvent*>(e)->mimeData()) added = m->text();
         }
         if (added.isEmpty() || box_->isReadOnly()) return false;
-        return box_->text().size() - box_->selectedText().size() + added.size() > length_;  // swallowed
+        if (box_->text().size() - box_->selectedText().size() + added.size() <= length_) return false;
+        Beep();
+        return true;  // swallowed
     }
 
 private:

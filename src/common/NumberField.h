@@ -45,3 +45,15 @@ std::optional<double> AmountFieldValue(QLineEdit* box, const QLabel* label, Numb
 // At most `length` characters by typing, pasting or an input method, while
 // text set by the program may be longer (a box's maxLength would cut that too).
 void LimitTyping(QLineEdit* box, int length);
+
+// The typing limit of a money box: "-99999999.99" fits.
+constexpr int kAmountTyping = 12;
+
+// The message of an amount TypedAmount refused: TooLargeMessage or NotANumberMessage.
+QString AmountRefusal(const QString& caption, bool tooLarge);
+
+// The number a typed text begins with, as LeadingNumber reads it (no number is 0); none,
+// after telling NotANumberMessage(caption), for one too large to be a number ("1e999").
+// With a box, the box then gets the focus.
+std::optional<double> LeadingFieldNumber(const QString& text, const QString& caption);
+std::optional<double> LeadingFieldNumber(QLineEdit* box, const QString& caption);

@@ -389,7 +389,7 @@ void Frm客户编辑::rememberClassification() {
 
 bool Frm客户编辑::SetSaveTool() {
     if (!shown_ || !cust_) return true;  // no row shown: nothing to store
-    const std::optional<double> amount = NumberFieldValue(Text17, kAmountCaption, kAmountRule);
+    const std::optional<double> amount = AmountFieldValue(Text17, kAmountCaption, kAmountRule);
     if (!amount) return false;
     const double discount = TypedNumber(Text11->text(), kAmountRule).value_or(0);
     const std::pair<const char*, QVariant> columns[] = {

@@ -48,8 +48,8 @@ void setFieldText(QWidget* w, const QString& t) {
 }
 
 // The number of guests is a count: the leading number made whole, never negative.
-qint64 guests(const QString& text) {
-    const double n = RoundHalfEven(LeadingNumber(text));
+qint64 guests(double typed) {
+    const double n = RoundHalfEven(typed);
     if (!(n > 0)) return 0;
     return n >= double(std::numeric_limits<std::int32_t>::max()) ? std::numeric_limits<std::int32_t>::max()
                                                                   : qint64(n);
@@ -359,6 +359,16 @@ void Frm收银台面编辑::SmartNetXpButton确认_Click() {
     // meanwhile is not overwritten with what this dialog showed; 宴席台面表 is the banquet
     // steps' alone.
     const auto changed = [this](QWidget* f) { return fieldText(f) != shown_.value(f); };
+    // Read before the row is opened: a refused box is told with nothing held open, and stores nothing.
+    std::optional<double> guestCount, discount, minimum, hourly;
+    if (changed(Text3) && !(guestCount = LeadingFieldNumber(Text3, QStringLiteral("人数")))) return;
+    if (changed(Text11) && !(discount = NumberFieldValue(Text11, QStringLiteral("折扣"), {.required = false}))) return;
+    if (changed(Text13) &&
+        !(minimum = AmountFieldValue(Text13, QStringLiteral("最底消费"), {.leading = true, .required = false})))
+        return;
+    if (changed(Text14) &&
+        !(hourly = AmountFieldValue(Text14, QStringLiteral("计时单价"), {.leading = true, .required = false})))
+        return;
     try {
         db::Transaction tx(*cash_);
         // The table still holds the occupancy this dialog shows.
@@ -367,15 +377,15 @@ void Frm收银台面编辑::SmartNetXpButton确认_Click() {
             throw db::Error(kChangedElsewhere, cash_->path());
         t.edit();
         if (changed(Text2)) t.setField(QStringLiteral("台卡号"), Text2->text());
-        if (changed(Text3)) t.setField(QStringLiteral("人数"), guests(Text3->text()));
+        if (guestCount) t.setField(QStringLiteral("人数"), guests(*guestCount));
         if (changed(Text4)) t.setField(QStringLiteral("会员卡号"), Text4->text());
         if (changed(Text5)) t.setField(QStringLiteral("客户"), Text5->text());
-        if (changed(Text11)) t.setField(QStringLiteral("折扣"), LeadingNumber(Text11->text()));
+        if (discount) t.setField(QStringLiteral("折扣"), *discount);
         if (changed(DBCombo1)) t.setField(QStringLiteral("业务员"), DBCombo1->text());
         if (changed(DBCombo2)) t.setField(QStringLiteral("收银员"), DBCombo2->text());
         if (changed(Text6)) t.setField(QStringLiteral("备注"), Text6->text());
-        if (changed(Text13)) t.setField(QStringLiteral("最底消费"), LeadingNumber(Text13->text()));
-        if (changed(Text14)) t.setField(QStringLiteral("房间单价"), LeadingNumber(Text14->text()));
+        if (minimum) t.setField(QStringLiteral("最底消费"), *minimum);
+        if (hourly) t.setField(QStringLiteral("房间单价"), *hourly);
         if (Chk免单->isChecked() != shownFree_) t.setField(QStringLiteral("免单"), Chk免单->isChecked());
         t.update();
         tx.commit();

@@ -1064,7 +1064,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 void Frm收银系统::wireEntryBoxes() {
     Text9->setAlignment(Qt::AlignCenter);
-    const std::pair<QLineEdit*, int> limits[] = {{Text9, 4}, {Text8, 2}, {Text2, 4}};
+    const std::pair<QLineEdit*, int> limits[] = {{Text9, kAmountTyping}, {Text8, 2}, {Text2, 4}};
     for (auto [box, length] : limits) {
         LimitTyping(box, length);
         setHelpTopic(box, kEntryHelpTopic);

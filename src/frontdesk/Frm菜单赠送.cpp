@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
@@ -272,7 +273,12 @@ void Frm菜单赠送::SetReturn() {
                 MSFlexGrid1->setFocus();
                 return;
             }
-            const double portions = LeadingNumber(InputResult);
+            const std::optional<double> typed = LeadingFieldNumber(InputResult, QStringLiteral("份数"));
+            if (!typed) {
+                MSFlexGrid1->setFocus();
+                return;
+            }
+            const double portions = *typed;
             if (!(portions > 0)) {
                 ui::Msg(QStringLiteral("份数必须大于0,请重新输入!"), QStringLiteral("提示"), ui::Icon::Information);
                 MSFlexGrid1->setFocus();

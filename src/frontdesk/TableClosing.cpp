@@ -152,8 +152,9 @@ QString CloseQuestion(const QString& tableNo, const QString& seatWord) {
 }
 
 EntryValue ReadAmountReceived(const QString& text) {
-    const std::optional<double> v = TypedNumber(text, {.leading = true, .required = false});
-    if (!v) return {std::nullopt, NotANumberMessage(QStringLiteral("实收")), text};
+    bool tooLarge = false;
+    const std::optional<double> v = TypedAmount(text, {.leading = true, .required = false}, &tooLarge);
+    if (!v) return {std::nullopt, AmountRefusal(QStringLiteral("实收"), tooLarge), text};
     return {*v > 0 ? *v : 0.0, {}, text};
 }
 
@@ -186,7 +187,7 @@ bool storeOnOccupied(qint64 tableId, qint64 sessionId, const QString& column, co
 }  // namespace
 
 bool StoreAmountReceived(qint64 tableId, qint64 sessionId, double amount) {
-    return storeOnOccupied(tableId, sessionId, QStringLiteral("实收"), amount > 0 ? amount : 0.0);
+    return storeOnOccupied(tableId, sessionId, QStringLiteral("实收"), amount > 0 ? CentAmount(amount) : 0.0);
 }
 
 bool StoreDiscount(qint64 tableId, qint64 sessionId, int percent) {

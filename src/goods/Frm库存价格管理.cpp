@@ -1,6 +1,7 @@
 #include "goods/Frm库存价格管理.h"
 
 #include "common/ListEditing.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/Settings.h"
 #include "common/SharedVars.h"
@@ -166,6 +167,10 @@ void Frm库存价格管理::Markup_KeyDown(int pos, int key) {
 
 void Frm库存价格管理::SmartNetXpButton确认_Click() {
     const std::array<QString, 3> texts{Text1->text(), Text2->text(), Text3->text()};
+    // A mark-up with no number counts as 0; one too large to be a number is told and nothing is stored.
+    const std::pair<QLineEdit*, const char*> markups[] = {{Text1, "批发价"}, {Text2, "代理价"}, {Text3, "零售价"}};
+    for (const auto& [box, caption] : markups)
+        if (!LeadingFieldNumber(box, QString::fromUtf8(caption))) return;
     try {
         auto c = db::Connection::open(CarDbPath());
         goods::StoreMarkupTexts(*c, texts);
@@ -201,7 +206,10 @@ void Frm库存价格管理::SmartNetXpButton确认_Click() {
 
 void Frm库存价格管理::SmartNetXpButton1_Click() {
     if (Text4->text().isEmpty()) return;
-    const double percent = JetVal(Text4->text());
+    // "1,000" is refused, never taken for 1 %.
+    const std::optional<double> typed = NumberFieldValue(Text4, QStringLiteral("调整系数"), {.leading = true});
+    if (!typed) return;
+    const double percent = *typed;
     PlayAlertSound();
     if (ui::Msg(QStringLiteral("是否确任库存价格调整") + Text4->text() + QStringLiteral("% ?"), kConfirmTitle,
                 ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)

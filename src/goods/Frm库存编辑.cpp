@@ -130,13 +130,13 @@ Frm库存编辑::Frm库存编辑() : ui::Window("Frm库存编辑", QStringLitera
     Label颜色 = label(Frame编辑, "Label颜色", caption(12, "颜色"), rx, row(0));
     DBCombo颜色 = combo(Frame编辑, "DBCombo颜色", gx, row(0), gw);
     Label成本 = label(Frame编辑, "Label成本", QStringLiteral("成本价"), rx, row(1));
-    Text成本 = text(Frame编辑, "Text成本", gx, row(1), gw, 8);
+    Text成本 = text(Frame编辑, "Text成本", gx, row(1), gw, kAmountTyping);
     Label另售价 = label(Frame编辑, "Label另售价", QStringLiteral("另售价"), rx, row(2));
-    Text另售价 = text(Frame编辑, "Text另售价", gx, row(2), gw, 8);
+    Text另售价 = text(Frame编辑, "Text另售价", gx, row(2), gw, kAmountTyping);
     Label批发价 = label(Frame编辑, "Label批发价", QStringLiteral("批发价"), rx, row(3));
-    Text批发价 = text(Frame编辑, "Text批发价", gx, row(3), gw, 8);
+    Text批发价 = text(Frame编辑, "Text批发价", gx, row(3), gw, kAmountTyping);
     Label代理价 = label(Frame编辑, "Label代理价", QStringLiteral("代理价"), rx, row(4));
-    Text代理价 = text(Frame编辑, "Text代理价", gx, row(4), gw, 8);
+    Text代理价 = text(Frame编辑, "Text代理价", gx, row(4), gw, kAmountTyping);
     Label下限 = label(Frame编辑, "Label下限", QStringLiteral("下  限"), rx, row(5));
     Text下限 = text(Frame编辑, "Text下限", gx, row(5), gw, 4);
     Label上限 = label(Frame编辑, "Label上限", QStringLiteral("上  限"), rx, row(6));
@@ -150,7 +150,7 @@ Frm库存编辑::Frm库存编辑() : ui::Window("Frm库存编辑", QStringLitera
 
     // Commissions.
     Label数量提成额 = label(Frame提成率, "Label数量提成额", QStringLiteral("数量提成额"), 150, row(0), 1300);
-    Text数量提成额 = text(Frame提成率, "Text数量提成额", 1500, row(0), 1000, 4);
+    Text数量提成额 = text(Frame提成率, "Text数量提成额", 1500, row(0), 1000, kAmountTyping);
     Label营业额提成率 = label(Frame提成率, "Label营业额提成率", QStringLiteral("营业额提成率"), 150, row(1), 1300);
     Text营业额提成率 = text(Frame提成率, "Text营业额提成率", 1500, row(1), 1000, 2);
     label(Frame提成率, "Label营业额百分", QStringLiteral("%"), 2600, row(1), 300);
@@ -166,7 +166,7 @@ Frm库存编辑::Frm库存编辑() : ui::Window("Frm库存编辑", QStringLitera
     Check特价期限->setObjectName("Check特价期限");
     Check特价期限->setGeometry(ui::TwipsRect(1450, row(0), 1200, 340));
     Label特价 = label(Frame特价, "Label特价", QStringLiteral("特    价"), 2800, row(0), 900);
-    Text特价 = text(Frame特价, "Text特价", 3750, row(0), 1500, 8);
+    Text特价 = text(Frame特价, "Text特价", 3750, row(0), 1500, kAmountTyping);
     Label开始日期 = label(Frame特价, "Label开始日期", QStringLiteral("开始日期"), 150, row(1), 900);
     DTPicker开始日期 = new ui::DatePicker("DTPicker开始日期", Frame特价);
     DTPicker开始日期->setGeometry(ui::TwipsRect(1100, row(1), 1600, 340));
@@ -418,15 +418,15 @@ bool Frm库存编辑::SaveCurRec() {
     if (!shown_) return true;  // nothing shown, nothing to store
 
     // Every number field first: one that holds no number stores nothing at all.
-    struct NumberField { const char* column; QLineEdit* box; QLabel* label; };
+    struct NumberField { const char* column; QLineEdit* box; QLabel* label; bool money; };
     const NumberField numbers[] = {
-        {"成本", Text成本, Label成本},         {"另售价", Text另售价, Label另售价},
-        {"批发价", Text批发价, Label批发价},   {"代理价", Text代理价, Label代理价},
-        {"下限", Text下限, Label下限},         {"上限", Text上限, Label上限},
-        {"数量提成额", Text数量提成额, Label数量提成额},
-        {"营业额提成率", Text营业额提成率, Label营业额提成率},
-        {"毛利提成率", Text毛利提成率, Label毛利提成率},
-        {"特价", Text特价, Label特价}};
+        {"成本", Text成本, Label成本, true},         {"另售价", Text另售价, Label另售价, true},
+        {"批发价", Text批发价, Label批发价, true},   {"代理价", Text代理价, Label代理价, true},
+        {"下限", Text下限, Label下限, false},        {"上限", Text上限, Label上限, false},
+        {"数量提成额", Text数量提成额, Label数量提成额, true},
+        {"营业额提成率", Text营业额提成率, Label营业额提成率, false},
+        {"毛利提成率", Text毛利提成率, Label毛利提成率, false},
+        {"特价", Text特价, Label特价, true}};
     goods::ItemColumns columns{
         {"编码", Text编码->text()},       {"型号", Text型号->text()},      {"名称", Text名称->text()},
         {"规格", Text规格->text()},       {"分类", Text分类->text()},      {"分类代码", catCode_},
@@ -434,7 +434,8 @@ bool Frm库存编辑::SaveCurRec() {
         {"单位", DBCombo单位->text()},    {"仓库", DBCombo仓库->text()},   {"颜色", DBCombo颜色->text()},
         {"车型", DBCombo车型->text()},    {"库位", Text库位->text()},      {"代码", Text代码->text()}};
     for (const NumberField& n : numbers) {
-        const std::optional<double> v = NumberFieldValue(n.box, n.label, kNumberRule);
+        const std::optional<double> v = n.money ? AmountFieldValue(n.box, n.label, kNumberRule)
+                                                : NumberFieldValue(n.box, n.label, kNumberRule);
         if (!v) return false;
         columns.emplace_back(QString::fromUtf8(n.column), *v);
     }
@@ -621,7 +622,7 @@ void Frm库存编辑::Text名称_Enter() {
 }
 
 void Frm库存编辑::Text成本_Enter() {
-    const std::optional<double> cost = NumberFieldValue(Text成本, Label成本, kNumberRule);
+    const std::optional<double> cost = AmountFieldValue(Text成本, Label成本, kNumberRule);
     if (!cost) return;
     const double c = *cost;
     Text批发价->setText(JetFormat(c + c * PriceRates[0] / 100, kPriceMask));

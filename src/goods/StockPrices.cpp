@@ -1,5 +1,7 @@
 #include "goods/StockPrices.h"
 
+#include "common/Convert.h"
+
 #include <QStringList>
 
 namespace goods {
@@ -38,24 +40,30 @@ int RecomputePrices(db::Connection& car, const std::array<double, 3>& rates) {
 }
 
 int RaisePrices(db::Connection& car, double percent, const RaisedPrices& which) {
+    QStringList columns;
+    if (which.retail) columns << QStringLiteral("另售价");
+    if (which.agent) columns << QStringLiteral("代理价");
+    if (which.wholesale) columns << QStringLiteral("批发价");
+    if (columns.isEmpty()) return 0;
     QStringList sets;
-    db::Params values;
-    auto raise = [&](bool on, const char* column) {
-        if (!on) return;
-        sets << QStringLiteral("%1=%1 + %1 * ? / 100").arg(QString::fromUtf8(column));
-        values.push_back(percent);
-    };
-    raise(which.retail, "另售价");
-    raise(which.agent, "代理价");
-    raise(which.wholesale, "批发价");
-    if (sets.isEmpty()) return 0;
-    // Changed in the statement, never read and written back: a raise running
-    // at the same time on another workstation is not lost.
+    for (const QString& c : columns) sets << c + QStringLiteral("=?");
+    const QString update = QStringLiteral("UPDATE 库存表 SET %1 WHERE 编号=?").arg(sets.join(QStringLiteral(", ")));
+    // Read and written back at the cent inside one immediate transaction: a raise on
+    // another workstation waits for this one and then raises the raised prices.
     db::Transaction t(car);
-    car.exec(QStringLiteral("UPDATE 库存表 SET ") + sets.join(QStringLiteral(", ")), values);
-    const int n = car.changes();
+    const db::Rows rows = car.query(QStringLiteral("SELECT 编号, %1 FROM 库存表").arg(columns.join(',')));
+    for (const auto& row : rows.rows) {
+        db::Params values;
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            const QVariant& price = row[i];
+            values.push_back(price.isNull() ? QVariant()
+                                            : QVariant(CentAmount(price.toDouble() + price.toDouble() * percent / 100)));
+        }
+        values.push_back(row[0]);
+        car.exec(update, values);
+    }
     t.commit();
-    return n;
+    return int(rows.size());
 }
 
 }  // namespace goods

@@ -1,7 +1,7 @@
 #pragma once
 // The selling prices of every stock row at once: recomputed from the unit cost
 // by the three mark-ups, or raised by one percentage. Each change is one
-// statement in one transaction, so a failure leaves every row as it was and
+// transaction, so a failure leaves every row as it was and
 // two workstations raising at once both count. No widgets.
 #include "platform/db/Database.h"
 
@@ -25,8 +25,8 @@ struct RaisedPrices {
     bool agent = false;      // 代理价
     bool wholesale = false;  // 批发价
 };
-// Each chosen price of every row becomes price + price × percent / 100,
-// unrounded; an empty price stays empty. Returns the rows changed.
+// Each chosen price of every row becomes price + price × percent / 100, at the
+// cent; an empty price stays empty. Returns the rows changed.
 int RaisePrices(db::Connection& car, double percent, const RaisedPrices& which);
 
 }  // namespace goods

@@ -223,7 +223,7 @@ void Frm会员编辑::SmartNetXpButton确认_Click() {
     const NumberRule rule{.leading = true, .required = false};
     const std::optional<double> discount = NumberFieldValue(Text5, Label6, rule);
     if (!discount) return;
-    const std::optional<double> limit = NumberFieldValue(Text7, Label7, rule);
+    const std::optional<double> limit = AmountFieldValue(Text7, Label7, rule);  // 透支限额
     if (!limit) return;
 
     members::RenumberResult result = members::RenumberResult::UnknownCard;

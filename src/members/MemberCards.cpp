@@ -5,6 +5,7 @@
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace members {
@@ -66,37 +67,81 @@ bool WithinLimit(const Card& card, double amount) { return AtLeast(card.balance(
 ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema) {
     const auto card = ReadCard(c, charge.cardNo, schema);
     if (!card) return ChargeResult::UnknownCard;
-    if (!WithinLimit(*card, charge.amount)) return ChargeResult::OverLimit;
+    const double amount = CentAmount(charge.amount);
+    if (!WithinLimit(*card, amount)) return ChargeResult::OverLimit;
     c.exec(QStringLiteral("INSERT INTO %1.消费表 (会员卡号, 消费日期, 部门, 台面, 金额, 台卡号, 库编号) VALUES (?,?,?,?,?,?,?)")
                .arg(schema),
            {charge.cardNo, QDate::fromString(charge.businessDate, QStringLiteral("yyyy-MM-dd")), charge.dept,
-            charge.tableNo, charge.amount, charge.tableCard, charge.sessionId});
+            charge.tableNo, amount, charge.tableCard, charge.sessionId});
     StoreBalance(c, charge.cardNo, schema);
     return ChargeResult::Done;
 }
 
 bool StoreBalance(db::Connection& c, const QString& cardNo, const QString& schema) {
-    c.exec(QStringLiteral("UPDATE %1.会员表 SET 金额="
-                          "(SELECT coalesce(sum(p.金额),0) FROM %1.预付款 p WHERE p.卡号=?) - "
-                          "(SELECT coalesce(sum(x.金额),0) FROM %1.消费表 x WHERE x.会员卡号=?) "
-                          "WHERE 卡号=?")
-               .arg(schema),
-           {cardNo, cardNo, cardNo});
+    // Summed here and stored at the cent: a sum of doubles would keep its binary noise.
+    const db::Rows r = c.query(QStringLiteral("SELECT (SELECT coalesce(sum(金额),0) FROM %1.预付款 WHERE 卡号=?) - "
+                                              "(SELECT coalesce(sum(金额),0) FROM %1.消费表 WHERE 会员卡号=?)")
+                                   .arg(schema),
+                               {cardNo, cardNo});
+    c.exec(QStringLiteral("UPDATE %1.会员表 SET 金额=? WHERE 卡号=?").arg(schema),
+           {CentAmount(r.rows[0][0].toDouble()), cardNo});
     return c.changes() > 0;
 }
 
-QString NextCardNo(const std::optional<QString>& lastCardNo) {
+namespace {
+
+// Whole numbers a double counts exactly.
+constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+
+QString fillSix(const QString& digits) { return digits.rightJustified(6, QLatin1Char('0')); }
+
+// The digits plus one, counted in the text: a long number never rounds onto its neighbour.
+QString plusOne(QString digits) {
+    int i = int(digits.size()) - 1;
+    for (; i >= 0 && digits[i] == QLatin1Char('9'); --i) digits[i] = QLatin1Char('0');
+    if (i < 0) return QLatin1Char('1') + digits;
+    digits[i] = QChar(digits[i].unicode() + 1);
+    return digits;
+}
+
+}  // namespace
+
+std::optional<QString> NextCardNo(const std::optional<QString>& lastCardNo) {
     if (!lastCardNo) return QStringLiteral("000001");
-    const qint64 next = std::llround(LeadingNumber(*lastCardNo) + 1);
-    const QString digits = QString::number(std::llabs(next)).rightJustified(6, QLatin1Char('0'));
+    // The leading number skips blanks wherever they stand.
+    QString t = *lastCardNo;
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    qsizetype n = 0;
+    while (n < t.size() && t[n].isDigit() && t[n].unicode() < 128) ++n;
+    static const QString goesOn = QStringLiteral(".eEdD");
+    if (n > 0 && (n == t.size() || !goesOn.contains(t[n]))) {
+        QString digits = t.left(n);
+        while (digits.size() > 1 && digits[0] == QLatin1Char('0')) digits.remove(0, 1);
+        return fillSix(plusOne(digits));
+    }
+    // A sign, a fraction, an exponent or &H: counted as a number, while a double holds it exactly.
+    double v = 0;
+    try {
+        v = LeadingNumber(t);
+    } catch (const ConversionError&) {
+        return std::nullopt;  // "1e999"
+    }
+    if (!(std::fabs(v) + 1 < kExactWhole)) return std::nullopt;
+    const qint64 next = std::llround(v + 1);
+    const QString digits = fillSix(QString::number(std::llabs(next)));
     return next < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-QString NextCardNo(db::Connection& c, const QString& schema) {
+std::optional<QString> NextCardNo(db::Connection& c, const QString& schema) {
     const db::Rows r =
         c.query(QStringLiteral("SELECT 卡号 FROM %1.会员表 ORDER BY 编号 DESC LIMIT 1").arg(schema));
     if (r.empty()) return NextCardNo(std::nullopt);
     return NextCardNo(text(r.rows[0][0]));
+}
+
+QString NoNextCardNoText(const QString& lastCardNo) {
+    return QStringLiteral("卡号<") + lastCardNo + QStringLiteral(">之后无法自动编号,请修改最后一张卡的卡号!");
 }
 
 NewCard AddCard(const QDate& today) {
@@ -104,7 +149,13 @@ NewCard AddCard(const QDate& today) {
     db::Connection& c = u.db();
     int writes = 0;
     NewCard card;
-    card.cardNo = NextCardNo(c, kMain);
+    const std::optional<QString> cardNo = NextCardNo(c, kMain);
+    if (!cardNo) {
+        const QString last =
+            text(c.scalar(QStringLiteral("SELECT 卡号 FROM 会员表 ORDER BY 编号 DESC LIMIT 1")));
+        throw CardNoError(NoNextCardNoText(last).toStdString());
+    }
+    card.cardNo = *cardNo;
     c.exec(QStringLiteral("INSERT INTO 会员表 (卡号, 性质, 登记日期, 有效日期, 金额, 折扣, 透支限额) "
                           "VALUES (?,?,?,?,?,?,?)"),
            {card.cardNo, QStringLiteral("有效"), today, QDate(3010, 1, 1), 0.0, 0.0, 0.0});
@@ -173,7 +224,7 @@ bool ConfirmTopUp(qint64 topUpRow, const QDate& day, double amount) {
     int writes = 0;
     const auto cardNo = topUpCardNo(c, topUpRow);
     if (!cardNo) return false;
-    c.exec(QStringLiteral("UPDATE 预付款 SET 日期=?, 金额=? WHERE rowid=?"), {day, amount, topUpRow});
+    c.exec(QStringLiteral("UPDATE 预付款 SET 日期=?, 金额=? WHERE rowid=?"), {day, CentAmount(amount), topUpRow});
     wrote(c, writes);
     storeBalance(c, *cardNo, writes);
     u.commit();

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace members {
 
@@ -52,8 +53,17 @@ bool StoreBalance(db::Connection& c, const QString& cardNo, const QString& schem
 
 // The number a card added after `lastCardNo` (the 卡号 of the card with the highest 编号)
 // receives: its leading number (0 when none) plus 1 as "0#####"; "000001" with no card.
-QString NextCardNo(const std::optional<QString>& lastCardNo);
-QString NextCardNo(db::Connection& c, const QString& schema);
+// A run of digits is counted as a text, however long; none when a number written
+// otherwise (sign, fraction, exponent) is too large to count exactly.
+std::optional<QString> NextCardNo(const std::optional<QString>& lastCardNo);
+std::optional<QString> NextCardNo(db::Connection& c, const QString& schema);
+// The refusal when no number follows the last card's.
+QString NoNextCardNoText(const QString& lastCardNo);
+
+// A card that cannot be numbered; what() is the message to show.
+struct CardNoError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct NewCard {
     qint64 id = 0;  // 编号
@@ -61,6 +71,7 @@ struct NewCard {
 };
 // Adds a card with the next number and the values of a new card, the number read and the
 // row stored in one immediate transaction: two workstations never take one number.
+// CardNoError (nothing stored) when no number follows the last card's.
 NewCard AddCard(const QDate& today);
 
 struct CardFigures {

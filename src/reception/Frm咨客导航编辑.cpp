@@ -1,6 +1,7 @@
 #include "reception/Frm咨客导航编辑.h"
 
 #include "common/Convert.h"
+#include "common/NumberField.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
@@ -96,10 +97,18 @@ void Frm咨客导航编辑::SetColor() {
 }
 
 void Frm咨客导航编辑::SmartNetXpButton确认_Click() {
-    宽度 = LeadingNumber(Text1->text());
-    高度 = LeadingNumber(Text2->text());
-    X = LeadingNumber(Text3->text());
-    Y = LeadingNumber(Text4->text());
+    // All four read before any is handed back: one too large to be a number is told and changes nothing.
+    const std::pair<QLineEdit*, const char*> boxes[] = {{Text1, "宽度"}, {Text2, "高度"}, {Text3, "X"}, {Text4, "Y"}};
+    double typed[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> v = LeadingFieldNumber(boxes[i].first, QString::fromUtf8(boxes[i].second));
+        if (!v) return;
+        typed[i] = *v;
+    }
+    宽度 = typed[0];
+    高度 = typed[1];
+    X = typed[2];
+    Y = typed[3];
     shape = Opt矩形->isChecked() ? 0 : 1;
     DataChanged = true;
     accept();

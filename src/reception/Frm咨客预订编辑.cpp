@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm输入.h"
@@ -38,8 +39,8 @@ QTime storedTime(const QString& text) {
 }
 
 // A whole number of guests from the typed text's leading number.
-int guests(const QString& typed) {
-    const double v = RoundHalfEven(LeadingNumber(typed));
+int guests(double typed) {
+    const double v = RoundHalfEven(typed);
     return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
@@ -262,15 +263,20 @@ void Frm咨客预订编辑::restore() {
 }
 
 void Frm咨客预订编辑::SmartNetXpButton确认_Click() {
+    const std::optional<double> deposit =
+        AmountFieldValue(Text7, QStringLiteral("订金"), {.leading = true, .required = false});
+    if (!deposit) return;  // told; nothing is stored and the dialog stays
+    const std::optional<double> guestCount = LeadingFieldNumber(Text2, QStringLiteral("人数"));
+    if (!guestCount) return;
     reception::Reservation r;
     r.id = id_;
     r.customer = Text1->text();
-    r.guests = guests(Text2->text());
+    r.guests = guests(*guestCount);
     r.phone = Text6->text();
     r.dept = DBCombo1->text();
     r.tableNo = Text3->text();
     r.note = Text4->toPlainText();
-    r.deposit = LeadingNumber(Text7->text());
+    r.deposit = *deposit;
     r.registerDate = DTPicker登记日期->value().toString(QStringLiteral("yyyy-MM-dd"));
     r.registerTime = DTPicker登记时间->time().toString(QStringLiteral("HH:mm:ss"));
     r.date = DTPicker预订日期->value().toString(QStringLiteral("yyyy-MM-dd"));

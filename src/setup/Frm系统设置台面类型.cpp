@@ -70,9 +70,12 @@ Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系�
     Label2 = label("Label2", QStringLiteral("人数"), 120, 690);
     Text2 = field("Text2", 20, 600, 660, 1500);
     Label3 = label("Label3", QStringLiteral("计时单价"), 2250, 330);
-    Text3 = field("Text3", 4, 3060, 300, 900);
+    Text3 = field("Text3", 32767, 3060, 300, 900);
     Label4 = label("Label4", QStringLiteral("最低消费"), 2250, 690);
-    Text4 = field("Text4", 4, 3060, 660, 900);
+    Text4 = field("Text4", 32767, 3060, 660, 900);
+    // Amounts: typed up to the largest one, told by a beep past it, never cut.
+    LimitTyping(Text3, kAmountTyping);
+    LimitTyping(Text4, kAmountTyping);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
     SmartNetXpButton确认->setGeometry(ui::TwipsRect(4200, 380, 1000, 500));
 
@@ -220,9 +223,9 @@ void Frm系统设置台面类型::SmartNetXpButton确认_Click() {
     const int top = MSFlexGrid1->topRow();
     const int row = MSFlexGrid1->row();
     // Both prices read the number they begin with; a text without one is refused, not taken for 0.
-    const std::optional<double> hourly = NumberFieldValue(Text3, Label3, {.leading = true});
+    const std::optional<double> hourly = AmountFieldValue(Text3, Label3, {.leading = true});
     if (!hourly) return;
-    const std::optional<double> minimum = NumberFieldValue(Text4, Label4, {.leading = true});
+    const std::optional<double> minimum = AmountFieldValue(Text4, Label4, {.leading = true});
     if (!minimum) return;
     try {
         Dat台面->edit();

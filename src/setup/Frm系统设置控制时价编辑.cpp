@@ -227,7 +227,7 @@ void Frm系统设置控制时价编辑::SmartNetXpButton确认_Click() {
 
     const QString typed = Text1->text();
     // "12.5元" is 12.5, while an empty text or a word is refused rather than taken for 0.
-    const std::optional<double> price = NumberFieldValue(Text1, Label1, {.leading = true});
+    const std::optional<double> price = AmountFieldValue(Text1, Label1, {.leading = true});
     if (!price) return;
 
     const QString name = Dat菜单->text(QStringLiteral("名称"));

@@ -152,8 +152,11 @@ Frm系统设置菜单编辑表::Frm系统设置菜单编辑表()
     Txt菜单 = line("Txt菜单", 50);
     Txt编号 = line("Txt编号", 10);
     Txt单位 = line("Txt单位", 20);
-    Txt单价 = line("Txt单价", 5);
-    Txt成本 = line("Txt成本", 4);
+    // Amounts: typed up to the largest one, told by a beep past it, never cut.
+    Txt单价 = line("Txt单价", 32767);
+    Txt成本 = line("Txt成本", 32767);
+    LimitTyping(Txt单价, kAmountTyping);
+    LimitTyping(Txt成本, kAmountTyping);
     Txt快键 = line("Txt快键", 1);
     Text2 = line("Text2", 4);
     Text3 = line("Text3", 2);
@@ -414,10 +417,10 @@ bool Frm系统设置菜单编辑表::SetSaveTool() {
     if (!menu_ || curId_ <= 0) return true;
     // The figures read the number they begin with ("12.5元"); a cost or
     // commission left empty is 0, a price must be given.
-    const std::optional<double> price = NumberFieldValue(Txt单价, QStringLiteral("单价"), {.leading = true});
+    const std::optional<double> price = AmountFieldValue(Txt单价, QStringLiteral("单价"), {.leading = true});
     if (!price) return false;
     const std::optional<double> cost =
-        NumberFieldValue(Txt成本, QStringLiteral("成本"), {.leading = true, .required = false});
+        AmountFieldValue(Txt成本, QStringLiteral("成本"), {.leading = true, .required = false});
     if (!cost) return false;
     const std::optional<double> commission =
         NumberFieldValue(Text3, QStringLiteral("提成"), {.leading = true, .required = false});

@@ -103,6 +103,9 @@ TEST_F(CashBookTest, AnEntryIsWrittenByItsOwnNumberOnly) {
     EXPECT_EQ(e->date, QDate(2026, 3, 2));
     EXPECT_TRUE(car()->scalar("SELECT 金额 FROM 内部帐务 WHERE 编号 = ?", {id}).isNull());
 
+    e->amount = 0.1 + 0.2;
+    EXPECT_TRUE(cashbook::SaveEntry(*car(), *e));
+    EXPECT_EQ(cashbook::LoadEntry(*car(), id)->amount, 0.3);  // stored at the cent
     e->amount = 12.5;
     e->note = "三月";
     e->date = QDate(2026, 3, 3);
@@ -123,6 +126,7 @@ TEST(CashBookAmount, TheNumberTheTextBeginsWith) {
     const std::pair<const char*, std::optional<double>> cases[] = {
         {"12.5元", 12.5}, {"1 000", 1000}, {"-30", -30}, {" 7 ", 7}, {"", 0},
         {"abc", std::nullopt}, {"元12", std::nullopt}, {"1,000", std::nullopt},
+        {"0.125", 0.12}, {"99 999 999.99", 99999999.99}, {"99999999.995", std::nullopt}, {"-1e8", std::nullopt},
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(cashbook::EntryAmount(QString::fromUtf8(text)), want) << text;
 }

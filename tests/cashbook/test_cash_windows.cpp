@@ -235,7 +235,8 @@ TEST_F(CashWindowTest, DeleteAsksWithNoAsTheDefault) {
 
 TEST_F(CashWindowTest, TheEditorsAmountRule) {
     const qint64 id = entry(today(), "", 3);
-    const std::pair<const char*, double> saves[] = {{"12.5元", 12.5}, {"1 000", 1000}, {"-30", -30}, {"", 0}};
+    const std::pair<const char*, double> saves[] = {{"12.5元", 12.5}, {"1 000", 1000}, {"-30", -30}, {"", 0},
+                                                    {"0.125", 0.12}, {"-99 999 999.99", -99999999.99}};
     for (const auto& [typed, want] : saves) {
         Frm内部帐务编辑 e;
         CashEntryId = std::int32_t(id);
@@ -245,17 +246,22 @@ TEST_F(CashWindowTest, TheEditorsAmountRule) {
         EXPECT_TRUE(DataChanged) << typed;
         EXPECT_DOUBLE_EQ(cashbook::LoadEntry(*car(), id)->amount, want) << typed;
     }
-    Frm内部帐务编辑 e;
-    CashEntryId = std::int32_t(id);
-    DataChanged = false;
-    e.Form_Load();
-    e.Text4->setText("不该存");
-    e.Text3->setText("abc");
-    e.SmartNetXpButton确认明细_Click();
-    EXPECT_EQ(ui::LastMessage(), "金额必须是数字,请重新输入!");
-    EXPECT_FALSE(DataChanged);
-    EXPECT_DOUBLE_EQ(cashbook::LoadEntry(*car(), id)->amount, 0);
-    EXPECT_EQ(cashbook::LoadEntry(*car(), id)->note, "");
+    car()->exec("UPDATE 内部帐务 SET 金额=0 WHERE 编号=?", {id});
+    const std::pair<const char*, const char*> refused[] = {{"abc", "金额必须是数字,请重新输入!"},
+                                                           {"100 000 000", "金额不能超过99999999.99,请重新输入!"}};
+    for (const auto& [typed, message] : refused) {
+        Frm内部帐务编辑 e;
+        CashEntryId = std::int32_t(id);
+        DataChanged = false;
+        e.Form_Load();
+        e.Text4->setText("不该存");
+        e.Text3->setText(QString::fromUtf8(typed));
+        e.SmartNetXpButton确认明细_Click();
+        EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(message));
+        EXPECT_FALSE(DataChanged);
+        EXPECT_DOUBLE_EQ(cashbook::LoadEntry(*car(), id)->amount, 0);
+        EXPECT_EQ(cashbook::LoadEntry(*car(), id)->note, "");
+    }
 }
 
 TEST_F(CashWindowTest, TheEditorWritesNoOtherRowWhenItsEntryIsGone) {

@@ -10,11 +10,16 @@
 #include "common/dialogs/Frm输入.h"
 #include "common/dialogs/Frm输入份数.h"
 #include "common/dialogs/Frm日期设置.h"
+#include "common/NumberField.h"
 #include "platform/db/Database.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 
@@ -195,6 +200,52 @@ TEST_F(QuantityTest, SixCharactersByTypingButNotFromTheButtons) {
     w.Text1->selectAll();
     ui::TypeText(w.Text1, "7");
     EXPECT_EQ(w.Text1->text(), "7");
+}
+
+// A quantity too large to be a number is told by the buttons that work on it, which leave it as it is.
+TEST_F(QuantityTest, TheButtonsTellAQuantityTooLargeToBeANumber) {
+    Frm输入份数& w = open(0, "");
+    for (void (Frm输入份数::*button)() : {&Frm输入份数::SmartNetXpButton加_Click, &Frm输入份数::SmartNetXpButton减_Click,
+                                          &Frm输入份数::Opt退单_Click, &Frm输入份数::Opt点单_Click,
+                                          &Frm输入份数::Opt赠送_Click}) {
+        w.Text1->setText("1e999");
+        ui::ClearShownMessages();
+        EXPECT_NO_THROW((w.*button)());
+        EXPECT_EQ(ui::LastMessage(), "输入份数必须是数字,请重新输入!");
+        EXPECT_EQ(w.Text1->text(), "1e999");
+    }
+}
+
+// A keystroke or a paste that would go past the limit is told by a beep and takes nothing, never
+// the part of a paste that fits; one that fits is taken without a sound.
+TEST(LimitTyping, ARefusedKeyOrPasteIsToldAndNothingOfItIsTaken) {
+    QLineEdit box;
+    LimitTyping(&box, 6);
+    const auto paste = [&](const QString& s) {
+        QGuiApplication::clipboard()->setText(s);
+        ui::PressKey(&box, Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct Case {
+        const char* start;
+        std::function<void()> edit;
+        const char* result;
+        int beeps;
+    } cases[] = {
+        {"", [&] { ui::TypeText(&box, "12345678"); }, "123456", 2},
+        {"12345", [&] { paste("67"); }, "12345", 1},
+        {"12345", [&] { paste("6"); }, "123456", 0},
+        {"123", [&] { box.selectAll(); paste("654321"); }, "654321", 0},
+        {"1234567", [&] { ui::TypeText(&box, "8"); }, "1234567", 1},  // set longer by the program
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.start);
+        box.setText(k.start);
+        box.end(false);
+        const int before = BeepCount();
+        k.edit();
+        EXPECT_EQ(box.text(), k.result);
+        EXPECT_EQ(BeepCount() - before, k.beeps);
+    }
 }
 
 TEST_F(QuantityTest, TheLastOfAStockWornByNoiseCanBeTaken) {

@@ -83,7 +83,8 @@ TEST_F(CustomerEditorTest, OpenedWithoutAListItShowsExactlyItsRow) {
 }
 
 TEST_F(CustomerEditorTest, TheOpeningBalanceTakesTheNumberFieldRule) {
-    const std::pair<const char*, double> taken[] = {{"-1500", -1500}, {"12abc", 12}, {"", 0}, {" .25", 0.25}};
+    const std::pair<const char*, double> taken[] = {{"-1500", -1500}, {"12abc", 12}, {"", 0}, {" .25", 0.25},
+                                                    {"0.125", 0.12}, {"-99999999.99", -99999999.99}};
     for (const auto& [typed, want] : taken) {
         auto w = open(a_);
         w->Text17->setText(QString::fromUtf8(typed));
@@ -91,14 +92,17 @@ TEST_F(CustomerEditorTest, TheOpeningBalanceTakesTheNumberFieldRule) {
         EXPECT_TRUE(DataChanged) << typed;
         EXPECT_DOUBLE_EQ(row(a_).number("期初金额"), want) << typed;
     }
-    for (const char* typed : {"1,000", "abc"}) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"1,000", "期初应收金额必须是数字,请重新输入!"}, {"abc", "期初应收金额必须是数字,请重新输入!"},
+        {"-100000000", "期初应收金额不能超过99999999.99,请重新输入!"}};
+    for (const auto& [typed, message] : refused) {
         DataChanged = false;
         ui::ClearShownMessages();
         auto w = open(a_);
         w->Text1->setText("不该存");
         w->Text17->setText(QString::fromUtf8(typed));
         w->SmartNetXpButton确认_Click();
-        EXPECT_EQ(ui::LastMessage(), "期初应收金额必须是数字,请重新输入!") << typed;
+        EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(message)) << typed;
         w->SmartNetXpButton后面_Click();
         w->SmartNetXpButton添加_Click();
         EXPECT_FALSE(DataChanged) << typed;

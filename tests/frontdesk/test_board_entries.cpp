@@ -57,7 +57,7 @@ protected:
 
 }  // namespace
 
-// Enter stores what the box holds; typing is cut at four characters, a value the board put there is not.
+// Enter stores what the box holds, at the cent; any amount up to 99,999,999.99 can be typed.
 TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
     const qint64 id = table189();
     Board& w = shown();
@@ -73,7 +73,10 @@ TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
         {50, "50", "0", 0, 0, ""},
         {50, "50", "-5", 0, 0, ""},
         {0, "189", "99.5", 0, 99.5, ""},
-        {0, "189", "123456", 0, 1234, ""},
+        {0, "189", "123456", 0, 123456, ""},
+        {0, "189.00", "99999999.99", 2, 99999999.99, ""},
+        {0, "189.00", "12345.675", 2, 12345.68, ""},
+        {50, "50", "100000000", 0, 50, "实收不能超过99999999.99,请重新输入!"},
         {0, "189.00", "1元", 2, 1, ""},
         {1234.5, "1234.50", nullptr, 2, 1234.5, ""},
         {50, "50", "abc", 0, 50, "实收必须是数字,请重新输入!"},

@@ -264,7 +264,7 @@ TEST_F(GiftWindowTest, SeveralPortionsAreSplitOrGivenWhole) {
 TEST_F(GiftWindowTest, AnEmptyOrRefusedQuantityWritesNothing) {
     addLine({.qty = 3, .discount = 0});
     Frm菜单赠送& w = open();
-    for (const QString typed : {"", "0", "-1", "abc"}) {
+    for (const QString typed : {"", "0", "-1", "abc", "1e999"}) {
         SCOPED_TRACE(typed.toStdString());
         ui::ClearShownMessages();
         answerPortions(typed);
@@ -275,7 +275,8 @@ TEST_F(GiftWindowTest, AnEmptyOrRefusedQuantityWritesNothing) {
             EXPECT_TRUE(ui::ShownMessages().empty());
         } else {
             ASSERT_EQ(ui::ShownMessages().size(), 1u);
-            EXPECT_EQ(ui::ShownMessages()[0].text, "份数必须大于0,请重新输入!");
+            EXPECT_EQ(ui::ShownMessages()[0].text,
+                      typed == "1e999" ? "份数必须是数字,请重新输入!" : "份数必须大于0,请重新输入!");
             EXPECT_EQ(ui::ShownMessages()[0].title, "提示");
         }
     }

@@ -272,7 +272,10 @@ TEST(TableEntryRules, AmountReceivedAndDiscount) {
         const char* box;
     } cases[] = {
         {"189", -1, 189, "", "189"},
-        {"12345.67", -1, 12345.67, "", "12345.67"},  // pre-filled beyond the typing limit: stored whole
+        {"12345.67", -1, 12345.67, "", "12345.67"},
+        {"99999999.99", -1, 99999999.99, "", "99999999.99"},
+        {"0.125", -1, 0.12, "", "0.125"},
+        {"99999999.995", -1, std::nullopt, "实收不能超过99999999.99,请重新输入!", "99999999.995"},
         {"99.5元", -1, 99.5, "", "99.5元"},
         {"-5", -1, 0, "", "-5"},
         {"", -1, 0, "", ""},
@@ -299,6 +302,8 @@ TEST(TableEntryRules, AmountReceivedAndDiscount) {
 
 TEST_F(TableClosingTest, AmountAndDiscountAreStoredOnlyOnTheOccupiedTable) {
     const qint64 id = occupied("8", 81);
+    EXPECT_TRUE(StoreAmountReceived(id, 81, 0.1 + 0.2));
+    EXPECT_EQ(column(id, "实收").toDouble(), 0.3);  // at the cent
     EXPECT_TRUE(StoreAmountReceived(id, 81, 12345.67));
     EXPECT_TRUE(StoreDiscount(id, 81, 95));
     EXPECT_DOUBLE_EQ(column(id, "实收").toDouble(), 12345.67);

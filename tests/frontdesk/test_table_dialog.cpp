@@ -206,7 +206,7 @@ TEST_F(TableDialogTest, ConfirmStoresOnlyTheChangedDetails) {
     const struct Case {
         const char *guests, *minimum;
         QString storedGuests, storedMinimum;
-    } cases[] = {{"6人", "abc", "6", "0"}, {"", "150元", "0", "150"}, {"2.5", "80.5", "2", "80.5"}};
+    } cases[] = {{"6人", "", "6", "0"}, {"", "150元", "0", "150"}, {"2.5", "80.125", "2", "80.12"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.guests);
         Dialog& d = loadDialog(id);
@@ -235,6 +235,46 @@ TEST_F(TableDialogTest, ConfirmStoresOnlyTheChangedDetails) {
         cash()->exec("UPDATE 台面表 SET 最底消费=150.456, 免单=0, 业务员='李' WHERE 编号=?", {id});
     }
     EXPECT_TRUE(ui::ShownMessages().empty());
+}
+
+// The minimum charge and the hourly price are amounts, the discount and the guests numbers: a box
+// the entry rule refuses is told and focused, and nothing of the dialog is stored.
+TEST_F(TableDialogTest, ARefusedAmountOrDiscountStoresNothing) {
+    const qint64 id = open("8", 41);
+    cash()->exec("UPDATE 台面表 SET 台卡号='K1', 最底消费=150, 房间单价=30, 折扣=90 WHERE 编号=?", {id});
+    const struct Case {
+        QLineEdit* Dialog::*box;
+        const char *typed, *message;
+    } cases[] = {
+        {&Dialog::Text13, "1,000", "最底消费必须是数字,请重新输入!"},
+        {&Dialog::Text13, "abc", "最底消费必须是数字,请重新输入!"},
+        {&Dialog::Text13, "100000000", "最底消费不能超过99999999.99,请重新输入!"},
+        {&Dialog::Text14, "99999999.995", "计时单价不能超过99999999.99,请重新输入!"},
+        {&Dialog::Text14, "3,5", "计时单价必须是数字,请重新输入!"},
+        {&Dialog::Text11, "9O", "折扣必须是数字,请重新输入!"},
+        {&Dialog::Text3, "1e999", "人数必须是数字,请重新输入!"},  // too large to be a number
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        Dialog& d = loadDialog(id);
+        ASSERT_TRUE(ui::ShowActive(&d));
+        d.Text2->setText("K2");
+        (d.*k.box)->setText(k.typed);
+        ui::ClearShownMessages();
+        d.SmartNetXpButton确认_Click();
+        EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(k.message));
+        EXPECT_EQ(QApplication::focusWidget(), d.*k.box);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(DataChanged);
+        EXPECT_EQ(col(id, "台卡号") + " " + col(id, "最底消费") + " " + col(id, "房间单价") + " " + col(id, "折扣"),
+                  "K1 150 30 90");
+        d.SmartNetXpButton取消_Click();
+    }
+    // The largest amount is taken whole.
+    Dialog& d = loadDialog(id);
+    d.Text14->setText("99999999.99");
+    d.SmartNetXpButton确认_Click();
+    EXPECT_EQ(col(id, "房间单价"), "99999999.99");
 }
 
 // A detail another workstation changed meanwhile, or a table that holds another occupancy

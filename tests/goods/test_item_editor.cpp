@@ -154,6 +154,36 @@ TEST_F(ItemEditorTest, WalkingSavesEachRowAsTypedAndStaysAtBothEnds) {
     EXPECT_EQ(column(b, "型号").toString(), "M2");
 }
 
+// The prices, the cost and the commission per unit are amounts: stored at the cent, refused above
+// 99,999,999.99 and typed that long.
+TEST_F(ItemEditorTest, MoneyFieldsAreStoredAtTheCentAndRefusedAboveTheLargestAmount) {
+    const qint64 a = item("A1", "可乐", "总仓", 5);
+    Frm库存编辑& w = open(a);
+    const struct Case {
+        QLineEdit* Frm库存编辑::*box;
+        const char* column;
+        const char *typed, *message;
+        double stored;
+    } cases[] = {
+        {&Frm库存编辑::Text另售价, "另售价", "12.345", "", 12.34},
+        {&Frm库存编辑::Text代理价, "代理价", "99999999.99", "", 99999999.99},
+        {&Frm库存编辑::Text成本, "成本", "-0.005", "", 0},
+        {&Frm库存编辑::Text数量提成额, "数量提成额", "100000000", "数量提成额不能超过99999999.99,请重新输入!", 0},
+        {&Frm库存编辑::Text批发价, "批发价", "99999999.995", "批发价不能超过99999999.99,请重新输入!", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ui::ClearShownMessages();
+        (w.*k.box)->selectAll();
+        ui::TypeText(w.*k.box, k.typed);
+        EXPECT_EQ((w.*k.box)->text(), k.typed);  // typed whole
+        w.SmartNetXpButton向前_Click();
+        EXPECT_EQ(ui::LastMessage(), k.message);
+        EXPECT_EQ(column(a, k.column).toDouble(), k.stored);
+        (w.*k.box)->setText("0");
+    }
+}
+
 TEST_F(ItemEditorTest, TheCodeAndTheWarehouseAreRequiredBeforeEveryCommand) {
     const qint64 a = item("A1", "可乐");
     Frm库存编辑& w = open(a);

@@ -127,6 +127,22 @@ TEST_F(StockMiscTest, WindowStoresTheMarkupsLoadsThemAndRecomputesOnYes) {
     EXPECT_TRUE(DataChanged);
 }
 
+// A mark-up too large to be a number is told and stores nothing; the handler never throws.
+TEST_F(StockMiscTest, AMarkupTooLargeToBeANumberIsToldAndStoresNothing) {
+    const qint64 a = stock({"A1", "可乐", "总仓", 5, 8});
+    Frm库存价格管理 w;
+    w.Form_Load();
+    const QString before = baseParam(15);
+    w.Text2->setText("1e999");
+    ui::ClearShownMessages();
+    EXPECT_NO_THROW(w.SmartNetXpButton确认_Click());
+    EXPECT_EQ(ui::LastMessage(), "代理价必须是数字,请重新输入!");
+    EXPECT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(baseParam(15), before);
+    EXPECT_DOUBLE_EQ(column(a, "代理价").toDouble(), 0);
+    EXPECT_FALSE(DataChanged);
+}
+
 TEST_F(StockMiscTest, NoToTheRecomputeKeepsTheNewMarkupsButEveryPrice) {
     const qint64 a = stock({"A1", "可乐", "总仓", 5, 8});
     car()->exec("UPDATE 库存表 SET 批发价=1, 代理价=2, 另售价=3");
@@ -143,7 +159,7 @@ TEST_F(StockMiscTest, NoToTheRecomputeKeepsTheNewMarkupsButEveryPrice) {
     EXPECT_FALSE(DataChanged);
 }
 
-TEST_F(StockMiscTest, RaiseChangesOnlyTheTickedPriceOfEveryWarehouseUnrounded) {
+TEST_F(StockMiscTest, RaiseChangesOnlyTheTickedPriceOfEveryWarehouseAtTheCent) {
     const qint64 a = stock({"A1", "可乐", "总仓", 5, 8});
     const qint64 b = stock({"A1", "可乐", "分仓", 2, 8});
     car()->exec("UPDATE 库存表 SET 批发价=12.5, 代理价=11, 另售价=20");
@@ -160,7 +176,7 @@ TEST_F(StockMiscTest, RaiseChangesOnlyTheTickedPriceOfEveryWarehouseUnrounded) {
     for (qint64 id : {a, b}) EXPECT_DOUBLE_EQ(column(id, "批发价").toDouble(), 13.75);
     w.SmartNetXpButton1_Click();
     for (qint64 id : {a, b}) {
-        EXPECT_DOUBLE_EQ(column(id, "批发价").toDouble(), 15.125);
+        EXPECT_EQ(column(id, "批发价").toDouble(), 15.12);  // 15.125, the half to the even cent
         EXPECT_DOUBLE_EQ(column(id, "代理价").toDouble(), 11);
         EXPECT_DOUBLE_EQ(column(id, "另售价").toDouble(), 20);
     }
@@ -177,6 +193,13 @@ TEST_F(StockMiscTest, RaiseWithAnEmptyPercentageOrNoAsksNothingOrChangesNothing)
     w.Text4->setText("10");
     ui::ScriptAnswers({ui::Answer::No});
     w.SmartNetXpButton1_Click();
+    EXPECT_DOUBLE_EQ(column(a, "批发价").toDouble(), 12.5);
+    // A percentage the entry rule refuses is told and asks nothing.
+    w.Text4->setText("1,000");
+    ui::ClearShownMessages();
+    w.SmartNetXpButton1_Click();
+    EXPECT_EQ(ui::LastMessage(), "调整系数必须是数字,请重新输入!");
+    EXPECT_EQ(ui::ShownMessages().size(), 1u);
     EXPECT_DOUBLE_EQ(column(a, "批发价").toDouble(), 12.5);
 }
 
@@ -228,7 +251,7 @@ TEST_F(StockMiscTest, TwoWorkstationsRaisingAtOnceBothCount) {
     for (const QByteArray& o : out) EXPECT_EQ(o.trimmed(), "2000");
     const db::Rows r = car()->query("SELECT 批发价 FROM 库存表");
     ASSERT_EQ(r.size(), 2000u);
-    for (const auto& row : r.rows) ASSERT_NEAR(row[0].toDouble(), 15.125, 1e-9);
+    for (const auto& row : r.rows) ASSERT_EQ(row[0].toDouble(), 15.12);
 }
 
 TEST_F(StockMiscTest, MarkupFieldsCycleAndEscPutsBackTheTextAsItWasOnEntering) {

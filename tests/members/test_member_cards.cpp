@@ -62,10 +62,16 @@ protected:
 TEST(MemberCardNumbers, NextNumberFromTheLastCard) {
     const struct {
         std::optional<QString> last;
-        QString next;
+        std::optional<QString> next;
     } cases[] = {
         {std::nullopt, "000001"}, {"000041", "000042"}, {"999999", "1000000"}, {"A12", "000001"},
         {"", "000001"},           {"41abc", "000042"},  {"000000", "000001"},
+        // Counted as digits, beyond what a double holds exactly.
+        {"12345678901234567", "12345678901234568"}, {"12345678901234568", "12345678901234569"},
+        {" 0099999999999999999999", "100000000000000000000"}, {"9007199254740993x", "9007199254740994"},
+        // Written otherwise: a number while a double counts it exactly, else refused.
+        {"-5", "-000004"}, {"12.5", "000014"}, {"&H10", "000017"}, {"1e30", std::nullopt}, {"1e999", std::nullopt},
+        {"12345678901234567.0", std::nullopt},
     };
     for (const auto& t : cases) EXPECT_EQ(NextCardNo(t.last), t.next) << t.last.value_or("(none)").toStdString();
 }
@@ -89,6 +95,60 @@ TEST_F(MemberCardsTest, AddCardNumbersAfterTheHighestRowAndStoresANewCard) {
     EXPECT_EQ(AddCard(kDay).cardNo, "1000000");
     addCard("A12");
     EXPECT_EQ(AddCard(kDay).cardNo, "000001");
+}
+
+// Two cards added after a long number take the two numbers after it; a last number that cannot
+// be counted refuses the new card with a message and stores nothing.
+TEST_F(MemberCardsTest, LongNumbersCountOnAndOneThatCannotBeCountedIsRefused) {
+    addCard("12345678901234567");
+    EXPECT_EQ(AddCard(kDay).cardNo, "12345678901234568");
+    EXPECT_EQ(AddCard(kDay).cardNo, "12345678901234569");
+
+    addCard("1e30");
+    const QStringList before = snapshot();
+    try {
+        AddCard(kDay);
+        ADD_FAILURE() << "numbered";
+    } catch (const CardNoError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), NoNextCardNoText("1e30"));
+        EXPECT_EQ(db::ErrorText(e), "卡号<1e30>之后无法自动编号,请修改最后一张卡的卡号!");
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+// The stored balance is at the cent whatever noise the sums carry: 1,000 charges of 0.8, top-ups
+// of 0.1 and 0.2; a charge or top-up of a part of a cent is stored at the cent.
+TEST_F(MemberCardsTest, TheStoredBalanceIsAtTheCent) {
+    const qint64 id = addCard("000005");
+    topUp("000005", 1600);
+    {
+        auto c = card();
+        db::Transaction t(*c);
+        for (int i = 0; i < 999; ++i) c->exec("INSERT INTO 消费表 (会员卡号, 金额) VALUES ('000005', 0.8)");
+        t.commit();
+    }
+    {
+        db::UnitOfWork u(CashDbPath(), {{QStringLiteral("card"), CardDbPath()}});
+        ASSERT_EQ(ChargeCard(u.db(), {"000005", "2026-03-14", "大厅", "A1", "", 0.8, 1}, "card"), ChargeResult::Done);
+        u.commit();
+    }
+    EXPECT_EQ(stored(id), 800.0);
+    EXPECT_EQ(card()->scalar("SELECT 金额 FROM 会员表 WHERE 编号=?", {id}).toString(), "800");
+
+    const qint64 small = addCard("000006");
+    topUp("000006", 0.1);
+    const qint64 last = topUp("000006", 0.2);
+    EXPECT_EQ(stored(small), 0.3);
+    ASSERT_TRUE(ConfirmTopUp(last, kDay, 0.125));
+    EXPECT_EQ(stored(small), 0.22);
+    EXPECT_EQ(card()->scalar("SELECT 金额 FROM 预付款 WHERE rowid=?", {last}).toDouble(), 0.12);
+    {
+        db::UnitOfWork u(CashDbPath(), {{QStringLiteral("card"), CardDbPath()}});
+        ASSERT_EQ(ChargeCard(u.db(), {"000006", "2026-03-14", "大厅", "A1", "", 0.015, 2}, "card"), ChargeResult::Done);
+        u.commit();
+    }
+    EXPECT_EQ(card()->scalar("SELECT 金额 FROM 消费表 WHERE 库编号=2").toDouble(), 0.02);
+    EXPECT_EQ(stored(small), 0.2);
 }
 
 TEST_F(MemberCardsTest, StoredBalanceFollowsTopUpsAndCharges) {

@@ -202,12 +202,17 @@ TEST_F(LedgerTest, AnAmountWithoutALeadingNumberIsRefusedAndStoresNothing) {
     Frm会员充值 w;
     w.Form_Load();
     w.SmartNetXpButton充值_Click();
-    for (const QString& typed : {QString("abc"), QString(""), QString("  "), QString("元12")}) {
+    const QString notANumber = "金额必须是数字,请重新输入!", tooLarge = "金额不能超过99999999.99,请重新输入!";
+    const std::pair<QString, QString> refused[] = {{"abc", notANumber},       {"", notANumber},
+                                                   {"  ", notANumber},        {"元12", notANumber},
+                                                   {"1,000", notANumber},     {"100000000", tooLarge},
+                                                   {"-99999999.995", tooLarge}};
+    for (const auto& [typed, message] : refused) {
         ui::ClearShownMessages();
         DataChanged = false;
         w.Text1->setText(typed);
         w.SmartNetXpButton确认_Click();
-        EXPECT_EQ(ui::LastMessage(), "金额必须是数字,请重新输入!") << typed.toStdString();
+        EXPECT_EQ(ui::LastMessage(), message) << typed.toStdString();
         EXPECT_EQ(topUps("000005"), QStringList({"2026-03-01=100", kToday + "=0"})) << typed.toStdString();
         EXPECT_DOUBLE_EQ(stored("000005"), 0);
         EXPECT_TRUE(w.Text1->isEnabled());
@@ -221,11 +226,11 @@ TEST_F(LedgerTest, AnAmountWithoutALeadingNumberIsRefusedAndStoresNothing) {
     w.Text1->setText("99");
     ui::PressKey(w.Text1, Qt::Key_Escape);
     EXPECT_EQ(w.Text1->text(), "0");
-    // A sign and a unit are read.
-    w.Text1->setText(" -20 ");
+    // A sign and a unit are read; the amount is stored at the cent.
+    w.Text1->setText(" -20.005 ");
     w.SmartNetXpButton确认_Click();
     EXPECT_EQ(topUps("000005"), QStringList({"2026-03-01=100", QDate::currentDate().toString("yyyy-MM-dd") + "=-20"}));
-    EXPECT_DOUBLE_EQ(stored("000005"), -170);
+    EXPECT_EQ(stored("000005"), -170);
 }
 
 // ---- ledger

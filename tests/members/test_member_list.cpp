@@ -191,6 +191,18 @@ TEST_F(MemberListTest, AddThenCancelWithdrawsTheNewCardByItsOwnRow) {
     EXPECT_EQ(w.statusBar()->panelText(5), "70.00");
 }
 
+// A last card number that cannot be counted on is told by 添加, which adds nothing and opens no editor.
+TEST_F(MemberListTest, AddAfterANumberThatCannotBeCountedOnIsToldAndAddsNothing) {
+    addCard("1e30");
+    Frm会员管理 w;
+    w.Form_Load();
+    ui::ClearShownMessages();
+    EXPECT_NO_THROW(w.SmartNetXpButton系统初始化_Click());
+    EXPECT_EQ(ui::LastMessage(), "卡号<1e30>之后无法自动编号,请修改最后一张卡的卡号!");
+    EXPECT_EQ(cardNos(), QStringList({"1e30"}));
+    EXPECT_TRUE(ui::UnhandledModals().isEmpty());
+}
+
 TEST_F(MemberListTest, DeleteAsksThenTakesTheCardWithItsTopUpsAndCharges) {
     addCard("000007", 50);
     topUp("000007", 80);
@@ -376,7 +388,11 @@ TEST_F(CardEditorTest, ConfirmStoresTheTrimmedNumberAndTheFieldsAsTyped) {
     e->SmartNetXpButton确认_Click();
     EXPECT_EQ(ui::LastMessage(), "透支限额必须是数字,请重新输入!");
     EXPECT_EQ(closed, 0);
-    e->Text7->setText(QStringLiteral("300"));
+    e->Text7->setText(QStringLiteral("100000000"));  // an amount
+    e->SmartNetXpButton确认_Click();
+    EXPECT_EQ(ui::LastMessage(), "透支限额不能超过99999999.99,请重新输入!");
+    EXPECT_EQ(closed, 0);
+    e->Text7->setText(QStringLiteral("300.005"));
     e->SmartNetXpButton确认_Click();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(stored("透支限额").toDouble(), 300);

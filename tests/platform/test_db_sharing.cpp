@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <sqlite3.h>
 #include <thread>
@@ -247,6 +248,39 @@ TEST_F(SharingTest, AUnitHoldsTheWriteLockOfEveryFileFromItsStart) {
     UnitOfWork w(b, {{"o", a}});
     SetBusyTimeout(0);
     for (const QString& f : {a, b}) EXPECT_THROW(Connection::open(f)->exec("BEGIN IMMEDIATE"), Error);
+}
+
+// A file another workstation keeps locked past the busy timeout is told as in use, never as
+// damaged: on opening it, reading it, writing it or running a script on it.
+TEST_F(SharingTest, AFileLockedElsewhereIsToldAsInUseNeverAsDamaged) {
+    SetBusyTimeout(50);
+    const QString told = a + QStringLiteral("正被其他工作站使用,请稍后再试!");
+    const struct Case {
+        const char* holderLock;  // the other workstation's
+        const char* what;
+        std::function<void(const std::shared_ptr<Connection>&)> step;  // on a connection opened before the lock
+    } cases[] = {
+        {"BEGIN EXCLUSIVE", "open", [this](const auto&) { Connection::open(a); }},
+        {"BEGIN EXCLUSIVE", "read", [](const auto& c) { c->query("SELECT * FROM 库存"); }},
+        {"BEGIN EXCLUSIVE", "script", [](const auto& c) { c->execScript("SELECT 1 FROM 库存; SELECT 2"); }},
+        {"BEGIN IMMEDIATE", "write", [](const auto& c) { c->exec("UPDATE 库存 SET 数量=1"); }},
+        {"BEGIN IMMEDIATE", "unit", [this](const auto&) { UnitOfWork u(a); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto mine = Connection::open(a);
+        auto holder = Connection::open(a);
+        holder->exec(k.holderLock);
+        try {
+            k.step(mine);
+            ADD_FAILURE() << "not refused";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), told);
+            EXPECT_EQ(ErrorText(e), told);
+        }
+        holder->exec("ROLLBACK");
+        EXPECT_NO_THROW(mine->exec("UPDATE 库存 SET 数量=2"));  // free again, and sound
+    }
 }
 
 TEST_F(SharingTest, EveryFileOpenedOrAttachedUsesTheRollbackJournal) {

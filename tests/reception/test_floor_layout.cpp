@@ -243,6 +243,21 @@ TEST_F(LayoutTest, TheSizeDialogStartsEmptyConfirmsWithEnterInHeightAndChangesNo
     EXPECT_FALSE(DataChanged);
     EXPECT_EQ(w.Cmd台面[0]->placeTwips(), QRect(600, 600, 900, 600));
     EXPECT_EQ(placeOf(id), QRect(600, 600, 900, 600));
+
+    // A number too large to be one is told and hands nothing back.
+    drive([](Dialog& d) {
+        d.Text1->setText("5");
+        d.Text3->setText("1e999");
+        ui::ClearShownMessages();
+        d.SmartNetXpButton确认_Click();
+        EXPECT_EQ(ui::LastMessage(), "X必须是数字,请重新输入!");
+        EXPECT_TRUE(d.isVisible());
+        d.SmartNetXpButton返回_Click();
+    });
+    w.SmartNetXpButton修改_Click();
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(d.宽度, 12);
+    EXPECT_EQ(placeOf(id), QRect(600, 600, 900, 600));
 }
 
 TEST_F(LayoutTest, HelpOpensItsTopicAndANarrowWindowIsWidened) {

@@ -147,12 +147,39 @@ TEST_F(ReservationWindowTest, TheEditorShowsTheRowAndConfirmRewritesItWithLeadin
     ui::OnModal("Frm咨客预订编辑", [](QDialog* d) {
         auto& w = *static_cast<Frm咨客预订编辑*>(d);
         w.Text2->clear();
-        w.Text7->setText("元");
+        w.Text7->clear();
         w.SmartNetXpButton确认_Click();
     });
     Frm咨客预订编辑::Run();
     EXPECT_EQ(stored(id, "人数").toInt(), 0);
     EXPECT_DOUBLE_EQ(stored(id, "订金").toDouble(), 0.0);
+    // A deposit the entry rule refuses, or guests too many to be a number, are told, and nothing
+    // of the reservation is stored.
+    const std::pair<const char*, const char*> refused[] = {
+        {"元", "订金必须是数字,请重新输入!"}, {"1,000", "订金必须是数字,请重新输入!"},
+        {"100000000", "订金不能超过99999999.99,请重新输入!"}, {"1e999", "人数必须是数字,请重新输入!"}};
+    for (const auto& [typed, message] : refused) {
+        SCOPED_TRACE(typed);
+        ui::OnModal("Frm咨客预订编辑", [typed](QDialog* d) {
+            auto& w = *static_cast<Frm咨客预订编辑*>(d);
+            w.Text1->setText("不存");
+            (QString(typed) == "1e999" ? w.Text2 : w.Text7)->setText(QString::fromUtf8(typed));  // guests
+            w.SmartNetXpButton确认_Click();
+            EXPECT_TRUE(w.isVisible());
+            w.SmartNetXpButton返回_Click();
+        });
+        ui::ClearShownMessages();
+        Frm咨客预订编辑::Run();
+        EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(message));
+        EXPECT_FALSE(DataChanged);
+        EXPECT_EQ(stored(id, "客户名称").toString(), "赵");
+    }
+    ui::OnModal("Frm咨客预订编辑", [](QDialog* d) {
+        static_cast<Frm咨客预订编辑*>(d)->Text7->setText("200.125");
+        static_cast<Frm咨客预订编辑*>(d)->SmartNetXpButton确认_Click();
+    });
+    Frm咨客预订编辑::Run();
+    EXPECT_EQ(stored(id, "订金").toDouble(), 200.12);
     ui::OnModal("Frm咨客预订编辑", [](QDialog* d) {
         auto& w = *static_cast<Frm咨客预订编辑*>(d);
         w.Text1->setText("不存");

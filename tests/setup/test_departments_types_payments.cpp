@@ -1,7 +1,9 @@
 #include "Fixture.h"
 
+#include "platform/sound/Sound.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -148,7 +150,7 @@ TEST_F(VenueListTest, TableTypesOpenWithTheirWidthsAndPanel) {
     EXPECT_EQ(w.statusBar()->panelText(1), QStringLiteral("翎岫软件"));
     EXPECT_EQ(w.Frame1->title(), QStringLiteral("编辑"));
     EXPECT_EQ(QList<int>({w.Text1->maxLength(), w.Text2->maxLength(), w.Text3->maxLength(), w.Text4->maxLength()}),
-              QList<int>({20, 20, 4, 4}));
+              QList<int>({20, 20, 32767, 32767}));  // the prices' limit is a typing limit
     EXPECT_EQ(QStringList({w.Text1->text(), w.Text2->text(), w.Text3->text(), w.Text4->text()}),
               QStringList({"大包", "10", "80", "500"}));
     for (QWidget* f : std::initializer_list<QWidget*>{w.MSFlexGrid1, w.Text1, w.Text2, w.Text3, w.Text4})
@@ -258,8 +260,11 @@ TEST_F(VenueListTest, TableTypePricesStoreTheNumberTheTextBeginsWith) {
         double stored;
         const char* shown;
         bool refused;
+        const char* message = "计时单价必须是数字,请重新输入!";
     } cases[] = {{"12元", 12, "12", false}, {"abc", 12, "abc", true}, {"2.5", 2.5, "2.5", false},
-                 {"", 2.5, "", true},       {" 7 ", 7, "7", false},    {"1,00", 7, "1,00", true}};
+                 {"", 2.5, "", true},       {" 7 ", 7, "7", false},    {"1,00", 7, "1,00", true},
+                 {"80.125", 80.12, "80.12", false},
+                 {"100000000", 80.12, "100000000", true, "计时单价不能超过99999999.99,请重新输入!"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ui::ClearShownMessages();
@@ -272,7 +277,7 @@ TEST_F(VenueListTest, TableTypePricesStoreTheNumberTheTextBeginsWith) {
         EXPECT_EQ(w.Text3->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 4), QString::number(c.stored));
         EXPECT_EQ(ui::ShownMessages().size(), c.refused ? 1u : 0u);
-        if (c.refused) EXPECT_EQ(ui::LastMessage(), QStringLiteral("计时单价必须是数字,请重新输入!"));
+        if (c.refused) EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(c.message));
     }
     // A sum's binary noise shows neither in the grid nor in the box.
     db(CashDbPath())->exec("UPDATE 类型表 SET 房费单价=?, 最底消费=?", {0.1 + 0.2, 0.1 + 0.2 - 0.3});
@@ -280,9 +285,12 @@ TEST_F(VenueListTest, TableTypePricesStoreTheNumberTheTextBeginsWith) {
     EXPECT_EQ(QStringList({w.MSFlexGrid1->textMatrix(1, 4), w.MSFlexGrid1->textMatrix(1, 5), w.Text3->text(),
                            w.Text4->text()}),
               QStringList({"0.3", "0", "0.3", "0"}));
+    // Typed up to the largest amount with its sign; a key past that is refused with a beep.
     w.Text3->clear();
-    ui::TypeText(w.Text3, "12345");
-    EXPECT_EQ(w.Text3->text(), "1234");
+    const int beeps = BeepCount();
+    ui::TypeText(w.Text3, "-99999999.999");
+    EXPECT_EQ(w.Text3->text(), "-99999999.99");
+    EXPECT_EQ(BeepCount() - beeps, 1);
 }
 
 TEST_F(VenueListTest, TableTypeFieldKeys) {

@@ -195,6 +195,13 @@ TEST_F(DishTest, SaveStoresTheBoxesAsTypedAndThePickersOnlyFillBoxes) {
         EXPECT_EQ(col(a, "分类").toString(), QStringLiteral("热菜")) << typed;
         EXPECT_EQ(d.Txt单价->text(), QString::fromUtf8(typed));
     }
+    // An amount above the largest is refused as such; the largest is typed whole.
+    ui::ClearShownMessages();
+    d.Txt单价->clear();
+    ui::TypeText(d.Txt单价, "99999999.995");
+    d.SmartNetXpButton确认_Click();
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("单价不能超过99999999.99,请重新输入!"));
+    EXPECT_EQ(col(a, "分类").toString(), QStringLiteral("热菜"));
     d.Txt单价->setText(QStringLiteral("18元"));
     d.SmartNetXpButton确认_Click();
     EXPECT_TRUE(DataChanged);

@@ -157,33 +157,35 @@ void Frm输入份数::Form_Load() {
     Text1->setFocus();
 }
 
-double Frm输入份数::quantity() const { return LeadingNumber(Text1->text()); }
+std::optional<double> Frm输入份数::quantity() { return LeadingFieldNumber(Text1, Label1->text()); }
 
 void Frm输入份数::setQuantity(double q) { Text1->setText(NumberText(q)); }
 
 void Frm输入份数::Opt点单_Click() {
-    setQuantity(std::fabs(quantity()));
+    if (const auto q = quantity()) setQuantity(std::fabs(*q));
     Text1->setFocus();
 }
 
 void Frm输入份数::Opt退单_Click() {
-    setQuantity(-std::fabs(quantity()));
+    if (const auto q = quantity()) setQuantity(-std::fabs(*q));
     Text1->setFocus();
 }
 
 void Frm输入份数::Opt赠送_Click() {
-    setQuantity(std::fabs(quantity()));
+    if (const auto q = quantity()) setQuantity(std::fabs(*q));
     Text1->setFocus();
 }
 
 void Frm输入份数::SmartNetXpButton加_Click() {
-    Text1->setText(SingleText(float(quantity()) + 1.0f));
+    if (const auto q = quantity()) Text1->setText(SingleText(float(*q) + 1.0f));
     Text1->setFocus();
 }
 
 void Frm输入份数::SmartNetXpButton减_Click() {
-    const float q = float(quantity()) - 1.0f;
-    Text1->setText(SingleText(q < 1.0f ? 1.0f : q));
+    if (const auto typed = quantity()) {
+        const float q = float(*typed) - 1.0f;
+        Text1->setText(SingleText(q < 1.0f ? 1.0f : q));
+    }
     Text1->setFocus();
 }
 

@@ -39,6 +39,7 @@ protected:
 
 private:
     Frm输入份数();
-    double quantity() const;
+    // The quantity the buttons work on; none, told, when the box holds one too large to be a number.
+    std::optional<double> quantity();
     void setQuantity(double q);
 };

@@ -52,6 +52,13 @@ void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 int busyTimeoutMs = kBusyTimeoutMs;
 
+// A lock another workstation still held when the busy timeout ran out: the file is sound.
+bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+[[noreturn]] void throwBusy(const QString& path, int rc) {
+    throw Error(QStringLiteral("%1正被其他工作站使用,请稍后再试!").arg(path), path, rc);
+}
+
 void setup(sqlite3* db, const QString& path) {
     sqlite3_busy_timeout(db, busyTimeoutMs);
     // A double-quoted name that is no column must be an error, never a text value.
@@ -63,9 +70,10 @@ void setup(sqlite3* db, const QString& path) {
     const char* pragmas =
         "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;";
     char* err = nullptr;
-    if (sqlite3_exec(db, pragmas, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, pragmas, nullptr, nullptr, &err); rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
+        if (busy(rc)) throwBusy(path, rc);
         throw Error(QStringLiteral("数据库文件无法使用: %1 (%2)").arg(path, msg), path);
     }
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -136,6 +144,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
+        if (busy(rc)) throwBusy(path, rc);
         throw Error(QStringLiteral("数据库文件已损坏或不是本系统的数据库: %1 (%2)").arg(path, msg), path, rc);
     }
     useRollbackJournal(*c, "main", path);
@@ -153,8 +162,7 @@ std::shared_ptr<Connection> Connection::memory() {
 
 void Connection::fail(const QString& what, int rc) const {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        throw Error(QStringLiteral("数据库文件正被其他工作站使用,请稍后再试: %1").arg(path_), path_, rc);
+    if (busy(rc)) throwBusy(path_, rc);
     throw Error(QStringLiteral("数据库操作失败: %1 (%2) [%3]").arg(path_, msg, what), path_, rc);
 }
 
@@ -250,6 +258,7 @@ void Connection::execScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
+        if (busy(rc)) throwBusy(path_, rc);
         throw Error(QStringLiteral("数据库操作失败: %1 (%2)").arg(path_, msg), path_, rc);
     }
 }

@@ -22,3 +22,14 @@ void PlaySoundAsync(const QString& wavPath) {
     if (player->source() != url) player->setSource(url);
     player->play();
 }
+
+namespace {
+int beeps = 0;
+}  // namespace
+
+void Beep() {
+    ++beeps;
+    if (QCoreApplication::instance()) QApplication::beep();
+}
+
+int BeepCount() { return beeps; }

@@ -5,3 +5,8 @@
 #include <QString>
 
 void PlaySoundAsync(const QString& wavPath);
+
+// The system's short signal, for a keystroke or paste a box refuses. Counted, so a
+// test sees that it was given.
+void Beep();
+int BeepCount();
