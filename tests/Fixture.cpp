@@ -3,6 +3,7 @@
 #include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+
+#include <iostream>
 
 void ProgramFolderTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
@@ -49,6 +52,16 @@ QString TestExecutable() { return QCoreApplication::applicationFilePath(); }
 
 void WaitForGo(const QString& goFile) {
     while (!QFileInfo::exists(goFile)) QThread::msleep(1);
+}
+
+int RunWorkerSteps(const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (const std::exception& e) {
+        std::cerr << db::ErrorText(e).toStdString() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 std::vector<QByteArray> RunWorkersTogether(const QString& goFile, const std::vector<QStringList>& workerArgs) {

@@ -38,4 +38,6 @@ QString TestExecutable();
 // goFile once all run, and returns each child's standard output. A child that fails
 // or does not finish fails the test.
 void WaitForGo(const QString& goFile);
+// A worker's steps: 0 when they end, 1 with the failure's text on standard error.
+int RunWorkerSteps(const std::function<void()>& steps);
 std::vector<QByteArray> RunWorkersTogether(const QString& goFile, const std::vector<QStringList>& workerArgs);

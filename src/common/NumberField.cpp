@@ -58,35 +58,42 @@ std::optional<double> TypedAmount(const QString& text, NumberRule rule, bool* to
     return cents;
 }
 
-std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
-    const std::optional<double> v = TypedNumber(box->text(), rule);
+namespace {
+
+// A refused box: told, and the focus back on it with its text kept for correcting.
+std::optional<double> told(QLineEdit* box, std::optional<double> v, const QString& refusal) {
     if (!v) {
-        ui::Msg(NotANumberMessage(caption), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Msg(refusal, QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(box);
     }
     return v;
 }
 
-std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule) {
+// The caption a label names: its text without blanks ("单  价" is "单价").
+QString captionOf(const QLabel* label) {
     QString caption = label ? label->text() : QString();
     caption.remove(QRegularExpression(QStringLiteral("\\s")));
-    return NumberFieldValue(box, caption, rule);
+    return caption;
+}
+
+}  // namespace
+
+std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
+    return told(box, TypedNumber(box->text(), rule), NotANumberMessage(caption));
+}
+
+std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule) {
+    return NumberFieldValue(box, captionOf(label), rule);
 }
 
 std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
     bool tooLarge = false;
     const std::optional<double> v = TypedAmount(box->text(), rule, &tooLarge);
-    if (!v) {
-        ui::Msg(AmountRefusal(caption, tooLarge), QStringLiteral("提示"), ui::Icon::Information);
-        ui::Window::focusField(box);
-    }
-    return v;
+    return told(box, v, AmountRefusal(caption, tooLarge));
 }
 
 std::optional<double> AmountFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule) {
-    QString caption = label ? label->text() : QString();
-    caption.remove(QRegularExpression(QStringLiteral("\\s")));
-    return AmountFieldValue(box, caption, rule);
+    return AmountFieldValue(box, captionOf(label), rule);
 }
 
 std::optional<double> LeadingFieldNumber(const QString& text, const QString& caption) {

@@ -490,17 +490,13 @@ const bool killRegistered = [] {
         print::SetPrintFolder(args.value(1));
         SetTableWriteHook([](int) { QThread::usleep(1000); });
         std::cout << "ready" << std::endl;
-        try {
+        return RunWorkerSteps([&] {
             for (const QString& t : args.value(2).split(u',')) {
                 const NetworkPrintResult r = PrintNetworkTickets(
                     {t.section(':', 0, 0).toLongLong(), t.section(':', 1, 1), t.section(':', 2).toLongLong(), kDept}, "王");
                 if (!r.failures.isEmpty() || r.closed) throw std::runtime_error(r.failures.join(' ').toStdString());
             }
-        } catch (const std::exception& e) {
-            std::cerr << db::ErrorText(e).toStdString() << '\n';
-            return 1;
-        }
-        return 0;
+        });
     });
     return true;
 }();

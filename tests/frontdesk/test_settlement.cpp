@@ -401,7 +401,7 @@ const bool servedRegistered = [] {
     RegisterWorker("waiter", [](const QStringList& args) {
         DataRoot = args.value(1);
         WaitForGo(args.value(0));
-        try {
+        return RunWorkerSteps([&] {
             auto menuDb = db::Connection::open(MenuDbPath());
             const db::Recordset dish = db::Recordset::query(menuDb, "SELECT * FROM 菜单表 WHERE 名称='酒'");
             for (const QString& t : args.value(2).split(u',')) {
@@ -413,11 +413,7 @@ const bool servedRegistered = [] {
                     id != 0 && ConfirmOrderLines(table, {id}, {"2024-05-10", now, "张", {}}, Stock::Take).has_value();
                 std::cout << (table.tableNo + (confirmed ? " added" : " refused")).toStdString() << std::endl;
             }
-        } catch (const std::exception& e) {
-            std::cerr << db::ErrorText(e).toStdString() << '\n';
-            return 1;
-        }
-        return 0;
+        });
     });
     // The cashier closes each table and settles it with the figures the board shows, again
     // with the new figures when the bill changed meanwhile; prints how often it had to.
@@ -426,7 +422,7 @@ const bool servedRegistered = [] {
         Decimals = 2;
         WaitForGo(args.value(0));
         int changed = 0;
-        try {
+        const int done = RunWorkerSteps([&] {
             for (const QString& t : args.value(2).split(u',')) {
                 const qint64 id = t.section(':', 0, 0).toLongLong(), session = t.section(':', 1, 1).toLongLong();
                 CloseResult c;
@@ -440,12 +436,9 @@ const bool servedRegistered = [] {
                     ++changed;
                 }
             }
-        } catch (const std::exception& e) {
-            std::cerr << db::ErrorText(e).toStdString() << '\n';
-            return 1;
-        }
+        });
         std::cout << "changed " << changed << std::endl;
-        return 0;
+        return done;
     });
     return true;
 }();
