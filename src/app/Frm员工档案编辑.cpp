@@ -129,7 +129,7 @@ Frm员工档案编辑::Frm员工档案编辑() : ui::Window("Frm员工档案编�
     g->addWidget(label(QStringLiteral("折扣限制")), r, 0);
     auto* discount = new QHBoxLayout;
     discount->addWidget(Text2);
-    discount->addWidget(label(QStringLiteral("%  100:表示没限制,0:没有折扣权限")));
+    discount->addWidget(label(QStringLiteral("%  可设的最低应付比例,100:不能打折,0:无折扣框")));
     discount->addStretch();
     g->addLayout(discount, r, 1);
     const std::pair<const char*, QWidget*> right[] = {{"性别", Combo1},
@@ -328,7 +328,7 @@ static bool passwordTaken(db::Connection& car, const QString& password, QSet<QSt
 void Frm员工档案编辑::SmartNetXpButton确认_Click() {
     QVariant discount;
     if (!parseDiscount(Text2->text(), discount)) {
-        ui::Msg(QStringLiteral("折扣限制须为0到100之间的整数,留空表示没限制!"));
+        ui::Msg(QStringLiteral("折扣限制须为0到100之间的整数,留空同100:不能打折!"));
         focusField(Text2);
         return;
     }

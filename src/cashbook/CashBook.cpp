@@ -128,9 +128,7 @@ bool DeleteEntry(db::Connection& c, qint64 id) {
 }
 
 std::optional<double> EntryAmount(const QString& typed, bool* tooLarge) {
-    QString t = typed;
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    return TypedAmount(t, NumberRule{.leading = true, .required = false}, tooLarge);
+    return TypedAmount(typed, NumberRule{.leading = true, .required = false, .blanksAnywhere = true}, tooLarge);
 }
 
 std::vector<codetree::Node> LoadCodes(db::Connection& c, codetree::Order order) {

@@ -17,7 +17,8 @@
 #include <cmath>
 
 std::optional<double> TypedNumber(const QString& text, NumberRule rule) {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    if (rule.blanksAnywhere) t.remove(QRegularExpression(QStringLiteral("\\s")));
     if (t.isEmpty()) return rule.required ? std::nullopt : std::optional<double>(0.0);
     static const QRegularExpression number(
         QStringLiteral(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?)"));

@@ -15,6 +15,9 @@ struct NumberRule {
     bool leading = false;
     // An empty (or blank) text is refused; when not required it reads as 0.
     bool required = true;
+    // Blanks anywhere in the text are passed over (" 3 0" is 30), as an amount typed on a
+    // keypad with stray spaces means.
+    bool blanksAnywhere = false;
 };
 
 // The number the text holds under the rule; none when it is refused. Blanks

@@ -29,7 +29,7 @@ const char* kHelpType = "回车:结帐确认   F1:帮助     F3:上一项   F4:�
 const char* kHelpTypeCard = "选择<记帐>为会员卡消费";
 const char* kHelpDone = "结帐完成! 按ESC返回     F1:帮助      ";
 
-const char* kNoCard = "没有输入会员卡!请到汀岚前台管理<编辑>功能中输入会员卡编号!";
+const char* kNoCard = "没有输入会员卡!请到前台管理<编辑>功能中输入会员卡编号!";
 const char* kUnknownCard = "非法卡号!请重新输入";
 const char* kGone = "该帐单已在别处结帐!";
 const char* kAmountCaption = "本次收款";

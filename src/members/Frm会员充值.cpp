@@ -260,7 +260,7 @@ void Frm会员充值::SmartNetXpButton充值_Click() {
 
 void Frm会员充值::SmartNetXpButton确认_Click() {
     if (!hasTopUps() || !FollowGridRow(MSFlexGrid1, Dat金额)) return;
-    const std::optional<double> amount = AmountFieldValue(Text1, Label1, {.leading = true});
+    const std::optional<double> amount = AmountFieldValue(Text1, Label1, {.leading = true, .blanksAnywhere = true});
     if (!amount) return;  // told; the row keeps what it had
     const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
     try {

@@ -425,6 +425,8 @@ bool Frm系统设置菜单编辑表::SetSaveTool() {
     const std::optional<double> commission =
         NumberFieldValue(Text3, QStringLiteral("提成"), {.leading = true, .required = false});
     if (!commission) return false;
+    // A dish left without pinyin takes it from its name however the dialog was left, or pinyin search never finds it.
+    if (Text2->text().trimmed().isEmpty() && !Txt菜单->text().trimmed().isEmpty()) SetPinyin();
     QStringList sets;
     for (const char* c : kSaveColumns) sets << QString::fromUtf8(c) + QStringLiteral(" = ?");
     const db::Params p{Txt菜单->text(),

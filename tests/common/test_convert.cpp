@@ -156,6 +156,7 @@ TEST(TypedNumber, StoresWhatWasTypedOrNothing) {
         {"1e3", whole, 1000.0},      {"2 瓶", leading, 2.0},          {"- 5", leading, std::nullopt},
         {"-0", whole, 0.0},          {"1E400", whole, std::nullopt}, {"&H1F", leading, std::nullopt},
         {"１２", leading, std::nullopt},
+        {" 3 0", {.leading = true, .blanksAnywhere = true}, 30.0}, {"1 000元", {.leading = true, .blanksAnywhere = true}, 1000.0},
     };
     for (const auto& c : cases) {
         const std::optional<double> got = TypedNumber(QString::fromUtf8(c.text), c.rule);

@@ -268,7 +268,7 @@ TEST_F(SettleDialogTest, TheCardIsChargedWithinItsLimit) {
         {"M2", "150", {Answer::Yes, Answer::No}, {"本次收款额不足，是否确认分批结帐?", "是否确定记帐到<陈>?"}, "-50"},
         {"M2", "150", {Answer::No}, {"本次收款额不足，是否确认分批结帐?"}, "0"},
         {"NOPE", "10", {Answer::Yes}, {"本次收款额不足，是否确认分批结帐?", "非法卡号!请重新输入"}, ""},
-        {"", "10", {Answer::Yes}, {"本次收款额不足，是否确认分批结帐?", "没有输入会员卡!请到汀岚前台管理<编辑>功能中输入会员卡编号!"}, ""},
+        {"", "10", {Answer::Yes}, {"本次收款额不足，是否确认分批结帐?", "没有输入会员卡!请到前台管理<编辑>功能中输入会员卡编号!"}, ""},
     };
     for (const Case& k : refused) {
         SCOPED_TRACE((k.card + " " + k.amount).toStdString());

@@ -231,6 +231,10 @@ TEST_F(LedgerTest, AnAmountWithoutALeadingNumberIsRefusedAndStoresNothing) {
     w.SmartNetXpButton确认_Click();
     EXPECT_EQ(topUps("000005"), QStringList({"2026-03-01=100", QDate::currentDate().toString("yyyy-MM-dd") + "=-20"}));
     EXPECT_EQ(stored("000005"), -170);
+    // Blanks anywhere are passed over, as in the cash book: " 3 0" is 30.
+    w.Text1->setText(" 3 0");
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(topUps("000005"), QStringList({"2026-03-01=100", QDate::currentDate().toString("yyyy-MM-dd") + "=30"}));
 }
 
 // ---- ledger

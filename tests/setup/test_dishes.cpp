@@ -271,6 +271,9 @@ TEST_F(DishTest, AnAddedDishTakesTheLoadedValuesAndStaysTheOneSavedUnderAFilter)
     d.SmartNetXpButton确认_Click();
     EXPECT_EQ(col(n, "名称").toString(), "新菜2");
     EXPECT_EQ(names({a, b}), "宫保|宫爆");
+    // Named with the mouse, never through Enter: saved with the pinyin of its name all the same.
+    EXPECT_EQ(col(n, "拼音").toString(), PinyinAbbreviation("新菜2").left(4));
+    EXPECT_FALSE(col(n, "拼音").toString().isEmpty());
 }
 
 TEST_F(DishTest, DeleteAsksThenMovesOnAndTheLastDeletionClosesTheDialog) {
