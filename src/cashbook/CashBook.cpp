@@ -91,6 +91,15 @@ qint64 AddEntry(db::Connection& c, const QDate& date, const QString& summary, co
     return c.lastInsertId();
 }
 
+namespace {
+
+// The columns an entry's editor writes, in Entry's order.
+const QStringList kEntryColumns{"日期", "单据编号", "摘要", "付款方式", "票据号码", "金额", "经办人", "备注", "摘要代码"};
+
+db::RecordRef entryRow(qint64 id) { return {QStringLiteral("内部帐务"), QStringLiteral("编号"), id}; }
+
+}  // namespace
+
 std::optional<Entry> LoadEntry(db::Connection& c, qint64 id) {
     const db::Rows r = c.query(QStringLiteral("SELECT 编号, 日期, 单据编号, 摘要, 付款方式, 票据号码, 金额, 经办人, 备注, "
                                               "摘要代码 FROM 内部帐务 WHERE 编号 = ?"),
@@ -98,6 +107,7 @@ std::optional<Entry> LoadEntry(db::Connection& c, qint64 id) {
     if (r.empty()) return std::nullopt;
     const auto& v = r.rows[0];
     Entry e;
+    for (int i = 0; i < kEntryColumns.size(); ++i) e.asRead.emplace_back(kEntryColumns[i], v[std::size_t(i) + 1]);
     e.id = v[0].toLongLong();
     e.date = QDate::fromString(text(v[1]).left(10), Qt::ISODate);
     e.docNo = text(v[2]);
@@ -111,15 +121,22 @@ std::optional<Entry> LoadEntry(db::Connection& c, qint64 id) {
     return e;
 }
 
-bool SaveEntry(db::Connection& c, const Entry& e) {
-    db::Transaction t(c);
-    c.exec(QStringLiteral("UPDATE 内部帐务 SET 日期 = ?, 单据编号 = ?, 摘要 = ?, 付款方式 = ?, 票据号码 = ?, 金额 = ?, "
-                          "经办人 = ?, 备注 = ?, 摘要代码 = ? WHERE 编号 = ?"),
-           {e.date.isValid() ? QVariant(e.date.toString(Qt::ISODate)) : QVariant(), e.docNo, e.summary, e.payMethod,
-            e.voucher, CentAmount(e.amount), e.handler, e.note, e.code, e.id});
-    const bool found = c.changes() == 1;
-    t.commit();
-    return found;
+bool SaveEntry(db::Connection& c, Entry& e) {
+    const db::FieldValues values{{"日期", e.date.isValid() ? QVariant(e.date.toString(Qt::ISODate)) : QVariant()},
+                                 {"单据编号", e.docNo},
+                                 {"摘要", e.summary},
+                                 {"付款方式", e.payMethod},
+                                 {"票据号码", e.voucher},
+                                 {"金额", CentAmount(e.amount)},
+                                 {"经办人", e.handler},
+                                 {"备注", e.note},
+                                 {"摘要代码", e.code}};
+    const std::vector<db::FieldEdit> edits = db::EditsOf(e.asRead, values);
+    const db::SaveOutcome out = db::SaveRecord(c, entryRow(e.id), edits);
+    if (out == db::SaveOutcome::ChangedMeanwhile) throw db::Error(db::ChangedMeanwhileMessage(), c.path());
+    if (out != db::SaveOutcome::Saved) return false;
+    e.asRead = db::StoredAfter(edits);  // saved: the next save of this entry starts from what it stored
+    return true;
 }
 
 bool DeleteEntry(db::Connection& c, qint64 id) {

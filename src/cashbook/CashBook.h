@@ -5,6 +5,7 @@
 // entry editor, the statistics and the analysis all go through here.
 #include "common/CodeTree.h"
 #include "platform/db/Database.h"
+#include "platform/db/RecordSave.h"
 
 #include <QDate>
 #include <QString>
@@ -66,6 +67,7 @@ struct Entry {
     QString docNo, summary, payMethod, voucher;
     double amount = 0;
     QString handler, note, code;
+    db::FieldValues asRead;  // the stored columns as LoadEntry read them: what a save checks against
 };
 
 // Appends an entry of the day with the summary, code and person given (each
@@ -74,9 +76,11 @@ qint64 AddEntry(db::Connection& c, const QDate& date, const QString& summary, co
                 const QString& handler);
 // The entry of that 编号; none when no row has it (deleted elsewhere).
 std::optional<Entry> LoadEntry(db::Connection& c, qint64 id);
-// Writes columns 日期 to 摘要代码 of the entry's own row only; false, writing
-// nothing, when no row has its 编号 any more.
-bool SaveEntry(db::Connection& c, const Entry& e);
+// Writes the columns 日期 to 摘要代码 of the entry's own row that differ from asRead, by the
+// record-save rule; false, writing nothing, when no row has its 编号 any more; a db::Error
+// with the rule's message, writing nothing, when another workstation changed one of them.
+// Saved, asRead becomes what was stored.
+bool SaveEntry(db::Connection& c, Entry& e);
 // Deletes the entry of that 编号; false when it was gone already.
 bool DeleteEntry(db::Connection& c, qint64 id);
 

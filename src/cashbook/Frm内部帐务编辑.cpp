@@ -161,6 +161,7 @@ void Frm内部帐务编辑::SetShow() {
         ShowDbError(ex);
     }
     const cashbook::Entry shown = e.value_or(cashbook::Entry{});
+    read_ = shown.asRead;
     DTPicker1->setValue(shown.date.isValid() ? shown.date : QDate::currentDate());
     Text1->setText(shown.docNo);
     DBCombo1->setText(shown.summary);
@@ -215,6 +216,7 @@ void Frm内部帐务编辑::SmartNetXpButton确认明细_Click() {
     e.handler = DBCombo3->text();
     e.note = Text4->text();
     e.code = Text5->text();
+    e.asRead = read_;
     bool found = false;
     try {
         auto c = db::Connection::open(CarDbPath());

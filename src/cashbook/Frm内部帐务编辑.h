@@ -2,6 +2,7 @@
 // One cash book entry edited: the nine columns of the row whose 编号 the list
 // put into CashEntryId, written back at 确认 (DataChanged -1) and only there.
 // The summary with its code is usually picked from the code tree.
+#include "platform/db/RecordSave.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
@@ -37,5 +38,6 @@ protected:
 private:
     void restoreEntryText(QWidget* field);
     qint64 id_ = 0;
+    db::FieldValues read_;  // the entry as shown: a save writes what changed since
     QString entryText_;  // what the focused field held when it got the focus
 };

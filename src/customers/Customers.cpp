@@ -1,5 +1,7 @@
 #include "customers/Customers.h"
 
+#include "platform/db/RecordSave.h"
+
 #include "common/Paths.h"
 
 #include <stdexcept>
@@ -188,22 +190,24 @@ qint64 AddListPartner(db::Connection& c, const QDate& today, const QString& type
     return AddPartner(c, cols);
 }
 
-bool SavePartner(db::Connection& c, qint64 id, const Columns& columns) {
+bool SavePartner(db::Connection& c, Partner& asRead, const Columns& columns) {
     checkColumns(columns);
-    db::Transaction t(c);
-    bool found = c.scalar(QStringLiteral("SELECT COUNT(*) FROM 客户表 WHERE 编号 = ?"), {id}).toInt() == 1;
-    if (found && !columns.empty()) {
-        QStringList sets;
-        db::Params values;
-        for (const auto& [name, value] : columns) {
-            sets << QStringLiteral("\"%1\" = ?").arg(name);
-            values.push_back(stored(value));
-        }
-        values.push_back(id);
-        c.exec(QStringLiteral("UPDATE 客户表 SET %1 WHERE 编号 = ?").arg(sets.join(", ")), values);
+    db::FieldValues read, values;
+    for (const auto& [name, value] : columns) {
+        read.emplace_back(name, asRead.field(name));
+        values.emplace_back(name, stored(value));
     }
-    t.commit();
-    return found;
+    const std::vector<db::FieldEdit> edits = db::EditsOf(read, values);
+    const db::SaveOutcome out = db::SaveRecord(c, {QStringLiteral("客户表"), QStringLiteral("编号"), asRead.id()}, edits);
+    if (out == db::SaveOutcome::ChangedMeanwhile) throw db::Error(db::ChangedMeanwhileMessage(), c.path());
+    if (out != db::SaveOutcome::Saved) return false;
+    for (const auto& [name, value] : db::StoredAfter(edits)) asRead.values.insert(name, value);
+    return true;
+}
+
+bool SavePartner(db::Connection& c, qint64 id, const Columns& columns) {
+    std::optional<Partner> now = ReadPartner(c, id);
+    return now && SavePartner(c, *now, columns);
 }
 
 bool DeletePartner(db::Connection& c, qint64 id) {

@@ -102,7 +102,13 @@ qint64 AddPartner(db::Connection& c, const Columns& columns = {});
 // The list's 添加: today, and the type and trade of its selected nodes (empty: none).
 qint64 AddListPartner(db::Connection& c, const QDate& today, const QString& typeName, const QString& typeKey,
                       const QString& trade);
-// Writes the columns into row id only, in one transaction; false when the row is gone.
+// Writes the columns that differ from the row as an editor read it (asRead, from ReadPartner)
+// into that row only, by the record-save rule: false, writing nothing, when the row is gone; a
+// db::Error with the rule's message, writing nothing, when another workstation changed one of
+// them since it was read.
+// Saved, asRead holds what the row now holds in those columns.
+bool SavePartner(db::Connection& c, Partner& asRead, const Columns& columns);
+// The same over the row as it is stored now.
 bool SavePartner(db::Connection& c, qint64 id, const Columns& columns);
 // Deletes the one row; its contacts and documents stay. False when it was gone.
 bool DeletePartner(db::Connection& c, qint64 id);

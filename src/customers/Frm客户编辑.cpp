@@ -412,7 +412,7 @@ bool Frm客户编辑::SetSaveTool() {
                             v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QString("")) : v);
     bool stored = false;
     try {
-        stored = customers::SavePartner(*cust_, shownId(), values);  // this row only
+        stored = customers::SavePartner(*cust_, *shown_, values);  // this row only, what changed since it was shown
     } catch (const std::exception& e) {
         ShowDbError(e);
         return false;

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
+#include "platform/db/RecordSave.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -44,21 +45,6 @@ QVariant stored(const QVariant& v) {
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default: return v;
     }
-}
-
-bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
-
-// Null and the empty text are one value (text columns read as empty when Null).
-bool sameValue(const QVariant& a0, const QVariant& b0) {
-    const QVariant a = stored(a0), b = stored(b0);
-    const bool aEmpty = a.isNull() || (isText(a) && a.toString().isEmpty());
-    const bool bEmpty = b.isNull() || (isText(b) && b.toString().isEmpty());
-    if (aEmpty || bEmpty) return aEmpty && bEmpty;
-    if (isText(a) && isText(b)) return a.toString() == b.toString();
-    bool okA = false, okB = false;
-    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-    if (okA && okB) return x == y;
-    return a.toString() == b.toString();
 }
 
 double price(double cost, double rate) {
@@ -202,20 +188,19 @@ bool SaveItem(db::Connection& c, qint64 id, const ItemColumns& columns, const QS
 }
 
 SaveResult SaveItem(qint64 id, const ItemColumns& changes, const StockRow& asRead) {
-    for (const auto& [column, value] : changes) requireItemColumn(column);
-    db::UnitOfWork u(CarDbPath());
-    const std::optional<StockRow> now = FindItem(u.db(), id);
-    if (!now) return SaveResult::Gone;
-    ItemColumns changed;
+    db::FieldValues read, values;
     for (const auto& [column, value] : changes) {
-        if (sameValue(value, asRead.field(column))) continue;
-        if (!sameValue(now->field(column), asRead.field(column))) return SaveResult::ChangedMeanwhile;
-        changed.emplace_back(column, value);
+        requireItemColumn(column);
+        read.emplace_back(column, asRead.field(column));
+        values.emplace_back(column, stored(value));
     }
-    if (changed.empty()) return SaveResult::Saved;
-    SaveItem(u.db(), id, changed);
-    u.commit();
-    return SaveResult::Saved;
+    auto c = db::Connection::open(CarDbPath());
+    switch (db::SaveRecord(*c, {QStringLiteral("库存表"), QStringLiteral("编号"), id}, db::EditsOf(read, values))) {
+    case db::SaveOutcome::Saved: return SaveResult::Saved;
+    case db::SaveOutcome::Gone: return SaveResult::Gone;
+    case db::SaveOutcome::ChangedMeanwhile: break;
+    }
+    return SaveResult::ChangedMeanwhile;
 }
 
 // ---- deleting ----

@@ -1,5 +1,7 @@
 #include "members/Frm会员编辑.h"
 
+#include "platform/db/RecordSave.h"
+
 #include "common/DateRange.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
@@ -232,10 +234,17 @@ void Frm会员编辑::SmartNetXpButton确认_Click() {
         db::UnitOfWork u(CardDbPath());
         result = members::RenumberCard(u.db(), MemberId, Text1->text(), QStringLiteral("main"));
         if (result == members::RenumberResult::Done) {
-            u.db().exec(QStringLiteral("UPDATE 会员表 SET 姓名=?, 单位=?, 联系电话=?, 备注=?, 折扣=?, 类型=?, 性质=?, "
-                                       "透支限额=?, 登记日期=?, 有效日期=? WHERE 编号=?"),
-                        {typed(Text2), typed(Text3), typed(Text6), typed(Text4), *discount, typed(DBCombo1->text()),
-                         typed(DBCombo2->text()), *limit, DTPicker1->value(), DTPicker2->value(), MemberId});
+            // Only what was changed here, and only where no other workstation changed it since it was shown.
+            const db::FieldValues values{{"姓名", typed(Text2)},      {"单位", typed(Text3)},
+                                         {"联系电话", typed(Text6)},  {"备注", typed(Text4)},
+                                         {"折扣", *discount},         {"类型", typed(DBCombo1->text())},
+                                         {"性质", typed(DBCombo2->text())}, {"透支限额", *limit},
+                                         {"登记日期", DTPicker1->value()}, {"有效日期", DTPicker2->value()}};
+            db::FieldValues read;
+            for (const auto& [column, v] : values)
+                read.emplace_back(column, Dat会员 && Dat会员->hasCurrent() ? Dat会员->field(column) : QVariant());
+            db::SaveRecordOrThrow(u.db(), {QStringLiteral("会员表"), QStringLiteral("编号"), MemberId},
+                                  db::EditsOf(read, values));
             u.commit();
         }
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "setup/Frm系统设置菜单编辑表.h"
 
+#include "platform/db/RecordSave.h"
+
 #include "common/ListEditing.h"
 #include "common/Windows.h"
 #include "common/Convert.h"
@@ -380,6 +382,8 @@ bool Frm系统设置菜单编辑表::showDish(qint64 id) {
         {id});
     if (rows.empty()) return false;
     const auto& v = rows.rows[0];
+    read_.clear();
+    for (std::size_t i = 0; i < std::size(kSaveColumns); ++i) read_.emplace_back(QString::fromUtf8(kSaveColumns[i]), v[i]);
     Txt菜单->setText(v[0].toString().trimmed());
     Txt编号->setText(v[1].toString().trimmed());
     Txt单位->setText(v[2].toString());
@@ -427,26 +431,33 @@ bool Frm系统设置菜单编辑表::SetSaveTool() {
     if (!commission) return false;
     // A dish left without pinyin takes it from its name however the dialog was left, or pinyin search never finds it.
     if (Text2->text().trimmed().isEmpty() && !Txt菜单->text().trimmed().isEmpty()) SetPinyin();
-    QStringList sets;
-    for (const char* c : kSaveColumns) sets << QString::fromUtf8(c) + QStringLiteral(" = ?");
-    const db::Params p{Txt菜单->text(),
-                       Txt编号->text(),
-                       Txt单位->text(),
-                       *price,
-                       *cost,
-                       Txt快键->text(),
-                       Text2->text(),
-                       *commission,
-                       DBCombo1->text(),
-                       Text5->text(),
-                       Text6->text(),
-                       qint64(RoundHalfEven(LeadingNumber(Text4->text()))),
-                       Chk折扣->isChecked() ? 0 : 1,
-                       Chk有效->isChecked() ? 1 : 0,
-                       Chk时价->isChecked() ? 1 : 0,
-                       curId_};
+    const QVariant values[] = {Txt菜单->text(),
+                               Txt编号->text(),
+                               Txt单位->text(),
+                               *price,
+                               *cost,
+                               Txt快键->text(),
+                               Text2->text(),
+                               *commission,
+                               DBCombo1->text(),
+                               Text5->text(),
+                               Text6->text(),
+                               qint64(RoundHalfEven(LeadingNumber(Text4->text()))),
+                               Chk折扣->isChecked() ? 0 : 1,
+                               Chk有效->isChecked() ? 1 : 0,
+                               Chk时价->isChecked() ? 1 : 0};
+    db::FieldValues saved;
+    for (std::size_t i = 0; i < std::size(kSaveColumns); ++i) saved.emplace_back(QString::fromUtf8(kSaveColumns[i]), values[i]);
     try {
-        menu_->exec(QStringLiteral("UPDATE 菜单表 SET %1 WHERE 自动编号 = ?").arg(sets.join(QStringLiteral(", "))), p);
+        // What changed since the dish was shown, where no other workstation changed it meanwhile.
+        const std::vector<db::FieldEdit> edits = db::EditsOf(read_, saved);
+        switch (db::SaveRecord(*menu_, {QStringLiteral("菜单表"), QStringLiteral("自动编号"), curId_}, edits)) {
+        case db::SaveOutcome::Saved: read_ = db::StoredAfter(edits); break;
+        case db::SaveOutcome::Gone: break;  // deleted elsewhere: nothing to store
+        case db::SaveOutcome::ChangedMeanwhile:
+            ui::Msg(db::ChangedMeanwhileMessage(), QStringLiteral("提示"), ui::Icon::Warning);
+            return false;
+        }
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

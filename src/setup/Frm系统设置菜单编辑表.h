@@ -3,6 +3,7 @@
 // editor's list. The caller sets DishId and DishListWhere, runs it, and re-reads
 // its list when DataChanged is true afterwards.
 #include "platform/db/Database.h"
+#include "platform/db/RecordSave.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
@@ -95,6 +96,7 @@ private:
     std::vector<qint64> list_;
     std::vector<qint64> kept_;  // shown whatever the filter: the opening dish and the dishes added here
     qint64 curId_ = 0;
+    db::FieldValues read_;  // the shown dish's saved columns as read: a save writes what changed since
     // The shown dish's values as loaded, given to a dish added next.
     QString lastCat_, lastCatCode_, lastDept_, lastUnit_;
     std::vector<QWidget*> fields_;

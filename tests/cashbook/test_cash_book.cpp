@@ -122,6 +122,28 @@ TEST_F(CashBookTest, AnEntryIsWrittenByItsOwnNumberOnly) {
     EXPECT_DOUBLE_EQ(cashbook::LoadEntry(*car(), other)->amount, 7);
 }
 
+// Two workstations edit one entry: different fields both stay; the same field, the second
+// save is refused and nothing of it is stored.
+TEST_F(CashBookTest, TwoWorkstationsEditingOneEntryKeepBothOrRefuseTheSecond) {
+    const qint64 id = entry("2026-03-01", "C1", 7, "房租");
+    auto first = cashbook::LoadEntry(*car(), id), second = cashbook::LoadEntry(*car(), id);
+    first->amount = 8;
+    second->note = "三月";
+    EXPECT_TRUE(cashbook::SaveEntry(*car(), *first));
+    EXPECT_TRUE(cashbook::SaveEntry(*car(), *second));
+    EXPECT_DOUBLE_EQ(cashbook::LoadEntry(*car(), id)->amount, 8);
+    EXPECT_EQ(cashbook::LoadEntry(*car(), id)->note, "三月");
+
+    auto third = cashbook::LoadEntry(*car(), id), fourth = cashbook::LoadEntry(*car(), id);
+    third->amount = 9;
+    fourth->amount = 10;
+    fourth->handler = "李四";
+    EXPECT_TRUE(cashbook::SaveEntry(*car(), *third));
+    EXPECT_THROW(cashbook::SaveEntry(*car(), *fourth), db::Error);
+    EXPECT_DOUBLE_EQ(cashbook::LoadEntry(*car(), id)->amount, 9);
+    EXPECT_NE(cashbook::LoadEntry(*car(), id)->handler, "李四");
+}
+
 TEST(CashBookAmount, TheNumberTheTextBeginsWith) {
     const std::pair<const char*, std::optional<double>> cases[] = {
         {"12.5元", 12.5}, {"1 000", 1000}, {"-30", -30}, {" 7 ", 7}, {"", 0},

@@ -95,6 +95,28 @@ TEST_F(CustomersTest, AddedRowsHoldZeroAmountsAndTheGivenColumns) {
     EXPECT_THROW(customers::AddPartner(*c, {{"没有", 5}}), std::invalid_argument);
 }
 
+// Two workstations read one customer and save: different fields, both stay; the same field,
+// the second save is refused and nothing of it is stored.
+TEST_F(CustomersTest, TwoWorkstationsSavingOneCustomerKeepBothOrRefuseTheSecond) {
+    const qint64 a = partner("甲");
+    auto first = *customers::ReadPartner(*c, a), second = *customers::ReadPartner(*c, a);
+    EXPECT_TRUE(customers::SavePartner(*c, first, {{"电话", "123"}, {"备注", ""}}));
+    EXPECT_TRUE(customers::SavePartner(*c, second, {{"传真", "456"}, {"电话", ""}}));  // 电话 as this one showed it
+    EXPECT_EQ(customers::ReadPartner(*c, a)->text("电话"), "123");
+    EXPECT_EQ(customers::ReadPartner(*c, a)->text("传真"), "456");
+
+    auto third = *customers::ReadPartner(*c, a), fourth = *customers::ReadPartner(*c, a);
+    EXPECT_TRUE(customers::SavePartner(*c, third, {{"电话", "777"}}));
+    try {
+        customers::SavePartner(*c, fourth, {{"电话", "888"}, {"传真", "999"}});
+        ADD_FAILURE() << "the second save of 电话 was taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "数据已被其他工作站修改,请重新读取后再试!");
+    }
+    EXPECT_EQ(customers::ReadPartner(*c, a)->text("电话"), "777");
+    EXPECT_EQ(customers::ReadPartner(*c, a)->text("传真"), "456");
+}
+
 TEST_F(CustomersTest, SavingWritesOneRowAndDeletingRemovesOnlyIt) {
     const qint64 a = partner("甲"), b = partner("乙");
     c->exec("INSERT INTO 客户联系人 (客户编号, 姓名) VALUES (?, '张三')", {a});

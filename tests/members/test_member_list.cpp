@@ -437,3 +437,28 @@ TEST_F(CardEditorTest, FieldsMoveByKeysAndEscPutsBackTheTextHeldOnEntry) {
 }
 
 }  // namespace
+
+// Two workstations edit one card: different fields, both are kept; the same field, the
+// second is refused with the rule's message and nothing of it is stored.
+TEST_F(CardEditorTest, TwoWorkstationsEditingOneCardKeepBothOrRefuseTheSecond) {
+    auto first = open(), second = open();
+    first->Text6->setText(QStringLiteral("139"));
+    first->SmartNetXpButton确认_Click();
+    second->Text4->setText(QStringLiteral("常客"));
+    second->SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    EXPECT_EQ(stored("联系电话").toString(), "139");
+    EXPECT_EQ(stored("备注").toString(), "常客");
+
+    auto a = open(), b = open();
+    a->Text2->setText(QStringLiteral("赵七"));
+    a->SmartNetXpButton确认_Click();
+    closed = 0;
+    b->Text2->setText(QStringLiteral("赵八"));
+    b->Text3->setText(QStringLiteral("分店"));
+    b->SmartNetXpButton确认_Click();
+    EXPECT_EQ(ui::LastMessage(), "数据已被其他工作站修改,请重新读取后再试!");
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(stored("姓名").toString(), "赵七");
+    EXPECT_NE(stored("单位").toString(), "分店");
+}

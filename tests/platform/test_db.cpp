@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
 
@@ -234,3 +235,36 @@ INSERT INTO 参数 VALUES ('c', '3');
 }
 
 }  // namespace
+
+// The record-save rule: only what differs from the value read is written, and only where the
+// stored value is still the one read; the rest of a refused save is not written either.
+TEST_F(DbTest, ARecordSaveWritesWhatChangedWhereNobodyElseChangedIt) {
+    auto c = Connection::open(path);
+    c->exec("INSERT INTO 员工 (姓名, 在职, 金额) VALUES ('甲', 1, 10)");
+    const qint64 id = c->lastInsertId();
+    const RecordRef row{"员工", "编号", id};
+    const auto read = *ReadRecord(*c, row, {"姓名", "在职", "金额"});
+    // Unchanged as stored: the same number typed as text, true for 1, the empty text over a Null.
+    EXPECT_TRUE(SameStoredValue(QStringLiteral("10"), 10.0));
+    EXPECT_TRUE(SameStoredValue(true, qint64(1)));
+    EXPECT_TRUE(SameStoredValue(QDate(2026, 3, 1), QStringLiteral("2026-03-01")));
+    EXPECT_FALSE(SameStoredValue(QStringLiteral(""), QVariant()));
+    EXPECT_EQ(EditsOf({{"备注", QVariant()}}, {{"备注", QStringLiteral("")}})[0].value, QVariant());
+
+    c->exec("UPDATE 员工 SET 姓名='乙' WHERE 编号=?", {id});  // another workstation
+    EXPECT_EQ(SaveRecord(*c, row, EditsOf(read, {{"姓名", "甲"}, {"金额", 12.0}}), {{"金额", 0}}), SaveOutcome::Saved);
+    EXPECT_EQ(c->scalar("SELECT 姓名 || '/' || 金额 FROM 员工 WHERE 编号=?", {id}).toString(), "乙/12.0");
+    EXPECT_EQ(SaveRecord(*c, row, EditsOf(read, {{"姓名", "丙"}, {"在职", false}})), SaveOutcome::ChangedMeanwhile);
+    EXPECT_EQ(c->scalar("SELECT 姓名 || '/' || 在职 FROM 员工 WHERE 编号=?", {id}).toString(), "乙/1");
+    // Inside a caller's transaction a refusal leaves the caller's own writes, and a delta adds to what is stored.
+    {
+        Transaction t(*c);
+        c->exec("UPDATE 员工 SET 在职=0 WHERE 编号=?", {id});
+        EXPECT_THROW(SaveRecordOrThrow(*c, row, EditsOf(read, {{"姓名", "丁"}})), Error);
+        SaveRecordOrThrow(*c, row, {}, {{"金额", 0.5}});
+        t.commit();
+    }
+    EXPECT_EQ(c->scalar("SELECT 姓名 || '/' || 在职 || '/' || 金额 FROM 员工 WHERE 编号=?", {id}).toString(), "乙/0/12.5");
+    c->exec("DELETE FROM 员工 WHERE 编号=?", {id});
+    EXPECT_EQ(SaveRecord(*c, row, EditsOf(read, {{"姓名", "戊"}})), SaveOutcome::Gone);
+}

@@ -562,3 +562,25 @@ TEST_F(AutoLinesTest, KeysMoveBetweenGridAndFieldsAndEscInTheGridCloses) {
 }
 
 }  // namespace
+
+// Another workstation saved the dish while it was shown here: a field it did not change here
+// keeps the other's value; one changed at both is refused, told, and nothing of this save is stored.
+TEST_F(DishTest, ASaveKeepsAnotherWorkstationsChangeOrIsRefusedOnTheSameField) {
+    const qint64 a = dish("宫保", "川菜", "单价, 单位", {20, "份"});
+    Dish& d = openDish(a);
+    menu()->exec("UPDATE 菜单表 SET 单位='盘' WHERE 自动编号=?", {a});
+    d.Txt单价->setText("22");
+    d.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    EXPECT_EQ(col(a, "单价").toDouble(), 22);
+    EXPECT_EQ(col(a, "单位").toString(), "盘");
+
+    Dish& again = openDish(a);
+    menu()->exec("UPDATE 菜单表 SET 单价=25 WHERE 自动编号=?", {a});
+    again.Txt单价->setText("24");
+    again.Txt菜单->setText("宫保鸡丁");
+    again.SmartNetXpButton确认_Click();
+    EXPECT_EQ(ui::LastMessage(), "数据已被其他工作站修改,请重新读取后再试!");
+    EXPECT_EQ(col(a, "单价").toDouble(), 25);
+    EXPECT_EQ(col(a, "名称").toString(), "宫保");
+}

@@ -1,5 +1,7 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/db/RecordSave.h"
+
 #include "platform/db/JetText.h"
 
 namespace db {
@@ -213,35 +215,6 @@ void Recordset::cancelUpdate() {
     delta_.clear();
 }
 
-namespace {
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
-
-// The value set is the value read: nothing to write. Anything unsure counts as a change.
-bool unchanged(const QVariant& set, const QVariant& read) {
-    if (set.isNull() || read.isNull()) return set.isNull() && read.isNull();
-    if (isNumber(set) && isNumber(read)) return set.toDouble() == read.toDouble();
-    if (set.typeId() == QMetaType::QString && read.typeId() == QMetaType::QString)
-        return set.toString() == read.toString();
-    return set.typeId() == read.typeId() && set == read;
-}
-
-}  // namespace
 
 // The changed fields as one statement by row id. A field set outright is written only
 // where it still holds the value read; a delta is applied to whatever is stored.
@@ -266,33 +239,22 @@ void Recordset::writeCurrent(qint64& id) {
     }
     id = rowIds_[std::size_t(pos_)];
     const Row& read = rows_[std::size_t(pos_)];
-    QStringList sets, checks;
-    Params setVals, checkVals;
+    std::vector<FieldEdit> edits;
+    std::vector<FieldDelta> deltas;
+    bool any = false;
     for (int i = 0; i < columns_.size(); ++i) {
         const auto k = std::size_t(i);
         if (!dirty_[k]) continue;
-        const QString col = ident(columns_[i]);
         if (isDelta_[k]) {
-            if (delta_[k] == 0) continue;
-            sets << QStringLiteral("%1=IFNULL(%1,0)+?").arg(col);
-            setVals.push_back(delta_[k]);
-        } else if (!unchanged(buffer_[k], read[k])) {
-            sets << col + "=?";
-            setVals.push_back(buffer_[k]);
-            checks << col + " IS ? COLLATE BINARY";
-            checkVals.push_back(read[k]);
+            deltas.push_back({columns_[i], delta_[k]});
+            any = any || delta_[k] != 0;
+        } else {
+            edits.push_back({columns_[i], read[k], buffer_[k]});
+            any = any || !SameStoredValue(buffer_[k], read[k]);
         }
     }
-    if (sets.isEmpty()) return;
-    Params p = setVals;
-    p.push_back(id);
-    p.insert(p.end(), checkVals.begin(), checkVals.end());
-    checks.prepend("rowid=?");
-    c_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(ident(table_), sets.join(','), checks.join(" AND ")), p);
-    if (c_->changes() > 0) return;
-    if (c_->query(QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(ident(table_)), {id}).empty())
-        throw Error(QStringLiteral("该记录已被其他工作站删除: %1").arg(table_), c_->path());
-    throw Error(QStringLiteral("数据已被其他工作站修改,请重新读取后再试!"), c_->path());
+    if (!any) return;
+    SaveRecordOrThrow(*c_, {table_, QStringLiteral("rowid"), id}, edits, deltas);
 }
 
 // The stored row in the record set's own columns; a column the base table lacks
