@@ -206,18 +206,10 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
             sqlite3_bind_blob(st, b, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QDate: {
-            QByteArray s = v.toDate().toString("yyyy-MM-dd").toUtf8();
-            sqlite3_bind_text(st, b, s.constData(), s.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QTime: {
-            QByteArray s = v.toTime().toString("HH:mm:ss").toUtf8();
-            sqlite3_bind_text(st, b, s.constData(), s.size(), SQLITE_TRANSIENT);
-            break;
-        }
+        case QMetaType::QDate:
+        case QMetaType::QTime:
         case QMetaType::QDateTime: {
-            QByteArray s = v.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8();
+            QByteArray s = BoundValue(v).toString().toUtf8();
             sqlite3_bind_text(st, b, s.constData(), s.size(), SQLITE_TRANSIENT);
             break;
         }
@@ -395,6 +387,22 @@ UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QStr
 UnitOfWork::~UnitOfWork() = default;
 
 void UnitOfWork::commit() { t_->commit(); }
+
+QString QuotedName(const QString& name) {
+    QString s = name;
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+QVariant BoundValue(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: return qint64(v.toBool() ? 1 : 0);
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return v;
+    }
+}
 
 QString ErrorText(const std::exception& e) {
     if (auto* d = dynamic_cast<const Error*>(&e)) return d->message();

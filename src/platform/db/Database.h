@@ -115,6 +115,12 @@ private:
     std::unique_ptr<Transaction> t_;
 };
 
+// A table or column name quoted for a statement ("a""b" for a"b).
+QString QuotedName(const QString& name);
+
+// The value as a statement binds it: dates and times as their stored texts, a Boolean as 0 or 1.
+QVariant BoundValue(const QVariant& v);
+
 // The text to show the operator for a failure: a database error's own message, else the exception's text.
 QString ErrorText(const std::exception& e);
 

@@ -8,19 +8,13 @@ namespace db {
 
 namespace {
 
-QString ident(const QString& name) {
-    QString s = name;
-    s.replace('"', "\"\"");
-    return '"' + s + '"';
-}
-
 // "car.库存表" as "car"."库存表".
 QString tableIdent(const QString& table) {
     const int dot = table.indexOf('.');
-    return dot < 0 ? ident(table) : table.left(dot) + '.' + ident(table.mid(dot + 1));
+    return dot < 0 ? QuotedName(table) : table.left(dot) + '.' + QuotedName(table.mid(dot + 1));
 }
 
-QString keyIdent(const QString& key) { return key.compare("rowid", Qt::CaseInsensitive) == 0 ? key : ident(key); }
+QString keyIdent(const QString& key) { return key.compare("rowid", Qt::CaseInsensitive) == 0 ? key : QuotedName(key); }
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -39,24 +33,13 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-// A value as the database layer binds it: dates and times as their stored texts, Booleans as 0 and 1.
-QVariant asBound(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool: return qint64(v.toBool() ? 1 : 0);
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: return v;
-    }
-}
-
 }  // namespace
 
 QString ChangedMeanwhileMessage() { return QStringLiteral("数据已被其他工作站修改,请重新读取后再试!"); }
 
 bool SameStoredValue(const QVariant& value, const QVariant& read) {
     if (value.isNull() || read.isNull()) return value.isNull() && read.isNull();
-    const QVariant a = asBound(value), b = asBound(read);
+    const QVariant a = BoundValue(value), b = BoundValue(read);
     if (isNumber(a) && isNumber(b)) return a.toDouble() == b.toDouble();
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
         return a.typeId() == b.typeId() && a == b;
@@ -71,7 +54,7 @@ bool SameStoredValue(const QVariant& value, const QVariant& read) {
 
 std::optional<FieldValues> ReadRecord(Connection& c, const RecordRef& row, const QStringList& columns) {
     QStringList cols;
-    for (const QString& col : columns) cols << ident(col);
+    for (const QString& col : columns) cols << QuotedName(col);
     const Rows r = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
                                .arg(cols.isEmpty() ? QStringLiteral("1") : cols.join(','), tableIdent(row.table),
                                     keyIdent(row.key)),
@@ -113,7 +96,7 @@ SaveOutcome write(Connection& c, const RecordRef& row, const std::vector<FieldEd
         if (!SameStoredValue(e.value, e.read)) changed.push_back(&e);
     // The changed fields as stored now, read under the write lock: each must still hold what was read.
     QStringList now{QStringLiteral("1")};
-    for (const FieldEdit* e : changed) now << ident(e->column);
+    for (const FieldEdit* e : changed) now << QuotedName(e->column);
     const QString table = tableIdent(row.table), where = keyIdent(row.key) + QStringLiteral("=?");
     const Rows stored = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(now.join(','), table, where), {row.id});
     if (stored.empty()) return SaveOutcome::Gone;
@@ -122,12 +105,12 @@ SaveOutcome write(Connection& c, const RecordRef& row, const std::vector<FieldEd
     QStringList sets;
     Params values;
     for (const FieldEdit* e : changed) {
-        sets << ident(e->column) + QStringLiteral("=?");
+        sets << QuotedName(e->column) + QStringLiteral("=?");
         values.push_back(e->value);
     }
     for (const FieldDelta& d : deltas) {
         if (d.by == 0) continue;
-        sets << QStringLiteral("%1=IFNULL(%1,0)+?").arg(ident(d.column));
+        sets << QStringLiteral("%1=IFNULL(%1,0)+?").arg(QuotedName(d.column));
         values.push_back(d.by);
     }
     if (sets.isEmpty()) return SaveOutcome::Saved;

@@ -6,17 +6,11 @@
 
 namespace db {
 
-static QString ident(const QString& name) {
-    QString s = name;
-    s.replace('"', "\"\"");
-    return '"' + s + '"';
-}
-
 Recordset Recordset::table(std::shared_ptr<Connection> c, const QString& table) {
     Recordset r;
     r.c_ = std::move(c);
     r.table_ = table;
-    r.sql_ = QStringLiteral("SELECT rowid AS rowid, * FROM %1 ORDER BY rowid").arg(ident(table));
+    r.sql_ = QStringLiteral("SELECT rowid AS rowid, * FROM %1 ORDER BY rowid").arg(QuotedName(table));
     r.hasRowId_ = true;
     r.load();
     return r;
@@ -224,14 +218,14 @@ void Recordset::writeCurrent(qint64& id) {
         Params vals;
         for (int i = 0; i < columns_.size(); ++i)
             if (dirty_[std::size_t(i)]) {
-                cols << ident(columns_[i]);
+                cols << QuotedName(columns_[i]);
                 vals.push_back(buffer_[std::size_t(i)]);
             }
         if (cols.isEmpty())
-            c_->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident(table_)));
+            c_->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuotedName(table_)));
         else
             c_->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(ident(table_), cols.join(','), QStringList(cols.size(), "?").join(',')),
+                         .arg(QuotedName(table_), cols.join(','), QStringList(cols.size(), "?").join(',')),
                      vals);
         id = c_->lastInsertId();
         lastAdded_ = id;
@@ -267,11 +261,11 @@ Recordset::Row Recordset::readBack(qint64 id) {
     for (int i = 0; i < columns_.size(); ++i)
         if (baseColumns_.contains(columns_[i], Qt::CaseInsensitive)) {
             at.push_back(i);
-            cols << ident(columns_[i]);
+            cols << QuotedName(columns_[i]);
         }
     Row stored = buffer_;
     if (cols.isEmpty()) return stored;
-    Rows back = c_->query(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(','), ident(table_)), {id});
+    Rows back = c_->query(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(','), QuotedName(table_)), {id});
     if (back.rows.empty()) return stored;
     for (std::size_t j = 0; j < at.size(); ++j) stored[std::size_t(at[j])] = back.rows[0][j];
     return stored;
@@ -313,7 +307,7 @@ void Recordset::update() {
 void Recordset::deleteCurrent() {
     if (table_.isEmpty()) throw Error(QStringLiteral("此记录集不能更新"), c_->path());
     requireCurrent("删除");
-    c_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(ident(table_)), {rowIds_[std::size_t(pos_)]});
+    c_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(QuotedName(table_)), {rowIds_[std::size_t(pos_)]});
     rows_.erase(rows_.begin() + pos_);
     rowIds_.erase(rowIds_.begin() + pos_);
     // The current row is now the one that followed (EOF when the last was deleted).

@@ -11,12 +11,6 @@
 namespace db {
 namespace {
 
-QString ident(const QString& n) {
-    QString s = n;
-    s.replace('"', "\"\"");
-    return '"' + s + '"';
-}
-
 QSet<QString> positionalTables(const QString& script) {
     QSet<QString> out;
     static const QRegularExpression re(QStringLiteral("--\\s*@positional\\s*\\n\\s*CREATE\\s+TABLE\\s+(\\S+)"),
@@ -73,7 +67,7 @@ bool upgrade(Connection& mem, const QSet<QString>& positional) {
         "SELECT name, sql FROM main.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid");
     for (auto& t : tables.rows) {
         const QString name = t[0].toString();
-        const QString qn = ident(name);
+        const QString qn = QuotedName(name);
         if (!mem.hasTable(name, "f")) {
             mem.exec(intoAttached(t[1].toString()));
             mem.exec(QStringLiteral("INSERT INTO f.%1 SELECT * FROM main.%1 ORDER BY rowid").arg(qn));
@@ -86,22 +80,22 @@ bool upgrade(Connection& mem, const QSet<QString>& positional) {
         for (auto& col : info.rows) {
             const QString cn = col[0].toString();
             if (have.contains(cn, Qt::CaseInsensitive)) continue;
-            QString def = ident(cn) + ' ' + col[1].toString();
+            QString def = QuotedName(cn) + ' ' + col[1].toString();
             if (col[1].toString().contains("TEXT", Qt::CaseInsensitive)) def += " COLLATE NOCASE";
             if (!col[2].isNull()) def += " DEFAULT " + col[2].toString();
             mem.exec(QStringLiteral("ALTER TABLE f.%1 ADD COLUMN %2").arg(qn, def));
-            if (positional.contains(name.toLower())) fillByPosition(mem, qn, ident(cn));
+            if (positional.contains(name.toLower())) fillByPosition(mem, qn, QuotedName(cn));
             changed = true;
         }
         QStringList common;
-        for (auto& c : columnNames(mem, name, "main")) common << ident(c);
+        for (auto& c : columnNames(mem, name, "main")) common << QuotedName(c);
         const QString cols = common.join(',');
         // Shipped settings rows that the file lacks: keyed rows by their key, positional rows at the end.
         const QString key = uniqueKeyColumn(mem, name);
         if (!key.isEmpty()) {
             mem.exec(QStringLiteral("INSERT INTO f.%1 (%2) SELECT %2 FROM main.%1 WHERE %3 NOT IN "
                                     "(SELECT %3 FROM f.%1 WHERE %3 IS NOT NULL) ORDER BY rowid")
-                         .arg(qn, cols, ident(key)));
+                         .arg(qn, cols, QuotedName(key)));
             changed |= mem.changes() > 0;
         } else if (positional.contains(name.toLower())) {
             qint64 n = mem.scalar(QStringLiteral("SELECT count(*) FROM f.%1").arg(qn)).toLongLong();
