@@ -277,14 +277,18 @@ QStringList Document::textsOnPage(int page) const {
     return out;
 }
 
-bool Document::render(QPagedPaintDevice& device) const {
+QPageLayout Document::pageLayout() const {
     const QSizeF inches(paperW_ / 1440.0, paperH_ / 1440.0);
     QPageLayout layout(QPageSize(inches, QPageSize::Inch),
                        orientation_ == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        QMarginsF(0, 0, 0, 0));
     layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+bool Document::render(QPagedPaintDevice& device) const {
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
-    device.setPageLayout(layout);
+    device.setPageLayout(pageLayout());
 
     QPainter p;
     if (!p.begin(&device)) return false;

@@ -3,6 +3,7 @@
 // corner. Everything drawn is recorded per page, so a test or a caller can read
 // back what each page holds; the same record is what the preview, the printer
 // and the PDF file render.
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -116,6 +117,8 @@ public:
     std::vector<std::vector<Item>> pages() const;
     QStringList textsOnPage(int page) const;           // the texts of itemsOnPage, in drawing order
 
+    // The paper, its orientation and no margins: what render gives the device and a print job asks for.
+    QPageLayout pageLayout() const;
     // Paints every page on a printer or PDF writer, setting its paper to this document's.
     bool render(QPagedPaintDevice& device) const;
 
