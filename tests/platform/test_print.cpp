@@ -1,3 +1,5 @@
+#include "Fixture.h"
+#include "PrinterOff.h"
 #include "platform/print/Document.h"
 #include "platform/print/Preview.h"
 #include "platform/print/Printers.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cups/cups.h>
 
+#include <iostream>
 #include <pwd.h>
 #include <set>
 #include <unistd.h>
@@ -367,5 +370,53 @@ TEST(PrintCups, JobThatCannotPrintIsAnErrorNamingThePrinterAndTheReason) {
                 << e.message().toStdString();
             if (!c.reason.isEmpty()) EXPECT_EQ(e.message(), head + c.reason + ")");
         }
+    }
+}
+
+namespace {
+
+const bool printOffRegistered = [] {
+    // args: queue. Prints a line there with a short wait; writes the error, exits 0 only on one.
+    RegisterWorker("print-off", [](const QStringList& args) {
+        qunsetenv("MOREVA_PRINT_FOLDER");
+        SetPrintWait(std::chrono::milliseconds(2500));
+        Document d;
+        d.text(720, 720, "宫保鸡丁 2 份");
+        try {
+            printTo(d, args.value(0));
+        } catch (const Error& e) {
+            std::cout << e.message().toStdString();
+            return 0;
+        }
+        return 1;
+    });
+    return true;
+}();
+
+}  // namespace
+
+// A network printer that is off: the socket backend keeps the job "processing" and keeps trying
+// the device. At the end of the wait that is an error, and the job is cancelled, never to come
+// out later; on a Chinese desktop too, where CUPS tells a job in Chinese.
+TEST(PrintCups, JobOnAPrinterThatIsOffFailsAtTheEndOfTheWaitAndIsCancelled) {
+    ASSERT_TRUE(printOffRegistered);
+    if (!cupsRunning()) GTEST_SKIP() << "no CUPS scheduler reachable";
+    PrinterOff off;
+    if (off.name().isEmpty()) GTEST_SKIP() << "no queue could be set up (lpadmin needs root or sudo)";
+    for (const char* lang : {"C.UTF-8", "zh_CN.UTF-8"}) {
+        SCOPED_TRACE(lang);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", lang);
+        child.setProcessEnvironment(env);
+        child.start(TestExecutable(), {"--worker", "print-off", off.name()});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        const QString told = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << "reported as printed";
+        EXPECT_TRUE(told.startsWith(QString("打印机 %1 无法打印: 打印机无法使用 (").arg(off.name()))) << told.toStdString();
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, off.name().toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        EXPECT_EQ(n, 0);
+        cupsFreeJobs(n, jobs);
     }
 }

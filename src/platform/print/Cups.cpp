@@ -133,11 +133,27 @@ void addPageOptions(Options& o, const QPageLayout& layout) {
     o.add("print-scaling", "none");
 }
 
+// The job is created in English whatever the desktop's language, so that its backend reports a
+// device it cannot reach in the words deviceUnreachable knows. Returns the job's id, 0 on failure.
+int createJob(const QString& name, const QByteArray& title, const Options& options) {
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ipp_attribute_t* language = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE);
+    ippSetString(request, &language, 0, "en");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_JOB);
+    Ipp r(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    ipp_attribute_t* id = r && !failed() ? ippFindAttribute(r.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
 int submit(const QString& name, const QString& title, const QByteArray& pdf, const QPageLayout& layout) {
     const QByteArray n = name.toUtf8(), t = title.toUtf8();
     Options options;
     addPageOptions(options, layout);
-    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, n.constData(), t.constData(), options.count, options.list);
+    const int id = createJob(name, t, options);
     if (id <= 0) throw refusal(name, "无法建立打印任务", lastError(), {});
     bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, n.constData(), id, t.constData(), CUPS_FORMAT_PDF, 1) ==
                 HTTP_STATUS_CONTINUE;
@@ -158,6 +174,14 @@ bool deviceTrouble(const QStringList& reasons) {
         return r.endsWith("-error") || r.startsWith("connecting-to-device") || r.startsWith("offline") ||
                r.startsWith("timed-out") || r.startsWith("shutdown");
     });
+}
+
+// What the network backends (socket, lpd, ipp) report, as a warning and no state reason, while
+// they keep retrying a device they cannot reach: a printer that is off or not on the network.
+bool deviceUnreachable(const QString& message) {
+    static const char* const words[] = {"The printer may not exist or is unavailable", "The printer is unreachable",
+                                        "The printer is not responding", "Unable to locate printer"};
+    return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return message.startsWith(w); });
 }
 
 }  // namespace
@@ -196,7 +220,7 @@ void printPdf(const QString& name, const QString& title, const QByteArray& pdf, 
             }
             QStringList reasons = job.reasons + queue.reasons;
             reasons.removeDuplicates();
-            if (deviceTrouble(reasons)) {
+            if (deviceTrouble(reasons) || deviceUnreachable(message)) {
                 cancelJob(name, id);
                 throw refusal(name, "打印机无法使用", message, reasons);
             }

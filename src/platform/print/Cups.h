@@ -15,8 +15,10 @@ namespace print::cups {
 // the wait with nothing wrong on the queue. Throws print::Error "打印机 <name>
 // 无法打印: <reason>" when the queue is stopped or refuses jobs, the job cannot
 // be created, or it is aborted, cancelled, stopped, held or stuck on a device
-// that cannot be reached; a job that will not print is cancelled, so that it
-// cannot come out later behind the operator's back.
+// that cannot be reached (reasons such as offline or connecting-to-device, or a
+// network backend retrying a printer that is off); a job that will not print is
+// cancelled, so that it cannot come out later behind the operator's back. Jobs are
+// told in English, so CUPS's part of a reason is English.
 void printPdf(const QString& name, const QString& title, const QByteArray& pdf, const QPageLayout& layout,
               std::chrono::milliseconds wait);
 
