@@ -2,6 +2,7 @@
 // ticket's preview and print, the network print per station printer, what each
 // stamps, failures of the job and of the stamping, and two workstations at once.
 #include "Fixture.h"
+#include "RealPrinting.h"
 #include "TableWrites.h"
 #include "app/Areas.h"
 
@@ -340,7 +341,8 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
     EXPECT_EQ(r.tickets[0].number, "201");
     EXPECT_EQ(r.tickets[0].held, k.hot);
     EXPECT_EQ(r.printed, k.hot);
-    EXPECT_EQ(r.failures, QStringList({"酒水出品单打印失败: 打印机不存在: K9"}));
+    EXPECT_EQ(r.failures, QStringList({"酒水出品单打印失败: 打印机不存在: K9。"
+                                       "未出品的菜品仍待出品,打印机恢复后请再按网络打印。"}));
     EXPECT_EQ(r.heldBack, bar);
     EXPECT_EQ(stamps(k.hot), repeated("1/201", k.hot.size()));
     EXPECT_EQ(stamps(bar), QStringList({"0/"}));
@@ -363,6 +365,29 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
     EXPECT_TRUE(barPdf.contains("12.5") && !barPdf.contains("12.50")) << barPdf.toStdString();
     EXPECT_TRUE(PrintNetworkTickets(table(), "王").tickets.empty());
     EXPECT_EQ(files().size(), 2);
+}
+
+// 热菜's kitchen printer is off: its job still waits at the end of the print wait, so the ticket
+// is told as failed, with what to do, and its lines stay open without their stock taken.
+TEST_F(OrderTicketsTest, NetworkTicketOnAPrinterThatIsOffLeavesItsLinesOpen) {
+    PrinterOff off;
+    if (off.name().isEmpty()) GTEST_SKIP() << "no queue could be set up (lpadmin needs root or sudo)";
+    RealPrinting real;
+    print::SetPrintWait(std::chrono::milliseconds(2500));
+    const Kitchen k = kitchen(off.name(), "", "");
+    const QStringList stockBefore = rowsOf(car(), "库存表");
+    const NetworkPrintResult r = PrintNetworkTickets(table(), "王");
+    print::SetPrintWait(std::chrono::milliseconds(-1));
+    EXPECT_TRUE(r.tickets.empty());
+    EXPECT_TRUE(r.printed.empty());
+    EXPECT_EQ(r.heldBack, k.hot);
+    ASSERT_EQ(r.failures.size(), 1);
+    const QString head = "热菜出品单打印失败: 打印机 " + off.name() + " 无法打印: 打印机无法使用 (";
+    EXPECT_TRUE(r.failures[0].startsWith(head) &&
+                r.failures[0].endsWith(")。未出品的菜品仍待出品,打印机恢复后请再按网络打印。"))
+        << r.failures[0].toStdString();
+    EXPECT_EQ(stamps(k.hot), repeated("0/", k.hot.size()));
+    EXPECT_EQ(rowsOf(car(), "库存表"), stockBefore);
 }
 
 // The job came out but its stamping fails after any of its writes: no line of it is stamped,

@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "PrinterOff.h"
+#include "RealPrinting.h"
 #include "platform/print/Document.h"
 #include "platform/print/Preview.h"
 #include "platform/print/Printers.h"
@@ -42,21 +42,6 @@ bool startsWithPdf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
 }
-
-// Real printing for the duration of a test, whatever the environment says.
-class RealPrinting {
-public:
-    RealPrinting() : saved_(qgetenv("MOREVA_PRINT_FOLDER")) {
-        qunsetenv("MOREVA_PRINT_FOLDER");
-        SetPrintFolder({});
-    }
-    ~RealPrinting() {
-        if (!saved_.isEmpty()) qputenv("MOREVA_PRINT_FOLDER", saved_);
-    }
-
-private:
-    QByteArray saved_;
-};
 
 class PrintFolderTest : public ::testing::Test {
 protected:

@@ -1,8 +1,7 @@
 #pragma once
-// A CUPS queue for a network ticket printer that is switched off: its device a socket to a
-// local port nothing listens on, which the socket backend keeps trying. Set up with lpadmin
-// (root or sudo) for one test and removed with its jobs afterwards; name() is empty when the
-// queue cannot be set up.
+// Printing on CUPS for real in a test: no print folder, and a queue whose printer is off.
+#include "platform/print/Printers.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
@@ -12,6 +11,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// Real printing for the duration of a test, whatever the environment says.
+class RealPrinting {
+public:
+    RealPrinting() : saved_(qgetenv("MOREVA_PRINT_FOLDER")) {
+        qunsetenv("MOREVA_PRINT_FOLDER");
+        print::SetPrintFolder({});
+    }
+    ~RealPrinting() {
+        if (!saved_.isEmpty()) qputenv("MOREVA_PRINT_FOLDER", saved_);
+    }
+    RealPrinting(const RealPrinting&) = delete;
+    RealPrinting& operator=(const RealPrinting&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
+// A CUPS queue for a network ticket printer that is switched off: its device a socket to a
+// local port nothing listens on, which the socket backend keeps trying. Set up with lpadmin
+// (root or sudo) for one test and removed with its jobs afterwards; name() is empty when the
+// queue cannot be set up.
 class PrinterOff {
 public:
     PrinterOff() {
