@@ -24,7 +24,8 @@ std::int16_t slipWidth(TicketKind kind) {
 
 void title(print::Document& doc, const QString& station, const QDateTime& at, int slip) {
     SetSlipTitleFont(doc);
-    SlipBanner(doc, VenueName + ":" + station + " " + PrintedDate(at.date()), slip);
+    const QString venue = VenueName.isEmpty() ? QString() : VenueName + ":";  // no bare colon without a name
+    SlipBanner(doc, venue + station + " " + PrintedDate(at.date()), slip);
 }
 
 void header(print::Document& doc, const TicketHeader& h, int slip) {
