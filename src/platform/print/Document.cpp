@@ -15,7 +15,6 @@ namespace print {
 
 namespace {
 
-constexpr int kCellPad = 50;  // keeps cell text off the ruling
 
 // Fonts are sized in pixels of one twip, so measurement does not depend on any
 // device and the painter only has to scale twips to the device.

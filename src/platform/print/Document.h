@@ -45,6 +45,9 @@ struct Column {
 
 enum class Borders { None, Grid };  // Grid: lines around and between all cells
 
+// A table cell's text keeps this far off each side of its cell (and its ruling).
+inline constexpr int kCellPad = 50;
+
 struct Table {
     std::vector<Column> columns;
     QStringList header;              // repeated at the top of every page the table runs onto
