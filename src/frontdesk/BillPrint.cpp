@@ -127,7 +127,8 @@ BillPrintout DrawBill(const QDateTime& now) {
                 {QStringLiteral("开机日期"), BillOpenDate, QStringLiteral("开机时间"), BillOpenTime},
                 {QStringLiteral("结帐日期"), live ? PrintedDate(now.date()) : BillEndDate, QStringLiteral("结帐时间"),
                  live ? now.time().toString(QStringLiteral("HH:mm:ss")) : BillEndTime},
-                {QStringLiteral("收 银 员"), BillCashier, QStringLiteral("结帐方式"), BillPayMethod}});
+                {QStringLiteral("收 银 员"), BillCashier, QStringLiteral("结帐方式"), BillPayMethod}},
+               true);  // the dates on one line
     doc.moveDown(200);
     SlipRule(doc, slip);
     doc.moveDown(50);

@@ -24,7 +24,8 @@ std::int16_t slipWidth(TicketKind kind) {
 
 void title(print::Document& doc, const QString& station, const QDateTime& at, int slip) {
     SetSlipTitleFont(doc);
-    SlipBanner(doc, VenueName + ":" + station + " " + PrintedDate(at.date()), slip);
+    const QString venue = VenueName.isEmpty() ? QString() : VenueName + ":";  // no bare colon without a name
+    SlipBanner(doc, venue + station + " " + PrintedDate(at.date()), slip);
 }
 
 void header(print::Document& doc, const TicketHeader& h, int slip) {
@@ -145,7 +146,8 @@ NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& o
         } catch (const print::Error& e) {
             // Nothing came out: the lines stay pending for the next print.
             out.heldBack.insert(out.heldBack.end(), t.lineIds.begin(), t.lineIds.end());
-            out.failures << t.station + QStringLiteral("出品单打印失败: ") + e.message();
+            out.failures << t.station + QStringLiteral("出品单打印失败: ") + e.message() +
+                                QStringLiteral("。未出品的菜品仍待出品,打印机恢复后请再按网络打印。");
             continue;
         }
         // Stamped, confirmed and their stock taken in one unit: a line the kitchen has is never left open

@@ -77,7 +77,8 @@ struct NetworkPrintResult {
     std::vector<PrintedTicket> tickets;  // in 出品表 order
     std::vector<qint64> printed;   // lines stamped with the number of a ticket that was printed
     std::vector<qint64> heldBack;  // lines of stations whose ticket failed: they stay unconfirmed
-    QStringList failures;          // "<station>出品单打印失败: <why>", one per failed station
+    // "<station>出品单打印失败: <why>。未出品的菜品仍待出品,打印机恢复后请再按网络打印。", one per failed station
+    QStringList failures;
     bool closed = false;           // the table was closed or cleared meanwhile: nothing more stamped
 };
 

@@ -72,10 +72,26 @@ void SlipBanner(print::Document& doc, const QString& text, int slip) {
     doc.table(t);
 }
 
-void SlipHeader(print::Document& doc, int slip, int labelPad, const std::vector<QStringList>& rows) {
-    const int label = doc.textWidth(QStringLiteral("开机时间")) + labelPad;
-    const int last = doc.textWidth(QStringLiteral("开机时间时间")) + 100;
-    const int first = std::max(0, slip - 2 * label - last);
+void SlipHeader(print::Document& doc, int slip, int labelPad, const std::vector<QStringList>& rows, bool fitFirst) {
+    int label = doc.textWidth(QStringLiteral("开机时间")) + labelPad;
+    int last = doc.textWidth(QStringLiteral("开机时间时间")) + 100;
+    int first = std::max(0, slip - 2 * label - last);
+    if (fitFirst) {
+        // What the widest text of these columns needs, with its cell's padding.
+        const auto widest = [&](std::initializer_list<int> columns) {
+            int w = 0;
+            for (const QStringList& r : rows)
+                for (int c : columns) w = std::max(w, doc.textWidth(r.value(c)));
+            return w + 2 * print::kCellPad;
+        };
+        const int need = widest({1});
+        const int fromLast = std::clamp(need - first, 0, std::max(0, last - widest({3})));
+        last -= fromLast;
+        first += fromLast;
+        const int fromLabels = std::clamp((need - first + 1) / 2, 0, std::max(0, label - widest({0, 2})));
+        label -= fromLabels;
+        first += 2 * fromLabels;
+    }
     print::Table t;
     t.columns = {{label, print::Align::Center}, {first, print::Align::Left}, {label, print::Align::Center},
                  {last, print::Align::Left}};

@@ -34,7 +34,10 @@ void SlipBanner(print::Document& doc, const QString& text, int slip);
 // The header of four columns: label, value, label, value. The labels are as wide as
 // "开机时间" plus labelPad, the last value as "开机时间时间" plus 100, the first value
 // takes the rest (none on a slip too narrow for it); rows of the text height plus 50.
-void SlipHeader(print::Document& doc, int slip, int labelPad, const std::vector<QStringList>& rows);
+// fitFirst: a first value that would wrap (a date) gets the room it needs from what the
+// last values and then the labels leave spare.
+void SlipHeader(print::Document& doc, int slip, int labelPad, const std::vector<QStringList>& rows,
+                bool fitFirst = false);
 
 // A table of lines without rules: the column titles, then the rows; rows of the text
 // height plus 30.

@@ -406,6 +406,36 @@ TEST_F(BillPrintTest, ClosedUnprintedReturnsNothing) {
     EXPECT_TRUE(files().isEmpty());
 }
 
+// In the shipped layout and in a narrower one each header value stays on one line inside its column:
+// the dates as yyyy-MM-dd, the times as HH:mm:ss.
+TEST_F(BillPrintTest, HeaderDatesAndTimesStayOnOneLine) {
+    workedLines();
+    boardFigures();
+    BillOpenDate = "2024-05-10";
+    for (const char* widths : {"名称=1200, 单位=500, 单价=550, 数量=500, 金额=850, 经办人=700",
+                               "名称=1000, 单位=500, 单价=500, 数量=450, 金额=800, 经办人=600"}) {
+        SCOPED_TRACE(widths);
+        menu()->exec(QString("UPDATE 餐饮打印宽度 SET %1 WHERE 内容='结帐单'").arg(widths));
+        const print::Document doc = DrawBill(kNow).doc;
+        const QStringList texts = doc.textsOnPage(1);
+        for (auto [label, value] : {std::pair{"开机日期", "2024-05-10"}, {"结帐日期", "2024-05-10"},
+                                    {"开机时间", "18:30:00"}, {"结帐时间", "20:00:00"}})
+            EXPECT_EQ(after(texts, label), value) << label;
+        // Each row of the header left to right on one line within the slip: label, value, label, value.
+        std::vector<print::Item> header;
+        for (const print::Item& it : doc.itemsOnPage(1))
+            if (it.kind == print::Item::Text && header.size() < 17) header.push_back(it);
+        for (std::size_t i = 1; i + 3 < header.size(); i += 4) {
+            SCOPED_TRACE(header[i].text.toStdString());
+            for (std::size_t j = i; j < i + 3; ++j) {
+                EXPECT_EQ(header[j + 1].y, header[j].y);
+                EXPECT_LT(header[j].x + header[j].w, header[j + 1].x);
+            }
+            EXPECT_LE(header[i + 3].x + header[i + 3].w, 100 + SlipWidth);
+        }
+    }
+}
+
 // The bill is the six widths wide; 设置 edits 结帐单 and only a saved layout redraws. The layout's printer is taken when it is
 // installed, else the default printer.
 TEST_F(BillPrintTest, LayoutSettingsAndPrinterChoice) {

@@ -583,7 +583,8 @@ TEST_F(OrderEntryTest, NetworkPrintLeavesAFailedStationsLinesOpen) {
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton网络打印_Click();
     ASSERT_EQ(ui::ShownMessages().size(), 2u);
-    EXPECT_EQ(ui::ShownMessages()[1].text, "酒水出品单打印失败: 打印机不存在: K9");
+    EXPECT_EQ(ui::ShownMessages()[1].text,
+              "酒水出品单打印失败: 打印机不存在: K9。未出品的菜品仍待出品,打印机恢复后请再按网络打印。");
     EXPECT_EQ(ui::ShownMessages()[1].title, "提示");
     EXPECT_EQ(ui::ShownMessages()[1].icon, ui::Icon::Information);
     EXPECT_EQ(menu()->scalar("SELECT group_concat(名称 || 确认, ',') FROM 已点菜单表").toString(), "啤酒0,黄瓜1");

@@ -2,6 +2,7 @@
 // ticket's preview and print, the network print per station printer, what each
 // stamps, failures of the job and of the stamping, and two workstations at once.
 #include "Fixture.h"
+#include "RealPrinting.h"
 #include "TableWrites.h"
 #include "app/Areas.h"
 
@@ -187,11 +188,11 @@ TEST_F(OrderTicketsTest, LocalTicketPreviewShowsTheNextNumberAndPrintingNumbersE
 
     ASSERT_EQ(w.document().pageCount(), 2);
     const QStringList hot = w.document().textsOnPage(1), cold = w.document().textsOnPage(2);
-    EXPECT_EQ(hot.mid(0, 9), QStringList({":热菜 " + today(), "部    门", "中餐", "编    号", "101", "台    号", "8",
+    EXPECT_EQ(hot.mid(0, 9), QStringList({"热菜 " + today(), "部    门", "中餐", "编    号", "101", "台    号", "8",
                                           "时    间", hot.value(8)}));
     EXPECT_EQ(hot.mid(9), QStringList({"名称", "单价", "数量", "单位", "金额", "白灼虾", "8", "1", "份", "8.00", "红烧肉",
                                        "10", "3", "份", "30.00"}));
-    EXPECT_EQ(cold.mid(0, 5), QStringList({":凉菜 " + today(), "部    门", "中餐", "编    号", "101"}));
+    EXPECT_EQ(cold.mid(0, 5), QStringList({"凉菜 " + today(), "部    门", "中餐", "编    号", "101"}));
     EXPECT_EQ(cold.mid(9), QStringList({"名称", "单价", "数量", "单位", "金额", "拍黄瓜", "6", "1", "份", "6.00"}));
     EXPECT_EQ(w.tickets().at(0).lineIds, k.hot);
     EXPECT_EQ(w.tickets().at(1).lineIds, k.cold);
@@ -214,7 +215,7 @@ TEST_F(OrderTicketsTest, LocalTicketPreviewShowsTheNextNumberAndPrintingNumbersE
 
     // The Chinese comes out in the PDF as drawn.
     const QString pdf = pdfText(file(files().first()));
-    for (const char* s : {":热菜", ":凉菜", "红烧肉", "白灼虾", "拍黄瓜", "金额", "门", "30.00", "101", "102", "中餐"})
+    for (const char* s : {"热菜", "凉菜", "红烧肉", "白灼虾", "拍黄瓜", "金额", "门", "30.00", "101", "102", "中餐"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(s))) << s << "\n" << pdf.toStdString();
 
     // Printed once: the next print finds nothing, takes no number and prints no sheet.
@@ -291,6 +292,19 @@ TEST_F(OrderTicketsTest, StationTicketSumsPerDishPriceAndUnitFromOneRead) {
     EXPECT_EQ(body, QStringList({"Abc 3×3=9", "鱼 12.5×1=12.5", "鱼 15×1=15"}));
 }
 
+// The title is "<venue>:<station> <date>", and only "<station> <date>" without a venue name.
+TEST_F(OrderTicketsTest, TicketTitleBeginsWithTheVenueNameOnlyWhenThereIsOne) {
+    LoadCashPrintWidth(kOrderTicketLayout);
+    const StationTicket t{"热菜", "", {{"红烧肉", 10, 3, "份", 30}}, {1}};
+    const QDateTime at(QDate(2026, 12, 17), QTime(12, 0));
+    for (auto [venue, title] : {std::pair{"", "热菜 2026-12-17"}, {"金海湾", "金海湾:热菜 2026-12-17"}}) {
+        VenueName = QString::fromUtf8(venue);
+        print::Document d = NewTicketDocument(TicketKind::Network);
+        DrawTicket(d, t, {kDept, "8", "7", at}, TicketKind::Network);
+        EXPECT_EQ(d.textsOnPage(1).value(0), QString::fromUtf8(title));
+    }
+}
+
 // The ticket is the five widths wide (network: 8 more); a ticket narrower than the header's
 // fixed columns hides the department; the paper is a roll as long as the ticket.
 TEST_F(OrderTicketsTest, TicketWidthsAndPaper) {
@@ -311,7 +325,7 @@ TEST_F(OrderTicketsTest, TicketWidthsAndPaper) {
         EXPECT_EQ(rules, 3);
         for (const print::Item& it : d.itemsOnPage(1))
             if (it.kind == print::Item::Text) {
-                const bool title = it.text.startsWith(":热菜");
+                const bool title = it.text.startsWith("热菜");
                 EXPECT_EQ(it.font.size, title ? 14 : 10) << it.text.toStdString();
                 EXPECT_EQ(it.font.bold, title) << it.text.toStdString();
             }
@@ -340,7 +354,8 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
     EXPECT_EQ(r.tickets[0].number, "201");
     EXPECT_EQ(r.tickets[0].held, k.hot);
     EXPECT_EQ(r.printed, k.hot);
-    EXPECT_EQ(r.failures, QStringList({"酒水出品单打印失败: 打印机不存在: K9"}));
+    EXPECT_EQ(r.failures, QStringList({"酒水出品单打印失败: 打印机不存在: K9。"
+                                       "未出品的菜品仍待出品,打印机恢复后请再按网络打印。"}));
     EXPECT_EQ(r.heldBack, bar);
     EXPECT_EQ(stamps(k.hot), repeated("1/201", k.hot.size()));
     EXPECT_EQ(stamps(bar), QStringList({"0/"}));
@@ -348,7 +363,7 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
     EXPECT_EQ(counter(), "202");  // the failed ticket's number is not given out again
     EXPECT_TRUE(ui::ShownMessages().empty());
     const QString pdf = pdfText(file(files().first()));
-    for (const char* s : {":热菜", "红烧肉", "白灼虾", "201", "30", "中餐"})
+    for (const char* s : {"热菜", "红烧肉", "白灼虾", "201", "30", "中餐"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(s))) << s << "\n" << pdf.toStdString();
     EXPECT_FALSE(pdf.contains("30.00"));
 
@@ -363,6 +378,29 @@ TEST_F(OrderTicketsTest, NetworkPrintSendsOneJobPerStationPrinterAndStampsOnlyWh
     EXPECT_TRUE(barPdf.contains("12.5") && !barPdf.contains("12.50")) << barPdf.toStdString();
     EXPECT_TRUE(PrintNetworkTickets(table(), "王").tickets.empty());
     EXPECT_EQ(files().size(), 2);
+}
+
+// 热菜's kitchen printer is off: its job still waits at the end of the print wait, so the ticket
+// is told as failed, with what to do, and its lines stay open without their stock taken.
+TEST_F(OrderTicketsTest, NetworkTicketOnAPrinterThatIsOffLeavesItsLinesOpen) {
+    PrinterOff off;
+    if (off.name().isEmpty()) GTEST_SKIP() << "no queue could be set up (lpadmin needs root or sudo)";
+    RealPrinting real;
+    print::SetPrintWait(std::chrono::milliseconds(2500));
+    const Kitchen k = kitchen(off.name(), "", "");
+    const QStringList stockBefore = rowsOf(car(), "库存表");
+    const NetworkPrintResult r = PrintNetworkTickets(table(), "王");
+    print::SetPrintWait(std::chrono::milliseconds(-1));
+    EXPECT_TRUE(r.tickets.empty());
+    EXPECT_TRUE(r.printed.empty());
+    EXPECT_EQ(r.heldBack, k.hot);
+    ASSERT_EQ(r.failures.size(), 1);
+    const QString head = "热菜出品单打印失败: 打印机 " + off.name() + " 无法打印: 打印机无法使用 (";
+    EXPECT_TRUE(r.failures[0].startsWith(head) &&
+                r.failures[0].endsWith(")。未出品的菜品仍待出品,打印机恢复后请再按网络打印。"))
+        << r.failures[0].toStdString();
+    EXPECT_EQ(stamps(k.hot), repeated("0/", k.hot.size()));
+    EXPECT_EQ(rowsOf(car(), "库存表"), stockBefore);
 }
 
 // The job came out but its stamping fails after any of its writes: no line of it is stamped,

@@ -1,3 +1,5 @@
+#include "Fixture.h"
+#include "RealPrinting.h"
 #include "platform/print/Document.h"
 #include "platform/print/Preview.h"
 #include "platform/print/Printers.h"
@@ -6,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cups/cups.h>
 
+#include <iostream>
 #include <pwd.h>
 #include <set>
 #include <unistd.h>
@@ -37,21 +42,6 @@ bool startsWithPdf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
 }
-
-// Real printing for the duration of a test, whatever the environment says.
-class RealPrinting {
-public:
-    RealPrinting() : saved_(qgetenv("MOREVA_PRINT_FOLDER")) {
-        qunsetenv("MOREVA_PRINT_FOLDER");
-        SetPrintFolder({});
-    }
-    ~RealPrinting() {
-        if (!saved_.isEmpty()) qputenv("MOREVA_PRINT_FOLDER", saved_);
-    }
-
-private:
-    QByteArray saved_;
-};
 
 class PrintFolderTest : public ::testing::Test {
 protected:
@@ -243,30 +233,97 @@ std::set<QString> pdfFiles(const QStringList& folders) {
     return s;
 }
 
+// Prints the document on a cups-pdf queue under a title of its own and returns the PDF
+// cups-pdf wrote for it ("" after 30 s without one).
+QString printedByCupsPdf(Document& d, const QString& queue) {
+    const QStringList folders = cupsPdfFolders();
+    const auto before = pdfFiles(folders);
+    d.setTitle("moreva-" + QUuid::createUuid().toString(QUuid::Id128).left(8));
+    EXPECT_EQ(printTo(d, queue), "");
+    for (int i = 0; i < 150; ++i) {
+        QThread::msleep(200);
+        for (const QString& f : pdfFiles(folders))
+            if (!before.count(f) && f.contains(d.title()) && QFileInfo(f).size() > 0 && startsWithPdf(f)) return f;
+    }
+    ADD_FAILURE() << "no cups-pdf output within 30 s in " << folders.join(", ").toStdString();
+    return {};
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return program + " failed: " + p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "Page size:" and "Page rot:" of the PDF's first page, as pdfinfo reads them.
+QString pageGeometry(const QString& pdf) {
+    QStringList out;
+    for (const QString& l : run("pdfinfo", {pdf}).split('\n'))
+        if (l.startsWith("Page size:") || l.startsWith("Page rot:")) out << l.section(':', 1).simplified();
+    return out.join(", ");
+}
+
 }  // namespace
 
 TEST(PrintCups, JobOnTheKitchenPdfQueueCompletes) {
     if (!cupsRunning()) GTEST_SKIP() << "no CUPS scheduler reachable";
     ASSERT_TRUE(installedPrinters().contains("厨房")) << "no queue 厨房: run tools/cups-setup as root";
     RealPrinting real;
-    const QStringList folders = cupsPdfFolders();
-    const auto before = pdfFiles(folders);
-
     Document d;
-    d.setTitle("moreva-" + QUuid::createUuid().toString(QUuid::Id128).left(8));
     d.setFont(ticketFont(12));
     d.text(720, 720, padToWidth("宫保鸡丁", 12) + "2 份");
-    EXPECT_EQ(printTo(d, "厨房"), "");
-
-    QString made;
-    for (int i = 0; i < 150 && made.isEmpty(); ++i) {
-        QThread::msleep(200);
-        for (const QString& f : pdfFiles(folders))
-            if (!before.count(f) && QFileInfo(f).size() > 0 && startsWithPdf(f)) made = f;
-    }
-    ASSERT_FALSE(made.isEmpty()) << "no cups-pdf output within 30 s in " << folders.join(", ").toStdString();
-    EXPECT_TRUE(made.contains(d.title())) << made.toStdString();
+    const QString made = printedByCupsPdf(d, "厨房");
+    EXPECT_FALSE(made.isEmpty());
     QFile::remove(made);
+}
+
+// A ticket comes out on paper of its own size, upright, its lines from the top down: a roll
+// 80 mm wide, shorter than wide or long, is neither turned, nor scaled, nor centred on A4. A
+// landscape A4 page still goes on A4, turned. (cups-pdf sets the text again in fonts of its
+// own, so the lines are read by their place.)
+TEST(PrintCups, JobComesOutOnTheDocumentsPaperUpright) {
+    if (!cupsRunning()) GTEST_SKIP() << "no CUPS scheduler reachable";
+    ASSERT_TRUE(installedPrinters().contains("厨房")) << "no queue 厨房: run tools/cups-setup as root";
+    RealPrinting real;
+    const struct {
+        int width, height;
+        Orientation orientation;
+        const char* geometry;  // pdfinfo's page size and rotation
+    } cases[] = {
+        {4535, 2600, Orientation::Portrait, "226.75 x 130 pts, 0"},
+        {4535, 9000, Orientation::Portrait, "226.75 x 450 pts, 0"},
+        {Document::A4Width, Document::A4Height, Orientation::Landscape, "595 x 842 pts (A4), 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        Document d;
+        d.setPaper(c.width, c.height);
+        d.setOrientation(c.orientation);
+        d.setFont(ticketFont(12));
+        for (int i = 0; i < 3; ++i) d.text(100, 200 + i * 600, QString("宫保鸡丁 %1 份").arg(i + 1));
+        const QString made = printedByCupsPdf(d, "厨房");
+        if (made.isEmpty()) continue;
+        EXPECT_EQ(pageGeometry(made).toStdString(), c.geometry);
+        if (c.orientation == Orientation::Landscape) {
+            QFile::remove(made);
+            continue;
+        }
+        // Each line's box in points from the top-left corner as read: three, at the left edge, 30 points apart.
+        const QRegularExpression box(R"re(<line xMin="([\d.]+)" yMin="([\d.]+)")re");
+        std::vector<std::pair<double, double>> lines;
+        for (auto m = box.globalMatch(run("pdftotext", {"-bbox-layout", made, "-"})); m.hasNext();) {
+            const auto b = m.next();
+            lines.push_back({b.captured(1).toDouble(), b.captured(2).toDouble()});
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LT(lines[i].first, 20);
+            EXPECT_NEAR(lines[i].second - lines[0].second, 30.0 * double(i), 1);
+        }
+        EXPECT_LT(lines[0].second, 15);
+        QFile::remove(made);
+    }
 }
 
 // The failing queues of tools/cups-setup: the operator learns which printer and why, and the
@@ -298,5 +355,53 @@ TEST(PrintCups, JobThatCannotPrintIsAnErrorNamingThePrinterAndTheReason) {
                 << e.message().toStdString();
             if (!c.reason.isEmpty()) EXPECT_EQ(e.message(), head + c.reason + ")");
         }
+    }
+}
+
+namespace {
+
+const bool printOffRegistered = [] {
+    // args: queue. Prints a line there with a short wait; writes the error, exits 0 only on one.
+    RegisterWorker("print-off", [](const QStringList& args) {
+        qunsetenv("MOREVA_PRINT_FOLDER");
+        SetPrintWait(std::chrono::milliseconds(2500));
+        Document d;
+        d.text(720, 720, "宫保鸡丁 2 份");
+        try {
+            printTo(d, args.value(0));
+        } catch (const Error& e) {
+            std::cout << e.message().toStdString();
+            return 0;
+        }
+        return 1;
+    });
+    return true;
+}();
+
+}  // namespace
+
+// A network printer that is off: the socket backend keeps the job "processing" and keeps trying
+// the device. At the end of the wait that is an error, and the job is cancelled, never to come
+// out later; on a Chinese desktop too, where CUPS tells a job in Chinese.
+TEST(PrintCups, JobOnAPrinterThatIsOffFailsAtTheEndOfTheWaitAndIsCancelled) {
+    ASSERT_TRUE(printOffRegistered);
+    if (!cupsRunning()) GTEST_SKIP() << "no CUPS scheduler reachable";
+    PrinterOff off;
+    if (off.name().isEmpty()) GTEST_SKIP() << "no queue could be set up (lpadmin needs root or sudo)";
+    for (const char* lang : {"C.UTF-8", "zh_CN.UTF-8"}) {
+        SCOPED_TRACE(lang);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", lang);
+        child.setProcessEnvironment(env);
+        child.start(TestExecutable(), {"--worker", "print-off", off.name()});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        const QString told = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << "reported as printed";
+        EXPECT_TRUE(told.startsWith(QString("打印机 %1 无法打印: 打印机无法使用 (").arg(off.name()))) << told.toStdString();
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, off.name().toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        EXPECT_EQ(n, 0);
+        cupsFreeJobs(n, jobs);
     }
 }

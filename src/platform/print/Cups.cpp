@@ -2,6 +2,7 @@
 
 #include "platform/print/Printers.h"
 
+#include <QPageLayout>
 #include <QStringList>
 #include <QThread>
 #include <QUrl>
@@ -106,9 +107,53 @@ JobState jobState(const QString& name, int id) {
 
 void cancelJob(const QString& name, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), id, 0); }
 
-int submit(const QString& name, const QString& title, const QByteArray& pdf) {
+struct Options {
+    int count = 0;
+    cups_option_t* list = nullptr;
+    Options() = default;
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
+    ~Options() { cupsFreeOptions(count, list); }
+    void add(const char* name, const QByteArray& value) { count = cupsAddOption(name, value.constData(), count, &list); }
+};
+
+// The document's own paper, a standard size by its name, and the page on it as drawn: the filters
+// would otherwise turn a roll ticket shorter than wide sideways and centre it on the queue's A4.
+void addPageOptions(Options& o, const QPageLayout& layout) {
+    const QSizeF pt = layout.pageSize().size(QPageSize::Inch) * 72;  // Point would round to whole points
+    const QByteArray paper = layout.pageSize().id() != QPageSize::Custom
+                                 ? layout.pageSize().key().toUtf8()
+                                 : "Custom." + QByteArray::number(pt.width(), 'f', 2) + "x" +
+                                       QByteArray::number(pt.height(), 'f', 2);
+    o.add("media", paper);
+    o.add("PageSize", paper);  // drivers with a PPD read this one
+    o.add("orientation-requested", layout.orientation() == QPageLayout::Landscape ? "4" : "3");
+    o.add("pdfAutoRotate", "false");
+    o.add("fit-to-page", "false");
+    o.add("print-scaling", "none");
+}
+
+// The job is created in English whatever the desktop's language, so that its backend reports a
+// device it cannot reach in the words deviceUnreachable knows. Returns the job's id, 0 on failure.
+int createJob(const QString& name, const QByteArray& title, const Options& options) {
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ipp_attribute_t* language = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE);
+    ippSetString(request, &language, 0, "en");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_JOB);
+    Ipp r(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    ipp_attribute_t* id = r && !failed() ? ippFindAttribute(r.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
+int submit(const QString& name, const QString& title, const QByteArray& pdf, const QPageLayout& layout) {
     const QByteArray n = name.toUtf8(), t = title.toUtf8();
-    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, n.constData(), t.constData(), 0, nullptr);
+    Options options;
+    addPageOptions(options, layout);
+    const int id = createJob(name, t, options);
     if (id <= 0) throw refusal(name, "无法建立打印任务", lastError(), {});
     bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, n.constData(), id, t.constData(), CUPS_FORMAT_PDF, 1) ==
                 HTTP_STATUS_CONTINUE;
@@ -131,14 +176,23 @@ bool deviceTrouble(const QStringList& reasons) {
     });
 }
 
+// What the network backends (socket, lpd, ipp) report, as a warning and no state reason, while
+// they keep retrying a device they cannot reach: a printer that is off or not on the network.
+bool deviceUnreachable(const QString& message) {
+    static const char* const words[] = {"The printer may not exist or is unavailable", "The printer is unreachable",
+                                        "The printer is not responding", "Unable to locate printer"};
+    return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return message.startsWith(w); });
+}
+
 }  // namespace
 
-void printPdf(const QString& name, const QString& title, const QByteArray& pdf, std::chrono::milliseconds wait) {
+void printPdf(const QString& name, const QString& title, const QByteArray& pdf, const QPageLayout& layout,
+              std::chrono::milliseconds wait) {
     const QueueState before = queueState(name);
     if (before.state == IPP_PSTATE_STOPPED) throw refusal(name, "已停用", before.message, before.reasons);
     if (!before.accepting) throw refusal(name, "不接受打印任务", before.message, before.reasons);
 
-    const int id = submit(name, title, pdf);
+    const int id = submit(name, title, pdf, layout);
     const auto deadline = Clock::now() + wait;
     for (;;) {
         const JobState job = jobState(name, id);
@@ -166,7 +220,7 @@ void printPdf(const QString& name, const QString& title, const QByteArray& pdf, 
             }
             QStringList reasons = job.reasons + queue.reasons;
             reasons.removeDuplicates();
-            if (deviceTrouble(reasons)) {
+            if (deviceTrouble(reasons) || deviceUnreachable(message)) {
                 cancelJob(name, id);
                 throw refusal(name, "打印机无法使用", message, reasons);
             }

@@ -15,7 +15,6 @@ namespace print {
 
 namespace {
 
-constexpr int kCellPad = 50;  // keeps cell text off the ruling
 
 // Fonts are sized in pixels of one twip, so measurement does not depend on any
 // device and the painter only has to scale twips to the device.
@@ -277,14 +276,18 @@ QStringList Document::textsOnPage(int page) const {
     return out;
 }
 
-bool Document::render(QPagedPaintDevice& device) const {
+QPageLayout Document::pageLayout() const {
     const QSizeF inches(paperW_ / 1440.0, paperH_ / 1440.0);
     QPageLayout layout(QPageSize(inches, QPageSize::Inch),
                        orientation_ == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        QMarginsF(0, 0, 0, 0));
     layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+bool Document::render(QPagedPaintDevice& device) const {
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
-    device.setPageLayout(layout);
+    device.setPageLayout(pageLayout());
 
     QPainter p;
     if (!p.begin(&device)) return false;

@@ -3,6 +3,7 @@
 // corner. Everything drawn is recorded per page, so a test or a caller can read
 // back what each page holds; the same record is what the preview, the printer
 // and the PDF file render.
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,9 @@ struct Column {
 };
 
 enum class Borders { None, Grid };  // Grid: lines around and between all cells
+
+// A table cell's text keeps this far off each side of its cell (and its ruling).
+inline constexpr int kCellPad = 50;
 
 struct Table {
     std::vector<Column> columns;
@@ -116,6 +120,8 @@ public:
     std::vector<std::vector<Item>> pages() const;
     QStringList textsOnPage(int page) const;           // the texts of itemsOnPage, in drawing order
 
+    // The paper, its orientation and no margins: what render gives the device and a print job asks for.
+    QPageLayout pageLayout() const;
     // Paints every page on a printer or PDF writer, setting its paper to this document's.
     bool render(QPagedPaintDevice& device) const;
 

@@ -122,7 +122,7 @@ QString printTo(const Document& doc, const QString& printerName) {
     const QByteArray pdf = renderPdf(doc);
     if (pdf.isEmpty()) throw Error("无法打印到: " + name);
     const QString title = doc.title().isEmpty() ? QString("Moreva") : doc.title();
-    cups::printPdf(name, title, pdf, printWait());
+    cups::printPdf(name, title, pdf, doc.pageLayout(), printWait());
     return {};
 }
 
