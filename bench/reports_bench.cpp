@@ -4,8 +4,11 @@
 // window's six queries with both grids filled, over one day, one month and the
 // two years. Ours runs them as the windows do, in month slices merged in
 // memory; bare SQLite runs the same statements once over the whole range,
-// stepping every column. Last, the longest wait of a settlement while another
-// process runs the two-year statistics in a loop on the same files, beside a
+// stepping every column. Beside each two-year report, the longest wait of a
+// settlement's write on lib.mdb while another thread runs that report in a loop
+// (the dish statistics' two years too), beside the same write with nothing
+// else running; last, the longest wait of a settlement while another process
+// runs the two-year statistics in a loop on the same files, beside a
 // settlement's time with nothing else running.
 #include "BoardData.h"
 #include "HistoryData.h"
@@ -17,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "reports/BillHistory.h"
 #include "reports/BusinessStatistics.h"
+#include "reports/DishStatistics.h"
 #include "reports/Frm收银历史记录.h"
 #include "reports/Frm收银营业统计.h"
 
@@ -27,7 +31,10 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <thread>
 
 using namespace bench;
 
@@ -116,6 +123,48 @@ double settle(const QString& bill) {
     return double(e.nsecsElapsed()) / 1e6;
 }
 
+// A settlement's write on lib.mdb: BEGIN IMMEDIATE, one insert, commit; its time in ms.
+double settleWrite(db::Connection& lib) {
+    QElapsedTimer e;
+    e.start();
+    lib.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    lib.exec(QStringLiteral("INSERT INTO bench_settlements (at) VALUES (?)"), {QDateTime::currentDateTime()});
+    lib.exec(QStringLiteral("COMMIT"));
+    return double(e.nsecsElapsed()) / 1e6;
+}
+
+// The longest of 20 such writes while another thread runs the report again and
+// again on its own connection, beside the median write with nothing else
+// running; true when the longest stays under the target.
+bool settleWaitBeside(const char* figure, const std::function<void(db::Connection&)>& report) {
+    constexpr double kTargetMs = 300;
+    auto lib = db::Connection::open(LibDbPath());
+    lib->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_settlements (at TEXT)"));
+    std::vector<double> alone;
+    for (int i = 0; i < 5; ++i) alone.push_back(settleWrite(*lib));
+    std::sort(alone.begin(), alone.end());
+    std::atomic<bool> stop{false};
+    std::atomic<int> runs{0};
+    std::thread other([&] {
+        auto own = db::Connection::open(LibDbPath());
+        while (!stop) {
+            report(*own);
+            ++runs;
+        }
+    });
+    QThread::msleep(200);
+    double longest = 0;
+    for (int i = 0; i < 20; ++i) {
+        longest = std::max(longest, settleWrite(*lib));
+        QThread::msleep(50);
+    }
+    stop = true;
+    other.join();
+    if (runs == 0) std::fprintf(stderr, "%s: the report did not finish once\n", figure);
+    print(figure, longest, alone[alone.size() / 2], kTargetMs, 0);
+    return longest < kTargetMs && runs > 0;
+}
+
 struct Figure {
     const char* name;
     QDate from, to;
@@ -165,6 +214,10 @@ int main(int argc, char** argv) {
             ok = ok && ours < fig.targetMs && ours <= 1.5 * bare;
         }
     }
+    ok = settleWaitBeside("settle_wait_during_bill_history_2_years", [&](db::Connection& lib) {
+             const reports::HistoryFilter f{shape.firstDay, lastDay};
+             reports::HistoryPager(f, reports::ReadHistoryTotals(lib, f)).page(lib, 0);
+         }) && ok;
     std::printf("BENCH bill_history_peak_memory_mb ours_mb=%.0f target_mb=200\n", historyPeak);
     ok = ok && historyPeak < 200;
 
@@ -184,6 +237,12 @@ int main(int argc, char** argv) {
         print(fig.name, ours, bare, fig.targetMs, 1.5);
         ok = ok && ours < fig.targetMs && ours <= 1.5 * bare;
     }
+    ok = settleWaitBeside("settle_wait_during_statistics_2_years_thread", [&](db::Connection& lib) {
+             reports::RunBusinessStatistics(lib, {shape.firstDay, lastDay, {}});
+         }) && ok;
+    ok = settleWaitBeside("settle_wait_during_dish_statistics_2_years", [&](db::Connection& lib) {
+             reports::RunDishStatistics(lib, {shape.firstDay, lastDay, {}, {}, {}});
+         }) && ok;
 
     // Settling while the statistics run: 5 bills alone, then 20 beside the loop.
     constexpr int kAlone = 5, kBeside = 20;

@@ -137,12 +137,11 @@ void Frm内部帐务统计::Layout() {
 
 void Frm内部帐务统计::SetSQL() {
     if (running()) return;
+    // The shipped tree is the one code 所有摘要: its entries show under it until it has sub-codes.
+    const reports::TreeLevel level = selectedLevel();
     std::vector<cashbook::SubCode> subs;
-    const QString key = selectedCategory();
-    if (QTreeWidgetItem* node = key.isEmpty() ? nullptr : TreeView1->node(key))
-        for (int i = 0; i < node->childCount(); ++i)
-            subs.push_back({TreeView1->keyOf(node->child(i)), node->child(i)->text(0)});
-    cashbook::StatisticsSums s(key, subs, DTPicker1->value(), DTPicker2->value());
+    for (const auto& [key, name] : level.nodes) subs.push_back({key, name});
+    cashbook::StatisticsSums s(level.parentKey, subs, DTPicker1->value(), DTPicker2->value());
     try {
         // A cancelled run shows no figures rather than part of them.
         const bool done = !s.needsQuery() || runSums(s.query(), [&](const db::Rows& r) { s.take(r); });

@@ -1,6 +1,7 @@
 #pragma once
 // The cash book statistics: for the summary code selected in the tree, every
-// direct sub-code with the sum of its subtree's entries over a date range, the
+// direct sub-code (for a code without sub-codes, every code of its level) with
+// the sum of its subtree's entries over a date range, the
 // grand total, and the same figures as bars or a pie. Writes nothing but its
 // remembered start date.
 #include "cashbook/CashBookSums.h"

@@ -288,6 +288,8 @@ int Frm客户管理::requery() {
         customers::BindPartners(MSFlexGrid1, nullptr, f, customers::PartnerColumns());
     }
     if (MSFlexGrid1->cols() != cols) applyWidths();  // binding keeps the widths of existing columns
+    // The count follows every query, an add or a delete included.
+    statusBar()->setPanelText(2, QString::number(listed_));
     return listed_;
 }
 
@@ -296,7 +298,6 @@ void Frm客户管理::SetSQL() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     requery();
     QApplication::restoreOverrideCursor();
-    statusBar()->setPanelText(2, QString::number(listed_));
     if (listed_ > 0) MSFlexGrid1->setRow(1);
     MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
@@ -418,7 +419,7 @@ void Frm客户管理::SmartNetXpButton删除_Click() {
         ShowDbError(e);
     }
     MSFlexGrid1->hide();
-    requery();  // panel 2 keeps the count of the last query
+    requery();
     MSFlexGrid1->show();
     StayOnRow(MSFlexGrid1, std::min(row, listed_));
     if (listed_ > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed_));

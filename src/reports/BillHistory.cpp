@@ -69,13 +69,20 @@ void HistoryTotals::add(const db::Rows& slice) {
     for (const auto& r : slice.rows) {
         const qint64 bills = r[2].toLongLong(), first = r[4].toLongLong(), last = r[5].toLongLong();
         if (bills == 0) continue;
-        // As the list shows them: the amount's text read back as a number.
-        amount += ReportNumber(FormatAmount(ReportNumber(r[0]))) * double(bills);
-        discount += ReportNumber(FormatAmount(ReportNumber(r[1]))) * double(bills);
+        amount += shown(r[0]) * double(bills);
+        discount += shown(r[1]) * double(bills);
         firstId = rows == 0 ? first : std::min(firstId, first);
         lastId = rows == 0 ? last : std::max(lastId, last);
         rows += r[3].toLongLong();
     }
+}
+
+double HistoryTotals::shown(const QVariant& stored) {
+    // As the list shows it: the amount's text read back as a number.
+    const double v = ReportNumber(stored);
+    auto it = shown_.constFind(v);
+    if (it == shown_.constEnd()) it = shown_.insert(v, ReportNumber(FormatAmount(v)));
+    return *it;
 }
 
 HistoryTotals ReadHistoryTotals(db::Connection& c, const HistoryFilter& f) {

@@ -5,6 +5,7 @@
 #include "reports/ReportQuery.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,10 @@ struct HistoryTotals {
     double amount = 0, discount = 0;
     qint64 firstId = 0, lastId = 0;
     void add(const db::Rows& slice);  // one slice of HistoryTotalsQuery
+
+private:
+    double shown(const QVariant& stored);  // the amount as its text reads
+    QHash<double, double> shown_;         // the months of a long range share their amounts
 };
 ReportQuery HistoryTotalsQuery(const HistoryFilter& f);
 // Every slice at once.

@@ -60,10 +60,9 @@ void Frm收银菜单分类统计::Form_Load() {
 }
 
 CategoryFilter Frm收银菜单分类统计::filter() const {
-    CategoryFilter f{startDate(), endDate(), WorkDept, selectedCategory(), {}, kinds()};
-    if (const QTreeWidgetItem* node = TreeView1->node(f.node))
-        for (int i = 0; i < node->childCount(); ++i)
-            f.children.push_back({TreeView1->keyOf(node->child(i)), node->child(i)->text(0)});
+    const TreeLevel level = selectedLevel();
+    CategoryFilter f{startDate(), endDate(), WorkDept, level.parentKey, {}, kinds()};
+    for (const auto& [key, name] : level.nodes) f.children.push_back({key, name});
     return f;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The category statistics: for the current node of the menu category tree,
-// one row per direct child with the quantity, amount and margin of the
-// settled lines of the child's whole subtree over a range of business dates,
+// one row per direct child (for a category without children, one per
+// category of its level) with the quantity, amount and margin of the settled
+// lines of the row's whole subtree over a range of business dates,
 // for the department in force and the sales/return/gift boxes; a totals row
 // follows, and a bar chart beside the table or a bar or pie chart alone shows
 // one measure. 打印 previews the table. Changes no data; 返回 stores the start
@@ -21,7 +22,7 @@ public:
     void SmartNetXpButton打印_Click();
     void SmartNetXpButton返回_Click() { CloseButton_Click(); }
 
-    // The current node's children in tree order with the filters in force.
+    // The rows of the current node (selectedLevel) with the filters in force.
     reports::CategoryFilter filter() const;
 
     ui::XpButton *SmartNetXpButton打印, *SmartNetXpButton返回;

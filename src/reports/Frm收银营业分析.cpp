@@ -1,9 +1,9 @@
 #include "reports/Frm收银营业分析.h"
 
+#include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -165,11 +165,12 @@ void Frm收银营业分析::SetSQL() {
     std::vector<std::vector<QVariant>> cells;
     QStringList heading{reports::PeriodHeading(p, QStringLiteral("统计日期")), QStringLiteral("金额")};
     try {
+        reports::Amount(QStringLiteral("0"));  // the sums are shown as amounts: a bad decimals setting fails first
         reports::PeriodSums sums;
         auto lib = db::Connection::open(LibDbPath());
         if (runSliced(*lib, reports::BusinessAnalysisQuery(p, startDate(), endDate(), WorkDept),
                       [&](const db::Rows& r) { sums.add(r); }))
-            for (const auto& row : sums.rows().rows) cells.push_back({row[0], NumberText(row[1].toDouble())});
+            for (const auto& row : sums.rows().rows) cells.push_back({row[0], FormatAmount(row[1].toDouble())});
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

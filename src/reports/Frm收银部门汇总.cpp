@@ -1,8 +1,8 @@
 #include "reports/Frm收银部门汇总.h"
 
+#include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
-#include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
@@ -10,13 +10,8 @@
 
 namespace reports {
 
-namespace {
-
-const QString kAmountMask = QStringLiteral("###0.#0");
-
-}  // namespace
-
 ReportQuery DepartmentSummaryQuery(const QDate& from, const QDate& to) {
+    Amount(QStringLiteral("0"));  // a decimals setting the totals cannot be shown with fails first
     // Grouped by day as well: one pass along the date index, no sort of every bill by its department.
     ReportQuery q(QStringLiteral("SELECT 部门, sum(价格) AS 金额, 统计日期 FROM libtab"));
     q.dateRange(QStringLiteral("统计日期"), from, to).groupBy(QStringLiteral("统计日期, 部门"));
@@ -26,7 +21,7 @@ ReportQuery DepartmentSummaryQuery(const QDate& from, const QDate& to) {
 std::vector<DepartmentTotal> DepartmentTotals(const MergedSums& merged) {
     std::vector<DepartmentTotal> out;
     for (const auto& row : merged.rows().rows)
-        out.push_back({row[0].toString(), JetFormat(row[1].toDouble(), kAmountMask)});
+        out.push_back({row[0].toString(), FormatAmount(row[1].toDouble())});
     // A department first met in a later slice still takes its place among the groups.
     std::stable_sort(out.begin(), out.end(), [](const DepartmentTotal& a, const DepartmentTotal& b) {
         return NocaseOrder(a.dept) < NocaseOrder(b.dept);

@@ -8,7 +8,7 @@
 
 namespace reports {
 
-// One department and its total as the grid shows it ("###0.#0").
+// One department and its total as the grid shows it (FormatAmount).
 struct DepartmentTotal {
     QString dept;
     QString amount;

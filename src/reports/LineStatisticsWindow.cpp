@@ -96,7 +96,8 @@ LineStatisticsWindow::LineStatisticsWindow(const QString& objectName, const QStr
 
     statusBar()->setObjectName("StatusBar1");
     useFrames({Frame1}, {Frame4, Frame2, Frame5});
-    useAllDates(QStringLiteral("tdrink"), QStringLiteral("日期"));
+    // The business dates the statistics select by: a bill settled after the day change stays in.
+    useAllDates(QStringLiteral("tdrink"), QStringLiteral("统计日期"));
 
     // A run after a date pick tells no failure: the dialog's handler ignores its errors.
     Cmd开始日期->onClick = [this] {

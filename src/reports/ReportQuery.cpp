@@ -6,11 +6,6 @@
 #include "setup/MenuCategories.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 namespace reports {
 
@@ -205,88 +200,13 @@ ReportQuery ReportQuery::over(const QDate& from, const QDate& to) const {
 
 db::Rows ReportQuery::run(db::Connection& c) const { return c.query(sql(), params()); }
 
-namespace {
-
-// Slices read side by side on their own read connections, handed over in order. Each
-// reader holds its file for one month at most, as a slice read alone does.
-class SliceReaders {
-public:
-    SliceReaders(const QString& path, std::vector<ReportQuery> slices, int readers)
-        : path_(path), slices_(std::move(slices)), results_(slices_.size()), errors_(slices_.size()),
-          ready_(slices_.size(), false) {
-        for (int k = 0; k < readers; ++k) threads_.emplace_back([this] { read(); });
-    }
-    ~SliceReaders() {
-        stop_ = true;
-        for (auto& t : threads_) t.join();
-    }
-    // Slice i's rows, waiting for them; a reader's error is thrown here.
-    db::Rows take(std::size_t i) {
-        std::unique_lock lock(m_);
-        cv_.wait(lock, [&] { return bool(ready_[i]); });
-        if (errors_[i]) std::rethrow_exception(errors_[i]);
-        return std::move(results_[i]);
-    }
-
-private:
-    void read() {
-        std::shared_ptr<db::Connection> c;
-        for (std::size_t i; !stop_ && (i = next_++) < slices_.size();) {
-            db::Rows rows;
-            std::exception_ptr error;
-            try {
-                if (!c) c = db::Connection::open(path_);
-                rows = slices_[i].run(*c);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            std::lock_guard lock(m_);
-            results_[i] = std::move(rows);
-            errors_[i] = error;
-            ready_[i] = true;
-            cv_.notify_all();
-        }
-    }
-
-    QString path_;
-    std::vector<ReportQuery> slices_;
-    std::vector<db::Rows> results_;
-    std::vector<std::exception_ptr> errors_;
-    std::vector<char> ready_;
-    std::atomic<std::size_t> next_{0};
-    std::atomic<bool> stop_{false};
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::vector<std::thread> threads_;
-};
-
-// Side-by-side reading needs the slices to read nothing but the connection's own file.
-bool ReadsItsFileOnly(db::Connection& c) {
-    if (c.path().isEmpty() || c.path() == QStringLiteral(":memory:")) return false;
-    for (const auto& r : c.query(QStringLiteral("PRAGMA database_list")).rows)
-        if (r.at(1).toString() != QStringLiteral("main") && r.at(1).toString() != QStringLiteral("temp")) return false;
-    return true;
-}
-
-}  // namespace
-
 bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
                             const SliceProgress& progress) const {
+    // One slice at a time, each statement read to its end and finished before the next
+    // starts: between two slices the file is free, so a writer waiting on it gets in.
     const std::vector<DateSlice> slices =
         hasDateRange() ? MonthSlices(from_, to_) : std::vector<DateSlice>{{from_, to_}};
     const int total = int(slices.size());
-    const int readers = std::min(total, std::min(4, int(std::thread::hardware_concurrency())));
-    if (readers > 1 && ReadsItsFileOnly(c)) {
-        std::vector<ReportQuery> queries;
-        for (const DateSlice& d : slices) queries.push_back(over(d.from, d.to));
-        SliceReaders side(c.path(), std::move(queries), readers);
-        for (int i = 0; i < total; ++i) {
-            if (progress && !progress(i, total)) return false;
-            take(side.take(std::size_t(i)));
-        }
-        if (progress) progress(total, total);
-        return true;
-    }
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
         take(hasDateRange() ? over(slices[std::size_t(i)].from, slices[std::size_t(i)].to).run(c) : run(c));

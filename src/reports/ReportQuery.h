@@ -103,9 +103,10 @@ public:
 
     // Runs the statement once, read to the end.
     db::Rows run(db::Connection& c) const;
-    // Runs it once per month slice of its range (once without a range), each
-    // read to the end, handing each slice's rows to take. False when progress
-    // cancelled before the last slice.
+    // Runs it once per month slice of its range (once without a range), one
+    // slice after the other on c, each read to the end and finished before the
+    // next (no read lock is held between two slices), handing each slice's rows
+    // to take. False when progress cancelled before the last slice.
     bool runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
                    const SliceProgress& progress = {}) const;
 

@@ -212,6 +212,24 @@ QDate ReportWindow::endDate() const { return Cmd结束日期 ? ReadDateText(Cmd�
 QString ReportWindow::department() const { return DBCombo1 ? DBCombo1->text() : QString(); }
 QString ReportWindow::selectedCategory() const { return TreeView1 ? TreeView1->selectedKey() : QString(); }
 
+TreeLevel ReportWindow::selectedLevel() const {
+    TreeLevel level;
+    const QString key = selectedCategory();
+    const QTreeWidgetItem* node = key.isEmpty() ? nullptr : TreeView1->node(key);
+    if (!node) return level;
+    level.parentKey = key;
+    if (node->childCount() == 0) {
+        node = node->parent();
+        level.parentKey = node ? TreeView1->keyOf(node) : QString();
+    }
+    const auto add = [&](const QTreeWidgetItem* item) { level.nodes.push_back({TreeView1->keyOf(item), item->text(0)}); };
+    if (node)
+        for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
+    else
+        for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) add(TreeView1->topLevelItem(i));
+    return level;
+}
+
 // ---- handlers
 
 void ReportWindow::pickDate(ui::XpButton* button) {

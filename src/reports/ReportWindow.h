@@ -25,6 +25,13 @@ class QProgressBar;
 
 namespace reports {
 
+// The rows of a report by tree node: the nodes in tree order and the key of
+// their parent ("" for the top level).
+struct TreeLevel {
+    QString parentKey;
+    std::vector<std::pair<QString, QString>> nodes;  // key, name
+};
+
 // A report window narrower than this (twips) is widened on resize.
 constexpr int kReportMinWidth = 12000;
 
@@ -87,6 +94,10 @@ public:
     QDate endDate() const;
     QString department() const;        // the box's text, "" for all
     QString selectedCategory() const;  // the selected node's key, "" for none
+    // The rows of a report by category: the selected node's direct children; a
+    // node without children stands among its siblings, so a tree of one level
+    // lists every category. No node selected: no rows.
+    TreeLevel selectedLevel() const;
     // Grid columns 1 to the last shown, plus 500 (the fitting windows' grid width).
     int fittedWidth() const { return fittedWidth_; }
     // True while a sliced run is going on.

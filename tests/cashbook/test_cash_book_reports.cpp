@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "cashbook/CashBook.h"
 #include "cashbook/CashBookSums.h"
 #include "cashbook/Frm内部帐务分析.h"
 #include "cashbook/Frm内部帐务统计.h"
@@ -8,6 +9,9 @@
 #include "common/States.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Modal.h"
+#include "reports/FreshSettings.h"
+
+#include <QApplication>
 
 using namespace cashbook;
 
@@ -178,9 +182,14 @@ TEST_F(CashBookReportsTest, StatisticsWindowTableBarsPieAndEmptyNode) {
     EXPECT_EQ(w.statusBar()->panelText(2), "9.50");
     EXPECT_GT(w.MSChart1->x(), w.MSFlexGrid1->x() + w.MSFlexGrid1->width());
 
-    // A node without sub-codes: the heading row, total zero, one unlabelled bar of 0; the pie has no slices.
+    // A node without sub-codes stands among its siblings.
     w.Opt直方图->click();
     w.TreeView1->selectKey("C2-2");
+    w.TreeView1_Click();
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"摘要=金额", "房租=12.50", "水电=0.00", "杂费=-3.00"}));
+    EXPECT_EQ(w.statusBar()->panelText(2), "9.50");
+    // No node: the heading row, total zero, one unlabelled bar of 0; the pie has no slices.
+    w.TreeView1->clearSelection();
     w.TreeView1_Click();
     EXPECT_EQ(gridRows(w.MSFlexGrid1), QStringList{"摘要=金额"});
     EXPECT_EQ(w.statusBar()->panelText(2), "0.00");
@@ -280,7 +289,7 @@ TEST_F(CashBookReportsTest, LongRangesOpenModallyAndCancelShowsNoFigures) {
     });
     Frm内部帐务统计::Run();
     Frm内部帐务分析::Run();
-    EXPECT_EQ(seen, (QStringList{"0.00", "2"}));  // the first node C1 has no sub-codes
+    EXPECT_EQ(seen, (QStringList{"15.00", "2"}));  // the first node C1 has no sub-codes: the top level
     EXPECT_TRUE(ui::UnhandledModals().isEmpty());
 
     Frm内部帐务统计 w;
@@ -293,6 +302,45 @@ TEST_F(CashBookReportsTest, LongRangesOpenModallyAndCancelShowsNoFigures) {
     w.TreeView1_Click();
     EXPECT_EQ(w.MSFlexGrid1->rows(), 1);
     EXPECT_EQ(w.statusBar()->panelText(2), "0.00");
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh program folder: the shipped summary code 所有摘要 (C1) and nothing below it.
+class FreshCashBookTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        settings_.emplace();
+    }
+    void TearDown() override {
+        settings_.reset();
+        WindowTest::TearDown();
+    }
+    std::optional<FreshSettings> settings_;
+};
+
+TEST_F(FreshCashBookTest, StatisticsShowAnEntryJustSavedUnderTheShippedCode) {
+    auto car = db::Connection::open(CarDbPath());
+    // As the list's 添加 and the editor save it: under the selected code, today, then its amount.
+    const qint64 id = AddEntry(*car, QDate::currentDate(), QStringLiteral("所有摘要"), QStringLiteral("C1"), {});
+    Entry e = *LoadEntry(*car, id);
+    e.amount = 25.5;
+    ASSERT_TRUE(SaveEntry(*car, e));
+
+    Frm内部帐务统计 w;
+    w.Form_Load();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.TreeView1->selectedKey(), "C1");
+    w.Opt表格->click();
+    ASSERT_EQ(w.MSFlexGrid1->rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 1), "所有摘要");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "25.50");
+    EXPECT_EQ(w.statusBar()->panelText(2), "25.50");
+    EXPECT_EQ(w.MSChart1->categories(), QStringList{"所有摘要"});
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ TEST_F(ListTest, DeleteAsksFirstAndRemovesOnlyThatRow) {
     w->SmartNetXpButton删除_Click();
     EXPECT_EQ(names(*w), QStringList{"甲公司"});
     EXPECT_EQ(w->MSFlexGrid1->row(), 1);  // the new last row
-    EXPECT_EQ(w->statusBar()->panelText(2), "2");  // as the last query left it
+    EXPECT_EQ(w->statusBar()->panelText(2), "1");  // the count follows the delete
     ui::ScriptAnswers({ui::Answer::Yes});
     w->SmartNetXpButton删除_Click();
     EXPECT_EQ(w->listed(), 0);
@@ -353,9 +353,10 @@ TEST_F(ListTest, AddFillsTheSelectedNodesAndOpensTheEditorAlsoOnAnUnlistedRow) {
     ASSERT_EQ(handed_.size(), 2u);
     ASSERT_TRUE(handed_[1].rows);
     EXPECT_EQ(*handed_[1].rows, ListFilter::Row(handed_[1].custId));
-    // Renamed by the editor it is listed now, and current.
+    // Renamed by the editor it is listed now, and current, and counted.
     EXPECT_EQ(names(*w), (QStringList{"甲公司", "甲新"}));
     EXPECT_EQ(w->currentId(), handed_[1].custId);
+    EXPECT_EQ(w->statusBar()->panelText(2), "2");
 }
 
 TEST_F(ListTest, EditHandsTheCurrentRowAndFollowsItAfterAChange) {

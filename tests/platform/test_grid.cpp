@@ -415,11 +415,11 @@ TEST(FlexGrid, AlignmentCodesReadBackForPrinting) {
     EXPECT_EQ(g.colAlignmentCode(3), 4);
 }
 
-TEST(FlexGrid, TextWiderThanItsCellIsCutWithAnEllipsisOnTheSideAwayFromItsAlignment) {
+TEST(FlexGrid, TextWiderThanItsCellIsCutWithAnEllipsisNumbersKeepingTheirLastDigits) {
     const QString phone = "13800138000", address = QStringLiteral("北京市朝阳区建国路八十八号"), code = "12345678901234";
     FlexGrid g("g");
     g.bind({QStringLiteral("电话号码与备用电话"), QStringLiteral("地址"), QStringLiteral("编码")}, {{phone, address, code}});
-    g.setColAlignmentCode(3, 1);  // a number shown left
+    g.setColAlignmentCode(3, 1);  // a number shown left still keeps its last digits
     const QFontMetrics fm(g.font());
     const QString ellipsis(QChar(0x2026));
     struct Case {
@@ -427,7 +427,7 @@ TEST(FlexGrid, TextWiderThanItsCellIsCutWithAnEllipsisOnTheSideAwayFromItsAlignm
         QString text;
         bool cutAtLeft;
     };
-    for (const Case& k : {Case{1, 1, phone, true}, Case{1, 2, address, false}, Case{1, 3, code, false},
+    for (const Case& k : {Case{1, 1, phone, true}, Case{1, 2, address, false}, Case{1, 3, code, true},
                           Case{0, 1, QStringLiteral("电话号码与备用电话"), false}}) {
         SCOPED_TRACE(k.text.toStdString());
         ASSERT_EQ(g.textMatrix(k.row, k.col), k.text);

@@ -123,13 +123,17 @@ protected:
         PeriodTest::SetUp();
         CurDept.clear();
         WorkDept.clear();
+        keepDecimals_ = Decimals;
+        Decimals = 2;
         SetCashState("收银营业分析开始日期", "2023-01-01");
     }
     void TearDown() override {
         CurDept.clear();
         WorkDept.clear();
+        Decimals = keepDecimals_;
         PeriodTest::TearDown();
     }
+    std::int16_t keepDecimals_ = 0;
     static QStringList gridRows(const ui::FlexGrid* g) {
         QStringList out;
         for (int r = 0; r < g->rows(); ++r) out << g->textMatrix(r, 1) + u'=' + g->textMatrix(r, 2);
@@ -160,8 +164,8 @@ TEST_F(BusinessAnalysisTest, ByMonthOverTwoYearsIsTwelveRowsOfOneSeries) {
     ASSERT_EQ(w.MSFlexGrid1->rows(), 13);
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 2), "金额");
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 1), "1");
-    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "11.5");  // both Januaries
-    EXPECT_EQ(w.MSFlexGrid1->textMatrix(3, 2), "33");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "11.50");  // both Januaries, as an amount
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(3, 2), "33.00");
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(12, 1), "12");
     EXPECT_EQ(w.MSChart1->seriesCount(), 1);
     EXPECT_EQ(w.MSChart1->categories().size(), 12);
@@ -175,7 +179,7 @@ TEST_F(BusinessAnalysisTest, ByMonthOverTwoYearsIsTwelveRowsOfOneSeries) {
     EXPECT_EQ(gridRows(w.MSFlexGrid1), before);
     EXPECT_EQ(w.MSChart1->categories().size(), 12);
     w.Opt按年分析->click();
-    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"Expr1000=金额", "2023=780", "2024=504.5"}));
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"Expr1000=金额", "2023=780.00", "2024=504.50"}));
     EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Bar);
     EXPECT_EQ(w.MSChart1->categories(), (QStringList{"2023", "2024"}));
 
@@ -202,7 +206,7 @@ TEST_F(BusinessAnalysisTest, TheDepartmentInForceIsWorkDept) {
     w.Cmd开始日期->setCaption("2024-05-01");
     w.Cmd结束日期->setCaption("2024-05-31");
     w.SetSQL();
-    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=10"}));
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=10.00"}));
 
     // A typed department counts only once 切换部门 takes it; no right is asked.
     w.DBCombo1->setText("O'Neil");
@@ -211,11 +215,11 @@ TEST_F(BusinessAnalysisTest, TheDepartmentInForceIsWorkDept) {
     w.SmartNetXpButton查询_Click();
     EXPECT_TRUE(ui::LastMessage().isEmpty());
     EXPECT_EQ(WorkDept, "O'Neil");
-    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=20", "2024-05-02=5"}));
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=20.00", "2024-05-02=5.00"}));
     w.SmartNetXpButton清空_Click();
     EXPECT_EQ(w.DBCombo1->text(), "");
     EXPECT_EQ(WorkDept, "");
-    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=30", "2024-05-02=45"}));
+    EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"统计日期=金额", "2024-05-01=30.00", "2024-05-02=45.00"}));
 }
 
 TEST_F(BusinessAnalysisTest, AllDatesAndEscInTheChart) {

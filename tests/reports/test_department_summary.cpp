@@ -18,11 +18,14 @@ class DepartmentSummaryTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        keepDecimals_ = Decimals;
+        Decimals = 2;
         lib_ = db::Connection::open(LibDbPath());
         SetCashState("部门汇总开始日期", "2026-03-01");
     }
     void TearDown() override {
         lib_.reset();
+        Decimals = keepDecimals_;
         WindowTest::TearDown();
     }
     void bill(const QString& day, const QString& dept, double price) {
@@ -35,6 +38,7 @@ protected:
         return out;
     }
     std::shared_ptr<db::Connection> lib_;
+    std::int16_t keepDecimals_ = 0;
 };
 
 TEST_F(DepartmentSummaryTest, EveryDepartmentOfTheRangeAsBarsOrPie) {

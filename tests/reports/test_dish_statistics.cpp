@@ -429,18 +429,25 @@ TEST_F(DishStatisticsTest, EscInTheGridStoresTheStartDateAndOnlyTheDishWindowsWi
     EXPECT_EQ(CashWidths["名称"], 1800);
 }
 
-TEST_F(DishStatisticsTest, AllDatesOverAnEmptyTableIsTodayAndOtherwiseTheOrderDates) {
+TEST_F(DishStatisticsTest, AllDatesOverAnEmptyTableIsTodayAndOtherwiseTheBusinessDates) {
     Frm收银菜单分类统计 w;
     openOn(w);
     w.SmartNetXpButton所有日期->click();
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     EXPECT_EQ(w.Cmd开始日期->caption(), today);
     EXPECT_EQ(w.Cmd结束日期->caption(), today);
-    lib_->exec("INSERT INTO tdrink (名称, 统计日期, 日期) VALUES ('茶', '2026-02-02', '2026-02-01')");
-    lib_->exec("INSERT INTO tdrink (名称, 统计日期, 日期) VALUES ('茶', '2026-02-09', '2026-02-08')");
+    // The last bill ordered before the day change and settled after it: its business date is the later day.
+    add({.qty = 1, .day = QDate(2026, 2, 2)});
+    add({.qty = 2, .day = QDate(2026, 2, 9)});
+    lib_->exec("UPDATE tdrink SET 日期 = date(统计日期, '-1 day')");
     w.SmartNetXpButton所有日期->click();
-    EXPECT_EQ(w.Cmd开始日期->caption(), "2026-02-01");
-    EXPECT_EQ(w.Cmd结束日期->caption(), "2026-02-08");
+    EXPECT_EQ(w.Cmd开始日期->caption(), "2026-02-02");
+    EXPECT_EQ(w.Cmd结束日期->caption(), "2026-02-09");
+    Frm收银菜单统计 dish;
+    openOn(dish);
+    dish.SmartNetXpButton所有日期->click();
+    EXPECT_EQ(dish.Cmd结束日期->caption(), "2026-02-09");
+    EXPECT_EQ(dish.MSFlexGrid2->textMatrix(1, 2), "3");  // both bills
 }
 
 // ---- the category statistics window
@@ -480,9 +487,16 @@ TEST_F(DishStatisticsTest, CategoryWindowShowsTheChildrenOfTheCurrentNodeWithIts
     EXPECT_FALSE(w.MSFlexGrid2->isVisible());
     EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Pie);
 
-    // A node without children: the totals row of 0, and (as bars) the one unlabelled bar of 0.
+    // A node without children stands among its siblings: the top level, C1's own line in C1's subtree.
     w.Opt直方图->click();
     w.TreeView1->selectKey("C10");
+    w.TreeView1_Click();
+    EXPECT_EQ(gridRows(w.MSFlexGrid2), (QStringList{"分类|分类代码|数量|金额|毛利", "菜品||4.00|360.00|336.00",
+                                                    "酒水||1.00|500.00|500.00", "合计||5.00|860.00|836.00"}));
+    EXPECT_EQ(w.MSChart1->categories(), (QStringList{"菜品", "酒水"}));
+    // No node (an empty category table): the totals row of 0, and (as bars) the one unlabelled bar of 0.
+    db::Connection::open(MenuDbPath())->exec("DELETE FROM 菜单分类");
+    w.SetTreeShow();
     w.TreeView1_Click();
     EXPECT_EQ(gridRows(w.MSFlexGrid2), (QStringList{"分类|分类代码|数量|金额|毛利", "合计||0.00|0.00|0.00"}));
     EXPECT_EQ(w.MSChart1->categories(), QStringList{QString()});

@@ -3,6 +3,7 @@
 #include "platform/db/JetText.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -33,6 +34,29 @@ QFont labelFont(double points) {
 }
 
 QString numberText(double v) { return NumberText(v); }
+
+// The characters of a category name a label keeps at least.
+constexpr int kLabelChars = 4;
+
+// Category names along the bottom keep at least kLabelChars characters: when
+// the plot gives a category too little width for them, the labels stand on
+// end; when it gives less than a line's height, they are not cut at all (they
+// may touch each other rather than show nothing but the cut's dots).
+void fitCategoryLabels(QChart* c) {
+    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+        auto* axis = qobject_cast<QBarCategoryAxis*>(a);
+        if (!axis || axis->count() == 0) continue;
+        const QFontMetricsF fm(axis->labelsFont());
+        double need = 0;  // the chart's cut ends a label with three dots
+        for (const QString& name : axis->categories())
+            need = std::max(need, fm.horizontalAdvance(name.size() > kLabelChars ? name.left(kLabelChars) + "..." : name));
+        const double room = c->plotArea().width() / axis->count() - 2 * fm.averageCharWidth();
+        const int angle = need <= room ? 0 : -90;
+        if (axis->labelsAngle() != angle) axis->setLabelsAngle(angle);
+        const bool cut = angle == 0 || room >= fm.height();
+        if (axis->truncateLabels() != cut) axis->setTruncateLabels(cut);
+    }
+}
 
 }  // namespace
 
@@ -165,6 +189,8 @@ QChart* Chart::build() const {
     valueAxis->setTitleText(valueTitle_);
     c->addAxis(categoryAxis, Qt::AlignBottom);
     c->addAxis(valueAxis, Qt::AlignLeft);
+    // Each new size of the plot decides again; queued, as the chart is laying out when it tells.
+    QObject::connect(c, &QChart::plotAreaChanged, c, [c] { fitCategoryLabels(c); }, Qt::QueuedConnection);
 
     if (kind_ == Kind::Bar) {
         auto* bars = new QBarSeries;
@@ -210,6 +236,8 @@ QPixmap Chart::render(QSize size) const {
     QChart* c = build();
     scene.addItem(c);  // the scene owns and deletes it
     c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    c->layout()->activate();
+    fitCategoryLabels(c);
     c->layout()->activate();
     QPixmap pm(size);
     pm.fill(Qt::white);

@@ -30,6 +30,13 @@ Qt::Alignment alignmentOfCode(int code) {
     return horizontal[code / 3] | vertical[code % 3];
 }
 
+// A cell text that reads as a number.
+bool isNumber(const QString& text) {
+    bool number = false;
+    text.trimmed().toDouble(&number);
+    return number;
+}
+
 int codeOfAlignment(Qt::Alignment a) {
     if (!(a & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))) return kGeneral;
     const int h = (a & Qt::AlignHCenter) ? 1 : (a & Qt::AlignRight) ? 2 : 0;
@@ -76,7 +83,7 @@ public:
             painter->setFont(opt.font);
             painter->setPen(fore);
             const Qt::Alignment a = grid_->cellAlignment(index.row(), index.column());
-            const QRect textRect = rect.adjusted(FlexGrid::kCellPadding, 0, -FlexGrid::kCellPadding, 0);
+            const QRect textRect = grid_->textArea(rect);
             painter->setClipRect(rect);
             painter->drawText(textRect, int(a) | Qt::TextSingleLine,
                               FlexGrid::elidedCellText(QFontMetrics(opt.font), opt.text, a, textRect.width()));
@@ -372,25 +379,36 @@ Qt::Alignment FlexGrid::cellAlignment(int r, int c) const {
 
 QString FlexGrid::elidedCellText(const QFontMetrics& fm, const QString& text, Qt::Alignment a, int width) {
     if (fm.horizontalAdvance(text) <= width) return text;
-    // The cut goes on the side away from the alignment, so a right-aligned
-    // number keeps its last digits and shows that its first ones are missing.
-    const Qt::TextElideMode mode = (a & Qt::AlignRight) ? Qt::ElideLeft : Qt::ElideRight;
-    return fm.elidedText(text, mode, std::max(width, 0));
+    // A number keeps its last digits, whatever its alignment; other text is cut
+    // on the side away from its alignment. The ellipsis shows where.
+    const Qt::TextElideMode mode = isNumber(text) || (a & Qt::AlignRight) ? Qt::ElideLeft : Qt::ElideRight;
+    const QString shown = fm.elidedText(text, mode, std::max(width, 0));
+    // Too narrow even for the ellipsis: still the ellipsis, never an empty cell that looks complete.
+    return shown.isEmpty() ? QString(QChar(0x2026)) : shown;
+}
+
+QRect FlexGrid::textArea(const QRect& cell) const {
+    QRect area = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    // A cell the viewport shows in part: its text goes into the part shown.
+    if (isVisible()) {
+        area.setLeft(std::max(area.left(), kCellPadding));
+        area.setRight(std::min(area.right(), viewport()->width() - 1 - kCellPadding));
+    }
+    return area;
 }
 
 QString FlexGrid::shownText(int r, int c) const {
     if (!valid(r, c)) return {};
     const QVariant cellFont = cellData(r, c, Qt::FontRole);
     const QFont f = cellFont.isValid() ? cellFont.value<QFont>() : font();
-    return elidedCellText(QFontMetrics(f), textMatrix(r, c), cellAlignment(r, c), columnWidth(c) - 2 * kCellPadding);
+    const QRect area = textArea(QRect(columnViewportPosition(c), 0, columnWidth(c), 1));
+    return elidedCellText(QFontMetrics(f), textMatrix(r, c), cellAlignment(r, c), area.width());
 }
 
 Qt::Alignment FlexGrid::displayAlignment(int c, const QString& text) const {
     const int code = colAlignmentCode(c);
     if (code != kGeneral) return alignmentOfCode(code);
-    bool number = false;
-    text.trimmed().toDouble(&number);
-    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    return (isNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 void FlexGrid::setSelectByRow(bool on) {

@@ -163,11 +163,14 @@ public:
     QColor selForeQColor() const;
     Qt::Alignment displayAlignment(int c, const QString& text) const;
     Qt::Alignment cellAlignment(int r, int c) const;  // fixed cells: left
-    // Text wider than the cell is cut with an ellipsis on the side away from
-    // its alignment: right-aligned values lose their first characters, others
-    // their last, and the ellipsis shows where.
+    // Text wider than the cell is cut with an ellipsis: numbers and
+    // right-aligned text lose their first characters, other text its last, and
+    // the ellipsis shows where; a cell too narrow for any shows the ellipsis.
     static QString elidedCellText(const QFontMetrics& fm, const QString& text, Qt::Alignment a, int width);
-    // The text cell (r, c) draws at its column's current width.
+    // Where a cell's text goes: the cell less its padding, and of a cell the
+    // viewport shows in part (the last column cut by the grid's edge) the part shown.
+    QRect textArea(const QRect& cell) const;
+    // The text cell (r, c) draws at its column's current width and place.
     QString shownText(int r, int c) const;
     static constexpr int kCellPadding = 2;  // pixels of space either side of a cell's text
 
