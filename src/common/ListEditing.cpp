@@ -27,6 +27,10 @@ void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::fun
 
 void ShowDbError(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
 
+bool AskDelete(const QString& question, const QString& title, ui::Answer preset) {
+    return ui::Msg(question, title, ui::Icon::Question, ui::Buttons::YesNo, preset) == ui::Answer::Yes;
+}
+
 std::shared_ptr<db::Connection> OpenOrTell(const QString& path) {
     try {
         return db::Connection::open(path);

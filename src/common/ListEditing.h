@@ -5,6 +5,7 @@
 #include "common/SharedVars.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
 
 #include <exception>
 #include <functional>
@@ -25,6 +26,10 @@ void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::fun
 
 // The database error, told in the one warning every window gives.
 void ShowDbError(const std::exception& e);
+
+// The delete question in the window's own words ("是否确定删除<name>?"); true for Yes.
+bool AskDelete(const QString& question, const QString& title = QStringLiteral("删除确认"),
+               ui::Answer preset = ui::Answer::No);
 
 // The file opened, or null after telling why: the window still opens, on empty lists.
 std::shared_ptr<db::Connection> OpenOrTell(const QString& path);
