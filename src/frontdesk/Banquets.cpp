@@ -6,6 +6,7 @@
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QTime>
 
@@ -16,7 +17,7 @@ const QString kComma = QStringLiteral(",");
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 void wrote(db::Connection& c, int& writes) {
-    if (c.changes() > 0) NoteTableWrite(writes);
+    if (c.changes() > 0) db::NoteWrite(writes);
 }
 
 // The chosen numbers in order, without empty fields.
@@ -98,7 +99,7 @@ JoinOutcome AddBanquetTables(const BanquetMain& main, const QString& dept, const
             out.skipped << no;
             continue;
         }
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         out.joined << text(t.rows[0][1]);
     }
     extendList(c, main, *stored, out, writes);
@@ -137,7 +138,7 @@ JoinOutcome MergeBanquetTables(const BanquetMain& main, const QString& dept, con
         const QString storedNo = text(r[1]);
         c.exec(QStringLiteral("UPDATE 台面表 SET 库编号=?, 主台面=?, 主台面编号=?, 预付金额=0 WHERE 编号=?"),
                {main.sessionId, main.tableNo, main.id, id});
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         // The deposit stays on the one bill the banquet pays.
         if (deposit != 0) {
             c.exec(QStringLiteral("UPDATE 台面表 SET 预付金额=coalesce(预付金额,0)+? WHERE 编号=?"), {deposit, main.id});
@@ -181,9 +182,9 @@ SplitOutcome SplitBanquetTable(qint64 tableId, qint64 sessionId) {
     int writes = 0;
 
     out.sessionId = NewOccupancy(c, out.tableNo, text(t.rows[0][1]), QStringLiteral("lib"));
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     c.exec(QStringLiteral("UPDATE 台面表 SET 库编号=?, 主台面='', 主台面编号=0 WHERE 编号=?"), {out.sessionId, tableId});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     // The lines ordered on this table go with it; those of the main table stay on the banquet's bill.
     c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 库编号=? WHERE 收银表序号=? AND coalesce(库编号,0) IN (0,?)"),
            {out.sessionId, tableId, sessionId});

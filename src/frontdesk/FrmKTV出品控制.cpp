@@ -9,7 +9,8 @@
 #include "common/dialogs/Frm打印参数.h"
 #include "frontdesk/ConsumptionQuery.h"
 #include "frontdesk/OrderLines.h"
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
+#include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -57,7 +58,7 @@ FrmKTV出品控制::FrmKTV出品控制()
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
     MSFlexGrid1->setGeometry(ui::TwipsRect(200, kGridTop, 6000, 6000));
-    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return document(); });
+    VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return document(); });
     VSPrinter1->setGeometry(ui::TwipsRect(6700, kGridTop, kPreviewWidth, 6000));
 
     Frame1 = new QFrame(this);
@@ -233,7 +234,7 @@ bool FrmKTV出品控制::Pop打印_Click(const QString& room) {
     PrintTool(lines);
     doc_ = DrawKtvTicket(text_, SlipParam);
     hasDoc_ = true;
-    if (!Printing) ShowSlipPreview(VSPrinter1);
+    if (!Printing) print::ShowSlipPreview(VSPrinter1);
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
+#include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -101,7 +102,7 @@ Frm出品历史记录::Frm出品历史记录()
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
     MSFlexGrid1->setGeometry(ui::TwipsRect(200, kListTop, kListWidth, 5000));
-    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return document(); });
+    VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return document(); });
     VSPrinter1->setGeometry(ui::TwipsRect(kListWidth + 700, kListTop, kPreviewWidth, 5000));
 
     statusBar()->setObjectName("StatusBar1");
@@ -224,7 +225,7 @@ void Frm出品历史记录::ShowImage() {
     if (Dat已点表.empty()) return;
     doc_ = DrawHistoryTicket(Dat已点表, Dat出品.found ? Dat出品.name : Dat已点表.output);
     hasDoc_ = true;
-    ShowSlipPreview(VSPrinter1);
+    print::ShowSlipPreview(VSPrinter1);
 }
 
 void Frm出品历史记录::SetPrinterDevice() { device_ = ChoosePrinter(CashPrintWidths.打印机, device_); }

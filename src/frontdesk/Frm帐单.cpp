@@ -2,7 +2,8 @@
 
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
+#include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageBox.h"
@@ -32,7 +33,7 @@ void Frm帐单::Run() {
 Frm帐单::Frm帐单() : ui::Window("Frm帐单", QStringLiteral("帐单")), printer_(QPrinter::HighResolution) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
 
-    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return drawn_ ? &bill_.doc : nullptr; });
+    VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return drawn_ ? &bill_.doc : nullptr; });
     VSPrinter1->setFocusPolicy(Qt::StrongFocus);
     Frame1 = AddSlipFrame(this);
     const SlipButtons buttons = AddSlipButtons(Frame1);
@@ -67,7 +68,7 @@ bool Frm帐单::draw() {
         tell(db::ErrorText(e));
         return false;
     }
-    ShowSlipPreview(VSPrinter1);
+    print::ShowSlipPreview(VSPrinter1);
     return true;
 }
 

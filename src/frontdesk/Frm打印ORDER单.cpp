@@ -6,7 +6,8 @@
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
+#include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -46,7 +47,7 @@ Frm打印ORDER单::Frm打印ORDER单()
     SmartNetXpButton设置 = buttons.setup;
     SmartNetXpButton取消 = buttons.cancel;
 
-    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return tickets_.empty() ? nullptr : &doc_; });
+    VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return tickets_.empty() ? nullptr : &doc_; });
     VSPrinter1->setGeometry(ui::TwipsRect(0, 600, kMinWidth - 500, 7200));
 
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
@@ -75,7 +76,7 @@ void Frm打印ORDER单::draw(const std::vector<QString>& numbers, const QDateTim
     doc_ = NewTicketDocument(TicketKind::Local);
     for (std::size_t i = 0; i < tickets_.size(); ++i)
         DrawTicket(doc_, tickets_[i], {table_.dept, tableNo_, numbers[i], at}, TicketKind::Local);
-    ShowSlipPreview(VSPrinter1);
+    print::ShowSlipPreview(VSPrinter1);
 }
 
 void Frm打印ORDER单::ShowImage() {

@@ -5,6 +5,7 @@
 #include "frontdesk/TableStates.h"
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QDate>
 
@@ -134,12 +135,12 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
                 // Taken before (the board turned the line back since): only what it has grown by.
                 if (!NumbersEqual(line->qty, taken)) {
                     goods::ChangeStockQuantity(c, stockRow, line->qty - taken, QStringLiteral("car"));
-                    NoteTableWrite(writes);
+                    db::NoteWrite(writes);
                 }
                 taken = line->qty;
             } else if (line->dishStock != 0 &&
                        goods::ChangeStockQuantity(c, line->dishStock, line->qty, QStringLiteral("car"))) {
-                NoteTableWrite(writes);
+                db::NoteWrite(writes);
                 stockRow = line->dishStock;
                 taken = line->qty;
             }
@@ -149,7 +150,7 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
         if (ticket) params.push_back(stamp.ticketNo);
         params.push_back(id);
         c.exec(update, params);
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         done.push_back(id);
     }
 }
@@ -189,7 +190,7 @@ void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QStri
         QStringLiteral("UPDATE %1.已点菜单表 SET 确认=1 WHERE 自动编号=? AND NOT coalesce(确认,0)").arg(schema);
     for (const qint64 id : ids) {
         c.exec(update, {id});
-        if (c.changes() > 0) NoteTableWrite(writes);
+        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 
@@ -214,7 +215,7 @@ std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString
                               "WHERE 自动编号=? AND coalesce(打印确认,0)=0"),
                {ticketNo, id});
         if (c.changes() == 0) continue;
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         done.push_back(id);
     }
     u.commit();
@@ -231,11 +232,11 @@ bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler, Li
                .arg(gift ? QStringLiteral(", 折扣=3") : QString())
                .arg(line->stockRow != 0 ? QStringLiteral(", 库存数量=?") : QString()),
            line->stockRow != 0 ? db::Params{qty, handler, qty, lineId} : db::Params{qty, handler, lineId});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     // Stock the line took before follows its new quantity.
     if (line->stockRow != 0 && !NumbersEqual(qty, line->taken)) {
         goods::ChangeStockQuantity(c, line->stockRow, qty - line->taken, QStringLiteral("car"));
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
     }
     u.commit();
     return true;
@@ -248,10 +249,10 @@ bool DeleteLine(qint64 lineId, LineState which) {
     if (!line || (line->confirmed && which == LineState::Unconfirmed)) return false;
     int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {lineId});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     if (line->stockRow != 0 && !NumbersEqual(line->taken, 0)) {
         goods::ChangeStockQuantity(c, line->stockRow, -line->taken, QStringLiteral("car"));
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
     }
     u.commit();
     return true;
@@ -285,7 +286,7 @@ GiftResult GiveAwayPortions(qint64 lineId, double portions) {
         c.exec(QStringLiteral("UPDATE 已点菜单表 SET 折扣=CASE WHEN 折扣 IN (0,1,3) THEN 3 ELSE %1 END WHERE 自动编号=?")
                    .arg(kDishCode),
                {lineId});
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         u.commit();
         return GiftResult::WholeLine;
     }
@@ -293,13 +294,13 @@ GiftResult GiveAwayPortions(qint64 lineId, double portions) {
     const double giftTaken = qty != 0 ? taken * portions / qty : 0;
     c.exec(QStringLiteral("UPDATE 已点菜单表 SET 份数=份数-?, 库存数量=coalesce(库存数量,0)-? WHERE 自动编号=?"),
            {portions, giftTaken, lineId});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     c.exec(QStringLiteral("INSERT INTO 已点菜单表 (名称, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 统计日期, 部门, "
                           "成本, 编号, 菜单编号, 收银表序号, 库编号, 确认, 出品, 打印确认, 折扣, 份数, 库存行, 库存数量) "
                           "SELECT 名称, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 统计日期, 部门, 成本, 编号, "
                           "菜单编号, 收银表序号, 库编号, 确认, 出品, 打印确认, 3, ?, 库存行, ? FROM 已点菜单表 WHERE 自动编号=?"),
            {portions, giftTaken, lineId});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     u.commit();
     return GiftResult::Split;
 }
@@ -313,7 +314,7 @@ bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed) {
     if ((r.rows[0][0].toLongLong() != 0) != wanted) {
         c->exec(QStringLiteral("UPDATE 已点菜单表 SET 确认=? WHERE 自动编号=?"), {wanted, lineId});
         int writes = 0;
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
     }
     t.commit();
     return true;

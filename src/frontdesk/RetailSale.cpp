@@ -6,6 +6,7 @@
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ RetailTable currentOccupancy(db::Connection& c, const QString& dept, int& writes
         {dept, kRetailTableNo});
     if (found.empty()) {
         const qint64 session = NewOccupancy(c, kRetailTableNo, dept, kLib);
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         c.exec(QStringLiteral("INSERT INTO 台面表 (台号, 类型, 部门, 库编号) VALUES (?, '', ?, ?)"),
                {kRetailTableNo, dept, session});
         const qint64 id = c.lastInsertId();
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         return {id, kRetailTableNo, session};
     }
     const auto& row = found.rows[0];
@@ -35,9 +36,9 @@ RetailTable currentOccupancy(db::Connection& c, const QString& dept, int& writes
         c.scalar(QStringLiteral("SELECT count(*) FROM %1.libtab WHERE 编号=?").arg(kLib), {t.sessionId}).toInt() > 0;
     if (!known) {
         t.sessionId = NewOccupancy(c, kRetailTableNo, dept, kLib);
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
         c.exec(QStringLiteral("UPDATE 台面表 SET 库编号=? WHERE 编号=?"), {t.sessionId, t.tableId});
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
     }
     return t;
 }
@@ -78,7 +79,7 @@ RetailCheckout CheckOutSale(const QString& dept) {
 
     c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 库编号=? WHERE 部门=? AND 台号=? AND coalesce(库编号,0)<>?"),
            {out.table.sessionId, dept, kRetailTableNo, out.table.sessionId});
-    if (c.changes() > 0) NoteTableWrite(writes);
+    if (c.changes() > 0) db::NoteWrite(writes);
     std::vector<qint64> ids;
     for (const auto& line : lines.rows) {
         ids.push_back(line[0].toLongLong());
@@ -87,7 +88,7 @@ RetailCheckout CheckOutSale(const QString& dept) {
     ConfirmLines(c, ids, QStringLiteral("menu"), writes);
     c.exec(QStringLiteral("UPDATE 台面表 SET 价格=?, 房费值=0, 状态='结帐' WHERE 编号=?"),
            {CompareNumbers(out.total, 0) < 0 ? 0.0 : out.total, out.table.tableId});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     u.commit();
     out.checkedOut = true;
     out.lines = int(ids.size());

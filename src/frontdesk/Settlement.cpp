@@ -8,6 +8,7 @@
 #include "frontdesk/TableStates.h"
 #include "members/MemberCards.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, d
                    int& writes) {
     c.exec(QStringLiteral("INSERT INTO lib.帐单表 (库编号, 帐单编号, 金额, 结帐方式, 收银员, 结帐日期) VALUES (?,?,?,?,?,?)"),
            {sessionId, billNo, CentAmount(amount), p.type, p.cashier, p.at.date()});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
 }
 
 // The occupancy into the history: its libtab row completed, its lines moved to tdrink, the
@@ -99,7 +100,7 @@ void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row
             p.type, collected, bill.free ? 0.0 : collected, row.memberCard, CentAmount(bill.discount),
             QDate::fromString(p.businessDate, QStringLiteral("yyyy-MM-dd")), row.tableCard, row.customer,
             row.sessionId});
-    if (c.changes() > 0) NoteTableWrite(writes);
+    if (c.changes() > 0) db::NoteWrite(writes);
     c.exec(QStringLiteral(
                "INSERT INTO lib.tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 确认, 出品, "
                "统计日期, 折扣, 部门, 成本, 价格, 经办人, 备注, 提成, 库编号) "
@@ -107,14 +108,14 @@ void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row
                "折扣, 部门, 成本, coalesce(单价,0)*coalesce(份数,0), 经办人, 备注, 提成, ? FROM menu.已点菜单表 "
                "WHERE 库编号=? ORDER BY 自动编号"),
            {row.sessionId, row.sessionId, row.sessionId});
-    if (c.changes() > 0) NoteTableWrite(writes);
+    if (c.changes() > 0) db::NoteWrite(writes);
     c.exec(QStringLiteral("DELETE FROM menu.已点菜单表 WHERE 库编号=?"), {row.sessionId});
-    if (c.changes() > 0) NoteTableWrite(writes);
+    if (c.changes() > 0) db::NoteWrite(writes);
     // A sub-table settled on its own frees only itself.
     const bool freed = row.mainTableId == 0 ? ResetBanquet(c, row.id, row.sessionId)
                                             : ResetTableRow(c, row.id, row.sessionId, writes);
     if (!freed) throw db::Error(QStringLiteral("结帐失败: 台面<%1>已变").arg(row.tableNo));
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
 }
 
 }  // namespace
@@ -190,7 +191,7 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
         switch (members::ChargeCard(c, charge, QStringLiteral("card"))) {
         case members::ChargeResult::UnknownCard: out.result = PaymentResult::UnknownCard; return out;
         case members::ChargeResult::OverLimit: out.result = PaymentResult::OverLimit; return out;
-        case members::ChargeResult::Done: NoteTableWrite(writes); break;
+        case members::ChargeResult::Done: db::NoteWrite(writes); break;
         }
     }
     if (!final) {
@@ -198,9 +199,9 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
             // The first partial payment numbers the bill: the counter + 2, as it always has.
             ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
             out.billNo = ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
-            NoteTableWrite(writes);
+            db::NoteWrite(writes);
             c.exec(QStringLiteral("UPDATE 台面表 SET 帐单编号=? WHERE 编号=?"), {out.billNo, row->id});
-            NoteTableWrite(writes);
+            db::NoteWrite(writes);
         }
         addPaymentRow(c, row->sessionId, out.billNo, tendered, p, writes);
         u.commit();

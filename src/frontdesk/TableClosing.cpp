@@ -7,6 +7,7 @@
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteHook.h"
 
 #include <cmath>
 
@@ -30,7 +31,7 @@ void followMain(db::Connection& c, qint64 mainId, const StoredTable& main, const
                    QStringLiteral(" WHERE 编号=(SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号=? ORDER BY 台号, 编号 "
                                   "LIMIT 1) AND 编号<>? AND coalesce(主台面编号,0)=?"),
                {state, main.dept, no, mainId, mainId});
-        if (c.changes() > 0) NoteTableWrite(writes);
+        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 
@@ -103,7 +104,7 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
     int writes = 0;
     u.db().exec(QStringLiteral("UPDATE 台面表 SET ") + set + QStringLiteral(" WHERE 编号=? AND coalesce(库编号,0)=?"),
                 params);
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     followMain(u.db(), tableId, *t, QStringLiteral("结帐"), {}, writes);
     u.commit();
     return CloseResult::Done;
@@ -117,7 +118,7 @@ CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
     u.db().exec(QStringLiteral("UPDATE 台面表 SET 状态='满', 结束日期=NULL, 结束时间=NULL, 价格=0, 房费值=0 "
                                "WHERE 编号=? AND coalesce(库编号,0)=?"),
                 {tableId, sessionId});
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     followMain(u.db(), tableId, *t, QStringLiteral("满"), {}, writes);
     u.commit();
     return CloseResult::Done;
@@ -179,7 +180,7 @@ bool storeOnOccupied(qint64 tableId, qint64 sessionId, const QString& column, co
             {value, tableId, sessionId});
     if (c->changes() == 0) return false;
     int writes = 0;
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     t.commit();
     return true;
 }

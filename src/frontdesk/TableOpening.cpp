@@ -7,6 +7,7 @@
 #include "common/SharedVars.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,7 +17,7 @@ namespace {
 // Counts the writes of one opening for the table states' test hook.
 struct Writes {
     int n = 0;
-    void one() { NoteTableWrite(n); }
+    void one() { db::NoteWrite(n); }
 };
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }

@@ -3,20 +3,16 @@
 #include "common/Formats.h"
 #include "common/Lists.h"
 #include "common/Paths.h"
+#include "platform/db/WriteHook.h"
 
 #include <QDate>
 
 namespace {
 
-std::function<void(int)>& writeHook() {
-    static std::function<void(int)> h;
-    return h;
-}
-
 // Counts the writes of one change, for the test hook.
 struct Writes {
     int n = 0;
-    void one() { NoteTableWrite(n); }
+    void one() { db::NoteWrite(n); }
 };
 
 // What a free table holds: the occupancy, reservation and banquet columns cleared.
@@ -76,13 +72,6 @@ db::Params dayRange(const QString& businessDate) {
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
-
-void SetTableWriteHook(std::function<void(int)> hook) { writeHook() = std::move(hook); }
-
-void NoteTableWrite(int& writes) {
-    ++writes;
-    if (writeHook()) writeHook()(writes);
-}
 
 db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept, const QStringList& floors) {
     QString sql = QStringLiteral("SELECT rowid AS rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>?");

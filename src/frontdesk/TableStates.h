@@ -67,9 +67,3 @@ bool MarkReservationArrived(db::Connection& c, const QString& dept, const QStrin
 // that occupancy open (满) or closed (结帐).
 bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo);
 
-// Tests: called after every write inside one of the changes above (a statement
-// that changed rows), with the number of writes so far; a hook that throws fails
-// the change there.
-void SetTableWriteHook(std::function<void(int writes)> hook);
-// Counts one write of a change made elsewhere on these tables or their lines, for the same hook.
-void NoteTableWrite(int& writes);

@@ -6,6 +6,7 @@
 #include "common/SharedVars.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::optional<Row> readRow(db::Connection& c, qint64 id) {
 }
 
 void wrote(db::Connection& c, int& writes) {
-    if (c.changes() > 0) NoteTableWrite(writes);
+    if (c.changes() > 0) db::NoteWrite(writes);
 }
 
 // The main table's list with the moved sub-table's entry renamed; entries are compared whole.
@@ -85,9 +86,9 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
         out.result = TransferResult::TargetNotFree;
         return out;
     }
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     out.billNo = ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
-    if (!out.billNo.isEmpty()) NoteTableWrite(writes);
+    if (!out.billNo.isEmpty()) db::NoteWrite(writes);
     QString stamp = QStringLiteral("状态='满', 收银员=?, 帐单编号=?, 库编号=?");
     db::Params params{cashier, out.billNo, sessionId};
     const db::Rows type = c.query(
@@ -99,7 +100,7 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
     }
     params.push_back(targetId);
     c.exec(QStringLiteral("UPDATE 台面表 SET ") + stamp + QStringLiteral(" WHERE 编号=?"), params);
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
 
     if (!ResetTableRow(c, sourceId, sessionId, writes)) throw db::Error(QStringLiteral("换台失败: 原台面已变"));
 

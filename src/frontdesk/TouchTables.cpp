@@ -5,6 +5,7 @@
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -70,13 +71,13 @@ TouchOpening OpenTouchTable(qint64 tableId, const QString& dept, const QString& 
 
     int writes = 0;
     const qint64 session = NewOccupancy(c, no, tableDept, QStringLiteral("lib"));
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
     c.exec(QStringLiteral("UPDATE 台面表 SET 状态='满', 开房日期=?, 开房时间=?, 收银员=?, 房间单价=0, 最底消费=0, 库编号=? "
                           "WHERE 编号=? AND trim(coalesce(状态,''))=?"),
            {now.date(), time, cashier, session, tableId, kFree});
     if (c.changes() == 0) throw db::Error(QStringLiteral("台面<%1>已不是空台").arg(no));
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     u.commit();
     result.opened = true;
     result.sessionId = session;

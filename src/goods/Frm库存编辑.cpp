@@ -5,6 +5,7 @@
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/Pinyin.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "platform/db/JetText.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "setup/Pinyin.h"
 
 #include <QApplication>
 #include <algorithm>

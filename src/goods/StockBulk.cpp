@@ -2,8 +2,8 @@
 
 #include "common/Counters.h"
 #include "common/Paths.h"
+#include "common/Pinyin.h"
 #include "platform/db/Database.h"
-#include "setup/Pinyin.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 
 #include "common/Convert.h"
 #include "common/Paths.h"
-#include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -18,11 +18,11 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 // Counts a statement that changed rows, for the fault-injection hook.
 void wrote(db::Connection& c, int& writes) {
-    if (c.changes() > 0) NoteTableWrite(writes);
+    if (c.changes() > 0) db::NoteWrite(writes);
 }
 
 void storeBalance(db::Connection& c, const QString& cardNo, int& writes) {
-    if (StoreBalance(c, cardNo, kMain)) NoteTableWrite(writes);
+    if (StoreBalance(c, cardNo, kMain)) db::NoteWrite(writes);
 }
 
 std::optional<QString> cardNoOf(db::Connection& c, qint64 cardId, const QString& schema) {
@@ -302,7 +302,7 @@ RenumberResult RenumberCard(db::Connection& c, qint64 cardId, const QString& typ
         c.exec(QStringLiteral("UPDATE %1.消费表 SET 会员卡号=? WHERE 会员卡号=?").arg(schema), {newNo, *oldNo});
         wrote(c, writes);
     }
-    if (StoreBalance(c, newNo, schema)) NoteTableWrite(writes);
+    if (StoreBalance(c, newNo, schema)) db::NoteWrite(writes);
     return RenumberResult::Done;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int ResetTablePlaces(const QString& dept) {
         const QRect p = GridPlace(int(i));
         c->exec(QStringLiteral("UPDATE 台面表 SET xx=?, yy=?, ww=?, hh=? WHERE 编号=?"),
                 {p.x(), p.y(), p.width(), p.height(), ids.rows[i][0]});
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
     }
     t.commit();
     return int(ids.size());
@@ -54,14 +55,14 @@ void StoreFloorLayout(const std::vector<TablePlace>& tables, const LandmarkPlace
         const QRect& p = tables[i].place;
         c.exec(QStringLiteral("UPDATE 台面表 SET xx=?, yy=?, ww=?, hh=? WHERE 编号=?"),
                {p.x(), p.y(), p.width(), p.height(), tables[i].id});
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
     }
     const db::Rows rows =
         c.query(QStringLiteral("SELECT rowid FROM loc.导航辅助表 ORDER BY rowid LIMIT ?"), {kLandmarks});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         c.exec(QStringLiteral("UPDATE loc.导航辅助表 SET XX=?, YY=? WHERE rowid=?"),
                {landmarks[i].x(), landmarks[i].y(), rows.rows[i][0]});
-        NoteTableWrite(writes);
+        db::NoteWrite(writes);
     }
     u.commit();
 }

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QDate>
 #include <QHash>
@@ -94,7 +95,7 @@ bool markFree(db::Connection& c, const QString& set, db::Params params, const QS
                QStringLiteral(" AND 状态='空'"),
            params);
     if (c.changes() == 0) return false;
-    NoteTableWrite(writes);
+    db::NoteWrite(writes);
     return true;
 }
 
@@ -117,7 +118,7 @@ void markAll(db::Connection& c, const std::vector<db::Params>& marks, const QStr
                               "WHERE 台面表.编号=m.id AND 台面表.状态='空'")
                    .arg(names, values.join(u','), set),
                params);
-        if (c.changes() > 0) NoteTableWrite(writes);
+        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 
@@ -215,7 +216,7 @@ int MarkFloorMap(db::Connection& cash, const QString& dept, const QString& busin
     int writes = 0;
     // Only the state goes back: the salesman and the banquet columns stay until a mark rewrites them.
     cash.exec(QStringLiteral("UPDATE 台面表 SET 状态='空' WHERE 部门=? AND 状态='预'"), {dept});
-    if (cash.changes() > 0) NoteTableWrite(writes);
+    if (cash.changes() > 0) db::NoteWrite(writes);
 
     db::Params params = dayRange(businessDate);
     params.push_back(dept);

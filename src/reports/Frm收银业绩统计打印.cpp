@@ -3,7 +3,8 @@
 #include "common/PrintLayouts.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
+#include "platform/print/SlipPreview.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -37,7 +38,7 @@ Frm收银业绩统计打印::Frm收银业绩统计打印(const Frm收银业绩�
     };
     SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", 120);
     SmartNetXpButton退出 = button("SmartNetXpButton退出", "返回(&Q)", 1520);
-    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
+    VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
     VSPrinter1->setGeometry(ui::TwipsRect(100, 700, 12000 - 200, 9000 - 1200));
 
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
@@ -87,7 +88,7 @@ void Frm收银业绩统计打印::ShowImage() {
         table(QStringLiteral("业务员"), Dat业务员, kTop + 500 + doc_.textHeight() + 100);
     }
     drawn_ = true;
-    ShowSlipPreview(VSPrinter1);
+    print::ShowSlipPreview(VSPrinter1);
 }
 
 void Frm收银业绩统计打印::SmartNetXpButton打印_Click() {

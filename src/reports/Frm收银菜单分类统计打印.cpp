@@ -3,7 +3,8 @@
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
+#include "platform/print/SlipPreview.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -43,7 +44,7 @@ Frm收银菜单分类统计打印::Frm收银菜单分类统计打印(const Frm�
     SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", 120);
     SmartNetXpButton设置 = button("SmartNetXpButton设置", "设置(&S)", 1335);
     SmartNetXpButton退出 = button("SmartNetXpButton退出", "返回(&Q)", 2550);
-    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
+    VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
     VSPrinter1->setGeometry(ui::TwipsRect(120, 600, kMinWidth - 300, 7800));
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
     MSFlexGrid2->hide();
@@ -99,7 +100,7 @@ void Frm收银菜单分类统计打印::ShowImage() {
     print_.NextTitle = QStringLiteral("开始日期:") + startCaption_ + QStringLiteral("     结束日期:") + endCaption_;
     print_.PrintMSFlex();
     drawn_ = true;
-    ShowSlipPreview(VSPrinter1);
+    print::ShowSlipPreview(VSPrinter1);
 }
 
 void Frm收银菜单分类统计打印::SmartNetXpButton打印_Click() {

@@ -3,7 +3,8 @@
 #include "common/PrintLayouts.h"
 #include "common/Formats.h"
 #include "common/SharedVars.h"
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
+#include "platform/print/SlipPreview.h"
 #include "platform/db/JetText.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -41,7 +42,7 @@ Frm收银营业统计打印::Frm收银营业统计打印(const Frm收银营业�
     };
     SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", 120);
     SmartNetXpButton退出 = button("SmartNetXpButton退出", "返回(&Q)", 1335);
-    VSPrinter1 = AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
+    VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
     VSPrinter1->setGeometry(ui::TwipsRect(120, 720, 5175, 7335));
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->hide();
@@ -111,7 +112,7 @@ void Frm收银营业统计打印::ShowImage() {
         PrinterText(amountLine(QStringLiteral("已收订金:"), from_.Text7->text()));
     }
     drawn_ = true;
-    ShowSlipPreview(VSPrinter1);
+    print::ShowSlipPreview(VSPrinter1);
 }
 
 void Frm收银营业统计打印::SmartNetXpButton打印_Click() {

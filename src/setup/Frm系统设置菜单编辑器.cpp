@@ -1,18 +1,18 @@
 #include "setup/Frm系统设置菜单编辑器.h"
 
-#include "common/ListEditing.h"
 #include "common/Formats.h"
+#include "common/ListEditing.h"
 #include "common/Paths.h"
+#include "common/Pinyin.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
+#include "setup/CategoryTree.h"
 #include "setup/Frm系统设置菜单编辑器打印.h"
 #include "setup/MenuCategories.h"
-#include "setup/CategoryTree.h"
-#include "setup/Pinyin.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,19 +2,19 @@
 
 #include "platform/db/RecordSave.h"
 
-#include "common/ListEditing.h"
-#include "common/Windows.h"
 #include "common/Convert.h"
+#include "common/ListEditing.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/Pinyin.h"
 #include "common/SharedVars.h"
+#include "common/Windows.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "setup/Frm系统设置菜单分类选择.h"
 #include "setup/MenuCategories.h"
-#include "setup/Pinyin.h"
 
 #include <QApplication>
 #include <QGridLayout>

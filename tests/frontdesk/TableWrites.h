@@ -2,6 +2,7 @@
 // Fault injection for the changes of the table services: each change reports its
 // writes to SetTableWriteHook.
 #include "frontdesk/TableStates.h"
+#include "platform/db/WriteHook.h"
 
 #include <QStringList>
 #include <functional>
@@ -16,20 +17,20 @@ inline void ExpectEachWriteUndone(const std::string& change, int writes, const s
     const QStringList before = snapshot();
     for (int n = 1; n <= writes; ++n) {
         SCOPED_TRACE(change + " failing after write " + std::to_string(n));
-        SetTableWriteHook([n](int written) {
+        db::SetWriteHook([n](int written) {
             if (written == n) throw std::runtime_error("disk gone");
         });
         EXPECT_THROW(run(), std::runtime_error);
         EXPECT_EQ(snapshot(), before);
     }
-    SetTableWriteHook({});
+    db::SetWriteHook({});
 }
 
 // Runs the change to its end and returns how many writes it made.
 inline int CountedWrites(const std::function<void()>& run) {
     int written = 0;
-    SetTableWriteHook([&](int n) { written = n; });
+    db::SetWriteHook([&](int n) { written = n; });
     run();
-    SetTableWriteHook({});
+    db::SetWriteHook({});
     return written;
 }

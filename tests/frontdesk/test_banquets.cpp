@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "frontdesk/Banquets.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -93,7 +94,7 @@ protected:
         clear();
     }
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ProgramFolderTest::TearDown();
     }
     // Main table 8 holding occupancy 41, with sub-tables A1, A2, A3 and lines on 8 and A2.
@@ -318,7 +319,7 @@ const bool registered = [] {
     // args: data root. Each write takes a moment, so a kill lands inside.
     RegisterWorker("merge-banquet", [](const QStringList& args) {
         DataRoot = args.value(0);
-        SetTableWriteHook([](int) { QThread::usleep(3000); });
+        db::SetWriteHook([](int) { QThread::usleep(3000); });
         std::cout << "ready" << std::endl;
         MergeBanquetTables(kMain, kDept, allNumbers());
         std::cout << "done" << std::endl;

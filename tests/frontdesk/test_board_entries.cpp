@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 #include "common/Formats.h"
 #include "frontdesk/TableWrites.h"
+#include "platform/db/WriteHook.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Help.h"
 
@@ -19,7 +20,7 @@ protected:
         grant(true);
     }
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         DiscountLimit = limit_;
         BoardTest::TearDown();
     }
@@ -384,10 +385,10 @@ TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
         SCOPED_TRACE(box->objectName().toStdString());
         open();
         type(box, "60");
-        SetTableWriteHook([](int) { throw std::runtime_error("disk gone"); });
+        db::SetWriteHook([](int) { throw std::runtime_error("disk gone"); });
         ui::ClearShownMessages();
         enter(box);
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ASSERT_EQ(ui::ShownMessages().size(), 1u);
         EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Warning);
         EXPECT_TRUE(box->isReadOnly());

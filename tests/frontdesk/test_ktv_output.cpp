@@ -14,6 +14,7 @@
 #include "frontdesk/FrmKTV出品控制.h"
 #include "frontdesk/Frm出品历史记录.h"
 #include "frontdesk/KtvOutput.h"
+#include "platform/db/WriteHook.h"
 #include "platform/print/Printers.h"
 
 #include <QDir>
@@ -120,7 +121,7 @@ protected:
         menuDb()->exec("DELETE FROM 出品表");
     }
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         print::SetPrintFolder({});
         std::tie(VenueName, SlipParam, MainWindowState, GridFontSize) = saved_;
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
@@ -372,7 +373,7 @@ TEST_F(KtvTest, MarkingFailureMarksNoLineAndTheRoomPrintsAgain) {
     menuDb()->exec("UPDATE 已点菜单表 SET 打印确认=0, 打印编号=NULL");
     setCounter("2041");
     const QStringList before = linesTable();
-    SetTableWriteHook([](int written) {
+    db::SetWriteHook([](int written) {
         if (written == 2) throw db::Error("磁盘已满");
     });
     auto w = station();
@@ -384,7 +385,7 @@ TEST_F(KtvTest, MarkingFailureMarksNoLineAndTheRoomPrintsAgain) {
     EXPECT_EQ(w->statusBar()->panelText(6), "K01出品单已打印, 标记失败: 磁盘已满");
     EXPECT_TRUE(w->Timer1->isEnabled());
 
-    SetTableWriteHook({});
+    db::SetWriteHook({});
     w->Timer1_Timer();
     EXPECT_EQ(files().size(), 2);
     EXPECT_EQ(marks({lines[0], lines[1]}), repeated("1/1/2043", 2));
@@ -513,7 +514,7 @@ const bool registered = [] {
         DataRoot = args.value(0);
         CurDept = kDept;
         print::SetPrintFolder(args.value(1));
-        SetTableWriteHook([](int) { std::_Exit(9); });
+        db::SetWriteHook([](int) { std::_Exit(9); });
         Station w;
         w.Form_Load();
         w.SmartNetXpButton开始_Click();

@@ -8,6 +8,7 @@
 #include "common/SharedVars.h"
 #include "frontdesk/OrderLines.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -64,7 +65,7 @@ QStringList snapshot() {
 class OrderLinesTest : public ProgramFolderTest {
 protected:
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ProgramFolderTest::TearDown();
     }
 };
@@ -168,7 +169,7 @@ const bool registered = [] {
         DataRoot = args.value(0);
         std::vector<qint64> ids;
         for (const QString& id : args.value(1).split(u',')) ids.push_back(id.toLongLong());
-        SetTableWriteHook([](int) { QThread::usleep(500); });
+        db::SetWriteHook([](int) { QThread::usleep(500); });
         std::cout << "ready" << std::endl;
         ConfirmLines(ids, kConfirm, Stock::Take);
         std::cout << "done" << std::endl;

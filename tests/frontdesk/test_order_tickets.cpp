@@ -16,6 +16,7 @@
 #include "frontdesk/Frm打印ORDER单.h"
 #include "frontdesk/OrderTickets.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -125,7 +126,7 @@ protected:
     }
     void TearDown() override {
         Window::Instance().hide();
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         print::SetPrintFolder({});
         std::tie(Decimals, VenueName, MainWindowState) = saved_;
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
@@ -264,14 +265,14 @@ TEST_F(OrderTicketsTest, LocalTicketStampFailureLeavesEveryPageUnstamped) {
     const QStringList before = rowsOf(menu(), "已点菜单表");
     for (int n = 1; n <= int(k.hot.size() + k.cold.size()); ++n) {
         SCOPED_TRACE(n);
-        SetTableWriteHook([n](int written) {
+        db::SetWriteHook([n](int written) {
             if (written == n) throw db::Error("磁盘已满");
         });
         open().SmartNetXpButton打印_Click();
         EXPECT_EQ(ui::LastMessage(), "磁盘已满");
         EXPECT_EQ(rowsOf(menu(), "已点菜单表"), before);
     }
-    SetTableWriteHook({});
+    db::SetWriteHook({});
 }
 
 // Summed per 名称, 单价 and 单位, ordered by 名称; a return nets in; names with an apostrophe
@@ -526,7 +527,7 @@ const bool killRegistered = [] {
     RegisterWorker("network-print-slow", [](const QStringList& args) {
         DataRoot = args.value(0);
         print::SetPrintFolder(args.value(1));
-        SetTableWriteHook([](int) { QThread::usleep(1000); });
+        db::SetWriteHook([](int) { QThread::usleep(1000); });
         std::cout << "ready" << std::endl;
         return RunWorkerSteps([&] {
             for (const QString& t : args.value(2).split(u',')) {

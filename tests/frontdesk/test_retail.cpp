@@ -17,6 +17,7 @@
 #include "frontdesk/RetailSale.h"
 #include "frontdesk/Settlement.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -152,7 +153,7 @@ protected:
     }
     void TearDown() override {
         w_.reset();
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         for (const char* name : {"Frm收银结帐确认", "Frm零售"}) UnregisterWindow(name);
         std::tie(CurDept, WorkDept, DishInputMode, Decimals, TableId, TableNo, SessionId, ShopName, QtyHandler,
                  QtyRemark) = saved_;
@@ -475,11 +476,11 @@ TEST_F(RetailTest, AFailureAfterAnyWriteLeavesEveryFileAsItWas) {
     m->exec("UPDATE 已点菜单表 SET 确认=0");
     Frm零售& w = open();
     const QStringList before = snapshot();
-    SetTableWriteHook([](int n) {
+    db::SetWriteHook([](int n) {
         if (n == 1) throw db::Error("磁盘已满");
     });
     checkOut(w, true);
-    SetTableWriteHook({});
+    db::SetWriteHook({});
     EXPECT_EQ(ui::LastMessage(), "磁盘已满");
     EXPECT_TRUE(handed_.empty());
     EXPECT_EQ(snapshot(), before);

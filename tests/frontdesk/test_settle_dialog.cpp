@@ -12,6 +12,7 @@
 #include "frontdesk/Settlement.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -357,13 +358,13 @@ TEST_F(SettleDialogTest, TheMinimumChargeAFreeBillAndAFailedStore) {
 
         // The closing fails after the payment row and the history row.
         const QStringList before = snapshot();
-        SetTableWriteHook([](int written) {
+        db::SetWriteHook([](int written) {
             if (written == 3) throw std::runtime_error("磁盘已满");
         });
         ui::ClearShownMessages();
         ui::ScriptAnswers({Answer::Yes});
         payByButton(w, "100");
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         EXPECT_EQ(texts(), (QStringList{"是否确认结帐?", "磁盘已满"}));
         EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Warning);
         EXPECT_EQ(snapshot(), before);

@@ -10,6 +10,7 @@
 #include "frontdesk/Settlement.h"
 #include "frontdesk/TableClosing.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteHook.h"
 #include "reports/BusinessStatistics.h"
 #include "platform/db/Database.h"
 
@@ -98,7 +99,7 @@ protected:
         Decimals = 2;
     }
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         Decimals = saved_;
         ProgramFolderTest::TearDown();
     }
@@ -241,7 +242,7 @@ const bool registered = [] {
         DataRoot = args.value(1);
         Decimals = 2;
         if (!args.value(0).isEmpty()) WaitForGo(args.value(0));
-        else SetTableWriteHook([](int) { QThread::usleep(3000); });  // slow, so a kill lands inside
+        else db::SetWriteHook([](int) { QThread::usleep(3000); });  // slow, so a kill lands inside
         std::cout << "ready" << std::endl;
         try {
             for (const QString& t : args.value(2).split(u',')) {

@@ -11,6 +11,7 @@
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QDateTime>
 #include <iostream>
@@ -73,7 +74,7 @@ QString states(std::initializer_list<qint64> ids) {
 class TableClosingTest : public ProgramFolderTest {
 protected:
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ProgramFolderTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 
 #include "frontdesk/Frm收银台面编辑.h"
 #include "frontdesk/Frm选择台号.h"
+#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         Dialog::Instance().hide();
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         std::tie(OperatorName, Decimals) = saved_;
         BoardTest::TearDown();
     }
@@ -438,12 +439,12 @@ TEST_F(TableDialogTest, TakingASubTableOutAsksAndThenSavesIntoThatTable) {
     EXPECT_EQ(col(main, "宴席台面表"), "A1,A2,A3");
 
     // A store failing midway is told and leaves the banquet as it was.
-    SetTableWriteHook([](int n) {
+    db::SetWriteHook([](int n) {
         if (n == 2) throw std::runtime_error("disk gone");
     });
     ui::ScriptAnswers({ui::Answer::Yes});
     d.SmartNetXpButton拆并_Click();
-    SetTableWriteHook({});
+    db::SetWriteHook({});
     EXPECT_EQ(ui::LastMessage(), "disk gone");
     EXPECT_EQ(lib()->scalar("SELECT count(*) FROM libtab").toInt(), 1);
     EXPECT_EQ(col(a2, "库编号") + "/" + col(main, "宴席台面表"), "41/A1,A2,A3");

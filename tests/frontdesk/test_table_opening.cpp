@@ -10,6 +10,7 @@
 #include "common/SharedVars.h"
 #include "frontdesk/TableOpening.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QRegularExpression>
 #include <iostream>
@@ -86,7 +87,7 @@ protected:
         standardData();
     }
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ProgramFolderTest::TearDown();
     }
 };
@@ -172,7 +173,7 @@ TEST_F(TableOpeningTest, AFailureAfterAnyWriteLeavesTheThreeFilesAndTheCounterAs
         const QStringList before = snapshot();
         int n = 1;
         for (;; ++n) {
-            SetTableWriteHook([n](int writes) {
+            db::SetWriteHook([n](int writes) {
                 if (writes == n) throw std::runtime_error("fault");
             });
             try {
@@ -183,7 +184,7 @@ TEST_F(TableOpeningTest, AFailureAfterAnyWriteLeavesTheThreeFilesAndTheCounterAs
             }
             break;
         }
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         EXPECT_GE(n, 4) << k.name;  // occupancy, counter, table and at least one more
         EXPECT_EQ(column(t8, "状态").toString(), "满") << k.name;
     }

@@ -11,6 +11,7 @@
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 #include <QDateTime>
 #include <iostream>
@@ -68,7 +69,7 @@ QString marked(qint64 id) {
 class TableStatesTest : public ProgramFolderTest {
 protected:
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         DayEndTime = QTime(0, 0, 0);
         ProgramFolderTest::TearDown();
     }

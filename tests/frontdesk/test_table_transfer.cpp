@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "frontdesk/TableTransfer.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         lib()->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '3', ?)", {kDept});
     }
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ProgramFolderTest::TearDown();
     }
     // A table with the given id; an occupied one holds occupancy 41 opened at 18:00.

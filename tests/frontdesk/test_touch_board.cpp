@@ -8,6 +8,7 @@
 #include "frontdesk/BillPrint.h"
 #include "frontdesk/Frm触摸交互选择控制.h"
 #include "frontdesk/TouchTables.h"
+#include "platform/db/WriteHook.h"
 
 #include <iostream>
 
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override {
         w_.reset();
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         for (const char* name : {"Frm触摸点菜", "Frm触摸交互选择控制"}) UnregisterWindow(name);
         std::tie(DeptSuffix, OperatorName, WorkDept, TableId, TableNo, SessionId, BillMode) = savedVars_;
         BillFree = false;
@@ -321,12 +322,12 @@ TEST_F(TouchBoardTest, OpeningFailingAfterAnyWriteLeavesTheTableFree) {
     grantOpening();
     Touch& w = load();
     touch(w, "8");
-    SetTableWriteHook([](int n) {
+    db::SetWriteHook([](int n) {
         if (n == 2) throw std::runtime_error("disk gone");
     });
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton开机_Click();
-    SetTableWriteHook({});
+    db::SetWriteHook({});
     EXPECT_EQ(ui::LastMessage(), "disk gone");
     EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Warning);
     EXPECT_EQ(stored(eight, "状态"), "空");

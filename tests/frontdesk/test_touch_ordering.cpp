@@ -14,6 +14,7 @@
 #include "frontdesk/ClsSelectMenu.h"
 #include "frontdesk/Frm触摸点菜.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -297,7 +298,7 @@ protected:
     }
     void TearDown() override {
         w_.reset();
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         UnregisterWindow("Frm触摸点菜");
         std::tie(WorkDept, TableId, TableNo, SessionId, ShopName, QtyHandler, QtyRemark, QtyStockId, Decimals) = saved_;
         WindowTest::TearDown();
@@ -457,12 +458,12 @@ TEST_F(TouchOrderingTest, AConfirmationFailingMidwayConfirmsNoLine) {
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(testing::Message() << "failing after write " << n);
         ui::ClearShownMessages();
-        SetTableWriteHook([n](int written) {
+        db::SetWriteHook([n](int written) {
             if (written == n) throw std::runtime_error("disk gone");
         });
         ui::ScriptAnswers({ui::Answer::Yes});
         w.SmartNetXpButton确认->click();
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ASSERT_EQ(ui::ShownMessages().size(), 2u);
         EXPECT_EQ(ui::ShownMessages()[1].text, "disk gone");
         EXPECT_EQ(ui::ShownMessages()[1].icon, ui::Icon::Warning);

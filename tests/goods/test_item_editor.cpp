@@ -2,6 +2,7 @@
 
 #include "app/Areas.h"
 #include "common/Paths.h"
+#include "common/Pinyin.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "goods/Frm库存编辑.h"
@@ -9,7 +10,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
-#include "setup/Pinyin.h"
 
 #include <QApplication>
 

@@ -3,6 +3,7 @@
 // with seat word 台 and 包房 with 房, no tables), with the places read back from the files.
 #include "frontdesk/BoardFixture.h"
 #include "frontdesk/TableWrites.h"
+#include "platform/db/WriteHook.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客导航编辑.h"
@@ -20,7 +21,7 @@ protected:
     void TearDown() override {
         Frm咨客位置编辑::Instance().hide();
         Frm咨客导航::Instance().hide();
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         for (const char* w : {"Frm咨客预订编辑", "Frm咨客预订查询"}) UnregisterWindow(w);
         DayEndTime = savedDayEnd_;
         BoardTest::TearDown();

@@ -2,6 +2,7 @@
 
 #include "common/DbFiles.h"
 #include "platform/db/Schema.h"
+#include "platform/db/WriteHook.h"
 #include "platform/ui/Help.h"
 
 #include <QMouseEvent>
@@ -170,14 +171,14 @@ TEST_F(LayoutTest, AFailureInTheMiddleOfAResetOrASaveLeavesEveryPlaceAsBefore) {
     // Through the window: told, and the places stay as the files hold them.
     Editor& w = open();
     const QStringList before = places();
-    SetTableWriteHook([](int n) {
+    db::SetWriteHook([](int n) {
         if (n == 2) throw std::runtime_error("disk gone");
     });
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton位置初试化_Click();
     move(w.Cmd台面[0], Qt::LeftButton, QPoint(3, 3));
     w.SmartNetXpButton返回_Click();
-    SetTableWriteHook({});
+    db::SetWriteHook({});
     EXPECT_EQ(places(), before);
     const auto& shown = ui::ShownMessages();
     ASSERT_EQ(shown.size(), 3u);  // the question and the two failures

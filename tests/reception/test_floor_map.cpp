@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/dialogs/Frm日期设置.h"
+#include "platform/db/WriteHook.h"
 #include "platform/ui/Colours.h"
 
 namespace {
@@ -300,9 +301,9 @@ TEST_F(FloorMapTest, AFailedMarkingPassIsToldAndTheMapStillDraws) {
     Map& w = open();
     book({.table = "8", .day = today(), .customer = "张三"});
     ui::ClearShownMessages();
-    SetTableWriteHook([](int) { throw std::runtime_error("table locked"); });
+    db::SetWriteHook([](int) { throw std::runtime_error("table locked"); });
     showDay(w, today());
-    SetTableWriteHook({});
+    db::SetWriteHook({});
     ASSERT_EQ(ui::ShownMessages().size(), 1u);
     EXPECT_TRUE(ui::LastMessage().contains("table locked")) << ui::LastMessage().toStdString();
     EXPECT_EQ(state("8"), "空");

@@ -10,6 +10,7 @@
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 #include "reception/Reservations.h"
 
 #include <QDateTime>
@@ -68,7 +69,7 @@ MapTable mapTable(qint64 id) {
 class ReservationsTest : public ProgramFolderTest {
 protected:
     void TearDown() override {
-        SetTableWriteHook({});
+        db::SetWriteHook({});
         ProgramFolderTest::TearDown();
     }
 };

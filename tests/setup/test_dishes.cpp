@@ -1,9 +1,10 @@
 #include "Fixture.h"
 
-#include "common/Windows.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
+#include "common/Pinyin.h"
 #include "common/SharedVars.h"
+#include "common/Windows.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -12,7 +13,6 @@
 #include "setup/Frm系统设置菜单编辑表.h"
 #include "setup/Frm系统设置选择菜单.h"
 #include "setup/MenuCategories.h"
-#include "setup/Pinyin.h"
 
 #include <QApplication>
 

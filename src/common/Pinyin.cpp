@@ -1,4 +1,4 @@
-#include "setup/Pinyin.h"
+#include "common/Pinyin.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"

@@ -1,12 +1,10 @@
-#include "frontdesk/SlipPreview.h"
+#include "common/SlipWindow.h"
 
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
 
 #include <QFrame>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 
 QFrame* AddSlipFrame(QWidget* window) {
     auto* frame = new QFrame(window);
@@ -34,21 +32,4 @@ void ColourSlipWindow(QWidget* window, QFrame* frame, const SlipButtons& buttons
     if (MainWindowState == 2) window->setWindowState(window->windowState() | Qt::WindowMaximized);
     ui::SetBackColor(frame, MenuColor);
     for (ui::XpButton* b : {buttons.print, buttons.cancel, buttons.setup}) b->setFaceColor(MenuColor);
-}
-
-QPrintPreviewWidget* AddSlipPreview(QWidget* parent, QPrinter& printer, std::function<const print::Document*()> doc) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    auto* preview = new QPrintPreviewWidget(&printer, parent);
-    preview->setObjectName("VSPrinter1");
-    preview->setStyleSheet(QStringLiteral("background: white"));
-    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, parent, [doc = std::move(doc)](QPrinter* p) {
-        if (const print::Document* d = doc()) d->render(*p);
-    });
-    return preview;
-}
-
-void ShowSlipPreview(QPrintPreviewWidget* preview) {
-    preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    preview->setZoomFactor(1.0);
-    preview->updatePreview();
 }

@@ -3,8 +3,8 @@
 #include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
+#include "common/Pinyin.h"
 #include "platform/db/Database.h"
-#include "setup/Pinyin.h"
 
 namespace {
 
