@@ -5,6 +5,7 @@
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
@@ -140,11 +141,7 @@ void Frm内部帐务登入::Form_Load() {
     DTPicker1->setValue(remembered.isValid() ? remembered : QDate::currentDate());
     DTPicker2->setValue(QDate::currentDate());
     try {
-        auto c = db::Connection::open(CarDbPath());
-        QStringList staff;
-        for (const auto& r : c->query(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 姓名 <> '' ORDER BY rowid")).rows)
-            staff << r[0].toString();
-        DBCombo4->fill(staff);
+        DBCombo4->fill(lookup::StaffNames(lookup::Staff::Named));
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -3,6 +3,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/Frm内部帐务摘要选择.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -124,14 +125,8 @@ void Frm内部帐务编辑::Form_Load() {
     statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(5000));
     id_ = CashEntryId;
     try {
-        auto c = db::Connection::open(CarDbPath());
-        QStringList methods, staff;
-        for (const auto& r : c->query(QStringLiteral("SELECT 付款方式 FROM 付款方式 ORDER BY 编号")).rows)
-            methods << r[0].toString();
-        for (const auto& r : c->query(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 姓名 <> '' ORDER BY rowid")).rows)
-            staff << r[0].toString();
-        DBCombo2->fill(methods);
-        DBCombo3->fill(staff);
+        DBCombo2->fill(lookup::PaymentTypes(lookup::Order::ByNumber));
+        DBCombo3->fill(lookup::StaffNames(lookup::Staff::Named));
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

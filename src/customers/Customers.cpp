@@ -2,6 +2,7 @@
 
 #include "platform/db/RecordSave.h"
 
+#include "common/Lookups.h"
 #include "common/Paths.h"
 
 #include <stdexcept>
@@ -236,11 +237,6 @@ QStringList ListEntries(db::Connection& c, const QString& table) {
     return out;
 }
 
-QStringList StaffNames() {
-    auto car = db::Connection::open(CarDbPath());
-    QStringList out;
-    for (const auto& r : car->query(QStringLiteral("SELECT 姓名 FROM 员工档案 ORDER BY rowid")).rows) out << text(r[0]);
-    return out;
-}
+QStringList StaffNames() { return lookup::StaffNames(); }
 
 }  // namespace customers

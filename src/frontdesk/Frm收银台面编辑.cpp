@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -253,9 +254,7 @@ bool Frm收银台面编辑::Form_Load() {
     // Both staff boxes list the staff names; a name typed or stored that is not among them is kept as it is.
     QStringList staff;
     try {
-        for (const auto& row :
-             db::Connection::open(CarDbPath())->query(QStringLiteral("SELECT 姓名 FROM 员工档案 ORDER BY rowid")).rows)
-            if (!row[0].isNull()) staff << row[0].toString();
+        staff = lookup::StaffNames(lookup::Staff::Named);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -2,6 +2,7 @@
 
 #include "common/CodeTree.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
@@ -201,8 +202,7 @@ void Frm选择库存名称::Form_Load() {
     QStringList warehouses;
     if (car_) {
         try {
-            for (const auto& r : car_->query(QStringLiteral("SELECT 仓库 FROM 仓库表 ORDER BY 编号")).rows)
-                warehouses << r[0].toString();
+            warehouses = lookup::Warehouses(lookup::Order::ByNumber);
         } catch (const std::exception& e) {
             ShowDbError(e);
         }

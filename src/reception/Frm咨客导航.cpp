@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Lists.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
@@ -125,9 +126,7 @@ void Frm咨客导航::Form_Load() {
 
     QStringList depts;
     try {
-        auto cash = db::Connection::open(CashDbPath());
-        for (const auto& row : cash->query(QStringLiteral("SELECT 部门 FROM 部门表 ORDER BY rowid")).rows)
-            depts << (row[0].isNull() ? QString() : row[0].toString());
+        depts = lookup::Departments();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -3,6 +3,7 @@
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
@@ -156,8 +157,7 @@ void Frm咨客预订查询::Form_Load() {
     QStringList depts;
     if (auto cash = OpenOrTell(CashDbPath())) {
         try {
-            for (const auto& row : cash->query(QStringLiteral("SELECT 部门 FROM 部门表 ORDER BY rowid")).rows)
-                depts << row[0].toString();
+            depts = lookup::Departments();
         } catch (const std::exception& e) {
             ShowDbError(e);
         }

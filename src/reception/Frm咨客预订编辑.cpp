@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -189,11 +190,8 @@ bool Frm咨客预订编辑::Form_Load() {
     try {
         auto cash = db::Connection::open(CashDbPath());
         r = reception::ReadReservation(*cash, ReservationId);
-        for (const auto& row : cash->query(QStringLiteral("SELECT 部门 FROM 部门表 ORDER BY rowid")).rows)
-            depts << row[0].toString();
-        auto car = db::Connection::open(CarDbPath());
-        for (const auto& row : car->query(QStringLiteral("SELECT 姓名 FROM 员工档案 ORDER BY rowid")).rows)
-            staff << row[0].toString();
+        depts = lookup::Departments();
+        staff = lookup::StaffNames();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/MessageBox.h"
@@ -165,7 +166,7 @@ void Frm收银销售菜单查询::Form_Load() {
     LoadDepartments();
     QStringList staff;
     try {
-        staff = ReadList(CarDbPath(), QStringLiteral("SELECT 姓名 FROM 员工档案 ORDER BY rowid"));
+        staff = lookup::StaffNames();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

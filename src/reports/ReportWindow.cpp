@@ -3,6 +3,7 @@
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
@@ -78,7 +79,7 @@ void ReportWindow::LoadDepartments() {
     if (DBCombo1) {
         QStringList depts;
         try {
-            depts = ReadList(CashDbPath(), QStringLiteral("SELECT 部门 FROM 部门表 ORDER BY rowid"));
+            depts = lookup::Departments();
         } catch (const std::exception& e) {
             ShowDbError(e);
         }
@@ -425,14 +426,6 @@ void DrawChart(ui::Chart* chart, const ChartRows& rows, ui::Chart::Kind kind, co
     chart->setCategories(rows.labels);
     for (std::size_t k = 0; k < rows.series.size(); ++k)
         chart->addSeries(k < std::size_t(seriesNames.size()) ? seriesNames[qsizetype(k)] : QString(), rows.series[k]);
-}
-
-QStringList ReadList(const QString& path, const QString& sql) {
-    auto c = db::Connection::open(path);
-    const db::Rows r = c->query(sql);
-    QStringList out;
-    for (const auto& row : r.rows) out << (row.empty() ? QString() : row[0].toString());
-    return out;
 }
 
 }  // namespace reports

@@ -180,7 +180,4 @@ ChartRows GridChartRows(const ui::FlexGrid& grid, int labelColumn, const std::ve
 // a pie one slice per data row, with its legend.
 void DrawChart(ui::Chart* chart, const ChartRows& rows, ui::Chart::Kind kind, const QStringList& seriesNames = {});
 
-// A one-column list (department names, staff names) read to the end; errors reach the caller.
-QStringList ReadList(const QString& path, const QString& sql);
-
 }  // namespace reports

@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -195,7 +196,7 @@ void Frm系统设置台面编辑::Form_Load() {
     QStringList depts, types;
     try {
         cash_ = db::Connection::open(CashDbPath());
-        depts = column(cash_->query("SELECT 部门 FROM 部门表 ORDER BY rowid"));
+        depts = lookup::Departments();
         types = column(cash_->query("SELECT 类型 FROM 类型表 ORDER BY rowid"));
     } catch (const std::exception& e) {
         // The window still opens, on empty lists.

@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/Pinyin.h"
 #include "common/SharedVars.h"
@@ -256,9 +257,7 @@ void Frm系统设置菜单编辑器::Form_Load() {
     sort_ = DishListFilter::Sort::ById;
     QStringList depts;
     try {
-        auto cash = db::Connection::open(CashDbPath());
-        for (const auto& r : cash->query(QStringLiteral("SELECT 部门 FROM 部门表 ORDER BY rowid")).rows)
-            depts << r[0].toString();
+        depts = lookup::Departments();
     } catch (const std::exception& e) {
         fail(e);
     }

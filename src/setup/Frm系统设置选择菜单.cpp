@@ -1,6 +1,7 @@
 #include "setup/Frm系统设置选择菜单.h"
 
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
@@ -109,9 +110,7 @@ void Frm系统设置选择菜单::Form_Load() {
 
     QStringList depts;
     try {
-        auto cash = db::Connection::open(CashDbPath());
-        for (const auto& r : cash->query(QStringLiteral("SELECT 部门 FROM 部门表 ORDER BY rowid")).rows)
-            depts << r[0].toString();
+        depts = lookup::Departments();
     } catch (const std::exception&) {
         // An unreadable department list leaves the field to typing.
     }

@@ -1,3 +1,4 @@
+#include "common/Lookups.h"
 #include "common/dialogs/Frm输入份数.h"
 
 #include "common/Convert.h"
@@ -126,9 +127,8 @@ void Frm输入份数::Form_Load() {
     ui::SetBackColor(Label6, MenuColor);
 
     // The lists: staff names and the standard remarks, in stored order.
-    QStringList names, remarks;
-    auto car = db::Connection::open(CarDbPath());
-    for (auto& r : car->query("SELECT 姓名 FROM 员工档案 ORDER BY rowid").rows) names << r[0].toString();
+    const QStringList names = lookup::StaffNames();
+    QStringList remarks;
     for (auto& r : db::Connection::open(MenuDbPath())->query("SELECT 备注 FROM 点菜备注 ORDER BY rowid").rows)
         remarks << r[0].toString();
     DBCombo1->fill(names);
@@ -146,7 +146,7 @@ void Frm输入份数::Form_Load() {
     } else {
         Label6->show();
         Label6->clear();
-        db::Rows r = car->query("SELECT 仓库, 数量 FROM 库存表 WHERE 编号=?", {QtyStockId});
+        db::Rows r = db::Connection::open(CarDbPath())->query("SELECT 仓库, 数量 FROM 库存表 WHERE 编号=?", {QtyStockId});
         if (!r.empty()) {
             const double stock = r.rows[0][1].toDouble();
             stockLimit = stock;
