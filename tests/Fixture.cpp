@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "common/DbFiles.h"
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -29,13 +30,18 @@ void ProgramFolderTest::TearDown() {
 }
 
 void WindowTest::SetUp() {
+    ResetSharedVars();
     ProgramFolderTest::SetUp();
     ui::SetTestMode(true);
     ui::ClearShownMessages();
     ui::ClearModalDrivers();
+    SetDbErrorHook([this](const QString& text) { dbErrors_ << text; });
 }
 
 void WindowTest::TearDown() {
+    SetDbErrorHook({});
+    if (!dbErrorsExpected_)
+        EXPECT_TRUE(dbErrors_.isEmpty()) << "database errors told: " << dbErrors_.join(" | ").toStdString();
     ui::ClearModalDrivers();
     ui::ClearShownMessages();
     ProgramFolderTest::TearDown();

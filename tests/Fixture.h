@@ -20,12 +20,19 @@ private:
     QTemporaryDir dir_;
 };
 
-// A fresh program folder for a test that drives windows: the ui layer in test
-// mode, no scripted answers, modal drivers or recorded messages left over.
+// A fresh program folder for a test that drives windows: every shared variable at its
+// start value, the ui layer in test mode, no scripted answers, modal drivers or recorded
+// messages left over. A database error told during the test fails it, unless the test
+// said it expects one (ExpectDbErrors).
 class WindowTest : public ProgramFolderTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    void ExpectDbErrors() { dbErrorsExpected_ = true; }
+
+private:
+    QStringList dbErrors_;
+    bool dbErrorsExpected_ = false;
 };
 
 // Worker modes the test executable runs in when started as a child process.

@@ -25,7 +25,22 @@ void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::fun
     };
 }
 
-void ShowDbError(const std::exception& e) { ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning); }
+namespace {
+
+std::function<void(const QString&)>& dbErrorHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetDbErrorHook(std::function<void(const QString&)> hook) { dbErrorHook() = std::move(hook); }
+
+void ShowDbError(const std::exception& e) {
+    const QString text = db::ErrorText(e);
+    if (dbErrorHook()) dbErrorHook()(text);
+    ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning);
+}
 
 bool AskDelete(const QString& question, const QString& title, ui::Answer preset) {
     return ui::Msg(question, title, ui::Icon::Question, ui::Buttons::YesNo, preset) == ui::Answer::Yes;

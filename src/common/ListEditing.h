@@ -26,6 +26,8 @@ void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::fun
 
 // The database error, told in the one warning every window gives.
 void ShowDbError(const std::exception& e);
+// Tests: sees the text of every database error told, before it is shown; empty for none.
+void SetDbErrorHook(std::function<void(const QString& text)> hook);
 
 // The delete question in the window's own words ("是否确定删除<name>?"); true for Yes.
 bool AskDelete(const QString& question, const QString& title = QStringLiteral("删除确认"),

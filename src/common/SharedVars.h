@@ -195,3 +195,7 @@ inline NamedValues<std::int32_t, 29> CustomerWidths{kCustomerWidthNames};
 inline CashPrintLayout CashPrintWidths;
 inline NamedValues<std::int16_t, 22> PrintWidths{kPrintWidthNames};
 inline PrintPageSettings PrintPage;
+
+// Every variable above back to its start value (a test's fresh start). A variable added above
+// is added there too.
+void ResetSharedVars();

@@ -246,6 +246,7 @@ TEST_F(LookupListTest, GridKeys) {
 }
 
 TEST_F(LookupListTest, ConfirmOnARowDeletedElsewhereSaysSo) {
+    ExpectDbErrors();
     fill(brands(), {"A", "B"});
     W& w = open();
     car()->exec("DELETE FROM 常用品牌 WHERE 品牌='A'");

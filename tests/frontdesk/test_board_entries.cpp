@@ -377,6 +377,7 @@ TEST_F(EntryTest, StoringKeepsTheFloorFilterAndTheTable) {
 
 // A failing write is told; the row keeps its values and the box closes.
 TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
+    ExpectDbErrors();
     const qint64 id = table189();
     DiscountLimit = 50;
     Board& w = shown();

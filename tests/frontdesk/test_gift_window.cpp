@@ -324,6 +324,7 @@ TEST_F(GiftWindowTest, ALineGoneMeanwhileIsNoLongerListed) {
 }
 
 TEST_F(GiftWindowTest, ADatabaseErrorIsToldAndTheWindowStaysOpen) {
+    ExpectDbErrors();
     addLine({});
     Frm菜单赠送& w = open();
     menu()->exec("ALTER TABLE 已点菜单表 RENAME TO 已点菜单表_");

@@ -403,6 +403,7 @@ TEST_F(JournalTest, EveryLineIsItsOwnRowInBusinessDateAndTimeOrder) {
 }
 
 TEST_F(JournalTest, ThePriceTakesTheDecimalsSetting) {
+    ExpectDbErrors();
     add({.date = "2024-03-01", .price = 12.5});
     ask(kDish, "份", "2024-03-01", "2024-03-01");
     const struct {

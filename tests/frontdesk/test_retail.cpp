@@ -454,6 +454,7 @@ TEST_F(RetailTest, TheOccupancyCheckKeepsOrRenewsTheRowsOccupancy) {
 }
 
 TEST_F(RetailTest, AFailureAfterAnyWriteLeavesEveryFileAsItWas) {
+    ExpectDbErrors();
     const auto check = [] { CheckRetailOccupancy(kDept); };
     ExpectEachWriteUndone("the first occupancy check", 2, check, snapshot);
     EXPECT_EQ(CountedWrites(check), 2);  // the occupancy, the row

@@ -346,6 +346,7 @@ TEST_F(SettleDialogTest, WhatChangedMeanwhileIsToldAndNothingStored) {
 // BillDue 100 with a minimum charge of 300: 300 due, 100 after a partial 200. A free bill
 // proposes 0 and closes on it. A store that fails is told and leaves every file as it was.
 TEST_F(SettleDialogTest, TheMinimumChargeAFreeBillAndAFailedStore) {
+    ExpectDbErrors();
     const Table t = closedTable("3", 100);
     cash()->exec("UPDATE 台面表 SET 最底消费=300 WHERE 编号=?", {t.id});
     BillMinCharge = 300;  // as the board publishes it for a total below the minimum

@@ -166,6 +166,7 @@ TEST_F(BoardTest, UnknownDepartmentFallsToTheFirst) {
 }
 
 TEST_F(BoardTest, AFileThatCannotBeReadKeepsTheBoardClosed) {
+    ExpectDbErrors();
     ASSERT_TRUE(QFile::remove(CashDbPath()));
     EXPECT_FALSE(Board::Instance().Form_Load());
     ASSERT_EQ(ui::ShownMessages().size(), 1u);

@@ -281,6 +281,7 @@ TEST_F(TableDialogTest, ARefusedAmountOrDiscountStoresNothing) {
 // A detail another workstation changed meanwhile, or a table that holds another occupancy
 // now, is not written over: the error is shown, nothing is stored and the dialog stays.
 TEST_F(TableDialogTest, AStaleStoreIsRefusedWhole) {
+    ExpectDbErrors();
     const qint64 id = open("8", 41);
     const struct Case {
         const char* elsewhere;
@@ -419,6 +420,7 @@ TEST_F(TableDialogTest, MergingATableShowsTheListAndTheDepositTakenOver) {
 
 // 拆并 asks first; taken out, the table has its own occupancy and 确认 saves into its row.
 TEST_F(TableDialogTest, TakingASubTableOutAsksAndThenSavesIntoThatTable) {
+    ExpectDbErrors();
     const qint64 main = open("8", 41);
     set(main, "宴席台面表", "A1,A2,A3");
     qint64 a2 = 0;

@@ -208,6 +208,7 @@ TEST_F(OpeningBoardTest, ABanquetTellsEachOfItsRoomsAndOpensNoDialog) {
 // After an ordinary opening the table dialog opens on the new table; the list is read again
 // only when the dialog says it changed something, even when the dialog fails.
 TEST_F(OpeningBoardTest, TheTableDialogFollowsAnOpeningAndTheListShowsWhatItChanged) {
+    ExpectDbErrors();
     const struct Case {
         const char* no;
         bool changes, fails;

@@ -306,6 +306,7 @@ TEST_F(TouchBoardTest, OpeningStampsTheTableWithAnOccupancyAndNoBillOrLines) {
 }
 
 TEST_F(TouchBoardTest, OpeningFailingAfterAnyWriteLeavesTheTableFree) {
+    ExpectDbErrors();
     const qint64 seven = addTable("7");
     const qint64 eight = addTable("8");
     const int writes = CountedWrites([&] { ASSERT_TRUE(OpenTouchTable(seven, "大厅", "王", kNow).opened); });

@@ -451,6 +451,7 @@ TEST_F(TouchOrderingTest, ThreeDishesOrderedAndConfirmedCarryTheTablesOccupancy)
 // 落单 failing after each of its writes tells it, confirms no line and keeps the screen open;
 // then it confirms them all.
 TEST_F(TouchOrderingTest, AConfirmationFailingMidwayConfirmsNoLine) {
+    ExpectDbErrors();
     addDish({.name = "啤酒", .code = "01"});
     for (const char* name : {"花生", "瓜子", "毛豆"}) addLine(table_, session_, "8", name);
     Frm触摸点菜& w = open();
@@ -479,6 +480,7 @@ TEST_F(TouchOrderingTest, AConfirmationFailingMidwayConfirmsNoLine) {
 
 // A line that cannot be stored is told and leaves no row; the lists stay as stored.
 TEST_F(TouchOrderingTest, AFailedStoreIsToldAndAddsNothing) {
+    ExpectDbErrors();
     addDish({.name = "啤酒", .code = "01"});
     addLine(table_, session_, "8", "花生");
     Frm触摸点菜& w = open();

@@ -122,6 +122,7 @@ TEST_F(CategoryEditorTest, SpaceOpensTheLabelAndANameBeingTypedIsStored) {
 }
 
 TEST_F(CategoryEditorTest, AStoreThatFailsHalfwayLeavesTheOldTree) {
+    ExpectDbErrors();
     tree({"C1", "C2", "C3"});
     auto w = open();
     w->TreeView1->selectKey("C3");

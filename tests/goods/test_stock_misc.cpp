@@ -204,6 +204,7 @@ TEST_F(StockMiscTest, RaiseWithAnEmptyPercentageOrNoAsksNothingOrChangesNothing)
 }
 
 TEST_F(StockMiscTest, AFailureHalfwayLeavesEveryPriceAsItWasAndIsTold) {
+    ExpectDbErrors();
     std::vector<qint64> ids;
     for (int i = 0; i < 10; ++i) ids.push_back(stock({"A1", "可乐", "总仓", 1, 8}));
     car()->exec("UPDATE 库存表 SET 批发价=12.5, 代理价=11, 另售价=20");

@@ -414,6 +414,7 @@ TEST_F(StockWindowTest, WarehouseDeleteNeedsAWarehouseAndTakesItsUnlistedRowsToo
 }
 
 TEST_F(StockWindowTest, ABulkCommandThatFailsIsToldAndChangesNothing) {
+    ExpectDbErrors();
     stockRow("A1", "可乐", "总仓", 5);
     const qint64 b = stockRow("A2", "雪碧", "分仓", 2);
     stockRow("A3", "芬达", "总仓", 7);

@@ -193,6 +193,7 @@ TEST_F(MemberListTest, AddThenCancelWithdrawsTheNewCardByItsOwnRow) {
 
 // A last card number that cannot be counted on is told by 添加, which adds nothing and opens no editor.
 TEST_F(MemberListTest, AddAfterANumberThatCannotBeCountedOnIsToldAndAddsNothing) {
+    ExpectDbErrors();
     addCard("1e30");
     Frm会员管理 w;
     w.Form_Load();
@@ -441,6 +442,7 @@ TEST_F(CardEditorTest, FieldsMoveByKeysAndEscPutsBackTheTextHeldOnEntry) {
 // Two workstations edit one card: different fields, both are kept; the same field, the
 // second is refused with the rule's message and nothing of it is stored.
 TEST_F(CardEditorTest, TwoWorkstationsEditingOneCardKeepBothOrRefuseTheSecond) {
+    ExpectDbErrors();
     auto first = open(), second = open();
     first->Text6->setText(QStringLiteral("139"));
     first->SmartNetXpButton确认_Click();

@@ -153,6 +153,7 @@ TEST_F(LayoutTest, ADepartmentBeyondAHundredTablesShowsResetsAndStoresItsFirstHu
 }
 
 TEST_F(LayoutTest, AFailureInTheMiddleOfAResetOrASaveLeavesEveryPlaceAsBefore) {
+    ExpectDbErrors();
     std::vector<TablePlace> moved;
     for (int n = 1; n <= 3; ++n) {
         const qint64 id = addPlaced(QString::number(n), QRect(n, n, 50, 50));

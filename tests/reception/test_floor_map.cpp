@@ -296,6 +296,7 @@ TEST_F(FloorMapTest, EditOpensTheShownDaysReservationAndRedrawsOnlyWhenItWasSave
 }
 
 TEST_F(FloorMapTest, AFailedMarkingPassIsToldAndTheMapStillDraws) {
+    ExpectDbErrors();
     addPlaced("1", QRect(0, 0, 900, 600));
     addPlaced("8", QRect(700, 0, 900, 600));
     Map& w = open();

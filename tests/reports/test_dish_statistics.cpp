@@ -300,6 +300,7 @@ TEST_F(DishStatisticsTest, DishWindowShowsRowsTotalsAndChartsAndRunsOnceForRepea
 
 // A failing run leaves the figures of the last one: told after a click, not after a resize or a date pick.
 TEST_F(DishStatisticsTest, AFailingRunKeepsTheFiguresAndIsToldOnlyAfterAClick) {
+    ExpectDbErrors();
     add({.name = "茶"});
     Frm收银菜单统计 w;
     openOn(w);

@@ -426,6 +426,7 @@ TEST_F(VenueListTest, RunShowsEachModally) {
 // ---- failures are told, not swallowed
 
 TEST_F(VenueListTest, ConfirmOnATypeDeletedElsewhereSaysSo) {
+    ExpectDbErrors();
     db(CashDbPath())->exec("INSERT INTO 类型表 (类型, 人数) VALUES ('A', ''), ('B', '')");
     Types& w = Types::Instance();
     w.Form_Load();
@@ -438,6 +439,7 @@ TEST_F(VenueListTest, ConfirmOnATypeDeletedElsewhereSaysSo) {
 }
 
 TEST_F(VenueListTest, MissingDatabaseIsToldAndTheWindowDoesNothing) {
+    ExpectDbErrors();
     ASSERT_TRUE(QFile::remove(CashDbPath()));
     Dept& w = Dept::Instance();
     w.Form_Load();

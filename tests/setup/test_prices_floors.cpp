@@ -139,6 +139,7 @@ TEST_F(PriceEditorTest, LeadingNumberIsStoredAndATextWithoutOneIsRefused) {
 }
 
 TEST_F(PriceEditorTest, ADishDeletedMeanwhileIsToldNotStored) {
+    ExpectDbErrors();
     const qint64 a = addDish("A", 10, true);
     addDish("B", 20, true);
     Prices& w = open();
@@ -350,6 +351,7 @@ TEST_F(FloorEditorTest, WithoutDepartmentsFloorsHaveAnEmptyDepartment) {
 }
 
 TEST_F(FloorEditorTest, AFailedAddIsToldAndStoresNothing) {
+    ExpectDbErrors();
     floors(QStringLiteral("大厅"), {QStringLiteral("一楼")});
     db::SetBusyTimeout(50);
     Floors& w = open();
