@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QAbstractItemDelegate>
+#include <QFrame>
 #include <QLineEdit>
 #include <QSet>
 #include <algorithm>
@@ -146,6 +147,15 @@ std::vector<Node> Load(db::Connection& c, const QString& table, Order order) {
     return out;
 }
 
+QStringList CarriedKeys(db::Connection& c, const QString& table, const QString& column) {
+    QStringList keys;
+    const QString col = db::QuotedName(column);
+    for (const auto& r :
+         c.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> ''").arg(col, db::QuotedName(table))).rows)
+        keys << r[0].toString();
+    return keys;
+}
+
 void Store(db::Connection& c, const QString& table, const std::vector<Node>& rows) {
     db::Transaction t(c);
     c.exec(QStringLiteral("DELETE FROM %1").arg(table));
@@ -194,6 +204,30 @@ void CommitLabelEdit(ui::TreeView* tree) {
         emit d->commitData(ed);
         emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
     }
+}
+
+void SelectTopInView(ui::TreeView* tree) {
+    if (!tree->selectedKey().isEmpty() || tree->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* top = tree->itemAt(QPoint(1, 1));
+    if (!top) top = tree->topLevelItem(0);
+    tree->setCurrentItem(top);
+    top->setSelected(true);
+}
+
+TreeColumn MakeTreeColumn(QWidget* window) {
+    window->setFixedSize(ui::TwipsToPixelsX(6600), ui::TwipsToPixelsY(7200));
+    auto* tree = new ui::TreeView("TreeView1", window);
+    tree->setGeometry(ui::TwipsRect(120, 120, 4275, 6360));
+    return {tree, MakeButtonPanel(window, 4515, 120, 1935, 6360)};
+}
+
+QFrame* MakeButtonPanel(QWidget* parent, int x, int y, int width, int height) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName("Frame2");
+    panel->setAutoFillBackground(true);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setGeometry(ui::TwipsRect(x, y, width, height));
+    return panel;
 }
 
 // ---- TreeModel

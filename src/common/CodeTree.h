@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <vector>
 
+class QFrame;
 class QTreeWidgetItem;
+class QWidget;
 namespace ui {
 class TreeView;
 }
@@ -68,6 +70,9 @@ std::vector<Node> PlaceableOrder(const std::vector<Node>& rows);
 
 enum class Order { Stored, ByKey };
 std::vector<Node> Load(db::Connection& c, const QString& table, Order order);
+// The keys a column of another table still holds (each once, no empty text):
+// the rows filed under the tree.
+QStringList CarriedKeys(db::Connection& c, const QString& table, const QString& column);
 // Replaces the table's rows with the given ones, in their order, in one
 // immediate transaction: on failure the old rows stay whole, and no reader
 // sees the table half written.
@@ -86,6 +91,18 @@ std::vector<Node> ViewRows(const ui::TreeView* tree);
 QTreeWidgetItem* AddEditableNode(ui::TreeView* tree, const QString& parentKey, const QString& key);
 // A label still being typed (the operator pressed Alt+S, say) goes into the tree.
 void CommitLabelEdit(ui::TreeView* tree);
+// With no node selected the topmost node in view becomes the selected one (none in an empty tree).
+void SelectTopInView(ui::TreeView* tree);
+
+// The look of the tree pickers and editors: a window of fixed size, the tree
+// TreeView1 on its left and beside it the panel Frame2 for the buttons.
+struct TreeColumn {
+    ui::TreeView* tree;
+    QFrame* panel;
+};
+TreeColumn MakeTreeColumn(QWidget* window);
+// The panel Frame2 at a place given in twips.
+QFrame* MakeButtonPanel(QWidget* parent, int x, int y, int width, int height);
 
 // The working copy a tree editor changes: nodes in the order they were added,
 // removed ones left out. Keys are unique; the first node stands for all and

@@ -6,15 +6,10 @@
 #include "platform/ui/Twips.h"
 
 CodeTreePicker::CodeTreePicker(const QString& className, const QString& caption) : ui::Window(className, caption) {
-    setFixedSize(ui::TwipsToPixelsX(6600), ui::TwipsToPixelsY(7200));
-    TreeView1 = new ui::TreeView("TreeView1", this);
-    TreeView1->setGeometry(ui::TwipsRect(120, 120, 4275, 6360));
+    const codetree::TreeColumn column = codetree::MakeTreeColumn(this);
+    TreeView1 = column.tree;
+    Frame2 = column.panel;
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(4515, 120, 1935, 6360));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
     SmartNetXpButton确认->setGeometry(ui::TwipsRect(240, 240, 1455, 420));

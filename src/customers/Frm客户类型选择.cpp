@@ -24,12 +24,7 @@ std::vector<codetree::Node> Frm客户类型选择::pickerRows() {
 void Frm客户类型选择::showEvent(QShowEvent* e) {
     CodeTreePicker::showEvent(e);
     TreeView1->setFocus();
-    if (TreeView1->selectedKey().isEmpty() && TreeView1->topLevelItemCount() > 0) {
-        QTreeWidgetItem* first = TreeView1->itemAt(QPoint(1, 1));  // the first node in view
-        if (!first) first = TreeView1->topLevelItem(0);
-        TreeView1->setCurrentItem(first);
-        first->setSelected(true);
-    }
+    codetree::SelectTopInView(TreeView1);
 }
 
 void Frm客户类型选择::picked(const QString& name, const QString& key) {

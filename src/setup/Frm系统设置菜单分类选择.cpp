@@ -28,18 +28,11 @@ void Frm系统设置菜单分类选择::Run() {
 
 Frm系统设置菜单分类选择::Frm系统设置菜单分类选择()
     : ui::Window("Frm系统设置菜单分类选择", QStringLiteral("菜单分类选择")) {
-    setFixedSize(ui::TwipsToPixelsX(6600), ui::TwipsToPixelsY(7200));
-
-    TreeView1 = new ui::TreeView("TreeView1", this);
-    TreeView1->setGeometry(ui::TwipsRect(120, 120, 4275, 6360));
+    const codetree::TreeColumn column = codetree::MakeTreeColumn(this);
+    TreeView1 = column.tree;
+    Frame2 = column.panel;
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->installEventFilter(this);
-
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(4515, 120, 1935, 6360));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
     SmartNetXpButton确认->setGeometry(ui::TwipsRect(240, 240, 1455, 420));
@@ -79,13 +72,7 @@ void Frm系统设置菜单分类选择::SetShow() {
     menucat::FillTree(TreeView1, rows, 300);
 }
 
-void Frm系统设置菜单分类选择::TreeView1_GotFocus() {
-    if (!TreeView1->selectedKey().isEmpty() || TreeView1->topLevelItemCount() == 0) return;
-    QTreeWidgetItem* top = TreeView1->itemAt(QPoint(1, 1));
-    if (!top) top = TreeView1->topLevelItem(0);
-    TreeView1->setCurrentItem(top);
-    top->setSelected(true);
-}
+void Frm系统设置菜单分类选择::TreeView1_GotFocus() { codetree::SelectTopInView(TreeView1); }
 
 bool Frm系统设置菜单分类选择::eventFilter(QObject* o, QEvent* e) {
     if (o == TreeView1 && e->type() == QEvent::FocusIn) TreeView1_GotFocus();
