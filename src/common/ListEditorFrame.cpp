@@ -44,11 +44,16 @@ void ListEditorFrame::focusGrid() {
 
 bool ListEditorFrame::hasRecords() const { return *records_ && (*records_)->recordCount() > 0; }
 
-void ListEditorFrame::keepTop(int top) {
-    if (!params_.clampTop)
+void ListEditorFrame::reread(int row, int top, bool keepTop) {
+    refresh();
+    // The same row number, or the new last row; nothing when none is left.
+    StayOnRow(MSFlexGrid1, row);
+    if (keepTop && !params_.clampTop)
         MSFlexGrid1->setTopRow(top);
-    else if (MSFlexGrid1->rows() > 1)
+    else if (keepTop && MSFlexGrid1->rows() > 1)
         MSFlexGrid1->setTopRow(std::clamp(top, 1, MSFlexGrid1->rows() - 1));
+    MSFlexGrid1_RowColChange();
+    focusGrid();
 }
 
 void ListEditorFrame::Adjst() {
@@ -110,11 +115,7 @@ void ListEditorFrame::SmartNetXpButton确认_Click() {
         ShowDbError(e);
     }
     afterSave();
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    if (params_.keepTopOnConfirm) keepTop(top);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    reread(row, top, params_.keepTopOnConfirm);
 }
 
 void ListEditorFrame::SmartNetXpButton删除_Click() {
@@ -133,10 +134,6 @@ void ListEditorFrame::SmartNetXpButton删除_Click() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    refresh();
-    StayOnRow(MSFlexGrid1, row);
-    if (params_.keepTopOnDelete) keepTop(top);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    reread(row, top, params_.keepTopOnDelete);
     if (!hasRecords()) lastRowDeleted();
 }

@@ -88,7 +88,9 @@ protected:
     bool following_ = false;
 
 private:
-    void keepTop(int top);
+    // After a confirm or a delete: the list read again, the grid on the same row
+    // number within the rows now listed, the same rows shown when keepTop.
+    void reread(int row, int top, bool keepTop);
     bool hasRecords() const;
 
     ListFrameParams params_;
