@@ -41,7 +41,16 @@ void Frm基本设置::Run() {
     ui::ShowModal(&w);
 }
 
-Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLiteral("基本设置")), alertSound(PlayAlertSound) {
+Frm基本设置::Frm基本设置()
+    : ListEditorFrame("Frm基本设置", QStringLiteral("基本设置"),
+                      {.lastCol = 2,
+                       .markFocused = false,
+                       .rowsAboveNew = 11,
+                       .keepTopOnConfirm = true,
+                       .keepTopOnDelete = true,
+                       .noShowsStored = false,
+                       .focusWhenShown = true}),
+      alertSound(PlayAlertSound) {
     setFixedSize(ui::TwipsToPixelsX(7950), ui::TwipsToPixelsY(8115));
 
     Frame3 = new QFrame(this);
@@ -117,17 +126,13 @@ Frm基本设置::Frm基本设置() : ui::Window("Frm基本设置", QStringLitera
     setTabOrder(MSFlexGrid1, Text1);
     setTabOrder(Text1, SmartNetXpButton添加);
 
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    useList(&Data1, [this] { SmartNetXpButton返回_Click(); });
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
     MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton修改_Click(); }, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_Escape, [this] { focusGrid(); });
 
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
     SmartNetXpButton修改->onClick = [this] { SmartNetXpButton修改_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton仓库分类->onClick = [this] { SmartNetXpButton仓库分类_Click(); };
     SmartNetXpButton职务->onClick = [this] { SmartNetXpButton职务_Click(); };
@@ -153,9 +158,9 @@ void Frm基本设置::Form_Load() {
     SetMSFlexgrid();
 
     Data1.reset();
-    car_.reset();
+    file_.reset();
     // Without the file every action does nothing.
-    car_ = OpenOrTell(CarDbPath());
+    file_ = OpenOrTell(CarDbPath());
 
     Label1->clear();
     Text1->clear();
@@ -184,10 +189,6 @@ void Frm基本设置::SetMSFlexgrid() {
     MSFlexGrid1->setColWidthTwips(3, 0);
 }
 
-void Frm基本设置::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 2);
-}
-
 const Frm基本设置::List* Frm基本设置::shownList() const {
     const QString title = Label1->text();
     for (const List& l : Lists())
@@ -210,16 +211,9 @@ void Frm基本设置::bindGrid() {
     SetMSFlexgrid();
 }
 
-bool Frm基本设置::refresh() {
-    const List* list = shownList();
-    bool ok = true;
-    if (list) ok = LoadTable(Data1, car_, QString::fromUtf8(list->table));
+void Frm基本设置::refresh() {
+    if (const List* list = shownList()) LoadTable(Data1, file_, QString::fromUtf8(list->table));
     bindGrid();
-    return ok;
-}
-
-void Frm基本设置::focusGrid() {
-    if (isVisible()) MSFlexGrid1->setFocus();
 }
 
 void Frm基本设置::choose(const List& list) {
@@ -237,19 +231,10 @@ void Frm基本设置::SmartNetXpButton商品产地_Click() { choose(Lists()[3]);
 void Frm基本设置::SmartNetXpButton部门_Click() { choose(Lists()[4]); }
 void Frm基本设置::SmartNetXpButton常用品牌_Click() { choose(Lists()[5]); }
 
-void Frm基本设置::MSFlexGrid1_RowColChange() {
-    if (following_) return;
-    const List* list = shownList();
-    if (!list || !FollowGridRow(MSFlexGrid1, Data1)) {
-        Text1->clear();
-        return;
-    }
-    following_ = true;
+void Frm基本设置::showRow() {
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
-    Text1->setText(Data1->text(QString::fromUtf8(list->column)));
+    Text1->setText(Data1->text(QString::fromUtf8(shownList()->column)));
     Text1->setEnabled(false);
-    Adjst();
-    following_ = false;
 }
 
 void Frm基本设置::MSFlexGrid1_GotFocus() { MSFlexGrid1->setSelectionColours(ListSelFocused); }
@@ -264,83 +249,24 @@ void Frm基本设置::startEditing() {
 
 void Frm基本设置::SmartNetXpButton修改_Click() { startEditing(); }
 
-void Frm基本设置::SmartNetXpButton添加_Click() {
-    if (!car_ || !shownList()) return;
-    qint64 id = 0;
-    try {
-        Data1 = db::Recordset::table(car_, QString::fromUtf8(shownList()->table));
-        // Stored blank at once, so the name is typed into a row that exists.
-        Data1->addNew();
-        Data1->update();
-        id = Data1->lastAddedId();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        refresh();
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    refresh();
-    if (!Data1 || Data1->recordCount() == 0) return;
-    // Ours is the last row unless another workstation added one meanwhile.
-    const int found = Data1->positionOf(id);
-    const int pos = found >= 0 ? found : Data1->recordCount() - 1;
-    MSFlexGrid1->setRow(pos + 1);
-    MSFlexGrid1->setTopRow(std::max(1, pos - 10));
-    MSFlexGrid1_RowColChange();
-    startEditing();
+qint64 Frm基本设置::addNew() {
+    Data1 = db::Recordset::table(file_, QString::fromUtf8(shownList()->table));
+    // Stored blank at once, so the name is typed into a row that exists.
+    Data1->addNew();
+    Data1->update();
+    return Data1->lastAddedId();
 }
 
-void Frm基本设置::SmartNetXpButton确认_Click() {
-    const List* list = shownList();
-    if (!list || !Data1 || Data1->recordCount() == 0) return;
-    const int top = MSFlexGrid1->topRow();
-    const int row = MSFlexGrid1->row();
-    try {
-        Data1->edit();
-        Data1->setField(QString::fromUtf8(list->column), Text1->text());
-        Data1->update();
-    } catch (const std::exception& e) {
-        Data1->cancelUpdate();
-        ShowDbError(e);
-    }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
+void Frm基本设置::writeFields(db::Recordset& rs) { rs.setField(QString::fromUtf8(shownList()->column), Text1->text()); }
 
-void Frm基本设置::SmartNetXpButton删除_Click() {
-    const List* list = shownList();
-    if (!list || !Data1 || Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
-    int r = MSFlexGrid1->row();
-    const int t = MSFlexGrid1->topRow();
-    if (alertSound) alertSound();
-    // Named by the stored value: that is the row deleted, whatever the field holds now.
-    const QString name = Data1->text(QString::fromUtf8(list->column));
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral("> ?"),
-                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        focusGrid();
-        return;
-    }
-    try {
-        Data1->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    const int last = MSFlexGrid1->rows() - 1;
-    if (r > last) r = last;
-    MSFlexGrid1->setRow(r);
-    MSFlexGrid1->setTopRow(t);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+// Named by the stored value: that is the row deleted, whatever the field holds now.
+QString Frm基本设置::deleteQuestion() {
+    return QStringLiteral("是否确定删除<") + Data1->text(QString::fromUtf8(shownList()->column)) +
+           QStringLiteral("> ?");
 }
 
 void Frm基本设置::SmartNetXpButton返回_Click() {
     Data1.reset();
-    car_.reset();
+    file_.reset();
     reject();
 }

@@ -1,10 +1,7 @@
 #pragma once
 // The back office's short lookup lists (warehouses, job titles, units, origins,
 // departments, brands): one list at a time in the grid, edited row by row.
-#include "platform/db/Recordset.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "common/ListEditorFrame.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -14,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class Frm基本设置 : public ui::Window {
+class Frm基本设置 : public ListEditorFrame {
 public:
     // One list: its button, the button's caption, the title, the field label,
     // the table and its name column.
@@ -38,17 +35,12 @@ public:
     void SmartNetXpButton商品产地_Click();
     void SmartNetXpButton部门_Click();
     void SmartNetXpButton常用品牌_Click();
-    void SmartNetXpButton添加_Click();
     void SmartNetXpButton修改_Click();
-    void SmartNetXpButton删除_Click();
-    void SmartNetXpButton确认_Click();
     void SmartNetXpButton返回_Click();
-    void MSFlexGrid1_RowColChange();
-    void MSFlexGrid1_GotFocus();
+    void MSFlexGrid1_GotFocus();  // the selection colours only
     void MSFlexGrid1_LostFocus();
 
     void SetMSFlexgrid();
-    void Adjst();
     void SetColor();
 
     QFrame* Frame3;     // the action buttons
@@ -56,9 +48,7 @@ public:
     QFrame* Frame2;     // the list buttons
     QLabel *Label1, *Label2;
     QLineEdit* Text1;
-    ui::FlexGrid* MSFlexGrid1;
-    ui::XpButton *SmartNetXpButton添加, *SmartNetXpButton修改, *SmartNetXpButton删除, *SmartNetXpButton确认,
-        *SmartNetXpButton返回;
+    ui::XpButton *SmartNetXpButton修改, *SmartNetXpButton返回;
     ui::XpButton *SmartNetXpButton仓库分类, *SmartNetXpButton职务, *SmartNetXpButton计量单位,
         *SmartNetXpButton商品产地, *SmartNetXpButton部门, *SmartNetXpButton常用品牌;
 
@@ -68,16 +58,24 @@ public:
 protected:
     void onEscape() override { SmartNetXpButton返回_Click(); }
 
+    void refresh() override;  // re-reads the shown list into the record source and the grid
+    qint64 addNew() override;
+    void showRow() override;
+    void showNoRow() override { Text1->clear(); }
+    void writeFields(db::Recordset& rs) override;
+    void editRow() override { startEditing(); }
+    QString deleteQuestion() override;
+    void beforeDeleteQuestion() override {
+        if (alertSound) alertSound();
+    }
+    bool listShown() const override { return shownList() != nullptr; }
+
 private:
     Frm基本设置();
     void choose(const List& list);
     const List* shownList() const;  // the list whose title Label1 holds
-    bool refresh();                 // re-reads the shown list into the record source and the grid
     void bindGrid();
     void startEditing();
-    void focusGrid();
 
-    std::shared_ptr<db::Connection> car_;
     std::optional<db::Recordset> Data1;
-    bool following_ = false;
 };

@@ -43,7 +43,16 @@ void Frm客户基本设置::Run() {
     ui::ShowModal(&w);
 }
 
-Frm客户基本设置::Frm客户基本设置() : ui::Window("Frm客户基本设置", QStringLiteral("基本设置")) {
+Frm客户基本设置::Frm客户基本设置()
+    : ListEditorFrame("Frm客户基本设置", QStringLiteral("基本设置"),
+                      {.lastCol = kColEntry,
+                       .markFocused = false,
+                       .rowsAboveNew = 11,
+                       .keepTopOnConfirm = true,
+                       .keepTopOnDelete = true,
+                       .clampTop = true,
+                       .noShowsStored = false,
+                       .addErrorRereads = false}) {
     setFixedSize(ui::TwipsToPixelsX(7400), ui::TwipsToPixelsY(7000));
     setHelpTopic(kHelpTopic);
 
@@ -117,16 +126,12 @@ Frm客户基本设置::Frm客户基本设置() : ui::Window("Frm客户基本设�
         const List& l = Lists()[i];
         ListButtons[i]->onClick = [this, &l] { choose(l); };
     }
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton修改_Click(); }, [this] { SmartNetXpButton返回_Click(); });
+    useList(&Data1, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     // Nothing stored; the typed text stays until the next row change.
     setFieldKey(Text1, Qt::Key_Escape, [this] { focusGrid(); });
 
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
     SmartNetXpButton修改->onClick = [this] { SmartNetXpButton修改_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton帮助->onClick = [this] { SmartNetXpButton帮助_Click(); };
 }
@@ -141,7 +146,7 @@ void Frm客户基本设置::Form_Load() {
     statusBar()->setPanelText(2, {});
     statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
     // Without the file every action does nothing.
-    cust_ = OpenOrTell(CustomerDbPath());
+    file_ = OpenOrTell(CustomerDbPath());
     choose(Lists().front());
 }
 
@@ -157,8 +162,8 @@ void Frm客户基本设置::choose(const List& list) {
 
 void Frm客户基本设置::refresh() {
     Data1.reset();  // never the rows of the list shown before
-    LoadTable(Data1, cust_, table());
-    BindRecords(MSFlexGrid1, Data1, following_, {QStringLiteral("编号"), table()});
+    LoadTable(Data1, file_, table());
+    bindList({QStringLiteral("编号"), table()});
     SetMSFlexgrid();
 }
 
@@ -166,10 +171,6 @@ void Frm客户基本设置::SetMSFlexgrid() {
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
     MSFlexGrid1->setColWidthTwips(kColEntry, 3000);
-}
-
-void Frm客户基本设置::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColEntry);
 }
 
 void Frm客户基本设置::SetColor() {
@@ -180,21 +181,11 @@ void Frm客户基本设置::SetColor() {
         b->setFaceColor(AreaColor);
 }
 
-void Frm客户基本设置::MSFlexGrid1_RowColChange() {
-    if (following_) return;
-    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Data1)) {
-        Text1->clear();
-        return;
-    }
-    following_ = true;
+void Frm客户基本设置::showRow() {
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
     Text1->setText(Data1->text(table()));
     Text1->setEnabled(false);
-    Adjst();
-    following_ = false;
 }
-
-void Frm客户基本设置::focusGrid() { MSFlexGrid1->setFocus(); }
 
 void Frm客户基本设置::SmartNetXpButton修改_Click() {
     Text1->setEnabled(true);
@@ -203,64 +194,12 @@ void Frm客户基本设置::SmartNetXpButton修改_Click() {
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpEntry));
 }
 
-void Frm客户基本设置::SmartNetXpButton添加_Click() {
-    if (!cust_) return;
-    qint64 id = 0;
-    try {
-        id = AddEmptyRow(cust_, table(), table());
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    refresh();
-    if (!hasRows()) return;
-    SelectRowById(MSFlexGrid1, *Data1, id);
-    MSFlexGrid1->setTopRow(std::max(1, MSFlexGrid1->row() - 1 - 10));
-    MSFlexGrid1_RowColChange();
-    SmartNetXpButton修改_Click();
+void Frm客户基本设置::writeFields(db::Recordset& rs) {
+    rs.setField(table(), Text1->text());  // as typed: blanks, empties and repeats included
 }
 
-void Frm客户基本设置::SmartNetXpButton确认_Click() {
-    const int top = MSFlexGrid1->topRow();
-    const int row = MSFlexGrid1->row();
-    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Data1)) return;
-    try {
-        Data1->edit();
-        Data1->setField(table(), Text1->text());  // as typed: blanks, empties and repeats included
-        Data1->update();
-    } catch (const std::exception& e) {
-        Data1->cancelUpdate();
-        ShowDbError(e);
-    }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(std::clamp(top, 1, std::max(1, MSFlexGrid1->rows() - 1)));
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
-void Frm客户基本设置::SmartNetXpButton删除_Click() {
-    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Data1)) return;
-    const int row = MSFlexGrid1->row();
-    const int top = MSFlexGrid1->topRow();
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + Text1->text() + QStringLiteral("> ?"),
-                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        focusGrid();
-        return;
-    }
-    // Customers carrying the word keep it.
-    try {
-        Data1->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    StayOnRow(MSFlexGrid1, row);
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setTopRow(std::clamp(top, 1, MSFlexGrid1->rows() - 1));
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
+// Customers carrying the word keep it.
+QString Frm客户基本设置::deleteQuestion() { return QStringLiteral("是否确定删除<") + Text1->text() + QStringLiteral("> ?"); }
 
 void Frm客户基本设置::SmartNetXpButton返回_Click() {
     hide();

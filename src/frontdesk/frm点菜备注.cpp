@@ -8,7 +8,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 
 namespace {
 const char* kTable = "点菜备注";
@@ -22,7 +21,7 @@ void frm点菜备注::Run() {
     ui::ShowModal(&w);
 }
 
-frm点菜备注::frm点菜备注() : ui::Window("frm点菜备注", QStringLiteral("点菜备注")) {
+frm点菜备注::frm点菜备注() : ListEditorFrame("frm点菜备注", QStringLiteral("点菜备注"), {.lastCol = kColRemark}) {
     setFixedSize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(6000));
 
     Frame2 = new QGroupBox(this);
@@ -59,36 +58,24 @@ frm点菜备注::frm点菜备注() : ui::Window("frm点菜备注", QStringLitera
     setTabOrder(MSFlexGrid1, Text1);
     setTabOrder(Text1, SmartNetXpButton添加);
 
-    // Entering the field, by key or by mouse, selects its whole text.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == Text1) Text1->selectAll();
-    });
-
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { ui::Window::focusField(Text1); }, [this] { SmartNetXpButton取消_Click(); });
+    selectOnFocus({Text1});
+    useList(&Dat备注, [this] { SmartNetXpButton取消_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SaveRemark(); });
     setFieldKey(Text1, Qt::Key_Escape, [this] { Text1_Escape(); });
-
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void frm点菜备注::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
-    // Without the file every action does nothing.
-    menu_ = OpenOrTell(MenuDbPath());
-    refresh();
+    openList(MenuDbPath());
     SetColor();
     SetShow();
-    MSFlexGrid1->setFocus();
-    MSFlexGrid1_RowColChange();
 }
 
 void frm点菜备注::refresh() {
-    LoadTable(Dat备注, menu_, QString::fromUtf8(kTable));
-    BindRecords(MSFlexGrid1, Dat备注, following_, {QStringLiteral("编号"), QString::fromUtf8(kColumn)});
+    LoadTable(Dat备注, file_, QString::fromUtf8(kTable));
+    bindList({QStringLiteral("编号"), QString::fromUtf8(kColumn)});
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
     MSFlexGrid1->setColWidthTwips(kColRemark, 4000);
@@ -98,23 +85,10 @@ void frm点菜备注::SetShow() {
     Text1->setText(Dat备注 && Dat备注->hasCurrent() ? Dat备注->text(kColumn) : QString());
 }
 
-void frm点菜备注::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColRemark);
-}
-
 void frm点菜备注::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
     ui::SetBackColor(Frame2, MenuColor);
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton取消}) b->setFaceColor(MenuColor);
-}
-
-void frm点菜备注::MSFlexGrid1_RowColChange() {
-    if (following_ || !hasRows() || !FollowGridRow(MSFlexGrid1, Dat备注)) return;
-    following_ = true;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    SetShow();
-    Adjst();
-    following_ = false;
 }
 
 void frm点菜备注::Text1_Escape() {
@@ -123,63 +97,14 @@ void frm点菜备注::Text1_Escape() {
     Text1->selectAll();
 }
 
-void frm点菜备注::SaveRemark() {
-    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Dat备注)) return;
-    const int row = MSFlexGrid1->row();
-    try {
-        Dat备注->edit();
-        Dat备注->setField(kColumn, Text1->text());  // as typed: not trimmed, the empty text included
-        Dat备注->update();
-    } catch (const std::exception& e) {
-        Dat备注->cancelUpdate();
-        ShowDbError(e);
-    }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+void frm点菜备注::writeFields(db::Recordset& rs) {
+    rs.setField(kColumn, Text1->text());  // as typed: not trimmed, the empty text included
 }
 
-void frm点菜备注::SmartNetXpButton添加_Click() {
-    if (!menu_) return;
-    qint64 id = 0;
-    try {
-        id = AddEmptyRow(menu_, QString::fromUtf8(kTable), QString::fromUtf8(kColumn));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        refresh();
-        MSFlexGrid1_RowColChange();
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    refresh();
-    if (!hasRows()) return;
-    // Ours is the last row unless another workstation added one meanwhile.
-    SelectRowById(MSFlexGrid1, *Dat备注, id);
-    MSFlexGrid1_RowColChange();
-    ui::Window::focusField(Text1);
-}
+qint64 frm点菜备注::addNew() { return AddEmptyRow(file_, QString::fromUtf8(kTable), QString::fromUtf8(kColumn)); }
 
-void frm点菜备注::SmartNetXpButton删除_Click() {
-    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Dat备注)) return;
-    const int row = MSFlexGrid1->row();
-    // Named by the stored text: that is the row deleted, whatever the field holds now.
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + Dat备注->text(kColumn) + QStringLiteral(">?"),
-                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    try {
-        Dat备注->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    StayOnRow(MSFlexGrid1, row);
-    MSFlexGrid1->setFocus();
-    MSFlexGrid1_RowColChange();
+QString frm点菜备注::deleteQuestion() {
+    return QStringLiteral("是否确定删除<") + Dat备注->text(kColumn) + QStringLiteral(">?");
 }
 
 void frm点菜备注::SmartNetXpButton取消_Click() {

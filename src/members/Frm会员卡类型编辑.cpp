@@ -23,7 +23,8 @@ void Frm会员卡类型编辑::Run() {
     ui::ShowModal(&w);
 }
 
-Frm会员卡类型编辑::Frm会员卡类型编辑() : ui::Window("Frm会员卡类型编辑", QStringLiteral("会员卡类型编辑")) {
+Frm会员卡类型编辑::Frm会员卡类型编辑()
+    : ListEditorFrame("Frm会员卡类型编辑", QStringLiteral("会员卡类型编辑"), {.lastCol = kColType}) {
     setFixedSize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(6400));
 
     Frame2 = new QGroupBox(this);
@@ -67,35 +68,26 @@ Frm会员卡类型编辑::Frm会员卡类型编辑() : ui::Window("Frm会员卡�
         Text1->selectAll();
     });
 
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    useList(&Dat类型, [this] { SmartNetXpButton返回_Click(); });
     MSFlexGrid1->onFocusIn = [this] { statusBar()->setPanelText(1, QString::fromUtf8(kHelpGrid)); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { enterName(); }, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_Escape, [this] { Text1_Escape(); });
-
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm会员卡类型编辑::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
-    // Without the file every action does nothing.
-    card_ = OpenOrTell(CardDbPath());
-    refresh();
+    openList(CardDbPath());
     SetColor();
     SetShow();
-    MSFlexGrid1->setFocus();
-    MSFlexGrid1_RowColChange();
     statusBar()->setPanelText(1, QString());
     statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(5000));
 }
 
 void Frm会员卡类型编辑::refresh() {
-    LoadTable(Dat类型, card_, QString::fromUtf8(kTable));  // stored order: a type just added is last
-    BindRecords(MSFlexGrid1, Dat类型, following_, {QString::fromUtf8(kColumn)});
+    LoadTable(Dat类型, file_, QString::fromUtf8(kTable));  // stored order: a type just added is last
+    bindList({QString::fromUtf8(kColumn)});
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(kColType, 3500);
 }
@@ -104,24 +96,11 @@ void Frm会员卡类型编辑::SetShow() {
     Text1->setText(Dat类型 && Dat类型->hasCurrent() ? Dat类型->text(kColumn) : QString());
 }
 
-void Frm会员卡类型编辑::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColType);
-}
-
 void Frm会员卡类型编辑::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
     ui::SetBackColor(Frame2, MenuColor);
     for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回})
         b->setFaceColor(MenuColor);
-}
-
-void Frm会员卡类型编辑::MSFlexGrid1_RowColChange() {
-    if (following_ || !hasRows() || !FollowGridRow(MSFlexGrid1, Dat类型)) return;
-    following_ = true;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    SetShow();
-    Adjst();
-    following_ = false;
 }
 
 void Frm会员卡类型编辑::enterName() {
@@ -135,65 +114,15 @@ void Frm会员卡类型编辑::Text1_Escape() {
     Text1->selectAll();
 }
 
-void Frm会员卡类型编辑::SmartNetXpButton确认_Click() {
-    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Dat类型)) return;
-    const int row = MSFlexGrid1->row();
-    try {
-        Dat类型->edit();
-        Dat类型->setField(kColumn, Text1->text());  // as typed: blanks and repeats included
-        Dat类型->update();
-    } catch (const std::exception& e) {
-        Dat类型->cancelUpdate();
-        ShowDbError(e);
-    }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+void Frm会员卡类型编辑::writeFields(db::Recordset& rs) {
+    rs.setField(kColumn, Text1->text());  // as typed: blanks and repeats included
 }
 
-void Frm会员卡类型编辑::SmartNetXpButton添加_Click() {
-    if (!card_) return;
-    qint64 id = 0;
-    try {
-        id = AddEmptyRow(card_, QString::fromUtf8(kTable), QString::fromUtf8(kColumn));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        refresh();
-        MSFlexGrid1_RowColChange();
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    refresh();
-    if (!hasRows()) return;
-    // Ours is the last row unless another workstation added one meanwhile.
-    SelectRowById(MSFlexGrid1, *Dat类型, id);
-    MSFlexGrid1_RowColChange();
-    enterName();
-}
+qint64 Frm会员卡类型编辑::addNew() { return AddEmptyRow(file_, QString::fromUtf8(kTable), QString::fromUtf8(kColumn)); }
 
-void Frm会员卡类型编辑::SmartNetXpButton删除_Click() {
-    if (!hasRows() || !FollowGridRow(MSFlexGrid1, Dat类型)) return;
-    const int row = MSFlexGrid1->row();
-    // Named by the stored name: that is the row deleted, whatever the box holds now.
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + Dat类型->text(kColumn) + QStringLiteral(">?"),
-                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    // Cards of this type keep the name they carry.
-    try {
-        Dat类型->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    StayOnRow(MSFlexGrid1, row);
-    MSFlexGrid1->setFocus();
-    MSFlexGrid1_RowColChange();
-    if (!hasRows()) SetShow();
+// Cards of this type keep the name they carry.
+QString Frm会员卡类型编辑::deleteQuestion() {
+    return QStringLiteral("是否确定删除<") + Dat类型->text(kColumn) + QStringLiteral(">?");
 }
 
 void Frm会员卡类型编辑::SmartNetXpButton返回_Click() {

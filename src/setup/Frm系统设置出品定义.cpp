@@ -30,7 +30,10 @@ void Frm系统设置出品定义::Run() {
 }
 
 Frm系统设置出品定义::Frm系统设置出品定义()
-    : ui::Window("Frm系统设置出品定义", QStringLiteral("系统设置出品定义")), printerList(print::installedPrinters) {
+    : ListEditorFrame("Frm系统设置出品定义", QStringLiteral("系统设置出品定义"),
+                      {.lastCol = 3, .rowsAboveNew = 8, .noShowsStored = false, .focusWhenShown = true,
+                       .deleteTitle = "请确认"}),
+      printerList(print::installedPrinters) {
     setFixedSize(ui::TwipsToPixelsX(6135), ui::TwipsToPixelsY(6900));
 
     Frame2 = new QFrame(this);
@@ -84,8 +87,7 @@ Frm系统设置出品定义::Frm系统设置出品定义()
     setTabOrder(Text1, Combo1);
     setTabOrder(Combo1, SmartNetXpButton确认);
 
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { Text1->setFocus(); }, [this] { SmartNetXpButton返回_Click(); });
+    useList(&Dat出品, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_Escape, [this] {
         Text1->setText(focusText_);
@@ -96,20 +98,13 @@ Frm系统设置出品定义::Frm系统设置出品定义()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == Text1 && old != Text1) Text1_GotFocus();
     });
-
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm系统设置出品定义::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
-    Dat出品.reset();
-    menu_.reset();
-    menu_ = OpenOrTell(MenuDbPath());
-    requery();
+    openList(MenuDbPath());
 
     statusBar()->setPanelCount(2);
     statusBar()->setPanelText(1, {});
@@ -118,8 +113,6 @@ void Frm系统设置出品定义::Form_Load() {
 
     SetColor();
     focusText_.clear();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
 
     // Only names the print layer knows are offered; typed names are kept as typed.
     Combo1->fill(printerList ? printerList() : QStringList());
@@ -134,8 +127,8 @@ void Frm系统设置出品定义::SetColor() {
         b->setFaceColor(MenuColor);
 }
 
-void Frm系统设置出品定义::requery() {
-    LoadTable(Dat出品, menu_, QStringLiteral("出品表"));
+void Frm系统设置出品定义::refresh() {
+    LoadTable(Dat出品, file_, QStringLiteral("出品表"));
     QStringList columns{"编号", "出品地点", "打印机"};
     std::vector<std::vector<QVariant>> rows;
     if (Dat出品) {
@@ -155,117 +148,50 @@ void Frm系统设置出品定义::requery() {
     following_ = false;
 }
 
-void Frm系统设置出品定义::focusGrid() {
-    if (isVisible()) MSFlexGrid1->setFocus();
-}
-
-void Frm系统设置出品定义::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 3);
-}
-
-void Frm系统设置出品定义::MSFlexGrid1_RowColChange() {
-    if (following_) return;
-    if (!Dat出品 || Dat出品->recordCount() == 0) {
-        Text1->clear();
-        return;
-    }
-    const int r = MSFlexGrid1->row();
-    if (r < 1 || r > Dat出品->recordCount()) return;
-    following_ = true;
-    Dat出品->moveFirst();
-    Dat出品->move(r - 1);
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    Text1->setText(Dat出品->text(QStringLiteral("出品地点")));
-    Combo1->setText(Dat出品->text(QStringLiteral("打印机")));
-    Adjst();
-    following_ = false;
-}
-
-// The grid takes these colours itself on focus in and out.
-void Frm系统设置出品定义::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
-void Frm系统设置出品定义::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
-
 void Frm系统设置出品定义::Text1_GotFocus() {
     Text1->selectAll();
     focusText_ = Text1->text();
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpName));
 }
 
-void Frm系统设置出品定义::SmartNetXpButton确认_Click() {
-    if (!Dat出品 || Dat出品->recordCount() == 0) return;
-    const int r = MSFlexGrid1->row();
-    if (r < 1 || r > Dat出品->recordCount()) return;
-    const QString printer = Combo1->text();
-    try {
-        Dat出品->move(r - 1);
-        Dat出品->edit();
-        Dat出品->setField(QStringLiteral("出品地点"), Text1->text());
-        Dat出品->setField(QStringLiteral("打印机"), printer);
-        Dat出品->update();
-    } catch (const std::exception& e) {
-        Dat出品->cancelUpdate();
-        ShowDbError(e);
-    }
+void Frm系统设置出品定义::showRow() {
+    Text1->setText(Dat出品->text(QStringLiteral("出品地点")));
+    Combo1->setText(Dat出品->text(QStringLiteral("打印机")));
+}
+
+void Frm系统设置出品定义::writeFields(db::Recordset& rs) {
+    rs.setField(QStringLiteral("出品地点"), Text1->text());
+    rs.setField(QStringLiteral("打印机"), Combo1->text());
+}
+
+void Frm系统设置出品定义::afterSave() {
     // Stored all the same (another workstation may have that printer); printing here would fail.
+    const QString printer = Combo1->text();
     if (!printer.isEmpty() && !(printerList ? printerList() : QStringList()).contains(printer))
         ui::Msg(QStringLiteral("本机没有安装打印机<") + printer + QStringLiteral(">,在本机打印出品单时将提示打印机不存在"),
                 QStringLiteral("提示"), ui::Icon::Warning);
-    requery();
-    MSFlexGrid1->setRow(r);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
 }
 
-void Frm系统设置出品定义::SmartNetXpButton添加_Click() {
-    if (!menu_) return;
-    qint64 id = 0;
+qint64 Frm系统设置出品定义::addNew() {
     try {
-        if (!Dat出品) Dat出品 = db::Recordset::table(menu_, QStringLiteral("出品表"));
+        if (!Dat出品) Dat出品 = db::Recordset::table(file_, QStringLiteral("出品表"));
         Dat出品->addNew();
         Dat出品->update();
-        id = Dat出品->lastAddedId();
+        return Dat出品->lastAddedId();
     } catch (const std::exception& e) {
+        // Told here: the list is read again and the grid goes to its last row all the same.
         if (Dat出品) Dat出品->cancelUpdate();
         ShowDbError(e);
+        return 0;
     }
-    requery();
-    if (Dat出品 && Dat出品->recordCount() > 0) {
-        // Ours is the last row unless another workstation added one meanwhile.
-        const int found = Dat出品->positionOf(id);
-        const int pos = found >= 0 ? found : Dat出品->recordCount() - 1;
-        MSFlexGrid1->setRow(pos + 1);
-        MSFlexGrid1->setTopRow(std::max(1, pos - 7));
-    }
-    MSFlexGrid1_RowColChange();
-    Text1->setFocus();
 }
 
-void Frm系统设置出品定义::SmartNetXpButton删除_Click() {
-    if (!Dat出品 || !Dat出品->hasCurrent()) return;
-    int r = MSFlexGrid1->row();
-    if (r >= 1 && r <= Dat出品->recordCount()) Dat出品->move(r - 1);
-    const QString name = Dat出品->text(QStringLiteral("出品地点"));
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral("> ?"),
-                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        focusGrid();
-        return;
-    }
-    try {
-        Dat出品->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    requery();
-    const int last = MSFlexGrid1->rows() - 1;
-    if (r > last) r = last;
-    MSFlexGrid1->setRow(r);
-    focusGrid();
-    MSFlexGrid1_RowColChange();
+QString Frm系统设置出品定义::deleteQuestion() {
+    return QStringLiteral("是否确定删除<") + Dat出品->text(QStringLiteral("出品地点")) + QStringLiteral("> ?");
 }
 
 void Frm系统设置出品定义::SmartNetXpButton返回_Click() {
     Dat出品.reset();
-    menu_.reset();
+    file_.reset();
     reject();
 }

@@ -1,10 +1,7 @@
 #pragma once
 // The output stations (kitchen, bar, counter) with the printer of each; dishes
 // name their station, the order tickets print on its printer.
-#include "platform/db/Recordset.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "common/ListEditorFrame.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -13,22 +10,15 @@
 #include <functional>
 #include <optional>
 
-class Frm系统设置出品定义 : public ui::Window {
+class Frm系统设置出品定义 : public ListEditorFrame {
 public:
     static Frm系统设置出品定义& Instance();
     static void Run();
 
     void Form_Load();
-    void SmartNetXpButton添加_Click();
-    void SmartNetXpButton删除_Click();
-    void SmartNetXpButton确认_Click();
     void SmartNetXpButton返回_Click();
-    void MSFlexGrid1_RowColChange();
-    void MSFlexGrid1_GotFocus();
-    void MSFlexGrid1_LostFocus();
     void Text1_GotFocus();
 
-    void Adjst();
     void SetColor();
 
     QFrame* Frame2;     // the button bar
@@ -36,8 +26,7 @@ public:
     QLabel *Label1, *Label2, *Label3;
     QLineEdit* Text1;
     ui::DataCombo* Combo1;
-    ui::FlexGrid* MSFlexGrid1;
-    ui::XpButton *SmartNetXpButton添加, *SmartNetXpButton删除, *SmartNetXpButton返回, *SmartNetXpButton确认;
+    ui::XpButton* SmartNetXpButton返回;
 
     // The workstation's printers, in the print layer's order; tests replace it.
     std::function<QStringList()> printerList;
@@ -45,13 +34,18 @@ public:
 protected:
     void onEscape() override {}  // only Esc in the grid closes the window
 
+    void refresh() override;  // re-reads Dat出品 into the grid
+    qint64 addNew() override;
+    void showRow() override;
+    void showNoRow() override { Text1->clear(); }
+    void writeFields(db::Recordset& rs) override;
+    void afterSave() override;
+    void editRow() override { Text1->setFocus(); }
+    QString deleteQuestion() override;
+
 private:
     Frm系统设置出品定义();
-    void requery();  // re-reads Dat出品 into the grid
-    void focusGrid();
 
-    std::shared_ptr<db::Connection> menu_;
     std::optional<db::Recordset> Dat出品;
     QString focusText_;  // Text1's text when it got the focus
-    bool following_ = false;
 };

@@ -10,7 +10,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <algorithm>
 
 namespace {
@@ -32,7 +31,8 @@ void Frm系统设置台面类型::Run() {
     ui::ShowModal(&w);
 }
 
-Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系统设置台面类型", QStringLiteral("台面类型")) {
+Frm系统设置台面类型::Frm系统设置台面类型()
+    : ListEditorFrame("Frm系统设置台面类型", QStringLiteral("台面类型"), {.lastCol = 5, .keepTopOnConfirm = true}) {
     setFixedSize(ui::TwipsToPixelsX(5895), ui::TwipsToPixelsY(6135));
 
     Frame2 = new QGroupBox(this);
@@ -96,13 +96,8 @@ Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系�
     setTabOrder(Text3, Text4);
     setTabOrder(Text4, SmartNetXpButton确认);
 
-    // Entering a field, by key or by mouse, selects its whole text.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == Text1 || now == Text2 || now == Text3 || now == Text4) static_cast<QLineEdit*>(now)->selectAll();
-    });
-
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { ui::Window::focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
+    selectOnFocus({Text1, Text2, Text3, Text4});
+    useList(&Dat台面, [this] { SmartNetXpButton返回_Click(); });
     auto to = [](QLineEdit* t) { return [t] { ui::Window::focusField(t); }; };
     // Up in 类型 goes to the field beside it, 计时单价.
     setFieldKey(Text1, Qt::Key_Return, to(Text2));
@@ -117,10 +112,6 @@ Frm系统设置台面类型::Frm系统设置台面类型() : ui::Window("Frm系�
     setFieldKey(Text4, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text4, Qt::Key_Up, to(Text3));
     for (QLineEdit* t : {Text1, Text2, Text3, Text4}) setFieldKey(t, Qt::Key_F2, [this] { focusGrid(); });
-
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
@@ -135,14 +126,8 @@ void Frm系统设置台面类型::Form_Load() {
     SetColor();
     UseListColours(MSFlexGrid1);
 
-    Dat台面.reset();
-    cash_.reset();
     for (QLineEdit* t : {Text1, Text2, Text3, Text4}) t->clear();
-    // Without the file every action does nothing.
-    cash_ = OpenOrTell(CashDbPath());
-    refresh();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    openList(CashDbPath());
 }
 
 void Frm系统设置台面类型::SetColor() {
@@ -153,12 +138,9 @@ void Frm系统设置台面类型::SetColor() {
     for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) b->setFaceColor(MenuColor);
 }
 
-void Frm系统设置台面类型::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 5);
-}
-
-void Frm系统设置台面类型::bindGrid() {
-    BindRecords(MSFlexGrid1, Dat台面, following_);
+void Frm系统设置台面类型::refresh() {
+    LoadTable(Dat台面, file_, QString::fromUtf8(kTable));
+    bindList();
     // Fixed widths at every reading; none are stored.
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
@@ -168,108 +150,47 @@ void Frm系统设置台面类型::bindGrid() {
     MSFlexGrid1->setColWidthTwips(5, 830);
 }
 
-void Frm系统设置台面类型::refresh() {
-    LoadTable(Dat台面, cash_, QString::fromUtf8(kTable));
-    bindGrid();
-}
-
-void Frm系统设置台面类型::focusGrid() { MSFlexGrid1->setFocus(); }
-
-void Frm系统设置台面类型::MSFlexGrid1_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid1, Dat台面)) return;
-    following_ = true;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
+void Frm系统设置台面类型::showRow() {
     Text1->setText(Dat台面->text("类型"));
     Text2->setText(Dat台面->text("人数"));
     Text3->setText(Dat台面->text("房费单价"));
     Text4->setText(Dat台面->text("最底消费"));
-    Adjst();
-    following_ = false;
 }
 
-// The grid takes these colours itself on focus in and out.
-void Frm系统设置台面类型::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
-void Frm系统设置台面类型::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
-
-void Frm系统设置台面类型::SmartNetXpButton添加_Click() {
-    if (!cash_) return;
-    qint64 id = 0;
-    try {
-        // Stored at once, the prices at the table's defaults.
-        db::Recordset rs = db::Recordset::table(cash_, QString::fromUtf8(kTable));
-        rs.addNew();
-        rs.setField("类型", QString(""));
-        rs.setField("人数", QString(""));
-        rs.update();
-        id = rs.lastAddedId();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        refresh();
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    refresh();
-    if (!Dat台面 || Dat台面->recordCount() == 0) return;
-    // Ours is the last row unless another workstation added one meanwhile.
-    const int found = Dat台面->positionOf(id);
-    MSFlexGrid1->setRow((found >= 0 ? found : Dat台面->recordCount() - 1) + 1);
-    MSFlexGrid1_RowColChange();
-    ui::Window::focusField(Text1);
+qint64 Frm系统设置台面类型::addNew() {
+    // The prices at the table's defaults.
+    db::Recordset rs = db::Recordset::table(file_, QString::fromUtf8(kTable));
+    rs.addNew();
+    rs.setField("类型", QString(""));
+    rs.setField("人数", QString(""));
+    rs.update();
+    return rs.lastAddedId();
 }
 
-void Frm系统设置台面类型::SmartNetXpButton确认_Click() {
-    if (!Dat台面 || Dat台面->recordCount() == 0 || !Dat台面->hasCurrent()) return;
-    const int top = MSFlexGrid1->topRow();
-    const int row = MSFlexGrid1->row();
+bool Frm系统设置台面类型::checkFields() {
     // Both prices read the number they begin with; a text without one is refused, not taken for 0.
     const std::optional<double> hourly = AmountFieldValue(Text3, Label3, {.leading = true});
-    if (!hourly) return;
+    if (!hourly) return false;
     const std::optional<double> minimum = AmountFieldValue(Text4, Label4, {.leading = true});
-    if (!minimum) return;
-    try {
-        Dat台面->edit();
-        Dat台面->setField("类型", Text1->text());
-        Dat台面->setField("人数", Text2->text());
-        Dat台面->setField("房费单价", *hourly);
-        Dat台面->setField("最底消费", *minimum);
-        Dat台面->update();
-    } catch (const std::exception& e) {
-        Dat台面->cancelUpdate();
-        ShowDbError(e);
-    }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    if (!minimum) return false;
+    hourly_ = *hourly;
+    minimum_ = *minimum;
+    return true;
 }
 
-void Frm系统设置台面类型::SmartNetXpButton删除_Click() {
-    if (!Dat台面 || Dat台面->recordCount() == 0 || !Dat台面->hasCurrent()) return;
-    const int r = MSFlexGrid1->row();
-    // Named by the stored value: that is the row deleted, whatever the field holds now.
-    const QString name = Dat台面->text("类型");
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"),
-                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    try {
-        Dat台面->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    StayOnRow(MSFlexGrid1, r);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+void Frm系统设置台面类型::writeFields(db::Recordset& rs) {
+    rs.setField("类型", Text1->text());
+    rs.setField("人数", Text2->text());
+    rs.setField("房费单价", hourly_);
+    rs.setField("最底消费", minimum_);
+}
+
+QString Frm系统设置台面类型::deleteQuestion() {
+    return QStringLiteral("是否确定删除<") + Dat台面->text("类型") + QStringLiteral(">?");
 }
 
 void Frm系统设置台面类型::SmartNetXpButton返回_Click() {
     Dat台面.reset();
-    cash_.reset();
+    file_.reset();
     reject();
 }

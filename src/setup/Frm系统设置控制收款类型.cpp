@@ -8,7 +8,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <algorithm>
 
 namespace {
@@ -30,7 +29,8 @@ void Frm系统设置控制收款类型::Run() {
 }
 
 Frm系统设置控制收款类型::Frm系统设置控制收款类型()
-    : ui::Window("Frm系统设置控制收款类型", QStringLiteral("收款类型定义")) {
+    : ListEditorFrame("Frm系统设置控制收款类型", QStringLiteral("收款类型定义"),
+                      {.lastCol = 2, .noShowsStored = false, .deleteTitle = "请确认"}) {
     setFixedSize(ui::TwipsToPixelsX(3510), ui::TwipsToPixelsY(4995));
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
@@ -76,19 +76,10 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     setTabOrder(MSFlexGrid1, Text1);
     setTabOrder(Text1, SmartNetXpButton添加);
 
-    // Entering the field, by key or by mouse, selects its whole text.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == Text1) Text1->selectAll();
-    });
-
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { ui::Window::focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
+    selectOnFocus({Text1});
+    useList(&Dat收款类型, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
-
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
@@ -104,14 +95,8 @@ void Frm系统设置控制收款类型::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
 
-    Dat收款类型.reset();
-    car_.reset();
     Text1->clear();
-    // Without the file every action does nothing.
-    car_ = OpenOrTell(CarDbPath());
-    refresh();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    openList(CarDbPath());
 }
 
 void Frm系统设置控制收款类型::SetColor() {
@@ -123,106 +108,28 @@ void Frm系统设置控制收款类型::SetColor() {
     }
 }
 
-void Frm系统设置控制收款类型::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 2);
-}
-
-void Frm系统设置控制收款类型::bindGrid() {
-    BindRecords(MSFlexGrid1, Dat收款类型, following_);
+void Frm系统设置控制收款类型::refresh() {
+    LoadTable(Dat收款类型, file_, QString::fromUtf8(kTable));
+    bindList();
     // Fixed widths at every reading; none are stored.
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
     MSFlexGrid1->setColWidthTwips(2, 2500);
 }
 
-void Frm系统设置控制收款类型::refresh() {
-    LoadTable(Dat收款类型, car_, QString::fromUtf8(kTable));
-    bindGrid();
-}
+qint64 Frm系统设置控制收款类型::addNew() { return AddEmptyRow(file_, QString::fromUtf8(kTable), "付款方式"); }
 
-void Frm系统设置控制收款类型::focusGrid() { MSFlexGrid1->setFocus(); }
+void Frm系统设置控制收款类型::showRow() { Text1->setText(Dat收款类型->text("付款方式")); }
 
-void Frm系统设置控制收款类型::MSFlexGrid1_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid1, Dat收款类型)) return;
-    following_ = true;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    Text1->setText(Dat收款类型->text("付款方式"));
-    Adjst();
-    following_ = false;
-}
+void Frm系统设置控制收款类型::writeFields(db::Recordset& rs) { rs.setField("付款方式", Text1->text()); }
 
-// The grid takes these colours itself on focus in and out.
-void Frm系统设置控制收款类型::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
-void Frm系统设置控制收款类型::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
-
-void Frm系统设置控制收款类型::SmartNetXpButton添加_Click() {
-    if (!car_) return;
-    qint64 id = 0;
-    try {
-        // Stored blank at once, so what is typed goes into a row that exists.
-        db::Recordset rs = db::Recordset::table(car_, QString::fromUtf8(kTable));
-        rs.addNew();
-        rs.setField("付款方式", QString(""));
-        rs.update();
-        id = rs.lastAddedId();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        refresh();
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    refresh();
-    if (!Dat收款类型 || Dat收款类型->recordCount() == 0) return;
-    // Ours is the last row unless another workstation added one meanwhile.
-    const int found = Dat收款类型->positionOf(id);
-    MSFlexGrid1->setRow((found >= 0 ? found : Dat收款类型->recordCount() - 1) + 1);
-    MSFlexGrid1_RowColChange();
-    ui::Window::focusField(Text1);
-}
-
-void Frm系统设置控制收款类型::SmartNetXpButton确认_Click() {
-    if (!Dat收款类型 || Dat收款类型->recordCount() == 0 || !Dat收款类型->hasCurrent()) return;
-    const int row = MSFlexGrid1->row();
-    try {
-        Dat收款类型->edit();
-        Dat收款类型->setField("付款方式", Text1->text());
-        Dat收款类型->update();
-    } catch (const std::exception& e) {
-        Dat收款类型->cancelUpdate();
-        ShowDbError(e);
-    }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
-void Frm系统设置控制收款类型::SmartNetXpButton删除_Click() {
-    if (!Dat收款类型 || !Dat收款类型->hasCurrent()) return;
-    const int r = MSFlexGrid1->row();
-    // Named by the stored value: that is the row deleted, whatever the field holds now.
-    const QString name = Dat收款类型->text("付款方式");
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除当前") + name + QStringLiteral("?"),
-                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        // The field keeps what it shows, so an unconfirmed change can still be confirmed.
-        focusGrid();
-        return;
-    }
-    try {
-        Dat收款类型->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    StayOnRow(MSFlexGrid1, r);
-    focusGrid();
-    MSFlexGrid1_RowColChange();
+// No keeps what the field shows, so an unconfirmed change can still be confirmed.
+QString Frm系统设置控制收款类型::deleteQuestion() {
+    return QStringLiteral("是否确定删除当前") + Dat收款类型->text("付款方式") + QStringLiteral("?");
 }
 
 void Frm系统设置控制收款类型::SmartNetXpButton返回_Click() {
     Dat收款类型.reset();
-    car_.reset();
+    file_.reset();
     reject();
 }

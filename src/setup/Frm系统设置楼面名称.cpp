@@ -42,7 +42,9 @@ void Frm系统设置楼面名称::Run() {
 }
 
 Frm系统设置楼面名称::Frm系统设置楼面名称()
-    : ui::Window("Frm系统设置楼面名称", QStringLiteral("楼面名称编辑"), true) {
+    : ListEditorFrame("Frm系统设置楼面名称", QStringLiteral("楼面名称编辑"),
+                      {.lastCol = 2, .rowsAboveNew = kRowsAboveNew, .keepTopOnConfirm = true, .focusWhenShown = true},
+                      true) {
     setFixedSize(ui::TwipsToPixelsX(6360), ui::TwipsToPixelsY(4960));
 
     Frame2 = new QGroupBox(QStringLiteral("部门选择"), this);
@@ -103,28 +105,17 @@ Frm系统设置楼面名称::Frm系统设置楼面名称()
     setTabOrder(SmartNetXpButton取消, DBCombo1);
     setTabOrder(DBCombo1, SmartNetXpButton切换);
 
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    useList(&Dat楼面, [this] { SmartNetXpButton取消_Click(); });
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+    // Every key in the grid shows its help line again.
+    MSFlexGrid1->onKeyDown = [this, keys = MSFlexGrid1->onKeyDown](int key, Qt::KeyboardModifiers mods) {
         statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
-        if (mods & ~Qt::KeypadModifier) return false;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::Window::focusField(Text1);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            SmartNetXpButton取消_Click();
-            return true;
-        }
-        return false;
+        return keys(key, mods);
     };
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
 
     SmartNetXpButton切换->onClick = [this] { SmartNetXpButton切换_Click(); };
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
@@ -152,13 +143,13 @@ void Frm系统设置楼面名称::Form_Load() {
 
     Dat部门.reset();
     Dat楼面.reset();
-    cash_.reset();
+    file_.reset();
     shownDept_.clear();
     Text1->clear();
     QStringList depts;
     try {
-        cash_ = db::Connection::open(CashDbPath());
-        Dat部门 = db::Recordset::table(cash_, QStringLiteral("部门表"));
+        file_ = db::Connection::open(CashDbPath());
+        Dat部门 = db::Recordset::table(file_, QStringLiteral("部门表"));
         for (int i = 0; i < Dat部门->recordCount(); ++i) {
             Dat部门->move(i);
             depts << Dat部门->text(QStringLiteral("部门"));
@@ -186,10 +177,6 @@ void Frm系统设置楼面名称::SetColor() {
         b->setFaceColor(MenuColor);
 }
 
-void Frm系统设置楼面名称::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 2);
-}
-
 void Frm系统设置楼面名称::bindGrid() {
     QStringList columns{QStringLiteral("部门"), QStringLiteral("楼面名称")};
     std::vector<std::vector<QVariant>> rows;
@@ -213,16 +200,12 @@ bool Frm系统设置楼面名称::openFloors(const QString& dept) {
     shownDept_ = dept;
     bool ok = true;
     Dat楼面.reset();
-    if (cash_)
+    if (file_)
         ok = LoadRecords(Dat楼面, [&] {
-            return db::Recordset::query(cash_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
+            return db::Recordset::query(file_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
         });
     bindGrid();
     return ok;
-}
-
-void Frm系统设置楼面名称::focusGrid() {
-    if (isVisible()) MSFlexGrid1->setFocus();
 }
 
 void Frm系统设置楼面名称::SmartNetXpButton切换_Click() {
@@ -231,104 +214,36 @@ void Frm系统设置楼面名称::SmartNetXpButton切换_Click() {
     focusGrid();
 }
 
-void Frm系统设置楼面名称::MSFlexGrid1_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid1, Dat楼面)) return;
-    following_ = true;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    Text1->setText(Dat楼面->text(QStringLiteral("楼面名称")));
-    Adjst();
-    following_ = false;
-}
+void Frm系统设置楼面名称::showRow() { Text1->setText(Dat楼面->text(QStringLiteral("楼面名称"))); }
 
 void Frm系统设置楼面名称::MSFlexGrid1_GotFocus() {
     MSFlexGrid1->applyFocusColours(true);
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpGrid));
 }
 
-// The grid takes these colours itself on focus out.
-void Frm系统设置楼面名称::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
-
-void Frm系统设置楼面名称::SmartNetXpButton添加_Click() {
-    if (!cash_) return;
+qint64 Frm系统设置楼面名称::addNew() {
     // The new floor is the box's department's, so the list turns to that
     // department: the name typed next must land on the new row, not on a
     // floor of the department shown before.
     const QString dept = DBCombo1->text();
-    qint64 id = 0;
-    try {
-        db::Recordset floors = db::Recordset::query(cash_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
-        floors.addNew();
-        floors.setField(QStringLiteral("楼面名称"), QString(""));
-        floors.setField(QStringLiteral("部门"), dept);
-        floors.update();
-        id = floors.lastAddedId();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        openFloors(shownDept_);
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    openFloors(dept);
-    if (!Dat楼面 || Dat楼面->recordCount() == 0) return;
-    // Ours is the last row unless another workstation added one meanwhile.
-    const int found = Dat楼面->positionOf(id);
-    const int pos = found >= 0 ? found : Dat楼面->recordCount() - 1;
-    MSFlexGrid1->setRow(pos + 1);
-    MSFlexGrid1->setTopRow(std::max(1, pos + 1 - kRowsAboveNew));
-    MSFlexGrid1_RowColChange();
-    ui::Window::focusField(Text1);
+    db::Recordset floors = db::Recordset::query(file_, floorsQuery(), {dept, dept}, QStringLiteral("楼面名称"));
+    floors.addNew();
+    floors.setField(QStringLiteral("楼面名称"), QString(""));
+    floors.setField(QStringLiteral("部门"), dept);
+    floors.update();
+    shownDept_ = dept;
+    return floors.lastAddedId();
 }
 
-void Frm系统设置楼面名称::SmartNetXpButton确认_Click() {
-    if (!Dat楼面 || Dat楼面->recordCount() == 0 || !Dat楼面->hasCurrent()) return;
-    const int row = MSFlexGrid1->row();
-    const int top = MSFlexGrid1->topRow();
-    try {
-        Dat楼面->edit();
-        Dat楼面->setField(QStringLiteral("楼面名称"), Text1->text());
-        Dat楼面->update();
-    } catch (const std::exception& e) {
-        Dat楼面->cancelUpdate();
-        ShowDbError(e);
-    }
-    openFloors(shownDept_);
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
+void Frm系统设置楼面名称::writeFields(db::Recordset& rs) { rs.setField(QStringLiteral("楼面名称"), Text1->text()); }
 
-void Frm系统设置楼面名称::SmartNetXpButton删除_Click() {
-    if (!Dat楼面 || Dat楼面->recordCount() == 0 || !Dat楼面->hasCurrent()) return;
-    int r = MSFlexGrid1->row();
-    const QString name = Dat楼面->text(QStringLiteral("楼面名称"));
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"),
-                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    try {
-        Dat楼面->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    openFloors(shownDept_);
-    const int last = MSFlexGrid1->rows() - 1;
-    if (last < 1) {
-        Text1->clear();  // no floor left to show
-    } else {
-        MSFlexGrid1->setRow(std::min(r, last));
-        MSFlexGrid1_RowColChange();
-    }
-    focusGrid();
+QString Frm系统设置楼面名称::deleteQuestion() {
+    return QStringLiteral("是否确定删除<") + Dat楼面->text(QStringLiteral("楼面名称")) + QStringLiteral(">?");
 }
 
 void Frm系统设置楼面名称::SmartNetXpButton取消_Click() {
     Dat部门.reset();
     Dat楼面.reset();
-    cash_.reset();
+    file_.reset();
     reject();
 }

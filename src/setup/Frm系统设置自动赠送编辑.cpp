@@ -75,7 +75,8 @@ void Frm系统设置自动赠送编辑::Run() {
 }
 
 Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
-    : ui::Window("Frm系统设置自动赠送编辑", QStringLiteral("自动加单编辑")),
+    : ListEditorFrame("Frm系统设置自动赠送编辑", QStringLiteral("自动加单编辑"),
+                      {.lastCol = 13, .keepTopOnConfirm = true, .keepTopOnDelete = true, .deleteTitle = "台面删除确认"}),
       Picture1(tick()),
       Picture2(cross()) {
     openDishPicker = [] { Frm系统设置选择菜单::Run(); };
@@ -132,8 +133,7 @@ Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     setTabOrder(DBCombo1, Check1);
     setTabOrder(Check1, SmartNetXpButton确认);
 
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
+    useList(&Dat增送, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { focusField(DBCombo1); });
     setFieldKey(Text1, Qt::Key_Down, [this] { focusField(DBCombo1); });
     setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
@@ -152,10 +152,7 @@ Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
             }
     });
 
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
 }
 
 void Frm系统设置自动赠送编辑::SetColor() {
@@ -189,12 +186,12 @@ void Frm系统设置自动赠送编辑::Form_Load() {
     }
 
     Dat增送.reset();
-    menu_.reset();
+    file_.reset();
     Text1->clear();
     DBCombo1->setText({});
     Check1->setChecked(false);
     try {
-        menu_ = db::Connection::open(MenuDbPath());
+        file_ = db::Connection::open(MenuDbPath());
         QStringList types;
         auto cash = db::Connection::open(CashDbPath());
         for (const auto& r : cash->query(QStringLiteral("SELECT 类型 FROM 类型表 ORDER BY rowid")).rows)
@@ -204,9 +201,8 @@ void Frm系统设置自动赠送编辑::Form_Load() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    readLines();
-    ShowColor();
-    showRow();
+    refresh();
+    MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
 }
 
@@ -236,12 +232,12 @@ void Frm系统设置自动赠送编辑::SetShow() {
 void Frm系统设置自动赠送编辑::readLines() {
     Dat增送.reset();
     std::vector<std::vector<QVariant>> rows;
-    if (menu_) {
+    if (file_) {
         try {
             QStringList cols{"rowid"};
             cols << LineColumns();
             Dat增送 = db::Recordset::query(
-                menu_, QStringLiteral("SELECT %1 FROM 自动点菜表 ORDER BY rowid").arg(cols.join(',')), {},
+                file_, QStringLiteral("SELECT %1 FROM 自动点菜表 ORDER BY rowid").arg(cols.join(',')), {},
                 QStringLiteral("自动点菜表"));
             for (int i = 0; i < Dat增送->recordCount(); ++i) {
                 Dat增送->move(i);
@@ -286,63 +282,50 @@ void Frm系统设置自动赠送编辑::ShowColor() {
     following_ = false;
 }
 
-void Frm系统设置自动赠送编辑::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 13);
+void Frm系统设置自动赠送编辑::refresh() {
+    readLines();
+    ShowColor();
 }
 
 void Frm系统设置自动赠送编辑::showRow() {
-    if (!Dat增送 || Dat增送->recordCount() == 0) return;
-    const int n = MSFlexGrid1->row();
-    if (n < 1 || n > Dat增送->recordCount()) return;
-    following_ = true;
-    Dat增送->move(n - 1);
     Text1->setText(ui::FlexGrid::valueText(Dat增送->field("份数")));
     DBCombo1->setText(Dat增送->text("台面类型"));
     Check1->setChecked(truthy(Dat增送->field("人数")));
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    Adjst();
-    following_ = false;
 }
 
-void Frm系统设置自动赠送编辑::MSFlexGrid1_RowColChange() {
-    if (following_) return;
-    showRow();
+qint64 Frm系统设置自动赠送编辑::addNew() {
+    const db::Rows dish = file_->query(
+        QStringLiteral("SELECT 名称, 单价, 单位, 分类, 分类代码, 出品, 折扣, 部门, 成本, 编号, 自动编号 "
+                       "FROM 菜单表 WHERE 自动编号 = ?"),
+        {DishId});
+    // Deleted meanwhile by another workstation: nothing to copy.
+    if (dish.empty()) return -1;
+    const auto& d = dish.rows[0];
+    file_->exec(QStringLiteral("INSERT INTO 自动点菜表 (名称, 份数, 单价, 单位, 分类, 分类代码, 出品, 折扣, 部门, 成本, "
+                               "编号, 菜单编号, 人数, 台面类型) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
+                {d[0].toString(), d[1], d[2], d[3].toString(), d[4].toString(), d[5].toString(), d[6], d[7], d[8],
+                 d[9], d[10]});
+    return 0;
 }
-
-// The grid takes these colours itself on focus in and out.
-void Frm系统设置自动赠送编辑::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
-void Frm系统设置自动赠送编辑::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
-
-void Frm系统设置自动赠送编辑::focusGrid() { MSFlexGrid1->setFocus(); }
 
 void Frm系统设置自动赠送编辑::SmartNetXpButton添加_Click() {
     if (openDishPicker) openDishPicker();
-    if (!DataChanged || !menu_) {
-        showRow();
+    if (!DataChanged || !file_) {
+        MSFlexGrid1_RowColChange();
         focusGrid();
         return;
     }
     try {
-        const db::Rows dish = menu_->query(
-            QStringLiteral("SELECT 名称, 单价, 单位, 分类, 分类代码, 出品, 折扣, 部门, 成本, 编号, 自动编号 "
-                           "FROM 菜单表 WHERE 自动编号 = ?"),
-            {DishId});
-        if (dish.empty()) {
-            // Deleted meanwhile by another workstation: nothing to copy.
-            showRow();
+        if (addNew() < 0) {
+            MSFlexGrid1_RowColChange();
             focusGrid();
             return;
         }
-        const auto& d = dish.rows[0];
-        menu_->exec(QStringLiteral("INSERT INTO 自动点菜表 (名称, 份数, 单价, 单位, 分类, 分类代码, 出品, 折扣, 部门, 成本, "
-                                   "编号, 菜单编号, 人数, 台面类型) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
-                    {d[0].toString(), d[1], d[2], d[3].toString(), d[4].toString(), d[5].toString(), d[6], d[7], d[8],
-                     d[9], d[10]});
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    readLines();
-    ShowColor();
+    refresh();
+    // The line just made is the last.
     const int last = MSFlexGrid1->rows() - 1;
     if (last >= 1) {
         following_ = true;
@@ -350,76 +333,37 @@ void Frm系统设置自动赠送编辑::SmartNetXpButton添加_Click() {
         MSFlexGrid1->setTopRow(std::max(1, last - 8));
         following_ = false;
     }
-    showRow();
-    focusField(Text1);
+    MSFlexGrid1_RowColChange();
+    editRow();
 }
 
-void Frm系统设置自动赠送编辑::SmartNetXpButton确认_Click() {
-    if (!Dat增送 || Dat增送->recordCount() == 0) return;
+bool Frm系统设置自动赠送编辑::checkFields() {
     const std::optional<double> typed = NumberFieldValue(Text1, Label2, {.leading = true});
-    if (!typed) return;
-    const double qty = *typed;
-    if (CompareNumbers(qty, 0) <= 0) {
+    if (!typed) return false;
+    if (CompareNumbers(*typed, 0) <= 0) {
         // A line of no or negative quantity would put nothing, or a refund, on every opened table.
         ui::Msg(QStringLiteral("份数必须大于0,请重新输入!"), QStringLiteral("提示"), ui::Icon::Warning);
         focusField(Text1);
-        return;
+        return false;
     }
-    const int row = MSFlexGrid1->row();
-    const int top = MSFlexGrid1->topRow();
-    try {
-        Dat增送->move(row - 1);
-        Dat增送->edit();
-        Dat增送->setField("份数", qty);
-        Dat增送->setField("台面类型", DBCombo1->text());
-        Dat增送->setField("人数", Check1->isChecked() ? 1 : 0);
-        Dat增送->update();
-    } catch (const std::exception& e) {
-        if (Dat增送 && Dat增送->editing()) Dat增送->cancelUpdate();
-        ShowDbError(e);
-    }
-    readLines();
-    ShowColor();
-    following_ = true;
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    following_ = false;
-    showRow();
-    focusGrid();
+    qty_ = *typed;
+    return true;
 }
 
-void Frm系统设置自动赠送编辑::SmartNetXpButton删除_Click() {
-    if (!Dat增送 || Dat增送->recordCount() == 0) return;
-    const int row = MSFlexGrid1->row();
-    const int top = MSFlexGrid1->topRow();
-    if (row < 1 || row > Dat增送->recordCount()) return;
-    Dat增送->move(row - 1);
-    const QString name = Dat增送->text("名称");
-    if (ui::Msg(QStringLiteral("是否删除<") + name + QStringLiteral(">? "), QStringLiteral("台面删除确认"),
-                ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
-        showRow();
-        focusGrid();
-        return;
-    }
-    try {
-        Dat增送->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    readLines();
-    ShowColor();
-    following_ = true;
-    StayOnRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    following_ = false;
-    showRow();
-    focusGrid();
+void Frm系统设置自动赠送编辑::writeFields(db::Recordset& rs) {
+    rs.setField("份数", qty_);
+    rs.setField("台面类型", DBCombo1->text());
+    rs.setField("人数", Check1->isChecked() ? 1 : 0);
+}
+
+QString Frm系统设置自动赠送编辑::deleteQuestion() {
+    return QStringLiteral("是否删除<") + Dat增送->text("名称") + QStringLiteral(">? ");
 }
 
 void Frm系统设置自动赠送编辑::SmartNetXpButton返回_Click() {
     hide();
     Dat增送.reset();
-    menu_.reset();
+    file_.reset();
     reject();
 }
 

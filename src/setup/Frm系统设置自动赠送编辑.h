@@ -2,10 +2,7 @@
 // The automatic order lines: the rows of 自动点菜表 that opening a table adds
 // by itself, each made from a picked dish; only the quantity, the table type
 // and the per-guest flag of a row are edited here.
-#include "platform/db/Recordset.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "common/ListEditorFrame.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -16,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-class Frm系统设置自动赠送编辑 : public ui::Window {
+class Frm系统设置自动赠送编辑 : public ListEditorFrame {
 public:
     static Frm系统设置自动赠送编辑& Instance();
     static void Run();  // Form_Load, then modal
@@ -26,25 +23,18 @@ public:
 
     void Form_Load();
     void SetShow();
-    void Adjst();
     void ShowColor();
     void SetColor();
-    void SmartNetXpButton添加_Click();
-    void SmartNetXpButton删除_Click();
-    void SmartNetXpButton确认_Click();
+    void SmartNetXpButton添加_Click() override;  // a line made from the dish picked
     void SmartNetXpButton返回_Click();
-    void MSFlexGrid1_RowColChange();
-    void MSFlexGrid1_GotFocus();
-    void MSFlexGrid1_LostFocus();
 
     QFrame* Frame2;     // button bar
     QGroupBox* Frame1;  // "编辑"
-    ui::XpButton *SmartNetXpButton添加, *SmartNetXpButton删除, *SmartNetXpButton返回, *SmartNetXpButton确认;
+    ui::XpButton* SmartNetXpButton返回;
     QLabel *Label2, *Label3;
     QLineEdit* Text1;         // quantity
     ui::DataCombo* DBCombo1;  // table type
     QCheckBox* Check1;
-    ui::FlexGrid* MSFlexGrid1;
     QPixmap Picture1, Picture2;  // tick (yes), cross (no)
 
     // The dish picker; tests replace it.
@@ -53,16 +43,21 @@ public:
 protected:
     void onEscape() override {}  // Esc is the grid's and the fields' own key
 
+    void refresh() override;  // Dat增送 again, into the grid, its marks drawn
+    qint64 addNew() override;
+    void showRow() override;  // the current row into the edit fields
+    bool checkFields() override;
+    void writeFields(db::Recordset& rs) override;
+    void editRow() override { focusField(Text1); }
+    QString deleteQuestion() override;
+
 private:
     Frm系统设置自动赠送编辑();
-    void readLines();   // Dat增送 again, into the grid
-    void showRow();     // the current row into the edit fields
-    void focusGrid();
+    void readLines();
     void remember(QWidget* field);
     void restore(QWidget* field);
 
-    std::shared_ptr<db::Connection> menu_;
     std::optional<db::Recordset> Dat增送;
     QString focusText1_, focusCombo_;
-    bool following_ = false;
+    double qty_ = 0;  // the quantity as checked
 };

@@ -8,7 +8,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <algorithm>
 
 namespace {
@@ -30,7 +29,8 @@ void Frm系统设置部门编辑::Run() {
     ui::ShowModal(&w);
 }
 
-Frm系统设置部门编辑::Frm系统设置部门编辑() : ui::Window("Frm系统设置部门编辑", QStringLiteral("部门编辑")) {
+Frm系统设置部门编辑::Frm系统设置部门编辑()
+    : ListEditorFrame("Frm系统设置部门编辑", QStringLiteral("部门编辑"), {.lastCol = 3}) {
     setFixedSize(ui::TwipsToPixelsX(4110), ui::TwipsToPixelsY(5580));
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
@@ -83,21 +83,12 @@ Frm系统设置部门编辑::Frm系统设置部门编辑() : ui::Window("Frm系�
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, SmartNetXpButton添加);
 
-    // Entering a field, by key or by mouse, selects its whole text.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == Text1 || now == Text2) static_cast<QLineEdit*>(now)->selectAll();
-    });
-
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { ui::Window::focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
+    selectOnFocus({Text1, Text2});
+    useList(&Dat部门, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { ui::Window::focusField(Text2); });
     setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
     setFieldKey(Text2, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text2, Qt::Key_F2, [this] { focusGrid(); });
-
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
@@ -113,15 +104,9 @@ void Frm系统设置部门编辑::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
 
-    Dat部门.reset();
-    cash_.reset();
     Text1->clear();
     Text2->clear();
-    // Without the file every action does nothing.
-    cash_ = OpenOrTell(CashDbPath());
-    refresh();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    openList(CashDbPath());
 }
 
 void Frm系统设置部门编辑::SetColor() {
@@ -133,12 +118,9 @@ void Frm系统设置部门编辑::SetColor() {
     }
 }
 
-void Frm系统设置部门编辑::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, 3);
-}
-
-void Frm系统设置部门编辑::bindGrid() {
-    BindRecords(MSFlexGrid1, Dat部门, following_);
+void Frm系统设置部门编辑::refresh() {
+    LoadTable(Dat部门, file_, QString::fromUtf8(kTable));
+    bindList();
     // Fixed widths at every reading; none are stored.
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
@@ -146,96 +128,24 @@ void Frm系统设置部门编辑::bindGrid() {
     MSFlexGrid1->setColWidthTwips(3, 800);
 }
 
-void Frm系统设置部门编辑::refresh() {
-    LoadTable(Dat部门, cash_, QString::fromUtf8(kTable));
-    bindGrid();
-}
+qint64 Frm系统设置部门编辑::addNew() { return AddEmptyRow(file_, QString::fromUtf8(kTable), "部门"); }
 
-void Frm系统设置部门编辑::focusGrid() { MSFlexGrid1->setFocus(); }
-
-void Frm系统设置部门编辑::MSFlexGrid1_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid1, Dat部门)) return;
-    following_ = true;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
+void Frm系统设置部门编辑::showRow() {
     Text1->setText(Dat部门->text("部门"));
     Text2->setText(Dat部门->text("后缀"));
-    Adjst();
-    following_ = false;
 }
 
-// The grid takes these colours itself on focus in and out.
-void Frm系统设置部门编辑::MSFlexGrid1_GotFocus() { MSFlexGrid1->applyFocusColours(true); }
-void Frm系统设置部门编辑::MSFlexGrid1_LostFocus() { MSFlexGrid1->applyFocusColours(false); }
-
-void Frm系统设置部门编辑::SmartNetXpButton添加_Click() {
-    if (!cash_) return;
-    qint64 id = 0;
-    try {
-        // Stored blank at once, so what is typed goes into a row that exists.
-        db::Recordset rs = db::Recordset::table(cash_, QString::fromUtf8(kTable));
-        rs.addNew();
-        rs.setField("部门", QString(""));
-        rs.update();
-        id = rs.lastAddedId();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        refresh();
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    refresh();
-    if (!Dat部门 || Dat部门->recordCount() == 0) return;
-    // Ours is the last row unless another workstation added one meanwhile.
-    const int found = Dat部门->positionOf(id);
-    MSFlexGrid1->setRow((found >= 0 ? found : Dat部门->recordCount() - 1) + 1);
-    MSFlexGrid1_RowColChange();
-    ui::Window::focusField(Text1);
+void Frm系统设置部门编辑::writeFields(db::Recordset& rs) {
+    rs.setField("部门", Text1->text());
+    rs.setField("后缀", Text2->text());
 }
 
-void Frm系统设置部门编辑::SmartNetXpButton确认_Click() {
-    if (!Dat部门 || Dat部门->recordCount() == 0 || !Dat部门->hasCurrent()) return;
-    const int row = MSFlexGrid1->row();
-    try {
-        Dat部门->edit();
-        Dat部门->setField("部门", Text1->text());
-        Dat部门->setField("后缀", Text2->text());
-        Dat部门->update();
-    } catch (const std::exception& e) {
-        Dat部门->cancelUpdate();
-        ShowDbError(e);
-    }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
-void Frm系统设置部门编辑::SmartNetXpButton删除_Click() {
-    if (!Dat部门 || Dat部门->recordCount() == 0 || !Dat部门->hasCurrent()) return;
-    const int r = MSFlexGrid1->row();
-    // Named by the stored value: that is the row deleted, whatever the field holds now.
-    const QString name = Dat部门->text("部门");
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"),
-                                 QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        focusGrid();
-        return;
-    }
-    try {
-        Dat部门->deleteCurrent();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    StayOnRow(MSFlexGrid1, r);
-    focusGrid();
-    MSFlexGrid1_RowColChange();
+QString Frm系统设置部门编辑::deleteQuestion() {
+    return QStringLiteral("是否确定删除<") + Dat部门->text("部门") + QStringLiteral(">?");
 }
 
 void Frm系统设置部门编辑::SmartNetXpButton返回_Click() {
     Dat部门.reset();
-    cash_.reset();
+    file_.reset();
     reject();
 }
