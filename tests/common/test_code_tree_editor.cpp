@@ -59,6 +59,7 @@ TEST_F(CodeTreeEditorTest, TheDeleteQuestionKeepsTheBranchOnNoAndNeverAsksForThe
 }
 
 TEST_F(CodeTreeEditorTest, ATreeThatWasNeverReadIsNeverStored) {
+    ExpectDbErrors();
     for (const QString warning : {QStringLiteral("没有读出,不能存盘"), QString()}) {
         SCOPED_TRACE(warning.toStdString());
         ui::ClearShownMessages();
