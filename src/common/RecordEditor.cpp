@@ -25,6 +25,34 @@ void setFieldText(QWidget* w, const QString& t) {
 RecordEditorWindow::RecordEditorWindow(const QString& objectName, const QString& caption, RecordEditorParams params)
     : ui::Window(objectName, caption), params_(params) {}
 
+QGroupBox* RecordEditorWindow::makeArea(const char* name, const char* title, const QRect& rect) {
+    auto* f = new QGroupBox(QString::fromUtf8(title), this);
+    f->setObjectName(QString::fromUtf8(name));
+    f->setAutoFillBackground(true);
+    f->setGeometry(rect);
+    areas_.push_back(f);
+    return f;
+}
+
+QLabel* RecordEditorWindow::makeLabel(QWidget* parent, const QString& text, int x, int y, int w) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(ui::TwipsRect(x, y + 30, w, 300));
+    return l;
+}
+
+QLineEdit* RecordEditorWindow::makeText(QWidget* parent, const char* name, int x, int y, int w) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QString::fromUtf8(name));
+    t->setGeometry(ui::TwipsRect(x, y, w, 340));
+    return t;
+}
+
+ui::DataCombo* RecordEditorWindow::makeList(QWidget* parent, const char* name, int x, int y, int w) {
+    auto* c = new ui::DataCombo(QString::fromUtf8(name), true, parent);
+    c->setGeometry(ui::TwipsRect(x, y, w, 340));
+    return c;
+}
+
 void RecordEditorWindow::makeButtons(std::vector<FrameButton> buttons, int left, int top, int width, int step) {
     for (FrameButton& b : buttons) {
         auto* button = new ui::XpButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), this);

@@ -10,6 +10,9 @@
 #include "platform/ui/Window.h"
 
 #include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <vector>
 
 // What one editor has of the frame.
@@ -47,9 +50,16 @@ protected:
     virtual void stepMissed(qint64 id, int at) { rowGone(id, at); }
 
     // Pieces a window hands to the frame.
+    // A group of fields (the area colour); rect in pixels.
+    QGroupBox* makeArea(const char* name, const char* title, const QRect& rect);
+    // A caption, a text box and a list box at (x, y), w wide, in a group; twips.
+    static QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, int w);
+    static QLineEdit* makeText(QWidget* parent, const char* name, int x, int y, int w);
+    static ui::DataCombo* makeList(QWidget* parent, const char* name, int x, int y, int w);
     // The buttons in a row from (left, top), each width wide, step apart; twips.
     void makeButtons(std::vector<FrameButton> buttons, int left, int top, int width, int step);
-    void useAreas(std::vector<QWidget*> areas) { areas_ = std::move(areas); }
+    // Further widgets of the area colour, after the groups.
+    void useAreas(std::vector<QWidget*> areas) { areas_.insert(areas_.end(), areas.begin(), areas.end()); }
     // The fields in their tab order; each remembers what it held on entry (again on every
     // entry from outside it, or also from its own parts: onEveryEntry) and puts it back on Esc.
     void useFields(std::vector<QWidget*> fields, bool onEveryEntry = false);

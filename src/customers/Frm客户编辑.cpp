@@ -43,36 +43,18 @@ void Frm客户编辑::Run() {
 Frm客户编辑::Frm客户编辑() : RecordEditorWindow("Frm客户编辑", QStringLiteral("客户编辑"), {}) {
     setFixedSize(ui::TwipsToPixelsX(10200), ui::TwipsToPixelsY(8400));
 
-    auto frame = [this](const char* name, const char* title, QRect r) {
-        auto* f = new QGroupBox(QString::fromUtf8(title), this);
-        f->setObjectName(name);
-        f->setAutoFillBackground(true);
-        f->setGeometry(r);
-        return f;
-    };
-    Frame客户资料 = frame("Frame客户资料", "客户资料", ui::TwipsRect(120, 60, 5000, 5700));
-    Frame客户定义 = frame("Frame客户定义", "客户定义", ui::TwipsRect(5200, 60, 4880, 3700));
-    Frame主联系人资料 = frame("Frame主联系人资料", "主联系人资料", ui::TwipsRect(5200, 3820, 4880, 1940));
-    Frame期初金额 = frame("Frame期初金额", "期初金额", ui::TwipsRect(120, 5820, 5000, 900));
-    Frame其它 = frame("Frame其它", "其它", ui::TwipsRect(5200, 5820, 4880, 900));
-    Frame会员信息 = frame("Frame会员信息", "会员信息", ui::TwipsRect(120, 5820, 5000, 900));
+    Frame客户资料 = makeArea("Frame客户资料", "客户资料", ui::TwipsRect(120, 60, 5000, 5700));
+    Frame客户定义 = makeArea("Frame客户定义", "客户定义", ui::TwipsRect(5200, 60, 4880, 3700));
+    Frame主联系人资料 = makeArea("Frame主联系人资料", "主联系人资料", ui::TwipsRect(5200, 3820, 4880, 1940));
+    Frame期初金额 = makeArea("Frame期初金额", "期初金额", ui::TwipsRect(120, 5820, 5000, 900));
+    Frame其它 = makeArea("Frame其它", "其它", ui::TwipsRect(5200, 5820, 4880, 900));
+    Frame会员信息 = makeArea("Frame会员信息", "会员信息", ui::TwipsRect(120, 5820, 5000, 900));
 
     auto label = [](QWidget* parent, const QString& text, int x, int y, int w = 1000) {
-        auto* l = new QLabel(text, parent);
-        l->setGeometry(ui::TwipsRect(x, y + 30, w, 300));
-        return l;
+        return makeLabel(parent, text, x, y, w);
     };
-    auto text = [](QWidget* parent, const char* name, int x, int y, int w) {
-        auto* t = new QLineEdit(parent);
-        t->setObjectName(name);
-        t->setGeometry(ui::TwipsRect(x, y, w, 340));
-        return t;
-    };
-    auto combo = [](QWidget* parent, const char* name, int x, int y, int w) {
-        auto* c = new ui::DataCombo(name, true, parent);
-        c->setGeometry(ui::TwipsRect(x, y, w, 340));
-        return c;
-    };
+    const auto text = &makeText;
+    const auto combo = &makeList;
     const int lx = 120, fx = 1150, fw = 3700;
     auto row = [](int n) { return 300 + n * 410; };
 
@@ -161,7 +143,7 @@ Frm客户编辑::Frm客户编辑() : RecordEditorWindow("Frm客户编辑", QStri
                  {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
                  {&SmartNetXpButton取消, "SmartNetXpButton取消", "取消(&Q)", [this] { SmartNetXpButton取消_Click(); }}},
                 600, 6900, 1300, 1550);
-    useAreas({Frame客户资料, Frame客户定义, Frame主联系人资料, Frame期初金额, Frame其它, Frame会员信息, Chk允许透支});
+    useAreas({Chk允许透支});
 
     // The fields in their order: Enter goes on, Up (F3 in lists and the date) goes back.
     useFields({Text1, Text12, Text2, Text6, DBCombo5, DBCombo6, DBCombo10, Text5, Text13, Text14, Text7, Text15,

@@ -56,35 +56,21 @@ Frm库存编辑::Frm库存编辑()
     : RecordEditorWindow("Frm库存编辑", QStringLiteral("库存编辑"), {.walksFromNone = true, .addKeepsShown = false}) {
     setFixedSize(ui::TwipsToPixelsX(9000), ui::TwipsToPixelsY(7800));
 
-    auto frame = [this](const char* name, const char* title, QRect r) {
-        auto* f = new QGroupBox(QString::fromUtf8(title), this);
-        f->setObjectName(name);
-        f->setAutoFillBackground(true);
-        f->setGeometry(r);
-        return f;
-    };
-    Frame编辑 = frame("Frame编辑", "编辑", ui::TwipsRect(120, 60, 8760, 4560));
-    Frame提成率 = frame("Frame提成率", "提成率", ui::TwipsRect(120, 4680, 3200, 1560));
-    Frame特价 = frame("Frame特价", "特价", ui::TwipsRect(3440, 4680, 5440, 1560));
+    Frame编辑 = makeArea("Frame编辑", "编辑", ui::TwipsRect(120, 60, 8760, 4560));
+    Frame提成率 = makeArea("Frame提成率", "提成率", ui::TwipsRect(120, 4680, 3200, 1560));
+    Frame特价 = makeArea("Frame特价", "特价", ui::TwipsRect(3440, 4680, 5440, 1560));
 
     auto label = [](QWidget* parent, const char* name, const QString& text, int x, int y, int w = 950) {
-        auto* l = new QLabel(text, parent);
+        QLabel* l = makeLabel(parent, text, x, y, w);
         l->setObjectName(name);
-        l->setGeometry(ui::TwipsRect(x, y + 30, w, 300));
         return l;
     };
     auto text = [](QWidget* parent, const char* name, int x, int y, int w, int limit) {
-        auto* t = new QLineEdit(parent);
-        t->setObjectName(name);
-        t->setGeometry(ui::TwipsRect(x, y, w, 340));
+        QLineEdit* t = makeText(parent, name, x, y, w);
         if (limit > 0) LimitTyping(t, limit);
         return t;
     };
-    auto combo = [](QWidget* parent, const char* name, int x, int y, int w) {
-        auto* c = new ui::DataCombo(name, true, parent);
-        c->setGeometry(ui::TwipsRect(x, y, w, 340));
-        return c;
-    };
+    const auto combo = &makeList;
 
     // The left column of the edit group: code to warehouse.
     const int lx = 150, fx = 1150, fw = 3000;
@@ -181,7 +167,7 @@ Frm库存编辑::Frm库存编辑()
                  {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
                  {&SmartNetXpButton取消, "SmartNetXpButton取消", "取消(&Q)", [this] { SmartNetXpButton取消_Click(); }}},
                 300, 6420, 1200, 1420);
-    useAreas({Frame编辑, Frame提成率, Frame特价, Check启动特价, Check特价期限});
+    useAreas({Check启动特价, Check特价期限});
 
     // Keys: Enter, Down and Up (F3 in the lists) as the field table has them.
     auto go = [](QWidget* to) { return [to] { focusField(to); }; };
