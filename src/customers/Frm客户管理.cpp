@@ -52,36 +52,30 @@ void Frm客户管理::Run() {
     ui::ShowModal(&w);
 }
 
-Frm客户管理::Frm客户管理() : ui::Window("Frm客户管理", QStringLiteral("客户管理"), true) {
-    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
+Frm客户管理::Frm客户管理()
+    : PagedListWindow("Frm客户管理", QStringLiteral("客户管理"),
+                      {.gridTop = kGridTop,
+                       .treeWidth = kTreeWidth,
+                       .areaMargin = 450,
+                       .lastMarked = kLastMarked,
+                       .idColumn = kColId,
+                       .focusedSelection = true}) {
+    Frame2 = makeButtonBar(
+        "Frame2",
+        {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
+         {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+         {&SmartNetXpButton编辑, "SmartNetXpButton编辑", "编辑(&E)", [this] { SmartNetXpButton编辑_Click(); }},
+         {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},
+         {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&R)", [this] { SmartNetXpButton排序_Click(); }},
+         {&SmartNetXpButton设置, "SmartNetXpButton设置", "表栏(&Z)", [this] { SmartNetXpButton设置_Click(); }},
+         {&SmartNetXpButton组合搜索, "SmartNetXpButton组合搜索", "组合(&C)",
+          [this] { SmartNetXpButton组合搜索_Click(); }},
+         {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
     auto button = [](const char* name, const char* caption, QWidget* parent) {
         return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
     };
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 600));
-    SmartNetXpButton添加 = button("SmartNetXpButton添加", "添加(&A)", Frame2);
-    SmartNetXpButton删除 = button("SmartNetXpButton删除", "删除(&D)", Frame2);
-    SmartNetXpButton编辑 = button("SmartNetXpButton编辑", "编辑(&E)", Frame2);
-    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame2);
-    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&R)", Frame2);
-    SmartNetXpButton设置 = button("SmartNetXpButton设置", "表栏(&Z)", Frame2);
-    SmartNetXpButton组合搜索 = button("SmartNetXpButton组合搜索", "组合(&C)", Frame2);
-    SmartNetXpButton退出 = button("SmartNetXpButton退出", "返回(&Q)", Frame2);
-    int x = 100;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton打印,
-                            SmartNetXpButton排序, SmartNetXpButton设置, SmartNetXpButton组合搜索, SmartNetXpButton退出}) {
-        b->setGeometry(ui::TwipsRect(x, 100, 1100, 400));
-        x += 1160;
-    }
-
-    Frame1 = new QGroupBox(QStringLiteral("查询"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 660, kMinWidth - 450, 700));
+    Frame1 = makeQueryFrame("Frame1", QStringLiteral("查询"), 700);
     auto label = [this](const char* text, int left) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
         l->setGeometry(ui::TwipsRect(left, 300, 800, 300));
@@ -109,6 +103,7 @@ Frm客户管理::Frm客户管理() : ui::Window("Frm客户管理", QStringLitera
     Frame3->setAutoFillBackground(true);
     Frame3->setFrameShape(QFrame::StyledPanel);
     Frame3->setGeometry(ui::TwipsRect(60, 1380, kMinWidth - 450, 480));
+    useAreaFrame(Frame3);
     SmartNetXpButton联系人 = button("SmartNetXpButton联系人", "联系人(&L)", Frame3);
     SmartNetXpButton联系人->setGeometry(ui::TwipsRect(100, 40, 1200, 400));
 
@@ -116,29 +111,18 @@ Frm客户管理::Frm客户管理() : ui::Window("Frm客户管理", QStringLitera
     TreeView性质->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView行业 = new ui::TreeView("TreeView行业", this);
     TreeView行业->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setAllowUserResizing(true);
-    MSFlexGrid1->setRows(1);
+    makeGrid();
 
-    pop排序 = new QMenu(QStringLiteral("排序"), this);
-    pop排序->setObjectName("pop排序");
-    auto item = [this](const char* name, const char* caption, void (Frm客户管理::*handler)()) {
-        QAction* a = pop排序->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromUtf8(name));
-        QObject::connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    pop登入日期 = item("pop登入日期", "登入日期", &Frm客户管理::pop登入日期_Click);
-    pop客户名称 = item("pop客户名称", "客户名称", &Frm客户管理::pop客户名称_Click);
-    pop客户性质 = item("pop客户性质", "客户性质", &Frm客户管理::pop客户性质_Click);
-    pop行业类别 = item("pop行业类别", "行业类别", &Frm客户管理::pop行业类别_Click);
-    pop输入次序 = item("pop输入次序", "输入次序", &Frm客户管理::pop输入次序_Click);
+    pop排序 = makeMenu("pop排序", QStringLiteral("排序"),
+                       {{&pop登入日期, "pop登入日期", "登入日期", [this] { pop登入日期_Click(); }},
+                        {&pop客户名称, "pop客户名称", "客户名称", [this] { pop客户名称_Click(); }},
+                        {&pop客户性质, "pop客户性质", "客户性质", [this] { pop客户性质_Click(); }},
+                        {&pop行业类别, "pop行业类别", "行业类别", [this] { pop行业类别_Click(); }},
+                        {&pop输入次序, "pop输入次序", "输入次序", [this] { pop输入次序_Click(); }}});
 
-    statusBar()->setObjectName("StatusBar1");
     setTabOrder(MSFlexGrid1, SmartNetXpButton添加);
 
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton退出_Click(); });
+    useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton退出_Click(); });
     setFieldKey(MSFlexGrid1, Qt::Key_F2, [this] { focusField(Text1); });
     setHelpLine(MSFlexGrid1, QStringLiteral("回车:修改     F2:切换查询"), 3);
     setHelpLine(Text1, QStringLiteral("回车:下一项"), 3);
@@ -164,32 +148,14 @@ Frm客户管理::Frm客户管理() : ui::Window("Frm客户管理", QStringLitera
 
     QObject::connect(TreeView性质, &QTreeWidget::itemClicked, this, [this] { TreeView性质_Click(); });
     QObject::connect(TreeView行业, &QTreeWidget::itemClicked, this, [this] { TreeView行业_Click(); });
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
-    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton设置->onClick = [this] { SmartNetXpButton设置_Click(); };
-    SmartNetXpButton组合搜索->onClick = [this] { SmartNetXpButton组合搜索_Click(); };
-    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
     SmartNetXpButton联系人->onClick = [this] { SmartNetXpButton联系人_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
 }
 
 void Frm客户管理::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    setWindowState(Qt::WindowMaximized);
-    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    UseListColours(MSFlexGrid1);
-    SetColor();
-
-    statusBar()->setPanelCount(4);
-    const std::pair<const char*, int> panels[] = {{"客户总数", 1000}, {"", 1000}, {"", 5000}};
-    for (int i = 0; i < 3; ++i) {
-        statusBar()->setPanelText(i + 1, QString::fromUtf8(panels[i].first));
-        statusBar()->setPanelWidth(i + 1, ui::TwipsToPixelsX(panels[i].second));
-    }
+    LoadLooks(true);
+    usePanels(4, {{QStringLiteral("客户总数"), 1000}, {QString(), 1000}, {QString(), 5000}});
 
     db_ = OpenOrTell(CustomerDbPath());
     if (db_) {
@@ -210,18 +176,6 @@ void Frm客户管理::Form_Load() {
     SetShow();
     sort_ = customers::Sort::Input;
     MSFlexGrid1_RowColChange();
-}
-
-void Frm客户管理::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    ui::SetBackColor(Frame3, AreaColor);
-    SmartNetXpButton查询->setFaceColor(AreaColor);
-    SmartNetXpButton清空->setFaceColor(AreaColor);
-    SmartNetXpButton联系人->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton打印,
-                            SmartNetXpButton排序, SmartNetXpButton设置, SmartNetXpButton组合搜索, SmartNetXpButton退出})
-        b->setFaceColor(MenuColor);
 }
 
 void Frm客户管理::SetShowTree() {
@@ -279,54 +233,36 @@ customers::ListFilter Frm客户管理::filter() const {
 int Frm客户管理::requery() {
     const customers::ListFilter f = filter();
     customers::LastListFilter = f;
-    listed_ = 0;
+    setListed(0);
     const int cols = MSFlexGrid1->cols();
     try {
-        listed_ = customers::BindPartners(MSFlexGrid1, db_, f, customers::PartnerColumns());
+        setListed(customers::BindPartners(MSFlexGrid1, db_, f, customers::PartnerColumns()));
     } catch (const std::exception& e) {
         ShowDbError(e);
         customers::BindPartners(MSFlexGrid1, nullptr, f, customers::PartnerColumns());
     }
     if (MSFlexGrid1->cols() != cols) applyWidths();  // binding keeps the widths of existing columns
     // The count follows every query, an add or a delete included.
-    statusBar()->setPanelText(2, QString::number(listed_));
-    return listed_;
+    statusBar()->setPanelText(2, QString::number(listed()));
+    return listed();
 }
+
+void Frm客户管理::Relist() {
+    MSFlexGrid1->hide();
+    requery();
+    MSFlexGrid1->show();
+}
+
+int Frm客户管理::positionOf(qint64 id) { return db_ ? customers::PositionOf(*db_, filter(), id) : -1; }
 
 void Frm客户管理::SetSQL() {
     // No event is handled while the query runs, so the grid needs no hiding meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     requery();
     QApplication::restoreOverrideCursor();
-    if (listed_ > 0) MSFlexGrid1->setRow(1);
+    if (listed() > 0) MSFlexGrid1->setRow(1);
     MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
-}
-
-void Frm客户管理::Adjst() {
-    if (listed_ > 0) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, std::min(kLastMarked, MSFlexGrid1->cols() - 1));
-}
-
-void Frm客户管理::MSFlexGrid1_RowColChange() {
-    if (listed_ == 0) return;
-    Adjst();
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-}
-
-qint64 Frm客户管理::currentId() const {
-    const int r = MSFlexGrid1->row();
-    if (r < 1 || r > listed_) return 0;
-    return MSFlexGrid1->textMatrix(r, kColId).toLongLong();
-}
-
-void Frm客户管理::showRow(int row) {
-    if (listed_ == 0) return;
-    row = std::clamp(row, 1, listed_);
-    const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(0));
-    const int visible = std::max(1, ui::PixelsToTwipsY(MSFlexGrid1->height()) / rowH);
-    MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setTopRow(std::max(1, row - 1 - (visible - 4)));
-    MSFlexGrid1_RowColChange();
 }
 
 void Frm客户管理::sortBy(customers::Sort s) {
@@ -351,35 +287,20 @@ void Frm客户管理::SmartNetXpButton清空_Click() {
     SetSQL();
 }
 
-void Frm客户管理::editRow(qint64 id, bool listedRow) {
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+std::optional<qint64> Frm客户管理::openEditor(qint64 id, bool listedRow) {
     CustId = std::int32_t(id);
     // The editor steps through the list's rows; a row the list does not show is edited alone.
     customers::EditorRows = listedRow ? filter() : customers::ListFilter::Row(id);
     DataChanged = false;
     OpenWindow(QStringLiteral("Frm客户编辑"), QStringLiteral("客户编辑"));
     customers::EditorRows.reset();
-    if (DataChanged) {
-        MSFlexGrid1->hide();
-        requery();
-        MSFlexGrid1->show();
-        const int p = db_ ? customers::PositionOf(*db_, filter(), id) : -1;
-        if (p < 0) {
-            SetSQL();
-            return;
-        }
-        showRow(p + 1);
-    } else {
-        ReselectRow(MSFlexGrid1, row);
-        if (listed_ > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed_));
-        MSFlexGrid1_RowColChange();
-    }
-    MSFlexGrid1->setFocus();
+    if (!DataChanged) return std::nullopt;
+    return id;
 }
 
 void Frm客户管理::SmartNetXpButton编辑_Click() {
-    if (listed_ == 0) return;
-    editRow(currentId(), true);
+    if (listed() == 0) return;
+    editRow(currentId());
 }
 
 void Frm客户管理::SmartNetXpButton添加_Click() {
@@ -402,29 +323,18 @@ void Frm客户管理::SmartNetXpButton添加_Click() {
 }
 
 void Frm客户管理::SmartNetXpButton删除_Click() {
-    if (listed_ == 0) return;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    const qint64 id = currentId();
-    const QString name = MSFlexGrid1->textMatrix(row, kColName);
-    const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除<") + name + QStringLiteral(">?"), QStringLiteral("删除确认"),
-                                 ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    try {
-        if (db_) customers::DeletePartner(*db_, id);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    MSFlexGrid1->hide();
-    requery();
-    MSFlexGrid1->show();
-    StayOnRow(MSFlexGrid1, std::min(row, listed_));
-    if (listed_ > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed_));
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    deleteCurrent(
+        [this](int row) {
+            return AskDelete(QStringLiteral("是否确定删除<") + MSFlexGrid1->textMatrix(row, kColName) +
+                             QStringLiteral(">?"));
+        },
+        [this](qint64 id) {
+            try {
+                if (db_) customers::DeletePartner(*db_, id);
+            } catch (const std::exception& e) {
+                ShowDbError(e);
+            }
+        });
 }
 
 void Frm客户管理::SmartNetXpButton打印_Click() {
@@ -459,7 +369,7 @@ void Frm客户管理::SmartNetXpButton组合搜索_Click() {
 }
 
 void Frm客户管理::SmartNetXpButton联系人_Click() {
-    if (listed_ == 0) return;
+    if (listed() == 0) return;
     CustId = std::int32_t(currentId());
     OpenWindow(QStringLiteral("Frm客户管理联系人编辑"), QStringLiteral("联系人编辑"));
     MSFlexGrid1->setFocus();
@@ -485,18 +395,7 @@ void Frm客户管理::restore(QWidget* field) {
     remember(field);
 }
 
-void Frm客户管理::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-        ui::PixelsToTwipsX(width()) < kMinWidth)
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
-    Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
-    Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 450)), Frame1->height());
-    Frame3->resize(ui::TwipsToPixelsX(std::max(0, W - 450)), Frame3->height());
-    const int gh = std::max(0, H - kGridTop - 1000);
-    MSFlexGrid1->setGeometry(ui::TwipsRect(kTreeWidth + 160, kGridTop, std::max(0, W - kTreeWidth - 600), gh));
+void Frm客户管理::Layout(int, int, int gh) {
     const int th = std::max(0, gh / 2 - 100);
     TreeView性质->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, th));
     TreeView行业->setGeometry(ui::TwipsRect(60, kGridTop + th + 200, kTreeWidth, th));
@@ -506,7 +405,6 @@ void Frm客户管理::Form_Resize() {
     for (ui::TreeView* t : {TreeView性质, TreeView行业})
         if (t->selectedIndex() == 0) t->selectIndex(1);
     SetSQL();
-    laying_ = false;
 }
 
 void Frm客户管理::Form_DblClick() {
@@ -518,14 +416,4 @@ void Frm客户管理::Form_DblClick() {
 void Frm客户管理::mouseDoubleClickEvent(QMouseEvent* e) {
     ui::Window::mouseDoubleClickEvent(e);
     if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-}
-
-void Frm客户管理::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    if (isVisible()) Form_Resize();
-}
-
-void Frm客户管理::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }

@@ -3,32 +3,24 @@
 // narrowed by the type and trade trees, the quick search and the combined
 // search (CustFilter), sorted by a menu; rows are added, edited, deleted, and
 // their contacts, columns and printout reached from here.
+#include "common/PagedList.h"
 #include "customers/Customers.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
 
-#include <QFrame>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <memory>
 
-class Frm客户管理 : public ui::Window {
+class Frm客户管理 : public PagedListWindow {
 public:
     Frm客户管理();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();  // the layout step: sizes, remembered tree nodes, query
     void SetShowTree();
     void SetShow();      // widths reloaded and applied
     void SaveWidth();
     void SetSQL();
-    void Adjst();
-    void SetColor();
 
-    void MSFlexGrid1_RowColChange();
+    void MSFlexGrid1_RowColChange() { Grid_RowColChange(); }
     void TreeView性质_Click() { SetSQL(); }
     void TreeView行业_Click() { SetSQL(); }
     void SmartNetXpButton查询_Click();
@@ -50,8 +42,6 @@ public:
     void Form_DblClick();  // on the window's own background
 
     customers::ListFilter filter() const;  // CustFilter, the trees' nodes and the sort
-    qint64 currentId() const;              // 编号 of the current row; 0 when the list is empty
-    int listed() const { return listed_; }
 
     QFrame* Frame2;
     ui::XpButton *SmartNetXpButton添加, *SmartNetXpButton删除, *SmartNetXpButton编辑, *SmartNetXpButton打印,
@@ -63,28 +53,26 @@ public:
     QFrame* Frame3;
     ui::XpButton* SmartNetXpButton联系人;
     ui::TreeView *TreeView性质, *TreeView行业;
-    ui::FlexGrid* MSFlexGrid1;
     QMenu* pop排序;
     QAction *pop登入日期, *pop客户名称, *pop客户性质, *pop行业类别, *pop输入次序;
 
 protected:
-    void onEscape() override {}  // Esc closes from the grid only; in the search row it puts the text back
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    // Esc closes from the grid only; in the search row it puts the text back.
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void Relist() override;
+    int positionOf(qint64 id) override;
+    std::optional<qint64> openEditor(qint64 id, bool listedRow) override;
+    void rowLeftList(int) override { SetSQL(); }  // the list from its first row again
+    void Layout(int width, int height, int gridHeight) override;  // trees, remembered nodes, query
 
 private:
     void sortBy(customers::Sort s);
-    int requery();            // the list read again with the unchanged query; returns the count
-    void showRow(int row);    // current row, with the row about four above the bottom
-    void editRow(qint64 id, bool listedRow);
+    int requery();  // the list read again with the unchanged query; returns the count
     void applyWidths();
     void remember(QWidget* field);
     void restore(QWidget* field);
 
     std::shared_ptr<db::Connection> db_;
     customers::Sort sort_ = customers::Sort::Input;
-    int listed_ = 0;
-    bool laying_ = false;
     QString entered_;
 };

@@ -24,17 +24,6 @@ const QString kHelpAmount = QStringLiteral("回车:确认     F3:上一项");
 const QString kAmountCaption = QStringLiteral("期初应收金额");
 constexpr NumberRule kAmountRule{.leading = true, .required = false};
 
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = dynamic_cast<ui::DataCombo*>(w)) return c->text();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
-
 // A plain decimal without a leading zero before the point: 0.5 shows ".5", -0.5 "-.5".
 QString amountText(double v) {
     QString t = NumberText(v);
@@ -51,39 +40,21 @@ void Frm客户编辑::Run() {
     ui::ShowModal(&w);
 }
 
-Frm客户编辑::Frm客户编辑() : ui::Window("Frm客户编辑", QStringLiteral("客户编辑")) {
+Frm客户编辑::Frm客户编辑() : RecordEditorWindow("Frm客户编辑", QStringLiteral("客户编辑"), {}) {
     setFixedSize(ui::TwipsToPixelsX(10200), ui::TwipsToPixelsY(8400));
 
-    auto frame = [this](const char* name, const char* title, QRect r) {
-        auto* f = new QGroupBox(QString::fromUtf8(title), this);
-        f->setObjectName(name);
-        f->setAutoFillBackground(true);
-        f->setGeometry(r);
-        return f;
-    };
-    Frame客户资料 = frame("Frame客户资料", "客户资料", ui::TwipsRect(120, 60, 5000, 5700));
-    Frame客户定义 = frame("Frame客户定义", "客户定义", ui::TwipsRect(5200, 60, 4880, 3700));
-    Frame主联系人资料 = frame("Frame主联系人资料", "主联系人资料", ui::TwipsRect(5200, 3820, 4880, 1940));
-    Frame期初金额 = frame("Frame期初金额", "期初金额", ui::TwipsRect(120, 5820, 5000, 900));
-    Frame其它 = frame("Frame其它", "其它", ui::TwipsRect(5200, 5820, 4880, 900));
-    Frame会员信息 = frame("Frame会员信息", "会员信息", ui::TwipsRect(120, 5820, 5000, 900));
+    Frame客户资料 = makeArea("Frame客户资料", "客户资料", ui::TwipsRect(120, 60, 5000, 5700));
+    Frame客户定义 = makeArea("Frame客户定义", "客户定义", ui::TwipsRect(5200, 60, 4880, 3700));
+    Frame主联系人资料 = makeArea("Frame主联系人资料", "主联系人资料", ui::TwipsRect(5200, 3820, 4880, 1940));
+    Frame期初金额 = makeArea("Frame期初金额", "期初金额", ui::TwipsRect(120, 5820, 5000, 900));
+    Frame其它 = makeArea("Frame其它", "其它", ui::TwipsRect(5200, 5820, 4880, 900));
+    Frame会员信息 = makeArea("Frame会员信息", "会员信息", ui::TwipsRect(120, 5820, 5000, 900));
 
     auto label = [](QWidget* parent, const QString& text, int x, int y, int w = 1000) {
-        auto* l = new QLabel(text, parent);
-        l->setGeometry(ui::TwipsRect(x, y + 30, w, 300));
-        return l;
+        return makeLabel(parent, text, x, y, w);
     };
-    auto text = [](QWidget* parent, const char* name, int x, int y, int w) {
-        auto* t = new QLineEdit(parent);
-        t->setObjectName(name);
-        t->setGeometry(ui::TwipsRect(x, y, w, 340));
-        return t;
-    };
-    auto combo = [](QWidget* parent, const char* name, int x, int y, int w) {
-        auto* c = new ui::DataCombo(name, true, parent);
-        c->setGeometry(ui::TwipsRect(x, y, w, 340));
-        return c;
-    };
+    const auto text = &makeText;
+    const auto combo = &makeList;
     const int lx = 120, fx = 1150, fw = 3700;
     auto row = [](int n) { return 300 + n * 410; };
 
@@ -165,61 +136,30 @@ Frm客户编辑::Frm客户编辑() : ui::Window("Frm客户编辑", QStringLitera
     Chk允许透支->setGeometry(ui::TwipsRect(2150, row(0), 1100, 340));
     DBCombo1 = combo(f, "DBCombo1", 3350, row(0), 1500);
 
-    auto button = [this](const char* name, const char* caption, int n) {
-        auto* b = new ui::XpButton(name, QString::fromUtf8(caption), this);
-        b->setGeometry(ui::TwipsRect(600 + n * 1550, 6900, 1300, 450));
-        return b;
-    };
-    SmartNetXpButton添加 = button("SmartNetXpButton添加", "添加(&A)", 0);
-    SmartNetXpButton删除 = button("SmartNetXpButton删除", "删除(&D)", 1);
-    SmartNetXpButton前面 = button("SmartNetXpButton前面", "向前(&P)", 2);
-    SmartNetXpButton后面 = button("SmartNetXpButton后面", "向后(&N)", 3);
-    SmartNetXpButton确认 = button("SmartNetXpButton确认", "确认(&R)", 4);
-    SmartNetXpButton取消 = button("SmartNetXpButton取消", "取消(&Q)", 5);
+    makeButtons({{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
+                 {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+                 {&SmartNetXpButton前面, "SmartNetXpButton前面", "向前(&P)", [this] { SmartNetXpButton前面_Click(); }},
+                 {&SmartNetXpButton后面, "SmartNetXpButton后面", "向后(&N)", [this] { SmartNetXpButton后面_Click(); }},
+                 {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                 {&SmartNetXpButton取消, "SmartNetXpButton取消", "取消(&Q)", [this] { SmartNetXpButton取消_Click(); }}},
+                600, 6900, 1300, 1550);
+    useAreas({Chk允许透支});
 
     // The fields in their order: Enter goes on, Up (F3 in lists and the date) goes back.
-    fields_ = {Text1, Text12, Text2, Text6, DBCombo5, DBCombo6, DBCombo10, Text5, Text13, Text14, Text7, Text15,
+    useFields({Text1, Text12, Text2, Text6, DBCombo5, DBCombo6, DBCombo10, Text5, Text13, Text14, Text7, Text15,
                Text16, Text9, DBCombo3, DBCombo4, DBCombo7, DBCombo8, DBCombo9, DTPicker1, DBCombo11, Text8, Text4,
-               DBCombo2, Text17, Text3};
-    for (std::size_t i = 0; i + 1 < fields_.size(); ++i) setTabOrder(fields_[i], fields_[i + 1]);
-    auto go = [](QWidget* to) { return [to] { focusField(to); }; };
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        QWidget* w = fields_[i];
-        QWidget* next = fields_[(i + 1) % fields_.size()];
-        QWidget* back = i > 0 ? fields_[i - 1] : nullptr;
-        const bool isText = qobject_cast<QLineEdit*>(w) != nullptr;
-        if (w != Text17) setFieldKey(w, Qt::Key_Return, go(next));
-        if (isText) {
-            setFieldKey(w, Qt::Key_Down, go(next));
-            setFieldKey(w, Qt::Key_Up, back ? go(back) : std::function<void()>([] {}));
-            setHelpLine(w, kHelpText, 1);
-        } else {
-            if (back) setFieldKey(w, Qt::Key_F3, go(back));
-            setFieldKey(w, Qt::Key_F4, [w] { ui::OpenDropDown(w); });
-            setHelpLine(w, kHelpCombo, 1);
-        }
-        setFieldKey(w, Qt::Key_Escape, [this, w] { restore(w); });
-    }
+               DBCombo2, Text17, Text3});
+    linkFields(kHelpText, kHelpCombo);
     setFieldKey(Text17, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
-    setFieldKey(Text17, Qt::Key_F3, go(DBCombo2));
+    setFieldKey(Text17, Qt::Key_F3, [this] { focusField(DBCombo2); });
     setHelpLine(Text17, kHelpAmount, 1);
     setFieldKey(Text9, Qt::Key_F12, [this] { Text9_F12(); });
     setHelpLine(Text9, kHelpType, 1);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        QWidget* to = fieldOf(now);
-        if (to && to != fieldOf(old)) remember(to);
-    });
     // Each setting of the province or the district narrows the next list.
     connect(DBCombo5, &QComboBox::currentTextChanged, this, [this](const QString& t) { provinceChanged(t); });
     connect(DBCombo6, &QComboBox::currentTextChanged, this, [this](const QString& t) { districtChanged(t); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton前面->onClick = [this] { SmartNetXpButton前面_Click(); };
-    SmartNetXpButton后面->onClick = [this] { SmartNetXpButton后面_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void Frm客户编辑::Form_Load() {
@@ -270,17 +210,6 @@ void Frm客户编辑::Form_Load() {
     remember(Text1);  // a window not yet active reports no focus change
 }
 
-void Frm客户编辑::SetColor() {
-    for (QWidget* w : {static_cast<QWidget*>(Frame客户资料), static_cast<QWidget*>(Frame客户定义),
-                       static_cast<QWidget*>(Frame主联系人资料), static_cast<QWidget*>(Frame期初金额),
-                       static_cast<QWidget*>(Frame其它), static_cast<QWidget*>(Frame会员信息),
-                       static_cast<QWidget*>(Chk允许透支)})
-        ui::SetBackColor(w, AreaColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton前面, SmartNetXpButton后面,
-                            SmartNetXpButton确认, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
-
 void Frm客户编辑::provinceChanged(const QString& t) {
     if (!cust_) return;
     // A province that names no row leaves every district offered.
@@ -325,19 +254,11 @@ void Frm客户编辑::districtChanged(const QString& t) {
     }
 }
 
-bool Frm客户编辑::showId(qint64 id) {
+bool Frm客户编辑::readRow(qint64 id) {
     if (!cust_ || id <= 0) return false;
-    std::optional<customers::Partner> row;
-    try {
-        row = customers::ReadPartner(*cust_, id);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return false;
-    }
+    std::optional<customers::Partner> row = customers::ReadPartner(*cust_, id);
     if (!row) return false;
-    pos_ = WalkPlace(ids_, id);
     shown_ = std::move(row);
-    SetShow();
     return true;
 }
 
@@ -429,46 +350,30 @@ bool Frm客户编辑::SetSave() {
     return true;
 }
 
-void Frm客户编辑::step(int by) {
-    if (!SetSaveTool()) return;  // a refused amount: the row stays for correcting it
+bool Frm客户编辑::saveFirst() {
+    if (!SetSaveTool()) return false;  // a refused amount: the row stays for correcting it
     DataChanged = true;
-    if (pos_ < 0) return;  // an empty set: nothing to move to
-    const int to = std::clamp(pos_ + by, 0, int(ids_.size()) - 1);
-    if (!showId(ids_[std::size_t(to)])) showId(shownId());  // gone meanwhile: stay on the saved row
-    focusField(Text1);
-}
-
-void Frm客户编辑::SmartNetXpButton前面_Click() { step(-1); }
-void Frm客户编辑::SmartNetXpButton后面_Click() { step(1); }
-
-void Frm客户编辑::SmartNetXpButton确认_Click() {
-    if (!SetSaveTool()) return;  // a refused amount: the window stays for correcting it
-    DataChanged = true;
-    hide();
-    accept();
-}
-
-bool Frm客户编辑::readIds() {
-    if (!cust_) return false;
-    try {
-        ids_ = customers::ListIds(*cust_, rows_);
-    } catch (const std::exception& e) {
-        ids_.clear();
-        ShowDbError(e);
-        return false;
-    }
-    // The shown row keeps its place when the list still holds it; showId puts it back otherwise.
-    const qint64 id = shown_ ? shown_->id() : 0;
-    const auto it = std::find(ids_.begin(), ids_.end(), id);
-    pos_ = it == ids_.end() ? -1 : int(it - ids_.begin());
-    if (pos_ < 0 && shown_) pos_ = int(ids_.insert(ids_.end(), id) - ids_.begin());
     return true;
 }
 
-void Frm客户编辑::SmartNetXpButton添加_Click() {
-    if (!SetSave()) return;  // the row on screen first
-    DataChanged = true;
-    if (!cust_) return;
+void Frm客户编辑::SmartNetXpButton前面_Click() {
+    if (step(-1)) focusField(Text1);
+}
+
+void Frm客户编辑::SmartNetXpButton后面_Click() {
+    if (step(1)) focusField(Text1);
+}
+
+void Frm客户编辑::SmartNetXpButton确认_Click() { confirm(); }
+
+std::vector<qint64> Frm客户编辑::openerRows() {
+    if (!cust_) return {};
+    return customers::ListIds(*cust_, rows_);
+}
+
+qint64 Frm客户编辑::addRow() {
+    readIds();  // the rows as they stand after the save
+    if (!cust_) return 0;
     const Remembered& m = remembered_;
     qint64 id = 0;
     try {
@@ -487,46 +392,42 @@ void Frm客户编辑::SmartNetXpButton添加_Click() {
                                             {QStringLiteral("地区市场"), m.地区市场}});
     } catch (const std::exception& e) {
         ShowDbError(e);
-        return;
+        return 0;
     }
     saved_ = true;
     CustId = std::int32_t(id);
-    readIds();
-    showId(id);  // also when the opener's criteria would not list it
-    focusField(Text1);
+    return id;
 }
 
-void Frm客户编辑::SmartNetXpButton删除_Click() {
-    if (!shown_ || !cust_) return;
-    if (ui::Msg(QStringLiteral("是否确定删除<") + shown_->text(QStringLiteral("客户名称")) + QStringLiteral(">?"),
-                QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo,
-                ui::Answer::No) != ui::Answer::Yes) {
+void Frm客户编辑::SmartNetXpButton添加_Click() {
+    if (add()) focusField(Text1);
+}
+
+bool Frm客户编辑::deleteRow(qint64 id) {
+    if (!AskDelete(QStringLiteral("是否确定删除<") + shown_->text(QStringLiteral("客户名称")) + QStringLiteral(">?"))) {
         SetShow();  // what was typed is dropped
         focusField(Text1);
-        return;
+        return false;
     }
-    const qint64 gone = shownId();
-    const int at = pos_;
     try {
-        customers::DeletePartner(*cust_, gone);
+        customers::DeletePartner(*cust_, id);
     } catch (const std::exception& e) {
         ShowDbError(e);
-        return;
+        return false;
     }
     saved_ = true;
     DataChanged = true;
-    shown_.reset();
-    pos_ = -1;
-    // The next row, or the one before when it was the last.
-    ids_.erase(ids_.begin() + at);
-    const qint64 next = ids_.empty() ? 0 : ids_[std::size_t(std::min(at, int(ids_.size()) - 1))];
-    readIds();
-    if (!next || !showId(next)) clearFields();
-    focusField(Text1);
+    return true;
+}
+
+void Frm客户编辑::SmartNetXpButton删除_Click() {
+    if (deleteShown()) focusField(Text1);
 }
 
 void Frm客户编辑::clearFields() {
-    for (QWidget* w : fields_) setFieldText(w, QString());
+    for (QWidget* w : fields())
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(QString());
     for (QLineEdit* t : {Text10, Text11}) t->clear();
     DBCombo1->setText(QString());
     Chk允许透支->setChecked(false);
@@ -534,34 +435,7 @@ void Frm客户编辑::clearFields() {
     typeCode_.clear();
 }
 
-void Frm客户编辑::SmartNetXpButton取消_Click() {
-    hide();
-    reject();
-}
-
-void Frm客户编辑::onEscape() {}
-
-QWidget* Frm客户编辑::fieldOf(QWidget* w) const {
-    for (; w && w != this; w = w->parentWidget())
-        if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) return w;
-    return nullptr;
-}
-
-void Frm客户编辑::remember(QWidget* field) {
-    if (field == DTPicker1) enteredDate_ = DTPicker1->value();
-    else entered_ = fieldText(field);
-    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
-}
-
-void Frm客户编辑::restore(QWidget* field) {
-    if (field == DTPicker1) {
-        DTPicker1->setValue(enteredDate_);  // the date only
-        return;
-    }
-    setFieldText(field, entered_);
-    focusField(field);
-    remember(field);
-}
+void Frm客户编辑::SmartNetXpButton取消_Click() { cancel(); }
 
 bool Frm客户编辑::pickType() {
     Frm客户类型选择::Run();

@@ -3,10 +3,9 @@
 // opener's list from the row CustId names. Every way out by a button but 取消
 // stores the row shown; DataChanged tells the opener that something was stored
 // or deleted, and CustId names the row 添加 made last.
+#include "common/RecordEditor.h"
 #include "customers/Customers.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,16 +16,15 @@
 #include <optional>
 #include <vector>
 
-class Frm客户编辑 : public ui::Window {
+class Frm客户编辑 : public RecordEditorWindow {
 public:
     Frm客户编辑();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void SetShow();      // the current row into the fields
-    bool SetSaveTool();  // the fields into the current row; false when nothing could be stored
-    bool SetSave();      // SetSaveTool, then the row set read again
-    void SetColor();
+    void SetShow() override;  // the current row into the fields
+    bool SetSaveTool();       // the fields into the current row; false when nothing could be stored
+    bool SetSave();           // SetSaveTool, then the row set read again
 
     void SmartNetXpButton添加_Click();
     void SmartNetXpButton删除_Click();
@@ -49,14 +47,17 @@ public:
     ui::XpButton *SmartNetXpButton添加, *SmartNetXpButton删除, *SmartNetXpButton前面, *SmartNetXpButton后面,
         *SmartNetXpButton确认, *SmartNetXpButton取消;
 
-    // The rows walked, in the list's order, and the place of the shown row (-1: none).
-    const std::vector<qint64>& rowIds() const { return ids_; }
-    int rowPosition() const { return pos_; }
-    qint64 shownId() const { return pos_ < 0 ? 0 : ids_[std::size_t(pos_)]; }
     QString typeCode() const { return typeCode_; }
 
 protected:
-    void onEscape() override;  // in a field: its text back; elsewhere nothing
+    std::vector<qint64> openerRows() override;
+    bool readRow(qint64 id) override;
+    void forgetRow() override { shown_.reset(); }
+    bool saveFirst() override;
+    qint64 addRow() override;
+    bool deleteRow(qint64 id) override;
+    void noRowLeft() override { clearFields(); }  // nothing shown
+    void stepMissed(qint64, int) override { showId(shownId()); }  // gone meanwhile: stay on the saved row
 
 private:
     struct Remembered {  // what a row added next takes over
@@ -67,27 +68,16 @@ private:
         QString name;
     };
     bool pickType();  // the type picker; whether a type was picked
-    bool readIds();  // the opener's rows again; false after telling a database error
-    bool showId(qint64 id);
-    void step(int by);
-    QWidget* fieldOf(QWidget* w) const;  // the field w belongs to, or null
-    void remember(QWidget* field);
-    void restore(QWidget* field);
     void rememberClassification();
     void clearFields();  // after the last row was deleted: nothing shown
     void provinceChanged(const QString& text);
     void districtChanged(const QString& text);
 
     std::shared_ptr<db::Connection> cust_;
-    std::vector<qint64> ids_;
-    int pos_ = -1;
     customers::ListFilter rows_;             // the opener's list
     std::optional<customers::Partner> shown_;  // the shown row as read
     std::vector<Place> provinces_, districts_;
     QString typeCode_;
     Remembered remembered_;
     bool saved_ = false;  // something was stored or deleted since the window opened
-    std::vector<QWidget*> fields_;
-    QString entered_;
-    QDate enteredDate_;
 };

@@ -27,7 +27,6 @@ namespace {
 const QString kSortKey = QStringLiteral("库存管理排序");
 const QString kNodeKey = QStringLiteral("库存管理分类索引");
 const QString kWidthRow = QStringLiteral("库存管理");
-constexpr int kMinWidth = 12000;
 constexpr int kGridTop = 1500, kTreeWidth = 2300;
 constexpr int kPageRows = 200;
 constexpr int kLastMarked = 17;
@@ -71,36 +70,29 @@ void Frm库存查询::Run() {
     ui::ShowModal(&w);
 }
 
-Frm库存查询::Frm库存查询() : ui::Window("Frm库存查询", QStringLiteral("库存查询"), true) {
-    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
+Frm库存查询::Frm库存查询()
+    : PagedListWindow("Frm库存查询", QStringLiteral("库存查询"),
+                      {.gridTop = kGridTop,
+                       .treeWidth = kTreeWidth,
+                       .gridRightMargin = 760,
+                       .areaMargin = 400,
+                       .lastMarked = kLastMarked,
+                       .idColumn = kColId}) {
     auto button = [](const char* name, const char* caption, QWidget* parent) {
         return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
     };
+    Frame3 = makeButtonBar(
+        "Frame3",
+        {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
+         {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+         {&SmartNetXpButton编辑, "SmartNetXpButton编辑", "编辑(&E)", [this] { SmartNetXpButton编辑_Click(); }},
+         {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&S)", [this] { SmartNetXpButton排序_Click(); }},
+         {&SmartNetXpButton初试, "SmartNetXpButton初试", "初始(&I)", [this] { SmartNetXpButton初试_Click(); }},
+         {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},
+         {&SmartNetXpButton选择, "SmartNetXpButton选择", "表栏(&W)", [this] { SmartNetXpButton选择_Click(); }},
+         {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 600));
-    SmartNetXpButton添加 = button("SmartNetXpButton添加", "添加(&A)", Frame3);
-    SmartNetXpButton删除 = button("SmartNetXpButton删除", "删除(&D)", Frame3);
-    SmartNetXpButton编辑 = button("SmartNetXpButton编辑", "编辑(&E)", Frame3);
-    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&S)", Frame3);
-    SmartNetXpButton初试 = button("SmartNetXpButton初试", "初始(&I)", Frame3);
-    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame3);
-    SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)", Frame3);
-    SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame3);
-    int x = 100;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton排序,
-                            SmartNetXpButton初试, SmartNetXpButton打印, SmartNetXpButton选择, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 100, 1100, 400));
-        x += 1160;
-    }
-
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 660, kMinWidth - 400, 760));
+    Frame1 = makeQueryFrame("Frame1", QStringLiteral("查询条件"), 760);
     int left = 120;
     auto box = [&](const char* name, const QString& caption, int width) {
         auto* l = new QLabel(caption, Frame1);
@@ -126,31 +118,18 @@ Frm库存查询::Frm库存查询() : ui::Window("Frm库存查询", QStringLitera
     TreeView1->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, 6000));
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->installEventFilter(this);
-    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setAllowUserResizing(true);
-    MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setCols(20);
+    makeGrid()->setCols(20);
 
-    auto action = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> fn) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromUtf8(name));
-        QObject::connect(a, &QAction::triggered, this, [fn = std::move(fn)] { fn(); });
-        return a;
-    };
-    pop排序 = new QMenu(QStringLiteral("排序"), this);
-    pop排序->setObjectName("pop排序");
-    pop编码 = action(pop排序, "pop编码", "编码", [this] { pop编码_Click(); });
-    pop名称 = action(pop排序, "pop名称", "名称", [this] { pop名称_Click(); });
-    pop大类 = action(pop排序, "pop大类", "分类", [this] { pop大类_Click(); });
-    pop输入次序 = action(pop排序, "pop输入次序", "输入次序", [this] { pop输入次序_Click(); });
-    pop初始化 = new QMenu(QStringLiteral("初始化"), this);
-    pop初始化->setObjectName("pop初始化");
-    pop分仓删除 = action(pop初始化, "pop分仓删除", "分仓删除", [this] { pop分仓删除_Click(); });
-    pop全部数量清零 = action(pop初始化, "pop全部数量清零", "全部数量清零", [this] { pop全部数量清零_Click(); });
-    pop警戒值清零 = action(pop初始化, "pop警戒值清零", "警戒值清零", [this] { pop警戒值清零_Click(); });
-    pop重新设置代码 = action(pop初始化, "pop重新设置代码", "重新设置代码", [this] { pop重新设置代码_Click(); });
-
-    statusBar()->setObjectName("StatusBar1");
+    pop排序 = makeMenu("pop排序", QStringLiteral("排序"),
+                       {{&pop编码, "pop编码", "编码", [this] { pop编码_Click(); }},
+                        {&pop名称, "pop名称", "名称", [this] { pop名称_Click(); }},
+                        {&pop大类, "pop大类", "分类", [this] { pop大类_Click(); }},
+                        {&pop输入次序, "pop输入次序", "输入次序", [this] { pop输入次序_Click(); }}});
+    pop初始化 = makeMenu("pop初始化", QStringLiteral("初始化"),
+                         {{&pop分仓删除, "pop分仓删除", "分仓删除", [this] { pop分仓删除_Click(); }},
+                          {&pop全部数量清零, "pop全部数量清零", "全部数量清零", [this] { pop全部数量清零_Click(); }},
+                          {&pop警戒值清零, "pop警戒值清零", "警戒值清零", [this] { pop警戒值清零_Click(); }},
+                          {&pop重新设置代码, "pop重新设置代码", "重新设置代码", [this] { pop重新设置代码_Click(); }}});
 
     // Keys of the boxes: Enter and Down onwards, Up and F3 back, F2 to the grid.
     auto to = [](QWidget* w) { return [w] { focusField(w); }; };
@@ -196,14 +175,13 @@ Frm库存查询::Frm库存查询() : ui::Window("Frm库存查询", QStringLitera
     setHelpLine(TreeView1, QStringLiteral("F1:帮助     F3:切换窗口 "), 3);
     setHelpLine(MSFlexGrid1, kGridHelp, 3);
 
-    OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
+    useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
     MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F2) focusField(Text2);
         else if (key == Qt::Key_F3) TreeView1->setFocus();
         else return false;
         return true;
     };
-    MSFlexGrid1->onRowColChange = [this] { SetCurRow(); };
     MSFlexGrid1->onDblClick = [this] { SmartNetXpButton编辑_Click(); };
     MSFlexGrid1->onPageError = [](const std::exception& e) { ShowDbError(e); };
     // Each keystroke in the 代码 box lists again; the other boxes wait for 查询.
@@ -211,34 +189,16 @@ Frm库存查询::Frm库存查询() : ui::Window("Frm库存查询", QStringLitera
     QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { 查询(); });
     SmartNetXpButton查询->onClick = [this] { 查询(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton初试->onClick = [this] { SmartNetXpButton初试_Click(); };
-    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm库存查询::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
-    SetColor();
     if (GridFontSize > 0) {
         QFont f = font();
         f.setPointSize(GridFontSize);
         setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
     }
-    UseListColours(MSFlexGrid1);
-
-    statusBar()->setPanelCount(4);
-    const std::pair<QString, int> panels[] = {{QStringLiteral("总记录"), 800}, {{}, 800}, {{}, 10000}, {{}, 10000}};
-    for (int i = 0; i < 4; ++i) {
-        statusBar()->setPanelText(i + 1, panels[i].first);
-        statusBar()->setPanelWidth(i + 1, ui::TwipsToPixelsX(panels[i].second));
-    }
+    LoadLooks(MainWindowState == 2);
+    usePanels(4, {{QStringLiteral("总记录"), 800}, {QString(), 800}, {QString(), 10000}, {QString(), 10000}});
 
     car_ = OpenOrTell(CarDbPath());
     if (car_) {
@@ -255,15 +215,6 @@ void Frm库存查询::Form_Load() {
     SetShow();
     SetTreeShow();
     sort_ = GetStateInt(kSortKey);
-}
-
-void Frm库存查询::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    for (ui::XpButton* b : {SmartNetXpButton查询, SmartNetXpButton清空}) b->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame3, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton排序,
-                            SmartNetXpButton初试, SmartNetXpButton打印, SmartNetXpButton选择, SmartNetXpButton返回})
-        b->setFaceColor(MenuColor);
 }
 
 void Frm库存查询::SetShow() {
@@ -333,7 +284,7 @@ bool Frm库存查询::readList(const goods::StockFilter& f) {
     int count = int(first.size());
     if (count == kPageRows)
         count = c->scalar(QStringLiteral("SELECT count(*) FROM 库存表") + where.whereClause(), where.values).toInt();
-    count_ = count;
+    setListed(count);
     listed_ = f;
     auto pending = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(first));
     MSFlexGrid1->bindPaged(listColumns(), count, kPageRows, [fetch, pending](int p) {
@@ -367,7 +318,7 @@ bool Frm库存查询::SetSQL() {
         }
     }
     if (!ok) {
-        count_ = 0;
+        setListed(0);
         MSFlexGrid1->bind(listColumns(), {});
     }
     SetItemShow();
@@ -378,25 +329,8 @@ bool Frm库存查询::SetSQL() {
 }
 
 void Frm库存查询::ValueTotal() {
-    statusBar()->setPanelText(2, JetFormat(count_, QStringLiteral("####")));
+    statusBar()->setPanelText(2, JetFormat(listed(), QStringLiteral("####")));
     for (int c = 0; c < 20 && c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColAlignmentCode(c, kAlign[c]);
-}
-
-void Frm库存查询::Adjst() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kLastMarked);
-}
-
-void Frm库存查询::SetCurRow() {
-    if (count_ == 0) return;
-    const int r = MSFlexGrid1->row();
-    if (r < 1 || r > count_) return;
-    Adjst();
-}
-
-qint64 Frm库存查询::currentId() const {
-    const int r = MSFlexGrid1->row();
-    if (count_ == 0 || r < 1 || r > count_) return 0;
-    return MSFlexGrid1->textMatrix(r, kColId).toLongLong();
 }
 
 void Frm库存查询::查询() {
@@ -420,11 +354,7 @@ void Frm库存查询::sortBy(int sort) {
 void Frm库存查询::SmartNetXpButton排序_Click() { pop排序->popup(QCursor::pos()); }
 void Frm库存查询::SmartNetXpButton初试_Click() { pop初始化->popup(QCursor::pos()); }
 
-void Frm库存查询::refresh() {
-    SetSQL();
-}
-
-int Frm库存查询::positionOf(qint64 id) const {
+int Frm库存查询::positionOf(qint64 id) {
     try {
         const std::vector<qint64> ids = goods::ItemIds(listed_.itemFilter());
         const auto it = std::find(ids.begin(), ids.end(), id);
@@ -435,13 +365,7 @@ int Frm库存查询::positionOf(qint64 id) const {
     }
 }
 
-void Frm库存查询::selectListed(int position, int top) {
-    if (count_ == 0 || position < 0) return;
-    MSFlexGrid1->setRow(std::min(position + 1, count_));
-    MSFlexGrid1->setTopRow(std::clamp(top, 1, count_));
-}
-
-void Frm库存查询::openEditor(qint64 id, const QString& code) {
+void Frm库存查询::openOn(qint64 id, const QString& code) {
     StockCode = code;
     StockId = std::int32_t(id);
     StockChanged = false;
@@ -449,26 +373,15 @@ void Frm库存查询::openEditor(qint64 id, const QString& code) {
     OpenWindow(QStringLiteral("Frm库存编辑"), QStringLiteral("库存编辑"));
 }
 
-void Frm库存查询::editRow() {
-    if (count_ == 0) return;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    openEditor(currentId(), MSFlexGrid1->textMatrix(row, kColCode));
-    if (StockChanged) {
-        refresh();
-        const int pos = positionOf(StockId);
-        const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(1));
-        const int visible = ui::PixelsToTwipsY(MSFlexGrid1->height()) / rowH;
-        if (pos >= 0) selectListed(pos, std::max(1, pos - (visible - 4)));
-        else ReselectRow(MSFlexGrid1, row);
-    } else if (count_ > 0) {
-        MSFlexGrid1->setRow(std::clamp(row, 1, count_));
-        MSFlexGrid1->setTopRow(std::clamp(top, 1, count_));
-    }
-    SetCurRow();
-    MSFlexGrid1->setFocus();
+std::optional<qint64> Frm库存查询::openEditor(qint64 id, bool) {
+    openOn(id, MSFlexGrid1->textMatrix(MSFlexGrid1->row(), kColCode));
+    if (!StockChanged) return std::nullopt;
+    return StockId;  // the row the editor showed last
 }
 
-void Frm库存查询::SmartNetXpButton编辑_Click() { editRow(); }
+void Frm库存查询::SmartNetXpButton编辑_Click() {
+    if (listed() > 0) editRow(currentId());
+}
 
 void Frm库存查询::SmartNetXpButton添加_Click() {
     const goods::StockFilter f = filter();
@@ -481,58 +394,47 @@ void Frm库存查询::SmartNetXpButton添加_Click() {
         MSFlexGrid1->setFocus();
         return;
     }
-    refresh();
+    SetSQL();
     const int pos = positionOf(added.id);
     if (pos < 0) {
         // Another workstation's change keeps it off the list: the editor opens on it all the same.
-        openEditor(added.id, added.code);
-        if (StockChanged) refresh();
-        SetCurRow();
-        MSFlexGrid1->setFocus();
+        openOn(added.id, added.code);
+        if (StockChanged) SetSQL();
+        backToGrid();
         return;
     }
-    const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(1));
-    const int visible = ui::PixelsToTwipsY(MSFlexGrid1->height()) / rowH;
-    selectListed(pos, std::max(1, pos - visible));
-    SetCurRow();
-    editRow();
+    showRow(pos + 1, 0);
+    editRow(currentId());
 }
 
 void Frm库存查询::SmartNetXpButton删除_Click() {
-    const qint64 id = currentId();
-    if (id == 0) return;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    const QString name = MSFlexGrid1->textMatrix(row, 3);
-    if (JetVal(MSFlexGrid1->textMatrix(row, kColQty)) != 0) {
+    const auto hasStock = [](const QString& name) {
         ui::Msg(QStringLiteral("'") + name + QStringLiteral("' 必须数量为零才能删除!"), QStringLiteral("提示"),
                 ui::Icon::Information);
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    if (ui::Msg(QStringLiteral("是否确定删除'") + name + QStringLiteral("'"), QStringLiteral("删除确认"),
-                ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    WriteActionLog(QStringLiteral("删除库存") + name);
-    try {
-        if (goods::DeleteItem(id) == goods::DeleteResult::HasStock)
-            ui::Msg(QStringLiteral("'") + name + QStringLiteral("' 必须数量为零才能删除!"), QStringLiteral("提示"),
-                    ui::Icon::Information);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    refresh();
-    StayOnRow(MSFlexGrid1, row);
-    if (count_ > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, count_));
-    SetCurRow();
-    MSFlexGrid1->setFocus();
+    };
+    QString name;
+    deleteCurrent(
+        [&](int row) {
+            name = MSFlexGrid1->textMatrix(row, 3);
+            if (JetVal(MSFlexGrid1->textMatrix(row, kColQty)) != 0) {
+                hasStock(name);
+                return false;
+            }
+            return AskDelete(QStringLiteral("是否确定删除'") + name + QStringLiteral("'"));
+        },
+        [&](qint64 id) {
+            WriteActionLog(QStringLiteral("删除库存") + name);
+            try {
+                if (goods::DeleteItem(id) == goods::DeleteResult::HasStock) hasStock(name);
+            } catch (const std::exception& e) {
+                ShowDbError(e);
+            }
+        });
 }
 
 void Frm库存查询::afterBulk() {
-    refresh();
-    SetCurRow();
-    MSFlexGrid1->setFocus();
+    SetSQL();
+    backToGrid();
 }
 
 void Frm库存查询::pop分仓删除_Click() {
@@ -598,7 +500,7 @@ void Frm库存查询::pop重新设置代码_Click() {
         MSFlexGrid1->setFocus();
         return;
     }
-    if (count_ == 0) return;
+    if (listed() == 0) return;
     try {
         goods::RegenerateCodes(listed_, [this](const goods::CodeChange& c, int n) {
             statusBar()->setPanelText(4, c.name + QStringLiteral("  ") + c.code + QStringLiteral("   ") +
@@ -641,20 +543,10 @@ void Frm库存查询::SmartNetXpButton返回_Click() {
     accept();
 }
 
-void Frm库存查询::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-        ui::PixelsToTwipsX(width()) < kMinWidth)
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
-    Frame3->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame3->height());
-    Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 400)), Frame1->height());
+void Frm库存查询::Layout(int W, int, int gh) {
     const int fw = std::max(0, W - 400);
     SmartNetXpButton清空->setGeometry(ui::TwipsRect(std::max(0, fw - 1200), 260, 1100, 400));
     SmartNetXpButton查询->setGeometry(ui::TwipsRect(std::max(0, fw - 2360), 260, 1100, 400));
-    const int gh = std::max(0, H - kGridTop - 1000);
-    MSFlexGrid1->setGeometry(ui::TwipsRect(kTreeWidth + 160, kGridTop, std::max(0, W - kTreeWidth - 160 - 600), gh));
     TreeView1->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, gh));
     // Every resize goes back to the remembered node and lists again.
     const int remembered = GetStateInt(kNodeKey);
@@ -662,17 +554,6 @@ void Frm库存查询::Form_Resize() {
     TreeView1->setFocus();
     SetShow();
     查询();
-    laying_ = false;
-}
-
-void Frm库存查询::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    if (isVisible()) Form_Resize();
-}
-
-void Frm库存查询::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }
 
 bool Frm库存查询::eventFilter(QObject* watched, QEvent* e) {

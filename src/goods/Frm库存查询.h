@@ -2,19 +2,14 @@
 // The stock window: the goods stock rows of four typed texts, a warehouse and a
 // category subtree, sorted four ways and counted; items added, edited, deleted
 // and printed from it, and the stock maintenance commands over many rows.
+#include "common/PagedList.h"
 #include "goods/StockFilter.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
 
-#include <QFrame>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <memory>
 
-class Frm库存查询 : public ui::Window {
+class Frm库存查询 : public PagedListWindow {
 public:
     Frm库存查询();
     static void Run();  // load, show modally, unload
@@ -23,14 +18,11 @@ public:
     void SetItemShow();
     void SetShow();
     void SetTreeShow();
-    void Adjst();
     void ValueTotal();
-    void SetColor();
     bool SetSQL();  // false when the list could not be read even with the boxes emptied
-    void SetCurRow();
+    void SetCurRow() { Grid_RowColChange(); }
 
     void Form_Load();
-    void Form_Resize();
     void 查询();
     void SmartNetXpButton清空_Click();
     void SmartNetXpButton添加_Click();
@@ -52,8 +44,6 @@ public:
 
     // What the controls stand for: the list SetSQL reads.
     goods::StockFilter filter() const;
-    int listed() const { return count_; }
-    qint64 currentId() const;  // 编号 of the selected row; 0 on an empty list
     int sortCode() const { return sort_; }
 
     QGroupBox* Frame1;
@@ -61,7 +51,6 @@ public:
     ui::DataCombo* DBCombo4;
     ui::XpButton *SmartNetXpButton查询, *SmartNetXpButton清空;
     ui::TreeView* TreeView1;
-    ui::FlexGrid* MSFlexGrid1;
     QFrame* Frame3;
     ui::XpButton *SmartNetXpButton添加, *SmartNetXpButton删除, *SmartNetXpButton编辑, *SmartNetXpButton排序,
         *SmartNetXpButton初试, *SmartNetXpButton打印, *SmartNetXpButton选择, *SmartNetXpButton返回;
@@ -70,24 +59,19 @@ public:
     QAction *pop分仓删除, *pop全部数量清零, *pop警戒值清零, *pop重新设置代码;
 
 protected:
-    void onEscape() override {}  // Esc leaves from the grid only
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void Relist() override { SetSQL(); }  // hides the grid itself, counts
+    int positionOf(qint64 id) override;
+    std::optional<qint64> openEditor(qint64 id, bool listedRow) override;
+    void Layout(int width, int height, int gridHeight) override;  // buttons, tree, remembered node, query
 
 private:
     void sortBy(int sort);
     bool readList(const goods::StockFilter& f);  // count and pages of f into the grid
-    void refresh();                              // the list read again with its grid hidden, counted
-    int positionOf(qint64 id) const;             // 0-based place in the current list; -1 when not listed
-    void selectListed(int position, int top);    // grid row position + 1, that top row
-    void openEditor(qint64 id, const QString& code);  // the item editor on that row of the list
-    void editRow();                                   // the editor on the selected row, then the place again
+    void openOn(qint64 id, const QString& code);  // the item editor on that row of the list
     void afterBulk();                            // the list, count and current row again, grid focused
 
     std::shared_ptr<db::Connection> car_;
     goods::StockFilter listed_;  // the filter of the list shown
-    int count_ = 0;
     int sort_ = 0;
-    bool laying_ = false;
 };

@@ -35,17 +35,6 @@ QString caption(int n, const char* fallback) {
     return c.isEmpty() ? QString::fromUtf8(fallback) : c;
 }
 
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = dynamic_cast<ui::DataCombo*>(w)) return c->text();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
-
 QStringList listColumn(db::Connection& c, const QString& table, const QString& column) {
     QStringList out;
     const db::Rows r = c.query(QStringLiteral("SELECT \"%1\" FROM \"%2\" ORDER BY rowid").arg(column, table));
@@ -63,38 +52,25 @@ void Frm库存编辑::Run() {
     ui::ShowModal(&w);
 }
 
-Frm库存编辑::Frm库存编辑() : ui::Window("Frm库存编辑", QStringLiteral("库存编辑")) {
+Frm库存编辑::Frm库存编辑()
+    : RecordEditorWindow("Frm库存编辑", QStringLiteral("库存编辑"), {.walksFromNone = true, .addKeepsShown = false}) {
     setFixedSize(ui::TwipsToPixelsX(9000), ui::TwipsToPixelsY(7800));
 
-    auto frame = [this](const char* name, const char* title, QRect r) {
-        auto* f = new QGroupBox(QString::fromUtf8(title), this);
-        f->setObjectName(name);
-        f->setAutoFillBackground(true);
-        f->setGeometry(r);
-        return f;
-    };
-    Frame编辑 = frame("Frame编辑", "编辑", ui::TwipsRect(120, 60, 8760, 4560));
-    Frame提成率 = frame("Frame提成率", "提成率", ui::TwipsRect(120, 4680, 3200, 1560));
-    Frame特价 = frame("Frame特价", "特价", ui::TwipsRect(3440, 4680, 5440, 1560));
+    Frame编辑 = makeArea("Frame编辑", "编辑", ui::TwipsRect(120, 60, 8760, 4560));
+    Frame提成率 = makeArea("Frame提成率", "提成率", ui::TwipsRect(120, 4680, 3200, 1560));
+    Frame特价 = makeArea("Frame特价", "特价", ui::TwipsRect(3440, 4680, 5440, 1560));
 
     auto label = [](QWidget* parent, const char* name, const QString& text, int x, int y, int w = 950) {
-        auto* l = new QLabel(text, parent);
+        QLabel* l = makeLabel(parent, text, x, y, w);
         l->setObjectName(name);
-        l->setGeometry(ui::TwipsRect(x, y + 30, w, 300));
         return l;
     };
     auto text = [](QWidget* parent, const char* name, int x, int y, int w, int limit) {
-        auto* t = new QLineEdit(parent);
-        t->setObjectName(name);
-        t->setGeometry(ui::TwipsRect(x, y, w, 340));
+        QLineEdit* t = makeText(parent, name, x, y, w);
         if (limit > 0) LimitTyping(t, limit);
         return t;
     };
-    auto combo = [](QWidget* parent, const char* name, int x, int y, int w) {
-        auto* c = new ui::DataCombo(name, true, parent);
-        c->setGeometry(ui::TwipsRect(x, y, w, 340));
-        return c;
-    };
+    const auto combo = &makeList;
 
     // The left column of the edit group: code to warehouse.
     const int lx = 150, fx = 1150, fw = 3000;
@@ -184,24 +160,14 @@ Frm库存编辑::Frm库存编辑() : ui::Window("Frm库存编辑", QStringLitera
     DTPicker结束时间->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     DTPicker结束时间->setGeometry(ui::TwipsRect(3750, row(2), 1500, 340));
 
-    auto button = [this](const char* name, const char* text, int n) {
-        auto* b = new ui::XpButton(name, QString::fromUtf8(text), this);
-        b->setGeometry(ui::TwipsRect(300 + n * 1420, 6420, 1200, 450));
-        return b;
-    };
-    SmartNetXpButton添加 = button("SmartNetXpButton添加", "添加(&A)", 0);
-    SmartNetXpButton删除 = button("SmartNetXpButton删除", "删除(&D)", 1);
-    SmartNetXpButton向前 = button("SmartNetXpButton向前", "向前(&P)", 2);
-    SmartNetXpButton向后 = button("SmartNetXpButton向后", "向后(&N)", 3);
-    SmartNetXpButton确认 = button("SmartNetXpButton确认", "确认(&R)", 4);
-    SmartNetXpButton取消 = button("SmartNetXpButton取消", "取消(&Q)", 5);
-
-    // Tab follows Enter.
-    const std::vector<QWidget*> order{Text编码, Text型号, Text名称, Text规格, Text分类, Text条码, DBCombo产地,
-                                      DBCombo品牌, DBCombo单位, DBCombo仓库, DBCombo颜色, Text成本, Text另售价,
-                                      Text批发价, Text代理价, Text下限, Text上限, Text库位, Text代码, Text数量提成额,
-                                      Text营业额提成率, Text毛利提成率};
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    makeButtons({{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
+                 {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+                 {&SmartNetXpButton向前, "SmartNetXpButton向前", "向前(&P)", [this] { SmartNetXpButton向前_Click(); }},
+                 {&SmartNetXpButton向后, "SmartNetXpButton向后", "向后(&N)", [this] { SmartNetXpButton向后_Click(); }},
+                 {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                 {&SmartNetXpButton取消, "SmartNetXpButton取消", "取消(&Q)", [this] { SmartNetXpButton取消_Click(); }}},
+                300, 6420, 1200, 1420);
+    useAreas({Check启动特价, Check特价期限});
 
     // Keys: Enter, Down and Up (F3 in the lists) as the field table has them.
     auto go = [](QWidget* to) { return [to] { focusField(to); }; };
@@ -248,31 +214,19 @@ Frm库存编辑::Frm库存编辑() : ui::Window("Frm库存编辑", QStringLitera
         setHelpLine(c, kHelpCombo);
     }
 
-    // Esc puts back what a field held when it got the focus (the special price has no keys).
-    fields_ = {Text编码, Text型号, Text名称, Text规格, Text分类, Text条码, DBCombo产地, DBCombo品牌, DBCombo单位,
-               DBCombo仓库, DBCombo颜色, Text成本, Text另售价, Text批发价, Text代理价, Text下限, Text上限, Text库位,
-               Text代码, Text数量提成额, Text营业额提成率, Text毛利提成率};
-    for (QWidget* f : fields_) setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
-
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         // Leaving the code field for another control of this window; a message box taking
         // the focus is not leaving it.
         if (old == Text编码 && now && now->window() == this && !checkingCode_) Text编码_LostFocus();
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
-                remember(w);
-                return;
-            }
     });
+    // Tab follows Enter; Esc puts back what a field held when it got the focus (the special price has no keys).
+    useFields({Text编码, Text型号, Text名称, Text规格, Text分类, Text条码, DBCombo产地, DBCombo品牌, DBCombo单位,
+               DBCombo仓库, DBCombo颜色, Text成本, Text另售价, Text批发价, Text代理价, Text下限, Text上限, Text库位,
+               Text代码, Text数量提成额, Text营业额提成率, Text毛利提成率},
+              true);
 
     connect(Check启动特价, &QCheckBox::clicked, this, [this](bool on) { SetFlag特价(on); });
     connect(Command分类, &QPushButton::clicked, this, [this] { Command分类_Click(); });
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton向前->onClick = [this] { SmartNetXpButton向前_Click(); };
-    SmartNetXpButton向后->onClick = [this] { SmartNetXpButton向后_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void Frm库存编辑::Form_Load() {
@@ -298,51 +252,27 @@ void Frm库存编辑::Form_Load() {
     }
 
     list_ = goods::ListWhere;
-    readList();
+    readIds();
     // The row named, else the first of the list that is still there.
     bool shown = StockId != 0 && showId(StockId);
-    for (std::size_t i = 0; !shown && i < ids_.size(); ++i) shown = showId(ids_[i]);
+    for (std::size_t i = 0; !shown && i < rowIds().size(); ++i) shown = showId(rowIds()[i]);
     if (!shown) SetFlag特价(false);
 
     Text编码->setFocus();
     remember(Text编码);  // a window not yet active reports no focus change
 }
 
-void Frm库存编辑::SetColor() {
-    for (QWidget* w : {static_cast<QWidget*>(Frame编辑), static_cast<QWidget*>(Frame提成率),
-                       static_cast<QWidget*>(Frame特价), static_cast<QWidget*>(Check启动特价),
-                       static_cast<QWidget*>(Check特价期限)})
-        ui::SetBackColor(w, AreaColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton向前, SmartNetXpButton向后,
-                            SmartNetXpButton确认, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
-
-bool Frm库存编辑::readList() {
-    try {
-        ids_ = goods::ItemIds(list_);
-        return true;
-    } catch (const std::exception& e) {
-        ids_.clear();
-        ShowDbError(e);
-        return false;
-    }
-}
-
-bool Frm库存编辑::showId(qint64 id) {
-    std::optional<goods::StockRow> row;
-    try {
-        row = goods::FindItem(id);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return false;
-    }
+bool Frm库存编辑::readRow(qint64 id) {
+    std::optional<goods::StockRow> row = goods::FindItem(id);
     if (!row) return false;
-    pos_ = WalkPlace(ids_, id);
     shown_ = std::move(row);
     StockId = std::int32_t(id);
-    SetShow();
     return true;
+}
+
+void Frm库存编辑::forgetRow() {
+    shown_.reset();
+    StockChanged = true;
 }
 
 void Frm库存编辑::SetShow() {
@@ -460,7 +390,7 @@ bool Frm库存编辑::SaveCurRec() {
         inherited_ = {Text分类->text(), catCode_, DBCombo仓库->text(), DBCombo车型->text(),
                       DBCombo产地->text(), DBCombo品牌->text(), DBCombo单位->text()};
         if (shown_) return true;
-        rowGone(StockId, pos_);  // deleted elsewhere the moment after
+        rowGone(StockId, rowPosition());  // deleted elsewhere the moment after
         return false;
     case goods::SaveResult::ChangedMeanwhile:
         // The other workstation's values are shown; what was typed is to be entered again.
@@ -469,25 +399,10 @@ bool Frm库存编辑::SaveCurRec() {
         return false;
     case goods::SaveResult::Gone:
         ui::Msg(kGoneElsewhere, QStringLiteral("提示"), ui::Icon::Warning);
-        rowGone(StockId, pos_);
+        rowGone(StockId, rowPosition());
         return false;
     }
     return false;
-}
-
-void Frm库存编辑::rowGone(qint64 goneId, int at) {
-    shown_.reset();
-    pos_ = -1;
-    StockChanged = true;
-    readList();
-    ids_.erase(std::remove(ids_.begin(), ids_.end(), goneId), ids_.end());
-    // The next row, or the previous one when it was the last; one gone meanwhile is passed over.
-    while (!ids_.empty()) {
-        const qint64 next = ids_[std::size_t(std::clamp(at, 0, int(ids_.size()) - 1))];
-        if (showId(next)) return;
-        ids_.erase(std::remove(ids_.begin(), ids_.end(), next), ids_.end());
-    }
-    close(false);
 }
 
 void Frm库存编辑::close(bool saved) {
@@ -496,87 +411,69 @@ void Frm库存编辑::close(bool saved) {
     else reject();
 }
 
-void Frm库存编辑::step(int by) {
-    if (shown_ && !CheckBank()) return;
-    if (!SaveCurRec() || ids_.empty()) return;
-    const int to = std::clamp(pos_ + by, 0, int(ids_.size()) - 1);
-    if (!showId(ids_[std::size_t(to)])) {
-        rowGone(ids_[std::size_t(to)], to);
-        if (!shown_) return;
+void Frm库存编辑::SmartNetXpButton向前_Click() {
+    if (step(-1)) focusField(Text型号);
+}
+
+void Frm库存编辑::SmartNetXpButton向后_Click() {
+    if (step(1)) focusField(Text型号);
+}
+
+void Frm库存编辑::SmartNetXpButton确认_Click() { confirm(); }
+void Frm库存编辑::SmartNetXpButton取消_Click() { cancel(); }
+
+qint64 Frm库存编辑::addRow() {
+    StockChanged = true;
+    try {
+        return goods::AddItem({{"分类", inherited_.分类}, {"分类代码", inherited_.分类代码},
+                               {"仓库", inherited_.仓库}, {"车型", inherited_.车型}, {"产地", inherited_.产地},
+                               {"品牌", inherited_.品牌}, {"单位", inherited_.单位}})
+            .id;
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return 0;
     }
-    focusField(Text型号);
-}
-
-void Frm库存编辑::SmartNetXpButton向前_Click() { step(-1); }
-void Frm库存编辑::SmartNetXpButton向后_Click() { step(1); }
-
-void Frm库存编辑::SmartNetXpButton确认_Click() {
-    if (shown_ && !CheckBank()) return;
-    if (!SaveCurRec()) return;
-    close(true);
-}
-
-void Frm库存编辑::SmartNetXpButton取消_Click() {
-    // With nothing shown there is nothing to check: the window can always be left.
-    if (shown_ && !CheckBank()) return;
-    close(false);
 }
 
 void Frm库存编辑::SmartNetXpButton添加_Click() {
-    if (shown_ && !CheckBank()) return;
-    if (!SaveCurRec()) return;
-    StockChanged = true;
-    goods::AddedItem added;
-    try {
-        added = goods::AddItem({{"分类", inherited_.分类}, {"分类代码", inherited_.分类代码},
-                                {"仓库", inherited_.仓库}, {"车型", inherited_.车型}, {"产地", inherited_.产地},
-                                {"品牌", inherited_.品牌}, {"单位", inherited_.单位}});
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    readList();
-    showId(added.id);
-    focusField(Text编码);
+    if (add()) focusField(Text编码);
 }
 
-void Frm库存编辑::SmartNetXpButton删除_Click() {
-    if (!shown_) return;
+bool Frm库存编辑::deleteRow(qint64 id) {
     std::optional<goods::StockRow> stored;
     try {
-        stored = goods::FindItem(StockId);
+        stored = goods::FindItem(id);
     } catch (const std::exception& e) {
         ShowDbError(e);
-        return;
+        return false;
     }
     if (!stored) {
         ui::Msg(kGoneElsewhere, QStringLiteral("提示"), ui::Icon::Warning);
-        rowGone(StockId, pos_);
-        return;
+        return true;
     }
     const QString name = stored->text("名称");
     const QString hasStock = "'" + name + QStringLiteral("' 必须数量为零才能删除!");
     if (!NumbersEqual(stored->number("数量"), 0)) {
         ui::Msg(hasStock, QStringLiteral("提示"));
-        return;
+        return false;
     }
     // Asked before anything is written.
-    if (ui::Msg(QStringLiteral("是否确定删除'") + name + "'", QStringLiteral("删除确认"), ui::Icon::Question,
-                ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
-        return;
+    if (!AskDelete(QStringLiteral("是否确定删除'") + name + "'")) return false;
     goods::DeleteResult result = goods::DeleteResult::Gone;
     try {
-        result = goods::DeleteItem(StockId);
+        result = goods::DeleteItem(id);
     } catch (const std::exception& e) {
         ShowDbError(e);
-        return;
+        return false;
     }
     if (result == goods::DeleteResult::HasStock) {  // stock booked in meanwhile
         ui::Msg(hasStock, QStringLiteral("提示"));
-        return;
+        return false;
     }
-    rowGone(StockId, pos_);
+    return true;
 }
+
+void Frm库存编辑::SmartNetXpButton删除_Click() { deleteShown(); }
 
 void Frm库存编辑::Command分类_Click() {
     PickedCatName.clear();
@@ -629,14 +526,4 @@ void Frm库存编辑::Text成本_Enter() {
     Text代理价->setText(JetFormat(c + c * PriceRates[1] / 100, kPriceMask));
     Text另售价->setText(JetFormat(c + c * PriceRates[2] / 100, kPriceMask));
     focusField(Text另售价);
-}
-
-void Frm库存编辑::remember(QWidget* field) {
-    entered_ = fieldText(field);
-    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
-}
-
-void Frm库存编辑::restore(QWidget* field) {
-    setFieldText(field, entered_);
-    focusField(field);
 }

@@ -3,9 +3,8 @@
 // opener shows (goods::ListWhere) from the row StockId names. It saves the item
 // columns, never the quantity or the value; StockChanged tells the opener that
 // it saved, added or deleted, and StockId names the row shown last.
+#include "common/RecordEditor.h"
 #include "goods/StockRecords.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,14 +14,13 @@
 #include <optional>
 #include <vector>
 
-class Frm库存编辑 : public ui::Window {
+class Frm库存编辑 : public RecordEditorWindow {
 public:
     Frm库存编辑();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void SetColor();
-    void SetShow();           // the current row into the fields
+    void SetShow() override;  // the current row into the fields
     bool CheckBank();         // code and warehouse filled
     bool SaveCurRec();        // the fields into the row StockId names; false when nothing could be stored
     void SetFlag特价(bool on);  // the special-price controls follow 启动特价
@@ -55,32 +53,28 @@ public:
         *SmartNetXpButton确认, *SmartNetXpButton取消;
 
     // The list walked, in its order, and the place of the shown row in it (-1: none).
-    const std::vector<qint64>& listIds() const { return ids_; }
-    int listPosition() const { return pos_; }
+    const std::vector<qint64>& listIds() const { return rowIds(); }
+    int listPosition() const { return rowPosition(); }
 
 protected:
-    void onEscape() override {}  // Esc puts a field back; the window stays open
+    std::vector<qint64> openerRows() override { return goods::ItemIds(list_); }
+    bool readRow(qint64 id) override;
+    void forgetRow() override;
+    bool saveFirst() override { return mayLeave() && SaveCurRec(); }
+    bool mayLeave() override { return !shown_ || CheckBank(); }  // nothing shown: nothing to check
+    qint64 addRow() override;
+    bool deleteRow(qint64 id) override;
+    void noRowLeft() override { close(false); }
 
 private:
     struct Inherited {  // what a row added next takes over
         QString 分类, 分类代码, 仓库, 车型, 产地, 品牌, 单位;
     };
-    bool readList();  // the opener's list again; false after telling a database error
-    bool showId(qint64 id);  // makes that row current and shows it; false when it is gone
-    void step(int by);
-    // Row goneId (at place `at`) is no more: on to its neighbour, or close when none is left.
-    void rowGone(qint64 goneId, int at);
-    void remember(QWidget* field);
-    void restore(QWidget* field);
     void close(bool saved);
 
     goods::ItemFilter list_;
-    std::vector<qint64> ids_;
-    int pos_ = -1;
     std::optional<goods::StockRow> shown_;  // the shown row as read, for the save
     QString catCode_;                        // 分类代码 of the category shown
     Inherited inherited_;
-    std::vector<QWidget*> fields_;  // the fields that remember their text on entry
-    QString entered_;
     bool checkingCode_ = false;
 };

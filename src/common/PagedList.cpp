@@ -1,0 +1,207 @@
+#include "common/PagedList.h"
+
+#include "common/ListEditing.h"
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Twips.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kBarTop = 0, kBarHeight = 600, kAreaTop = 660, kLinesGap = 60;
+
+void paint(QWidget* frame, Colour colour) {
+    ui::SetBackColor(frame, colour);
+    for (ui::XpButton* b : frame->findChildren<ui::XpButton*>()) b->setFaceColor(colour);
+}
+}  // namespace
+
+PagedListWindow::PagedListWindow(const QString& objectName, const QString& caption, PagedListParams params)
+    : ui::Window(objectName, caption, true), params_(params) {
+    resize(ui::TwipsToPixelsX(params_.minWidth), ui::TwipsToPixelsY(8400));
+    statusBar()->setObjectName("StatusBar1");
+}
+
+ui::FlexGrid* PagedListWindow::makeGrid() {
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setAllowUserResizing(true);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->onRowColChange = [this] { Grid_RowColChange(); };
+    return MSFlexGrid1;
+}
+
+ui::FlexGrid* PagedListWindow::makeLinesGrid(const char* name) {
+    lines_ = new ui::FlexGrid(QString::fromUtf8(name), this);
+    lines_->setAllowUserResizing(true);
+    lines_->setRows(1);
+    return lines_;
+}
+
+QFrame* PagedListWindow::makeButtonBar(const char* name, std::vector<FrameButton> buttons) {
+    bar_ = new QFrame(this);
+    bar_->setObjectName(QString::fromUtf8(name));
+    bar_->setAutoFillBackground(true);
+    bar_->setFrameShape(QFrame::StyledPanel);
+    bar_->setGeometry(ui::TwipsRect(60, kBarTop, params_.minWidth - 130, kBarHeight));
+    int x = 100;
+    for (FrameButton& b : buttons) {
+        auto* button = new ui::XpButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), bar_);
+        button->setGeometry(ui::TwipsRect(x, 100, 1100, 400));
+        button->onClick = std::move(b.click);
+        *b.slot = button;
+        x += 1160;
+    }
+    return bar_;
+}
+
+QGroupBox* PagedListWindow::makeQueryFrame(const char* name, const QString& title, int height) {
+    auto* f = new QGroupBox(title, this);
+    f->setObjectName(QString::fromUtf8(name));
+    f->setAutoFillBackground(true);
+    f->setGeometry(ui::TwipsRect(60, kAreaTop, params_.minWidth - params_.areaMargin, height));
+    useAreaFrame(f);
+    return f;
+}
+
+QMenu* PagedListWindow::makeMenu(const char* name, const QString& title, std::vector<FrameMenuItem> items) {
+    auto* menu = new QMenu(title, this);
+    menu->setObjectName(QString::fromUtf8(name));
+    for (FrameMenuItem& item : items) {
+        QAction* a = menu->addAction(QString::fromUtf8(item.caption));
+        a->setObjectName(QString::fromUtf8(item.name));
+        QObject::connect(a, &QAction::triggered, this, [fn = std::move(item.click)] { fn(); });
+        *item.slot = a;
+    }
+    return menu;
+}
+
+void PagedListWindow::useGridKeys(std::function<void()> enter, std::function<void()> escape) {
+    OnGridEnterEscape(MSFlexGrid1, std::move(enter), std::move(escape));
+}
+
+void PagedListWindow::usePanels(int count, const std::vector<std::pair<QString, int>>& panels) {
+    statusBar()->setPanelCount(count);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        statusBar()->setPanelText(int(i) + 1, panels[i].first);
+        statusBar()->setPanelWidth(int(i) + 1, ui::TwipsToPixelsX(panels[i].second));
+    }
+}
+
+void PagedListWindow::LoadLooks(bool maximized) {
+    ui::SetBackColor(this, FormBackColor);
+    if (maximized) setWindowState(Qt::WindowMaximized);
+    for (ui::FlexGrid* g : {MSFlexGrid1, lines_}) {
+        if (!g) continue;
+        if (GridFontSize > 0) g->setGridFontSize(GridFontSize);
+        UseListColours(g);
+    }
+    SetColor();
+}
+
+void PagedListWindow::SetColor() {
+    for (QWidget* f : areas_) paint(f, AreaColor);
+    if (bar_) paint(bar_, MenuColor);
+}
+
+void PagedListWindow::Adjst() {
+    if (listed_ == 0) return;
+    const int last = MSFlexGrid1->cols() - 1;
+    MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, params_.lastMarked < 0 ? last : std::min(params_.lastMarked, last));
+}
+
+void PagedListWindow::Grid_RowColChange() {
+    if (lines_) showLines(currentId());
+    const int r = MSFlexGrid1->row();
+    if (listed_ == 0 || r < 1 || r > listed_) return;
+    Adjst();
+    if (params_.focusedSelection) MSFlexGrid1->setSelectionColours(ListSelFocused);
+}
+
+qint64 PagedListWindow::currentId() const {
+    const int r = MSFlexGrid1->row();
+    if (listed_ == 0 || r < 1 || r > listed_) return 0;
+    return MSFlexGrid1->textMatrix(r, params_.idColumn).toLongLong();
+}
+
+void PagedListWindow::backToGrid() {
+    Grid_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void PagedListWindow::showRow(int row, int above) {
+    if (listed_ == 0) return;
+    row = std::clamp(row, 1, listed_);
+    const int rowH = std::max(1, MSFlexGrid1->rowHeightTwips(0));
+    const int visible = std::max(1, ui::PixelsToTwipsY(MSFlexGrid1->height()) / rowH);
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setTopRow(std::clamp(row - 1 - (visible - above), 1, listed_));
+    Grid_RowColChange();
+}
+
+void PagedListWindow::keepPlace(int row, int top) {
+    if (listed_ == 0) return;
+    MSFlexGrid1->setRow(std::clamp(row, 1, listed_));
+    MSFlexGrid1->setTopRow(std::clamp(top, 1, listed_));
+}
+
+void PagedListWindow::rowLeftList(int row) { ReselectRow(MSFlexGrid1, row); }
+
+void PagedListWindow::editRow(qint64 id, bool listedRow) {
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    if (const std::optional<qint64> back = openEditor(id, listedRow)) {
+        Relist();
+        const int p = positionOf(*back);
+        if (p >= 0) showRow(p + 1);
+        else rowLeftList(row);
+    } else {
+        keepPlace(row, top);
+    }
+    backToGrid();
+}
+
+void PagedListWindow::deleteCurrent(const std::function<bool(int row)>& ask,
+                                    const std::function<void(qint64 id)>& remove) {
+    const qint64 id = currentId();
+    if (id == 0) return;
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    if (ask(row)) {
+        remove(id);
+        Relist();
+        StayOnRow(MSFlexGrid1, std::min(row, listed_));
+        if (listed_ > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, listed_));
+    }
+    backToGrid();
+}
+
+void PagedListWindow::Form_Resize() {
+    if (laying_) return;
+    laying_ = true;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+        ui::PixelsToTwipsX(width()) < params_.minWidth)
+        resize(ui::TwipsToPixelsX(params_.minWidth), height());
+    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    if (bar_) bar_->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), bar_->height());
+    for (QWidget* f : areas_) f->resize(ui::TwipsToPixelsX(std::max(0, W - params_.areaMargin)), f->height());
+    const int gh = std::max(0, H - params_.gridTop - 1000);
+    const int left = params_.treeWidth + 160, gw = std::max(0, W - params_.treeWidth - params_.gridRightMargin);
+    if (lines_) {
+        const int rowsH = std::max(0, gh - params_.linesHeight - kLinesGap);
+        MSFlexGrid1->setGeometry(ui::TwipsRect(left, params_.gridTop, gw, rowsH));
+        lines_->setGeometry(
+            ui::TwipsRect(left, params_.gridTop + rowsH + kLinesGap, gw, std::max(0, gh - rowsH - kLinesGap)));
+    } else {
+        MSFlexGrid1->setGeometry(ui::TwipsRect(left, params_.gridTop, gw, gh));
+    }
+    Layout(W, H, gh);
+    laying_ = false;
+}
+
+void PagedListWindow::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    if (isVisible()) Form_Resize();
+}
+
+void PagedListWindow::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    Form_Resize();
+}
