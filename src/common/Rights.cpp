@@ -31,8 +31,8 @@ static bool firstUseMayConfigure(const QString& right) {
 bool HasRight(const QString& right) {
     try {
         return GetCashRight(right) || firstUseMayConfigure(right);
-    } catch (...) {
-        return false;
+    } catch (const std::exception&) {
+        return false;  // a right that cannot be read is not held
     }
 }
 

@@ -221,8 +221,8 @@ void Frm会员管理::editCurrent() {
     DataChanged = false;
     try {
         Frm会员编辑::Run();
-    } catch (...) {
-        // the editor tells its own failures; the list carries on as after a cancel
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the editor tells its own failures; the list carries on as after a cancel
     }
     if (DataChanged) {
         SetSQL();
@@ -245,8 +245,8 @@ void Frm会员管理::SmartNetXpButton充值_Click() {
     DataChanged = false;
     try {
         OpenWindow(QStringLiteral("Frm会员充值"), QStringLiteral("会员充值"));
-    } catch (...) {
-        // the top-up window tells its own failures
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the top-up window tells its own failures
     }
     // The top-up window loaded its own widths into CashWidths.
     SetShow();

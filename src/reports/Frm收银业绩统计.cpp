@@ -236,8 +236,8 @@ void Frm收银业绩统计::SmartNetXpButton按金额排序_Click() {
 void Frm收银业绩统计::SmartNetXpButton打印_Click() {
     try {
         Frm收银业绩统计打印::Run(*this);
-    } catch (...) {
-        // the printout's own failures leave this window as it was
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the printout's own failures leave this window as it was
     }
 }
 

@@ -268,8 +268,8 @@ void Frm收银历史记录::SmartNetXpButton结帐单_Click() {
     PublishReprint(settled, ReprintFigures(settled, SettledLines(bill)));
     try {
         OpenWindow(QStringLiteral("Frm帐单"), QStringLiteral("结帐单"));
-    } catch (...) {
-        // the preview's failure leaves the history as it was
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the preview's failure leaves the history as it was
     }
     Grid_RowColChange();
     MSFlexGrid1->setFocus();
@@ -284,8 +284,8 @@ void Frm收银历史记录::SmartNetXpButton明细_Click() {
     SessionId = std::int32_t(row->id.toLongLong());
     try {
         Frm收银历史记录明细::Run();
-    } catch (...) {
-        // the detail's failure leaves the history as it was
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the detail's failure leaves the history as it was
     }
     MSFlexGrid1->setFocus();
     Grid_RowColChange();

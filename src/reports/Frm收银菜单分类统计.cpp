@@ -115,8 +115,8 @@ void Frm收银菜单分类统计::TotalValue() {
 void Frm收银菜单分类统计::SmartNetXpButton打印_Click() {
     try {
         Frm收银菜单分类统计打印::Run(*this);
-    } catch (...) {
-        // the printout's own failures leave the statistics as they were
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the printout's own failures leave the statistics as they were
     }
     MSFlexGrid2->setFocus();
     MSFlexGrid2->setSelectionColours(ListSelFocused);

@@ -1,5 +1,6 @@
 #include "reports/Frm收银菜单分类统计打印.h"
 
+#include "common/ListEditing.h"
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
@@ -121,8 +122,8 @@ void Frm收银菜单分类统计打印::SmartNetXpButton设置_Click() {
         if (!DataChanged) return;
         LoadCashPrintWidth(QString::fromUtf8(kLayout));
         ShowImage();
-    } catch (...) {
-        // a failing redraw ends the redraw; the window stays open
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // a failing redraw ends the redraw; the window stays open
     }
 }
 
@@ -133,12 +134,8 @@ void Frm收银菜单分类统计打印::SmartNetXpButton退出_Click() {
 
 void Frm收银菜单分类统计打印::resizeEvent(QResizeEvent* e) {
     ui::Window::resizeEvent(e);
-    try {
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && width() < ui::TwipsToPixelsX(kMinWidth))
-            resize(ui::TwipsToPixelsX(kMinWidth), height());
-        Frame1->resize(std::max(0, width() - ui::TwipsToPixelsX(100)), Frame1->height());
-        VSPrinter1->resize(std::max(0, width() - ui::TwipsToPixelsX(300)), std::max(0, height() - ui::TwipsToPixelsY(1200)));
-    } catch (...) {
-        // the designed layout stays
-    }
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && width() < ui::TwipsToPixelsX(kMinWidth))
+        resize(ui::TwipsToPixelsX(kMinWidth), height());
+    Frame1->resize(std::max(0, width() - ui::TwipsToPixelsX(100)), Frame1->height());
+    VSPrinter1->resize(std::max(0, width() - ui::TwipsToPixelsX(300)), std::max(0, height() - ui::TwipsToPixelsY(1200)));
 }

@@ -135,8 +135,8 @@ void Frm收银菜单统计::SmartNetXpButton流水单_Click() {
     JournalTo = QDateTime(endDate(), QTime(0, 0));
     try {
         OpenWindow(QStringLiteral("Frm流水单"), QStringLiteral("流水单"));
-    } catch (...) {
-        // the journal's own failures leave the statistics as they were
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the journal's own failures leave the statistics as they were
     }
     // The journal keeps its widths in the same slots: these come back.
     SetShow();

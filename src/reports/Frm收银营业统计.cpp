@@ -189,7 +189,7 @@ void Frm收银营业统计::SaveWidth() {
 void Frm收银营业统计::SmartNetXpButton打印_Click() {
     try {
         Frm收银营业统计打印::Run(*this);
-    } catch (...) {
-        // the printout's own failures leave this window as it was
+    } catch (const std::exception& e) {
+        ShowDbError(e);  // the printout's own failures leave this window as it was
     }
 }

@@ -179,14 +179,10 @@ void LineStatisticsWindow::refreshIfChanged() {
 }
 
 void LineStatisticsWindow::Relayout() {
-    try {
-        if (frame().minimumWidth && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-            ui::PixelsToTwipsX(width()) < kReportMinWidth)
-            resize(ui::TwipsToPixelsX(kReportMinWidth), height());
-        Layout();
-    } catch (...) {
-        // a failing layout step is skipped, as on every resize
-    }
+    if (frame().minimumWidth && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        ui::PixelsToTwipsX(width()) < kReportMinWidth)
+        resize(ui::TwipsToPixelsX(kReportMinWidth), height());
+    Layout();
 }
 
 bool LineStatisticsWindow::drawChart() {

@@ -296,7 +296,8 @@ void Connection::attach(const QString& path, const QString& alias) {
     } catch (...) {
         try {
             detach(alias);
-        } catch (...) {
+        } catch (const Error&) {
+            // the failure that brought us here is the one to tell
         }
         throw;
     }
@@ -327,7 +328,8 @@ Transaction::~Transaction() {
     if (!done_) {
         try {
             c_.exec("ROLLBACK");
-        } catch (...) {
+        } catch (const Error&) {
+            // the failure that brought us here is the one to tell
         }
     }
 }

@@ -290,7 +290,8 @@ void Recordset::update() {
             } else if (c_->inTransaction()) {
                 c_->exec("ROLLBACK");
             }
-        } catch (...) {
+        } catch (const Error&) {
+            // the failure that brought us here is the one to tell
         }
         throw;
     }
