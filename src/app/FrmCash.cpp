@@ -293,6 +293,9 @@ bool FrmCash::FirstLogin() {
     MainHeight = ty(height());
     MainWidth = tx(width());
     StatusBar1->show();
+    // The login box opened before any window had the keyboard; nobody hands it on without a
+    // window manager, so the main window takes it.
+    ui::Activate(this);
     Text1->setFocus();
     return true;
 }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMinWidth = 12000;
 constexpr int kTop = 840, kGap = 200, kListWidth = 2100, kFrame3Height = 1100, kFrame4Height = 1200;
+constexpr int kMinLinesWidth = 3000;
 
 // The grid columns each width slot applies to.
 const std::pair<int, const char*> kLineSlots[] = {{kLineColName, "名称"},     {kLineColQty, "份数"},
@@ -149,20 +150,24 @@ void SaveDishGridWidths(const ui::FlexGrid* lines, const ui::FlexGrid* dishes, c
 
 void LayOutDishWindow(QWidget* window, QWidget* bar, ui::FlexGrid* lines, const DishColumn& column,
                       ui::FlexGrid* dishes, const DishGridWidths& widths) {
-    if (ui::PixelsToTwipsX(window->width()) < kMinWidth) window->resize(ui::TwipsToPixelsX(kMinWidth), window->height());
-    const int W = ui::PixelsToTwipsX(window->width()), H = ui::PixelsToTwipsY(window->height());
+    // The window widens to its grids as far as the screen allows; on a narrow screen the line
+    // grid gives way (it scrolls) so the dish list keeps its prices in view.
+    const int needed = kGap + widths.lines + kGap + kListWidth + kGap + widths.dishes + kGap;
+    const int W = ui::WidenTo(window, std::max(kMinWidth, needed)), H = ui::PixelsToTwipsY(window->height());
+    const int linesWidth = std::max(kMinLinesWidth, widths.lines - std::max(0, needed - W));
     auto place = [](QWidget* w, int x, int y, int width, int height) {
         w->setGeometry(ui::TwipsRect(x, y, std::max(0, width), std::max(0, height)));
     };
     const int barHeight = ui::PixelsToTwipsY(bar->height());
     place(bar, ui::PixelsToTwipsX(bar->x()), ui::PixelsToTwipsY(bar->y()), W - 130, barHeight);
-    place(lines, kGap, kTop, widths.lines, H - kTop - 1000);
-    const int listX = kGap + widths.lines + kGap;
+    place(lines, kGap, kTop, linesWidth, H - kTop - 1000);
+    const int listX = kGap + linesWidth + kGap;
     place(column.search, listX, kTop, kListWidth, kFrame3Height);
     place(column.modes, listX, kTop + kFrame3Height + 60, kListWidth, kFrame4Height);
     const int listY = kTop + kFrame3Height + 60 + kFrame4Height + 60;
     place(column.categories, listX, listY, kListWidth, H - listY - 1000);
-    place(dishes, listX + kListWidth + kGap, kTop, widths.dishes, H - kTop - (500 + barHeight));
+    const int dishX = listX + kListWidth + kGap;
+    place(dishes, dishX, kTop, std::min(widths.dishes, W - dishX - kGap), H - kTop - (500 + barHeight));
 }
 
 void DrawLineMarks(ui::FlexGrid* grid, db::Recordset& lines, const DishColumn& column) {

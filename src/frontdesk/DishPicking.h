@@ -65,8 +65,9 @@ DishGridWidths ShowDishGridWidths(ui::FlexGrid* lines, ui::FlexGrid* dishes, con
 // back as stored. A failure is thrown.
 void SaveDishGridWidths(const ui::FlexGrid* lines, const ui::FlexGrid* dishes, const QString& name);
 
-// The window laid out: at least 12000 twips wide, the button bar across it, the line grid,
-// the middle column and the dish grid side by side.
+// The window laid out: at least 12000 twips wide and as wide as its grids need where the
+// screen has room, the button bar across it, the line grid, the middle column and the dish
+// grid side by side; what the screen lacks the line grid gives up first.
 void LayOutDishWindow(QWidget* window, QWidget* bar, ui::FlexGrid* lines, const DishColumn& column,
                       ui::FlexGrid* dishes, const DishGridWidths& widths);
 

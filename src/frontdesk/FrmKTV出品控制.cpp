@@ -318,14 +318,16 @@ void FrmKTV出品控制::SaveWidth() {
 void FrmKTV出品控制::Form_Resize() {
     if (laying_) return;
     laying_ = true;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && ui::PixelsToTwipsX(width()) < kMinWidth)
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    // Wide enough for the grid and the whole preview where the screen has room; where it has
+    // not, the grid gives way (it scrolls) and the preview stays whole.
+    const int W = ui::WidenTo(this, std::max(kMinWidth, GridWidth + kPreviewWidth + 700));
+    const int H = ui::PixelsToTwipsY(height());
     const int gridHeight = std::max(0, H - kGridTop - 500 - kFrameHeight);
     const int previewWidth = std::max(3000, std::min(kPreviewWidth, W - GridWidth - 700));
-    const int left = std::max(0, (W - GridWidth - 500 - previewWidth) / 2);
-    MSFlexGrid1->setGeometry(ui::TwipsRect(left, kGridTop, GridWidth, gridHeight));
-    VSPrinter1->setGeometry(ui::TwipsRect(left + GridWidth + 500, kGridTop, previewWidth, gridHeight));
+    const int gridWidth = std::max(0, std::min(GridWidth, W - previewWidth - 700));
+    const int left = std::max(0, (W - gridWidth - 500 - previewWidth) / 2);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(left, kGridTop, gridWidth, gridHeight));
+    VSPrinter1->setGeometry(ui::TwipsRect(left + gridWidth + 500, kGridTop, previewWidth, gridHeight));
     Frame1->setGeometry(ui::TwipsRect(60, kGridTop + gridHeight + 60, std::max(0, W - 130), kFrameHeight));
     laying_ = false;
 }

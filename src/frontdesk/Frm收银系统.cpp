@@ -847,6 +847,9 @@ void Frm收银系统::SmartNetXpButton开机_Click() {
     ShowColorMan();
     if (GraphicView) DrawNomal();
     BackRowCol();
+    // Neither free nor reserved any more while the cashier was asked: another workstation opened it.
+    if (!r.opened && !r.state.isEmpty())
+        ui::Msg(no + QStringLiteral("已被其他工作站开台!"), QStringLiteral("提示"), ui::Icon::Information);
     if (!r.opened || r.banquet) return;  // a banquet gets no table dialog
 
     // The cashier fills in the new table's details.

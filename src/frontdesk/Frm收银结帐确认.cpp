@@ -262,10 +262,9 @@ void Frm收银结帐确认::SetLibBank() {
         l->clear();
 }
 
-void Frm收银结帐确认::SetNoShowLib() {
-    Frame4->hide();
-    resize(width(), ui::TwipsToPixelsY(kFrame4Top + 1000));
-}
+// The window keeps its size, so it opens at the same place with its buttons where the
+// cashier's hand expects them, card or no card.
+void Frm收银结帐确认::SetNoShowLib() { Frame4->hide(); }
 
 void Frm收银结帐确认::ShowLibValue() {
     card_.reset();

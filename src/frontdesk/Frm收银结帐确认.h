@@ -29,7 +29,7 @@ public:
     // The Parts' routines.
     void ShowLibValue();      // the member card's figures, from the card as stored now
     bool SetPrice();          // the figures, the payments and the proposed payment; false after a told error
-    void SetNoShowLib();      // no card: the card frame hidden, the window shorter
+    void SetNoShowLib();      // no card: the card frame hidden, the window as it is
     void SetLibBank();        // the card's value labels emptied
     bool SetLinValue(double amount);  // a 记帐 of `amount` checked and confirmed; stores nothing
     void SetColor();

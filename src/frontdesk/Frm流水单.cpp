@@ -81,7 +81,7 @@ Frm流水单::Frm流水单() : ui::Window("Frm流水单", QStringLiteral("流水
 
 void Frm流水单::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) resize(width(), ui::TwipsToPixelsY(std::max(0, MainHeight - 100)));
+    if (MainWindowState == 2 && MainHeight > 100) resize(width(), ui::TwipsToPixelsY(MainHeight - 100));
     if (GridFontSize > 0) {
         QFont f = font();
         f.setPointSize(GridFontSize);

@@ -157,6 +157,16 @@ void Frm汽配库存::resizeEvent(QResizeEvent* e) {
     }
     Frame1->resize(width(), Frame1->height());
     Frame2->resize(width(), Frame2->height());
+    placeGrid();
+}
+
+// The status bar takes its height on screen: the grid ends above it.
+void Frm汽配库存::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    placeGrid();
+}
+
+void Frm汽配库存::placeGrid() {
     const int h = height() - MSFlexGrid3->y() - statusBar()->height();
     MSFlexGrid3->setGeometry(0, MSFlexGrid3->y(), width(), std::max(0, h));
 }

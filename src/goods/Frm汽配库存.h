@@ -31,4 +31,8 @@ public:
 protected:
     void onEscape() override { SmartNetXpButton返回_Click(); }
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void placeGrid();
 };

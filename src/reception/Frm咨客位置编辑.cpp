@@ -164,7 +164,7 @@ void Frm咨客位置编辑::resizeEvent(QResizeEvent* e) {
         resize(ui::TwipsToPixelsX(kMinWidth), height());
         return;
     }
-    Frame1->setGeometry(ui::TwipsToPixelsX(30), Frame1->y(), width() - ui::TwipsToPixelsX(10), Frame1->height());
+    Frame1->setGeometry(ui::TwipsToPixelsX(30), Frame1->y(), width() - 2 * ui::TwipsToPixelsX(30), Frame1->height());
     Frame2->resize(width() - 2 * Frame2->x(),
                    std::max(0, height() - Frame2->y() - Frame1->height() - ui::TwipsToPixelsY(500)));
 }

@@ -46,7 +46,8 @@ void Frm咨客导航::Run() {
 }
 
 Frm咨客导航::Frm咨客导航() : ui::Window("Frm咨客导航", QStringLiteral("咨客导航"), true) {
-    resize(ui::TwipsToPixelsX(12120), ui::TwipsToPixelsY(7770));
+    // Wide enough for the legend grid at the top right.
+    resize(ui::TwipsToPixelsX(12480), ui::TwipsToPixelsY(7770));
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName("Frame1");
@@ -251,7 +252,7 @@ void Frm咨客导航::resizeEvent(QResizeEvent* e) {
         resize(ui::TwipsToPixelsX(kMinWidth), height());
         return;
     }
-    Frame1->setGeometry(ui::TwipsToPixelsX(30), Frame1->y(), width() - ui::TwipsToPixelsX(10), Frame1->height());
+    Frame1->setGeometry(ui::TwipsToPixelsX(30), Frame1->y(), width() - 2 * ui::TwipsToPixelsX(30), Frame1->height());
     Frame2->resize(width() - 2 * Frame2->x(),
                    std::max(0, height() - Frame2->y() - Frame1->height() - ui::TwipsToPixelsY(500)));
     // Every size change selects the second table.

@@ -14,6 +14,7 @@ using namespace reports;
 
 namespace {
 
+constexpr int kDatesLeft = 6160;  // the date frame's place in the button bar
 constexpr int kFrame1Top = 700, kFrame1Height = 600, kListLeft = 400;
 constexpr int kCentreTop = 3, kRightTop = 6;
 constexpr int kSalesFontSize = 9;  // the salesman grid keeps its own size
@@ -62,7 +63,7 @@ Frm收银业绩统计::Frm收银业绩统计() : ReportWindow(QStringLiteral("Fr
         button("SmartNetXpButton按金额排序", "按金额排序(&J)", Frame3, ui::TwipsRect(3000, 100, 1400, 400));
     SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame3, ui::TwipsRect(4500, 100, 1300, 400));
 
-    Frame5 = frame("Frame5", ui::TwipsRect(6160, 0, 6400, 600));
+    Frame5 = frame("Frame5", ui::TwipsRect(kDatesLeft, 0, 6400, 600));
     Label1 = label("Label1", "开始日期", Frame5, ui::TwipsRect(100, 170, 800, 300));
     makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(900, 100, 1500, 400));
     Label2 = label("Label2", "结束日期", Frame5, ui::TwipsRect(2500, 170, 800, 300));
@@ -248,6 +249,10 @@ void Frm收银业绩统计::Layout() {
     const int gridH = ui::TwipsToPixelsY(std::max(0, H - ui::PixelsToTwipsY(MSFlexGrid1->y()) - 1000));
     for (QWidget* w : std::initializer_list<QWidget*>{MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, MSChart1})
         w->resize(w->width(), gridH);
-    if (W > 15000)
-        Frame5->move(Frame2->x() + Frame2->width() + ui::TwipsToPixelsX(100), Frame2->y());
+    // The dates move beside the filters where the window has room for them whole, else stay in the bar.
+    const int beside = Frame2->x() + Frame2->width() + ui::TwipsToPixelsX(100);
+    if (W > 15000 && beside + Frame5->width() + ui::TwipsToPixelsX(60) <= width())
+        Frame5->move(beside, Frame2->y());
+    else
+        Frame5->move(ui::TwipsToPixelsX(kDatesLeft), 0);
 }

@@ -54,7 +54,7 @@ Frm收银营业统计::Frm收银营业统计() : reports::ReportWindow("Frm收�
     SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame1, ui::TwipsRect(120, 100, 1095, 300));
     SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(1335, 100, 1095, 300));
 
-    Frame3 = frame("Frame3", ui::TwipsRect(5040, 0, 4455, 500));
+    Frame3 = frame("Frame3", ui::TwipsRect(5040, 0, kWidth - 5040, 500));  // to the window's right edge
     Label开始日期 = label("Label1", "开始日期", Frame3, ui::TwipsRect(100, 130, 800, 255));
     makeDateButton("Cmd开始日期", Frame3)->setGeometry(ui::TwipsRect(900, 80, 1250, 340));
     Label结束日期 = label("Label2", "结束日期", Frame3, ui::TwipsRect(2250, 130, 800, 255));

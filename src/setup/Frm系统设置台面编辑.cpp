@@ -186,7 +186,7 @@ void Frm系统设置台面编辑::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     ui::SetBackColor(Text1, 0xFFFFFF);
     SetColor();
-    if (MainWindowState == 2) resize(width(), ui::TwipsToPixelsY(std::max(0, MainHeight - 100)));
+    if (MainWindowState == 2 && MainHeight > 100) resize(width(), ui::TwipsToPixelsY(MainHeight - 100));
     Form_Resize();
     UseListColours(MSFlexGrid1);
 

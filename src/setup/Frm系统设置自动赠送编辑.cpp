@@ -86,7 +86,7 @@ Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 11895, 500));
+    Frame2->setGeometry(ui::TwipsRect(0, 0, 11880, 500));  // the window's width
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);

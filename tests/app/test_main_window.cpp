@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -218,3 +219,22 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
 }
 
 }  // namespace
+
+// Without a window manager nobody hands the keyboard on: when the first login's box closes,
+// the main window is active with the focus in it, not left with no window at all.
+TEST_F(MainWindowTest, TheMainWindowHasTheKeyboardAfterTheFirstLogin) {
+    FrmCash& w = FrmCash::Instance();
+    w.LoadFlag = false;
+    w.show();  // not loaded yet, so that showing leaves the login to this test
+    load();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(nullptr);  // as on a station whose window system gave nobody the keyboard
+    QT_WARNING_POP
+    type({"Start1"});
+    ASSERT_TRUE(w.FirstLogin());
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), &w);
+    w.hide();
+}

@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -538,15 +539,20 @@ TEST_F(OrderEntryTest, LeavingStoresTheWidthsOnlyByReturn) {
 
     // A double-click on the surface stores the dragged widths and moves the controls beside the grid.
     third.MSFlexGrid1->setColWidthTwips(3, 1700);
-    const int listX = third.List1->x();
+    const int dishesWidth = third.MSFlexGrid2->width();
     const QPoint surface(1, third.MSFlexGrid1->y() + 10);
     ASSERT_EQ(third.childAt(surface), nullptr);
     QMouseEvent dbl(QEvent::MouseButtonDblClick, surface, third.mapToGlobal(surface), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
     QApplication::sendEvent(&third, &dbl);
     EXPECT_EQ(third.orderedWidth(), 2500 + 1700 + 600 + 700 + 900 + 1500 + 500);
-    EXPECT_EQ(third.MSFlexGrid1->width(), ui::TwipsToPixelsX(third.orderedWidth()));
-    EXPECT_GT(third.List1->x(), listX);
+    // This screen has no room for the wider grid: the window takes the screen's width, the dish
+    // list keeps its width inside the window and the grid gives way (it scrolls), the list beside it.
+    EXPECT_EQ(third.width(), ui::ScreenRoom(&third).width());
+    EXPECT_EQ(third.MSFlexGrid2->width(), dishesWidth);
+    EXPECT_LT(third.MSFlexGrid2->geometry().right(), third.width());
+    EXPECT_LT(third.MSFlexGrid1->width(), ui::TwipsToPixelsX(third.orderedWidth()));
+    EXPECT_GT(third.List1->x(), third.MSFlexGrid1->geometry().right());
     EXPECT_EQ(db::Connection::open(LocalDbPath())->scalar("SELECT 份数 FROM 收银显示宽度表 WHERE 内容='登入'").toInt(), 1700);
 }
 

@@ -167,9 +167,8 @@ TEST_F(SettleDialogTest, ACashPaymentWithChangeClosesTheBill) {
         EXPECT_EQ(w.DBCombo2->text(), "现金");
         EXPECT_EQ(QApplication::focusWidget(), w.Text9);
         EXPECT_EQ(w.statusBar()->panelText(1), "回车:下一项     F1:帮助     ");
-        // No card: the card frame is hidden and the window ends 1000 twips below its top.
+        // No card: the card frame is hidden (the window keeps its size).
         EXPECT_TRUE(w.Frame4->isHidden());
-        EXPECT_EQ(w.height(), ui::TwipsToPixelsY(ui::PixelsToTwipsY(w.Frame4->y()) + 1000));
 
         w.Text9->setText("300");
         ui::PressKey(w.Text9, Qt::Key_Return);
@@ -205,6 +204,26 @@ TEST_F(SettleDialogTest, ACashPaymentWithChangeClosesTheBill) {
     EXPECT_EQ(tableCol(t.id, "状态"), "空");
     EXPECT_EQ(std::tie(TableNo, TableId, SessionId), std::make_tuple(QString("8"), std::int32_t(t.id), std::int32_t(t.session)));
     EXPECT_FALSE(DataChanged);  // the keys do not mark it, only 确认(&M)
+}
+
+// Card or no card, the dialog opens at one place and size with its buttons where they were.
+TEST_F(SettleDialogTest, TheButtonsStayPutWhetherTheCardFrameShowsOrNot) {
+    addCard("M1", "李", 1000, 0);
+    std::vector<std::pair<bool, std::vector<QRect>>> seen;  // card frame shown, the buttons on screen
+    for (const QString& cardNo : {QStringLiteral("M1"), QString()}) {
+        closedTable("6", 100, 0, cardNo);
+        open([&](Dialog& w) {
+            std::vector<QRect> at{w.geometry()};
+            for (QWidget* b : {w.SmartNetXpButton打印, w.SmartNetXpButton确认, w.SmartNetXpButton退出})
+                at.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
+            seen.emplace_back(w.Frame4->isVisible(), at);
+            w.reject();
+        });
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].first);
+    EXPECT_FALSE(seen[1].first);
+    EXPECT_EQ(seen[0].second, seen[1].second);
 }
 
 // BillDue 500, deposit 100, counter 1000: 150 is a partial payment numbering the bill 1002 and

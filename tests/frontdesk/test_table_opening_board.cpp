@@ -2,6 +2,7 @@
 // start files and messages after the opening is stored, and the table dialog.
 #include "BoardFixture.h"
 #include "common/Settings.h"
+#include "frontdesk/TableOpening.h"
 
 #include <QRegularExpression>
 
@@ -255,4 +256,25 @@ TEST_F(OpeningBoardTest, TheTableDialogFollowsAnOpeningAndTheListShowsWhatItChan
     EXPECT_EQ(w.Get_MSFlexGridNo(), 4);
     EXPECT_EQ(w.Text2->text(), "4");
     w.SmartNetXpButton导航_Click();  // back to the list for the next test
+}
+
+// Another workstation opens table 8 while the cashier is asked: the opening stores nothing more,
+// the board tells who has it and shows it occupied, and no table dialog follows.
+TEST_F(OpeningBoardTest, ATableOpenedElsewhereMeanwhileIsTold) {
+    const qint64 eight = addTable("8");
+    Board& w = load();
+    select(w, "8");
+    ui::OnMessage([&](const ui::ShownMessage& m) {
+        if (m.title == "开机确认")
+            ASSERT_TRUE(OpenTable(eight, "大厅", "李", "2024-05-10", QDateTime::currentDateTime()).opened);
+    });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton开机_Click();
+    QStringList texts;
+    for (const ui::ShownMessage& m : ui::ShownMessages()) texts << m.text;
+    EXPECT_EQ(texts, (QStringList{" 是否确定8号台开机? ", "8已被其他工作站开台!"}));
+    EXPECT_EQ(ui::ShownMessages().back().title, "提示");
+    EXPECT_EQ(db::Connection::open(LibDbPath())->scalar("SELECT count(*) FROM libtab").toInt(), 1);
+    EXPECT_EQ(stored(eight, "状态"), "满");
+    EXPECT_FALSE(w.SmartNetXpButton开机->isEnabled());
 }

@@ -85,19 +85,22 @@ FocusReturn::~FocusReturn() {
     // A window still modal over the remembered one keeps the focus.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != w && modal->isVisible()) return;
-    if (QApplication::activeWindow() != w) {
-        w->activateWindow();
-        // Without a window manager the request may never be answered.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
-        QT_WARNING_POP
-    }
+    Activate(w);
     // The window's own focus child, unless it is gone: a step that moved the
     // focus while the modal window was up has the last word.
     QWidget* target = w->focusWidget() ? w->focusWidget() : focus_.data();
     if (target && target->window() == w && target->isVisible() && target->isEnabled() && !target->hasFocus())
         target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Activate(QWidget* window) {
+    if (!window || QApplication::activeWindow() == window) return;
+    window->activateWindow();
+    // Without a window manager the request may never be answered.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+    QT_WARNING_POP
 }
 
 int ShowModal(QDialog* dlg) {

@@ -10,6 +10,9 @@
 
 namespace ui {
 
+// Makes the window the active one, itself where no window manager answers the request.
+void Activate(QWidget* window);
+
 // Application-modal exec(); returns the dialog's result code. Afterwards the
 // window that was active is active again, with the focus where it was.
 int ShowModal(QDialog* dlg);

@@ -4,9 +4,12 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDateTimeEdit>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -21,6 +24,10 @@ namespace ui {
 
 // ---- StatusBar
 
+namespace {
+constexpr int kBarMargin = 2, kPanelGap = 2;
+}
+
 StatusBar::StatusBar(const QString& objectName, QWidget* parent) : QStatusBar(parent) {
     setObjectName(objectName);
     setSizeGripEnabled(false);
@@ -32,15 +39,18 @@ void StatusBar::setPanelCount(int n) {
     while (int(panels_.size()) > n) {
         delete panels_.back();
         panels_.pop_back();
+        widths_.pop_back();
     }
     while (int(panels_.size()) < n) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Panel%1").arg(panels_.size() + 1));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        addWidget(l, 1);
+        l->show();
         panels_.push_back(l);
+        widths_.push_back(0);
     }
+    placePanels();
 }
 
 void StatusBar::setPanelText(int panel, const QString& text) {
@@ -56,17 +66,38 @@ QString StatusBar::panelText(int panel) const {
 void StatusBar::setPanelWidth(int panel, int px) {
     if (panel < 1) return;
     if (panel > panelCount()) setPanelCount(panel);
-    QLabel* l = panels_[panel - 1];
-    removeWidget(l);
-    if (px > 0) {
-        l->setFixedWidth(px);
-    } else {
-        l->setMinimumWidth(0);
-        l->setMaximumWidth(QWIDGETSIZE_MAX);
+    widths_[panel - 1] = std::max(px, 0);
+    placePanels();
+}
+
+QSize StatusBar::sizeHint() const {
+    int h = 0;
+    for (const QLabel* l : panels_) h = std::max(h, l->sizeHint().height());
+    return {QStatusBar::sizeHint().width(), h + 2 * kBarMargin};
+}
+
+QSize StatusBar::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void StatusBar::resizeEvent(QResizeEvent* e) {
+    QStatusBar::resizeEvent(e);
+    placePanels();
+}
+
+// Panels of a set width keep it from the left while the bar has room; the others share
+// what is left. Where the bar ends the panels end: none runs past its window's edge.
+void StatusBar::placePanels() {
+    const int n = panelCount();
+    if (n == 0) return;
+    const int right = width() - kBarMargin, h = height() - 2 * kBarMargin;
+    int fixed = 0, stretching = 0;
+    for (int w : widths_) w > 0 ? fixed += w : ++stretching;
+    const int share = stretching ? std::max(0, right - kBarMargin - fixed - (n - 1) * kPanelGap) / stretching : 0;
+    int x = kBarMargin;
+    for (int i = 0; i < n; ++i) {
+        const int w = std::max(0, std::min(widths_[std::size_t(i)] > 0 ? widths_[std::size_t(i)] : share, right - x));
+        panels_[std::size_t(i)]->setGeometry(x, kBarMargin, w, h);
+        x = std::min(right, x + w + kPanelGap);
     }
-    // Re-insert in place so the panel order stays the numbering.
-    insertWidget(panel - 1, l, px > 0 ? 0 : 1);
-    l->show();
 }
 
 QLabel* StatusBar::panel(int panel) const {
@@ -132,10 +163,14 @@ void Window::placeStatusBar() {
 void Window::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     placeStatusBar();
+    // Placed when it was shown; grown since, it moves back inside its screen.
+    KeepOnScreen(this);
 }
 
 void Window::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // Without a window manager nobody maximizes a window: it takes its screen itself.
+    if (isMaximized() && geometry() != ScreenRoom(this)) setGeometry(ScreenRoom(this));
     placeStatusBar();
     FitCaptions(this);
 }
@@ -276,6 +311,32 @@ void Window::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+// ---- the screen
+
+QRect ScreenRoom(const QWidget* window) {
+    const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : window->frameGeometry();  // no screen: it stays as it is
+}
+
+int WidenTo(QWidget* window, int twips) {
+    if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QRect room = ScreenRoom(window);
+        const int want = std::min(TwipsToPixelsX(twips), room.width());
+        if (window->width() < want) window->resize(want, window->height());
+        KeepOnScreen(window);
+    }
+    return PixelsToTwipsX(window->width());
+}
+
+void KeepOnScreen(QWidget* window) {
+    if (!window->isVisible() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QRect room = ScreenRoom(window), frame = window->frameGeometry();
+    QPoint to = frame.topLeft();
+    to.setX(std::max(room.left(), std::min(to.x(), room.right() + 1 - frame.width())));
+    to.setY(std::max(room.top(), std::min(to.y(), room.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft()) window->move(to);
 }
 
 // ---- drop-downs

@@ -22,11 +22,18 @@ public:
     // Panels are numbered from 1; naming a panel beyond the count adds panels.
     void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
-    void setPanelWidth(int panel, int px);  // fixed width in pixels; 0 = stretch
+    void setPanelWidth(int panel, int px);  // width in pixels, less when the bar lacks room; 0 = stretch
     QLabel* panel(int panel) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void placePanels();
     std::vector<QLabel*> panels_;
+    std::vector<int> widths_;  // 0: stretches
 };
 
 class Window : public QDialog {
@@ -83,6 +90,14 @@ private:
     std::vector<std::vector<QWidget*>> chains_;
     QHash<QWidget*, std::pair<QString, int>> helpLines_;
 };
+
+// The part of its screen a window may take: the screen's available geometry.
+QRect ScreenRoom(const QWidget* window);
+// A window that is neither maximized nor full screen widened to `twips`, as far as its screen
+// allows, and kept on the screen; returns its width in twips.
+int WidenTo(QWidget* window, int twips);
+// A shown window that is neither maximized nor full screen moved inside its screen, as far as it fits.
+void KeepOnScreen(QWidget* window);
 
 // Opens the drop-down of a combo box or of a date edit with a calendar popup.
 bool OpenDropDown(QWidget* w);
