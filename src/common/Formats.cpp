@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Lists.h"
+#include "common/TableStateWords.h"
 #include "platform/db/JetText.h"
 #include "platform/text/GbkWidth.h"
 
@@ -131,12 +132,13 @@ QString AmountInWords(double amount) {
 }
 
 std::optional<Colour> TableStateColor(const QString& state) {
-    static const std::pair<const char*, Colour> colours[] = {
-        {"空", 0xFFFFFF}, {"满", 0xFFC0C0}, {"结帐", 0xC0FFFF}, {"坏", 0xFFC0FF},
-        {"已点", 0x0000FF}, {"预", 0xC0FFC0}, {"试", 0xFF8080}, {"预买", 0xC0C0C0},
-        {"服务", 0xC0C0FF}};
+    using namespace tablestate;
+    static const std::pair<QString, Colour> colours[] = {
+        {Free(), 0xFFFFFF}, {Occupied(), 0xFFC0C0}, {Closed(), 0xC0FFFF}, {OutOfOrder(), 0xFFC0FF},
+        {QStringLiteral("已点"), 0x0000FF}, {Reserved(), 0xC0FFC0}, {QStringLiteral("试"), 0xFF8080},
+        {QStringLiteral("预买"), 0xC0C0C0}, {QStringLiteral("服务"), 0xC0C0FF}};
     for (const auto& [word, colour] : colours)
-        if (state == QString::fromUtf8(word)) return colour;
+        if (state == word) return colour;
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Lists.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
@@ -92,9 +93,10 @@ JoinOutcome AddBanquetTables(const BanquetMain& main, const QString& dept, const
             continue;
         }
         // Only a table still free: one opened or joined meanwhile keeps its own guests.
-        c.exec(QStringLiteral("UPDATE 台面表 SET 状态='满', 开房日期=?, 开房时间=?, 收银员=?, 库编号=?, 主台面=?, "
-                              "主台面编号=? WHERE 编号=? AND 状态='空'"),
-               {now.date(), time, cashier, main.sessionId, main.tableNo, main.id, t.rows[0][0]});
+        c.exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 开房日期=?, 开房时间=?, 收银员=?, 库编号=?, 主台面=?, "
+                              "主台面编号=? WHERE 编号=? AND 状态=?"),
+               {tablestate::Occupied(), now.date(), time, cashier, main.sessionId, main.tableNo, main.id, t.rows[0][0],
+                tablestate::Free()});
         if (c.changes() == 0) {
             out.skipped << no;
             continue;
@@ -130,7 +132,7 @@ JoinOutcome MergeBanquetTables(const BanquetMain& main, const QString& dept, con
         const auto& r = t.rows[0];
         const qint64 id = r[0].toLongLong(), former = r[5].toLongLong();
         const double deposit = r[6].toDouble();
-        if (id == main.id || text(r[2]).trimmed() != QStringLiteral("满") || r[3].toLongLong() != 0 ||
+        if (id == main.id || text(r[2]).trimmed() != tablestate::Occupied() || r[3].toLongLong() != 0 ||
             !text(r[4]).trimmed().isEmpty() || (former != 0 && former == main.sessionId)) {
             out.skipped << no;
             continue;

@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "platform/db/JetText.h"
 #include "platform/db/Recordset.h"
 
@@ -33,7 +34,7 @@ QDate storedDate(const QString& text) {
 }  // namespace
 
 double ValRoom(const BillTable& table, const QDateTime& now) {
-    if (table.state == QStringLiteral("结帐")) return table.frozenRoomFee;
+    if (table.state == tablestate::Closed()) return table.frozenRoomFee;
     if (table.openTime.trimmed().isEmpty() || table.openDate.trimmed().isEmpty()) return 0;
     QTime opened;
     try {

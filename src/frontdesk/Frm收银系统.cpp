@@ -11,6 +11,7 @@
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/States.h"
+#include "common/TableStateWords.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
 #include "frontdesk/ServiceCalls.h"
@@ -643,17 +644,17 @@ void Frm收银系统::SetShow() {
     const QString main = Dat收银->text(QStringLiteral("主台面"));
     const qint64 mainId = Dat收银->field(QStringLiteral("主台面编号")).toLongLong();
     Text2->setText(no);
-    if (state == QStringLiteral("空")) Text15->clear();
+    if (state == tablestate::Free()) Text15->clear();
     else if (!banquet.isEmpty()) Text15->setText(no + "是主台面,副台面表为:" + banquet);
     else if (!main.isEmpty()) Text15->setText(no + "是副台面,主台面为:" + main);
     else Text15->setText(no + "是主台面");
 
     enum { Free, Open, Closed, Reserved };
     int s;
-    if (state == QStringLiteral("空")) s = Free;
-    else if (state == QStringLiteral("满")) s = Open;
-    else if (state == QStringLiteral("结帐")) s = Closed;
-    else if (state == QStringLiteral("预")) s = Reserved;
+    if (state == tablestate::Free()) s = Free;
+    else if (state == tablestate::Occupied()) s = Open;
+    else if (state == tablestate::Closed()) s = Closed;
+    else if (state == tablestate::Reserved()) s = Reserved;
     else return;  // 坏 and the rest start no action: the buttons stay as they were
     const bool openSub = s == Open && mainId != 0;
     const bool reservedSub = s == Reserved && mainId > 0;
@@ -741,9 +742,9 @@ void Frm收银系统::MSFlexGrid2_DblClickAt(int row, int col) {
 void Frm收银系统::MSFlexGrid1_DblClick() {
     if (!positionSelected()) return;
     const QString state = Dat收银->text(QStringLiteral("状态")).trimmed();
-    if (state == QStringLiteral("空") || state == QStringLiteral("预")) SmartNetXpButton开机_Click();
-    else if (state == QStringLiteral("满")) SmartNetXpButton结帐_Click();
-    else if (state == QStringLiteral("结帐")) SmartNetXpButton清台_Click();
+    if (state == tablestate::Free() || state == tablestate::Reserved()) SmartNetXpButton开机_Click();
+    else if (state == tablestate::Occupied()) SmartNetXpButton结帐_Click();
+    else if (state == tablestate::Closed()) SmartNetXpButton清台_Click();
 }
 
 bool Frm收银系统::MSFlexGrid1_KeyDown(int key) {
@@ -810,7 +811,7 @@ void Frm收银系统::SmartNetXpButton开机_Click() {
     if (!positionSelected() || !SmartNetXpButton开机->isEnabled()) return;
     Timer1->setEnabled(false);
     if (refused(QStringLiteral("开机操作"))) return;
-    if (selectedState() != QStringLiteral("空") && selectedState() != QStringLiteral("预")) {
+    if (selectedState() != tablestate::Free() && selectedState() != tablestate::Reserved()) {
         ActiveMSFlex();
         return;
     }
@@ -902,12 +903,12 @@ void Frm收银系统::SmartNetXpButton结帐_Click() {
             return CloseResult::Gone;
         }
     };
-    if (state == QStringLiteral("结帐")) {
+    if (state == tablestate::Closed()) {
         write([&] { return ReopenTableBill(id, session); });
         reread(false);
         return;
     }
-    if (state != QStringLiteral("满")) {
+    if (state != tablestate::Occupied()) {
         ActiveMSFlex();
         return;
     }
@@ -939,7 +940,7 @@ void Frm收银系统::SmartNetXpButton清台_Click() {
     Timer1->setEnabled(false);
     if (refused(QStringLiteral("收银操作"))) return;
     SetRowCol();
-    if (selectedState() != QStringLiteral("结帐")) {
+    if (selectedState() != tablestate::Closed()) {
         ActiveMSFlex();
         return;
     }
@@ -988,7 +989,7 @@ void Frm收银系统::selectTableAt(int p) {
 void Frm收银系统::SmartNetXpButton换台_Click() {
     if (refused(QStringLiteral("收银操作"))) return;
     if (!positionSelected()) return;
-    if (selectedState() != QStringLiteral("满")) {
+    if (selectedState() != tablestate::Occupied()) {
         ActiveMSFlex();
         return;
     }
@@ -1018,7 +1019,7 @@ void Frm收银系统::SmartNetXpButton换台_Click() {
     const int p = tablePosition(typed);
     if (p < 0) return backToSource(NoSuchTableMessage(typed));
     Dat收银->move(p);
-    if (selectedState() != QStringLiteral("空")) return backToSource(NotFreeMessage(typed));
+    if (selectedState() != tablestate::Free()) return backToSource(NotFreeMessage(typed));
     TransferOutcome r;
     try {
         r = TransferTable(sourceId, session, Dat收银->field(QStringLiteral("编号")).toLongLong());
@@ -1135,7 +1136,7 @@ void Frm收银系统::SmartNetXpButton实收_Click() {
     if (TableCount == 0 || !Dat收银) return;
     Timer1->setEnabled(false);
     if (refused(QStringLiteral("折扣操作"))) return;
-    if (!positionSelected() || selectedState() != QStringLiteral("满")) {
+    if (!positionSelected() || selectedState() != tablestate::Occupied()) {
         ActiveMSFlex();
         return;
     }
@@ -1149,7 +1150,7 @@ void Frm收银系统::SmartNetXpButton折扣_Click() {
     SetRowCol();
     Timer1->setEnabled(false);
     if (refused(QStringLiteral("折扣操作"))) return;
-    if (!positionSelected() || selectedState() != QStringLiteral("满") || DiscountLimit == 0) {
+    if (!positionSelected() || selectedState() != tablestate::Occupied() || DiscountLimit == 0) {
         ActiveMSFlex();
         return;
     }
@@ -1267,7 +1268,7 @@ void Frm收银系统::CleatMain() {
 void Frm收银系统::SmartNetXpButton点菜_Click() {
     Timer1->setEnabled(false);
     if (refused(QStringLiteral("菜单登入"))) return;
-    if (!positionSelected() || selectedState() != QStringLiteral("满")) {
+    if (!positionSelected() || selectedState() != tablestate::Occupied()) {
         ActiveMSFlex();
         return;
     }
@@ -1283,7 +1284,7 @@ void Frm收银系统::SmartNetXpButton帐单_Click() {
     Timer1->setEnabled(false);
     if (refused(QStringLiteral("收银操作"))) return;
     if (!positionSelected()) return;
-    if (selectedState() != QStringLiteral("满") && selectedState() != QStringLiteral("结帐")) {
+    if (selectedState() != tablestate::Occupied() && selectedState() != tablestate::Closed()) {
         ActiveMSFlex();
         return;
     }
@@ -1636,10 +1637,11 @@ void Frm收银系统::DrawColorTitle() {
     MSFlexGrid4->setCols(6);
     MSFlexGrid4->setFixedRows(0);
     MSFlexGrid4->setFixedCols(0);
-    const char* words[] = {"空", "满", "结帐", "坏", "预"};
+    const QString words[] = {tablestate::Free(), tablestate::Occupied(), tablestate::Closed(), tablestate::OutOfOrder(),
+                             tablestate::Reserved()};
     for (int c = 0; c < 6; ++c) MSFlexGrid4->setColWidthTwips(c, 600);
     for (int c = 0; c < 5; ++c) {
-        const QString w = QString::fromUtf8(words[c]);
+        const QString& w = words[c];
         MSFlexGrid4->setTextMatrix(0, c, w);
         MSFlexGrid4->setColAlignmentCode(c, 4);
         if (auto colour = TableStateColor(w)) MSFlexGrid4->setCellBackColor(0, c, *colour);
@@ -1649,7 +1651,7 @@ void Frm收银系统::DrawColorTitle() {
 void Frm收银系统::ShowButtonTitle() {
     if (TableCount == 0 || !Dat收银 || !Dat收银->hasCurrent()) return;
     const QString state = Dat收银->text(QStringLiteral("状态")).trimmed();
-    if (state == QStringLiteral("空")) statusBar()->setPanelText(3, QStringLiteral("回车:开台     ESC:返回"));
-    else if (state == QStringLiteral("满")) statusBar()->setPanelText(3, QStringLiteral("回车:结帐     ESC:返回"));
-    else if (state == QStringLiteral("结帐")) statusBar()->setPanelText(3, QStringLiteral("回车:清台     ESC:返回"));
+    if (state == tablestate::Free()) statusBar()->setPanelText(3, QStringLiteral("回车:开台     ESC:返回"));
+    else if (state == tablestate::Occupied()) statusBar()->setPanelText(3, QStringLiteral("回车:结帐     ESC:返回"));
+    else if (state == tablestate::Closed()) statusBar()->setPanelText(3, QStringLiteral("回车:清台     ESC:返回"));
 }

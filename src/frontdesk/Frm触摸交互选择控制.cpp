@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "common/Windows.h"
 #include "frontdesk/TableStates.h"
 #include "frontdesk/TouchTables.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kCellWidth = 1000, kMinRowHeight = 650;
-const QString kFree = QStringLiteral("空"), kOpen = QStringLiteral("满"), kClosed = QStringLiteral("结帐");
+const QString kFree = tablestate::Free(), kOpen = tablestate::Occupied(), kClosed = tablestate::Closed();
 
 QLineEdit* displayBox(const char* name, QWidget* parent, int x, int y, int w) {
     auto* t = new QLineEdit(parent);

@@ -4,6 +4,7 @@
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
@@ -23,9 +24,9 @@ const QString kComma = QStringLiteral(",");
 bool fitsMode(const db::Recordset& t, int mode) {
     const QString state = t.text(QStringLiteral("状态")).trimmed();
     switch (mode) {
-    case 1: return state == QStringLiteral("空");
+    case 1: return state == tablestate::Free();
     case 2:
-        return state == QStringLiteral("满") && t.field(QStringLiteral("编号")).toLongLong() != TableId &&
+        return state == tablestate::Occupied() && t.field(QStringLiteral("编号")).toLongLong() != TableId &&
                t.field(QStringLiteral("主台面编号")).toLongLong() == 0 &&
                t.text(QStringLiteral("宴席台面表")).trimmed().isEmpty();
     default: return true;

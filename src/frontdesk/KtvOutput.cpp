@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/ConsumptionQuery.h"
 #include "frontdesk/SlipDrawing.h"
 #include "platform/db/Database.h"
@@ -16,8 +17,6 @@
 #include <tuple>
 
 namespace {
-
-const QString kOccupied = QStringLiteral("满");
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -39,7 +38,8 @@ QStringList KtvOccupiedRooms(const QString& dept) {
     auto cash = db::Connection::open(CashDbPath());
     QStringList out;
     for (const auto& r :
-         cash->query(QStringLiteral("SELECT 台号 FROM 台面表 WHERE 部门=? AND 状态=? ORDER BY rowid"), {dept, kOccupied})
+         cash->query(QStringLiteral("SELECT 台号 FROM 台面表 WHERE 部门=? AND 状态=? ORDER BY rowid"),
+                     {dept, tablestate::Occupied()})
              .rows)
         out << text(r[0]);
     return out;

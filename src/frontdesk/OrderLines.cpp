@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Paths.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
@@ -49,8 +50,8 @@ db::UnitOfWork orderOnTable() { return db::UnitOfWork(MenuDbPath(), {{QStringLit
 // main table's occupancy and state.
 bool takesOrders(db::Connection& c, const OrderTable& t) {
     return !c.query(QStringLiteral("SELECT 1 FROM cash.台面表 WHERE 编号=? AND coalesce(库编号,0)=? AND "
-                                   "trim(coalesce(状态,''))='满'"),
-                    {t.tableId, t.sessionId})
+                                   "trim(coalesce(状态,''))=?"),
+                    {t.tableId, t.sessionId, tablestate::Occupied()})
                 .empty();
 }
 

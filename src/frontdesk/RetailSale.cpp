@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Paths.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
@@ -86,8 +87,8 @@ RetailCheckout CheckOutSale(const QString& dept) {
         out.total += line[1].toDouble() * line[2].toDouble();
     }
     ConfirmLines(c, ids, QStringLiteral("menu"), writes);
-    c.exec(QStringLiteral("UPDATE 台面表 SET 价格=?, 房费值=0, 状态='结帐' WHERE 编号=?"),
-           {CompareNumbers(out.total, 0) < 0 ? 0.0 : out.total, out.table.tableId});
+    c.exec(QStringLiteral("UPDATE 台面表 SET 价格=?, 房费值=0, 状态=? WHERE 编号=?"),
+           {CompareNumbers(out.total, 0) < 0 ? 0.0 : out.total, tablestate::Closed(), out.table.tableId});
     db::NoteWrite(writes);
     u.commit();
     out.checkedOut = true;

@@ -4,6 +4,7 @@
 #include "common/Lists.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -76,20 +77,20 @@ bool AllLinesConfirmed(const std::vector<BillLine>& lines) {
 CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& now) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
-    if (const auto no = refusal(t, QStringLiteral("满"))) return *no;
+    if (const auto no = refusal(t, tablestate::Occupied())) return *no;
     if (!AllLinesConfirmed(t->lines)) return CloseResult::Unconfirmed;
     const BillFigures f = ComputeBillFigures(t->bill, t->lines, now);
     if (NumbersEqual(f.total, 0)) return CloseResult::NothingToCharge;
 
     // The price as the settlement will work it out again: from the room fee as it is frozen.
     BillTable frozen = t->bill;
-    frozen.state = QStringLiteral("结帐");
+    frozen.state = tablestate::Closed();
     frozen.frozenRoomFee = QString::number(f.roomFee, 'f', 2).toDouble();
     const BillFigures closed = ComputeBillFigures(frozen, t->lines, now);
     // With an amount received the reduction is what the guest was let off the total
     // (negative when more was paid); else the percentage discount, kept only when there is one.
-    QString set = QStringLiteral("状态='结帐', 价格=?, 房费值=?");
-    db::Params params{CentAmount(BillPrice(closed)), frozen.frozenRoomFee};
+    QString set = QStringLiteral("状态=?, 价格=?, 房费值=?");
+    db::Params params{tablestate::Closed(), CentAmount(BillPrice(closed)), frozen.frozenRoomFee};
     if (!NumbersEqual(f.received, 0)) {
         set += QStringLiteral(", 优惠值=?");
         params.push_back(CentAmount(-(f.total - f.received)) + 0.0);
@@ -105,7 +106,7 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
     u.db().exec(QStringLiteral("UPDATE 台面表 SET ") + set + QStringLiteral(" WHERE 编号=? AND coalesce(库编号,0)=?"),
                 params);
     db::NoteWrite(writes);
-    followMain(u.db(), tableId, *t, QStringLiteral("结帐"), {}, writes);
+    followMain(u.db(), tableId, *t, tablestate::Closed(), {}, writes);
     u.commit();
     return CloseResult::Done;
 }
@@ -113,13 +114,13 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
 CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
-    if (const auto no = refusal(t, QStringLiteral("结帐"))) return *no;
+    if (const auto no = refusal(t, tablestate::Closed())) return *no;
     int writes = 0;
-    u.db().exec(QStringLiteral("UPDATE 台面表 SET 状态='满', 结束日期=NULL, 结束时间=NULL, 价格=0, 房费值=0 "
+    u.db().exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 结束日期=NULL, 结束时间=NULL, 价格=0, 房费值=0 "
                                "WHERE 编号=? AND coalesce(库编号,0)=?"),
-                {tableId, sessionId});
+                {tablestate::Occupied(), tableId, sessionId});
     db::NoteWrite(writes);
-    followMain(u.db(), tableId, *t, QStringLiteral("满"), {}, writes);
+    followMain(u.db(), tableId, *t, tablestate::Occupied(), {}, writes);
     u.commit();
     return CloseResult::Done;
 }
@@ -127,7 +128,7 @@ CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
 CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QDateTime& now) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
-    if (const auto no = refusal(t, QStringLiteral("满"))) return *no;
+    if (const auto no = refusal(t, tablestate::Occupied())) return *no;
     if (!AllLinesConfirmed(t->lines)) return CloseResult::Unconfirmed;
     if (!NumbersEqual(ComputeBillFigures(t->bill, t->lines, now).total, 0)) return CloseResult::Charged;
     if (!ResetBanquet(u.db(), tableId, sessionId)) return CloseResult::Gone;
@@ -176,8 +177,8 @@ namespace {
 bool storeOnOccupied(qint64 tableId, qint64 sessionId, const QString& column, const QVariant& value) {
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
-    c->exec(QStringLiteral("UPDATE 台面表 SET %1=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态='满'").arg(column),
-            {value, tableId, sessionId});
+    c->exec(QStringLiteral("UPDATE 台面表 SET %1=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态=?").arg(column),
+            {value, tableId, sessionId, tablestate::Occupied()});
     if (c->changes() == 0) return false;
     int writes = 0;
     db::NoteWrite(writes);

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/Settings.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
@@ -33,7 +34,7 @@ TableRow tableRow(const std::vector<QVariant>& r) {
     return {r[0].toLongLong(), text(r[1]), text(r[2]), text(r[3]), text(r[4]), text(r[5]), text(r[6])};
 }
 
-bool openable(const QString& state) { return state == QStringLiteral("空") || state == QStringLiteral("预"); }
+bool openable(const QString& state) { return state == tablestate::Free() || state == tablestate::Reserved(); }
 
 // What one opening writes, shared by every table it opens.
 struct Opening {
@@ -53,10 +54,10 @@ void setOpenRoom(Opening& o, const TableRow& t, OpeningResult& result) {
     const double minimum = type.empty() ? 0 : type.rows[0][1].toDouble();
     const QString billNo = ReserveCashNo(o.c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
     if (!billNo.isEmpty()) o.w.one();
-    o.c.exec(QStringLiteral("UPDATE 台面表 SET 状态='满', 开房日期=?, 开房时间=?, 收银员=?, 房间单价=?, 最底消费=?, "
-                            "库编号=?, 帐单编号=? WHERE 编号=? AND 状态 IN ('空','预')"),
-             {o.now.date(), QTime(o.now.time().hour(), o.now.time().minute(), o.now.time().second()), o.cashier,
-              price, minimum, o.sessionId, billNo, t.id});
+    o.c.exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 开房日期=?, 开房时间=?, 收银员=?, 房间单价=?, 最底消费=?, "
+                            "库编号=?, 帐单编号=? WHERE 编号=? AND 状态 IN (?,?)"),
+             {tablestate::Occupied(), o.now.date(),
+              QTime(o.now.time().hour(), o.now.time().minute(), o.now.time().second()), o.cashier, price, minimum, o.sessionId, billNo, t.id, tablestate::Free(), tablestate::Reserved()});
     if (o.c.changes() == 0) throw db::Error(QStringLiteral("台面<%1>已不是空台").arg(t.no));
     o.w.one();
     result.tables.push_back({t.id, t.no, billNo, t.path});
@@ -107,7 +108,7 @@ OpeningResult OpenTable(qint64 tableId, const QString& dept, const QString& cash
     result.sessionId = NewOccupancy(c, main.no, main.dept, QStringLiteral("lib"));
     w.one();
     Opening o{c, result.sessionId, cashier, businessDate, now, w};
-    const bool reserved = main.state == QStringLiteral("预");
+    const bool reserved = main.state == tablestate::Reserved();
     if (reserved && MarkReservationArrived(c, dept, main.no, businessDate)) w.one();
     setOpenRoom(o, main, result);
     if (reserved && !main.banquet.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "common/Lists.h"
 #include "common/Paths.h"
+#include "common/TableStateWords.h"
 #include "platform/db/WriteHook.h"
 
 #include <QDate>
@@ -26,8 +27,9 @@ const QStringList kClearedTexts = {
     QStringLiteral("客户"), QStringLiteral("台卡号"), QStringLiteral("帐单编号"), QStringLiteral("宴席台面表"),
     QStringLiteral("主台面"), QStringLiteral("会员卡号")};
 
+// The state, bound as the first parameter, and the cleared columns.
 QString freeAssignments() {
-    QStringList set{QStringLiteral("状态='空'")};
+    QStringList set{QStringLiteral("状态=?")};
     for (const QString& c : kClearedDates) set << c + QStringLiteral("=NULL");
     for (const QString& c : kClearedNumbers) set << c + QStringLiteral("=0");
     for (const QString& c : kClearedTexts) set << c + QStringLiteral("=''");
@@ -35,9 +37,9 @@ QString freeAssignments() {
 }
 
 // True for a row that is not yet a free table as freeAssignments leaves it (a missing text or
-// number counts as cleared): the reservation pass rewrites only those.
+// number counts as cleared; the free state bound): the reservation pass rewrites only those.
 QString notYetFree() {
-    QStringList any{QStringLiteral("状态<>'空'")};
+    QStringList any{QStringLiteral("状态<>?")};
     for (const QString& c : kClearedDates) any << c + QStringLiteral(" IS NOT NULL");
     for (const QString& c : kClearedNumbers) any << QStringLiteral("coalesce(%1,0)<>0").arg(c);
     for (const QString& c : kClearedTexts) any << QStringLiteral("coalesce(%1,'')<>''").arg(c);
@@ -56,7 +58,7 @@ std::optional<std::pair<qint64, QString>> findTable(db::Connection& c, const QSt
 }
 
 bool freeRow(db::Connection& c, qint64 id, const QString& condition, db::Params params, Writes& w) {
-    params.insert(params.begin(), id);
+    params.insert(params.begin(), {tablestate::Free(), id});
     c.exec(QStringLiteral("UPDATE 台面表 SET ") + kFreeRow + QStringLiteral(" WHERE 编号=?") + condition, params);
     if (c.changes() == 0) return false;
     w.one();
@@ -162,8 +164,8 @@ int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
     // Tables left reserved by an earlier day, a cancelled or an arrived reservation become free
     // again, in one statement that tests each row's state as it writes.
     c->exec(QStringLiteral("UPDATE 台面表 SET ") + kFreeRow +
-                QStringLiteral(" WHERE 部门=? AND coalesce(台号,'')<>? AND 状态 IN ('空','预') AND ") + notYetFree(),
-            {dept, kRetailTableNo});
+                QStringLiteral(" WHERE 部门=? AND coalesce(台号,'')<>? AND 状态 IN (?,?) AND ") + notYetFree(),
+            {tablestate::Free(), dept, kRetailTableNo, tablestate::Free(), tablestate::Reserved(), tablestate::Free()});
     if (c->changes() > 0) w.one();
 
     db::Params range = dayRange(businessDate);
@@ -176,12 +178,13 @@ int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
     for (const auto& r : due.rows) {
         const QString mainNo = text(r[0]);
         const auto main = findTable(*c, dept, mainNo);
-        if (!main || main->second != QStringLiteral("空")) continue;
+        if (!main || main->second != tablestate::Free()) continue;
         const QString list = text(r[1]);
         const QString customer = text(r[3]);
-        c->exec(QStringLiteral("UPDATE 台面表 SET 状态='预', 业务员=?, 客户=?, 宴席台面表=?, 主台面=?, 主台面编号=?, "
-                               "预付金额=? WHERE 编号=? AND 状态='空'"),
-                {text(r[2]), customer, list, text(r[5]), r[6].toLongLong(), r[4].toDouble(), main->first});
+        c->exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 业务员=?, 客户=?, 宴席台面表=?, 主台面=?, 主台面编号=?, "
+                               "预付金额=? WHERE 编号=? AND 状态=?"),
+                {tablestate::Reserved(), text(r[2]), customer, list, text(r[5]), r[6].toLongLong(), r[4].toDouble(),
+                 main->first, tablestate::Free()});
         if (c->changes() == 0) continue;
         w.one();
         ++marked;
@@ -189,9 +192,9 @@ int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
         const int n = CountFields(list, QStringLiteral(","));
         for (int i = 1; i <= n; ++i) {
             const auto sub = findTable(*c, dept, GetField(list, i, QStringLiteral(",")));
-            if (!sub || sub->second != QStringLiteral("空")) continue;
-            c->exec(QStringLiteral("UPDATE 台面表 SET 状态='预', 客户=?, 主台面=?, 主台面编号=? WHERE 编号=? AND 状态='空'"),
-                    {customer, mainNo, main->first, sub->first});
+            if (!sub || sub->second != tablestate::Free()) continue;
+            c->exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 客户=?, 主台面=?, 主台面编号=? WHERE 编号=? AND 状态=?"),
+                    {tablestate::Reserved(), customer, mainNo, main->first, sub->first, tablestate::Free()});
             if (c->changes() == 0) continue;
             w.one();
             ++marked;
@@ -233,8 +236,8 @@ bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo) {
     if (billNo.isEmpty()) return false;
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
-    c->exec(QStringLiteral("UPDATE 台面表 SET 帐单编号=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态 IN ('满','结帐')"),
-            {billNo, tableId, sessionId});
+    c->exec(QStringLiteral("UPDATE 台面表 SET 帐单编号=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态 IN (?,?)"),
+            {billNo, tableId, sessionId, tablestate::Occupied(), tablestate::Closed()});
     if (c->changes() == 0) return false;
     Writes w;
     w.one();

@@ -4,6 +4,7 @@
 #include "common/Lists.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
@@ -60,7 +61,7 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
     db::Connection& c = u.db();
 
     const auto source = readRow(c, sourceId);
-    if (!source || source->state != QStringLiteral("满") || source->session != sessionId) {
+    if (!source || source->state != tablestate::Occupied() || source->session != sessionId) {
         out.result = TransferResult::SourceGone;
         return out;
     }
@@ -71,7 +72,7 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
     }
     out.targetId = target->id;
     out.targetNo = target->no;
-    if (target->state != QStringLiteral("空")) {
+    if (target->state != tablestate::Free()) {
         out.result = TransferResult::TargetNotFree;
         return out;
     }
@@ -79,9 +80,9 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
     int writes = 0;
 
     // The target takes the bill as the source holds it, then the opening's stamp.
-    c.exec(QStringLiteral("UPDATE 台面表 SET (%1) = (SELECT %1 FROM 台面表 WHERE 编号=?) WHERE 编号=? AND 状态='空'")
+    c.exec(QStringLiteral("UPDATE 台面表 SET (%1) = (SELECT %1 FROM 台面表 WHERE 编号=?) WHERE 编号=? AND 状态=?")
                .arg(kCarried),
-           {sourceId, targetId});
+           {sourceId, targetId, tablestate::Free()});
     if (c.changes() == 0) {
         out.result = TransferResult::TargetNotFree;
         return out;
@@ -89,8 +90,8 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
     db::NoteWrite(writes);
     out.billNo = ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
     if (!out.billNo.isEmpty()) db::NoteWrite(writes);
-    QString stamp = QStringLiteral("状态='满', 收银员=?, 帐单编号=?, 库编号=?");
-    db::Params params{cashier, out.billNo, sessionId};
+    QString stamp = QStringLiteral("状态=?, 收银员=?, 帐单编号=?, 库编号=?");
+    db::Params params{tablestate::Occupied(), cashier, out.billNo, sessionId};
     const db::Rows type = c.query(
         QStringLiteral("SELECT 房费单价, 最底消费 FROM 类型表 WHERE 类型=? ORDER BY 编号 LIMIT 1"), {target->type});
     if (!type.empty()) {

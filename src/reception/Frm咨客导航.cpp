@@ -7,6 +7,7 @@
 #include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "common/Windows.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
@@ -165,10 +166,10 @@ void Frm咨客导航::SetSQL() {
 
 std::pair<QString, QString> Frm咨客导航::face(const reception::MapTable& t) const {
     QString third;  // null: no third line
-    QString state = chosenDate() == BusinessDate() ? t.state.trimmed() : QStringLiteral("空");
+    QString state = chosenDate() == BusinessDate() ? t.state.trimmed() : tablestate::Free();
     if (shown_.empty()) return {third, state};
     if (const reception::Reservation* r = shown_.find(WorkDept, t.tableNo)) {
-        state = QStringLiteral("预");
+        state = tablestate::Reserved();
         if (Opt业务员->isChecked()) {
             third = r->salesman;
         } else if (Opt时间->isChecked()) {
@@ -180,7 +181,7 @@ std::pair<QString, QString> Frm咨客导航::face(const reception::MapTable& t) 
             else if (r->mainTableId > 0) third += u'^';
         }
     } else if (const reception::Reservation* b = shown_.banquetHolding(WorkDept, t.tableNo)) {
-        state = QStringLiteral("预");
+        state = tablestate::Reserved();
         third = b->customer + u'^';
     }
     return {third, state};
@@ -225,9 +226,10 @@ void Frm咨客导航::DrawColorTitle() {
     MSFlexGrid2->setFixedRows(0);
     MSFlexGrid2->setFixedCols(0);
     for (int c = 0; c < 6; ++c) MSFlexGrid2->setColWidthTwips(c, 600);
-    const char* words[] = {"空", "满", "结帐", "坏", "预"};
+    const QString words[] = {tablestate::Free(), tablestate::Occupied(), tablestate::Closed(), tablestate::OutOfOrder(),
+                             tablestate::Reserved()};
     for (int c = 0; c < 5; ++c) {
-        const QString w = QString::fromUtf8(words[c]);
+        const QString& w = words[c];
         MSFlexGrid2->setTextMatrix(0, c, w);
         MSFlexGrid2->setColAlignmentCode(c, 4);
         MSFlexGrid2->setCellBackColor(0, c, c == 0 ? kWindowBackground : TableStateColor(w).value_or(0));
@@ -296,7 +298,7 @@ void Frm咨客导航::Cmd台面_Click(int index) {
     SmartNetXpButton编辑->setEnabled(c.editOn);
     statusBar()->setPanelText(kPanelBanquet, c.banquetText);
     // A reserved table of the business date names its reservation for the editor (0 when none).
-    if (chosenDate() == BusinessDate() && tables_[index].state.trimmed() == QStringLiteral("预"))
+    if (chosenDate() == BusinessDate() && tables_[index].state.trimmed() == tablestate::Reserved())
         ReservationId = std::int32_t(c.reservationId);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Lists.h"
 #include "common/Paths.h"
+#include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
@@ -14,9 +15,6 @@
 namespace reception {
 
 namespace {
-
-const QString kFree = QStringLiteral("空");
-const QString kReserved = QStringLiteral("预");
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -86,13 +84,15 @@ std::optional<std::pair<qint64, QString>> findTable(db::Connection& c, const QSt
     return std::make_pair(r.rows[0][0].toLongLong(), text(r.rows[0][1]));
 }
 
-// A 空 table of the department becoming 预 with `set` (assignments after 状态='预').
+// A 空 table of the department becoming 预 with `set` (assignments that follow the state's, each led by ", ").
 bool markFree(db::Connection& c, const QString& set, db::Params params, const QString& dept, const QString& tableNo,
               int& writes) {
+    params.insert(params.begin(), tablestate::Reserved());
     params.push_back(dept);
     params.push_back(tableNo);
-    c.exec(QStringLiteral("UPDATE 台面表 SET 状态='预'") + set + QStringLiteral(" WHERE 编号=") + kFirstTable +
-               QStringLiteral(" AND 状态='空'"),
+    params.push_back(tablestate::Free());
+    c.exec(QStringLiteral("UPDATE 台面表 SET 状态=?") + set + QStringLiteral(" WHERE 编号=") + kFirstTable +
+               QStringLiteral(" AND 状态=?"),
            params);
     if (c.changes() == 0) return false;
     db::NoteWrite(writes);
@@ -113,9 +113,11 @@ void markAll(db::Connection& c, const std::vector<db::Params>& marks, const QStr
             values << row;
             params.insert(params.end(), marks[i].begin(), marks[i].end());
         }
+        params.push_back(tablestate::Reserved());
+        params.push_back(tablestate::Free());
         const QString names = width == 2 ? QStringLiteral("id, a") : QStringLiteral("id, a, b, c");
-        c.exec(QStringLiteral("WITH m(%1) AS (VALUES %2) UPDATE 台面表 SET 状态='预', %3 FROM m "
-                              "WHERE 台面表.编号=m.id AND 台面表.状态='空'")
+        c.exec(QStringLiteral("WITH m(%1) AS (VALUES %2) UPDATE 台面表 SET 状态=?, %3 FROM m "
+                              "WHERE 台面表.编号=m.id AND 台面表.状态=?")
                    .arg(names, values.join(u','), set),
                params);
         if (c.changes() > 0) db::NoteWrite(writes);
@@ -215,7 +217,8 @@ int MarkFloorMap(db::Connection& cash, const QString& dept, const QString& busin
     db::Transaction t(cash);
     int writes = 0;
     // Only the state goes back: the salesman and the banquet columns stay until a mark rewrites them.
-    cash.exec(QStringLiteral("UPDATE 台面表 SET 状态='空' WHERE 部门=? AND 状态='预'"), {dept});
+    cash.exec(QStringLiteral("UPDATE 台面表 SET 状态=? WHERE 部门=? AND 状态=?"),
+              {tablestate::Free(), dept, tablestate::Reserved()});
     if (cash.changes() > 0) db::NoteWrite(writes);
 
     db::Params params = dayRange(businessDate);
@@ -242,8 +245,8 @@ int MarkFloorMap(db::Connection& cash, const QString& dept, const QString& busin
     }
     const auto take = [&](const QString& tableNo) -> std::optional<qint64> {
         const auto it = first.constFind(nocase(tableNo));
-        if (it == first.constEnd() || states[*it] != kFree) return std::nullopt;
-        states[*it] = kReserved;
+        if (it == first.constEnd() || states[*it] != tablestate::Free()) return std::nullopt;
+        states[*it] = tablestate::Reserved();
         return rows.rows[*it][0].toLongLong();
     };
     std::vector<db::Params> mains, subs;
@@ -304,9 +307,9 @@ TableChoice JudgeTable(const MapTable& table, const QString& dept, const DayRese
         }
         return c;
     }
-    if (table.state == kFree) {
+    if (table.state == tablestate::Free()) {
         c.reserveOn = true;
-    } else if (table.state == kReserved) {
+    } else if (table.state == tablestate::Reserved()) {
         if (!table.mainTableNo.isEmpty()) {
             c.banquetText = SubTableText(T, table.mainTableNo);
         } else {
@@ -372,7 +375,7 @@ AddTableOutcome AddBanquetTable(const ReservedTable& main, const QString& answer
         db::UnitOfWork u(CashDbPath());
         const auto t = findTable(u.db(), main.dept, T);
         if (!t) return out;
-        if (t->second != kFree) {
+        if (t->second != tablestate::Free()) {
             out.kind = AddTableOutcome::Refused;
             out.message = T + QStringLiteral("当天") + businessDate + QStringLiteral("为<") + t->second +
                           QStringLiteral(">,不可预订!");

@@ -5,6 +5,7 @@
 #include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/TableStateWords.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -347,8 +348,8 @@ void Frm系统设置台面编辑::SmartNetXpButton添加_Click() {
     try {
         cash_->exec(
             "INSERT INTO 台面表 (台号, 状态, 部门, 库编号, 主台面编号, xx, yy, ww, hh, whtype) "
-            "VALUES ('', '空', ?, 0, 0, 0, 0, 800, 800, 0)",
-            {DBCombo1->text()});
+            "VALUES ('', ?, ?, 0, 0, 0, 0, 800, 800, 0)",
+            {tablestate::Free(), DBCombo1->text()});
         id = cash_->lastInsertId();
     } catch (const std::exception& e) {
         ShowDbError(e);
@@ -374,10 +375,10 @@ QString Frm系统设置台面编辑::NotFreeReason(const QString& tableNo, const
                                        const QString& mainTable, qint64 mainTableId) {
     const QString s = state.trimmed();
     const QString no = QStringLiteral("台号<") + tableNo + QStringLiteral(">");
-    if (s == QStringLiteral("满")) return no + QStringLiteral("已开台,正在使用,不能删除");
-    if (s == QStringLiteral("结帐")) return no + QStringLiteral("已结帐,尚未清台,不能删除");
-    if (s == QStringLiteral("预")) return no + QStringLiteral("已预订,不能删除");
-    if (!s.isEmpty() && s != QStringLiteral("空") && s != QStringLiteral("坏"))
+    if (s == tablestate::Occupied()) return no + QStringLiteral("已开台,正在使用,不能删除");
+    if (s == tablestate::Closed()) return no + QStringLiteral("已结帐,尚未清台,不能删除");
+    if (s == tablestate::Reserved()) return no + QStringLiteral("已预订,不能删除");
+    if (!s.isEmpty() && s != tablestate::Free() && s != tablestate::OutOfOrder())
         return no + QStringLiteral("的状态为<") + s + QStringLiteral(">,不能删除");
     if (!banquetList.trimmed().isEmpty() || !mainTable.trimmed().isEmpty() || mainTableId != 0)
         return no + QStringLiteral("属于宴席台面,不能删除");
