@@ -18,7 +18,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
