@@ -103,7 +103,7 @@ void fill() {
     sqlite3_close(db);
 }
 
-double bare(const reports::ReportQuery& q) {
+double bare(const ReportQuery& q) {
     auto c = db::Connection::open(CarDbPath());
     return bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
 }
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
             auto c = db::Connection::open(CarDbPath());
             cashbook::RunStatistics(*c, topKey(0), subs, from, to);
         });
-        const reports::ReportQuery q = cashbook::StatisticsSums(topKey(0), subs, from, to).query();
+        const ReportQuery q = cashbook::StatisticsSums(topKey(0), subs, from, to).query();
         const double b = medianMs([&] { bare(q); });
         print("cashbook_statistics_20_codes_1_year", ours, b, 200, 1.5);
         print("cashbook_statistics_20_codes_1_year_window", window, b, 200, 0);
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
             auto c = db::Connection::open(CarDbPath());
             cashbook::RunAnalysis(*c, cashbook::Period::Day, {}, kFirstDay, to);
         });
-        const reports::ReportQuery q = cashbook::AnalysisSums(cashbook::Period::Day, {}, kFirstDay, to).query();
+        const ReportQuery q = cashbook::AnalysisSums(cashbook::Period::Day, {}, kFirstDay, to).query();
         const double b = medianMs([&] { bare(q); });
         print("cashbook_analysis_by_day_2_years", ours, b, 200, 1.5);
         print("cashbook_analysis_by_day_2_years_window", window, b, 200, 0);

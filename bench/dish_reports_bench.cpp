@@ -37,10 +37,10 @@ namespace {
 
 // The statements once each over the whole range, on the connection's handle
 // (it brings the query dialect's Format and Val).
-double bare(const std::vector<reports::ReportQuery>& queries) {
+double bare(const std::vector<ReportQuery>& queries) {
     auto c = db::Connection::open(LibDbPath());
     double sum = 0;
-    for (const reports::ReportQuery& q : queries) sum += bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
+    for (const ReportQuery& q : queries) sum += bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
     return sum;
 }
 
@@ -149,12 +149,12 @@ int main(int argc, char** argv) {
         const struct {
             const char* name;
             QRadioButton* option;
-            reports::Period period;
+            Period period;
             int rows;
         } periods[] = {
-            {"business_analysis_by_year_2_years", w.Opt按年分析, reports::Period::Year, 2},
-            {"business_analysis_by_month_2_years", w.Opt按月分析, reports::Period::Month, 12},
-            {"business_analysis_by_day_2_years", w.Opt按日分析, reports::Period::Day, shape.days},
+            {"business_analysis_by_year_2_years", w.Opt按年分析, Period::Year, 2},
+            {"business_analysis_by_month_2_years", w.Opt按月分析, Period::Month, 12},
+            {"business_analysis_by_day_2_years", w.Opt按日分析, Period::Day, shape.days},
         };
         for (const auto& p : periods) {
             p.option->setChecked(true);
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
             const double query = medianOf(9, [&] { reports::RunBusinessAnalysis(*lib, p.period, first, last, {}); });
             report(QByteArray(p.name).replace("_2_years", "_query_2_years").constData(), query, b, 300);
             const double chart = medianOf(9, [&] {
-                reports::DrawChart(w.MSChart1, reports::GridChartRows(*w.MSFlexGrid1, 1, {2}, false), ui::Chart::Kind::Line);
+                DrawChart(w.MSChart1, GridChartRows(*w.MSFlexGrid1, 1, {2}, false), ui::Chart::Kind::Line);
             });
             std::printf("BENCH %s ours_ms=%.2f\n", QByteArray(p.name).replace("_2_years", "_chart_2_years").constData(), chart);
         }
@@ -180,13 +180,13 @@ int main(int argc, char** argv) {
         auto lib = db::Connection::open(LibDbPath());
         std::size_t pageRows = 0;
         const double screen = medianOf(9, [&] {
-            reports::KeysetPager pager = reports::SoldDishPager(f);
+            KeysetPager pager = reports::SoldDishPager(f);
             pageRows = pager.page(*lib, 0).size();
         });
         if (pageRows == 0) std::fprintf(stderr, "sold dishes: an empty first screen\n");
-        reports::ReportQuery page = reports::SoldDishList(f);
+        ReportQuery page = reports::SoldDishList(f);
         const double screenBare = medianOf(9, [&] {
-            reports::ReportQuery q = page;
+            ReportQuery q = page;
             bare({q.orderBy(QStringLiteral("日期, rowid")).limit(200)});
         });
         report("sold_dishes_first_screen_2_years", screen, screenBare, 200);

@@ -46,7 +46,7 @@ double bareStatistics(const reports::BusinessFilter& f) {
     const reports::BusinessStatistics s(f);
     double sum = 0;
     for (int i = 0; i < reports::BusinessStatistics::kQueries; ++i) {
-        const reports::ReportQuery q = s.query(i);
+        const ReportQuery q = s.query(i);
         sum += bareQuery(db, q.sql().toUtf8().constData(), q.params());
     }
     sqlite3_close(db);
@@ -57,7 +57,7 @@ double bareStatistics(const reports::BusinessFilter& f) {
 double bareHistory(const reports::HistoryFilter& f) {
     // The connection brings the query dialect's Format and Val; the statements run bare on its handle.
     auto c = db::Connection::open(LibDbPath());
-    const reports::ReportQuery totals = reports::HistoryTotalsQuery(f);
+    const ReportQuery totals = reports::HistoryTotalsQuery(f);
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = totals.sql().toUtf8();
     sqlite3_prepare_v2(c->handle(), sql.constData(), -1, &st, nullptr);
@@ -76,7 +76,7 @@ double bareHistory(const reports::HistoryFilter& f) {
         any = true;
     }
     sqlite3_finalize(st);
-    reports::ReportQuery page = reports::HistoryList(f);
+    ReportQuery page = reports::HistoryList(f);
     page.where(QStringLiteral("libtab.编号 >= ? AND libtab.编号 <= ?"), {first, last})
         .orderBy(QStringLiteral("libtab.编号, 帐单表.rowid"))
         .limit(200);

@@ -28,14 +28,14 @@ int subCodeOf(const std::vector<SubCode>& subs, const QString& code) {
 StatisticsSums::StatisticsSums(QString codeKey, std::vector<SubCode> subCodes, QDate from, QDate to)
     : key_(std::move(codeKey)), subs_(std::move(subCodes)), from_(from), to_(to), merged_({0}, {1}) {}
 
-reports::ReportQuery StatisticsSums::query() const {
-    reports::Amount(QStringLiteral("0"));  // a decimals setting the rows can't be shown with is refused first
-    reports::ReportQuery q(QStringLiteral("SELECT %1, SUM(金额) FROM %2").arg(kCode, kEntries));
+ReportQuery StatisticsSums::query() const {
+    Amount(QStringLiteral("0"));  // a decimals setting the rows can't be shown with is refused first
+    ReportQuery q(QStringLiteral("SELECT %1, SUM(金额) FROM %2").arg(kCode, kEntries));
     q.dateRange(kDate, from_, to_);
     // Everything below the code; the code's own entries count in no row. A month's
     // slice is found by its dates: by the code it would step through every month of the code.
     if (!key_.isEmpty())
-        q.where(u'+' + kCode + QStringLiteral(" LIKE ? ESCAPE '\\'"), {reports::EscapeLike(key_ + u'-') + u'%'});
+        q.where(u'+' + kCode + QStringLiteral(" LIKE ? ESCAPE '\\'"), {EscapeLike(key_ + u'-') + u'%'});
     else
         q.where(u'+' + kCode + QStringLiteral(" > ''"));
     q.groupBy(kCode);
@@ -61,7 +61,7 @@ SubCodeSums StatisticsSums::result() const {
 }
 
 SubCodeSums RunStatistics(db::Connection& car, const QString& codeKey, const std::vector<SubCode>& subCodes,
-                          const QDate& from, const QDate& to, const reports::SliceProgress& progress) {
+                          const QDate& from, const QDate& to, const SliceProgress& progress) {
     StatisticsSums s(codeKey, subCodes, from, to);
     if (s.needsQuery()) s.query().runSliced(car, [&](const db::Rows& r) { s.take(r); }, progress);
     return s.result();
@@ -72,8 +72,8 @@ SubCodeSums RunStatistics(db::Connection& car, const QString& codeKey, const std
 AnalysisSums::AnalysisSums(Period period, QString codeKey, QDate from, QDate to)
     : period_(period), key_(std::move(codeKey)), from_(from), to_(to) {}
 
-reports::ReportQuery AnalysisSums::query() const {
-    reports::ReportQuery q = reports::PeriodQuery(period_, kEntries, kDate, QStringLiteral("金额"), from_, to_,
+ReportQuery AnalysisSums::query() const {
+    ReportQuery q = PeriodQuery(period_, kEntries, kDate, QStringLiteral("金额"), from_, to_,
                                                   QStringLiteral("价格"));
     q.subtree(kCode, key_);
     return q;
@@ -90,7 +90,7 @@ std::vector<PeriodSum> AnalysisSums::rows() const {
 }
 
 std::vector<PeriodSum> RunAnalysis(db::Connection& car, Period period, const QString& codeKey, const QDate& from,
-                                   const QDate& to, const reports::SliceProgress& progress) {
+                                   const QDate& to, const SliceProgress& progress) {
     AnalysisSums s(period, codeKey, from, to);
     s.query().runSliced(car, [&](const db::Rows& r) { s.take(r); }, progress);
     return s.rows();

@@ -5,7 +5,7 @@
 // merge the slices in memory (see ReportQuery), so a long range shows what one
 // statement over it would. Windows and the benchmark run the same objects.
 #include "platform/db/Database.h"
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
 #include <QDate>
 #include <QString>
@@ -39,7 +39,7 @@ public:
 
     // False when there is nothing to read: no sub-codes.
     bool needsQuery() const { return !subs_.empty(); }
-    reports::ReportQuery query() const;  // 摘要代码, the sum of 金额
+    ReportQuery query() const;  // 摘要代码, the sum of 金额
     void take(const db::Rows& slice);
     SubCodeSums result() const;
 
@@ -47,14 +47,14 @@ private:
     QString key_;
     std::vector<SubCode> subs_;
     QDate from_, to_;
-    reports::MergedSums merged_;
+    MergedSums merged_;
 };
 
 // The statistics run in their slices; false from progress cancels.
 SubCodeSums RunStatistics(db::Connection& car, const QString& codeKey, const std::vector<SubCode>& subCodes,
-                          const QDate& from, const QDate& to, const reports::SliceProgress& progress = {});
+                          const QDate& from, const QDate& to, const SliceProgress& progress = {});
 
-using Period = reports::Period;
+using Period = ::Period;
 
 // A row of the analysis: the period as the chart labels it, and its sum.
 struct PeriodSum {
@@ -70,7 +70,7 @@ class AnalysisSums {
 public:
     AnalysisSums(Period period, QString codeKey, QDate from, QDate to);
 
-    reports::ReportQuery query() const;  // the period, the sum of 金额
+    ReportQuery query() const;  // the period, the sum of 金额
     void take(const db::Rows& slice) { merged_.add(slice); }
     std::vector<PeriodSum> rows() const;
 
@@ -78,11 +78,11 @@ private:
     Period period_;
     QString key_;
     QDate from_, to_;
-    reports::PeriodSums merged_;
+    PeriodSums merged_;
 };
 
 std::vector<PeriodSum> RunAnalysis(db::Connection& car, Period period, const QString& codeKey, const QDate& from,
-                                   const QDate& to, const reports::SliceProgress& progress = {});
+                                   const QDate& to, const SliceProgress& progress = {});
 
 // The chart's row labels: the periods as they are, except that in a list of
 // 12 rows or more a period text longer than 8 characters is cut to month-day.

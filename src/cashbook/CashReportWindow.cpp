@@ -21,7 +21,7 @@ void CashReportWindow::SetTreeShow() {
     if (TreeView1->nodeCount() > 0) TreeView1->selectIndex(1);
 }
 
-bool CashReportWindow::runSums(const reports::ReportQuery& q, const std::function<void(const db::Rows&)>& take) {
+bool CashReportWindow::runSums(const ReportQuery& q, const std::function<void(const db::Rows&)>& take) {
     auto car = db::Connection::open(CarDbPath());
     return showing_ || !isVisible() ? q.runSliced(*car, take) : runSliced(*car, q, take);
 }
@@ -29,7 +29,7 @@ bool CashReportWindow::runSums(const reports::ReportQuery& q, const std::functio
 void CashReportWindow::showEvent(QShowEvent* e) {
     showing_ = true;
     try {
-        reports::ReportWindow::showEvent(e);
+        QueryFrame::showEvent(e);
     } catch (...) {
         showing_ = false;
         throw;

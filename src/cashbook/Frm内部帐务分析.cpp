@@ -11,8 +11,8 @@ namespace {
 
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 
-reports::FrameParams frameParams() {
-    reports::FrameParams p;
+QueryFrameParams frameParams() {
+    QueryFrameParams p;
     p.storeWidthsOnClose = false;
     p.endIsToday = true;
     return p;
@@ -132,10 +132,10 @@ void Frm内部帐务分析::SetSQL() {
 }
 
 void Frm内部帐务分析::drawChart() {
-    reports::ChartRows rows = reports::GridChartRows(*MSFlexGrid1, 1, {2}, false);
+    ChartRows rows = GridChartRows(*MSFlexGrid1, 1, {2}, false);
     if (rows.dataRows == 0) rows = {};  // no rows, no points
     else rows.labels = cashbook::PeriodLabels(Rows);
-    reports::DrawChart(MSChart1, rows, Opt直方图->isChecked() ? ui::Chart::Kind::Bar : ui::Chart::Kind::Line);
+    DrawChart(MSChart1, rows, Opt直方图->isChecked() ? ui::Chart::Kind::Bar : ui::Chart::Kind::Line);
 }
 
 void Frm内部帐务分析::OptKind_Click() { drawChart(); }

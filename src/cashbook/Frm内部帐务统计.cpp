@@ -17,8 +17,8 @@ constexpr int kAlignRightTop = 6;
 const QString kStartKey = QStringLiteral("内部帐务统计开始日期");
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 
-reports::FrameParams frameParams() {
-    reports::FrameParams p;
+QueryFrameParams frameParams() {
+    QueryFrameParams p;
     p.storeWidthsOnClose = false;
     p.mainWindowState = false;  // always opens maximized
     return p;
@@ -138,7 +138,7 @@ void Frm内部帐务统计::Layout() {
 void Frm内部帐务统计::SetSQL() {
     if (running()) return;
     // The shipped tree is the one code 所有摘要: its entries show under it until it has sub-codes.
-    const reports::TreeLevel level = selectedLevel();
+    const TreeLevel level = selectedLevel();
     std::vector<cashbook::SubCode> subs;
     for (const auto& [key, name] : level.nodes) subs.push_back({key, name});
     cashbook::StatisticsSums s(level.parentKey, subs, DTPicker1->value(), DTPicker2->value());
@@ -163,12 +163,12 @@ void Frm内部帐务统计::SetSQL() {
     MSFlexGrid1->setColAlignmentCode(2, kAlignRightTop);
     statusBar()->setPanelText(2, Sums.total.isEmpty() ? FormatAmount(0) : Sums.total);
 
-    reports::ChartRows rows = reports::GridChartRows(*MSFlexGrid1, 1, {2}, false);
+    ChartRows rows = GridChartRows(*MSFlexGrid1, 1, {2}, false);
     const bool pie = Opt饼图->isChecked();
     if (pie && rows.dataRows == 0) rows = {};  // a pie with no slices
     if (!pie && rows.dataRows > 0) {
         // Bars only for the rows above 0.
-        reports::ChartRows bars;
+        ChartRows bars;
         bars.series.assign(1, {});
         for (int i = 0; i < rows.dataRows; ++i)
             if (rows.series[0][std::size_t(i)] > 0) {
@@ -178,7 +178,7 @@ void Frm内部帐务统计::SetSQL() {
         bars.dataRows = int(bars.labels.size());
         rows = bars;
     }
-    reports::DrawChart(MSChart1, rows, pie ? ui::Chart::Kind::Pie : ui::Chart::Kind::Bar);
+    DrawChart(MSChart1, rows, pie ? ui::Chart::Kind::Pie : ui::Chart::Kind::Bar);
     MSChart1->setFocus();
 }
 

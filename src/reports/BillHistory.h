@@ -2,7 +2,7 @@
 // The settled bills of a range of business dates, one row per payment, with
 // the history window's filters; their count and totals; the list read by
 // pages. Widget-free, so the window and the benchmarks run the same queries.
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
 #include <QDate>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/SharedVars.h"
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
 namespace reports {
 

@@ -6,7 +6,7 @@
 // slices read to the end; the slices' sums are merged here and formatted once
 // merged, so a long range shows what one statement over it would.
 #include "platform/db/Database.h"
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
 #include <QDate>
 #include <QString>

@@ -51,6 +51,6 @@ private:
     reports::HistoryFilter filter() const;
     reports::HistoryTotals totals_;
     std::shared_ptr<db::Connection> lib_;
-    std::unique_ptr<reports::KeysetPager> pager_;
+    std::unique_ptr<KeysetPager> pager_;
     QString pageError_;
 };

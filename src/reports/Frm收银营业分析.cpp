@@ -150,23 +150,23 @@ void Frm收银营业分析::Form_Load() {
 }
 
 void Frm收银营业分析::SetColor() {
-    reports::PaintFrame(Frame3, MenuColor);
-    for (QWidget* f : {Frame1, Frame2, Frame4, Frame6}) reports::PaintFrame(f, AreaColor);
+    PaintFrame(Frame3, MenuColor);
+    for (QWidget* f : {Frame1, Frame2, Frame4, Frame6}) PaintFrame(f, AreaColor);
 }
 
-reports::Period Frm收银营业分析::period() const {
-    if (Opt按年分析->isChecked()) return reports::Period::Year;
-    if (Opt按月分析->isChecked()) return reports::Period::Month;
-    return reports::Period::Day;
+Period Frm收银营业分析::period() const {
+    if (Opt按年分析->isChecked()) return Period::Year;
+    if (Opt按月分析->isChecked()) return Period::Month;
+    return Period::Day;
 }
 
 void Frm收银营业分析::SetSQL() {
-    const reports::Period p = period();
+    const Period p = period();
     std::vector<std::vector<QVariant>> cells;
-    QStringList heading{reports::PeriodHeading(p, QStringLiteral("统计日期")), QStringLiteral("金额")};
+    QStringList heading{PeriodHeading(p, QStringLiteral("统计日期")), QStringLiteral("金额")};
     try {
-        reports::Amount(QStringLiteral("0"));  // the sums are shown as amounts: a bad decimals setting fails first
-        reports::PeriodSums sums;
+        Amount(QStringLiteral("0"));  // the sums are shown as amounts: a bad decimals setting fails first
+        PeriodSums sums;
         auto lib = db::Connection::open(LibDbPath());
         if (runSliced(*lib, reports::BusinessAnalysisQuery(p, startDate(), endDate(), WorkDept),
                       [&](const db::Rows& r) { sums.add(r); }))
@@ -177,7 +177,7 @@ void Frm收银营业分析::SetSQL() {
     MSFlexGrid1->bind(heading, cells);
     // One series of the periods; without a row the one bar of 0 the other chart windows draw.
     const ui::Chart::Kind kind = MSChart1->kind() == ui::Chart::Kind::Bar ? ui::Chart::Kind::Bar : ui::Chart::Kind::Line;
-    reports::DrawChart(MSChart1, reports::GridChartRows(*MSFlexGrid1, 1, {2}, false), kind);
+    DrawChart(MSChart1, GridChartRows(*MSFlexGrid1, 1, {2}, false), kind);
 }
 
 void Frm收银营业分析::Opt直方图_Click() {

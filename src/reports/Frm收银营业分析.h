@@ -26,7 +26,7 @@ public:
     void SetSQL() override;
     void SetColor() override;
 
-    reports::Period period() const;
+    Period period() const;
 
     void Opt按年分析_Click() { SetSQL(); }
     void Opt按月分析_Click() { SetSQL(); }

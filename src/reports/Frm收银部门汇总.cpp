@@ -127,7 +127,7 @@ void Frm收银部门汇总::Form_Load() {
 void Frm收银部门汇总::SetSQL() {
     std::vector<std::vector<QVariant>> cells;
     try {
-        reports::MergedSums merged({0}, {1});
+        MergedSums merged({0}, {1});
         auto lib = db::Connection::open(LibDbPath());
         if (runSliced(*lib, reports::DepartmentSummaryQuery(startDate(), endDate()),
                       [&](const db::Rows& r) { merged.add(r); }))
@@ -138,9 +138,9 @@ void Frm收银部门汇总::SetSQL() {
     MSFlexGrid1->bind({QStringLiteral("部门"), QStringLiteral("金额")}, cells);
 
     const bool pie = Opt饼图->isChecked();
-    reports::ChartRows rows = reports::GridChartRows(*MSFlexGrid1, 1, {2}, false);
+    ChartRows rows = GridChartRows(*MSFlexGrid1, 1, {2}, false);
     // Without a department the bars show one unlabelled bar of 0; the pie shows no slice.
-    if (pie && rows.dataRows == 0) rows = reports::ChartRows{{}, {{}}, 0};
-    reports::DrawChart(MSChart1, rows, pie ? ui::Chart::Kind::Pie : ui::Chart::Kind::Bar);
+    if (pie && rows.dataRows == 0) rows = ChartRows{{}, {{}}, 0};
+    DrawChart(MSChart1, rows, pie ? ui::Chart::Kind::Pie : ui::Chart::Kind::Bar);
     MSFlexGrid1->setColAlignmentCode(2, kAlignRightTop);
 }

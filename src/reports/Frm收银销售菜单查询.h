@@ -46,7 +46,7 @@ private:
 
     reports::SoldDishTotals totals_;
     std::shared_ptr<db::Connection> lib_;
-    std::unique_ptr<reports::KeysetPager> pager_;
+    std::unique_ptr<KeysetPager> pager_;
     QString pageError_;
     bool queryQueued_ = false;
     int queries_ = 0;

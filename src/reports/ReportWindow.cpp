@@ -9,71 +9,30 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Widths.h"
-#include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Twips.h"
 #include "setup/CategoryTree.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QTimer>
-#include <QMouseEvent>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <algorithm>
 
 namespace reports {
 
 namespace {
 
-const QString kDateForm = QStringLiteral("yyyy-MM-dd");
-
-std::int16_t widthValue(int twips) { return std::int16_t(std::clamp(twips, 0, 32767)); }
-
-// Selects a box's text once it has the focus, after the click that gave it has placed the cursor.
-class SelectOnFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        return false;
-    }
-};
+QueryFrameParams commonParams(const FrameParams& p) {
+    QueryFrameParams q;
+    q.gridName = p.gridName;
+    q.widths = {LoadCashWidth, SaveCashWidth, [](const char* slot) -> std::int16_t& { return CashWidths[slot]; }};
+    q.storeWidthsOnClose = p.storeWidthsOnClose;
+    q.minimumWidth = p.minimumWidth;
+    q.mainWindowState = p.mainWindowState;
+    q.endIsToday = p.endIsToday;
+    return q;
+}
 
 }  // namespace
 
-void PaintFrame(QWidget* frame, Colour colour) {
-    if (!frame) return;
-    ui::SetBackColor(frame, colour);
-    for (ui::XpButton* b : frame->findChildren<ui::XpButton*>()) b->setFaceColor(colour);
-    for (QRadioButton* b : frame->findChildren<QRadioButton*>()) ui::SetBackColor(b, colour);
-    for (QCheckBox* b : frame->findChildren<QCheckBox*>()) ui::SetBackColor(b, colour);
-}
-
 ReportWindow::ReportWindow(const QString& objectName, const QString& caption, FrameParams params)
-    : ui::Window(objectName, caption, true), params_(std::move(params)) {}
+    : QueryFrame(objectName, caption, commonParams(params)), params_(std::move(params)) {}
 
 // ---- load
-
-void ReportWindow::LoadLooks() {
-    ui::SetBackColor(this, FormBackColor);
-    if (params_.mainWindowState && MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        for (ui::FlexGrid* g : findChildren<ui::FlexGrid*>()) g->setGridFontSize(GridFontSize);
-    }
-    for (ui::FlexGrid* g : findChildren<ui::FlexGrid*>()) {
-        g->setBackColor(GridColor);
-        g->setBackColorBkg(GridColor);
-    }
-    SetColor();
-}
 
 void ReportWindow::LoadDepartments() {
     if (DBCombo1) {
@@ -89,108 +48,23 @@ void ReportWindow::LoadDepartments() {
     WorkDept = CurDept;
 }
 
-void ReportWindow::LoadDates() {
-    const QString today = params_.endIsToday ? QDate::currentDate().toString(kDateForm) : BusinessDate();
-    if (Cmd结束日期) Cmd结束日期->setCaption(today);
-    if (Cmd开始日期) {
-        QString start = BusinessDate();
-        if (!params_.startKey.isEmpty()) {
-            try {
-                start = RememberedDate(params_.startKey);
-            } catch (const std::exception& e) {
-                ShowDbError(e);
-            }
+QString ReportWindow::startCaption() {
+    QString start = BusinessDate();
+    if (!params_.startKey.isEmpty()) {
+        try {
+            start = RememberedDate(params_.startKey);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
         }
-        Cmd开始日期->setCaption(start);
     }
-}
-
-// ---- pieces
-
-ui::XpButton* ReportWindow::makeDateButton(const char* name, QWidget* parent) {
-    auto* b = new ui::XpButton(QString::fromUtf8(name), QString(), parent);
-    const bool start = QString::fromUtf8(name) == QStringLiteral("Cmd开始日期");
-    (start ? Cmd开始日期 : Cmd结束日期) = b;
-    b->onClick = [this, start] { start ? Cmd开始日期_Click() : Cmd结束日期_Click(); };
-    return b;
-}
-
-ui::TreeView* ReportWindow::makeTree(QWidget* parent) {
-    TreeView1 = new ui::TreeView(QStringLiteral("TreeView1"), parent);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setHeaderHidden(true);
-    QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeView1_Click(); });
-    return TreeView1;
-}
-
-void ReportWindow::useGrid(ui::FlexGrid* grid, int lastCol, std::function<void()> enter) {
-    MSFlexGrid1 = grid;
-    lastCol_ = lastCol;
-    UseListColours(grid);
-    OnGridEnterEscape(grid, enter ? std::move(enter) : [] {}, [this] { CloseButton_Click(); });
-    grid->onRowColChange = [this] { Grid_RowColChange(); };
-}
-
-void ReportWindow::useWidths(std::vector<WidthSlot> show, std::vector<WidthSlot> save, bool fit) {
-    show_ = std::move(show);
-    save_ = std::move(save);
-    fit_ = fit;
-}
-
-void ReportWindow::useFrames(std::vector<QWidget*> menuFrames, std::vector<QWidget*> areaFrames) {
-    menuFrames_ = std::move(menuFrames);
-    areaFrames_ = std::move(areaFrames);
-}
-
-void ReportWindow::selectOnFocus(QLineEdit* box) {
-    static SelectOnFocus* filter = nullptr;
-    if (!filter) filter = new SelectOnFocus(qApp);
-    box->installEventFilter(filter);
+    return start;
 }
 
 void ReportWindow::useAllDates(const QString& table, const QString& column) {
-    allTable_ = table;
-    allColumn_ = column;
+    QueryFrame::useAllDates(LibDbPath, table, column);
 }
 
 // ---- the procedures
-
-void ReportWindow::SetShow() {
-    if (params_.gridName.isEmpty() || !MSFlexGrid1) return;
-    try {
-        LoadCashWidth(params_.gridName);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    MSFlexGrid1->setColWidthTwips(0, 0);
-    for (const WidthSlot& w : show_)
-        if (w.column < MSFlexGrid1->cols())
-            MSFlexGrid1->setColWidthTwips(w.column, w.slot ? std::max<int>(0, CashWidths[w.slot]) : 0);
-    fittedWidth_ = 500;
-    if (fit_)
-        for (int c = 1; c < MSFlexGrid1->cols(); ++c) fittedWidth_ += MSFlexGrid1->colWidthTwips(c);
-}
-
-void ReportWindow::SaveWidth() {
-    if (params_.gridName.isEmpty() || !MSFlexGrid1) return;
-    for (const WidthSlot& w : save_)
-        if (w.slot && w.column < MSFlexGrid1->cols()) CashWidths[w.slot] = widthValue(MSFlexGrid1->colWidthTwips(w.column));
-    try {
-        SaveCashWidth(params_.gridName);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-}
-
-void ReportWindow::SetColor() {
-    for (QWidget* f : menuFrames_) PaintFrame(f, MenuColor);
-    for (QWidget* f : areaFrames_) PaintFrame(f, AreaColor);
-}
-
-void ReportWindow::Adjst() {
-    if (!MSFlexGrid1 || MSFlexGrid1->rows() <= 1) return;
-    MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, lastCol_);
-}
 
 void ReportWindow::SetTreeShow() {
     if (!TreeView1) return;
@@ -208,59 +82,9 @@ void ReportWindow::SetTreeShow() {
 
 // ---- filters
 
-QDate ReportWindow::startDate() const { return Cmd开始日期 ? ReadDateText(Cmd开始日期->caption()) : QDate(); }
-QDate ReportWindow::endDate() const { return Cmd结束日期 ? ReadDateText(Cmd结束日期->caption()) : QDate(); }
 QString ReportWindow::department() const { return DBCombo1 ? DBCombo1->text() : QString(); }
-QString ReportWindow::selectedCategory() const { return TreeView1 ? TreeView1->selectedKey() : QString(); }
-
-TreeLevel ReportWindow::selectedLevel() const {
-    TreeLevel level;
-    const QString key = selectedCategory();
-    const QTreeWidgetItem* node = key.isEmpty() ? nullptr : TreeView1->node(key);
-    if (!node) return level;
-    level.parentKey = key;
-    if (node->childCount() == 0) {
-        node = node->parent();
-        level.parentKey = node ? TreeView1->keyOf(node) : QString();
-    }
-    const auto add = [&](const QTreeWidgetItem* item) { level.nodes.push_back({TreeView1->keyOf(item), item->text(0)}); };
-    if (node)
-        for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
-    else
-        for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) add(TreeView1->topLevelItem(i));
-    return level;
-}
 
 // ---- handlers
-
-void ReportWindow::pickDate(ui::XpButton* button) {
-    if (!button) return;
-    try {
-        PickDate(button);
-    } catch (...) {
-        // the calendar's own failures leave the caption as it was
-    }
-    SetSQL();
-}
-
-void ReportWindow::Cmd开始日期_Click() { pickDate(Cmd开始日期); }
-void ReportWindow::Cmd结束日期_Click() { pickDate(Cmd结束日期); }
-
-void ReportWindow::SmartNetXpButton所有日期_Click() {
-    if (allTable_.isEmpty() || !Cmd开始日期 || !Cmd结束日期) return;
-    std::optional<std::pair<QDate, QDate>> bounds;
-    try {
-        auto lib = db::Connection::open(LibDbPath());
-        bounds = DateBounds(*lib, allTable_, allColumn_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    const QString today = QDate::currentDate().toString(kDateForm);
-    Cmd开始日期->setCaption(bounds ? bounds->first.toString(kDateForm) : today);
-    Cmd结束日期->setCaption(bounds ? bounds->second.toString(kDateForm) : today);
-    SetSQL();
-}
 
 bool ReportWindow::deptAllowed() {
     if (params_.deptRight.isEmpty() || HasRight(params_.deptRight)) return true;
@@ -281,8 +105,7 @@ void ReportWindow::DepartmentsAll_Click() {
     SetSQL();
 }
 
-void ReportWindow::CloseButton_Click() {
-    if (params_.storeWidthsOnClose) SaveWidth();
+void ReportWindow::keepOnClose() {
     if (!params_.startKey.isEmpty() && Cmd开始日期) {
         try {
             SetCashState(params_.startKey, Cmd开始日期->caption());
@@ -290,142 +113,6 @@ void ReportWindow::CloseButton_Click() {
             ShowDbError(e);
         }
     }
-    hide();
-    accept();
-}
-
-bool ReportWindow::moveToRow(int gridRow) {
-    return records_ && MSFlexGrid1 && FollowGridRow(MSFlexGrid1, *records_) && gridRow >= 1;
-}
-
-void ReportWindow::Grid_RowColChange() {
-    if (!MSFlexGrid1 || running_) return;
-    GridRow = MSFlexGrid1->row();
-    if (!moveToRow(GridRow)) return;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    Adjst();
-}
-
-void ReportWindow::Form_DblClick() {
-    SaveWidth();
-    SetShow();
-    applyMinimum();
-}
-
-// ---- resize
-
-void ReportWindow::applyMinimum() {
-    if (laying_) return;
-    laying_ = true;
-    try {
-        if (params_.minimumWidth && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-            ui::PixelsToTwipsX(width()) < kReportMinWidth)
-            resize(ui::TwipsToPixelsX(kReportMinWidth), height());
-        Layout();
-    } catch (...) {
-        // a failing layout step is skipped, as on every resize
-    }
-    laying_ = false;
-}
-
-void ReportWindow::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    applyMinimum();
-}
-
-void ReportWindow::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    applyMinimum();
-}
-
-void ReportWindow::mouseDoubleClickEvent(QMouseEvent* e) {
-    // Only the window's free area: the controls take their own double-clicks.
-    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-    ui::Window::mouseDoubleClickEvent(e);
-}
-
-// ---- sliced runs
-
-bool ReportWindow::runSliced(db::Connection& c, const ReportQuery& q,
-                             const std::function<void(const db::Rows&)>& take) {
-    const int slices = q.hasDateRange() ? int(MonthSlices(q.from(), q.to()).size()) : 1;
-    if (slices <= 1) return q.runSliced(c, take);
-    if (!progress_) {
-        progress_ = new QFrame(this);
-        progress_->setObjectName(QStringLiteral("FrameProgress"));
-        progress_->setFrameShape(QFrame::StyledPanel);
-        progress_->setAutoFillBackground(true);
-        auto* lay = new QHBoxLayout(progress_);
-        bar_ = new QProgressBar(progress_);
-        bar_->setObjectName(QStringLiteral("ProgressBar1"));
-        cancel_ = new QPushButton(QStringLiteral("取消"), progress_);
-        cancel_->setObjectName(QStringLiteral("Cmd取消"));
-        lay->addWidget(bar_, 1);
-        lay->addWidget(cancel_);
-        QObject::connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
-    }
-    const int w = std::min(width() - 40, ui::TwipsToPixelsX(6000));
-    progress_->setGeometry((width() - w) / 2, height() / 2 - 24, w, 48);
-    bar_->setRange(0, slices);
-    bar_->setValue(0);
-    // The window waits while the slices run; only 取消 answers.
-    std::vector<QWidget*> disabled;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != progress_ && child->isEnabled()) {
-            child->setEnabled(false);
-            disabled.push_back(child);
-        }
-    progress_->show();
-    progress_->raise();
-    running_ = true;
-    cancelled_ = false;
-    bool done = false;
-    try {
-        done = q.runSliced(c, take, [this](int n, int total) {
-            bar_->setValue(n);
-            if (n > 0 && onSliceDone) onSliceDone(n, total);
-            QApplication::processEvents();
-            return !cancelled_;
-        });
-    } catch (...) {
-        running_ = false;
-        progress_->hide();
-        for (QWidget* w2 : disabled) w2->setEnabled(true);
-        throw;
-    }
-    running_ = false;
-    progress_->hide();
-    for (QWidget* w2 : disabled) w2->setEnabled(true);
-    return done && !cancelled_;
-}
-
-// ---- charts
-
-ChartRows GridChartRows(const ui::FlexGrid& grid, int labelColumn, const std::vector<int>& valueColumns,
-                        bool totalRow) {
-    ChartRows out;
-    const int n = std::max(0, grid.rows() - 1 - (totalRow ? 1 : 0));
-    out.series.assign(valueColumns.size(), {});
-    for (int r = 1; r <= n; ++r) {
-        out.labels << grid.textMatrix(r, labelColumn);
-        for (std::size_t k = 0; k < valueColumns.size(); ++k)
-            out.series[k].push_back(ReportNumber(grid.textMatrix(r, valueColumns[k])));
-    }
-    out.dataRows = n;
-    if (n == 0) {
-        out.labels << QString();
-        for (auto& s : out.series) s.push_back(0);
-    }
-    return out;
-}
-
-void DrawChart(ui::Chart* chart, const ChartRows& rows, ui::Chart::Kind kind, const QStringList& seriesNames) {
-    chart->clear();
-    chart->setKind(kind);
-    chart->setLegendVisible(kind == ui::Chart::Kind::Pie);
-    chart->setCategories(rows.labels);
-    for (std::size_t k = 0; k < rows.series.size(); ++k)
-        chart->addSeries(k < std::size_t(seriesNames.size()) ? seriesNames[qsizetype(k)] : QString(), rows.series[k]);
 }
 
 }  // namespace reports

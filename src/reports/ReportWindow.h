@@ -1,39 +1,12 @@
 #pragma once
-// The one base of the cashier report windows: what they all do alike. Load
-// looks and colours, the date buttons with the remembered start date, the
-// department box and its two buttons, the menu category tree, saved column
-// widths by grid name, grid colours and row marking, Esc in the grid, the
-// minimum width, closing, and drawing grid rows as a chart. A window creates
-// the controls it has, hands them to the frame and keeps its own query,
-// captions, keys and layout.
-#include "common/SharedVars.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/ui/Chart.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
-#include "reports/ReportQuery.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <optional>
-#include <vector>
-
-class QLineEdit;
-class QProgressBar;
+// The cashier reports on the query frame: what is theirs alone. The start date
+// remembered in 状态表餐饮, the widths kept in 收银显示宽度表 (CashWidths), the
+// department box of 收银表.mdb with its two buttons, the menu category tree and
+// 所有日期 over lib.mdb. A window creates the controls it has, hands them to
+// the frame and keeps its own query, captions, keys and layout.
+#include "common/QueryFrame.h"
 
 namespace reports {
-
-// The rows of a report by tree node: the nodes in tree order and the key of
-// their parent ("" for the top level).
-struct TreeLevel {
-    QString parentKey;
-    std::vector<std::pair<QString, QString>> nodes;  // key, name
-};
-
-// A report window narrower than this (twips) is widened on resize.
-constexpr int kReportMinWidth = 12000;
 
 // What one report window has of the frame.
 struct FrameParams {
@@ -47,137 +20,35 @@ struct FrameParams {
     bool deptSetsWorkDept = false;   // the department buttons also set WorkDept
 };
 
-// A grid column and the CashWidths slot its width is kept in; no slot: always hidden.
-struct WidthSlot {
-    int column;
-    const char* slot;  // nullptr: width 0
-};
-
-class ReportWindow : public ui::Window {
+class ReportWindow : public QueryFrame {
 public:
     ReportWindow(const QString& objectName, const QString& caption, FrameParams params);
 
-    // The window's query: builds it from the filters, shows it and what depends on it.
-    virtual void SetSQL() = 0;
-    // Widths by the window's tables (useWidths): SetShow loads and applies,
-    // SaveWidth reads back and stores. Windows with tables of their own override.
-    virtual void SetShow();
-    virtual void SaveWidth();
-    // The menu frames and what they hold take MenuColor, the filter frames AreaColor.
-    virtual void SetColor();
-    // The current row marked over columns 0 to the window's last column.
-    virtual void Adjst();
     // The category tree from 菜单分类 (菜单表.mdb).
     void SetTreeShow();
 
     // Handlers, as a person presses them.
-    void Cmd开始日期_Click();
-    void Cmd结束日期_Click();
-    void SmartNetXpButton所有日期_Click();
     void DepartmentApply_Click();  // 切换部门: the box's department
     void DepartmentsAll_Click();   // 所有部门: the box emptied
-    void CloseButton_Click();      // 返回, and Esc in the grid
-    void TreeView1_Click() { SetSQL(); }
-    void Grid_RowColChange();      // the row synchronisation
-    void Form_DblClick();          // widths stored, applied again, laid out
 
-    // The frame's controls; a window creates those it has, the others stay null.
-    ui::XpButton* Cmd开始日期 = nullptr;
-    ui::XpButton* Cmd结束日期 = nullptr;
+    // The department box; a window that has one creates it.
     ui::DataCombo* DBCombo1 = nullptr;
-    ui::TreeView* TreeView1 = nullptr;
-    ui::FlexGrid* MSFlexGrid1 = nullptr;
 
     const FrameParams& frame() const { return params_; }
-    // The filters as the query takes them.
-    QDate startDate() const;
-    QDate endDate() const;
-    QString department() const;        // the box's text, "" for all
-    QString selectedCategory() const;  // the selected node's key, "" for none
-    // The rows of a report by category: the selected node's direct children; a
-    // node without children stands among its siblings, so a tree of one level
-    // lists every category. No node selected: no rows.
-    TreeLevel selectedLevel() const;
-    // Grid columns 1 to the last shown, plus 500 (the fitting windows' grid width).
-    int fittedWidth() const { return fittedWidth_; }
-    // True while a sliced run is going on.
-    bool running() const { return running_; }
-    QFrame* progressFrame() const { return progress_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    // Test hook: called after each slice of runSliced, before 取消 is looked at.
-    std::function<void(int done, int total)> onSliceDone;
+    QString department() const;  // the box's text, "" for all
 
 protected:
-    // Load steps, called from the window's load in its own order.
-    void LoadLooks();        // background, window state, fonts, grid colours, SetColor
     void LoadDepartments();  // 部门表 into the box, its text and WorkDept := CurDept
-    void LoadDates();        // end: the business date; start: remembered or the business date
-
-    // Pieces a window hands to the frame.
-    ui::XpButton* makeDateButton(const char* name, QWidget* parent);
-    ui::TreeView* makeTree(QWidget* parent);
-    // The grid: its colours, Esc (and Enter when given) and the row synchronisation.
-    void useGrid(ui::FlexGrid* grid, int lastCol, std::function<void()> enter = {});
-    // Width tables: show gives every column's slot; save lists the columns read back, in order
-    // (where two share a slot the later wins). fit: keep the fitted width.
-    void useWidths(std::vector<WidthSlot> show, std::vector<WidthSlot> save, bool fit = false);
-    void useFrames(std::vector<QWidget*> menuFrames, std::vector<QWidget*> areaFrames);
-    // A text box that selects its whole text whenever it gets the focus.
-    void selectOnFocus(QLineEdit* box);
-    // The table and date column that 所有日期 takes its first and last date from.
+    // The table and date column of lib.mdb that 所有日期 takes its first and last date from.
     void useAllDates(const QString& table, const QString& column);
-    // The rows behind the grid for the row synchronisation (grid row n is record n).
-    void useRecords(std::optional<db::Recordset>* records) { records_ = records; }
-    // Puts the window's record on the grid row; false when the row shows none.
-    virtual bool moveToRow(int gridRow);
-    // The window's own resize rule, after the minimum width.
-    virtual void Layout() {}
 
-    // The query run slice by slice with the progress strip and 取消 showing when
-    // there is more than one slice; the rest of the window is disabled meanwhile.
-    // False when cancelled.
-    bool runSliced(db::Connection& c, const ReportQuery& q, const std::function<void(const db::Rows&)>& take);
-
-    void onEscape() override {}  // Esc leaves from the grid only
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    QString startCaption() override;  // remembered or the business date
+    void keepOnClose() override;      // the start date remembered
 
 private:
-    void pickDate(ui::XpButton* button);
     bool deptAllowed();
-    void applyMinimum();
 
     FrameParams params_;
-    int lastCol_ = -1;
-    std::vector<WidthSlot> show_, save_;
-    bool fit_ = false;
-    int fittedWidth_ = 500;
-    std::vector<QWidget*> menuFrames_, areaFrames_;
-    QString allTable_, allColumn_;
-    std::optional<db::Recordset>* records_ = nullptr;
-    QFrame* progress_ = nullptr;
-    QProgressBar* bar_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    bool running_ = false, cancelled_ = false, laying_ = false;
 };
-
-// Paints a frame and the buttons, option buttons and check boxes in it.
-void PaintFrame(QWidget* frame, Colour colour);
-
-// Rule 12, a grid drawn as a chart: the data rows are grid rows 1 to the last,
-// less a total row the window appended; a row's label is its labelColumn
-// text, its values the texts of the value columns read as numbers. No data
-// row gives one empty label with the value 0 in each value column.
-struct ChartRows {
-    QStringList labels;
-    std::vector<std::vector<double>> series;  // one per value column, a value per label
-    int dataRows = 0;                         // 0 when the empty stand-in row is all there is
-};
-ChartRows GridChartRows(const ui::FlexGrid& grid, int labelColumn, const std::vector<int>& valueColumns,
-                        bool totalRow);
-// The chart redrawn from the rows: bars or lines one series per value column;
-// a pie one slice per data row, with its legend.
-void DrawChart(ui::Chart* chart, const ChartRows& rows, ui::Chart::Kind kind, const QStringList& seriesNames = {});
 
 }  // namespace reports

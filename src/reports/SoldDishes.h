@@ -4,7 +4,7 @@
 // member of the line and a category subtree; their count, amount, cost and
 // commission. Widget-free, so the window and the benchmarks run the same
 // statements.
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
 #include <QDate>
 #include <QString>

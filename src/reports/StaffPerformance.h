@@ -5,7 +5,7 @@
 // 提成) and per salesman (libtab.业务员, at the salesman commission).
 // Widget-free: the window, its printout and the benchmarks run the same query
 // objects, month slice by month slice, merged and formatted once merged.
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
 #include <QDate>
 #include <QString>

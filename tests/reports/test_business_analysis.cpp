@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/Frm收银营业分析.h"
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
 #include <QApplication>
 #include <QDate>

@@ -9,7 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 #include "reports/ReportWindow.h"
 
 #include <QApplication>

@@ -1,13 +1,11 @@
-#include "reports/ReportQuery.h"
+#include "common/ReportQuery.h"
 
+#include "common/CodeTree.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "platform/db/JetText.h"
-#include "setup/MenuCategories.h"
 
 #include <algorithm>
-
-namespace reports {
 
 namespace {
 
@@ -68,7 +66,7 @@ ReportQuery& ReportQuery::prefix(const QString& column, const QString& text) {
 
 ReportQuery& ReportQuery::subtree(const QString& column, const QString& key) {
     if (key.isEmpty()) return *this;
-    const menucat::SubtreeCondition c = menucat::SubtreeWhere(column, key);
+    const codetree::SubtreeCondition c = codetree::SubtreeWhere(column, key);
     where_.push_back({c.sql, c.params});
     return *this;
 }
@@ -352,5 +350,3 @@ db::Rows RunPeriodSums(db::Connection& c, const ReportQuery& query, const SliceP
     if (complete) *complete = done;
     return sums.rows();
 }
-
-}  // namespace reports

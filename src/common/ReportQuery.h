@@ -1,8 +1,8 @@
 #pragma once
-// The queries of the cashier reports over lib.mdb, without widgets: SQL text
-// with its bound values (typed text never reaches the statement), built from a
-// business-date range, a department, equalities, prefixes and a category
-// subtree. Windows, printouts and benchmarks run the same object.
+// The queries of the reports, without widgets: SQL text with its bound values
+// (typed text never reaches the statement), built from a business-date range,
+// a department, equalities, prefixes and a category subtree. Windows,
+// printouts and benchmarks run the same object.
 //
 // A long range is read in slices of at most a month, each read to the end, and
 // the slices' sums are merged in memory: a reader on a shared file blocks every
@@ -19,8 +19,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace reports {
 
 // One part of the range; both ends included.
 
@@ -225,5 +223,3 @@ private:
 db::Rows RunPeriodSums(db::Connection& c, const ReportQuery& query, const SliceProgress& progress = {},
                        bool* complete = nullptr);
 
-
-}  // namespace reports

@@ -1,0 +1,331 @@
+#include "common/QueryFrame.h"
+
+#include "common/DateRange.h"
+#include "common/Formats.h"
+#include "common/ListEditing.h"
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+
+const QString kDateForm = QStringLiteral("yyyy-MM-dd");
+
+std::int16_t widthValue(int twips) { return std::int16_t(std::clamp(twips, 0, 32767)); }
+
+// Selects a box's text once it has the focus, after the click that gave it has placed the cursor.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+};
+
+}  // namespace
+
+void PaintFrame(QWidget* frame, Colour colour) {
+    if (!frame) return;
+    ui::SetBackColor(frame, colour);
+    for (ui::XpButton* b : frame->findChildren<ui::XpButton*>()) b->setFaceColor(colour);
+    for (QRadioButton* b : frame->findChildren<QRadioButton*>()) ui::SetBackColor(b, colour);
+    for (QCheckBox* b : frame->findChildren<QCheckBox*>()) ui::SetBackColor(b, colour);
+}
+
+QueryFrame::QueryFrame(const QString& objectName, const QString& caption, QueryFrameParams params)
+    : ui::Window(objectName, caption, true), params_(std::move(params)) {}
+
+// ---- load
+
+void QueryFrame::LoadLooks() {
+    ui::SetBackColor(this, FormBackColor);
+    if (params_.mainWindowState && MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+    if (GridFontSize > 0) {
+        QFont f = font();
+        f.setPointSize(GridFontSize);
+        setFont(f);
+        for (ui::FlexGrid* g : findChildren<ui::FlexGrid*>()) g->setGridFontSize(GridFontSize);
+    }
+    for (ui::FlexGrid* g : findChildren<ui::FlexGrid*>()) {
+        g->setBackColor(GridColor);
+        g->setBackColorBkg(GridColor);
+    }
+    SetColor();
+}
+
+void QueryFrame::LoadDates() {
+    const QString today = params_.endIsToday ? QDate::currentDate().toString(kDateForm) : BusinessDate();
+    if (Cmd结束日期) Cmd结束日期->setCaption(today);
+    if (Cmd开始日期) Cmd开始日期->setCaption(startCaption());
+}
+
+QString QueryFrame::startCaption() { return BusinessDate(); }
+
+// ---- pieces
+
+ui::XpButton* QueryFrame::makeDateButton(const char* name, QWidget* parent) {
+    auto* b = new ui::XpButton(QString::fromUtf8(name), QString(), parent);
+    const bool start = QString::fromUtf8(name) == QStringLiteral("Cmd开始日期");
+    (start ? Cmd开始日期 : Cmd结束日期) = b;
+    b->onClick = [this, start] { start ? Cmd开始日期_Click() : Cmd结束日期_Click(); };
+    return b;
+}
+
+ui::TreeView* QueryFrame::makeTree(QWidget* parent) {
+    TreeView1 = new ui::TreeView(QStringLiteral("TreeView1"), parent);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setHeaderHidden(true);
+    QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeView1_Click(); });
+    return TreeView1;
+}
+
+void QueryFrame::useGrid(ui::FlexGrid* grid, int lastCol, std::function<void()> enter) {
+    MSFlexGrid1 = grid;
+    lastCol_ = lastCol;
+    UseListColours(grid);
+    OnGridEnterEscape(grid, enter ? std::move(enter) : [] {}, [this] { CloseButton_Click(); });
+    grid->onRowColChange = [this] { Grid_RowColChange(); };
+}
+
+void QueryFrame::useWidths(std::vector<WidthSlot> show, std::vector<WidthSlot> save, bool fit) {
+    show_ = std::move(show);
+    save_ = std::move(save);
+    fit_ = fit;
+}
+
+void QueryFrame::useFrames(std::vector<QWidget*> menuFrames, std::vector<QWidget*> areaFrames) {
+    menuFrames_ = std::move(menuFrames);
+    areaFrames_ = std::move(areaFrames);
+}
+
+void QueryFrame::selectOnFocus(QLineEdit* box) {
+    static SelectOnFocus* filter = nullptr;
+    if (!filter) filter = new SelectOnFocus(qApp);
+    box->installEventFilter(filter);
+}
+
+void QueryFrame::useAllDates(QString (*file)(), const QString& table, const QString& column) {
+    allFile_ = file;
+    allTable_ = table;
+    allColumn_ = column;
+}
+
+// ---- the procedures
+
+void QueryFrame::SetShow() {
+    if (params_.gridName.isEmpty() || !params_.widths.load || !MSFlexGrid1) return;
+    try {
+        params_.widths.load(params_.gridName);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    MSFlexGrid1->setColWidthTwips(0, 0);
+    for (const WidthSlot& w : show_)
+        if (w.column < MSFlexGrid1->cols())
+            MSFlexGrid1->setColWidthTwips(w.column, w.slot ? std::max<int>(0, params_.widths.slot(w.slot)) : 0);
+    fittedWidth_ = 500;
+    if (fit_)
+        for (int c = 1; c < MSFlexGrid1->cols(); ++c) fittedWidth_ += MSFlexGrid1->colWidthTwips(c);
+}
+
+void QueryFrame::SaveWidth() {
+    if (params_.gridName.isEmpty() || !params_.widths.save || !MSFlexGrid1) return;
+    for (const WidthSlot& w : save_)
+        if (w.slot && w.column < MSFlexGrid1->cols())
+            params_.widths.slot(w.slot) = widthValue(MSFlexGrid1->colWidthTwips(w.column));
+    try {
+        params_.widths.save(params_.gridName);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void QueryFrame::SetColor() {
+    for (QWidget* f : menuFrames_) PaintFrame(f, MenuColor);
+    for (QWidget* f : areaFrames_) PaintFrame(f, AreaColor);
+}
+
+void QueryFrame::Adjst() {
+    if (!MSFlexGrid1 || MSFlexGrid1->rows() <= 1) return;
+    MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, lastCol_);
+}
+
+// ---- filters
+
+QDate QueryFrame::startDate() const { return Cmd开始日期 ? ReadDateText(Cmd开始日期->caption()) : QDate(); }
+QDate QueryFrame::endDate() const { return Cmd结束日期 ? ReadDateText(Cmd结束日期->caption()) : QDate(); }
+QString QueryFrame::selectedCategory() const { return TreeView1 ? TreeView1->selectedKey() : QString(); }
+
+TreeLevel QueryFrame::selectedLevel() const {
+    TreeLevel level;
+    const QString key = selectedCategory();
+    const QTreeWidgetItem* node = key.isEmpty() ? nullptr : TreeView1->node(key);
+    if (!node) return level;
+    level.parentKey = key;
+    if (node->childCount() == 0) {
+        node = node->parent();
+        level.parentKey = node ? TreeView1->keyOf(node) : QString();
+    }
+    const auto add = [&](const QTreeWidgetItem* item) { level.nodes.push_back({TreeView1->keyOf(item), item->text(0)}); };
+    if (node)
+        for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
+    else
+        for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) add(TreeView1->topLevelItem(i));
+    return level;
+}
+
+// ---- handlers
+
+void QueryFrame::pickDate(ui::XpButton* button) {
+    if (!button) return;
+    try {
+        PickDate(button);
+    } catch (...) {
+        // the calendar's own failures leave the caption as it was
+    }
+    SetSQL();
+}
+
+void QueryFrame::Cmd开始日期_Click() { pickDate(Cmd开始日期); }
+void QueryFrame::Cmd结束日期_Click() { pickDate(Cmd结束日期); }
+
+void QueryFrame::SmartNetXpButton所有日期_Click() {
+    if (!allFile_ || allTable_.isEmpty() || !Cmd开始日期 || !Cmd结束日期) return;
+    std::optional<std::pair<QDate, QDate>> bounds;
+    try {
+        auto file = db::Connection::open(allFile_());
+        bounds = DateBounds(*file, allTable_, allColumn_);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    const QString today = QDate::currentDate().toString(kDateForm);
+    Cmd开始日期->setCaption(bounds ? bounds->first.toString(kDateForm) : today);
+    Cmd结束日期->setCaption(bounds ? bounds->second.toString(kDateForm) : today);
+    SetSQL();
+}
+
+void QueryFrame::CloseButton_Click() {
+    if (params_.storeWidthsOnClose) SaveWidth();
+    keepOnClose();
+    hide();
+    accept();
+}
+
+bool QueryFrame::moveToRow(int gridRow) {
+    return records_ && MSFlexGrid1 && FollowGridRow(MSFlexGrid1, *records_) && gridRow >= 1;
+}
+
+void QueryFrame::Grid_RowColChange() {
+    if (!MSFlexGrid1 || running_) return;
+    GridRow = MSFlexGrid1->row();
+    if (!moveToRow(GridRow)) return;
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
+    Adjst();
+}
+
+void QueryFrame::Form_DblClick() {
+    SaveWidth();
+    SetShow();
+    applyMinimum();
+}
+
+// ---- resize
+
+void QueryFrame::applyMinimum() {
+    if (laying_) return;
+    laying_ = true;
+    try {
+        if (params_.minimumWidth && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+            ui::PixelsToTwipsX(width()) < kReportMinWidth)
+            resize(ui::TwipsToPixelsX(kReportMinWidth), height());
+        Layout();
+    } catch (...) {
+        // a failing layout step is skipped, as on every resize
+    }
+    laying_ = false;
+}
+
+void QueryFrame::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    applyMinimum();
+}
+
+void QueryFrame::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    applyMinimum();
+}
+
+void QueryFrame::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Only the window's free area: the controls take their own double-clicks.
+    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
+    ui::Window::mouseDoubleClickEvent(e);
+}
+
+// ---- sliced runs
+
+bool QueryFrame::runSliced(db::Connection& c, const ReportQuery& q,
+                           const std::function<void(const db::Rows&)>& take) {
+    const int slices = q.hasDateRange() ? int(MonthSlices(q.from(), q.to()).size()) : 1;
+    if (slices <= 1) return q.runSliced(c, take);
+    if (!progress_) {
+        progress_ = new QFrame(this);
+        progress_->setObjectName(QStringLiteral("FrameProgress"));
+        progress_->setFrameShape(QFrame::StyledPanel);
+        progress_->setAutoFillBackground(true);
+        auto* lay = new QHBoxLayout(progress_);
+        bar_ = new QProgressBar(progress_);
+        bar_->setObjectName(QStringLiteral("ProgressBar1"));
+        cancel_ = new QPushButton(QStringLiteral("取消"), progress_);
+        cancel_->setObjectName(QStringLiteral("Cmd取消"));
+        lay->addWidget(bar_, 1);
+        lay->addWidget(cancel_);
+        QObject::connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    }
+    const int w = std::min(width() - 40, ui::TwipsToPixelsX(6000));
+    progress_->setGeometry((width() - w) / 2, height() / 2 - 24, w, 48);
+    bar_->setRange(0, slices);
+    bar_->setValue(0);
+    // The window waits while the slices run; only 取消 answers.
+    std::vector<QWidget*> disabled;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != progress_ && child->isEnabled()) {
+            child->setEnabled(false);
+            disabled.push_back(child);
+        }
+    progress_->show();
+    progress_->raise();
+    running_ = true;
+    cancelled_ = false;
+    bool done = false;
+    try {
+        done = q.runSliced(c, take, [this](int n, int total) {
+            bar_->setValue(n);
+            if (n > 0 && onSliceDone) onSliceDone(n, total);
+            QApplication::processEvents();
+            return !cancelled_;
+        });
+    } catch (...) {
+        running_ = false;
+        progress_->hide();
+        for (QWidget* w2 : disabled) w2->setEnabled(true);
+        throw;
+    }
+    running_ = false;
+    progress_->hide();
+    for (QWidget* w2 : disabled) w2->setEnabled(true);
+    return done && !cancelled_;
+}
