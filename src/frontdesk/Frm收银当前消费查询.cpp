@@ -1,5 +1,6 @@
 #include "frontdesk/Frm收银当前消费查询.h"
 
+#include "common/CodeTree.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "setup/MenuCategories.h"
-#include "setup/CategoryTree.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -239,7 +239,7 @@ void Frm收银当前消费查询::SetTreeShow() {
         ShowDbError(e);
         return;
     }
-    menucat::FillTree(TreeView1, rows, 200);
+    codetree::FillTree(TreeView1, rows, 200);
     TreeView1->selectIndex(1);
 }
 

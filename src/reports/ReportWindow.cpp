@@ -1,5 +1,6 @@
 #include "reports/ReportWindow.h"
 
+#include "common/CodeTree.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
@@ -10,7 +11,7 @@
 #include "common/States.h"
 #include "common/Widths.h"
 #include "platform/ui/MessageBox.h"
-#include "setup/CategoryTree.h"
+#include "setup/MenuCategories.h"
 
 namespace reports {
 
@@ -77,7 +78,7 @@ void ReportWindow::SetTreeShow() {
         ShowDbError(e);
         return;
     }
-    menucat::FillTree(TreeView1, rows, 200);
+    codetree::FillTree(TreeView1, rows, 200);
 }
 
 // ---- filters

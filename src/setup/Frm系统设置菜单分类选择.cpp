@@ -1,7 +1,8 @@
 #include "setup/Frm系统设置菜单分类选择.h"
 
+#include "common/CodeTree.h"
 #include "common/Paths.h"
-#include "setup/CategoryTree.h"
+#include "setup/MenuCategories.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
@@ -69,7 +70,7 @@ void Frm系统设置菜单分类选择::SetShow() {
         ui::Msg(db::ErrorText(e), QStringLiteral("提示"), ui::Icon::Warning);
         return;
     }
-    menucat::FillTree(TreeView1, rows, 300);
+    codetree::FillTree(TreeView1, rows, 300);
 }
 
 void Frm系统设置菜单分类选择::TreeView1_GotFocus() { codetree::SelectTopInView(TreeView1); }

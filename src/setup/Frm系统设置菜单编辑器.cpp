@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置菜单编辑器.h"
 
+#include "common/CodeTree.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "setup/CategoryTree.h"
 #include "setup/Frm系统设置菜单编辑器打印.h"
 #include "setup/MenuCategories.h"
 
@@ -293,7 +293,7 @@ void Frm系统设置菜单编辑器::SetTreeShow() {
         return;
     }
     if (rows.empty()) return;
-    menucat::FillTree(TreeView1, rows, 200);
+    codetree::FillTree(TreeView1, rows, 200);
     TreeView1->selectIndex(1);
 }
 
