@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -323,14 +324,7 @@ void DishWindow::buildDishWindow(std::initializer_list<BarButton> bar) {
 void DishWindow::applyGridLook() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        List1->setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-        MSFlexGrid2->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1, MSFlexGrid2}, {List1});
     for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
         g->setFocusColours(GridColor, kIdleBack, ListSelFocused, ListSelIdle);
         g->applyFocusColours(false);

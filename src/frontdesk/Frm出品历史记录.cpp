@@ -1,5 +1,6 @@
 #include "frontdesk/Frm出品历史记录.h"
 
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
@@ -148,12 +149,7 @@ Frm出品历史记录::Frm出品历史记录()
 void Frm出品历史记录::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     menu_ = OpenOrTell(MenuDbPath());
     if (auto cash = OpenOrTell(CashDbPath())) LoadTable(Dat部门, cash, QStringLiteral("部门表"));
     DBCombo1->fill(column(Dat部门, QStringLiteral("部门")));

@@ -1,6 +1,7 @@
 #include "frontdesk/Frm收银已点菜明细.h"
 
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -126,13 +127,8 @@ void Frm收银已点菜明细::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
     SetColor();
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-    }
+    UseGridFont(this, {MSFlexGrid1, MSFlexGrid2});
     for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
-        if (GridFontSize > 0) g->setGridFontSize(GridFontSize);
         g->setBackColor(GridColor);
         g->setBackColorBkg(GridColor);
     }

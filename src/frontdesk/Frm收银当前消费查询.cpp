@@ -2,6 +2,7 @@
 
 #include "common/CodeTree.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -150,12 +151,7 @@ Frm收银当前消费查询::Frm收银当前消费查询()
 void Frm收银当前消费查询::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     statusBar()->setPanelCount(9);
     const std::pair<const char*, int> panels[] = {{"记录总数", 1200}, {"", 800},  {"总金额", 1200},
                                                   {"", 1000},         {"总成本", 1200}, {"", 1000},

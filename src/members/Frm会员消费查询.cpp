@@ -2,6 +2,7 @@
 
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -159,12 +160,7 @@ Frm会员消费查询::Frm会员消费查询() : ui::Window("Frm会员消费查�
 
 void Frm会员消费查询::Form_Load() {
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     SetColor();
     UseListColours(MSFlexGrid1);
 
