@@ -488,3 +488,51 @@ void DishWindow::SmartNetXpButton返回_Click() {
     hide();
     accept();
 }
+
+void DishWindow::changeLineQuantity(const std::function<void(qint64 id, double qty)>& change,
+                                    const std::function<void()>& refresh) {
+    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
+    PrepareLineQuantity(*Dat已点酒水, *menu_);
+    Frm输入份数::Run();
+    if (InputResult.isEmpty()) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    try {
+        change(id, LeadingNumber(InputResult));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    refresh();
+    ReselectRow(MSFlexGrid1, row);
+    MSFlexGrid1->setTopRow(top);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void DishWindow::deleteLine(const std::function<void(qint64 id)>& remove, const std::function<void()>& refresh) {
+    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    const int row = MSFlexGrid1->row();
+    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
+    const ui::Answer a = ui::Msg("是否确定删除已点'" + Dat已点酒水->text(QStringLiteral("名称")) + "' ? ",
+                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    MSFlexGrid1->setFocus();
+    if (a != ui::Answer::Yes) return;
+    try {
+        remove(id);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    refresh();
+    StayOnRow(MSFlexGrid1, row);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}

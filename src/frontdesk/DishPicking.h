@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -150,6 +151,13 @@ protected:
     // The categories listed "A.<分类>", "B.<分类>", ...
     void listCategories();
     virtual void chooseLetter(int key) = 0;  // Qt::Key_A ... Qt::Key_Z outside the search boxes
+    // The line grid's line: its quantity asked and handed to `change`, or its delete asked
+    // ("是否确定删除已点'<名称>' ? ") and handed to `remove`; an error is told. `refresh` then
+    // reads the lines and their total again and the grid stays on the row. Without a line the
+    // dish grid takes the focus.
+    void changeLineQuantity(const std::function<void(qint64 id, double qty)>& change,
+                            const std::function<void()>& refresh);
+    void deleteLine(const std::function<void(qint64 id)>& remove, const std::function<void()>& refresh);
 
     void onEscape() override {}  // Esc leaves only from the dish grid
     bool eventFilter(QObject* o, QEvent* e) override;

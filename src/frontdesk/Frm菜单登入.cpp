@@ -7,7 +7,6 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
-#include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/OrderTickets.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -332,52 +331,19 @@ void Frm菜单登入::SetXSD() { FormatDishPrices(MSFlexGrid2); }
 // ---- line changes and confirmation
 
 void Frm菜单登入::SmartNetXpButton份数_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    PrepareLineQuantity(*Dat已点酒水, *menu_);
-    Frm输入份数::Run();
-    if (InputResult.isEmpty()) {
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    try {
-        ChangeLine(id, LeadingNumber(InputResult), QtyKind == 3, QtyHandler);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    readOrder();
-    ValuePrice();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, QtyKind == 3, QtyHandler); },
+                       [this] {
+                           readOrder();
+                           ValuePrice();
+                       });
 }
 
 void Frm菜单登入::SmartNetXpButton删除_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row();
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    const ui::Answer a = ui::Msg("是否确定删除已点'" + Dat已点酒水->text(QStringLiteral("名称")) + "' ? ",
-                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    MSFlexGrid1->setFocus();
-    if (a != ui::Answer::Yes) return;
-    try {
-        DeleteLine(id);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    readOrder();
-    ValuePrice();
-    StayOnRow(MSFlexGrid1, row);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    deleteLine([](qint64 id) { DeleteLine(id); },
+               [this] {
+                   readOrder();
+                   ValuePrice();
+               });
 }
 
 void Frm菜单登入::SmartNetXpButton确认_Click() {

@@ -7,7 +7,6 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
-#include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/RetailSale.h"
 #include "platform/ui/Colours.h"
@@ -271,56 +270,20 @@ void Frm零售::SetXSD() { FormatDishPrices(MSFlexGrid2, true); }
 
 // ---- quantity change, delete, checkout
 
+// Zero and returns are taken as typed; a line stays editable until the sale is settled.
 void Frm零售::SmartNetXpButton份数_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    PrepareLineQuantity(*Dat已点酒水, *menu_);
-    Frm输入份数::Run();
-    if (InputResult.isEmpty()) {
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    try {
-        // Zero and returns are taken as typed; a line stays editable until the sale is settled.
-        ChangeLine(id, LeadingNumber(InputResult), false, QtyHandler, LineState::Any);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    readLines();
-    ShowColor();
-    ValuePrice();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, false, QtyHandler, LineState::Any); },
+                       [this] { afterLineChange(); });
 }
 
 void Frm零售::SmartNetXpButton删除_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row();
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    const ui::Answer a = ui::Msg("是否确定删除已点'" + Dat已点酒水->text(QStringLiteral("名称")) + "' ? ",
-                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a == ui::Answer::Yes) {
-        try {
-            DeleteLine(id, LineState::Any);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-        readLines();
-        ShowColor();
-        ValuePrice();
-        StayOnRow(MSFlexGrid1, row);
-        MSFlexGrid1_RowColChange();
-    }
-    MSFlexGrid1->setFocus();
+    deleteLine([](qint64 id) { DeleteLine(id, LineState::Any); }, [this] { afterLineChange(); });
+}
+
+void Frm零售::afterLineChange() {
+    readLines();
+    ShowColor();
+    ValuePrice();
 }
 
 void Frm零售::SmartNetXpButton结帐_Click() {

@@ -59,5 +59,6 @@ protected:
 private:
     void readLines();  // the sale again, bound to the line grid
     void showDishes(const std::function<db::Recordset()>& read);  // a failure leaves the dishes shown
+    void afterLineChange();  // re-read, marks and total
     void afterSale();  // re-read, occupancy, total and marks; focus to the dish grid
 };
