@@ -44,21 +44,21 @@ QGroupBox* frame(const char* name, const QString& title, QWidget* parent) {
     return f;
 }
 
-QRadioButton* option(const char* name, const QString& caption, QWidget* parent) {
+}  // namespace
+
+QRadioButton* NamedOption(const char* name, const QString& caption, QWidget* parent) {
     auto* o = new QRadioButton(caption, parent);
     o->setObjectName(name);
     return o;
 }
 
-QLabel* picture(const char* name, int mark, QWidget* parent) {
+QLabel* MarkPicture(const char* name, int mark, QWidget* parent) {
     auto* p = new QLabel(parent);
     p->setObjectName(name);
     p->setPixmap(BoardMark(mark));
     p->hide();
     return p;
 }
-
-}  // namespace
 
 const QStringList& DishGridColumns() {
     static const QStringList columns{"自动编号", "名称", "编号", "单位", "单价", "分类代码", "分类", "折扣", "出品",
@@ -106,16 +106,16 @@ DishColumn BuildDishColumn(QWidget* window) {
     d.codeButton->setGeometry(ui::TwipsRect(1160, 660, 840, 370));
 
     d.modes = frame("Frame4", QStringLiteral("缺省选择"), window);
-    d.listMode = option("Opt交互", QStringLiteral("交互"), d.modes);
-    d.pinyinMode = option("Opt拼音", QStringLiteral("拼音"), d.modes);
-    d.codeMode = option("Opt编码", QStringLiteral("编码"), d.modes);
+    d.listMode = NamedOption("Opt交互", QStringLiteral("交互"), d.modes);
+    d.pinyinMode = NamedOption("Opt拼音", QStringLiteral("拼音"), d.modes);
+    d.codeMode = NamedOption("Opt编码", QStringLiteral("编码"), d.modes);
     d.listMode->setGeometry(ui::TwipsRect(200, 260, 1600, 280));
     d.pinyinMode->setGeometry(ui::TwipsRect(200, 560, 1600, 280));
     d.codeMode->setGeometry(ui::TwipsRect(200, 860, 1600, 280));
 
-    d.discountable = picture("Picture1", 1, window);
-    d.exempt = picture("Picture2", 2, window);
-    d.gift = picture("Picture3", 3, window);
+    d.discountable = MarkPicture("Picture1", 1, window);
+    d.exempt = MarkPicture("Picture2", 2, window);
+    d.gift = MarkPicture("Picture3", 3, window);
     return d;
 }
 

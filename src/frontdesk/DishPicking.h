@@ -46,6 +46,9 @@ struct DishColumn {
     QLabel *discountable, *exempt, *gift;  // hidden: the pictures of the marks
 };
 DishColumn BuildDishColumn(QWidget* window);
+// A radio button by its object name; a hidden picture of the board's mark (BoardMark).
+QRadioButton* NamedOption(const char* name, const QString& caption, QWidget* parent);
+QLabel* MarkPicture(const char* name, int mark, QWidget* parent);
 
 // The button bar along the top of a dish window: each button created into its member, in order.
 using BarButton = std::pair<ui::XpButton**, std::pair<const char*, const char*>>;  // member, object name, caption
