@@ -34,4 +34,13 @@ QStringList PaymentTypes(Order order) {
     return ReadList(CarDbPath(), QStringLiteral("SELECT 付款方式 FROM 付款方式 ORDER BY ") + orderBy(order));
 }
 
+QStringList ColumnTexts(const std::optional<db::Recordset>& rs, const QString& name) {
+    QStringList out;
+    if (!rs) return out;
+    const int k = rs->fieldIndex(name);
+    if (k < 0) return out;
+    for (const auto& row : rs->rows()) out << row[std::size_t(k)].toString();
+    return out;
+}
+
 }  // namespace lookup

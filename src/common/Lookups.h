@@ -2,7 +2,10 @@
 // The lists that many windows offer in their combo boxes, each read in one place:
 // staff names, departments, warehouses and payment types, read to the end at once.
 // A database error reaches the caller, which tells it.
+#include "platform/db/Recordset.h"
+
 #include <QStringList>
+#include <optional>
 
 namespace lookup {
 
@@ -27,5 +30,8 @@ QStringList PaymentTypes(Order order = Order::Stored);
 
 // The first column of a one-column query over the file, a Null as the empty text.
 QStringList ReadList(const QString& path, const QString& sql);
+
+// One column's texts over a set already read, in its order; empty without the set or the column.
+QStringList ColumnTexts(const std::optional<db::Recordset>& rs, const QString& name);
 
 }  // namespace lookup

@@ -2,15 +2,21 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
+#include "common/ListEditing.h"
+#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
 #include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/LineMarks.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <utility>
 
@@ -19,6 +25,11 @@ namespace {
 constexpr int kMinWidth = 12000;
 constexpr int kTop = 840, kGap = 200, kListWidth = 2100, kFrame3Height = 1100, kFrame4Height = 1200;
 constexpr int kMinLinesWidth = 3000;
+constexpr Colour kIdleBack = 0xE0E0E0;
+
+bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
+
+Qt::KeyboardModifiers plain(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
 
 // The grid columns each width slot applies to.
 const std::pair<int, const char*> kLineSlots[] = {{kLineColName, "名称"},     {kLineColQty, "份数"},
@@ -33,21 +44,21 @@ QGroupBox* frame(const char* name, const QString& title, QWidget* parent) {
     return f;
 }
 
-QRadioButton* option(const char* name, const QString& caption, QWidget* parent) {
+}  // namespace
+
+QRadioButton* NamedOption(const char* name, const QString& caption, QWidget* parent) {
     auto* o = new QRadioButton(caption, parent);
     o->setObjectName(name);
     return o;
 }
 
-QLabel* picture(const char* name, int mark, QWidget* parent) {
+QLabel* MarkPicture(const char* name, int mark, QWidget* parent) {
     auto* p = new QLabel(parent);
     p->setObjectName(name);
     p->setPixmap(BoardMark(mark));
     p->hide();
     return p;
 }
-
-}  // namespace
 
 const QStringList& DishGridColumns() {
     static const QStringList columns{"自动编号", "名称", "编号", "单位", "单价", "分类代码", "分类", "折扣", "出品",
@@ -95,16 +106,16 @@ DishColumn BuildDishColumn(QWidget* window) {
     d.codeButton->setGeometry(ui::TwipsRect(1160, 660, 840, 370));
 
     d.modes = frame("Frame4", QStringLiteral("缺省选择"), window);
-    d.listMode = option("Opt交互", QStringLiteral("交互"), d.modes);
-    d.pinyinMode = option("Opt拼音", QStringLiteral("拼音"), d.modes);
-    d.codeMode = option("Opt编码", QStringLiteral("编码"), d.modes);
+    d.listMode = NamedOption("Opt交互", QStringLiteral("交互"), d.modes);
+    d.pinyinMode = NamedOption("Opt拼音", QStringLiteral("拼音"), d.modes);
+    d.codeMode = NamedOption("Opt编码", QStringLiteral("编码"), d.modes);
     d.listMode->setGeometry(ui::TwipsRect(200, 260, 1600, 280));
     d.pinyinMode->setGeometry(ui::TwipsRect(200, 560, 1600, 280));
     d.codeMode->setGeometry(ui::TwipsRect(200, 860, 1600, 280));
 
-    d.discountable = picture("Picture1", 1, window);
-    d.exempt = picture("Picture2", 2, window);
-    d.gift = picture("Picture3", 3, window);
+    d.discountable = MarkPicture("Picture1", 1, window);
+    d.exempt = MarkPicture("Picture2", 2, window);
+    d.gift = MarkPicture("Picture3", 3, window);
     return d;
 }
 
@@ -255,4 +266,273 @@ void BuildDishGrids(QWidget* window, ui::FlexGrid*& lines, ui::FlexGrid*& dishes
     lines->setSelectByRow(true);
     dishes = new ui::FlexGrid("MSFlexGrid2", window);
     dishes->setSelectByRow(true);
+}
+
+// ---- the window both stand on
+
+DishWindow::DishWindow(const QString& objectName, const QString& caption, QString widthsName)
+    : ui::Window(objectName, caption, true), widthsName_(std::move(widthsName)) {
+    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
+}
+
+void DishWindow::buildDishWindow(std::initializer_list<BarButton> bar) {
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
+    BuildButtonBar(Frame2, bar);
+    // 份数 and 删除 act on the line grid's line: pressing them must leave that grid the focus,
+    // which alone keeps them enabled.
+    SmartNetXpButton份数->setFocusPolicy(Qt::NoFocus);
+    SmartNetXpButton删除->setFocusPolicy(Qt::NoFocus);
+
+    BuildDishGrids(this, MSFlexGrid1, MSFlexGrid2);
+    column_ = BuildDishColumn(this);
+    List1 = column_.categories;
+    Frame3 = column_.search;
+    Text1 = column_.pinyin;
+    Text2 = column_.code;
+    SmartNetXpButton拼音 = column_.pinyinButton;
+    SmartNetXpButton编码 = column_.codeButton;
+    Frame4 = column_.modes;
+    Opt交互 = column_.listMode;
+    Opt拼音 = column_.pinyinMode;
+    Opt编码 = column_.codeMode;
+    Picture1 = column_.discountable;
+    Picture2 = column_.exempt;
+    Picture3 = column_.gift;
+
+    statusBar()->setObjectName("StatusBar1");
+    setTabOrder(MSFlexGrid2, List1);
+    setTabOrder(List1, MSFlexGrid1);
+    setTabOrder(MSFlexGrid1, Text1);
+    setTabOrder(Text1, Text2);
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid1_KeyDown(key, m); };
+    MSFlexGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid2_KeyDown(key, m); };
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+    SmartNetXpButton拼音->onClick = [this] { SmartNetXpButton拼音_Click(); };
+    SmartNetXpButton编码->onClick = [this] { SmartNetXpButton编码_Click(); };
+    SmartNetXpButton份数->onClick = [this] { SmartNetXpButton份数_Click(); };
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton银箱->onClick = [this] { SmartNetXpButton银箱_Click(); };
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+}
+
+void DishWindow::applyGridLook() {
+    ui::SetBackColor(this, FormBackColor);
+    if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+    UseGridFont(this, {MSFlexGrid1, MSFlexGrid2}, {List1});
+    for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
+        g->setFocusColours(GridColor, kIdleBack, ListSelFocused, ListSelIdle);
+        g->applyFocusColours(false);
+    }
+}
+
+bool DishWindow::openMenu() {
+    try {
+        menu_ = db::Connection::open(MenuDbPath());
+        Dat菜单类型 = db::Recordset::query(
+            menu_,
+            QStringLiteral("SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码"),
+            {WorkDept});
+    } catch (const std::exception& e) {
+        loading_ = false;
+        ShowDbError(e);
+        return false;
+    }
+    return true;
+}
+
+void DishWindow::listCategories() {
+    List1->clear();
+    int i = 0;
+    for (const auto& row : Dat菜单类型->rows()) List1->addItem(QString(QChar(64 + ++i)) + '.' + row[0].toString());
+}
+
+void DishWindow::SetShow() { widths_ = ShowDishGridWidths(MSFlexGrid1, MSFlexGrid2, widthsName_, font()); }
+
+void DishWindow::SaveWidth() {
+    try {
+        SaveDishGridWidths(MSFlexGrid1, MSFlexGrid2, widthsName_);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void DishWindow::Layout() {
+    if (laying_) return;
+    laying_ = true;
+    LayOutDishWindow(this, Frame2, MSFlexGrid1, column_, MSFlexGrid2, widths_);
+    laying_ = false;
+}
+
+void DishWindow::resizeEvent(QResizeEvent* e) {
+    ui::Window::resizeEvent(e);
+    Layout();
+}
+
+void DishWindow::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    Layout();
+}
+
+// A double-click on the window's own surface keeps the dragged widths and lays the grids out by them.
+void DishWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+    ui::Window::mouseDoubleClickEvent(e);
+    if (childAt(e->position().toPoint())) return;
+    SaveWidth();
+    SetShow();
+    Layout();
+}
+
+void DishWindow::SetColor() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame3, Frame4, Opt交互, Opt拼音, Opt编码, List1})
+        ui::SetBackColor(w, AreaColor);
+    SmartNetXpButton拼音->setFaceColor(AreaColor);
+    SmartNetXpButton编码->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : Frame2->findChildren<ui::XpButton*>()) b->setFaceColor(MenuColor);
+}
+
+void DishWindow::Adjst() {
+    if (MSFlexGrid2->rows() > 1) MSFlexGrid2->markRow(MSFlexGrid2->row(), 0, kDishColPinyin);
+}
+
+void DishWindow::Adjst1() {
+    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kLineColRemark);
+}
+
+void DishWindow::MSFlexGrid1_RowColChange() {
+    if (following_ || !FollowGridRow(MSFlexGrid1, Dat已点酒水)) return;
+    Adjst1();
+}
+
+void DishWindow::MSFlexGrid2_RowColChange() {
+    if (following_ || !FollowGridRow(MSFlexGrid2, Dat菜单)) return;
+    MSFlexGrid2->setSelectionColours(ListSelFocused);
+    Adjst();
+}
+
+bool DishWindow::MSFlexGrid1_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    if (plain(mods) != Qt::NoModifier) return isLetter(key);
+    switch (key) {
+    case Qt::Key_Space: MSFlexGrid2->setFocus(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: SmartNetXpButton份数_Click(); return true;
+    case Qt::Key_Delete: SmartNetXpButton删除_Click(); return true;
+    default: break;
+    }
+    if (!isLetter(key)) return false;
+    chooseLetter(key);
+    return true;
+}
+
+bool DishWindow::MSFlexGrid2_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    const Qt::KeyboardModifiers m = plain(mods);
+    if (m == Qt::ControlModifier && isLetter(key)) {
+        QuickKey(key);
+        return true;
+    }
+    if (m != Qt::NoModifier) return isLetter(key);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
+        return true;
+    case Qt::Key_Escape: SmartNetXpButton返回_Click(); return true;
+    case Qt::Key_F2:
+        if (DishInputMode == 0 || DishInputMode == 1) Text1->setFocus();
+        else if (DishInputMode == 2) Text2->setFocus();
+        return true;
+    case Qt::Key_Space: MSFlexGrid1->setFocus(); return true;
+    default: break;
+    }
+    if (!isLetter(key)) return false;
+    chooseLetter(key);
+    return true;
+}
+
+bool DishWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text1 || o == Text2) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                SearchBox_Enter();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusIn) {
+            static_cast<QLineEdit*>(o)->selectAll();
+        }
+    }
+    return ui::Window::eventFilter(o, e);
+}
+
+void DishWindow::SetSelect() {
+    switch (DishInputMode) {
+    case 0: MSFlexGrid2->setFocus(); break;
+    case 1: Text1->setFocus(); break;
+    case 2: Text2->setFocus(); break;
+    default: break;
+    }
+}
+
+void DishWindow::SmartNetXpButton拼音_Click() { Text1->setFocus(); }
+
+void DishWindow::SmartNetXpButton编码_Click() { Text2->setFocus(); }
+
+void DishWindow::SmartNetXpButton返回_Click() {
+    SaveWidth();
+    hide();
+    accept();
+}
+
+void DishWindow::changeLineQuantity(const std::function<void(qint64 id, double qty)>& change,
+                                    const std::function<void()>& refresh) {
+    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
+    PrepareLineQuantity(*Dat已点酒水, *menu_);
+    Frm输入份数::Run();
+    if (InputResult.isEmpty()) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    try {
+        change(id, LeadingNumber(InputResult));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    refresh();
+    ReselectRow(MSFlexGrid1, row);
+    MSFlexGrid1->setTopRow(top);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void DishWindow::deleteLine(const std::function<void(qint64 id)>& remove, const std::function<void()>& refresh) {
+    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
+        MSFlexGrid2->setFocus();
+        return;
+    }
+    const int row = MSFlexGrid1->row();
+    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
+    const ui::Answer a = ui::Msg("是否确定删除已点'" + Dat已点酒水->text(QStringLiteral("名称")) + "' ? ",
+                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    MSFlexGrid1->setFocus();
+    if (a != ui::Answer::Yes) return;
+    try {
+        remove(id);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    refresh();
+    StayOnRow(MSFlexGrid1, row);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
 }

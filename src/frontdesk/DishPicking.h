@@ -6,12 +6,14 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Window.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +46,9 @@ struct DishColumn {
     QLabel *discountable, *exempt, *gift;  // hidden: the pictures of the marks
 };
 DishColumn BuildDishColumn(QWidget* window);
+// A radio button by its object name; a hidden picture of the board's mark (BoardMark).
+QRadioButton* NamedOption(const char* name, const QString& caption, QWidget* parent);
+QLabel* MarkPicture(const char* name, int mark, QWidget* parent);
 
 // The button bar along the top of a dish window: each button created into its member, in order.
 using BarButton = std::pair<ui::XpButton**, std::pair<const char*, const char*>>;  // member, object name, caption
@@ -91,3 +96,85 @@ std::optional<double> AskDishQuantity(const db::Recordset& dish);
 // The quantity dialog set up for a listed line: its quantity, name and own unit, and the
 // stock of its own dish's goods item (none when the dish is gone).
 void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu);
+
+// The window order entry and the retail counter stand on: the two grids, the middle column and the
+// button bar built, the widths stored under one name, the layout, the row marks and the keys of
+// both grids. Each window hands in its bar and its own steps for a chosen dish, a line's change
+// and delete, and a category chosen by letter.
+class DishWindow : public ui::Window {
+public:
+    DishWindow(const QString& objectName, const QString& caption, QString widthsName);
+
+    void SetShow();
+    void SaveWidth();
+    void Layout();
+    void Adjst();
+    void Adjst1();
+    void SetSelect();
+    void SetColor();  // the middle column and the button bar
+
+    bool MSFlexGrid1_KeyDown(int key, Qt::KeyboardModifiers mods);
+    bool MSFlexGrid2_KeyDown(int key, Qt::KeyboardModifiers mods);
+    void MSFlexGrid1_RowColChange();
+    void MSFlexGrid2_RowColChange();
+    void SmartNetXpButton拼音_Click();
+    void SmartNetXpButton编码_Click();
+    void SmartNetXpButton银箱_Click() {}
+    void SmartNetXpButton返回_Click();  // the widths stored, the window closed
+
+    virtual void SetReturn() = 0;           // the dish grid's dish ordered
+    virtual void QuickKey(int key) = 0;     // Ctrl and a letter in the dish grid
+    virtual void SmartNetXpButton份数_Click() = 0;
+    virtual void SmartNetXpButton删除_Click() = 0;
+    virtual void SearchBox_Enter() = 0;
+
+    QGroupBox* Frame2;          // the buttons
+    ui::XpButton *SmartNetXpButton份数, *SmartNetXpButton删除, *SmartNetXpButton银箱, *SmartNetXpButton返回;
+    ui::FlexGrid* MSFlexGrid1;  // the lines
+    QListWidget* List1;         // the categories
+    ui::FlexGrid* MSFlexGrid2;  // the dishes
+    QGroupBox* Frame3;          // "查询条件"
+    QLineEdit *Text1, *Text2;
+    ui::XpButton *SmartNetXpButton拼音, *SmartNetXpButton编码;
+    QGroupBox* Frame4;  // "缺省选择"
+    QRadioButton *Opt交互, *Opt拼音, *Opt编码;
+    QLabel *Picture1, *Picture2, *Picture3;  // the discount marks: discountable, exempt, gift
+
+    std::optional<db::Recordset> Dat已点酒水, Dat菜单, Dat菜单类型;
+
+protected:
+    // The bar (its 份数 and 删除 leave the line grid the focus), the grids, the middle column,
+    // the tab order and the grids' row and key hooks.
+    void buildDishWindow(std::initializer_list<BarButton> bar);
+    // The grid font and the grids' focus colours.
+    void applyGridLook();
+    // The menu file opened and the department's categories read; false, after telling why, when
+    // either fails (loading ends).
+    bool openMenu();
+    // The categories listed "A.<分类>", "B.<分类>", ...
+    void listCategories();
+    virtual void chooseLetter(int key) = 0;  // Qt::Key_A ... Qt::Key_Z outside the search boxes
+    // The line grid's line: its quantity asked and handed to `change`, or its delete asked
+    // ("是否确定删除已点'<名称>' ? ") and handed to `remove`; an error is told. `refresh` then
+    // reads the lines and their total again and the grid stays on the row. Without a line the
+    // dish grid takes the focus.
+    void changeLineQuantity(const std::function<void(qint64 id, double qty)>& change,
+                            const std::function<void()>& refresh);
+    void deleteLine(const std::function<void(qint64 id)>& remove, const std::function<void()>& refresh);
+
+    void onEscape() override {}  // Esc leaves only from the dish grid
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+    DishColumn column_;
+    std::shared_ptr<db::Connection> menu_;
+    DishGridWidths widths_;
+    bool following_ = false;
+    bool loading_ = false;
+    bool laying_ = false;
+
+private:
+    QString widthsName_;
+};

@@ -1,6 +1,7 @@
 #include "frontdesk/FrmKTV出品控制.h"
 
 #include "common/Counters.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
@@ -92,12 +93,7 @@ FrmKTV出品控制::FrmKTV出品控制()
 void FrmKTV出品控制::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     MSFlexGrid1->setBackColor(GridColor);
     MSFlexGrid1->setBackColorBkg(GridColor);
 

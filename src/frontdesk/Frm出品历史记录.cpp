@@ -1,6 +1,8 @@
 #include "frontdesk/Frm出品历史记录.h"
 
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
@@ -32,15 +34,6 @@ const char* kHelpList = "回车:查询编辑     ESC:返回";
 const QStringList& listColumns() {
     static const QStringList c{"日期", "时间", "台号", "打印编号"};
     return c;
-}
-
-QStringList column(const std::optional<db::Recordset>& rs, const QString& name) {
-    QStringList out;
-    if (!rs) return out;
-    const int k = rs->fieldIndex(name);
-    if (k < 0) return out;
-    for (const auto& row : rs->rows()) out << row[std::size_t(k)].toString();
-    return out;
 }
 
 }  // namespace
@@ -148,15 +141,10 @@ Frm出品历史记录::Frm出品历史记录()
 void Frm出品历史记录::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     menu_ = OpenOrTell(MenuDbPath());
     if (auto cash = OpenOrTell(CashDbPath())) LoadTable(Dat部门, cash, QStringLiteral("部门表"));
-    DBCombo1->fill(column(Dat部门, QStringLiteral("部门")));
+    DBCombo1->fill(lookup::ColumnTexts(Dat部门, QStringLiteral("部门")));
     DBCombo1->setText({});
     statusBar()->setPanelCount(2);
     statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(9000));

@@ -1,10 +1,12 @@
 #include "frontdesk/Frm收银已点菜明细.h"
 
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
+#include "frontdesk/DishPicking.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/LineMarks.h"
 #include "platform/ui/Colours.h"
@@ -42,19 +44,6 @@ QGroupBox* frame(const char* name, QWidget* parent) {
     return f;
 }
 
-QRadioButton* option(const char* name, const QString& caption, QWidget* parent) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
-}
-
-QLabel* picture(const char* name, int mark, QWidget* parent) {
-    auto* p = new QLabel(parent);
-    p->setObjectName(name);
-    p->setPixmap(BoardMark(mark));
-    p->hide();
-    return p;
-}
 
 void readSlots(const ui::FlexGrid* grid, const std::pair<int, const char*>* begin,
                const std::pair<int, const char*>* end) {
@@ -90,9 +79,9 @@ Frm收银已点菜明细::Frm收银已点菜明细() : ui::Window("Frm收银已�
     SmartNetXpButton返回->setGeometry(ui::TwipsRect(100, 160, 1300, 420));
     Frame1 = frame("Frame1", this);
     Frame1->setGeometry(ui::TwipsRect(kMinWidth - 100 - kFrame1Width, 0, kFrame1Width, kBarHeight));
-    Opt合并 = option("Opt合并", QStringLiteral("菜肴合并"), Frame1);
+    Opt合并 = NamedOption("Opt合并", QStringLiteral("菜肴合并"), Frame1);
     Opt合并->setGeometry(ui::TwipsRect(150, 240, 1250, 300));
-    Opt明细 = option("Opt明细", QStringLiteral("菜肴明细"), Frame1);
+    Opt明细 = NamedOption("Opt明细", QStringLiteral("菜肴明细"), Frame1);
     Opt明细->setGeometry(ui::TwipsRect(1450, 240, 1250, 300));
     Opt明细->setChecked(true);
 
@@ -101,9 +90,9 @@ Frm收银已点菜明细::Frm收银已点菜明细() : ui::Window("Frm收银已�
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
     MSFlexGrid2->setSelectByRow(true);
     MSFlexGrid2->hide();
-    Picture1 = picture("Picture1", 1, this);
-    Picture2 = picture("Picture2", 2, this);
-    Picture3 = picture("Picture3", 3, this);
+    Picture1 = MarkPicture("Picture1", 1, this);
+    Picture2 = MarkPicture("Picture2", 2, this);
+    Picture3 = MarkPicture("Picture3", 3, this);
 
     setTabOrder(MSFlexGrid1, MSFlexGrid2);
     setTabOrder(MSFlexGrid2, SmartNetXpButton返回);
@@ -126,13 +115,8 @@ void Frm收银已点菜明细::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
     SetColor();
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-    }
+    UseGridFont(this, {MSFlexGrid1, MSFlexGrid2});
     for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
-        if (GridFontSize > 0) g->setGridFontSize(GridFontSize);
         g->setBackColor(GridColor);
         g->setBackColorBkg(GridColor);
     }

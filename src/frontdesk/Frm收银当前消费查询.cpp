@@ -2,7 +2,9 @@
 
 #include "common/CodeTree.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
@@ -38,15 +40,6 @@ QLabel* label(const char* name, const char* caption, QWidget* parent, int x) {
     l->setObjectName(name);
     l->setGeometry(ui::TwipsRect(x, 270, 600, 300));
     return l;
-}
-
-QStringList column(const std::optional<db::Recordset>& rs, const QString& name) {
-    QStringList out;
-    if (!rs) return out;
-    const int k = rs->fieldIndex(name);
-    if (k < 0) return out;
-    for (const auto& row : rs->rows()) out << row[std::size_t(k)].toString();
-    return out;
 }
 
 }  // namespace
@@ -150,12 +143,7 @@ Frm收银当前消费查询::Frm收银当前消费查询()
 void Frm收银当前消费查询::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     statusBar()->setPanelCount(9);
     const std::pair<const char*, int> panels[] = {{"记录总数", 1200}, {"", 800},  {"总金额", 1200},
                                                   {"", 1000},         {"总成本", 1200}, {"", 1000},
@@ -169,7 +157,7 @@ void Frm收银当前消费查询::Form_Load() {
     UseListColours(MSFlexGrid1);
 
     if (auto cash = OpenOrTell(CashDbPath())) LoadTable(Dat部门, cash, QStringLiteral("部门表"));
-    DBCombo1->fill(column(Dat部门, QStringLiteral("部门")));
+    DBCombo1->fill(lookup::ColumnTexts(Dat部门, QStringLiteral("部门")));
     DBCombo1->setText(CurDept);
     WorkDept = CurDept;
 
@@ -177,7 +165,7 @@ void Frm收银当前消费查询::Form_Load() {
     if (auto car = OpenOrTell(CarDbPath()))
         LoadRecords(Dat经办人,
                     [&] { return db::Recordset::query(car, QStringLiteral("SELECT 姓名 FROM 员工档案 ORDER BY rowid")); });
-    DBCombo2->fill(column(Dat经办人, QStringLiteral("姓名")));
+    DBCombo2->fill(lookup::ColumnTexts(Dat经办人, QStringLiteral("姓名")));
     DBCombo2->setText({});
 
     // The grid has its columns before any query, so the widths have somewhere to go.

@@ -1,6 +1,7 @@
 #include "frontdesk/Frm流水单.h"
 
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Widths.h"
@@ -82,12 +83,7 @@ Frm流水单::Frm流水单() : ui::Window("Frm流水单", QStringLiteral("流水
 void Frm流水单::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2 && MainHeight > 100) resize(width(), ui::TwipsToPixelsY(MainHeight - 100));
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     MSFlexGrid1->setBackColor(GridColor);
     MSFlexGrid1->setBackColorBkg(GridColor);
     MSFlexGrid1->setSelectionColours(ListSelFocused);

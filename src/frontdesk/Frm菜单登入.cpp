@@ -7,7 +7,6 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
-#include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/OrderTickets.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -21,8 +20,6 @@
 
 namespace {
 
-constexpr Colour kIdleBack = 0xE0E0E0;
-constexpr int kMinWidth = 12000;
 
 const char* kHelpOrdered = "空格:切换到点菜窗口     回车:修改数量     Del:删除";
 const char* kHelpMenuPinyin = "Space:切换到已点菜单    F2:切换到输入拼音     Ctr+快键:快速点单     回车:选中";
@@ -54,13 +51,8 @@ void Frm菜单登入::Run() {
     ui::ShowModal(&w);
 }
 
-Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLiteral("菜单登入"), true) {
-    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
-
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
-    BuildButtonBar(Frame2, {
+Frm菜单登入::Frm菜单登入() : DishWindow("Frm菜单登入", QStringLiteral("菜单登入"), QStringLiteral("登入")) {
+    buildDishWindow({
         {&SmartNetXpButton份数, {"SmartNetXpButton份数", "修改(&N)"}},
         {&SmartNetXpButton删除, {"SmartNetXpButton删除", "删除(&D)"}},
         {&SmartNetXpButton确认, {"SmartNetXpButton确认", "落单(&R)"}},
@@ -69,40 +61,9 @@ Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLitera
         {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&E)"}},
         {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
     });
-    // 修改 and 删除 act on the ordered grid's line: pressing them must leave that grid the focus,
-    // which alone keeps them enabled.
-    SmartNetXpButton份数->setFocusPolicy(Qt::NoFocus);
-    SmartNetXpButton删除->setFocusPolicy(Qt::NoFocus);
-
-    BuildDishGrids(this, MSFlexGrid1, MSFlexGrid2);
-    column_ = BuildDishColumn(this);
-    List1 = column_.categories;
-    Frame3 = column_.search;
-    Text1 = column_.pinyin;
-    Text2 = column_.code;
-    SmartNetXpButton拼音 = column_.pinyinButton;
-    SmartNetXpButton编码 = column_.codeButton;
-    Frame4 = column_.modes;
-    Opt交互 = column_.listMode;
-    Opt拼音 = column_.pinyinMode;
-    Opt编码 = column_.codeMode;
-    Picture1 = column_.discountable;
-    Picture2 = column_.exempt;
-    Picture3 = column_.gift;
-
-    statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpSearch), 3);
     setHelpLine(Text2, QString::fromUtf8(kHelpSearch), 3);
 
-    setTabOrder(MSFlexGrid2, List1);
-    setTabOrder(List1, MSFlexGrid1);
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
-
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid1_KeyDown(key, m); };
-    MSFlexGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid2_KeyDown(key, m); };
     MSFlexGrid2->onDblClick = [this] {
         if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
     };
@@ -112,37 +73,20 @@ Frm菜单登入::Frm菜单登入() : ui::Window("Frm菜单登入", QStringLitera
     MSFlexGrid2->onFocusOut = [this] { MSFlexGrid2_LostFocus(); };
     connect(List1, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
     List1->installEventFilter(this);
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString&) { Text1_Change(); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString&) { Text2_Change(); });
     connect(Opt交互, &QRadioButton::clicked, this, [this] { Opt交互_Click(); });
     connect(Opt拼音, &QRadioButton::clicked, this, [this] { Opt拼音_Click(); });
     connect(Opt编码, &QRadioButton::clicked, this, [this] { Opt编码_Click(); });
-    SmartNetXpButton拼音->onClick = [this] { SmartNetXpButton拼音_Click(); };
-    SmartNetXpButton编码->onClick = [this] { SmartNetXpButton编码_Click(); };
-    SmartNetXpButton份数->onClick = [this] { SmartNetXpButton份数_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
     SmartNetXpButton网络打印->onClick = [this] { SmartNetXpButton网络打印_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
-    SmartNetXpButton银箱->onClick = [this] { SmartNetXpButton银箱_Click(); };
 }
 
 bool Frm菜单登入::Form_Load() {
     loading_ = true;
     selectMode();
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        List1->setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-        MSFlexGrid2->setGridFontSize(GridFontSize);
-    }
+    applyGridLook();
     statusBar()->setPanelCount(3);
     statusBar()->setPanelText(1, QStringLiteral("已点菜小计"));
     statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(1100));
@@ -151,32 +95,15 @@ bool Frm菜单登入::Form_Load() {
     statusBar()->setPanelText(3, {});
     statusBar()->setPanelWidth(3, ui::TwipsToPixelsX(8000));
 
-    for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
-        g->setFocusColours(GridColor, kIdleBack, ListSelFocused, ListSelIdle);
-        g->applyFocusColours(false);
-    }
     SmartNetXpButton份数->setEnabled(false);
     SmartNetXpButton删除->setEnabled(false);
 
     // Dishes and stock are looked up by key when needed: neither table is read whole.
-    try {
-        menu_ = db::Connection::open(MenuDbPath());
-        Dat菜单类型 = db::Recordset::query(
-            menu_,
-            QStringLiteral("SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码"),
-            {WorkDept});
-    } catch (const std::exception& e) {
-        loading_ = false;
-        ShowDbError(e);
-        return false;
-    }
+    if (!openMenu()) return false;
     readOrder();
     SetColor();
 
-    List1->clear();
-    int i = 0;
-    for (const auto& row : Dat菜单类型->rows())
-        List1->addItem(QString(QChar(64 + ++i)) + '.' + row[0].toString());
+    listCategories();
     try {
         if (List1->count() > 0) {
             List1->setCurrentRow(0);
@@ -252,68 +179,7 @@ std::vector<qint64> Frm菜单登入::listedIds() const {
     return ids;
 }
 
-// ---- widths and layout
-
-void Frm菜单登入::SetShow() {
-    const DishGridWidths w = ShowDishGridWidths(MSFlexGrid1, MSFlexGrid2, QStringLiteral("登入"), font());
-    orderedWidth_ = w.lines;
-    menuWidth_ = w.dishes;
-}
-
-void Frm菜单登入::SaveWidth() {
-    try {
-        SaveDishGridWidths(MSFlexGrid1, MSFlexGrid2, QStringLiteral("登入"));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-}
-
-void Frm菜单登入::Layout() {
-    if (laying_) return;
-    laying_ = true;
-    LayOutDishWindow(this, Frame2, MSFlexGrid1, column_, MSFlexGrid2, {orderedWidth_, menuWidth_});
-    laying_ = false;
-}
-
-void Frm菜单登入::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Layout();
-}
-
-void Frm菜单登入::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Layout();
-}
-
-// A double-click on the window's own surface keeps the dragged widths and lays the grids out by them.
-void Frm菜单登入::mouseDoubleClickEvent(QMouseEvent* e) {
-    ui::Window::mouseDoubleClickEvent(e);
-    if (childAt(e->position().toPoint())) return;
-    SaveWidth();
-    SetShow();
-    Layout();
-}
-
-// ---- rows, focus and keys
-
-void Frm菜单登入::Adjst() {
-    if (MSFlexGrid2->rows() > 1) MSFlexGrid2->markRow(MSFlexGrid2->row(), 0, kDishColPinyin);
-}
-
-void Frm菜单登入::Adjst1() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kLineColRemark);
-}
-
-void Frm菜单登入::MSFlexGrid1_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid1, Dat已点酒水)) return;
-    Adjst1();
-}
-
-void Frm菜单登入::MSFlexGrid2_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid2, Dat菜单)) return;
-    MSFlexGrid2->setSelectionColours(ListSelFocused);
-    Adjst();
-}
+// ---- focus and keys
 
 void Frm菜单登入::MSFlexGrid1_GotFocus() {
     statusBar()->setPanelText(3, QString::fromUtf8(kHelpOrdered));
@@ -334,45 +200,6 @@ void Frm菜单登入::MSFlexGrid2_GotFocus() {
 
 void Frm菜单登入::MSFlexGrid2_LostFocus() { statusBar()->setPanelText(3, {}); }
 
-bool Frm菜单登入::MSFlexGrid1_KeyDown(int key, Qt::KeyboardModifiers mods) {
-    if (plain(mods) != Qt::NoModifier) return isLetter(key);
-    switch (key) {
-    case Qt::Key_Space: MSFlexGrid2->setFocus(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: SmartNetXpButton份数_Click(); return true;
-    case Qt::Key_Delete: SmartNetXpButton删除_Click(); return true;
-    default: break;
-    }
-    if (!isLetter(key)) return false;
-    ChooseCategoryByLetter(key);
-    return true;
-}
-
-bool Frm菜单登入::MSFlexGrid2_KeyDown(int key, Qt::KeyboardModifiers mods) {
-    const Qt::KeyboardModifiers m = plain(mods);
-    if (m == Qt::ControlModifier && isLetter(key)) {
-        QuickKey(key);
-        return true;
-    }
-    if (m != Qt::NoModifier) return isLetter(key);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
-        return true;
-    case Qt::Key_Escape: SmartNetXpButton返回_Click(); return true;
-    case Qt::Key_F2:
-        if (DishInputMode == 0 || DishInputMode == 1) Text1->setFocus();
-        else if (DishInputMode == 2) Text2->setFocus();
-        return true;
-    case Qt::Key_Space: MSFlexGrid1->setFocus(); return true;
-    default: break;
-    }
-    if (!isLetter(key)) return false;
-    ChooseCategoryByLetter(key);
-    return true;
-}
-
 bool Frm菜单登入::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -381,23 +208,8 @@ bool Frm菜单登入::eventFilter(QObject* o, QEvent* e) {
             if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
             return true;
         }
-        if ((o == Text1 || o == Text2) && enter) {
-            SearchBox_Enter();
-            return true;
-        }
-    } else if (e->type() == QEvent::FocusIn && (o == Text1 || o == Text2)) {
-        static_cast<QLineEdit*>(o)->selectAll();
     }
-    return ui::Window::eventFilter(o, e);
-}
-
-void Frm菜单登入::SetSelect() {
-    switch (DishInputMode) {
-    case 0: MSFlexGrid2->setFocus(); break;
-    case 1: Text1->setFocus(); break;
-    case 2: Text2->setFocus(); break;
-    default: break;
-    }
+    return DishWindow::eventFilter(o, e);
 }
 
 void Frm菜单登入::Opt交互_Click() {
@@ -454,10 +266,6 @@ void Frm菜单登入::SearchBox_Enter() {
     MSFlexGrid2->setRow(1);
     MSFlexGrid2_RowColChange();
 }
-
-void Frm菜单登入::SmartNetXpButton拼音_Click() { Text1->setFocus(); }
-
-void Frm菜单登入::SmartNetXpButton编码_Click() { Text2->setFocus(); }
 
 // ---- line entry
 
@@ -520,66 +328,22 @@ void Frm菜单登入::ShowColor() {
 
 void Frm菜单登入::SetXSD() { FormatDishPrices(MSFlexGrid2); }
 
-void Frm菜单登入::SetColor() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame3, Frame4, Opt交互, Opt拼音, Opt编码, List1})
-        ui::SetBackColor(w, AreaColor);
-    SmartNetXpButton拼音->setFaceColor(AreaColor);
-    SmartNetXpButton编码->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton银箱, SmartNetXpButton删除, SmartNetXpButton份数, SmartNetXpButton确认,
-                            SmartNetXpButton打印, SmartNetXpButton网络打印, SmartNetXpButton返回})
-        b->setFaceColor(MenuColor);
-}
-
 // ---- line changes and confirmation
 
 void Frm菜单登入::SmartNetXpButton份数_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    PrepareLineQuantity(*Dat已点酒水, *menu_);
-    Frm输入份数::Run();
-    if (InputResult.isEmpty()) {
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    try {
-        ChangeLine(id, LeadingNumber(InputResult), QtyKind == 3, QtyHandler);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    readOrder();
-    ValuePrice();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, QtyKind == 3, QtyHandler); },
+                       [this] {
+                           readOrder();
+                           ValuePrice();
+                       });
 }
 
 void Frm菜单登入::SmartNetXpButton删除_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row();
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    const ui::Answer a = ui::Msg("是否确定删除已点'" + Dat已点酒水->text(QStringLiteral("名称")) + "' ? ",
-                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    MSFlexGrid1->setFocus();
-    if (a != ui::Answer::Yes) return;
-    try {
-        DeleteLine(id);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    readOrder();
-    ValuePrice();
-    StayOnRow(MSFlexGrid1, row);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    deleteLine([](qint64 id) { DeleteLine(id); },
+               [this] {
+                   readOrder();
+                   ValuePrice();
+               });
 }
 
 void Frm菜单登入::SmartNetXpButton确认_Click() {
@@ -664,10 +428,8 @@ void Frm菜单登入::tableClosed() {
     closeWindow(false);
 }
 
-void Frm菜单登入::SmartNetXpButton返回_Click() { closeWindow(true); }
-
 void Frm菜单登入::closeWindow(bool storeWidths) {
-    if (storeWidths) SaveWidth();
+    if (storeWidths) return SmartNetXpButton返回_Click();
     hide();
     accept();
 }

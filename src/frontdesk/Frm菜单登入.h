@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <optional>
 
-class Frm菜单登入 : public ui::Window {
+class Frm菜单登入 : public DishWindow {
 public:
     Frm菜单登入();
     static void Run();  // a fresh window: load, show modally, unload
@@ -29,71 +29,40 @@ public:
     bool Form_Load();
 
     // The Parts' routines.
-    void SetShow();
-    void SaveWidth();
-    void Layout();
-    void Adjst();
-    void Adjst1();
-    void SetSelect();
-    void SetReturn();
+    void SetReturn() override;
     void QuickOrder(const db::Recordset& dish);
     void ValuePrice();
     void ShowColor();
     void SetXSD();
-    void SetColor();
 
     // Handlers.
     void List1_Click();
     void ChooseCategoryByLetter(int key);  // Qt::Key_A ... Qt::Key_Z
-    void QuickKey(int key);                // Ctrl and a letter in the menu grid
-    bool MSFlexGrid1_KeyDown(int key, Qt::KeyboardModifiers mods);
-    bool MSFlexGrid2_KeyDown(int key, Qt::KeyboardModifiers mods);
-    void MSFlexGrid1_RowColChange();
-    void MSFlexGrid2_RowColChange();
+    void QuickKey(int key) override;       // Ctrl and a letter in the menu grid
     void MSFlexGrid1_GotFocus();
     void MSFlexGrid1_LostFocus();
     void MSFlexGrid2_GotFocus();
     void MSFlexGrid2_LostFocus();
     void Text1_Change();
     void Text2_Change();
-    void SearchBox_Enter();
+    void SearchBox_Enter() override;
     void Opt交互_Click();
     void Opt拼音_Click();
     void Opt编码_Click();
-    void SmartNetXpButton拼音_Click();
-    void SmartNetXpButton编码_Click();
-    void SmartNetXpButton份数_Click();
-    void SmartNetXpButton删除_Click();
+    void SmartNetXpButton份数_Click() override;
+    void SmartNetXpButton删除_Click() override;
     void SmartNetXpButton确认_Click();
     void SmartNetXpButton打印_Click();
     void SmartNetXpButton网络打印_Click();
-    void SmartNetXpButton返回_Click();
-    void SmartNetXpButton银箱_Click() {}
 
-    ui::FlexGrid* MSFlexGrid1;  // the open lines
-    QListWidget* List1;         // the categories
-    ui::FlexGrid* MSFlexGrid2;  // the dishes
-    QGroupBox* Frame3;          // "查询条件"
-    QLineEdit *Text1, *Text2;
-    ui::XpButton *SmartNetXpButton拼音, *SmartNetXpButton编码;
-    QGroupBox* Frame4;  // "缺省选择"
-    QRadioButton *Opt编码, *Opt拼音, *Opt交互;
-    QGroupBox* Frame2;  // the buttons
-    ui::XpButton *SmartNetXpButton确认, *SmartNetXpButton打印, *SmartNetXpButton网络打印, *SmartNetXpButton份数,
-        *SmartNetXpButton删除, *SmartNetXpButton返回, *SmartNetXpButton银箱;
-    QLabel *Picture1, *Picture2, *Picture3;  // the discount marks: discountable, exempt, gift
+    ui::XpButton *SmartNetXpButton确认, *SmartNetXpButton打印, *SmartNetXpButton网络打印;
 
-    std::optional<db::Recordset> Dat已点酒水, Dat菜单, Dat菜单类型;
-
-    int orderedWidth() const { return orderedWidth_; }
-    int menuWidth() const { return menuWidth_; }
+    int orderedWidth() const { return widths_.lines; }
+    int menuWidth() const { return widths_.dishes; }
 
 protected:
-    void onEscape() override {}  // Esc leaves only from the menu grid
+    void chooseLetter(int key) override { ChooseCategoryByLetter(key); }
     bool eventFilter(QObject* o, QEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     OrderTable table() const;
@@ -106,11 +75,4 @@ private:
     std::vector<qint64> listedIds() const;
     void closeWindow(bool storeWidths);
     void tableClosed();
-
-    DishColumn column_;
-    std::shared_ptr<db::Connection> menu_;
-    bool following_ = false;
-    bool loading_ = false;
-    bool laying_ = false;
-    int orderedWidth_ = 0, menuWidth_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
@@ -94,12 +95,7 @@ bool Frm菜单赠送::Form_Load() {
     DataChanged = false;
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
     ui::SetBackColor(this, FormBackColor);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     MSFlexGrid1->setBackColor(GridColor);
     MSFlexGrid1->setBackColorBkg(GridColor);
     statusBar()->setPanelCount(2);

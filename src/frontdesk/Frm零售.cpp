@@ -7,7 +7,6 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
-#include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/RetailSale.h"
 #include "platform/ui/Colours.h"
@@ -20,17 +19,11 @@
 
 namespace {
 
-constexpr Colour kIdleBack = 0xE0E0E0;
-constexpr int kMinWidth = 12000;
 const QString kWidths = QStringLiteral("零售");
 
 const char* kHelpLines = "空格:切换到点菜窗口     回车:修改数量     Del:删除     F1:帮助";
 const char* kHelpDishesPinyin = "空格:切换到已点菜单    F2:切换到输入拼音     回车:选中     F1:帮助";
 const char* kHelpDishesCode = "空格:切换到已点菜单    ESC:切换到输入编码     回车:选中     F1:帮助";
-
-bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
-
-Qt::KeyboardModifiers plain(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
 
 LineStamp stampNow(const QString& enteredBy) {
     const QDateTime now = QDateTime::currentDateTime();
@@ -48,52 +41,17 @@ void Frm零售::Run() {
     ui::ShowModal(&w);
 }
 
-Frm零售::Frm零售() : ui::Window("Frm零售", QStringLiteral("零售"), true) {
-    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
-
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
-    BuildButtonBar(Frame2, {
+Frm零售::Frm零售() : DishWindow("Frm零售", QStringLiteral("零售"), kWidths) {
+    buildDishWindow({
         {&SmartNetXpButton删除, {"SmartNetXpButton删除", "删除(&D)"}},
         {&SmartNetXpButton份数, {"SmartNetXpButton份数", "份数(&N)"}},
         {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&E)"}},
         {&SmartNetXpButton结帐, {"SmartNetXpButton结帐", "结帐(&C)"}},
         {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
     });
-    // 删除 and 份数 act on the line grid's line: pressing them leaves that grid the focus.
-    SmartNetXpButton份数->setFocusPolicy(Qt::NoFocus);
-    SmartNetXpButton删除->setFocusPolicy(Qt::NoFocus);
-
-    BuildDishGrids(this, MSFlexGrid1, MSFlexGrid2);
-    column_ = BuildDishColumn(this);
-    List1 = column_.categories;
-    Frame3 = column_.search;
-    Text1 = column_.pinyin;
-    Text2 = column_.code;
-    SmartNetXpButton拼音 = column_.pinyinButton;
-    SmartNetXpButton编码 = column_.codeButton;
-    Frame4 = column_.modes;
-    Opt交互 = column_.listMode;
-    Opt拼音 = column_.pinyinMode;
-    Opt编码 = column_.codeMode;
-    Picture1 = column_.discountable;
-    Picture2 = column_.exempt;
-    Picture3 = column_.gift;
-
-    setTabOrder(MSFlexGrid2, List1);
-    setTabOrder(List1, MSFlexGrid1);
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
-
-    statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QStringLiteral("回车:切换窗口     F1:帮助"), 3);
     setHelpLine(Text2, QStringLiteral("回车:切换窗口"), 3);
 
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid1_KeyDown(key, m); };
-    MSFlexGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers m) { return MSFlexGrid2_KeyDown(key, m); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
     MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
     MSFlexGrid2->onFocusIn = [this] { MSFlexGrid2_GotFocus(); };
@@ -101,57 +59,26 @@ Frm零售::Frm零售() : ui::Window("Frm零售", QStringLiteral("零售"), true)
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!loading_ && !following_) ChooseCategory(row + 1);
     });
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString&) { Text1_Change(); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString&) { Text2_Change(); });
     // The options only show the input mode the window opened with.
     for (QRadioButton* o : {Opt交互, Opt拼音, Opt编码})
         connect(o, &QRadioButton::clicked, this, [this] { ShowInputMode(column_); });
-    SmartNetXpButton拼音->onClick = [this] { SmartNetXpButton拼音_Click(); };
-    SmartNetXpButton编码->onClick = [this] { SmartNetXpButton编码_Click(); };
-    SmartNetXpButton份数->onClick = [this] { SmartNetXpButton份数_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
     SmartNetXpButton结帐->onClick = [this] { SmartNetXpButton结帐_Click(); };
-    SmartNetXpButton银箱->onClick = [this] { SmartNetXpButton银箱_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 bool Frm零售::Form_Load() {
     loading_ = true;
     WorkDept = CurDept;
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        List1->setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-        MSFlexGrid2->setGridFontSize(GridFontSize);
-    }
+    applyGridLook();
     ShowInputMode(column_);
     statusBar()->setPanelCount(4);
     const std::pair<int, int> panels[] = {{1, 1100}, {2, 1200}, {3, 8000}};
     for (auto [panel, twips] : panels) statusBar()->setPanelWidth(panel, ui::TwipsToPixelsX(twips));
     statusBar()->setPanelText(1, QStringLiteral("已点菜小计"));
-    for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
-        g->setFocusColours(GridColor, kIdleBack, ListSelFocused, ListSelIdle);
-        g->applyFocusColours(false);
-    }
 
     // Dishes are looked up by key when needed; 菜单表 is never read whole.
-    try {
-        menu_ = db::Connection::open(MenuDbPath());
-        Dat菜单类型 = db::Recordset::query(
-            menu_,
-            QStringLiteral("SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码"),
-            {WorkDept});
-    } catch (const std::exception& e) {
-        loading_ = false;
-        ShowDbError(e);
-        return false;
-    }
+    if (!openMenu()) return false;
     readLines();
     SetColor();
     // Without its pseudo-table and occupancy the counter cannot sell.
@@ -163,9 +90,7 @@ bool Frm零售::Form_Load() {
         return false;
     }
 
-    List1->clear();
-    int i = 0;
-    for (const auto& row : Dat菜单类型->rows()) List1->addItem(QString(QChar(64 + ++i)) + '.' + row[0].toString());
+    listCategories();
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
         const QVariant name = Dat菜单类型->rows()[0][0];
@@ -222,64 +147,7 @@ void Frm零售::OccupancyCheck() {
     statusBar()->setPanelText(4, QString::number(t.sessionId));
 }
 
-// ---- widths and layout
-
-void Frm零售::SetShow() { widths_ = ShowDishGridWidths(MSFlexGrid1, MSFlexGrid2, kWidths, font()); }
-
-void Frm零售::SaveWidth() {
-    try {
-        SaveDishGridWidths(MSFlexGrid1, MSFlexGrid2, kWidths);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-}
-
-void Frm零售::Layout() {
-    if (laying_) return;
-    laying_ = true;
-    LayOutDishWindow(this, Frame2, MSFlexGrid1, column_, MSFlexGrid2, widths_);
-    laying_ = false;
-}
-
-void Frm零售::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Layout();
-}
-
-void Frm零售::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Layout();
-}
-
-// A double-click on the window's own surface keeps the dragged widths and lays the grids out by them.
-void Frm零售::mouseDoubleClickEvent(QMouseEvent* e) {
-    ui::Window::mouseDoubleClickEvent(e);
-    if (childAt(e->position().toPoint())) return;
-    SaveWidth();
-    SetShow();
-    Layout();
-}
-
-// ---- rows, focus and keys
-
-void Frm零售::Adjst() {
-    if (MSFlexGrid2->rows() > 1) MSFlexGrid2->markRow(MSFlexGrid2->row(), 0, kDishColPinyin);
-}
-
-void Frm零售::Adjst1() {
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kLineColRemark);
-}
-
-void Frm零售::MSFlexGrid1_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid1, Dat已点酒水)) return;
-    Adjst1();
-}
-
-void Frm零售::MSFlexGrid2_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid2, Dat菜单)) return;
-    MSFlexGrid2->setSelectionColours(ListSelFocused);
-    Adjst();
-}
+// ---- focus and keys
 
 void Frm零售::MSFlexGrid1_GotFocus() {
     SmartNetXpButton删除->setEnabled(true);
@@ -297,69 +165,6 @@ void Frm零售::MSFlexGrid2_GotFocus() {
 }
 
 void Frm零售::MSFlexGrid2_LostFocus() { statusBar()->setPanelText(3, {}); }
-
-bool Frm零售::MSFlexGrid1_KeyDown(int key, Qt::KeyboardModifiers mods) {
-    if (plain(mods) != Qt::NoModifier) return isLetter(key);
-    switch (key) {
-    case Qt::Key_Space: MSFlexGrid2->setFocus(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: SmartNetXpButton份数_Click(); return true;
-    case Qt::Key_Delete: SmartNetXpButton删除_Click(); return true;
-    default: break;
-    }
-    if (!isLetter(key)) return false;
-    ChooseCategory(key - Qt::Key_A + 1);
-    return true;
-}
-
-bool Frm零售::MSFlexGrid2_KeyDown(int key, Qt::KeyboardModifiers mods) {
-    const Qt::KeyboardModifiers m = plain(mods);
-    if (m == Qt::ControlModifier && isLetter(key)) {
-        QuickKey(key);
-        return true;
-    }
-    if (m != Qt::NoModifier) return isLetter(key);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (Dat菜单 && Dat菜单->recordCount() > 0) SetReturn();
-        return true;
-    case Qt::Key_Escape: SmartNetXpButton返回_Click(); return true;
-    case Qt::Key_F2:
-        if (DishInputMode == 0 || DishInputMode == 1) Text1->setFocus();
-        else if (DishInputMode == 2) Text2->setFocus();
-        return true;
-    case Qt::Key_Space: MSFlexGrid1->setFocus(); return true;
-    default: break;
-    }
-    if (!isLetter(key)) return false;
-    ChooseCategory(key - Qt::Key_A + 1);
-    return true;
-}
-
-bool Frm零售::eventFilter(QObject* o, QEvent* e) {
-    if (o == Text1 || o == Text2) {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                SearchBox_Enter();
-                return true;
-            }
-        } else if (e->type() == QEvent::FocusIn) {
-            static_cast<QLineEdit*>(o)->selectAll();
-        }
-    }
-    return ui::Window::eventFilter(o, e);
-}
-
-void Frm零售::SetSelect() {
-    switch (DishInputMode) {
-    case 0: MSFlexGrid2->setFocus(); break;
-    case 1: Text1->setFocus(); break;
-    case 2: Text2->setFocus(); break;
-    default: break;
-    }
-}
 
 // ---- categories and searches
 
@@ -399,10 +204,6 @@ void Frm零售::SearchBox_Enter() {
     }
     MSFlexGrid2->setFocus();
 }
-
-void Frm零售::SmartNetXpButton拼音_Click() { Text1->setFocus(); }
-
-void Frm零售::SmartNetXpButton编码_Click() { Text2->setFocus(); }
 
 // ---- line entry
 
@@ -467,69 +268,22 @@ void Frm零售::ShowColor() {
 
 void Frm零售::SetXSD() { FormatDishPrices(MSFlexGrid2, true); }
 
-void Frm零售::SetColor() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame3, Frame4, Opt交互, Opt拼音, Opt编码, List1})
-        ui::SetBackColor(w, AreaColor);
-    SmartNetXpButton拼音->setFaceColor(AreaColor);
-    SmartNetXpButton编码->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton删除, SmartNetXpButton份数, SmartNetXpButton银箱, SmartNetXpButton结帐,
-                            SmartNetXpButton返回})
-        b->setFaceColor(MenuColor);
-}
-
 // ---- quantity change, delete, checkout
 
+// Zero and returns are taken as typed; a line stays editable until the sale is settled.
 void Frm零售::SmartNetXpButton份数_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    PrepareLineQuantity(*Dat已点酒水, *menu_);
-    Frm输入份数::Run();
-    if (InputResult.isEmpty()) {
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    try {
-        // Zero and returns are taken as typed; a line stays editable until the sale is settled.
-        ChangeLine(id, LeadingNumber(InputResult), false, QtyHandler, LineState::Any);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    readLines();
-    ShowColor();
-    ValuePrice();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, false, QtyHandler, LineState::Any); },
+                       [this] { afterLineChange(); });
 }
 
 void Frm零售::SmartNetXpButton删除_Click() {
-    if (!FollowGridRow(MSFlexGrid1, Dat已点酒水)) {
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    const int row = MSFlexGrid1->row();
-    const qint64 id = Dat已点酒水->field(QStringLiteral("自动编号")).toLongLong();
-    const ui::Answer a = ui::Msg("是否确定删除已点'" + Dat已点酒水->text(QStringLiteral("名称")) + "' ? ",
-                                 QStringLiteral("请确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
-    if (a == ui::Answer::Yes) {
-        try {
-            DeleteLine(id, LineState::Any);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-        readLines();
-        ShowColor();
-        ValuePrice();
-        StayOnRow(MSFlexGrid1, row);
-        MSFlexGrid1_RowColChange();
-    }
-    MSFlexGrid1->setFocus();
+    deleteLine([](qint64 id) { DeleteLine(id, LineState::Any); }, [this] { afterLineChange(); });
+}
+
+void Frm零售::afterLineChange() {
+    readLines();
+    ShowColor();
+    ValuePrice();
 }
 
 void Frm零售::SmartNetXpButton结帐_Click() {
@@ -582,10 +336,4 @@ void Frm零售::afterSale() {
     ValuePrice();
     ShowColor();
     MSFlexGrid2->setFocus();
-}
-
-void Frm零售::SmartNetXpButton返回_Click() {
-    SaveWidth();
-    hide();
-    accept();
 }

@@ -2,6 +2,7 @@
 
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
@@ -107,13 +108,7 @@ void Frm会员充值::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
     SetColor();
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-        MSFlexGrid2->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1, MSFlexGrid2});
 
     const std::pair<const char*, int> panels[] = {{"余额", 600},     {"", 1000}, {"累计消费", 1000},
                                                   {"", 1000},        {"累计充值", 1000}, {"", 1000}};

@@ -2,7 +2,9 @@
 
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
@@ -31,15 +33,6 @@ const char* kHelpGrid = "回车:查询编辑     ESC:返回     F1:帮助";
 // Grid columns 1 to 8 and the width slot each takes; 库编号 (9) is always hidden.
 const std::pair<int, const char*> kShown[] = {{1, "卡号"}, {2, "分类"}, {3, "经办人"}, {4, "会员名称"},
                                               {5, "类型"}, {6, "日期"}, {7, "部门"},   {8, "单价"}};
-
-QStringList column(const std::optional<db::Recordset>& rs, const QString& name) {
-    QStringList out;
-    if (!rs) return out;
-    const int k = rs->fieldIndex(name);
-    if (k < 0) return out;
-    for (const auto& row : rs->rows()) out << row[std::size_t(k)].toString();
-    return out;
-}
 
 }  // namespace
 
@@ -159,20 +152,15 @@ Frm会员消费查询::Frm会员消费查询() : ui::Window("Frm会员消费查�
 
 void Frm会员消费查询::Form_Load() {
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     SetColor();
     UseListColours(MSFlexGrid1);
 
     if (auto card = OpenOrTell(CardDbPath())) LoadTable(Dat类型, card, QStringLiteral("会员类型"));
     if (auto cash = OpenOrTell(CashDbPath())) LoadTable(Dat部门, cash, QStringLiteral("部门表"));
-    DBCombo3->fill(column(Dat类型, QStringLiteral("类型")));
+    DBCombo3->fill(lookup::ColumnTexts(Dat类型, QStringLiteral("类型")));
     DBCombo3->setText({});
-    DBCombo4->fill(column(Dat部门, QStringLiteral("部门")));
+    DBCombo4->fill(lookup::ColumnTexts(Dat部门, QStringLiteral("部门")));
     DBCombo4->setText({});
 
     const std::pair<const char*, int> panels[] = {{"翎岫软件", 900}, {"总次数", 800}, {"", 600},

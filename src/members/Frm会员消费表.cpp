@@ -1,6 +1,7 @@
 #include "members/Frm会员消费表.h"
 
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -194,13 +195,7 @@ void Frm会员消费表::Form_Load() {
 
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-        MSFlexGrid2->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1, MSFlexGrid2});
     UseListColours(MSFlexGrid1);
     // The charge grid keeps its own colours until it first gains or loses the focus.
     MSFlexGrid2->setFocusColours(GridColor, GridIdleColor, ListSelFocused, ListSelIdle);

@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -99,12 +100,7 @@ void Frm会员管理::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
     else if (MainWindowState == 1) setWindowState(Qt::WindowMinimized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     UseListColours(MSFlexGrid1);
     SetColor();
 

@@ -50,16 +50,11 @@ Frm咨客位置编辑::Frm咨客位置编辑() : ui::Window("Frm咨客位置编�
         x += 1080;
     }
 
-    Frame4 = new QGroupBox(this);
-    Frame4->setObjectName("Frame4");
-    Frame4->setGeometry(ui::TwipsRect(6000, 600, 3255, 495));
-    Label4 = new QLabel(QStringLiteral("部门"), Frame4);
-    Label4->setObjectName("Label4");
-    Label4->setGeometry(ui::TwipsRect(120, 160, 360, 180));
-    DBCombo1 = new ui::DataCombo("DBCombo1", false, Frame4);
-    DBCombo1->setGeometry(ui::TwipsRect(600, 120, 1335, 330));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("切换(&F)"), Frame4);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(2040, 135, 1095, 255));
+    const DeptSwitch dept = BuildDeptSwitch(this, false);
+    Frame4 = dept.frame;
+    Label4 = dept.label;
+    DBCombo1 = dept.combo;
+    SmartNetXpButton查询 = dept.button;
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName("Frame2");

@@ -80,17 +80,12 @@ Frm咨客导航::Frm咨客导航() : ui::Window("Frm咨客导航", QStringLitera
     Cmd日期->setAutoDefault(false);
     Cmd日期->setGeometry(ui::TwipsRect(4320, 120, 1100, 300));
 
-    Frame4 = new QGroupBox(this);
-    Frame4->setObjectName("Frame4");
+    const DeptSwitch dept = BuildDeptSwitch(this, true);
+    Frame4 = dept.frame;
+    Label4 = dept.label;
+    DBCombo1 = dept.combo;
+    SmartNetXpButton查询 = dept.button;
     Frame4->setAutoFillBackground(true);
-    Frame4->setGeometry(ui::TwipsRect(6000, 600, 3255, 495));
-    Label4 = new QLabel(QStringLiteral("部门"), Frame4);
-    Label4->setObjectName("Label4");
-    Label4->setGeometry(ui::TwipsRect(120, 160, 360, 180));
-    DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame4);
-    DBCombo1->setGeometry(ui::TwipsRect(600, 120, 1335, 330));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("切换(&F)"), Frame4);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(2040, 135, 1095, 255));
 
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
     MSFlexGrid2->setGeometry(ui::TwipsRect(9360, 675, 3015, 375));

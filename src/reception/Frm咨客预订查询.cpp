@@ -2,6 +2,7 @@
 
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
@@ -145,12 +146,7 @@ void Frm咨客预订查询::Form_Load() {
     SetColor();
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     UseListColours(MSFlexGrid1);
 
     // The department box takes any typed text; the departments are offered as choices.

@@ -176,3 +176,18 @@ QString TableCaption(const QString& tableNo, const QString& type, const QString&
 }
 
 QString CaptionTableNo(const QString& caption) { return caption.section(u'\n', 0, 0); }
+
+DeptSwitch BuildDeptSwitch(QWidget* window, bool editable) {
+    DeptSwitch d;
+    d.frame = new QGroupBox(window);
+    d.frame->setObjectName("Frame4");
+    d.frame->setGeometry(ui::TwipsRect(6000, 600, 3255, 495));
+    d.label = new QLabel(QStringLiteral("部门"), d.frame);
+    d.label->setObjectName("Label4");
+    d.label->setGeometry(ui::TwipsRect(120, 160, 360, 180));
+    d.combo = new ui::DataCombo("DBCombo1", editable, d.frame);
+    d.combo->setGeometry(ui::TwipsRect(600, 120, 1335, 330));
+    d.button = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("切换(&F)"), d.frame);
+    d.button->setGeometry(ui::TwipsRect(2040, 135, 1095, 255));
+    return d;
+}

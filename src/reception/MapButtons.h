@@ -3,6 +3,10 @@
 // the three landmarks, placed in twips within the map frame.
 #include "reception/FloorLayout.h"
 
+#include "platform/ui/Controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <array>
 #include <functional>
@@ -56,3 +60,13 @@ LandmarkPlaces LandmarkPlacesOf(const Landmarks& marks);
 QString TableCaption(const QString& tableNo, const QString& type, const QString& third = {});
 // The first line of a caption: the table's number.
 QString CaptionTableNo(const QString& caption);
+
+// The department box above the map (Frame4): its label, its combo (DBCombo1, typed text
+// taken or not) and the button that switches to the chosen department.
+struct DeptSwitch {
+    QGroupBox* frame;
+    QLabel* label;
+    ui::DataCombo* combo;
+    ui::XpButton* button;
+};
+DeptSwitch BuildDeptSwitch(QWidget* window, bool editable);
