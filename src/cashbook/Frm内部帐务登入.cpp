@@ -56,10 +56,7 @@ Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登�
         x += 1160;
     }
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 660, kMinWidth - 400, 760));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(60, 660, kMinWidth - 400, 760));
     auto label = [this](const char* text, int left) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
         l->setGeometry(ui::TwipsRect(left, 320, 800, 300));

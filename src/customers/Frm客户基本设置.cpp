@@ -90,9 +90,7 @@ Frm客户基本设置::Frm客户基本设置()
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setGeometry(ui::TwipsRect(1950, 5560, 1000, 300));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(2950, 5520, 2500, 340));
+    Text1 = ui::NewField("Text1", 0, this, ui::TwipsRect(2950, 5520, 2500, 340));
     Text1->setEnabled(false);
 
     auto* actions = new QGroupBox(this);

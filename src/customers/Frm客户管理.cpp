@@ -81,9 +81,7 @@ Frm客户管理::Frm客户管理()
         l->setGeometry(ui::TwipsRect(left, 300, 800, 300));
     };
     label("客户名称", 120);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(920, 260, 1800, 360));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(920, 260, 1800, 360));
     label("客户来源", 2820);
     DBCombo6 = new ui::DataCombo("DBCombo6", true, Frame1);
     DBCombo6->setGeometry(ui::TwipsRect(3620, 260, 1300, 360));

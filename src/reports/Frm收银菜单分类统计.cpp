@@ -37,10 +37,8 @@ void Frm收银菜单分类统计::Run() {
 Frm收银菜单分类统计::Frm收银菜单分类统计()
     : LineStatisticsWindow(QStringLiteral("Frm收银菜单分类统计"), QStringLiteral("菜单分类统计"), frameParams(), kLastCol,
                            {数量, 金额, 毛利}) {
-    SmartNetXpButton打印 = new ui::XpButton("SmartNetXpButton打印", QStringLiteral("打印(&P)"), Frame1);
-    SmartNetXpButton打印->setGeometry(ui::TwipsRect(100, 100, 1200, 360));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1400, 100, 1200, 360));
+    SmartNetXpButton打印 = ui::NewButton("SmartNetXpButton打印", "打印(&P)", Frame1, ui::TwipsRect(100, 100, 1200, 360));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(1400, 100, 1200, 360));
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 

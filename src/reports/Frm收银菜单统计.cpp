@@ -36,10 +36,8 @@ void Frm收银菜单统计::Run() {
 Frm收银菜单统计::Frm收银菜单统计()
     : LineStatisticsWindow(QStringLiteral("Frm收银菜单统计"), QStringLiteral("菜单统计"), frameParams(), kLastCol,
                            {数量, 小计, 毛利}) {
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(100, 100, 1200, 360));
-    SmartNetXpButton流水单 = new ui::XpButton("SmartNetXpButton流水单", QStringLiteral("流水单(&L)"), Frame1);
-    SmartNetXpButton流水单->setGeometry(ui::TwipsRect(1400, 100, 1200, 360));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(100, 100, 1200, 360));
+    SmartNetXpButton流水单 = ui::NewButton("SmartNetXpButton流水单", "流水单(&L)", Frame1, ui::TwipsRect(1400, 100, 1200, 360));
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton流水单->onClick = [this] { SmartNetXpButton流水单_Click(); };
 

@@ -35,10 +35,7 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 3510, 750));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 3510, 750));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
@@ -49,17 +46,9 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
         x += 820;
     }
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(307, 840, 2895, 495));
-    Label1 = new QLabel(QStringLiteral("类型"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(180, 150, 600, 255));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(15);
-    Text1->setGeometry(ui::TwipsRect(840, 110, 1900, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(307, 840, 2895, 495));
+    Label1 = ui::NewLabel("Label1", "类型", Frame1, ui::TwipsRect(180, 150, 600, 255));
+    Text1 = ui::NewField("Text1", 15, Frame1, ui::TwipsRect(840, 110, 1900, 300));
     Label1->setFont(song);
     Text1->setFont(song);
 

@@ -35,10 +35,7 @@ Frm系统设置部门编辑::Frm系统设置部门编辑()
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 4110, 750));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 4110, 750));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
@@ -49,24 +46,11 @@ Frm系统设置部门编辑::Frm系统设置部门编辑()
         x += 920;
     }
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(547, 840, 3015, 855));
-    Label1 = new QLabel(QStringLiteral("部门"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(240, 150, 600, 255));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(15);
-    Text1->setGeometry(ui::TwipsRect(900, 120, 1900, 300));
-    Label2 = new QLabel(QStringLiteral("后缀"), Frame1);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(240, 500, 600, 255));
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setMaxLength(15);
-    Text2->setGeometry(ui::TwipsRect(900, 470, 1900, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(547, 840, 3015, 855));
+    Label1 = ui::NewLabel("Label1", "部门", Frame1, ui::TwipsRect(240, 150, 600, 255));
+    Text1 = ui::NewField("Text1", 15, Frame1, ui::TwipsRect(900, 120, 1900, 300));
+    Label2 = ui::NewLabel("Label2", "后缀", Frame1, ui::TwipsRect(240, 500, 600, 255));
+    Text2 = ui::NewField("Text2", 15, Frame1, ui::TwipsRect(900, 470, 1900, 300));
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Text1, Text2}) w->setFont(song);
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
