@@ -20,11 +20,7 @@ QueryFrameParams frameParams() {
 
 }  // namespace
 
-void Frm内部帐务分析::Run() {
-    Frm内部帐务分析 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm内部帐务分析::Run() { ui::RunLoaded<Frm内部帐务分析>(); }
 
 Frm内部帐务分析::Frm内部帐务分析()
     : cashbook::CashReportWindow("Frm内部帐务分析", QStringLiteral("内部帐务分析"), frameParams()) {

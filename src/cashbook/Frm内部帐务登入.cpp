@@ -26,11 +26,7 @@ constexpr int kColAmount = cashbook::col::金额 + 1;  // grid columns follow a 
 constexpr int kLastMarked = 9;
 }  // namespace
 
-void Frm内部帐务登入::Run() {
-    Frm内部帐务登入 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm内部帐务登入::Run() { ui::RunLoaded<Frm内部帐务登入>(); }
 
 Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登入", QStringLiteral("现金帐登入"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));

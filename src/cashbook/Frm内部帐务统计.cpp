@@ -26,11 +26,7 @@ QueryFrameParams frameParams() {
 
 }  // namespace
 
-void Frm内部帐务统计::Run() {
-    Frm内部帐务统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm内部帐务统计::Run() { ui::RunLoaded<Frm内部帐务统计>(); }
 
 Frm内部帐务统计::Frm内部帐务统计()
     : cashbook::CashReportWindow("Frm内部帐务统计", QStringLiteral("内部帐务统计"), frameParams()) {

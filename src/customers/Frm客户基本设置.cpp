@@ -37,11 +37,7 @@ const std::vector<Frm客户基本设置::List>& Frm客户基本设置::Lists() {
     return lists;
 }
 
-void Frm客户基本设置::Run() {
-    Frm客户基本设置 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户基本设置::Run() { ui::RunLoaded<Frm客户基本设置>(); }
 
 Frm客户基本设置::Frm客户基本设置()
     : ListEditorFrame("Frm客户基本设置", QStringLiteral("基本设置"),

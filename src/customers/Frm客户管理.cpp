@@ -46,11 +46,7 @@ QString fieldText(QWidget* w) {
 }
 }  // namespace
 
-void Frm客户管理::Run() {
-    Frm客户管理 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户管理::Run() { ui::RunLoaded<Frm客户管理>(); }
 
 Frm客户管理::Frm客户管理()
     : PagedListWindow("Frm客户管理", QStringLiteral("客户管理"),

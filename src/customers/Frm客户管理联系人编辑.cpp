@@ -25,11 +25,7 @@ constexpr int kHyphens[] = {11, 10, 16, 12, 12, 20, 20};
 constexpr int kFirstShown = 3;  // after the row header, 编号 and 客户编号
 }  // namespace
 
-void Frm客户管理联系人编辑::Run() {
-    Frm客户管理联系人编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户管理联系人编辑::Run() { ui::RunLoaded<Frm客户管理联系人编辑>(); }
 
 Frm客户管理联系人编辑::Frm客户管理联系人编辑()
     : ui::Window("Frm客户管理联系人编辑", QStringLiteral("联系人编辑")) {

@@ -36,11 +36,7 @@ const std::array<std::array<int, 10>, 3> kLayout{{
 }};
 }  // namespace
 
-void Frm客户管理项目选择::Run() {
-    Frm客户管理项目选择 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户管理项目选择::Run() { ui::RunLoaded<Frm客户管理项目选择>(); }
 
 Frm客户管理项目选择::Frm客户管理项目选择() : ui::Window("Frm客户管理项目选择", QStringLiteral("项目选择")) {
     setFixedSize(ui::TwipsToPixelsX(9480), ui::TwipsToPixelsY(5715));

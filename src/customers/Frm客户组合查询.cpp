@@ -14,11 +14,7 @@
 
 namespace crit = customers::crit;
 
-void Frm客户组合查询::Run() {
-    Frm客户组合查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户组合查询::Run() { ui::RunLoaded<Frm客户组合查询>(); }
 
 QString Frm客户组合查询::fieldText(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();

@@ -24,11 +24,7 @@ const QStringList& pickColumns() {
 }
 }  // namespace
 
-void Frm选择客户名称::Run() {
-    Frm选择客户名称 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm选择客户名称::Run() { ui::RunLoaded<Frm选择客户名称>(); }
 
 Frm选择客户名称::Frm选择客户名称() : ui::Window("Frm选择客户名称", QStringLiteral("选择客户名称")) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8000));

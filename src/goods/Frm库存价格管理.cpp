@@ -31,11 +31,7 @@ void setRatesFrom(const std::array<QString, 3>& texts) {
 }
 }  // namespace
 
-void Frm库存价格管理::Run() {
-    Frm库存价格管理 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm库存价格管理::Run() { ui::RunLoaded<Frm库存价格管理>(); }
 
 Frm库存价格管理::Frm库存价格管理() : ui::Window("Frm库存价格管理", QStringLiteral("库存价格管理")) {
     resize(ui::TwipsToPixelsX(5400), ui::TwipsToPixelsY(5600));

@@ -37,11 +37,7 @@ QString caption(int n, const char* fallback) {
 }
 }  // namespace
 
-void Frm库存查询单独::Run() {
-    Frm库存查询单独 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm库存查询单独::Run() { ui::RunLoaded<Frm库存查询单独>(); }
 
 Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单独", QStringLiteral("库存品种查询"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));

@@ -18,11 +18,7 @@ constexpr int kMinWidth = 12000;
 constexpr int kGridTop = 1500;
 }  // namespace
 
-void Frm汽配库存::Run() {
-    Frm汽配库存 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm汽配库存::Run() { ui::RunLoaded<Frm汽配库存>(); }
 
 Frm汽配库存::Frm汽配库存() : ui::Window("Frm汽配库存", QStringLiteral("商品库存分布"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(6000));

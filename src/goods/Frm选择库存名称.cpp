@@ -47,11 +47,7 @@ constexpr int kCentred[] = {5, 7, 8, 9, 10};
 
 }  // namespace
 
-void Frm选择库存名称::Run() {
-    Frm选择库存名称 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm选择库存名称::Run() { ui::RunLoaded<Frm选择库存名称>(); }
 
 Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名称", QStringLiteral("选择库存名称"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8000));

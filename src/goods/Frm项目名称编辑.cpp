@@ -19,11 +19,7 @@ const QString kListQuery = QStringLiteral(
 constexpr int kColId = 1, kCol内容 = 2, kCol显示 = 3, kLastCol = 6;
 }  // namespace
 
-void Frm项目名称编辑::Run() {
-    Frm项目名称编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm项目名称编辑::Run() { ui::RunLoaded<Frm项目名称编辑>(); }
 
 Frm项目名称编辑::Frm项目名称编辑() : ui::Window("Frm项目名称编辑", QStringLiteral("项目名称编辑")) {
     resize(ui::TwipsToPixelsX(4200), ui::TwipsToPixelsY(6600));

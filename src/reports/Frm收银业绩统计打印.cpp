@@ -19,11 +19,7 @@ constexpr int kLeft = 300, kTop = 1000;
 
 }  // namespace
 
-void Frm收银业绩统计打印::Run(const Frm收银业绩统计& from) {
-    Frm收银业绩统计打印 w(from);
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银业绩统计打印::Run(const Frm收银业绩统计& from) { ui::RunLoaded<Frm收银业绩统计打印>(from); }
 
 Frm收银业绩统计打印::Frm收银业绩统计打印(const Frm收银业绩统计& from)
     : ui::Window("Frm收银业绩统计打印", QStringLiteral("业绩统计打印")), from_(from), printer_(QPrinter::HighResolution) {

@@ -32,11 +32,7 @@ constexpr int kAlign[] = {3, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 3, 3, 3, 6, 3, 3};
 
 }  // namespace
 
-void Frm收银历史记录::Run() {
-    Frm收银历史记录 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银历史记录::Run() { ui::RunLoaded<Frm收银历史记录>(); }
 
 Frm收银历史记录::Frm收银历史记录()
     : ReportWindow(QStringLiteral("Frm收银历史记录"), QStringLiteral("历史记录"),

@@ -32,11 +32,7 @@ constexpr Box kBoxes[] = {
 
 }  // namespace
 
-void Frm收银历史记录明细::Run() {
-    Frm收银历史记录明细 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银历史记录明细::Run() { ui::RunLoaded<Frm收银历史记录明细>(); }
 
 Frm收银历史记录明细::Frm收银历史记录明细()
     : ReportWindow(QStringLiteral("Frm收银历史记录明细"), QStringLiteral("历史记录明细"),

@@ -24,11 +24,7 @@ constexpr int kCentreTop = 3, kRightTop = 6;
 
 }  // namespace
 
-void Frm收银菜单分类统计打印::Run(const Frm收银菜单分类统计& from) {
-    Frm收银菜单分类统计打印 w(from);
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银菜单分类统计打印::Run(const Frm收银菜单分类统计& from) { ui::RunLoaded<Frm收银菜单分类统计打印>(from); }
 
 Frm收银菜单分类统计打印::Frm收银菜单分类统计打印(const Frm收银菜单分类统计& from)
     : ui::Window("Frm收银菜单分类统计打印", QStringLiteral("单分类统计打印")), from_(from),

@@ -27,11 +27,7 @@ FrameParams frameParams() {
 
 }  // namespace
 
-void Frm收银菜单统计::Run() {
-    Frm收银菜单统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银菜单统计::Run() { ui::RunLoaded<Frm收银菜单统计>(); }
 
 Frm收银菜单统计::Frm收银菜单统计()
     : LineStatisticsWindow(QStringLiteral("Frm收银菜单统计"), QStringLiteral("菜单统计"), frameParams(), kLastCol,

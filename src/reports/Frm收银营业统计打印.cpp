@@ -22,11 +22,7 @@ const QString kRule = QString(30, u'-');
 
 }  // namespace
 
-void Frm收银营业统计打印::Run(const Frm收银营业统计& from) {
-    Frm收银营业统计打印 w(from);
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银营业统计打印::Run(const Frm收银营业统计& from) { ui::RunLoaded<Frm收银营业统计打印>(from); }
 
 Frm收银营业统计打印::Frm收银营业统计打印(const Frm收银营业统计& from)
     : ui::Window("Frm收银营业统计打印", QStringLiteral("营业统计打印")), from_(from),

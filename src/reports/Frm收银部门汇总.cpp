@@ -53,11 +53,7 @@ reports::FrameParams frameParams() {
 
 }  // namespace
 
-void Frm收银部门汇总::Run() {
-    Frm收银部门汇总 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银部门汇总::Run() { ui::RunLoaded<Frm收银部门汇总>(); }
 
 Frm收银部门汇总::Frm收银部门汇总() : reports::ReportWindow("Frm收银部门汇总", QStringLiteral("部门汇总"), frameParams()) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));

@@ -28,11 +28,7 @@ constexpr int kCentreTop = 3, kRightTop = 6;
 
 }  // namespace
 
-void Frm收银销售菜单查询::Run() {
-    Frm收银销售菜单查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银销售菜单查询::Run() { ui::RunLoaded<Frm收银销售菜单查询>(); }
 
 Frm收银销售菜单查询::Frm收银销售菜单查询()
     : ReportWindow(QStringLiteral("Frm收银销售菜单查询"), QStringLiteral("消费项目查询(已结帐)"),

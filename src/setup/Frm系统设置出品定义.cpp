@@ -23,11 +23,7 @@ Frm系统设置出品定义& Frm系统设置出品定义::Instance() {
     return *w;
 }
 
-void Frm系统设置出品定义::Run() {
-    Frm系统设置出品定义& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置出品定义::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置出品定义::Frm系统设置出品定义()
     : ListEditorFrame("Frm系统设置出品定义", QStringLiteral("系统设置出品定义"),

@@ -25,11 +25,7 @@ Frm系统设置台面类型& Frm系统设置台面类型::Instance() {
     return *w;
 }
 
-void Frm系统设置台面类型::Run() {
-    Frm系统设置台面类型& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置台面类型::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置台面类型::Frm系统设置台面类型()
     : ListEditorFrame("Frm系统设置台面类型", QStringLiteral("台面类型"), {.lastCol = 5, .keepTopOnConfirm = true}) {

@@ -64,11 +64,7 @@ Frm系统设置台面编辑& Frm系统设置台面编辑::Instance() {
     return *w;
 }
 
-void Frm系统设置台面编辑::Run() {
-    Frm系统设置台面编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置台面编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系统设置台面编辑", QStringLiteral("台面编辑")) {
     setFixedWidth(ui::TwipsToPixelsX(6135));

@@ -22,11 +22,7 @@ Frm系统设置控制收款类型& Frm系统设置控制收款类型::Instance()
     return *w;
 }
 
-void Frm系统设置控制收款类型::Run() {
-    Frm系统设置控制收款类型& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置控制收款类型::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     : ListEditorFrame("Frm系统设置控制收款类型", QStringLiteral("收款类型定义"),

@@ -39,11 +39,7 @@ Frm系统设置控制时价编辑& Frm系统设置控制时价编辑::Instance()
     return *w;
 }
 
-void Frm系统设置控制时价编辑::Run() {
-    Frm系统设置控制时价编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置控制时价编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置控制时价编辑::Frm系统设置控制时价编辑()
     : ui::Window("Frm系统设置控制时价编辑", QStringLiteral("时价编辑")) {

@@ -35,11 +35,7 @@ Frm系统设置楼面名称& Frm系统设置楼面名称::Instance() {
     return *w;
 }
 
-void Frm系统设置楼面名称::Run() {
-    Frm系统设置楼面名称& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置楼面名称::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置楼面名称::Frm系统设置楼面名称()
     : ListEditorFrame("Frm系统设置楼面名称", QStringLiteral("楼面名称编辑"),

@@ -68,11 +68,7 @@ Frm系统设置自动赠送编辑& Frm系统设置自动赠送编辑::Instance()
     return *w;
 }
 
-void Frm系统设置自动赠送编辑::Run() {
-    Frm系统设置自动赠送编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置自动赠送编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     : ListEditorFrame("Frm系统设置自动赠送编辑", QStringLiteral("自动加单编辑"),

@@ -71,11 +71,7 @@ Frm系统设置菜单编辑器& Frm系统设置菜单编辑器::Instance() {
     return *w;
 }
 
-void Frm系统设置菜单编辑器::Run() {
-    Frm系统设置菜单编辑器& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置菜单编辑器::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("Frm系统设置菜单编辑器", QStringLiteral("菜单编辑")) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));

@@ -26,11 +26,7 @@ Frm系统设置菜单编辑器打印& Frm系统设置菜单编辑器打印::Inst
     return *w;
 }
 
-void Frm系统设置菜单编辑器打印::Run() {
-    Frm系统设置菜单编辑器打印& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置菜单编辑器打印::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置菜单编辑器打印::Frm系统设置菜单编辑器打印()
     : ui::Window("Frm系统设置菜单编辑器打印", QStringLiteral("菜单打印")), printer_(QPrinter::HighResolution) {

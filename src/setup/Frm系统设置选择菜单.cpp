@@ -24,11 +24,7 @@ Frm系统设置选择菜单& Frm系统设置选择菜单::Instance() {
     return *w;
 }
 
-void Frm系统设置选择菜单::Run() {
-    Frm系统设置选择菜单& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置选择菜单::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置选择菜单::Frm系统设置选择菜单() : ui::Window("Frm系统设置选择菜单", QStringLiteral("选择菜单"), true) {
     resize(ui::TwipsToPixelsX(8685), ui::TwipsToPixelsY(8205));

@@ -23,11 +23,7 @@ Frm系统设置部门编辑& Frm系统设置部门编辑::Instance() {
     return *w;
 }
 
-void Frm系统设置部门编辑::Run() {
-    Frm系统设置部门编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置部门编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置部门编辑::Frm系统设置部门编辑()
     : ListEditorFrame("Frm系统设置部门编辑", QStringLiteral("部门编辑"), {.lastCol = 3}) {
