@@ -31,16 +31,7 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
 
-    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 3510, 750));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 780, 550));
-        x += 820;
-    }
+    Frame2 = makeButtonBar(QRect(0, 0, 3510, 750), SmartNetXpButton返回, QRect(120, 120, 780, 550), 820);
 
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(307, 840, 2895, 495));
     Label1 = ui::NewLabel("Label1", "类型", Frame1, ui::TwipsRect(180, 150, 600, 255));
@@ -86,11 +77,7 @@ void Frm系统设置控制收款类型::Form_Load() {
 
 void Frm系统设置控制收款类型::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setFaceColor(MenuColor);
-        b->setCaptionColor(MenuColor);
-    }
+    colourButtonBar(Frame2, SmartNetXpButton返回);
 }
 
 void Frm系统设置控制收款类型::refresh() {

@@ -31,16 +31,7 @@ Frm系统设置部门编辑::Frm系统设置部门编辑()
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
 
-    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 4110, 750));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 240;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 700, 550));
-        x += 920;
-    }
+    Frame2 = makeButtonBar(QRect(0, 0, 4110, 750), SmartNetXpButton返回, QRect(240, 120, 700, 550), 920);
 
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(547, 840, 3015, 855));
     Label1 = ui::NewLabel("Label1", "部门", Frame1, ui::TwipsRect(240, 150, 600, 255));
@@ -91,11 +82,7 @@ void Frm系统设置部门编辑::Form_Load() {
 
 void Frm系统设置部门编辑::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setFaceColor(MenuColor);
-        b->setCaptionColor(MenuColor);
-    }
+    colourButtonBar(Frame2, SmartNetXpButton返回);
 }
 
 void Frm系统设置部门编辑::refresh() {
