@@ -2,7 +2,6 @@
 
 #include "common/Formats.h"
 #include "common/ListEditing.h"
-#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -63,19 +62,14 @@ CategoryFilter Frm收银菜单分类统计::filter() const {
 bool Frm收银菜单分类统计::runQuery(bool quiet) {
     const CategoryFilter f = filter();
     std::vector<CategoryRow> rows;
-    try {
-        if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
+    const bool read = readStatistics(quiet, f.from, f.to, [&] {
         CategoryStatistics s(f);
-        if (!f.children.empty()) {
-            auto lib = db::Connection::open(LibDbPath());
-            // Cancelled, the rows shown stay those of the last run.
-            if (!runSliced(*lib, s.query(), [&](const db::Rows& r) { s.take(r); })) return false;
-        }
+        // No child categories: nothing to read.
+        if (!f.children.empty() && !readSliced(s)) return false;
         rows = s.rows();
-    } catch (const std::exception& e) {
-        if (!quiet) ShowDbError(e);
-        return false;
-    }
+        return true;
+    });
+    if (!read) return false;
     std::vector<std::vector<QVariant>> cells;
     for (const CategoryRow& r : rows) cells.push_back({r.name, QString(), r.quantity, r.amount, r.margin});
     MSFlexGrid2->bind({QStringLiteral("分类"), QStringLiteral("分类代码"), QStringLiteral("数量"), QStringLiteral("金额"),

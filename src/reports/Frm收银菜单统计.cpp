@@ -2,7 +2,6 @@
 
 #include "common/Formats.h"
 #include "common/ListEditing.h"
-#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "platform/ui/Modal.h"
@@ -66,19 +65,15 @@ DishFilter Frm收银菜单统计::filter() const {
 }
 
 bool Frm收银菜单统计::runQuery(bool quiet) {
+    const DishFilter f = filter();
     std::vector<DishRow> rows;
-    try {
-        const DishFilter f = filter();
-        if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
+    const bool read = readStatistics(quiet, f.from, f.to, [&] {
         DishStatistics s(f);
-        auto lib = db::Connection::open(LibDbPath());
-        // Cancelled, the rows shown stay those of the last run.
-        if (!runSliced(*lib, s.query(), [&](const db::Rows& r) { s.take(r); })) return false;
+        if (!readSliced(s)) return false;
         rows = s.rows();
-    } catch (const std::exception& e) {
-        if (!quiet) ShowDbError(e);
-        return false;
-    }
+        return true;
+    });
+    if (!read) return false;
     rows_ = std::move(rows);
     std::vector<std::vector<QVariant>> cells;
     for (const DishRow& r : rows_) cells.push_back({r.name, r.quantity, r.unit, r.price, r.amount, r.margin});

@@ -63,6 +63,16 @@ protected:
     // Runs the window's statement and shows its rows; false when it failed or was
     // cancelled. quiet: a run the layout started, whose failure shows no message.
     virtual bool runQuery(bool quiet) = 0;
+    // A query's reading of [from, to] in `read` (false from it: cancelled, the
+    // rows shown stay those of the last run); invalid dates and database errors
+    // are told unless quiet. False when nothing new is to be shown.
+    bool readStatistics(bool quiet, const QDate& from, const QDate& to, const std::function<bool()>& read);
+    // The statistics' query run in slices over the library file, each slice
+    // taken by the statistics; false when cancelled.
+    template <class Statistics>
+    bool readSliced(Statistics& s) {
+        return sliceLibrary(s.query(), [&](const db::Rows& r) { s.take(r); });
+    }
     // The chart from the grid by the presentation and measure; false when it is the bar of an empty grid.
     bool drawChart();
     // Row marking and the focus after a query or a redraw.
@@ -74,6 +84,7 @@ protected:
 
 private:
     void run(bool quiet);
+    bool sliceLibrary(const ReportQuery& q, const std::function<void(const db::Rows&)>& take);
 
     std::array<int, 3> valueColumns_;
     QString lastKey_;
