@@ -62,14 +62,8 @@ CategoryFilter Frm收银菜单分类统计::filter() const {
 bool Frm收银菜单分类统计::runQuery(bool quiet) {
     const CategoryFilter f = filter();
     std::vector<CategoryRow> rows;
-    const bool read = readStatistics(quiet, f.from, f.to, [&] {
-        CategoryStatistics s(f);
-        // No child categories: nothing to read.
-        if (!f.children.empty() && !readSliced(s)) return false;
-        rows = s.rows();
-        return true;
-    });
-    if (!read) return false;
+    // No child categories: nothing to read.
+    if (!readRows<CategoryStatistics>(quiet, f, rows, f.children.empty())) return false;
     std::vector<std::vector<QVariant>> cells;
     for (const CategoryRow& r : rows) cells.push_back({r.name, QString(), r.quantity, r.amount, r.margin});
     MSFlexGrid2->bind({QStringLiteral("分类"), QStringLiteral("分类代码"), QStringLiteral("数量"), QStringLiteral("金额"),

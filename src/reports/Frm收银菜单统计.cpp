@@ -67,13 +67,7 @@ DishFilter Frm收银菜单统计::filter() const {
 bool Frm收银菜单统计::runQuery(bool quiet) {
     const DishFilter f = filter();
     std::vector<DishRow> rows;
-    const bool read = readStatistics(quiet, f.from, f.to, [&] {
-        DishStatistics s(f);
-        if (!readSliced(s)) return false;
-        rows = s.rows();
-        return true;
-    });
-    if (!read) return false;
+    if (!readRows<DishStatistics>(quiet, f, rows)) return false;
     rows_ = std::move(rows);
     std::vector<std::vector<QVariant>> cells;
     for (const DishRow& r : rows_) cells.push_back({r.name, r.quantity, r.unit, r.price, r.amount, r.margin});

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <array>
+#include <vector>
 
 namespace reports {
 
@@ -67,11 +68,17 @@ protected:
     // rows shown stay those of the last run); invalid dates and database errors
     // are told unless quiet. False when nothing new is to be shown.
     bool readStatistics(bool quiet, const QDate& from, const QDate& to, const std::function<bool()>& read);
-    // The statistics' query run in slices over the library file, each slice
-    // taken by the statistics; false when cancelled.
-    template <class Statistics>
-    bool readSliced(Statistics& s) {
-        return sliceLibrary(s.query(), [&](const db::Rows& r) { s.take(r); });
+    // The rows of the statistics of filter f, read in slices over the library
+    // file (none read when skipRead), into rows; rows stay as they were when
+    // it gives false.
+    template <class Statistics, class Filter, class Row>
+    bool readRows(bool quiet, const Filter& f, std::vector<Row>& rows, bool skipRead = false) {
+        return readStatistics(quiet, f.from, f.to, [&] {
+            Statistics s(f);
+            if (!skipRead && !sliceLibrary(s.query(), [&](const db::Rows& r) { s.take(r); })) return false;
+            rows = s.rows();
+            return true;
+        });
     }
     // The chart from the grid by the presentation and measure; false when it is the bar of an empty grid.
     bool drawChart();
