@@ -134,11 +134,7 @@ void Frm客户基本设置::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
     SetColor();
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 5000}});
     // Without the file every action does nothing.
     file_ = OpenOrTell(CustomerDbPath());
     choose(Lists().front());

@@ -106,11 +106,7 @@ Frm系统设置台面类型::Frm系统设置台面类型()
 
 void Frm系统设置台面类型::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(4500));
+    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 4500}});
 
     SetColor();
     UseListColours(MSFlexGrid1);

@@ -157,11 +157,7 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
 }
 
 void Frm系统设置台面编辑::Form_Load() {
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(6000));
+    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 6000}});
     ui::SetBackColor(this, FormBackColor);
     ui::SetBackColor(Text1, 0xFFFFFF);
     SetColor();

@@ -60,12 +60,7 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
 }
 
 void Frm系统设置控制收款类型::Form_Load() {
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    // One twip is less than a pixel; a width of 0 would make the panel stretch.
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     SetColor();
     ui::SetBackColor(this, FormBackColor);

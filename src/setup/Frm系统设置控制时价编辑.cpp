@@ -109,11 +109,7 @@ void Frm系统设置控制时价编辑::Form_Load() {
     fitGrid();  // a hidden window gets its resize event only when shown
     SetColor();
 
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     Dat菜单.reset();
     menu_.reset();

@@ -116,11 +116,7 @@ void Frm系统设置楼面名称::Form_Load() {
     MSFlexGrid1->setGridFontSize(GridFontSize);
     UseListColours(MSFlexGrid1);
 
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     Dat部门.reset();
     Dat楼面.reset();

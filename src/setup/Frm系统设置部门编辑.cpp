@@ -64,12 +64,7 @@ Frm系统设置部门编辑::Frm系统设置部门编辑()
 }
 
 void Frm系统设置部门编辑::Form_Load() {
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    // One twip is less than a pixel; a width of 0 would make the panel stretch.
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     SetColor();
     ui::SetBackColor(this, FormBackColor);
