@@ -20,11 +20,7 @@ QueryFrameParams frameParams() {
 
 }  // namespace
 
-void Frm内部帐务分析::Run() {
-    Frm内部帐务分析 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm内部帐务分析::Run() { ui::RunLoaded<Frm内部帐务分析>(); }
 
 Frm内部帐务分析::Frm内部帐务分析()
     : cashbook::CashReportWindow("Frm内部帐务分析", QStringLiteral("内部帐务分析"), frameParams()) {
@@ -35,8 +31,7 @@ Frm内部帐务分析::Frm内部帐务分析()
     const auto label = ui::NewLabel;
 
     Frame1 = frame("Frame1", ui::TwipsRect(0, 0, 11870, 500));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(120, 100, 1095, 300));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(120, 100, 1095, 300));
 
     Frame4 = frame("Frame4", ui::TwipsRect(240, 600, 2760, 540));
     Opt直方图 = option("Opt直方图", "直方图", Frame4, ui::TwipsRect(120, 150, 1200, 255));
@@ -51,8 +46,7 @@ Frm内部帐务分析::Frm内部帐务分析()
     makeDateButton("Cmd开始日期", Frame6)->setGeometry(ui::TwipsRect(900, 100, 1300, 330));
     Label2 = label("Label2", "结束日期", Frame6, ui::TwipsRect(2280, 150, 780, 255));
     makeDateButton("Cmd结束日期", Frame6)->setGeometry(ui::TwipsRect(3060, 100, 1300, 330));
-    SmartNetXpButton显示所有日期 = new ui::XpButton("SmartNetXpButton显示所有日期", QStringLiteral("&A"), Frame6);
-    SmartNetXpButton显示所有日期->setGeometry(ui::TwipsRect(4440, 100, 420, 330));
+    SmartNetXpButton显示所有日期 = ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(4440, 100, 420, 330));
 
     makeTree(this)->setGeometry(ui::TwipsRect(120, 1320, 2295, 5000));
     MSChart1 = new ui::Chart("MSChart1", this);

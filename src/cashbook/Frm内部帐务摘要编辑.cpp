@@ -4,11 +4,7 @@
 #include "common/Paths.h"
 #include "platform/ui/Modal.h"
 
-void Frm内部帐务摘要编辑::Run() {
-    Frm内部帐务摘要编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm内部帐务摘要编辑::Run() { ui::RunLoaded<Frm内部帐务摘要编辑>(); }
 
 namespace {
 CodeTreeParams codeTree() {

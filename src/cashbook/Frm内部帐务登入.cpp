@@ -26,11 +26,7 @@ constexpr int kColAmount = cashbook::col::金额 + 1;  // grid columns follow a 
 constexpr int kLastMarked = 9;
 }  // namespace
 
-void Frm内部帐务登入::Run() {
-    Frm内部帐务登入 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm内部帐务登入::Run() { ui::RunLoaded<Frm内部帐务登入>(); }
 
 Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登入", QStringLiteral("现金帐登入"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
@@ -56,10 +52,7 @@ Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登�
         x += 1160;
     }
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 660, kMinWidth - 400, 760));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(60, 660, kMinWidth - 400, 760));
     auto label = [this](const char* text, int left) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
         l->setGeometry(ui::TwipsRect(left, 320, 800, 300));

@@ -26,11 +26,7 @@ QueryFrameParams frameParams() {
 
 }  // namespace
 
-void Frm内部帐务统计::Run() {
-    Frm内部帐务统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm内部帐务统计::Run() { ui::RunLoaded<Frm内部帐务统计>(); }
 
 Frm内部帐务统计::Frm内部帐务统计()
     : cashbook::CashReportWindow("Frm内部帐务统计", QStringLiteral("内部帐务统计"), frameParams()) {
@@ -41,8 +37,7 @@ Frm内部帐务统计::Frm内部帐务统计()
     const auto label = ui::NewLabel;
 
     Frame1 = frame("Frame1", ui::TwipsRect(0, 0, 3000, 540));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(120, 120, 1095, 300));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(120, 120, 1095, 300));
 
     Frame3 = frame("Frame3", ui::TwipsRect(3120, 0, 3000, 540));
     Opt表格 = option("Opt表格", "表格", Frame3, ui::TwipsRect(120, 150, 850, 255));
@@ -56,8 +51,7 @@ Frm内部帐务统计::Frm内部帐务统计()
     Label9 = label("Label9", "结束日期", Frame2, ui::TwipsRect(2620, 150, 800, 255));
     DTPicker2 = new ui::DatePicker("DTPicker2", Frame2);
     DTPicker2->setGeometry(ui::TwipsRect(3420, 100, 1600, 330));
-    SmartNetXpButton所有日期 = new ui::XpButton("SmartNetXpButton所有日期", QStringLiteral("&A"), Frame2);
-    SmartNetXpButton所有日期->setGeometry(ui::TwipsRect(5100, 100, 420, 330));
+    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame2, ui::TwipsRect(5100, 100, 420, 330));
 
     makeTree(this)->setGeometry(ui::TwipsRect(240, 720, 2295, 5000));
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);

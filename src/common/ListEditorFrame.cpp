@@ -1,5 +1,9 @@
 #include "common/ListEditorFrame.h"
 
+#include "common/SharedVars.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Twips.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <algorithm>
@@ -136,4 +140,26 @@ void ListEditorFrame::SmartNetXpButton删除_Click() {
     }
     reread(row, top, params_.keepTopOnDelete);
     if (!hasRecords()) lastRowDeleted();
+}
+
+QGroupBox* ListEditorFrame::makeButtonBar(QRect bar, ui::XpButton*& back, QRect first, int step) {
+    QGroupBox* group = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(bar.x(), bar.y(), bar.width(), bar.height()));
+    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), group);
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), group);
+    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), group);
+    back = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), group);
+    int x = first.x();
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, back}) {
+        b->setGeometry(ui::TwipsRect(x, first.y(), first.width(), first.height()));
+        x += step;
+    }
+    return group;
+}
+
+void ListEditorFrame::colourButtonBar(QWidget* bar, ui::XpButton* back) {
+    ui::SetBackColor(bar, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, back}) {
+        b->setFaceColor(MenuColor);
+        b->setCaptionColor(MenuColor);
+    }
 }

@@ -69,6 +69,11 @@ protected:
     // The grid's columns bound to the record set, following held meanwhile.
     void bindList(const QStringList& columnsWhenNone = {});
     void focusGrid();
+    // The bar with 添加, 确认, 删除 and the window's 返回 in a row (all in twips): the group at
+    // `bar`, the first button at `first`, each next one `step` twips further right.
+    QGroupBox* makeButtonBar(QRect bar, ui::XpButton*& back, QRect first, int step);
+    // The bar in the menu colour, its buttons' faces and captions alike.
+    void colourButtonBar(QWidget* bar, ui::XpButton* back);
 
     // The window's steps.
     virtual void refresh() = 0;      // reads the list again into the record set and the grid

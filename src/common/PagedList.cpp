@@ -80,11 +80,7 @@ void PagedListWindow::useGridKeys(std::function<void()> enter, std::function<voi
 }
 
 void PagedListWindow::usePanels(int count, const std::vector<std::pair<QString, int>>& panels) {
-    statusBar()->setPanelCount(count);
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        statusBar()->setPanelText(int(i) + 1, panels[i].first);
-        statusBar()->setPanelWidth(int(i) + 1, ui::TwipsToPixelsX(panels[i].second));
-    }
+    statusBar()->setPanels(count, panels);
 }
 
 void PagedListWindow::LoadLooks(bool maximized) {

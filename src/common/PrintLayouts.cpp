@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
+#include "platform/ui/MessageBox.h"
 
 #include "common/Convert.h"
 #include "common/Paths.h"
@@ -83,4 +84,14 @@ void LoadPrintWidth(const QString& layout) {
 QString FailureText(const std::exception& e) {
     if (auto* p = dynamic_cast<const print::Error*>(&e)) return p->message();
     return db::ErrorText(e);
+}
+
+void TellFailure(const std::exception& e) { ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning); }
+
+void PrintOrTell(const print::Document& doc, const QString& printer) {
+    try {
+        print::printTo(doc, printer);
+    } catch (const std::exception& e) {
+        TellFailure(e);
+    }
 }

@@ -9,3 +9,11 @@ void LoadPrintWidth(const QString& layout);      // local.mdb 打印宽度 -> Pr
 
 // What a failed printout tells the operator: the print layer's or the database's message.
 QString FailureText(const std::exception& e);
+
+namespace print {
+class Document;
+}
+// A failed printout (or a print layout that could not be read) told, never lost quietly.
+void TellFailure(const std::exception& e);
+// The page to the named printer (the default one when empty); a failure told.
+void PrintOrTell(const print::Document& doc, const QString& printer = {});

@@ -37,11 +37,7 @@ const std::vector<Frm客户基本设置::List>& Frm客户基本设置::Lists() {
     return lists;
 }
 
-void Frm客户基本设置::Run() {
-    Frm客户基本设置 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户基本设置::Run() { ui::RunLoaded<Frm客户基本设置>(); }
 
 Frm客户基本设置::Frm客户基本设置()
     : ListEditorFrame("Frm客户基本设置", QStringLiteral("基本设置"),
@@ -90,9 +86,7 @@ Frm客户基本设置::Frm客户基本设置()
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setGeometry(ui::TwipsRect(1950, 5560, 1000, 300));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(2950, 5520, 2500, 340));
+    Text1 = ui::NewField("Text1", 0, this, ui::TwipsRect(2950, 5520, 2500, 340));
     Text1->setEnabled(false);
 
     auto* actions = new QGroupBox(this);
@@ -140,11 +134,7 @@ void Frm客户基本设置::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     UseListColours(MSFlexGrid1);
     SetColor();
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 5000}});
     // Without the file every action does nothing.
     file_ = OpenOrTell(CustomerDbPath());
     choose(Lists().front());

@@ -46,11 +46,7 @@ QString fieldText(QWidget* w) {
 }
 }  // namespace
 
-void Frm客户管理::Run() {
-    Frm客户管理 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户管理::Run() { ui::RunLoaded<Frm客户管理>(); }
 
 Frm客户管理::Frm客户管理()
     : PagedListWindow("Frm客户管理", QStringLiteral("客户管理"),
@@ -81,9 +77,7 @@ Frm客户管理::Frm客户管理()
         l->setGeometry(ui::TwipsRect(left, 300, 800, 300));
     };
     label("客户名称", 120);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(920, 260, 1800, 360));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(920, 260, 1800, 360));
     label("客户来源", 2820);
     DBCombo6 = new ui::DataCombo("DBCombo6", true, Frame1);
     DBCombo6->setGeometry(ui::TwipsRect(3620, 260, 1300, 360));

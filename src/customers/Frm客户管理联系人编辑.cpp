@@ -25,11 +25,7 @@ constexpr int kHyphens[] = {11, 10, 16, 12, 12, 20, 20};
 constexpr int kFirstShown = 3;  // after the row header, 编号 and 客户编号
 }  // namespace
 
-void Frm客户管理联系人编辑::Run() {
-    Frm客户管理联系人编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户管理联系人编辑::Run() { ui::RunLoaded<Frm客户管理联系人编辑>(); }
 
 Frm客户管理联系人编辑::Frm客户管理联系人编辑()
     : ui::Window("Frm客户管理联系人编辑", QStringLiteral("联系人编辑")) {
@@ -39,10 +35,7 @@ Frm客户管理联系人编辑::Frm客户管理联系人编辑()
     MSFlexGrid1->setGeometry(ui::TwipsRect(120, 120, 9360, 3000));
     MSFlexGrid1->setRows(1);
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(120, 3200, 7600, 2700));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(120, 3200, 7600, 2700));
     auto label = [this](const char* text, int x, int y) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
         l->setGeometry(ui::TwipsRect(x, y + 40, 900, 300));
@@ -71,13 +64,9 @@ Frm客户管理联系人编辑::Frm客户管理联系人编辑()
     label("备    注", 150, 1650);
     Text4 = edit("Text4", 1000, 1650, 6350);
 
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(6150, 2150, 1200, 420));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(6150, 2150, 1200, 420));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(7850, 3200, 1630, 2700));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(7850, 3200, 1630, 2700));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton退出 = new ui::XpButton("SmartNetXpButton退出", QStringLiteral("返回(&Q)"), Frame2);

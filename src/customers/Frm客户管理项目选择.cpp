@@ -36,11 +36,7 @@ const std::array<std::array<int, 10>, 3> kLayout{{
 }};
 }  // namespace
 
-void Frm客户管理项目选择::Run() {
-    Frm客户管理项目选择 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户管理项目选择::Run() { ui::RunLoaded<Frm客户管理项目选择>(); }
 
 Frm客户管理项目选择::Frm客户管理项目选择() : ui::Window("Frm客户管理项目选择", QStringLiteral("项目选择")) {
     setFixedSize(ui::TwipsToPixelsX(9480), ui::TwipsToPixelsY(5715));
@@ -54,10 +50,7 @@ Frm客户管理项目选择::Frm客户管理项目选择() : ui::Window("Frm客�
     SmartNetXpButton确认->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
     SmartNetXpButton取消->setGeometry(ui::TwipsRect(1290, 100, 1050, 300));
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 560, 9360, 5100));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(60, 560, 9360, 5100));
     const int colWidth = 9360 / 3;
     for (int col = 0; col < 3; ++col)
         for (int r = 0; r < 10; ++r) {

@@ -4,11 +4,7 @@
 #include "customers/Customers.h"
 #include "platform/ui/Modal.h"
 
-void Frm客户类型编辑::Run() {
-    Frm客户类型编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户类型编辑::Run() { ui::RunLoaded<Frm客户类型编辑>(); }
 
 namespace {
 CodeTreeParams typeTree() {

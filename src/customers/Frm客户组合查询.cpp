@@ -14,11 +14,7 @@
 
 namespace crit = customers::crit;
 
-void Frm客户组合查询::Run() {
-    Frm客户组合查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户组合查询::Run() { ui::RunLoaded<Frm客户组合查询>(); }
 
 QString Frm客户组合查询::fieldText(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
@@ -47,10 +43,7 @@ Frm客户组合查询::Frm客户组合查询() : ui::Window("Frm客户组合查�
     SmartNetXpButton全清->setGeometry(ui::TwipsRect(1290, 100, 1050, 300));
     SmartNetXpButton取消->setGeometry(ui::TwipsRect(2460, 100, 1050, 300));
 
-    Frame1 = new QGroupBox(QStringLiteral("查询"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 560, 7170, 3440));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询", ui::TwipsRect(60, 560, 7170, 3440));
 
     auto row = [](int n) { return 300 + n * 440; };
     auto label = [this](const QString& text, int x, int y) {

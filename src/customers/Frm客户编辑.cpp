@@ -34,11 +34,7 @@ QString amountText(double v) {
 
 }  // namespace
 
-void Frm客户编辑::Run() {
-    Frm客户编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户编辑::Run() { ui::RunLoaded<Frm客户编辑>(); }
 
 Frm客户编辑::Frm客户编辑() : RecordEditorWindow("Frm客户编辑", QStringLiteral("客户编辑"), {}) {
     setFixedSize(ui::TwipsToPixelsX(10200), ui::TwipsToPixelsY(8400));

@@ -24,33 +24,22 @@ const QStringList& pickColumns() {
 }
 }  // namespace
 
-void Frm选择客户名称::Run() {
-    Frm选择客户名称 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm选择客户名称::Run() { ui::RunLoaded<Frm选择客户名称>(); }
 
 Frm选择客户名称::Frm选择客户名称() : ui::Window("Frm选择客户名称", QStringLiteral("选择客户名称")) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8000));
     auto button = [](const char* name, const char* caption, QWidget* parent) {
         return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
     };
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 60, 8400, 860));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(60, 60, 8400, 860));
     auto label = [this](const char* text, int left) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
         l->setGeometry(ui::TwipsRect(left, 380, 800, 300));
     };
     label("客户名称", 120);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(960, 330, 2600, 360));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(960, 330, 2600, 360));
     label("客户缩写", 3700);
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(4540, 330, 1300, 360));
+    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(4540, 330, 1300, 360));
     SmartNetXpButton查询 = button("SmartNetXpButton查询", "搜索(&F)", Frame1);
     SmartNetXpButton查询->setGeometry(ui::TwipsRect(6000, 300, 1100, 420));
     SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);

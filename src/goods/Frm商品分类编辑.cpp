@@ -3,11 +3,7 @@
 #include "common/Paths.h"
 #include "platform/ui/Modal.h"
 
-void Frm商品分类编辑::Run() {
-    Frm商品分类编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm商品分类编辑::Run() { ui::RunLoaded<Frm商品分类编辑>(); }
 
 namespace {
 const QString kTable = QStringLiteral("商品分类");

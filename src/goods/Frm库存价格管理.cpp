@@ -31,22 +31,13 @@ void setRatesFrom(const std::array<QString, 3>& texts) {
 }
 }  // namespace
 
-void Frm库存价格管理::Run() {
-    Frm库存价格管理 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm库存价格管理::Run() { ui::RunLoaded<Frm库存价格管理>(); }
 
 Frm库存价格管理::Frm库存价格管理() : ui::Window("Frm库存价格管理", QStringLiteral("库存价格管理")) {
     resize(ui::TwipsToPixelsX(5400), ui::TwipsToPixelsY(5600));
-    Label备份 = new QLabel(QStringLiteral("建议在价格调整前先备份当前数据库!"), this);
-    Label备份->setObjectName("Label备份");
-    Label备份->setGeometry(ui::TwipsRect(700, 120, 4500, 400));
+    Label备份 = ui::NewLabel("Label备份", "建议在价格调整前先备份当前数据库!", this, ui::TwipsRect(700, 120, 4500, 400));
 
-    Frame价格关系 = new QGroupBox(QStringLiteral("价格关系"), this);
-    Frame价格关系->setObjectName("Frame价格关系");
-    Frame价格关系->setAutoFillBackground(true);
-    Frame价格关系->setGeometry(ui::TwipsRect(120, 600, 5100, 2000));
+    Frame价格关系 = ui::NewGroup(this, "Frame价格关系", "价格关系", ui::TwipsRect(120, 600, 5100, 2000));
     auto field = [](const char* name, QWidget* parent) {
         auto* t = new QLineEdit(parent);
         t->setObjectName(QString::fromUtf8(name));
@@ -66,13 +57,9 @@ Frm库存价格管理::Frm库存价格管理() : ui::Window("Frm库存价格管�
         markup(i)->setGeometry(ui::TwipsRect(1700, y - 30, 1000, 340));
         label("%", Frame价格关系, 2750, y, 300);
     }
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame价格关系);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(3600, 1250, 1200, 400));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame价格关系, ui::TwipsRect(3600, 1250, 1200, 400));
 
-    Frame库存价格 = new QGroupBox(QStringLiteral("库存价格"), this);
-    Frame库存价格->setObjectName("Frame库存价格");
-    Frame库存价格->setAutoFillBackground(true);
-    Frame库存价格->setGeometry(ui::TwipsRect(120, 2700, 5100, 1700));
+    Frame库存价格 = ui::NewGroup(this, "Frame库存价格", "库存价格", ui::TwipsRect(120, 2700, 5100, 1700));
     label("调整系数", Frame库存价格, 150, 340, 1000);
     Text4 = field("Text4", Frame库存价格);
     Text4->setGeometry(ui::TwipsRect(1200, 310, 1000, 340));
@@ -86,11 +73,9 @@ Frm库存价格管理::Frm库存价格管理() : ui::Window("Frm库存价格管�
     Chk零售价 = check("Chk零售价", "零售价", 150);
     Chk代理价 = check("Chk代理价", "代理价", 1300);
     Chk批发价 = check("Chk批发价", "批发价", 2450);
-    SmartNetXpButton1 = new ui::XpButton("SmartNetXpButton1", QStringLiteral("确认(&R)"), Frame库存价格);
-    SmartNetXpButton1->setGeometry(ui::TwipsRect(3600, 1150, 1200, 400));
+    SmartNetXpButton1 = ui::NewButton("SmartNetXpButton1", "确认(&R)", Frame库存价格, ui::TwipsRect(3600, 1150, 1200, 400));
 
-    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), this);
-    SmartNetXpButton取消->setGeometry(ui::TwipsRect(3720, 4550, 1200, 400));
+    SmartNetXpButton取消 = ui::NewButton("SmartNetXpButton取消", "取消(&Q)", this, ui::TwipsRect(3720, 4550, 1200, 400));
 
     setTabOrder(Text3, Text2);
     setTabOrder(Text2, Text1);

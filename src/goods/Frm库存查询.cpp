@@ -64,11 +64,7 @@ QString selectList() {
 }
 }  // namespace
 
-void Frm库存查询::Run() {
-    Frm库存查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm库存查询::Run() { ui::RunLoaded<Frm库存查询>(); }
 
 Frm库存查询::Frm库存查询()
     : PagedListWindow("Frm库存查询", QStringLiteral("库存查询"),

@@ -37,11 +37,7 @@ QString caption(int n, const char* fallback) {
 }
 }  // namespace
 
-void Frm库存查询单独::Run() {
-    Frm库存查询单独 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm库存查询单独::Run() { ui::RunLoaded<Frm库存查询单独>(); }
 
 Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单独", QStringLiteral("库存品种查询"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
@@ -61,10 +57,7 @@ Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单�
         return l;
     };
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(100, 0, kMinWidth - 400, 800));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(100, 0, kMinWidth - 400, 800));
     Label4 = label("Label4", QStringLiteral("代码"), Frame1, 150, 340);
     Text2 = field("Text2", Frame1, 950, 310);
     Label1 = label("Label1", QStringLiteral("编码"), Frame1, 2600, 340);
@@ -76,10 +69,7 @@ Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单�
     SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);
     SmartNetXpButton清空->setGeometry(ui::TwipsRect(8800, 280, 1100, 400));
 
-    Frame3 = new QGroupBox(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setGeometry(ui::TwipsRect(100, 850, kMinWidth - 230, 800));
+    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(100, 850, kMinWidth - 230, 800));
     Label2 = label("Label2", QStringLiteral("零售价"), Frame3, 150, 260);
     Text4 = field("Text4", Frame3, 850, 230);
     Label6 = label("Label6", QStringLiteral("批发价"), Frame3, 2450, 260);

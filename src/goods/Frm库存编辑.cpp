@@ -46,11 +46,7 @@ bool truthy(const QVariant& v) { return !v.isNull() && v.toDouble() != 0; }
 
 }  // namespace
 
-void Frm库存编辑::Run() {
-    Frm库存编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm库存编辑::Run() { ui::RunLoaded<Frm库存编辑>(); }
 
 Frm库存编辑::Frm库存编辑()
     : RecordEditorWindow("Frm库存编辑", QStringLiteral("库存编辑"), {.walksFromNone = true, .addKeepsShown = false}) {

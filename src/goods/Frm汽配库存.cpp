@@ -18,11 +18,7 @@ constexpr int kMinWidth = 12000;
 constexpr int kGridTop = 1500;
 }  // namespace
 
-void Frm汽配库存::Run() {
-    Frm汽配库存 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm汽配库存::Run() { ui::RunLoaded<Frm汽配库存>(); }
 
 Frm汽配库存::Frm汽配库存() : ui::Window("Frm汽配库存", QStringLiteral("商品库存分布"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(6000));
@@ -39,10 +35,8 @@ Frm汽配库存::Frm汽配库存() : ui::Window("Frm汽配库存", QStringLitera
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(ui::TwipsRect(0, 0, kMinWidth, 500));
-    SmartNetXpButton帮助 = new ui::XpButton("SmartNetXpButton帮助", QStringLiteral("帮助(&H)"), Frame2);
-    SmartNetXpButton帮助->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1320, 100, 1050, 300));
+    SmartNetXpButton帮助 = ui::NewButton("SmartNetXpButton帮助", "帮助(&H)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1320, 100, 1050, 300));
     setHelpTopic(SmartNetXpButton帮助, kHelpTopic);
 
     Frame1 = new QFrame(this);

@@ -47,19 +47,12 @@ constexpr int kCentred[] = {5, 7, 8, 9, 10};
 
 }  // namespace
 
-void Frm选择库存名称::Run() {
-    Frm选择库存名称 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm选择库存名称::Run() { ui::RunLoaded<Frm选择库存名称>(); }
 
 Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名称", QStringLiteral("选择库存名称"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8000));
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(60, 560, kMinWidth - 120, 680));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(60, 560, kMinWidth - 120, 680));
     const auto box = [this](QLabel*& label, const char* labelName, const char* caption, QLineEdit*& text,
                             const char* textName, int x) {
         label = new QLabel(QString::fromUtf8(caption), Frame1);
@@ -72,15 +65,11 @@ Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名�
     box(Label1, "Label1", "代码", Text1, "Text1", 120);
     box(Label2, "Label2", "编码", Text2, "Text2", 2220);
     box(Label7, "Label7", "名称", Text7, "Text7", 4320);
-    Label8 = new QLabel(QStringLiteral("仓库"), Frame1);
-    Label8->setObjectName("Label8");
-    Label8->setGeometry(ui::TwipsRect(6420, 300, 500, 300));
+    Label8 = ui::NewLabel("Label8", "仓库", Frame1, ui::TwipsRect(6420, 300, 500, 300));
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
     DBCombo2->setGeometry(ui::TwipsRect(6920, 260, 1500, 320));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&S)"), Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8600, 250, 1050, 330));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(9750, 250, 1050, 330));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(8600, 250, 1050, 330));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(9750, 250, 1050, 330));
 
     TreeView1 = new ui::TreeView("TreeView1", this);
     TreeView1->setGeometry(ui::TwipsRect(60, kGridTop, 2400, 5600));

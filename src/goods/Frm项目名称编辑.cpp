@@ -19,11 +19,7 @@ const QString kListQuery = QStringLiteral(
 constexpr int kColId = 1, kCol内容 = 2, kCol显示 = 3, kLastCol = 6;
 }  // namespace
 
-void Frm项目名称编辑::Run() {
-    Frm项目名称编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm项目名称编辑::Run() { ui::RunLoaded<Frm项目名称编辑>(); }
 
 Frm项目名称编辑::Frm项目名称编辑() : ui::Window("Frm项目名称编辑", QStringLiteral("项目名称编辑")) {
     resize(ui::TwipsToPixelsX(4200), ui::TwipsToPixelsY(6600));
@@ -31,15 +27,10 @@ Frm项目名称编辑::Frm项目名称编辑() : ui::Window("Frm项目名称编�
     Frame按钮->setObjectName("Frame按钮");
     Frame按钮->setAutoFillBackground(true);
     Frame按钮->setGeometry(ui::TwipsRect(60, 0, 4000, 560));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame按钮);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(100, 80, 1200, 400));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame按钮);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1400, 80, 1200, 400));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame按钮, ui::TwipsRect(100, 80, 1200, 400));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame按钮, ui::TwipsRect(1400, 80, 1200, 400));
 
-    Frame编辑 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame编辑->setObjectName("Frame编辑");
-    Frame编辑->setAutoFillBackground(true);
-    Frame编辑->setGeometry(ui::TwipsRect(60, 620, 4000, 1100));
+    Frame编辑 = ui::NewGroup(this, "Frame编辑", "编辑", ui::TwipsRect(60, 620, 4000, 1100));
     auto* l内容 = new QLabel(QStringLiteral("内容"), Frame编辑);
     l内容->setGeometry(ui::TwipsRect(150, 300, 600, 300));
     Label1 = new QLabel(Frame编辑);
@@ -47,9 +38,7 @@ Frm项目名称编辑::Frm项目名称编辑() : ui::Window("Frm项目名称编�
     Label1->setGeometry(ui::TwipsRect(800, 300, 2800, 300));
     auto* l显示 = new QLabel(QStringLiteral("显示"), Frame编辑);
     l显示->setGeometry(ui::TwipsRect(150, 680, 600, 300));
-    Text1 = new QLineEdit(Frame编辑);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(800, 650, 2800, 340));
+    Text1 = ui::NewField("Text1", 0, Frame编辑, ui::TwipsRect(800, 650, 2800, 340));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setRows(1);

@@ -42,11 +42,7 @@ std::int16_t widthOf(const ui::FlexGrid* g, int c) { return std::int16_t(std::cl
 
 }  // namespace
 
-void Frm收银业绩统计::Run() {
-    Frm收银业绩统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银业绩统计::Run() { ui::RunLoaded<Frm收银业绩统计>(); }
 
 Frm收银业绩统计::Frm收银业绩统计() : ReportWindow(QStringLiteral("Frm收银业绩统计"), QStringLiteral("业绩统计"), frameParams()) {
     resize(ui::TwipsToPixelsX(15360), ui::TwipsToPixelsY(9000));

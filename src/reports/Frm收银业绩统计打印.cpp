@@ -7,7 +7,6 @@
 #include "platform/print/SlipPreview.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "reports/Frm收银业绩统计.h"
@@ -20,24 +19,15 @@ constexpr int kLeft = 300, kTop = 1000;
 
 }  // namespace
 
-void Frm收银业绩统计打印::Run(const Frm收银业绩统计& from) {
-    Frm收银业绩统计打印 w(from);
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银业绩统计打印::Run(const Frm收银业绩统计& from) { ui::RunLoaded<Frm收银业绩统计打印>(from); }
 
 Frm收银业绩统计打印::Frm收银业绩统计打印(const Frm收银业绩统计& from)
     : ui::Window("Frm收银业绩统计打印", QStringLiteral("业绩统计打印")), from_(from), printer_(QPrinter::HighResolution) {
     resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(9000));
     Frame1 = AddSlipFrame(this);
     Frame1->setGeometry(ui::TwipsRect(0, 0, 12000 - 20, 600));
-    const auto button = [this](const char* name, const char* caption, int x) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame1);
-        b->setGeometry(ui::TwipsRect(x, 100, 1300, 400));
-        return b;
-    };
-    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", 120);
-    SmartNetXpButton退出 = button("SmartNetXpButton退出", "返回(&Q)", 1520);
+    SmartNetXpButton打印 = ui::NewButton("SmartNetXpButton打印", "打印(&P)", Frame1, ui::TwipsRect(120, 100, 1300, 400));
+    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame1, ui::TwipsRect(1520, 100, 1300, 400));
     VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
     VSPrinter1->setGeometry(ui::TwipsRect(100, 700, 12000 - 200, 9000 - 1200));
 
@@ -94,12 +84,7 @@ void Frm收银业绩统计打印::ShowImage() {
 void Frm收银业绩统计打印::SmartNetXpButton打印_Click() {
     drawn_ = false;
     ShowImage();
-    try {
-        print::printTo(doc_, QString());
-    } catch (const std::exception& e) {
-        // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    }
+    PrintOrTell(doc_);
     ShowImage();
 }
 

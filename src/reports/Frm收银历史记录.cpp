@@ -32,11 +32,7 @@ constexpr int kAlign[] = {3, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 3, 3, 3, 6, 3, 3};
 
 }  // namespace
 
-void Frm收银历史记录::Run() {
-    Frm收银历史记录 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银历史记录::Run() { ui::RunLoaded<Frm收银历史记录>(); }
 
 Frm收银历史记录::Frm收银历史记录()
     : ReportWindow(QStringLiteral("Frm收银历史记录"), QStringLiteral("历史记录"),
@@ -48,17 +44,11 @@ Frm收银历史记录::Frm收银历史记录()
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(ui::TwipsRect(60, 0, kReportMinWidth - 130, 700));
-    SmartNetXpButton结帐单 = new ui::XpButton("SmartNetXpButton结帐单", QStringLiteral("结帐单(&T)"), Frame2);
-    SmartNetXpButton结帐单->setGeometry(ui::TwipsRect(100, 140, 1300, 420));
-    SmartNetXpButton明细 = new ui::XpButton("SmartNetXpButton明细", QStringLiteral("明细(&M)"), Frame2);
-    SmartNetXpButton明细->setGeometry(ui::TwipsRect(1500, 140, 1300, 420));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(2900, 140, 1300, 420));
+    SmartNetXpButton结帐单 = ui::NewButton("SmartNetXpButton结帐单", "结帐单(&T)", Frame2, ui::TwipsRect(100, 140, 1300, 420));
+    SmartNetXpButton明细 = ui::NewButton("SmartNetXpButton明细", "明细(&M)", Frame2, ui::TwipsRect(1500, 140, 1300, 420));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(2900, 140, 1300, 420));
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(300, kFrame1Top, kReportMinWidth - 600, kFrame1Height));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(300, kFrame1Top, kReportMinWidth - 600, kFrame1Height));
     auto label = [this](const char* name, const char* caption, int x, int y) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame1);
         l->setObjectName(name);
@@ -71,13 +61,9 @@ Frm收银历史记录::Frm收银历史记录()
     Label2 = label("Label2", "结束日期", 2700, row1);
     makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(3550, row1, 1500, 400));
     Label3 = label("Label3", "台卡", 5300, row1);
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(5900, row1, 1400, 360));
+    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(5900, row1, 1400, 360));
     Label4 = label("Label4", "台号", 7500, row1);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(8100, row1, 1400, 360));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(8100, row1, 1400, 360));
     Label5 = label("Label5", "收银员", 150, row2);
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
     DBCombo2->setGeometry(ui::TwipsRect(1000, row2, 1500, 360));
@@ -87,10 +73,10 @@ Frm收银历史记录::Frm收银历史记录()
     Label7 = label("Label7", "业务员", 5300, row2);
     DBCombo3 = new ui::DataCombo("DBCombo3", true, Frame1);
     DBCombo3->setGeometry(ui::TwipsRect(5900, row2, 1400, 360));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&S)"), Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8100, row2 - 40, 1200, 420));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(9400, row2 - 40, 1200, 420));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1,
+        ui::TwipsRect(8100, row2 - 40, 1200, 420));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1,
+        ui::TwipsRect(9400, row2 - 40, 1200, 420));
 
     auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
     grid->setGeometry(ui::TwipsRect(300, kGridTop, kReportMinWidth - 600, 5000));

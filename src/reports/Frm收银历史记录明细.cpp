@@ -32,11 +32,7 @@ constexpr Box kBoxes[] = {
 
 }  // namespace
 
-void Frm收银历史记录明细::Run() {
-    Frm收银历史记录明细 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银历史记录明细::Run() { ui::RunLoaded<Frm收银历史记录明细>(); }
 
 Frm收银历史记录明细::Frm收银历史记录明细()
     : ReportWindow(QStringLiteral("Frm收银历史记录明细"), QStringLiteral("历史记录明细"),
@@ -48,8 +44,7 @@ Frm收银历史记录明细::Frm收银历史记录明细()
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(ui::TwipsRect(20, 0, kReportMinWidth - 150, 700));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(100, 140, 1300, 420));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(100, 140, 1300, 420));
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 
     auto frame = [this](const char* name, int top, int height) {

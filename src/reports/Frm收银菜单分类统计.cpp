@@ -2,7 +2,6 @@
 
 #include "common/Formats.h"
 #include "common/ListEditing.h"
-#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -28,19 +27,13 @@ FrameParams frameParams() {
 
 }  // namespace
 
-void Frm收银菜单分类统计::Run() {
-    Frm收银菜单分类统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银菜单分类统计::Run() { ui::RunLoaded<Frm收银菜单分类统计>(); }
 
 Frm收银菜单分类统计::Frm收银菜单分类统计()
     : LineStatisticsWindow(QStringLiteral("Frm收银菜单分类统计"), QStringLiteral("菜单分类统计"), frameParams(), kLastCol,
                            {数量, 金额, 毛利}) {
-    SmartNetXpButton打印 = new ui::XpButton("SmartNetXpButton打印", QStringLiteral("打印(&P)"), Frame1);
-    SmartNetXpButton打印->setGeometry(ui::TwipsRect(100, 100, 1200, 360));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1400, 100, 1200, 360));
+    SmartNetXpButton打印 = ui::NewButton("SmartNetXpButton打印", "打印(&P)", Frame1, ui::TwipsRect(100, 100, 1200, 360));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(1400, 100, 1200, 360));
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 
@@ -69,19 +62,8 @@ CategoryFilter Frm收银菜单分类统计::filter() const {
 bool Frm收银菜单分类统计::runQuery(bool quiet) {
     const CategoryFilter f = filter();
     std::vector<CategoryRow> rows;
-    try {
-        if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
-        CategoryStatistics s(f);
-        if (!f.children.empty()) {
-            auto lib = db::Connection::open(LibDbPath());
-            // Cancelled, the rows shown stay those of the last run.
-            if (!runSliced(*lib, s.query(), [&](const db::Rows& r) { s.take(r); })) return false;
-        }
-        rows = s.rows();
-    } catch (const std::exception& e) {
-        if (!quiet) ShowDbError(e);
-        return false;
-    }
+    // No child categories: nothing to read.
+    if (!readRows<CategoryStatistics>(quiet, f, rows, f.children.empty())) return false;
     std::vector<std::vector<QVariant>> cells;
     for (const CategoryRow& r : rows) cells.push_back({r.name, QString(), r.quantity, r.amount, r.margin});
     MSFlexGrid2->bind({QStringLiteral("分类"), QStringLiteral("分类代码"), QStringLiteral("数量"), QStringLiteral("金额"),

@@ -8,7 +8,6 @@
 #include "platform/print/SlipPreview.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "reports/Frm收银菜单分类统计.h"
@@ -25,11 +24,7 @@ constexpr int kCentreTop = 3, kRightTop = 6;
 
 }  // namespace
 
-void Frm收银菜单分类统计打印::Run(const Frm收银菜单分类统计& from) {
-    Frm收银菜单分类统计打印 w(from);
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银菜单分类统计打印::Run(const Frm收银菜单分类统计& from) { ui::RunLoaded<Frm收银菜单分类统计打印>(from); }
 
 Frm收银菜单分类统计打印::Frm收银菜单分类统计打印(const Frm收银菜单分类统计& from)
     : ui::Window("Frm收银菜单分类统计打印", QStringLiteral("单分类统计打印")), from_(from),
@@ -106,12 +101,7 @@ void Frm收银菜单分类统计打印::ShowImage() {
 
 void Frm收银菜单分类统计打印::SmartNetXpButton打印_Click() {
     if (!drawn_) return;
-    try {
-        print::printTo(doc_, CashPrintWidths.打印机);
-    } catch (const std::exception& e) {
-        // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    }
+    PrintOrTell(doc_, CashPrintWidths.打印机);
 }
 
 void Frm收银菜单分类统计打印::SmartNetXpButton设置_Click() {

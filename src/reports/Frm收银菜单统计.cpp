@@ -2,7 +2,6 @@
 
 #include "common/Formats.h"
 #include "common/ListEditing.h"
-#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "platform/ui/Modal.h"
@@ -27,19 +26,13 @@ FrameParams frameParams() {
 
 }  // namespace
 
-void Frm收银菜单统计::Run() {
-    Frm收银菜单统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银菜单统计::Run() { ui::RunLoaded<Frm收银菜单统计>(); }
 
 Frm收银菜单统计::Frm收银菜单统计()
     : LineStatisticsWindow(QStringLiteral("Frm收银菜单统计"), QStringLiteral("菜单统计"), frameParams(), kLastCol,
                            {数量, 小计, 毛利}) {
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(100, 100, 1200, 360));
-    SmartNetXpButton流水单 = new ui::XpButton("SmartNetXpButton流水单", QStringLiteral("流水单(&L)"), Frame1);
-    SmartNetXpButton流水单->setGeometry(ui::TwipsRect(1400, 100, 1200, 360));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(100, 100, 1200, 360));
+    SmartNetXpButton流水单 = ui::NewButton("SmartNetXpButton流水单", "流水单(&L)", Frame1, ui::TwipsRect(1400, 100, 1200, 360));
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton流水单->onClick = [this] { SmartNetXpButton流水单_Click(); };
 
@@ -72,19 +65,9 @@ DishFilter Frm收银菜单统计::filter() const {
 }
 
 bool Frm收银菜单统计::runQuery(bool quiet) {
+    const DishFilter f = filter();
     std::vector<DishRow> rows;
-    try {
-        const DishFilter f = filter();
-        if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
-        DishStatistics s(f);
-        auto lib = db::Connection::open(LibDbPath());
-        // Cancelled, the rows shown stay those of the last run.
-        if (!runSliced(*lib, s.query(), [&](const db::Rows& r) { s.take(r); })) return false;
-        rows = s.rows();
-    } catch (const std::exception& e) {
-        if (!quiet) ShowDbError(e);
-        return false;
-    }
+    if (!readRows<DishStatistics>(quiet, f, rows)) return false;
     rows_ = std::move(rows);
     std::vector<std::vector<QVariant>> cells;
     for (const DishRow& r : rows_) cells.push_back({r.name, r.quantity, r.unit, r.price, r.amount, r.margin});

@@ -44,11 +44,7 @@ QFrame* band(QWidget* parent, const char* name) {
 
 }  // namespace
 
-void Frm收银营业分析::Run() {
-    Frm收银营业分析 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银营业分析::Run() { ui::RunLoaded<Frm收银营业分析>(); }
 
 Frm收银营业分析::Frm收银营业分析() : reports::ReportWindow("Frm收银营业分析", QStringLiteral("营业分析"), frameParams()) {
     resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(8000));

@@ -36,11 +36,7 @@ void fillGrid(ui::FlexGrid* grid, const QStringList& heading, const std::vector<
 
 }  // namespace
 
-void Frm收银营业统计::Run() {
-    Frm收银营业统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银营业统计::Run() { ui::RunLoaded<Frm收银营业统计>(); }
 
 Frm收银营业统计::Frm收银营业统计() : reports::ReportWindow("Frm收银营业统计", QStringLiteral("营业统计"), frameParams()) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight) + statusBar()->sizeHint().height());

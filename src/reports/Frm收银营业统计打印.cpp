@@ -8,7 +8,6 @@
 #include "platform/db/JetText.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "reports/Frm收银营业统计.h"
@@ -23,11 +22,7 @@ const QString kRule = QString(30, u'-');
 
 }  // namespace
 
-void Frm收银营业统计打印::Run(const Frm收银营业统计& from) {
-    Frm收银营业统计打印 w(from);
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银营业统计打印::Run(const Frm收银营业统计& from) { ui::RunLoaded<Frm收银营业统计打印>(from); }
 
 Frm收银营业统计打印::Frm收银营业统计打印(const Frm收银营业统计& from)
     : ui::Window("Frm收银营业统计打印", QStringLiteral("营业统计打印")), from_(from),
@@ -35,13 +30,8 @@ Frm收银营业统计打印::Frm收银营业统计打印(const Frm收银营业�
     resize(ui::TwipsToPixelsX(5355), ui::TwipsToPixelsY(8205));
     Frame1 = AddSlipFrame(this);
     Frame1->setGeometry(ui::TwipsRect(60, 60, 5220, 500));
-    const auto button = [this](const char* name, const char* caption, int x) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame1);
-        b->setGeometry(ui::TwipsRect(x, 100, 1095, 300));
-        return b;
-    };
-    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", 120);
-    SmartNetXpButton退出 = button("SmartNetXpButton退出", "返回(&Q)", 1335);
+    SmartNetXpButton打印 = ui::NewButton("SmartNetXpButton打印", "打印(&P)", Frame1, ui::TwipsRect(120, 100, 1095, 300));
+    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame1, ui::TwipsRect(1335, 100, 1095, 300));
     VSPrinter1 = print::AddSlipPreview(this, printer_, [this] { return drawn_ ? &doc_ : nullptr; });
     VSPrinter1->setGeometry(ui::TwipsRect(120, 720, 5175, 7335));
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
@@ -118,12 +108,7 @@ void Frm收银营业统计打印::ShowImage() {
 void Frm收银营业统计打印::SmartNetXpButton打印_Click() {
     drawn_ = false;
     ShowImage();
-    try {
-        print::printTo(doc_, QString());
-    } catch (const std::exception& e) {
-        // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    }
+    PrintOrTell(doc_);
     ShowImage();
 }
 

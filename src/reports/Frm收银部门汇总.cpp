@@ -53,11 +53,7 @@ reports::FrameParams frameParams() {
 
 }  // namespace
 
-void Frm收银部门汇总::Run() {
-    Frm收银部门汇总 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银部门汇总::Run() { ui::RunLoaded<Frm收银部门汇总>(); }
 
 Frm收银部门汇总::Frm收银部门汇总() : reports::ReportWindow("Frm收银部门汇总", QStringLiteral("部门汇总"), frameParams()) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
@@ -68,8 +64,7 @@ Frm收银部门汇总::Frm收银部门汇总() : reports::ReportWindow("Frm收�
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(ui::TwipsRect(0, 0, 11895, 550));
 
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(120, 110, 1095, 330));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(120, 110, 1095, 330));
     const auto option = [this](const char* name, const char* caption, int left) {
         auto* b = new QRadioButton(QString::fromUtf8(caption), Frame2);
         b->setObjectName(QString::fromUtf8(name));

@@ -28,11 +28,7 @@ constexpr int kCentreTop = 3, kRightTop = 6;
 
 }  // namespace
 
-void Frm收银销售菜单查询::Run() {
-    Frm收银销售菜单查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银销售菜单查询::Run() { ui::RunLoaded<Frm收银销售菜单查询>(); }
 
 Frm收银销售菜单查询::Frm收银销售菜单查询()
     : ReportWindow(QStringLiteral("Frm收银销售菜单查询"), QStringLiteral("消费项目查询(已结帐)"),
@@ -45,15 +41,11 @@ Frm收银销售菜单查询::Frm收银销售菜单查询()
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(ui::TwipsRect(60, 0, kReportMinWidth - 130, 700));
-    SmartNetXpButton退出 = new ui::XpButton("SmartNetXpButton退出", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton退出->setGeometry(ui::TwipsRect(100, 140, 1300, 420));
-    SmartNetXpButton排序 = new ui::XpButton("SmartNetXpButton排序", QStringLiteral("排序(&R)"), Frame2);
-    SmartNetXpButton排序->setGeometry(ui::TwipsRect(1500, 140, 1300, 420));
+    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame2, ui::TwipsRect(100, 140, 1300, 420));
+    SmartNetXpButton排序 = ui::NewButton("SmartNetXpButton排序", "排序(&R)", Frame2, ui::TwipsRect(1500, 140, 1300, 420));
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(kFrame1Left, kFrame1Top, kReportMinWidth - 2 * (kFrame1Left + 20), 1300));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件",
+        ui::TwipsRect(kFrame1Left, kFrame1Top, kReportMinWidth - 2 * (kFrame1Left + 20), 1300));
     auto label = [this](const char* name, const char* caption, int x, int y) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame1);
         l->setObjectName(name);
@@ -65,21 +57,17 @@ Frm收银销售菜单查询::Frm收银销售菜单查询()
     makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(1000, row1, 1500, 400));
     Label2 = label("Label2", "结束日期", 2700, row1);
     makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(3550, row1, 1500, 400));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&S)"), Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(5300, row1 - 20, 1200, 420));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(6600, row1 - 20, 1200, 420));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1,
+        ui::TwipsRect(5300, row1 - 20, 1200, 420));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1,
+        ui::TwipsRect(6600, row1 - 20, 1200, 420));
     SmartNetXpButton所有日期 = new ui::XpButton("SmartNetXpButton所有日期", QStringLiteral("(&A)"), Frame1);
     SmartNetXpButton所有日期->setToolTip(QStringLiteral("所有日期"));
     SmartNetXpButton所有日期->setGeometry(ui::TwipsRect(7900, row1 - 20, 600, 420));
     Label3 = label("Label3", "菜单名称", 150, row2);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(1000, row2, 1500, 360));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(1000, row2, 1500, 360));
     Label4 = label("Label4", "台面名称", 2700, row2);
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(3550, row2, 1500, 360));
+    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(3550, row2, 1500, 360));
     Label5 = label("Label5", "部  门", 5300, row2);
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
     DBCombo1->setGeometry(ui::TwipsRect(6100, row2, 1500, 360));

@@ -1,6 +1,7 @@
 #include "reports/LineStatisticsWindow.h"
 
 #include "common/ListEditing.h"
+#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Twips.h"
 
@@ -212,6 +213,22 @@ void LineStatisticsWindow::markAndFocus() {
 void LineStatisticsWindow::focusTree() {
     if (TreeView1->selectedKey().isEmpty() && TreeView1->nodeCount() > 0) TreeView1->selectIndex(1);
     TreeView1->setFocus();
+}
+
+bool LineStatisticsWindow::readStatistics(bool quiet, const QDate& from, const QDate& to,
+                                          const std::function<bool()>& read) {
+    try {
+        if (!from.isValid() || !to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
+        return read();
+    } catch (const std::exception& e) {
+        if (!quiet) ShowDbError(e);
+        return false;
+    }
+}
+
+bool LineStatisticsWindow::sliceLibrary(const ReportQuery& q, const std::function<void(const db::Rows&)>& take) {
+    auto lib = db::Connection::open(LibDbPath());
+    return runSliced(*lib, q, take);
 }
 
 }  // namespace reports

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <array>
+#include <vector>
 
 namespace reports {
 
@@ -63,6 +64,22 @@ protected:
     // Runs the window's statement and shows its rows; false when it failed or was
     // cancelled. quiet: a run the layout started, whose failure shows no message.
     virtual bool runQuery(bool quiet) = 0;
+    // A query's reading of [from, to] in `read` (false from it: cancelled, the
+    // rows shown stay those of the last run); invalid dates and database errors
+    // are told unless quiet. False when nothing new is to be shown.
+    bool readStatistics(bool quiet, const QDate& from, const QDate& to, const std::function<bool()>& read);
+    // The rows of the statistics of filter f, read in slices over the library
+    // file (none read when skipRead), into rows; rows stay as they were when
+    // it gives false.
+    template <class Statistics, class Filter, class Row>
+    bool readRows(bool quiet, const Filter& f, std::vector<Row>& rows, bool skipRead = false) {
+        return readStatistics(quiet, f.from, f.to, [&] {
+            Statistics s(f);
+            if (!skipRead && !sliceLibrary(s.query(), [&](const db::Rows& r) { s.take(r); })) return false;
+            rows = s.rows();
+            return true;
+        });
+    }
     // The chart from the grid by the presentation and measure; false when it is the bar of an empty grid.
     bool drawChart();
     // Row marking and the focus after a query or a redraw.
@@ -74,6 +91,7 @@ protected:
 
 private:
     void run(bool quiet);
+    bool sliceLibrary(const ReportQuery& q, const std::function<void(const db::Rows&)>& take);
 
     std::array<int, 3> valueColumns_;
     QString lastKey_;

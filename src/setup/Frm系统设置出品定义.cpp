@@ -23,11 +23,7 @@ Frm系统设置出品定义& Frm系统设置出品定义::Instance() {
     return *w;
 }
 
-void Frm系统设置出品定义::Run() {
-    Frm系统设置出品定义& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置出品定义::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置出品定义::Frm系统设置出品定义()
     : ListEditorFrame("Frm系统设置出品定义", QStringLiteral("系统设置出品定义"),
@@ -50,28 +46,17 @@ Frm系统设置出品定义::Frm系统设置出品定义()
         x += 1320;
     }
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(120, 600, 5895, 1215));
-    Label1 = new QLabel(QStringLiteral("出品地点"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(120, 300, 900, 270));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(15);
-    Text1->setGeometry(ui::TwipsRect(1050, 260, 2600, 315));
-    Label2 = new QLabel(QStringLiteral("打 印 机"), Frame1);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(120, 740, 900, 270));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(120, 600, 5895, 1215));
+    Label1 = ui::NewLabel("Label1", "出品地点", Frame1, ui::TwipsRect(120, 300, 900, 270));
+    Text1 = ui::NewField("Text1", 15, Frame1, ui::TwipsRect(1050, 260, 2600, 315));
+    Label2 = ui::NewLabel("Label2", "打 印 机", Frame1, ui::TwipsRect(120, 740, 900, 270));
     Combo1 = new ui::DataCombo("Combo1", true, Frame1);
     Combo1->setGeometry(ui::TwipsRect(1050, 700, 2600, 315));
     Label3 = new QLabel(QStringLiteral("打印机参数空为缺省打印机"), Frame1);
     Label3->setObjectName("Label3");
     Label3->setWordWrap(true);
     Label3->setGeometry(ui::TwipsRect(3780, 660, 2000, 480));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(4200, 240, 1215, 345));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(4200, 240, 1215, 345));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(120, 1920, 5895, 4455));

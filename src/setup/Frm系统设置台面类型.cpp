@@ -25,20 +25,13 @@ Frm系统设置台面类型& Frm系统设置台面类型::Instance() {
     return *w;
 }
 
-void Frm系统设置台面类型::Run() {
-    Frm系统设置台面类型& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置台面类型::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置台面类型::Frm系统设置台面类型()
     : ListEditorFrame("Frm系统设置台面类型", QStringLiteral("台面类型"), {.lastCol = 5, .keepTopOnConfirm = true}) {
     setFixedSize(ui::TwipsToPixelsX(5895), ui::TwipsToPixelsY(6135));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 5895, 500));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 5895, 500));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
@@ -48,10 +41,7 @@ Frm系统设置台面类型::Frm系统设置台面类型()
         x += 1150;
     }
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(240, 720, 5415, 1095));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(240, 720, 5415, 1095));
     auto label = [this](const char* name, const QString& text, int lx, int ly) {
         auto* l = new QLabel(text, Frame1);
         l->setObjectName(name);
@@ -76,8 +66,7 @@ Frm系统设置台面类型::Frm系统设置台面类型()
     // Amounts: typed up to the largest one, told by a beep past it, never cut.
     LimitTyping(Text3, kAmountTyping);
     LimitTyping(Text4, kAmountTyping);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(4200, 380, 1000, 500));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(4200, 380, 1000, 500));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(240, 2040, 5415, 3615));
@@ -117,11 +106,7 @@ Frm系统设置台面类型::Frm系统设置台面类型()
 
 void Frm系统设置台面类型::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(4500));
+    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 4500}});
 
     SetColor();
     UseListColours(MSFlexGrid1);

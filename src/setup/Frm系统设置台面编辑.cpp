@@ -64,11 +64,7 @@ Frm系统设置台面编辑& Frm系统设置台面编辑::Instance() {
     return *w;
 }
 
-void Frm系统设置台面编辑::Run() {
-    Frm系统设置台面编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置台面编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系统设置台面编辑", QStringLiteral("台面编辑")) {
     setFixedWidth(ui::TwipsToPixelsX(6135));
@@ -90,37 +86,19 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
         x += 1380;
     }
 
-    Frame3 = new QGroupBox(QStringLiteral("部门选择"), this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setGeometry(ui::TwipsRect(360, 600, 5415, 615));
-    Label2 = new QLabel(QStringLiteral("部门"), Frame3);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(120, 270, 600, 270));
+    Frame3 = ui::NewGroup(this, "Frame3", "部门选择", ui::TwipsRect(360, 600, 5415, 615));
+    Label2 = ui::NewLabel("Label2", "部门", Frame3, ui::TwipsRect(120, 270, 600, 270));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame3);
     DBCombo1->setGeometry(ui::TwipsRect(720, 230, 2900, 315));
-    SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame3);
-    SmartNetXpButton切换->setGeometry(ui::TwipsRect(3840, 210, 1215, 345));
+    SmartNetXpButton切换 = ui::NewButton("SmartNetXpButton切换", "切换(&H)", Frame3, ui::TwipsRect(3840, 210, 1215, 345));
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(360, 1320, 5415, 1095));
-    Label1 = new QLabel(QStringLiteral("台号"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(120, 460, 500, 270));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(10);
-    Text1->setGeometry(ui::TwipsRect(620, 420, 1400, 315));
-    Label3 = new QLabel(QStringLiteral("类    型"), Frame1);
-    Label3->setObjectName("Label3");
-    Label3->setGeometry(ui::TwipsRect(2160, 290, 900, 270));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(360, 1320, 5415, 1095));
+    Label1 = ui::NewLabel("Label1", "台号", Frame1, ui::TwipsRect(120, 460, 500, 270));
+    Text1 = ui::NewField("Text1", 10, Frame1, ui::TwipsRect(620, 420, 1400, 315));
+    Label3 = ui::NewLabel("Label3", "类    型", Frame1, ui::TwipsRect(2160, 290, 900, 270));
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
     DBCombo2->setGeometry(ui::TwipsRect(3060, 250, 2200, 315));
-    Label4 = new QLabel(QStringLiteral("楼面名称"), Frame1);
-    Label4->setObjectName("Label4");
-    Label4->setGeometry(ui::TwipsRect(2160, 690, 900, 270));
+    Label4 = ui::NewLabel("Label4", "楼面名称", Frame1, ui::TwipsRect(2160, 690, 900, 270));
     DBCombo3 = new ui::DataCombo("DBCombo3", true, Frame1);
     DBCombo3->setGeometry(ui::TwipsRect(3060, 650, 2200, 315));
 
@@ -179,11 +157,7 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
 }
 
 void Frm系统设置台面编辑::Form_Load() {
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(900));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(6000));
+    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 6000}});
     ui::SetBackColor(this, FormBackColor);
     ui::SetBackColor(Text1, 0xFFFFFF);
     SetColor();

@@ -22,11 +22,7 @@ Frm系统设置控制收款类型& Frm系统设置控制收款类型::Instance()
     return *w;
 }
 
-void Frm系统设置控制收款类型::Run() {
-    Frm系统设置控制收款类型& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置控制收款类型::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     : ListEditorFrame("Frm系统设置控制收款类型", QStringLiteral("收款类型定义"),
@@ -35,31 +31,11 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 3510, 750));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 780, 550));
-        x += 820;
-    }
+    Frame2 = makeButtonBar(QRect(0, 0, 3510, 750), SmartNetXpButton返回, QRect(120, 120, 780, 550), 820);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(307, 840, 2895, 495));
-    Label1 = new QLabel(QStringLiteral("类型"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(180, 150, 600, 255));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(15);
-    Text1->setGeometry(ui::TwipsRect(840, 110, 1900, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(307, 840, 2895, 495));
+    Label1 = ui::NewLabel("Label1", "类型", Frame1, ui::TwipsRect(180, 150, 600, 255));
+    Text1 = ui::NewField("Text1", 15, Frame1, ui::TwipsRect(840, 110, 1900, 300));
     Label1->setFont(song);
     Text1->setFont(song);
 
@@ -84,12 +60,7 @@ Frm系统设置控制收款类型::Frm系统设置控制收款类型()
 }
 
 void Frm系统设置控制收款类型::Form_Load() {
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    // One twip is less than a pixel; a width of 0 would make the panel stretch.
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     SetColor();
     ui::SetBackColor(this, FormBackColor);
@@ -101,11 +72,7 @@ void Frm系统设置控制收款类型::Form_Load() {
 
 void Frm系统设置控制收款类型::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setFaceColor(MenuColor);
-        b->setCaptionColor(MenuColor);
-    }
+    colourButtonBar(Frame2, SmartNetXpButton返回);
 }
 
 void Frm系统设置控制收款类型::refresh() {

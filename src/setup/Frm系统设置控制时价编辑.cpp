@@ -39,11 +39,7 @@ Frm系统设置控制时价编辑& Frm系统设置控制时价编辑::Instance()
     return *w;
 }
 
-void Frm系统设置控制时价编辑::Run() {
-    Frm系统设置控制时价编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置控制时价编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置控制时价编辑::Frm系统设置控制时价编辑()
     : ui::Window("Frm系统设置控制时价编辑", QStringLiteral("时价编辑")) {
@@ -54,27 +50,20 @@ Frm系统设置控制时价编辑::Frm系统设置控制时价编辑()
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(4);
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑价格"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(4440, 120, 2640, 1560));
-    Label1 = new QLabel(QStringLiteral("时价"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(120, 390, 600, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑价格", ui::TwipsRect(4440, 120, 2640, 1560));
+    Label1 = ui::NewLabel("Label1", "时价", Frame1, ui::TwipsRect(120, 390, 600, 300));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text1->setGeometry(ui::TwipsRect(720, 360, 1740, 330));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(1260, 900, 1200, 420));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(1260, 900, 1200, 420));
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(ui::TwipsRect(4440, 1800, 2640, 840));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1260, 210, 1200, 420));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1260, 210, 1200, 420));
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpPrice));
@@ -120,11 +109,7 @@ void Frm系统设置控制时价编辑::Form_Load() {
     fitGrid();  // a hidden window gets its resize event only when shown
     SetColor();
 
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     Dat菜单.reset();
     menu_.reset();

@@ -35,11 +35,7 @@ Frm系统设置楼面名称& Frm系统设置楼面名称::Instance() {
     return *w;
 }
 
-void Frm系统设置楼面名称::Run() {
-    Frm系统设置楼面名称& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置楼面名称::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置楼面名称::Frm系统设置楼面名称()
     : ListEditorFrame("Frm系统设置楼面名称", QStringLiteral("楼面名称编辑"),
@@ -47,17 +43,11 @@ Frm系统设置楼面名称::Frm系统设置楼面名称()
                       true) {
     setFixedSize(ui::TwipsToPixelsX(6360), ui::TwipsToPixelsY(4960));
 
-    Frame2 = new QGroupBox(QStringLiteral("部门选择"), this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(120, 60, 6120, 780));
-    Label2 = new QLabel(QStringLiteral("部门"), Frame2);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(180, 330, 600, 300));
+    Frame2 = ui::NewGroup(this, "Frame2", "部门选择", ui::TwipsRect(120, 60, 6120, 780));
+    Label2 = ui::NewLabel("Label2", "部门", Frame2, ui::TwipsRect(180, 330, 600, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", false, Frame2);
     DBCombo1->setGeometry(ui::TwipsRect(780, 300, 2700, 330));
-    SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame2);
-    SmartNetXpButton切换->setGeometry(ui::TwipsRect(3720, 270, 1200, 390));
+    SmartNetXpButton切换 = ui::NewButton("SmartNetXpButton切换", "切换(&H)", Frame2, ui::TwipsRect(3720, 270, 1200, 390));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     // About ten rows of the usual height: a new floor shows with eight floors above it.
@@ -65,19 +55,10 @@ Frm系统设置楼面名称::Frm系统设置楼面名称()
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(3);
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(3440, 960, 2800, 2700));
-    Label1 = new QLabel(QStringLiteral("楼面名称"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(120, 300, 1200, 300));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(kNameLength);
-    Text1->setGeometry(ui::TwipsRect(120, 630, 2560, 330));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(1480, 1140, 1200, 390));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(3440, 960, 2800, 2700));
+    Label1 = ui::NewLabel("Label1", "楼面名称", Frame1, ui::TwipsRect(120, 300, 1200, 300));
+    Text1 = ui::NewField("Text1", kNameLength, Frame1, ui::TwipsRect(120, 630, 2560, 330));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(1480, 1140, 1200, 390));
 
     Frame3 = new QFrame(this);
     Frame3->setObjectName("Frame3");
@@ -135,11 +116,7 @@ void Frm系统设置楼面名称::Form_Load() {
     MSFlexGrid1->setGridFontSize(GridFontSize);
     UseListColours(MSFlexGrid1);
 
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     Dat部门.reset();
     Dat楼面.reset();

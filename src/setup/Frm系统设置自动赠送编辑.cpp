@@ -68,11 +68,7 @@ Frm系统设置自动赠送编辑& Frm系统设置自动赠送编辑::Instance()
     return *w;
 }
 
-void Frm系统设置自动赠送编辑::Run() {
-    Frm系统设置自动赠送编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置自动赠送编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     : ListEditorFrame("Frm系统设置自动赠送编辑", QStringLiteral("自动加单编辑"),
@@ -94,27 +90,17 @@ Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     SmartNetXpButton删除->setGeometry(ui::TwipsRect(1320, 100, 1050, 300));
     SmartNetXpButton返回->setGeometry(ui::TwipsRect(2400, 100, 1050, 300));
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(360, 720, 11295, 735));
-    Label2 = new QLabel(QStringLiteral("份数"), Frame1);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(120, 300, 560, 300));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(720, 270, 735, 330));
-    Label3 = new QLabel(QStringLiteral("台面类型"), Frame1);
-    Label3->setObjectName("Label3");
-    Label3->setGeometry(ui::TwipsRect(1680, 300, 900, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(360, 720, 11295, 735));
+    Label2 = ui::NewLabel("Label2", "份数", Frame1, ui::TwipsRect(120, 300, 560, 300));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(720, 270, 735, 330));
+    Label3 = ui::NewLabel("Label3", "台面类型", Frame1, ui::TwipsRect(1680, 300, 900, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
     DBCombo1->setGeometry(ui::TwipsRect(2640, 270, 1215, 330));
     Check1 = new QCheckBox(QStringLiteral("按人数计算份数"), Frame1);
     Check1->setObjectName("Check1");
     Check1->setAutoFillBackground(true);
     Check1->setGeometry(ui::TwipsRect(4440, 270, 1800, 330));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(6360, 270, 1050, 300));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(6360, 270, 1050, 300));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(360, 1560, 11295, 6255));

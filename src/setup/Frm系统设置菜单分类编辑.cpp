@@ -8,11 +8,7 @@ Frm系统设置菜单分类编辑& Frm系统设置菜单分类编辑::Instance()
     return *w;
 }
 
-void Frm系统设置菜单分类编辑::Run() {
-    Frm系统设置菜单分类编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置菜单分类编辑::Run() { ui::ShowLoaded(Instance()); }
 
 namespace {
 CodeTreeParams categoryTree() {

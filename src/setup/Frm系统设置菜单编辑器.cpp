@@ -71,11 +71,7 @@ Frm系统设置菜单编辑器& Frm系统设置菜单编辑器::Instance() {
     return *w;
 }
 
-void Frm系统设置菜单编辑器::Run() {
-    Frm系统设置菜单编辑器& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置菜单编辑器::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("Frm系统设置菜单编辑器", QStringLiteral("菜单编辑")) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
@@ -102,10 +98,7 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
     SmartNetXpButton排序 = barButton("SmartNetXpButton排序", "排序(&S)");
     SmartNetXpButton返回 = barButton("SmartNetXpButton返回", "返回(&Q)");
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(500, 580, 11000, 780));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(500, 580, 11000, 780));
     auto label = [this](const char* name, const char* text, int lx) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
         l->setObjectName(QString::fromUtf8(name));
@@ -113,24 +106,18 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
         return l;
     };
     Label1 = label("Label1", "名称", 150);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(650, 300, 2000, 330));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(650, 300, 2000, 330));
     Label2 = label("Label2", "部门", 2800);
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
     DBCombo2->setGeometry(ui::TwipsRect(3300, 300, 1800, 330));
     Label3 = label("Label3", "拼音", 5250);
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(5750, 300, 1200, 330));
+    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(5750, 300, 1200, 330));
     Chk时价 = new QCheckBox(QStringLiteral("时价"), Frame1);
     Chk时价->setObjectName("Chk时价");
     Chk时价->setAutoFillBackground(true);
     Chk时价->setGeometry(ui::TwipsRect(7150, 300, 900, 330));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&F)"), Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8250, 300, 1200, 330));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(9600, 300, 1200, 330));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&F)", Frame1, ui::TwipsRect(8250, 300, 1200, 330));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(9600, 300, 1200, 330));
 
     TreeView1 = new ui::TreeView("TreeView1", this);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);

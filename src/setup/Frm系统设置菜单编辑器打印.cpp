@@ -8,7 +8,6 @@
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "setup/Frm系统设置菜单编辑表.h"
@@ -27,11 +26,7 @@ Frm系统设置菜单编辑器打印& Frm系统设置菜单编辑器打印::Inst
     return *w;
 }
 
-void Frm系统设置菜单编辑器打印::Run() {
-    Frm系统设置菜单编辑器打印& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置菜单编辑器打印::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置菜单编辑器打印::Frm系统设置菜单编辑器打印()
     : ui::Window("Frm系统设置菜单编辑器打印", QStringLiteral("菜单打印")), printer_(QPrinter::HighResolution) {
@@ -94,7 +89,7 @@ void Frm系统设置菜单编辑器打印::readRows() {
         }
     } catch (const std::exception& e) {
         rows_.clear();
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        TellFailure(e);
     }
 }
 
@@ -105,7 +100,7 @@ void Frm系统设置菜单编辑器打印::ShowImage() {
         try {
             LoadCashPrintWidth(QString::fromUtf8(kLayout));
         } catch (const std::exception& e) {
-            ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
+            TellFailure(e);
         }
         doc_.setTitle(QStringLiteral("菜单打印"));
         doc_.setMargins(doc_.leftMargin(), std::max<int>(0, PrintPage.上眉), doc_.rightMargin(), doc_.bottomMargin());
@@ -149,26 +144,21 @@ void Frm系统设置菜单编辑器打印::SmartNetXpButton设置_Click() {
     try {
         Frm打印参数::Run();
     } catch (const std::exception& e) {
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        TellFailure(e);
         return;
     }
     if (!DataChanged) return;
     try {
         LoadCashPrintWidth(QString::fromUtf8(kLayout));
     } catch (const std::exception& e) {
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        TellFailure(e);
     }
     ShowImage();
 }
 
 void Frm系统设置菜单编辑器打印::SmartNetXpButton打印_Click() {
     if (!drawn_) return;
-    try {
-        print::printTo(doc_, CashPrintWidths.打印机);
-    } catch (const std::exception& e) {
-        // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    }
+    PrintOrTell(doc_, CashPrintWidths.打印机);
 }
 
 void Frm系统设置菜单编辑器打印::SmartNetXpButton退出_Click() {

@@ -104,11 +104,7 @@ Frm系统设置菜单编辑表& Frm系统设置菜单编辑表::Instance() {
     return *w;
 }
 
-void Frm系统设置菜单编辑表::Run() {
-    Frm系统设置菜单编辑表& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置菜单编辑表::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置菜单编辑表::Frm系统设置菜单编辑表()
     : ui::Window("Frm系统设置菜单编辑表", QStringLiteral("菜单编辑"), true) {

@@ -24,11 +24,7 @@ Frm系统设置选择菜单& Frm系统设置选择菜单::Instance() {
     return *w;
 }
 
-void Frm系统设置选择菜单::Run() {
-    Frm系统设置选择菜单& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置选择菜单::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置选择菜单::Frm系统设置选择菜单() : ui::Window("Frm系统设置选择菜单", QStringLiteral("选择菜单"), true) {
     resize(ui::TwipsToPixelsX(8685), ui::TwipsToPixelsY(8205));
@@ -38,13 +34,9 @@ Frm系统设置选择菜单::Frm系统设置选择菜单() : ui::Window("Frm系�
     Frame2->setAutoFillBackground(true);
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(ui::TwipsRect(0, 0, 8655, 500));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1320, 100, 1050, 300));
-    Label2 = new QLabel(QStringLiteral("部门"), Frame2);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(6720, 130, 480, 300));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1320, 100, 1050, 300));
+    Label2 = ui::NewLabel("Label2", "部门", Frame2, ui::TwipsRect(6720, 130, 480, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame2);
     DBCombo1->setGeometry(ui::TwipsRect(7200, 90, 1215, 320));
 

@@ -23,11 +23,7 @@ Frm系统设置部门编辑& Frm系统设置部门编辑::Instance() {
     return *w;
 }
 
-void Frm系统设置部门编辑::Run() {
-    Frm系统设置部门编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置部门编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置部门编辑::Frm系统设置部门编辑()
     : ListEditorFrame("Frm系统设置部门编辑", QStringLiteral("部门编辑"), {.lastCol = 3}) {
@@ -35,38 +31,13 @@ Frm系统设置部门编辑::Frm系统设置部门编辑()
     QFont song(QStringLiteral("宋体"));
     song.setPointSize(9);
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 4110, 750));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 240;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 700, 550));
-        x += 920;
-    }
+    Frame2 = makeButtonBar(QRect(0, 0, 4110, 750), SmartNetXpButton返回, QRect(240, 120, 700, 550), 920);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(547, 840, 3015, 855));
-    Label1 = new QLabel(QStringLiteral("部门"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(240, 150, 600, 255));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(15);
-    Text1->setGeometry(ui::TwipsRect(900, 120, 1900, 300));
-    Label2 = new QLabel(QStringLiteral("后缀"), Frame1);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(240, 500, 600, 255));
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setMaxLength(15);
-    Text2->setGeometry(ui::TwipsRect(900, 470, 1900, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(547, 840, 3015, 855));
+    Label1 = ui::NewLabel("Label1", "部门", Frame1, ui::TwipsRect(240, 150, 600, 255));
+    Text1 = ui::NewField("Text1", 15, Frame1, ui::TwipsRect(900, 120, 1900, 300));
+    Label2 = ui::NewLabel("Label2", "后缀", Frame1, ui::TwipsRect(240, 500, 600, 255));
+    Text2 = ui::NewField("Text2", 15, Frame1, ui::TwipsRect(900, 470, 1900, 300));
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Text1, Text2}) w->setFont(song);
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
@@ -93,12 +64,7 @@ Frm系统设置部门编辑::Frm系统设置部门编辑()
 }
 
 void Frm系统设置部门编辑::Form_Load() {
-    statusBar()->setPanelCount(2);
-    statusBar()->setPanelText(1, {});
-    // One twip is less than a pixel; a width of 0 would make the panel stretch.
-    statusBar()->setPanelWidth(1, std::max(1, ui::TwipsToPixelsX(1)));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(5000));
+    statusBar()->setPanels(2, {{QString(), 1}, {QString(), 5000}});
 
     SetColor();
     ui::SetBackColor(this, FormBackColor);
@@ -111,11 +77,7 @@ void Frm系统设置部门编辑::Form_Load() {
 
 void Frm系统设置部门编辑::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton确认, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setFaceColor(MenuColor);
-        b->setCaptionColor(MenuColor);
-    }
+    colourButtonBar(Frame2, SmartNetXpButton返回);
 }
 
 void Frm系统设置部门编辑::refresh() {

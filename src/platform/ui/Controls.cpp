@@ -451,6 +451,14 @@ QLabel* NewLabel(const char* name, const char* caption, QWidget* parent, QRect a
     return l;
 }
 
+QLineEdit* NewField(const char* name, int maxLength, QWidget* parent, QRect at) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    if (maxLength > 0) t->setMaxLength(maxLength);
+    t->setGeometry(at);
+    return t;
+}
+
 QRadioButton* NewOption(const char* name, const char* caption, QWidget* parent, QRect at) {
     auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
     o->setObjectName(name);

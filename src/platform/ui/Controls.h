@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 
+class QLineEdit;
+
 namespace ui {
 
 // A function button: face and caption colours, Enter or Space presses it
@@ -139,6 +141,7 @@ QFrame* NewFrame(QWidget* parent, const char* name, QRect at);  // a filled pane
 QGroupBox* NewGroup(QWidget* parent, const char* name, const char* caption, QRect at);
 XpButton* NewButton(const char* name, const char* caption, QWidget* parent, QRect at);
 QLabel* NewLabel(const char* name, const char* caption, QWidget* parent, QRect at);
+QLineEdit* NewField(const char* name, int maxLength, QWidget* parent, QRect at);  // maxLength 0: no limit of its own
 QRadioButton* NewOption(const char* name, const char* caption, QWidget* parent, QRect at);
 
 }  // namespace ui

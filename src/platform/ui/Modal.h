@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace ui {
 
@@ -16,6 +17,20 @@ void Activate(QWidget* window);
 // Application-modal exec(); returns the dialog's result code. Afterwards the
 // window that was active is active again, with the focus where it was.
 int ShowModal(QDialog* dlg);
+
+// A window loaded (its Form_Load) and shown modally.
+template <class W>
+int ShowLoaded(W& w) {
+    w.Form_Load();
+    return ShowModal(&w);
+}
+
+// A window made, loaded and shown modally, then unloaded.
+template <class W, class... Args>
+int RunLoaded(Args&&... args) {
+    W w(std::forward<Args>(args)...);
+    return ShowLoaded(w);
+}
 
 // Kept across a modal window or message box: remembers the active window and
 // its focus widget, and on leaving the scope activates that window again and

@@ -63,6 +63,15 @@ QString StatusBar::panelText(int panel) const {
     return (panel >= 1 && panel <= panelCount()) ? panels_[panel - 1]->text() : QString();
 }
 
+void StatusBar::setPanels(int count, const std::vector<std::pair<QString, int>>& panelsTwips) {
+    setPanelCount(count);
+    for (std::size_t i = 0; i < panelsTwips.size(); ++i) {
+        const auto& [text, twips] = panelsTwips[i];
+        setPanelText(int(i) + 1, text);
+        setPanelWidth(int(i) + 1, twips > 0 ? std::max(1, TwipsToPixelsX(twips)) : 0);
+    }
+}
+
 void StatusBar::setPanelWidth(int panel, int px) {
     if (panel < 1) return;
     if (panel > panelCount()) setPanelCount(panel);

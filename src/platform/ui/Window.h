@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -23,6 +24,9 @@ public:
     void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
     void setPanelWidth(int panel, int px);  // width in pixels, less when the bar lacks room; 0 = stretch
+    // `count` panels, the first ones given their text and width in twips; a width
+    // of a twip or more keeps at least a pixel, as 0 would make the panel stretch.
+    void setPanels(int count, const std::vector<std::pair<QString, int>>& panelsTwips);
     QLabel* panel(int panel) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
