@@ -5,7 +5,7 @@
 // the edit and delete sequences that come back to the row, the minimum width
 // and the layout. A window creates its own controls, hands them in and keeps
 // its query, captions, keys and messages.
-#include "common/FramePieces.h"
+#include "common/FrameControls.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Window.h"

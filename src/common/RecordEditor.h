@@ -5,7 +5,7 @@
 // the button row, and the fields that put back on Esc what they held when they
 // got the focus. A window creates its fields, hands them in and keeps its
 // reading, checks, saving and messages.
-#include "common/FramePieces.h"
+#include "common/FrameControls.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 

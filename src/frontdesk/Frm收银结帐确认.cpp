@@ -6,7 +6,6 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
