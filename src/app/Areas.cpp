@@ -55,6 +55,7 @@
 #include "members/Frm会员消费查询.h"
 #include "members/Frm会员充值.h"
 #include "members/Frm会员消费表.h"
+#include "purchasing/Frm汽配进货单明细.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客预订查询.h"
@@ -155,4 +156,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配库存", [] { Frm汽配库存::Run(); });
     RegisterWindow("Frm商品分类编辑", [] { Frm商品分类编辑::Run(); });
     RegisterWindow("Frm商品分类选择", [] { Frm商品分类选择::Run(); });
+    RegisterWindow("Frm汽配进货单明细", [] { Frm汽配进货单明细::Run(); });
 }

@@ -1,0 +1,159 @@
+#pragma once
+// Two years of a venue's purchasing, shared by the purchasing benchmarks: 100,000
+// stock documents (10 % purchase orders, the rest receipts, returns and the other
+// stock kinds), 2 million document lines, 500 suppliers, 20,000 goods items in 300
+// categories of 3 levels and 60,000 supplier payments. Document kBigDocument has
+// kBigLines lines; every other document has 1 to 39.
+#include "BoardData.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace bench {
+
+constexpr int kPurDocuments = 100000, kSuppliers = 500, kPurGoods = 20000;
+constexpr int kPurPayments = 60000;
+constexpr int kBigDocument = 50000, kBigLines = 500;
+constexpr int kPurDays = 730;
+
+inline QString PurSupplier(int i) { return QStringLiteral("供应商%1").arg(i % kSuppliers, 3, 10, QChar('0')); }
+inline QString PurGoodsCode(int i) { return QStringLiteral("P%1").arg(i % kPurGoods, 5, 10, QChar('0')); }
+// The document's kind by its number: every tenth an order, then receipts, returns and the rest.
+inline QString PurDocType(int id) {
+    static const char* other[] = {"进货退货", "调拨", "报损", "报溢", "赠进", "借入", "借出", "赠出"};
+    if (id % 10 == 0) return QStringLiteral("订货");
+    if (id % 10 != 9) return QStringLiteral("进货");
+    return QString::fromUtf8(other[(id / 10) % 8]);
+}
+// Documents are numbered in date order over the two years ending on `last`.
+inline QString PurDocDate(int id, const QDate& last) {
+    return last.addDays(-kPurDays + 1 + qint64(id - 1) * kPurDays / kPurDocuments).toString("yyyy-MM-dd");
+}
+// Lines per document: kBigLines for the big one, else 1 to 39, 20 on average.
+inline int PurLineCount(int id) { return id == kBigDocument ? kBigLines : 1 + (id * 7) % 39; }
+inline int PurLineTotal() {
+    int n = 0;
+    for (int id = 1; id <= kPurDocuments; ++id) n += PurLineCount(id);
+    return n;
+}
+
+// 12 top categories, 3 below each, 7 below each of those: 300 in all; returns the leaves.
+inline QStringList FillPurCategories(db::Connection& car) {
+    QStringList leaves;
+    car.exec("DELETE FROM 商品分类");
+    const auto add = [&](const QString& parent, const QString& key) {
+        car.exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)", {parent, key, QStringLiteral("类") + key});
+    };
+    for (int a = 1; a <= 12; ++a) {
+        const QString top = QStringLiteral("C%1").arg(a);
+        add({}, top);
+        for (int b = 1; b <= 3; ++b) {
+            const QString mid = top + QStringLiteral("-%1").arg(b, 4, 10, QChar('0'));
+            add(top, mid);
+            for (int c = 1; c <= 7; ++c) {
+                const QString leaf = mid + QStringLiteral("-%1").arg(c, 4, 10, QChar('0'));
+                add(mid, leaf);
+                leaves << leaf;
+            }
+        }
+    }
+    return leaves;
+}
+
+// Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day.
+inline void FillPurchasing(const QDate& last) {
+    QStringList leaves;
+    {
+        auto car = db::Connection::open(CarDbPath());
+        db::Transaction t(*car);
+        leaves = FillPurCategories(*car);
+        for (const char* table : {"库存表", "进库表", "进货明细", "进货结帐单"})
+            car->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        t.commit();
+    }
+    bulk(CustomerDbPath(), "INSERT INTO 客户表 (客户名称, 客户性质, 期初金额) VALUES (?, '供应商', ?)", kSuppliers,
+         [](sqlite3_stmt* st, int i) {
+             text(st, 1, PurSupplier(i));
+             sqlite3_bind_double(st, 2, -double(i % 50) * 100);
+         });
+    bulk(CarDbPath(),
+         "INSERT INTO 库存表 (编码, 型号, 名称, 规格, 品牌, 产地, 单位, 分类, 分类代码, 仓库, 数量, 进货价) "
+         "VALUES (?, ?, ?, ?, '品牌', '产地', '个', ?, ?, '总仓', 100, ?)",
+         kPurGoods, [&](sqlite3_stmt* st, int i) {
+             const QString leaf = leaves[i % leaves.size()];
+             text(st, 1, PurGoodsCode(i));
+             text(st, 2, QStringLiteral("型%1").arg(i % 97));
+             text(st, 3, QStringLiteral("配件%1").arg(i));
+             text(st, 4, QStringLiteral("规%1").arg(i % 13));
+             text(st, 5, QStringLiteral("类") + leaf);
+             text(st, 6, leaf);
+             sqlite3_bind_double(st, 7, 5 + i % 200);
+         });
+    bulk(CarDbPath(),
+         "INSERT INTO 进库表 (编号, 类型, 订货单号, 采购单号, 供应商, 供应商编号, 日期, 仓库, 金额, 总项数, 总数量, 小计, "
+         "折扣, 业务员, 仓管员, 入库, 结清, 摘要) VALUES (?, ?, ?, ?, ?, ?, ?, '总仓', ?, ?, ?, ?, 100, ?, '仓管', ?, ?, '')",
+         kPurDocuments, [&](sqlite3_stmt* st, int i) {
+             const int id = i + 1, lines = PurLineCount(id);
+             const QString type = PurDocType(id);
+             const bool order = type == QStringLiteral("订货"), back = type == QStringLiteral("进货退货");
+             // a line is 2 x (5 + k % 200) at its price: the sums of its lines, signed like them
+             double qty = 0, sum = 0;
+             for (int k = 0; k < lines; ++k) {
+                 qty += 2;
+                 sum += 2 * (5 + (id + k) % 200);
+             }
+             if (back) qty = -qty, sum = -sum;
+             sqlite3_bind_int(st, 1, id);
+             text(st, 2, type);
+             text(st, 3, order || id % 3 == 0 ? QStringLiteral("DH%1").arg(id, 6, 10, QChar('0')) : QString());
+             text(st, 4, order ? QString() : QStringLiteral("JH%1").arg(id, 6, 10, QChar('0')));
+             text(st, 5, PurSupplier(id));
+             sqlite3_bind_int(st, 6, 1 + id % kSuppliers);
+             text(st, 7, PurDocDate(id, last));
+             sqlite3_bind_double(st, 8, sum);
+             sqlite3_bind_int(st, 9, lines);
+             sqlite3_bind_double(st, 10, qty);
+             sqlite3_bind_double(st, 11, sum);
+             text(st, 12, QStringLiteral("业务员%1").arg(id % 10));
+             sqlite3_bind_int(st, 13, order ? 0 : 1);
+             sqlite3_bind_int(st, 14, !order && id % 4 != 0 ? 1 : 0);
+         });
+    int doc = 1, k = 0;
+    bulk(CarDbPath(),
+         "INSERT INTO 进货明细 (总单编号, 编码, 型号, 名称, 规格, 品牌, 产地, 数量, 单位, 进货价, 分类, 分类代码, 税率, "
+         "含税单价, 保质期, 颜色, 备注, 仓库) VALUES (?, ?, ?, ?, ?, '品牌', '产地', ?, '个', ?, ?, ?, 0, ?, '', '', '', '总仓')",
+         PurLineTotal(), [&](sqlite3_stmt* st, int) {
+             if (k == PurLineCount(doc)) ++doc, k = 0;
+             const int g = (doc * 31 + k * 7) % kPurGoods;
+             const QString leaf = leaves[g % leaves.size()];
+             const double price = 5 + (doc + k) % 200;
+             sqlite3_bind_int(st, 1, doc);
+             text(st, 2, PurGoodsCode(g));
+             text(st, 3, QStringLiteral("型%1").arg(g % 97));
+             text(st, 4, QStringLiteral("配件%1").arg(g));
+             text(st, 5, QStringLiteral("规%1").arg(g % 13));
+             sqlite3_bind_double(st, 6, PurDocType(doc) == QStringLiteral("进货退货") ? -2 : 2);
+             sqlite3_bind_double(st, 7, price);
+             text(st, 8, QStringLiteral("类") + leaf);
+             text(st, 9, leaf);
+             sqlite3_bind_double(st, 10, price);
+             ++k;
+         });
+    bulk(CarDbPath(),
+         "INSERT INTO 进货结帐单 (日期, 进货单编号, 采购单号, 供应商, 供应商编号, 本次付款, 付款方式, 经手人, 结清, 标志) "
+         "VALUES (?, ?, ?, ?, ?, ?, '现金', '出纳', ?, 0)",
+         kPurPayments, [&](sqlite3_stmt* st, int i) {
+             // a payment for a receipt, now and then one for a supplier as a whole (document 0)
+             const int id = 1 + (i * 5 / 3) % kPurDocuments;
+             const bool whole = i % 10 == 0;
+             text(st, 1, PurDocDate(id, last));
+             sqlite3_bind_int(st, 2, whole ? 0 : id);
+             text(st, 3, whole ? QString() : QStringLiteral("JH%1").arg(id, 6, 10, QChar('0')));
+             text(st, 4, PurSupplier(id));
+             sqlite3_bind_int(st, 5, 1 + id % kSuppliers);
+             sqlite3_bind_double(st, 6, 50 + i % 500);
+             sqlite3_bind_int(st, 7, !whole && id % 4 != 0 ? 1 : 0);
+         });
+}
+
+}  // namespace bench

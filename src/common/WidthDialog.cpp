@@ -1,0 +1,16 @@
+#include "common/WidthDialog.h"
+
+#include "common/ListEditing.h"
+#include "common/SharedVars.h"
+#include "common/dialogs/Frm常用数据宽度.h"
+
+bool EditGoodsWidths(const QString& key) {
+    GridKey = key;
+    DataChanged = false;
+    try {
+        Frm常用数据宽度::Run();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    return DataChanged;
+}

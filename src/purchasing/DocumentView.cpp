@@ -1,0 +1,74 @@
+#include "purchasing/DocumentView.h"
+
+#include "common/Convert.h"
+#include "common/Formats.h"
+#include "common/Paths.h"
+#include "platform/db/JetText.h"
+
+namespace purchasing {
+
+namespace {
+const QStringList& HeaderColumns() {
+    static const QStringList c{"编号", "类型", "订货单号", "采购单号", "供应商", "日期", "仓库", "金额", "总项数",
+                               "总数量", "小计", "折扣", "业务员", "仓管员", "入库", "结清", "摘要", "备注"};
+    return c;
+}
+
+QString Listed(const QStringList& columns) {
+    QStringList q;
+    for (const QString& c : columns) q << db::QuotedName(c);
+    return q.join(',');
+}
+}  // namespace
+
+const QStringList& DocumentLineColumns() {
+    static const QStringList c{"编号", "总单编号", "编码", "型号", "名称", "规格", "品牌", "车型", "发动机",
+                               "产地", "数量", "单位", "进货价", "库编号", "分类", "分类代码", "税率", "含税单价",
+                               "代码", "审核", "保质期", "颜色", "备注", "仓库", "尺码定义"};
+    return c;
+}
+
+QVariant DocumentView::field(const QString& column) const {
+    const int i = columns.indexOf(column);
+    return i < 0 || std::size_t(i) >= header.size() ? QVariant() : header[std::size_t(i)];
+}
+
+QString DocumentView::text(const QString& column) const { return ValueText(field(column)); }
+
+bool DocumentView::isOrder() const { return text("类型") == QStringLiteral("订货"); }
+bool DocumentView::isTransfer() const { return text("类型") == QStringLiteral("调拨"); }
+
+QString DocumentView::numberCaption() const {
+    return isOrder() ? QStringLiteral("订货单号") : QStringLiteral("采购单号");
+}
+
+QString DocumentView::number() const { return text(numberCaption()); }
+
+QString DocumentView::due() const { return found() ? FormatAmount(field("小计").toDouble()) : QString(); }
+QString DocumentView::paid() const { return found() ? FormatAmount(field("金额").toDouble()) : QString(); }
+QString DocumentView::discount() const {
+    return found() ? FormatAmount(LeadingNumber(paid()) - LeadingNumber(due())) : QString();
+}
+
+DocumentView ReadDocumentView(db::Connection& car, std::int32_t docId) {
+    DocumentView v;
+    db::Transaction read(car, false);
+    const db::Rows h = car.query("SELECT " + Listed(HeaderColumns()) + " FROM 进库表 WHERE 编号=?", {docId});
+    v.columns = h.columns;
+    if (!h.empty()) {
+        v.header = h.rows.front();
+        v.lines = car.query("SELECT " + Listed(DocumentLineColumns()) + " FROM 进货明细 WHERE 总单编号=? ORDER BY 编号",
+                            {docId});
+    } else {
+        v.lines.columns = DocumentLineColumns();
+    }
+    read.commit();
+    return v;
+}
+
+DocumentView ReadDocumentView(std::int32_t docId) {
+    auto c = db::Connection::open(CarDbPath());
+    return ReadDocumentView(*c, docId);
+}
+
+}  // namespace purchasing

@@ -1,0 +1,196 @@
+#include "purchasing/Frm汽配进货单明细.h"
+
+#include "common/Formats.h"
+#include "common/GridFont.h"
+#include "common/ListEditing.h"
+#include "common/SharedVars.h"
+#include "common/WidthDialog.h"
+#include "common/Widths.h"
+#include "platform/db/JetText.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+
+#include <algorithm>
+
+namespace {
+const QString kWidthKey = QStringLiteral("进货单明细");
+constexpr int kLastMarked = 23;
+
+enum class Shown { Field, Number, Due, Discount, Paid };
+struct HeaderBox {
+    int label;
+    const char* caption;
+    int text;
+    Shown shown;
+    const char* column;  // for Shown::Field
+    int row, slot, span;  // four rows of five slots
+    Qt::Alignment align;
+};
+constexpr Qt::Alignment C = Qt::AlignHCenter, L = Qt::AlignLeft, R = Qt::AlignRight;
+constexpr std::array<HeaderBox, 14> kHeader{{
+    {1, "采购单号", 2, Shown::Number, nullptr, 0, 0, 1, C},
+    {9, "仓    库", 4, Shown::Field, "仓库", 0, 1, 1, C},
+    {13, "总 项 数", 6, Shown::Field, "总项数", 0, 2, 1, C},
+    {23, "业 务 员", 9, Shown::Field, "业务员", 0, 3, 1, C},
+    {2, "应付金额", 11, Shown::Due, nullptr, 0, 4, 1, R},
+    {5, "类    型", 3, Shown::Field, "类型", 1, 0, 1, C},
+    {3, "日    期", 5, Shown::Field, "日期", 1, 1, 1, C},
+    {15, "总 数 量", 7, Shown::Field, "总数量", 1, 2, 1, C},
+    {17, "仓 管 员", 10, Shown::Field, "仓管员", 1, 3, 1, C},
+    {4, "优惠金额", 12, Shown::Discount, nullptr, 1, 4, 1, R},
+    {7, "供 应 商", 1, Shown::Field, "供应商", 2, 0, 2, L},
+    {8, "备    注", 14, Shown::Field, "备注", 2, 2, 2, L},
+    {11, "实付金额", 8, Shown::Paid, nullptr, 2, 4, 1, R},
+    {6, "摘    要", 13, Shown::Field, "摘要", 3, 0, 5, L},
+}};
+constexpr int kSlotWidth = 2200, kLabelWidth = 860, kBoxGap = 900;
+
+// Saved widths of the grid's columns by position; 0 hides the others.
+struct SavedColumn {
+    int col;
+    const char* width;  // entry of GoodsWidths
+    int caption;        // element of ItemCaptions; 0: the field's name heads it
+};
+constexpr std::array<SavedColumn, 11> kSaved{{
+    {3, "编码", 1}, {4, "型号", 2}, {5, "名称", 3}, {6, "规格", 4}, {7, "品牌", 5}, {8, "车型", 6},
+    {10, "产地", 8}, {12, "单位", 7}, {21, "保质期", 0}, {22, "颜色", 0}, {23, "明细备注", 0},
+}};
+constexpr int kCentred[] = {7, 8, 10, 12, 22};
+constexpr int kPriceCol = 13;
+
+int Saved(const char* entry) { return std::max<int>(0, GoodsWidths[QString::fromUtf8(entry)]); }
+}  // namespace
+
+void Frm汽配进货单明细::Run() { ui::RunLoaded<Frm汽配进货单明细>(); }
+
+Frm汽配进货单明细::Frm汽配进货单明细()
+    : ui::Window("Frm汽配进货单明细", QStringLiteral("商品进货单明细"), true) {
+    setFixedSize(ui::TwipsToPixelsX(11400), ui::TwipsToPixelsY(7200));
+    Frame1 = ui::NewGroup(this, "Frame1", "采购单", ui::TwipsRect(120, 60, 11160, 2000));
+    for (const HeaderBox& b : kHeader) {
+        const int x = 120 + b.slot * kSlotWidth, y = 300 + b.row * 400;
+        Label[std::size_t(b.label)] = ui::NewLabel(QStringLiteral("Label%1").arg(b.label).toUtf8().constData(),
+                                                   b.caption, Frame1, ui::TwipsRect(x, y + 40, kLabelWidth, 255));
+        QLineEdit* t = ui::NewField(QStringLiteral("Text%1").arg(b.text).toUtf8().constData(), 0, Frame1,
+                                    ui::TwipsRect(x + kBoxGap, y, b.span * kSlotWidth - kBoxGap - 100, 300));
+        t->setReadOnly(true);  // a posted document is changed only by its own windows
+        t->setAlignment(b.align | Qt::AlignVCenter);
+        Text[std::size_t(b.text)] = t;
+    }
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 2140, 11160, 4300));
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setCols(int(purchasing::DocumentLineColumns().size()) + 1);
+    MSFlexGrid1->setAllowUserResizing(true);
+
+    SmartNetXpButton尺码颜色 = ui::NewButton("SmartNetXpButton尺码颜色", "尺码颜色", this, ui::TwipsRect(120, 6560, 1200, 400));
+    SmartNetXpButton尺码颜色->hide();
+    SmartNetXpButton选择 = ui::NewButton("SmartNetXpButton选择", "表栏(&W)", this, ui::TwipsRect(8640, 6560, 1200, 400));
+    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", this, ui::TwipsRect(9960, 6560, 1200, 400));
+    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
+    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    OnGridEnterEscape(MSFlexGrid1, [] {}, [this] { SmartNetXpButton退出_Click(); });
+    setTabOrder(MSFlexGrid1, SmartNetXpButton退出);
+}
+
+void Frm汽配进货单明细::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    for (ui::XpButton* b : {SmartNetXpButton选择, SmartNetXpButton退出}) b->setFaceColor(FormBackColor);
+    ui::SetBackColor(Frame1, AreaColor);
+    UseGridFont(this, {MSFlexGrid1});
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+
+    try {
+        doc_ = purchasing::ReadDocumentView(DocId);
+    } catch (const std::exception& e) {
+        doc_ = {};
+        ShowDbError(e);
+    }
+    MSFlexGrid1->bind(purchasing::DocumentLineColumns(), doc_.lines.rows);
+    ShowItemName();
+    SetShow();
+
+    // The number by the document's own kind: an order has no 采购单号 to show.
+    Label[1]->setText(doc_.numberCaption());
+    for (const HeaderBox& b : kHeader) {
+        QString shown;
+        switch (b.shown) {
+            case Shown::Field: shown = doc_.text(QString::fromUtf8(b.column)); break;
+            case Shown::Number: shown = doc_.number(); break;
+            case Shown::Due: shown = doc_.due(); break;
+            case Shown::Discount: shown = doc_.discount(); break;
+            case Shown::Paid: shown = doc_.paid(); break;
+        }
+        Text[std::size_t(b.text)]->setText(shown);
+    }
+    for (int c : kCentred)
+        if (MSFlexGrid1->colWidthTwips(c) != 0) MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+        MSFlexGrid1->setTextMatrix(r, kPriceCol, FormatAmount(JetVal(MSFlexGrid1->textMatrix(r, kPriceCol))));
+    if (doc_.isTransfer()) {
+        Label[7]->setText(QStringLiteral("调入仓库"));
+        Label[9]->setText(QStringLiteral("调出仓库"));
+    }
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm汽配进货单明细::ShowItemName() {
+    for (const SavedColumn& s : kSaved)
+        if (s.caption > 0) MSFlexGrid1->setTextMatrix(0, s.col, ItemCaptions[std::size_t(s.caption)]);
+    MSFlexGrid1->setTextMatrix(0, 21, ItemCaption12);
+}
+
+void Frm汽配进货单明细::SetShow() {
+    try {
+        LoadGoodsWidth(kWidthKey);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    const int dash = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
+    const bool tax = SysChoice[4];
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
+    for (const SavedColumn& s : kSaved) MSFlexGrid1->setColWidthTwips(s.col, Saved(s.width));
+    MSFlexGrid1->setColWidthTwips(11, QtyChars * dash);
+    MSFlexGrid1->setColWidthTwips(13, MoneyChars * dash);
+    MSFlexGrid1->setColWidthTwips(17, tax ? 7 * dash : 0);
+    MSFlexGrid1->setColWidthTwips(18, tax ? MoneyChars * dash : 0);
+}
+
+void Frm汽配进货单明细::SaveWidth() {
+    for (const SavedColumn& s : kSaved)
+        GoodsWidths[QString::fromUtf8(s.width)] = std::int16_t(MSFlexGrid1->colWidthTwips(s.col));
+    try {
+        SaveGoodsWidth(kWidthKey);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void Frm汽配进货单明细::Adjst() {
+    MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, MSFlexGrid1->rows() < 2 ? 0 : kLastMarked);
+}
+
+void Frm汽配进货单明细::MSFlexGrid1_RowColChange() {
+    if (MSFlexGrid1->rows() < 2) return;
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
+    Adjst();
+}
+
+void Frm汽配进货单明细::SmartNetXpButton选择_Click() {
+    SaveWidth();
+    if (EditGoodsWidths(kWidthKey)) SetShow();
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm汽配进货单明细::SmartNetXpButton退出_Click() {
+    SaveWidth();
+    hide();
+    reject();
+}
