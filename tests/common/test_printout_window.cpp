@@ -132,8 +132,12 @@ TEST_F(PrintoutTest, TheStripHoldsItsButtonsAndSetWidthOnlyWithALayout) {
     ASSERT_TRUE(without->drawn());
     EXPECT_EQ(without->document().topMargin(), 1000);
     for (const print::Item& it : without->document().itemsOnPage(1)) {
-        if (it.kind == print::Item::Header) EXPECT_TRUE(it.font.size == 14 && it.font.bold);
-        if (it.text == "CG0001") EXPECT_EQ(it.font.size, 10);
+        if (it.kind == print::Item::Header) {
+            EXPECT_TRUE(it.font.size == 14 && it.font.bold);
+        }
+        if (it.text == "CG0001") {
+            EXPECT_EQ(it.font.size, 10);
+        }
     }
 }
 
