@@ -20,7 +20,7 @@ PrintoutWindow::PrintoutWindow(const QString& objectName, const QString& caption
     : ui::Window(objectName, caption), params_(std::move(params)), printer_(QPrinter::HighResolution) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(9000));
     Frame1 = AddSlipFrame(this);
-    Frame1->setGeometry(ui::TwipsRect(0, 0, kMinWidth - 100, kStripHeight));
+    Frame1->setGeometry(ui::TwipsRect(0, 0, kMinWidth - params_.stripMargin, kStripHeight));
     const bool layout = !params_.layoutKey.isEmpty();
     SmartNetXpButton打印 =
         ui::NewButton("SmartNetXpButton打印", "打印(&P)", Frame1, ui::TwipsRect(120, kButtonTop, 1095, kButtonHeight));
@@ -120,7 +120,7 @@ void PrintoutWindow::Form_Resize() {
         ui::PixelsToTwipsX(width()) < kMinWidth)
         resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
-    Frame1->resize(ui::TwipsToPixelsX(std::max(0, w - 100)), Frame1->height());
+    Frame1->resize(ui::TwipsToPixelsX(std::max(0, w - params_.stripMargin)), Frame1->height());
     const int previewHeight = h - params_.heightMargin;
     VSPrinter1->resize(ui::TwipsToPixelsX(std::max(0, w - params_.widthMargin)),
                        previewHeight < 0 ? VSPrinter1->height() : ui::TwipsToPixelsY(previewHeight));

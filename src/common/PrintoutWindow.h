@@ -19,6 +19,7 @@ struct PrintoutParams {
     QString layoutKey{};       // the row of 打印宽度; empty: a fixed layout and no 设置宽度
     int previewLeft = 0;
     int previewTop = 600;
+    int stripMargin = 100;     // strip width = window width - this
     int widthMargin = 500;     // preview width = window width - this
     int heightMargin = 1200;   // preview height = window height - this
     bool ownBackground = false;  // FormBackColor at load; else the standard window colour
