@@ -1,7 +1,11 @@
 // The purchasing read side over two years of purchasing (bench/PurchaseData.h): the
 // document viewer's reads of a 500-line document, against the bare SQLite statements
-// it runs.
+// it runs; and a 5,000-row list printout of nine columns with its totals, drawn into
+// its document (the rows read as its opener would hand them over).
 #include "PurchaseData.h"
+
+#include "common/ListPrintout.h"
+#include "platform/db/JetText.h"
 
 #include "platform/ui/TestMode.h"
 #include "purchasing/DocumentView.h"
@@ -37,6 +41,38 @@ int main(int argc, char** argv) {
         sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_close(bare);
-    print("viewer_reads_500_lines", ours, bareMs, 10, 2);
+    bench::print("viewer_reads_500_lines", ours, bareMs, 10, 2);
+
+    // The list printout: the first 5,000 receipts with their totals, on the shipped layout.
+    const char* listSql =
+        "SELECT 采购单号, 日期, 供应商, 仓库, 金额, 总项数, 总数量, 业务员, 类型 FROM 进库表 "
+        "WHERE 类型='进货' ORDER BY 编号 LIMIT 5000";
+    ListPrintoutShape shape;
+    shape.title = QStringLiteral("采购单查询表");
+    for (const char* h : {"采购单号", "日期", "供应商", "仓库", "金额", "总项数", "总数量", "业务员", "类型"})
+        shape.columns.push_back({QString::fromUtf8(h), nullptr, 1100, print::Align::Center});
+    std::size_t pages = 0;
+    const double drawn = medianOf(5, [&] {
+        ListPrintoutData data;
+        double amount = 0, qty = 0;
+        for (const auto& r : car->query(QString::fromUtf8(listSql)).rows) {
+            QStringList cells;
+            for (const QVariant& v : r) cells << ValueText(v);
+            amount += r[4].toDouble();
+            qty += r[6].toDouble();
+            data.rows.push_back(std::move(cells));
+        }
+        data.first = QStringLiteral("2025-01-01");
+        data.last = QStringLiteral("2026-12-16");
+        data.totals = {QStringLiteral("合计"), {}, {}, {}, NumberText(amount), {}, NumberText(qty), {}, {}};
+        print::Document doc;
+        DrawListPrintout(doc, shape, data);
+        pages = std::size_t(doc.pageCount());
+    });
+    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    const double bareList = medianOf(5, [&] { bareQuery(bare, listSql, {}); });
+    sqlite3_close(bare);
+    std::printf("# list printout: %zu pages\n", pages);
+    bench::print("list_printout_5000_rows_9_columns", drawn, bareList, 1500, 0);
     return 0;
 }
