@@ -43,11 +43,7 @@ Frm常用数据宽度& Frm常用数据宽度::Instance() {
     return *w;
 }
 
-void Frm常用数据宽度::Run() {
-    Frm常用数据宽度& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm常用数据宽度::Run() { ui::ShowLoaded(Instance()); }
 
 Frm常用数据宽度::Frm常用数据宽度() : ui::Window("Frm常用数据宽度", QStringLiteral("常用数据宽度")) {
     auto px = [](int t) { return ui::TwipsToPixelsX(t); };
