@@ -82,17 +82,13 @@ Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名�
     MSFlexGrid1->setSelectByRow(true);
 
     Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(0, 0, kMinWidth, 500));
-    const auto button = [this](const char* name, const char* caption, int x) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame3);
-        b->setGeometry(ui::TwipsRect(x, 100, 1050, 300));
-        return b;
-    };
-    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&S)", 120);
-    SmartNetXpButton确认 = button("SmartNetXpButton确认", "确认(&R)", 1290);
-    SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)", 2460);
-    SmartNetXpButton返回 = button("SmartNetXpButton返回", "取消(&Q)", 3630);
-    SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)", 4800);
-    SmartNetXpButton新增 = button("SmartNetXpButton新增", "新增(&A)", 5970);
+    NewButtons(Frame3, QRect(120, 100, 1050, 300), {1170, 0},
+               {{&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&S)", [this] { SmartNetXpButton排序_Click(); }},
+                {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                {&SmartNetXpButton选择, "SmartNetXpButton选择", "表栏(&W)", [this] { SmartNetXpButton选择_Click(); }},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "取消(&Q)", [this] { SmartNetXpButton返回_Click(); }},
+                {&SmartNetXpButton库存数量, "SmartNetXpButton库存数量", "分布(&B)", [this] { SmartNetXpButton库存数量_Click(); }},
+                {&SmartNetXpButton新增, "SmartNetXpButton新增", "新增(&A)", [this] { SmartNetXpButton新增_Click(); }}});
 
     pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
                      {{&pop编码, "pop编码", "编码", [this] { pop编码_Click(); }},
@@ -140,14 +136,8 @@ Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名�
     MSFlexGrid1->onPageError = [](const std::exception&) {};  // a page that fails shows empty
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeView1_Click(); });
 
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
-    SmartNetXpButton新增->onClick = [this] { SmartNetXpButton新增_Click(); };
 }
 
 void Frm选择库存名称::SetColor() {

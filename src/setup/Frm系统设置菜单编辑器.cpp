@@ -54,20 +54,14 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
     Picture2 = ui::YesNoMark(false);
 
     Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(0, 0, kMinWidth - 130, 500));
-    int x = 120;
-    auto barButton = [this, &x](const char* name, const char* caption) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame3);
-        b->setGeometry(ui::TwipsRect(x, 100, 1050, 300));
-        x += 1150;
-        return b;
-    };
-    SmartNetXpButton添加 = barButton("SmartNetXpButton添加", "添加(&A)");
-    SmartNetXpButton删除 = barButton("SmartNetXpButton删除", "删除(&D)");
-    SmartNetXpButton编辑 = barButton("SmartNetXpButton编辑", "编辑(&E)");
-    SmartNetXpButton拼音生成 = barButton("SmartNetXpButton拼音生成", "拼音生成(&Y)");
-    SmartNetXpButton打印 = barButton("SmartNetXpButton打印", "打印(&P)");
-    SmartNetXpButton排序 = barButton("SmartNetXpButton排序", "排序(&S)");
-    SmartNetXpButton返回 = barButton("SmartNetXpButton返回", "返回(&Q)");
+    NewButtons(Frame3, QRect(120, 100, 1050, 300), {1150, 0},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+                {&SmartNetXpButton编辑, "SmartNetXpButton编辑", "编辑(&E)", [this] { SmartNetXpButton编辑_Click(); }},
+                {&SmartNetXpButton拼音生成, "SmartNetXpButton拼音生成", "拼音生成(&Y)", [this] { SmartNetXpButton拼音生成_Click(); }},
+                {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},
+                {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&S)", [this] { SmartNetXpButton排序_Click(); }},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(500, 580, 11000, 780));
     auto label = [this](const char* name, const char* text, int lx) {
@@ -153,13 +147,6 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
 
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
-    SmartNetXpButton拼音生成->onClick = [this] { SmartNetXpButton拼音生成_Click(); };
-    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 bool Frm系统设置菜单编辑器::eventFilter(QObject* o, QEvent* e) {
