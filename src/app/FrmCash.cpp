@@ -480,11 +480,7 @@ Frm软件版本& Frm软件版本::Instance() {
     return *w;
 }
 
-void Frm软件版本::Run() {
-    auto& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm软件版本::Run() { ui::ShowLoaded(Instance()); }
 
 Frm软件版本::Frm软件版本() : ui::Window("Frm软件版本", QStringLiteral("软件版本介绍")) {
     Frame1 = new QGroupBox(this);

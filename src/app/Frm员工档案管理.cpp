@@ -48,11 +48,7 @@ Frm员工档案管理& Frm员工档案管理::Instance() {
     return *w;
 }
 
-void Frm员工档案管理::Run() {
-    Frm员工档案管理& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm员工档案管理::Run() { ui::ShowLoaded(Instance()); }
 
 Frm员工档案管理::Frm员工档案管理() : ui::Window("Frm员工档案管理", QStringLiteral("员工档案管理"), true) {
     Frame1 = new QFrame(this);

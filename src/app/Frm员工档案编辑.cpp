@@ -23,26 +23,6 @@ const char* kHelpNext = "回车:下一项";
 const char* kHelpCombo = "回车:下一项     F3:上一项     F4:下拉菜单";
 const char* kHelpLast = "回车:第一项     F3:上一项     F4:下拉菜单";
 
-bool truthy(const QVariant& v) {
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toLower();
-        if (s == "true" || s == "yes") return true;
-    }
-    return v.toDouble() != 0;
-}
-
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
-
 QDate storedDate(const QVariant& v) {
     const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d : QDate::currentDate();
@@ -233,25 +213,19 @@ Frm员工档案编辑::Frm员工档案编辑() : ui::Window("Frm员工档案编�
     setHelpLine(DBCombo4, QString::fromUtf8(kHelpLast));
     for (QWidget* f : fields_) setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
-                remember(w);
-                return;
-            }
-    });
+    onFieldEntered(fields_, [this](QWidget* f) { remember(f); });
 
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void Frm员工档案编辑::remember(QWidget* field) {
-    focusText_[field] = fieldText(field);
+    focusText_[field] = ui::FieldText(field);
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
 }
 
 void Frm员工档案编辑::restore(QWidget* field) {
-    setFieldText(field, focusText_.value(field));
+    ui::SetFieldText(field, focusText_.value(field));
     focusField(field);
     remember(field);
 }
@@ -307,7 +281,7 @@ bool Frm员工档案编辑::Form_Load() {
     DTPicker出生日期->setValue(storedDate(v[8]));
     const QString discount = v[9].toString().trimmed();
     Text2->setText(discount.isEmpty() ? QString() : NumberText(LeadingNumber(discount)));
-    for (std::size_t i = 0; i < rights_.size(); ++i) rights_[i].box->setChecked(truthy(v[10 + i]));
+    for (std::size_t i = 0; i < rights_.size(); ++i) rights_[i].box->setChecked(StoredYes(v[10 + i]));
 
     focusField(Text1);
     return true;
@@ -377,7 +351,7 @@ void Frm员工档案编辑::SmartNetXpButton确认_Click() {
         const db::Rows self = car->query("SELECT 系统设置 FROM 员工档案 WHERE 编号=?", {EmployeeId});
         if (self.empty()) {
             refusal = Refusal::Gone;
-        } else if (truthy(self.rows[0][0]) && !Chk系统设置->isChecked() &&
+        } else if (StoredYes(self.rows[0][0]) && !Chk系统设置->isChecked() &&
                    car->scalar("SELECT COUNT(*) FROM 员工档案 WHERE 系统设置<>0 AND 编号<>?", {EmployeeId})
                            .toInt() == 0) {
             // Someone must keep the right to reach the staff list.

@@ -1,5 +1,6 @@
 #include "app/Frm基本设置.h"
 
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -35,11 +36,7 @@ Frm基本设置& Frm基本设置::Instance() {
     return *w;
 }
 
-void Frm基本设置::Run() {
-    Frm基本设置& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm基本设置::Run() { ui::ShowLoaded(Instance()); }
 
 Frm基本设置::Frm基本设置()
     : ListEditorFrame("Frm基本设置", QStringLiteral("基本设置"),
@@ -53,22 +50,13 @@ Frm基本设置::Frm基本设置()
       alertSound(PlayAlertSound) {
     setFixedSize(ui::TwipsToPixelsX(7950), ui::TwipsToPixelsY(8115));
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(ui::TwipsRect(0, 0, 7950, 550));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&N)"), Frame3);
-    SmartNetXpButton修改 = new ui::XpButton("SmartNetXpButton修改", QStringLiteral("修改(&E)"), Frame3);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame3);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame3);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame3);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton修改, SmartNetXpButton删除, SmartNetXpButton确认,
-                            SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 125, 1050, 300));
-        x += 1150;
-    }
+    Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(0, 0, 7950, 550));
+    NewButtons(Frame3, QRect(120, 125, 1050, 300), {1150, 0},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&N)", {}},
+                {&SmartNetXpButton修改, "SmartNetXpButton修改", "修改(&E)", [this] { SmartNetXpButton修改_Click(); }},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", {}},
+                {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", {}},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
@@ -96,11 +84,7 @@ Frm基本设置::Frm基本设置()
     MSFlexGrid1->setGeometry(ui::TwipsRect(120, 1800, 4695, 5295));
     MSFlexGrid1->setRows(1);
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(4935, 1800, 1815, 5295));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(4935, 1800, 1815, 5295));
     auto listButton = [this](int i) {
         const List& l = Lists()[std::size_t(i)];
         return new ui::XpButton(QString::fromUtf8(l.button), QString::fromUtf8(l.caption), Frame2);
@@ -132,8 +116,6 @@ Frm基本设置::Frm基本设置()
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text1, Qt::Key_Escape, [this] { focusGrid(); });
 
-    SmartNetXpButton修改->onClick = [this] { SmartNetXpButton修改_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton仓库分类->onClick = [this] { SmartNetXpButton仓库分类_Click(); };
     SmartNetXpButton职务->onClick = [this] { SmartNetXpButton职务_Click(); };
     SmartNetXpButton计量单位->onClick = [this] { SmartNetXpButton计量单位_Click(); };

@@ -42,11 +42,7 @@ Frm备份管理& Frm备份管理::Instance() {
     return *w;
 }
 
-void Frm备份管理::Run() {
-    Frm备份管理& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm备份管理::Run() { ui::ShowLoaded(Instance()); }
 
 Frm备份管理::Frm备份管理() : ui::Window("Frm备份管理", QStringLiteral("备份管理")) {
     resize(ui::TwipsToPixelsX(11000), ui::TwipsToPixelsY(6600));

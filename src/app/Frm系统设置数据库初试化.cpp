@@ -34,11 +34,7 @@ Frm系统设置数据库初试化& Frm系统设置数据库初试化::Instance()
     return *w;
 }
 
-void Frm系统设置数据库初试化::Run() {
-    auto& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置数据库初试化::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置数据库初试化::Frm系统设置数据库初试化() : ui::Window("Frm系统设置数据库初试化", QStringLiteral("数据库初试化")) {
     setHelpTopic(kHelpTopic);

@@ -47,11 +47,7 @@ Frm系统设置本地参数编辑& Frm系统设置本地参数编辑::Instance()
     return *w;
 }
 
-void Frm系统设置本地参数编辑::Run() {
-    auto& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm系统设置本地参数编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置本地参数编辑::Frm系统设置本地参数编辑() : ui::Window("Frm系统设置本地参数编辑", QStringLiteral("本地参数编辑")) {
     setHelpTopic(kHelpTopic);

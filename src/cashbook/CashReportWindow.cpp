@@ -4,8 +4,39 @@
 #include "common/CodeTree.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
+#include "platform/ui/Twips.h"
 
 namespace cashbook {
+
+namespace {
+QueryFrameParams keptOnlyByHand(QueryFrameParams p) {
+    p.storeWidthsOnClose = false;
+    return p;
+}
+}  // namespace
+
+CashReportWindow::CashReportWindow(const QString& objectName, const QString& caption, QueryFrameParams params)
+    : QueryFrame(objectName, caption, keptOnlyByHand(std::move(params))) {
+    resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(7800));
+}
+
+void CashReportWindow::makeBackBar(QRect bar, QRect back) {
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(bar.x(), bar.y(), bar.width(), bar.height()));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1,
+                                         ui::TwipsRect(back.x(), back.y(), back.width(), back.height()));
+    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
+}
+
+void CashReportWindow::makeChart(QRect at) {
+    MSChart1 = new ui::Chart("MSChart1", this);
+    MSChart1->setGeometry(ui::TwipsRect(at.x(), at.y(), at.width(), at.height()));
+    MSChart1->setFocusPolicy(Qt::StrongFocus);
+    MSChart1->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Escape) return false;
+        SmartNetXpButton返回_Click();
+        return true;
+    };
+}
 
 void CashReportWindow::SetTreeShow() {
     std::vector<codetree::Node> rows;

@@ -11,27 +11,17 @@ namespace {
 
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 
-QueryFrameParams frameParams() {
-    QueryFrameParams p;
-    p.storeWidthsOnClose = false;
-    p.endIsToday = true;
-    return p;
-}
-
 }  // namespace
 
 void Frm内部帐务分析::Run() { ui::RunLoaded<Frm内部帐务分析>(); }
 
 Frm内部帐务分析::Frm内部帐务分析()
-    : cashbook::CashReportWindow("Frm内部帐务分析", QStringLiteral("内部帐务分析"), frameParams()) {
-    resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(7800));
-
+    : cashbook::CashReportWindow("Frm内部帐务分析", QStringLiteral("内部帐务分析"), {.endIsToday = true}) {
     const auto frame = [this](const char* name, QRect at) { return ui::NewFrame(this, name, at); };
     const auto option = ui::NewOption;
     const auto label = ui::NewLabel;
 
-    Frame1 = frame("Frame1", ui::TwipsRect(0, 0, 11870, 500));
-    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(120, 100, 1095, 300));
+    makeBackBar(QRect(0, 0, 11870, 500), QRect(120, 100, 1095, 300));
 
     Frame4 = frame("Frame4", ui::TwipsRect(240, 600, 2760, 540));
     Opt直方图 = option("Opt直方图", "直方图", Frame4, ui::TwipsRect(120, 150, 1200, 255));
@@ -49,9 +39,7 @@ Frm内部帐务分析::Frm内部帐务分析()
     SmartNetXpButton显示所有日期 = ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(4440, 100, 420, 330));
 
     makeTree(this)->setGeometry(ui::TwipsRect(120, 1320, 2295, 5000));
-    MSChart1 = new ui::Chart("MSChart1", this);
-    MSChart1->setGeometry(ui::TwipsRect(2640, 1320, 7900, 5000));
-    MSChart1->setFocusPolicy(Qt::StrongFocus);
+    makeChart(QRect(2640, 1320, 7900, 5000));
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(2640, 1920, 3255, 4400));
     MSFlexGrid1->setRows(1);
@@ -60,12 +48,6 @@ Frm内部帐务分析::Frm内部帐务分析()
     statusBar()->setObjectName("StatusBar1");
 
     useFrames({Frame1}, {Frame4, Frame3, Frame6});
-    MSChart1->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Escape) return false;
-        SmartNetXpButton返回_Click();
-        return true;
-    };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
     for (QRadioButton* o : {Opt按年分析, Opt按月分析, Opt按日分析})
         QObject::connect(o, &QRadioButton::clicked, this, [this] { OptPeriod_Click(); });

@@ -18,13 +18,12 @@ public:
     void OptPeriod_Click() { SetSQL(); }
     void OptKind_Click();  // the chart's type only, the same figures
     void SmartNetXpButton显示所有日期_Click();
-    void SmartNetXpButton返回_Click();  // also Esc in the chart
+    void SmartNetXpButton返回_Click() override;
 
-    QFrame *Frame1, *Frame3, *Frame4, *Frame6;
-    ui::XpButton *SmartNetXpButton返回, *SmartNetXpButton显示所有日期;
+    QFrame *Frame3, *Frame4, *Frame6;
+    ui::XpButton* SmartNetXpButton显示所有日期;
     QRadioButton *Opt直方图, *Opt折条图, *Opt按年分析, *Opt按月分析, *Opt按日分析;
     QLabel *Label1, *Label2;
-    ui::Chart* MSChart1;
     // MSFlexGrid1 (the frame's) holds the period rows and is never shown.
 
     cashbook::Period period() const;

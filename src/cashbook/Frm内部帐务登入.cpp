@@ -4,6 +4,8 @@
 #include "cashbook/Frm内部帐务登入打印.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/FrameControls.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
@@ -31,26 +33,14 @@ void Frm内部帐务登入::Run() { ui::RunLoaded<Frm内部帐务登入>(); }
 Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登入", QStringLiteral("现金帐登入"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 600));
-    auto button = [](const char* name, const char* caption, QWidget* parent) {
-        return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
-    };
-    SmartNetXpButton添加 = button("SmartNetXpButton添加", "添加(&T)", Frame2);
-    SmartNetXpButton编辑 = button("SmartNetXpButton编辑", "编辑(&E)", Frame2);
-    SmartNetXpButton删除 = button("SmartNetXpButton删除", "删除(&D)", Frame2);
-    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&S)", Frame2);
-    SmartNetXpButton打印 = button("SmartNetXpButton打印", "打印(&P)", Frame2);
-    SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame2);
-    int x = 100;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton编辑, SmartNetXpButton删除, SmartNetXpButton排序,
-                            SmartNetXpButton打印, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 100, 1100, 400));
-        x += 1160;
-    }
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(60, 0, kMinWidth - 130, 600));
+    NewButtons(Frame2, QRect(100, 100, 1100, 400), {1160, 0},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&T)", [this] { SmartNetXpButton添加_Click(); }},
+                {&SmartNetXpButton编辑, "SmartNetXpButton编辑", "编辑(&E)", [this] { SmartNetXpButton编辑_Click(); }},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+                {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&S)", [this] { SmartNetXpButton排序_Click(); }},
+                {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(60, 660, kMinWidth - 400, 760));
     auto label = [this](const char* text, int left) {
@@ -63,15 +53,12 @@ Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登�
     label("结束日期", 2600);
     DTPicker2 = new ui::DatePicker("DTPicker2", Frame1);
     DTPicker2->setGeometry(ui::TwipsRect(3440, 280, 1500, 360));
-    SmartNetXpButton所有日期 = button("SmartNetXpButton所有日期", "&A", Frame1);
-    SmartNetXpButton所有日期->setGeometry(ui::TwipsRect(5000, 280, 400, 360));
+    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame1, ui::TwipsRect(5000, 280, 400, 360));
     label("经办人", 5600);
     DBCombo4 = new ui::DataCombo("DBCombo4", false, Frame1);
     DBCombo4->setGeometry(ui::TwipsRect(6300, 280, 1800, 360));
-    SmartNetXpButton查询 = button("SmartNetXpButton查询", "查询(&S)", Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8300, 260, 1100, 400));
-    SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(9500, 260, 1100, 400));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(8300, 260, 1100, 400));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(9500, 260, 1100, 400));
 
     TreeView1 = new ui::TreeView("TreeView1", this);
     TreeView1->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, 6000));
@@ -81,17 +68,10 @@ Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登�
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setGeometry(ui::TwipsRect(kTreeWidth + 160, kGridTop, kMinWidth - kTreeWidth - 800, 6000));
 
-    pop排序 = new QMenu(QStringLiteral("排序"), this);
-    pop排序->setObjectName("pop排序");
-    pop日期 = pop排序->addAction(QStringLiteral("日期"));
-    pop日期->setObjectName("pop日期");
-    pop摘要 = pop排序->addAction(QStringLiteral("摘要"));
-    pop摘要->setObjectName("pop摘要");
-    pop输入次序 = pop排序->addAction(QStringLiteral("输入次序"));
-    pop输入次序->setObjectName("pop输入次序");
-    QObject::connect(pop日期, &QAction::triggered, this, [this] { pop日期_Click(); });
-    QObject::connect(pop摘要, &QAction::triggered, this, [this] { pop摘要_Click(); });
-    QObject::connect(pop输入次序, &QAction::triggered, this, [this] { pop输入次序_Click(); });
+    pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
+                     {{&pop日期, "pop日期", "日期", [this] { pop日期_Click(); }},
+                      {&pop摘要, "pop摘要", "摘要", [this] { pop摘要_Click(); }},
+                      {&pop输入次序, "pop输入次序", "输入次序", [this] { pop输入次序_Click(); }}});
 
     statusBar()->setObjectName("StatusBar1");
     setTabOrder(MSFlexGrid1, SmartNetXpButton添加);
@@ -103,24 +83,13 @@ Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登�
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
     SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm内部帐务登入::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
     SetColor();
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     UseListColours(MSFlexGrid1);
 
     statusBar()->setPanelCount(3);
@@ -133,11 +102,7 @@ void Frm内部帐务登入::Form_Load() {
     const QDate remembered = ReadDateText(GetStateDate(QString::fromUtf8(kStartKey)));
     DTPicker1->setValue(remembered.isValid() ? remembered : QDate::currentDate());
     DTPicker2->setValue(QDate::currentDate());
-    try {
-        DBCombo4->fill(lookup::StaffNames(lookup::Staff::Named));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    lookup::FillOrTell(DBCombo4, [] { return lookup::StaffNames(lookup::Staff::Named); });
     DBCombo4->setText({});
     SetTreeShow();
     sort_ = cashbook::Sort::Input;
@@ -360,9 +325,7 @@ void Frm内部帐务登入::SmartNetXpButton返回_Click() {
 void Frm内部帐务登入::Form_Resize() {
     if (laying_) return;
     laying_ = true;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-        ui::PixelsToTwipsX(width()) < kMinWidth)
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
+    ui::KeepMinimumWidth(this, kMinWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
     Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 400)), Frame1->height());

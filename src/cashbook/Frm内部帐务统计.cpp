@@ -17,27 +17,18 @@ constexpr int kAlignRightTop = 6;
 const QString kStartKey = QStringLiteral("内部帐务统计开始日期");
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 
-QueryFrameParams frameParams() {
-    QueryFrameParams p;
-    p.storeWidthsOnClose = false;
-    p.mainWindowState = false;  // always opens maximized
-    return p;
-}
-
 }  // namespace
 
 void Frm内部帐务统计::Run() { ui::RunLoaded<Frm内部帐务统计>(); }
 
+// Always opens maximized, whatever the main window's state.
 Frm内部帐务统计::Frm内部帐务统计()
-    : cashbook::CashReportWindow("Frm内部帐务统计", QStringLiteral("内部帐务统计"), frameParams()) {
-    resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(7800));
-
+    : cashbook::CashReportWindow("Frm内部帐务统计", QStringLiteral("内部帐务统计"), {.mainWindowState = false}) {
     const auto frame = [this](const char* name, QRect at) { return ui::NewFrame(this, name, at); };
     const auto option = ui::NewOption;
     const auto label = ui::NewLabel;
 
-    Frame1 = frame("Frame1", ui::TwipsRect(0, 0, 3000, 540));
-    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(120, 120, 1095, 300));
+    makeBackBar(QRect(0, 0, 3000, 540), QRect(120, 120, 1095, 300));
 
     Frame3 = frame("Frame3", ui::TwipsRect(3120, 0, 3000, 540));
     Opt表格 = option("Opt表格", "表格", Frame3, ui::TwipsRect(120, 150, 850, 255));
@@ -59,21 +50,13 @@ Frm内部帐务统计::Frm内部帐务统计()
     MSFlexGrid1->setSelectByRow(true);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(3);
-    MSChart1 = new ui::Chart("MSChart1", this);
-    MSChart1->setGeometry(ui::TwipsRect(6360, 720, 5400, 5000));
-    MSChart1->setFocusPolicy(Qt::StrongFocus);
+    makeChart(QRect(6360, 720, 5400, 5000));
     statusBar()->setObjectName("StatusBar1");
 
     useFrames({Frame1}, {Frame3, Frame2});
     UseListColours(MSFlexGrid1);
     OnGridEnterEscape(MSFlexGrid1, [] {}, [this] { SmartNetXpButton返回_Click(); });
-    MSChart1->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Escape) return false;
-        SmartNetXpButton返回_Click();
-        return true;
-    };
 
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
     for (QRadioButton* o : {Opt表格, Opt饼图, Opt直方图})
         QObject::connect(o, &QRadioButton::clicked, this, [this] { Opt_Click(); });

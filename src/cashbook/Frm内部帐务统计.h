@@ -19,14 +19,13 @@ public:
 
     void Opt_Click() { Layout(); }  // the layout ends with the query
     void SmartNetXpButton所有日期_Click();
-    void SmartNetXpButton返回_Click();  // also Esc in the grid or the chart
+    void SmartNetXpButton返回_Click() override;  // also Esc in the grid
 
-    QFrame *Frame1, *Frame2, *Frame3;
-    ui::XpButton *SmartNetXpButton返回, *SmartNetXpButton所有日期;
+    QFrame *Frame2, *Frame3;
+    ui::XpButton* SmartNetXpButton所有日期;
     QRadioButton *Opt表格, *Opt饼图, *Opt直方图;
     QLabel *Label8, *Label9;
     ui::DatePicker *DTPicker1, *DTPicker2;
-    ui::Chart* MSChart1;
 
     // The figures of the last run.
     cashbook::SubCodeSums Sums;

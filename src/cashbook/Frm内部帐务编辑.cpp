@@ -2,6 +2,7 @@
 
 #include "cashbook/CashBook.h"
 #include "cashbook/Frm内部帐务摘要选择.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/NumberField.h"
@@ -37,11 +38,7 @@ void Frm内部帐务编辑::Run() {
 
 Frm内部帐务编辑::Frm内部帐务编辑() : ui::Window("Frm内部帐务编辑", QStringLiteral("现金帐编辑")) {
     setFixedSize(ui::TwipsToPixelsX(6400), ui::TwipsToPixelsY(6600));
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(120, 120, 6160, 4800));
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(120, 120, 6160, 4800));
 
     const char* captions[] = {"登入日期", "单据编号", "摘    要", "付款方式", "票据号码",
                               "金    额", "经 办 人", "备    注"};
@@ -80,11 +77,7 @@ Frm内部帐务编辑::Frm内部帐务编辑() : ui::Window("Frm内部帐务编�
     Text5 = line("Text5");  // the summary code: kept, never shown
     Text5->hide();
 
-    Frame4 = new QFrame(this);
-    Frame4->setObjectName("Frame4");
-    Frame4->setAutoFillBackground(true);
-    Frame4->setFrameShape(QFrame::StyledPanel);
-    Frame4->setGeometry(ui::TwipsRect(120, 5040, 6160, 700));
+    Frame4 = ui::NewFrame(this, "Frame4", ui::TwipsRect(120, 5040, 6160, 700));
     SmartNetXpButton确认明细 = new ui::XpButton("SmartNetXpButton确认明细", QStringLiteral("确认(&R)"), Frame4);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame4);
     SmartNetXpButton确认明细->setGeometry(ui::TwipsRect(2400, 140, 1455, 420));
@@ -130,11 +123,7 @@ void Frm内部帐务编辑::Form_Load() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-    }
+    UseGridFont(this, {});
     SetShow();
     DTPicker1->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "common/CodeTreePicker.h"
 
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -10,14 +11,11 @@ CodeTreePicker::CodeTreePicker(const QString& className, const QString& caption)
     TreeView1 = column.tree;
     Frame2 = column.panel;
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(240, 240, 1455, 420));
-    SmartNetXpButton取消->setGeometry(ui::TwipsRect(240, 900, 1455, 420));
+    NewButtons(Frame2, QRect(240, 240, 1455, 420), {0, 660},
+               {{&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                {&SmartNetXpButton取消, "SmartNetXpButton取消", "取消(&Q)", [this] { SmartNetXpButton取消_Click(); }}});
     statusBar()->setObjectName("StatusBar1");
     setFieldKey(TreeView1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void CodeTreePicker::Form_Load() {

@@ -71,3 +71,12 @@ QTime ParseTimeOfDay(const QString& text) {
     }
     throw ConversionError("类型不匹配");
 }
+
+bool StoredYes(const QVariant& v) {
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        if (s == "true" || s == "yes") return true;
+    }
+    return v.toDouble() != 0;
+}

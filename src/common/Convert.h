@@ -2,6 +2,7 @@
 // Reading numbers, times and colours out of stored or typed texts.
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <cstdint>
 #include "platform/db/JetText.h"
 
@@ -40,3 +41,7 @@ std::int16_t StrictInt16(const QString& text);
 // A time of day (H:mm, H:mm:ss, with optional AM/PM not needed); empty or
 // unreadable text is a ConversionError.
 QTime ParseTimeOfDay(const QString& text);
+
+// A stored Yes/No column: Null is no, the texts "true" and "yes" (any case, blanks
+// around) are yes, anything else is yes when it reads as a number other than 0.
+bool StoredYes(const QVariant& v);

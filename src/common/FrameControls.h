@@ -1,7 +1,9 @@
 #pragma once
 // What a window hands to a frame for each of its buttons and menu items.
 #include <QAction>
+#include <QMenu>
 #include <functional>
+#include <vector>
 
 namespace ui {
 class XpButton;
@@ -22,3 +24,10 @@ struct FrameMenuItem {
     const char* caption;
     std::function<void()> click;
 };
+
+// A pop-up menu of the owner: named, each item named, placed in its slot and connected.
+QMenu* NewMenu(QWidget* owner, const char* name, const QString& title, std::vector<FrameMenuItem> items);
+
+// Buttons on parent, the first at `first`, each next one `step` further (twips; right, down or both):
+// each named, placed in its slot and clicking as given (a frame may give the click later).
+void NewButtons(QWidget* parent, QRect first, QPoint step, std::vector<FrameButton> buttons);

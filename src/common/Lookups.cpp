@@ -1,7 +1,9 @@
 #include "common/Lookups.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Controls.h"
 
 namespace lookup {
 
@@ -41,6 +43,14 @@ QStringList ColumnTexts(const std::optional<db::Recordset>& rs, const QString& n
     if (k < 0) return out;
     for (const auto& row : rs->rows()) out << row[std::size_t(k)].toString();
     return out;
+}
+
+void FillOrTell(ui::DataCombo* combo, const std::function<QStringList()>& read) {
+    try {
+        combo->fill(read());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
 }
 
 }  // namespace lookup

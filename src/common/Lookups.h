@@ -5,7 +5,12 @@
 #include "platform/db/Recordset.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+namespace ui {
+class DataCombo;
+}
 
 namespace lookup {
 
@@ -33,5 +38,8 @@ QStringList ReadList(const QString& path, const QString& sql);
 
 // One column's texts over a set already read, in its order; empty without the set or the column.
 QStringList ColumnTexts(const std::optional<db::Recordset>& rs, const QString& name);
+
+// The list `read` gives into combo; a database error is told and leaves the list as it was.
+void FillOrTell(ui::DataCombo* combo, const std::function<QStringList()>& read);
 
 }  // namespace lookup

@@ -38,19 +38,8 @@ ui::FlexGrid* PagedListWindow::makeLinesGrid(const char* name) {
 }
 
 QFrame* PagedListWindow::makeButtonBar(const char* name, std::vector<FrameButton> buttons) {
-    bar_ = new QFrame(this);
-    bar_->setObjectName(QString::fromUtf8(name));
-    bar_->setAutoFillBackground(true);
-    bar_->setFrameShape(QFrame::StyledPanel);
-    bar_->setGeometry(ui::TwipsRect(60, kBarTop, params_.minWidth - 130, kBarHeight));
-    int x = 100;
-    for (FrameButton& b : buttons) {
-        auto* button = new ui::XpButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), bar_);
-        button->setGeometry(ui::TwipsRect(x, 100, 1100, 400));
-        button->onClick = std::move(b.click);
-        *b.slot = button;
-        x += 1160;
-    }
+    bar_ = ui::NewFrame(this, name, ui::TwipsRect(60, kBarTop, params_.minWidth - 130, kBarHeight));
+    NewButtons(bar_, QRect(100, 100, 1100, 400), {1160, 0}, std::move(buttons));
     return bar_;
 }
 
@@ -64,15 +53,7 @@ QGroupBox* PagedListWindow::makeQueryFrame(const char* name, const QString& titl
 }
 
 QMenu* PagedListWindow::makeMenu(const char* name, const QString& title, std::vector<FrameMenuItem> items) {
-    auto* menu = new QMenu(title, this);
-    menu->setObjectName(QString::fromUtf8(name));
-    for (FrameMenuItem& item : items) {
-        QAction* a = menu->addAction(QString::fromUtf8(item.caption));
-        a->setObjectName(QString::fromUtf8(item.name));
-        QObject::connect(a, &QAction::triggered, this, [fn = std::move(item.click)] { fn(); });
-        *item.slot = a;
-    }
-    return menu;
+    return NewMenu(this, name, title, std::move(items));
 }
 
 void PagedListWindow::useGridKeys(std::function<void()> enter, std::function<void()> escape) {
@@ -172,9 +153,7 @@ void PagedListWindow::deleteCurrent(const std::function<bool(int row)>& ask,
 void PagedListWindow::Form_Resize() {
     if (laying_) return;
     laying_ = true;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-        ui::PixelsToTwipsX(width()) < params_.minWidth)
-        resize(ui::TwipsToPixelsX(params_.minWidth), height());
+    ui::KeepMinimumWidth(this, params_.minWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     if (bar_) bar_->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), bar_->height());
     for (QWidget* f : areas_) f->resize(ui::TwipsToPixelsX(std::max(0, W - params_.areaMargin)), f->height());

@@ -9,19 +9,6 @@
 #include <QLineEdit>
 #include <algorithm>
 
-namespace {
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = dynamic_cast<ui::DataCombo*>(w)) return c->text();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
-}  // namespace
-
 RecordEditorWindow::RecordEditorWindow(const QString& objectName, const QString& caption, RecordEditorParams params)
     : ui::Window(objectName, caption), params_(params) {}
 
@@ -54,14 +41,10 @@ ui::DataCombo* RecordEditorWindow::makeList(QWidget* parent, const char* name, i
 }
 
 void RecordEditorWindow::makeButtons(std::vector<FrameButton> buttons, int left, int top, int width, int step) {
-    for (FrameButton& b : buttons) {
-        auto* button = new ui::XpButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), this);
-        button->setGeometry(ui::TwipsRect(left, top, width, 450));
-        button->onClick = std::move(b.click);
-        *b.slot = button;
-        buttons_.push_back(button);
-        left += step;
-    }
+    std::vector<ui::XpButton**> places;
+    for (const FrameButton& b : buttons) places.push_back(b.slot);
+    NewButtons(this, QRect(left, top, width, 450), {step, 0}, std::move(buttons));
+    for (ui::XpButton** slot : places) buttons_.push_back(*slot);
 }
 
 void RecordEditorWindow::SetColor() {
@@ -106,7 +89,7 @@ QWidget* RecordEditorWindow::fieldOf(QWidget* w) const {
 
 void RecordEditorWindow::remember(QWidget* field) {
     if (auto* d = dynamic_cast<ui::DatePicker*>(field)) enteredDate_ = d->value();
-    else entered_ = fieldText(field);
+    else entered_ = ui::FieldText(field);
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
 }
 
@@ -115,7 +98,7 @@ void RecordEditorWindow::restore(QWidget* field) {
         d->setValue(enteredDate_);  // the date only
         return;
     }
-    setFieldText(field, entered_);
+    ui::SetFieldText(field, entered_);
     focusField(field);
     remember(field);
 }

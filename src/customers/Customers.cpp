@@ -2,7 +2,6 @@
 
 #include "platform/db/RecordSave.h"
 
-#include "common/Lookups.h"
 #include "common/Paths.h"
 
 #include <stdexcept>
@@ -236,7 +235,5 @@ QStringList ListEntries(db::Connection& c, const QString& table) {
         out << text(r[0]);
     return out;
 }
-
-QStringList StaffNames() { return lookup::StaffNames(); }
 
 }  // namespace customers

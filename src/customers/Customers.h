@@ -122,9 +122,6 @@ void StoreTypes(db::Connection& c, const std::vector<codetree::Node>& rows);
 // The entries of a lookup list (the column named as the table, or 类型 of
 // 会员类型), in stored order, Null as "". The table name is the program's own.
 QStringList ListEntries(db::Connection& c, const QString& table);
-// The salesman choices: 姓名 of every 员工档案 row of car.mdb (CarDbPath), in table order.
-QStringList StaffNames();
-
 // The customer list's last query, for its printout.
 inline ListFilter LastListFilter;
 

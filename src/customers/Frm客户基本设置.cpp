@@ -1,5 +1,6 @@
 #include "customers/Frm客户基本设置.h"
 
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -94,18 +95,13 @@ Frm客户基本设置::Frm客户基本设置()
     actions->setAutoFillBackground(true);
     actions->setGeometry(ui::TwipsRect(5600, 400, 1700, 3000));
     Frames.push_back(actions);
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&N)"), actions);
-    SmartNetXpButton修改 = new ui::XpButton("SmartNetXpButton修改", QStringLiteral("修改(&E)"), actions);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), actions);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), actions);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), actions);
-    SmartNetXpButton帮助 = new ui::XpButton("SmartNetXpButton帮助", QStringLiteral("帮助(&H)"), actions);
-    int y = 150;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton修改, SmartNetXpButton确认, SmartNetXpButton删除,
-                            SmartNetXpButton返回, SmartNetXpButton帮助}) {
-        b->setGeometry(ui::TwipsRect(150, y, 1400, 400));
-        y += 460;
-    }
+    NewButtons(actions, QRect(150, 150, 1400, 400), {0, 460},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&N)", {}},
+                {&SmartNetXpButton修改, "SmartNetXpButton修改", "修改(&E)", [this] { SmartNetXpButton修改_Click(); }},
+                {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", {}},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", {}},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }},
+                {&SmartNetXpButton帮助, "SmartNetXpButton帮助", "帮助(&H)", [this] { SmartNetXpButton帮助_Click(); }}});
     statusBar()->setObjectName("StatusBar1");
 
     setTabOrder(MSFlexGrid1, Text1);
@@ -125,9 +121,6 @@ Frm客户基本设置::Frm客户基本设置()
     // Nothing stored; the typed text stays until the next row change.
     setFieldKey(Text1, Qt::Key_Escape, [this] { focusGrid(); });
 
-    SmartNetXpButton修改->onClick = [this] { SmartNetXpButton修改_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
-    SmartNetXpButton帮助->onClick = [this] { SmartNetXpButton帮助_Click(); };
 }
 
 void Frm客户基本设置::Form_Load() {

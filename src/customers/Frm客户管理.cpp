@@ -1,6 +1,7 @@
 #include "customers/Frm客户管理.h"
 
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
@@ -39,11 +40,6 @@ int widthRowOf(int gridCol) {
     }
 }
 
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
 }  // namespace
 
 void Frm客户管理::Run() { ui::RunLoaded<Frm客户管理>(); }
@@ -67,9 +63,6 @@ Frm客户管理::Frm客户管理()
          {&SmartNetXpButton组合搜索, "SmartNetXpButton组合搜索", "组合(&C)",
           [this] { SmartNetXpButton组合搜索_Click(); }},
          {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
-    auto button = [](const char* name, const char* caption, QWidget* parent) {
-        return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
-    };
 
     Frame1 = makeQueryFrame("Frame1", QStringLiteral("查询"), 700);
     auto label = [this](const char* text, int left) {
@@ -87,19 +80,12 @@ Frm客户管理::Frm客户管理()
     label("客户状态", 7100);
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
     DBCombo2->setGeometry(ui::TwipsRect(7900, 260, 1300, 360));
-    SmartNetXpButton查询 = button("SmartNetXpButton查询", "查询(&S)", Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(9300, 230, 1000, 400));
-    SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(10360, 230, 1000, 400));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(9300, 230, 1000, 400));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(10360, 230, 1000, 400));
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(ui::TwipsRect(60, 1380, kMinWidth - 450, 480));
+    Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(60, 1380, kMinWidth - 450, 480));
     useAreaFrame(Frame3);
-    SmartNetXpButton联系人 = button("SmartNetXpButton联系人", "联系人(&L)", Frame3);
-    SmartNetXpButton联系人->setGeometry(ui::TwipsRect(100, 40, 1200, 400));
+    SmartNetXpButton联系人 = ui::NewButton("SmartNetXpButton联系人", "联系人(&L)", Frame3, ui::TwipsRect(100, 40, 1200, 400));
 
     TreeView性质 = new ui::TreeView("TreeView性质", this);
     TreeView性质->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -132,13 +118,7 @@ Frm客户管理::Frm客户管理()
     setFieldKey(DBCombo1, Qt::Key_F4, [this] { DBCombo1->showPopup(); });
     for (QWidget* f : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(DBCombo6), static_cast<QWidget*>(DBCombo1)})
         setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (w == Text1 || w == DBCombo6 || w == DBCombo1) {
-                remember(w);
-                return;
-            }
-    });
+    onFieldEntered({Text1, DBCombo6, DBCombo1}, [this](QWidget* f) { remember(f); });
 
     QObject::connect(TreeView性质, &QTreeWidget::itemClicked, this, [this] { TreeView性质_Click(); });
     QObject::connect(TreeView行业, &QTreeWidget::itemClicked, this, [this] { TreeView行业_Click(); });
@@ -160,11 +140,7 @@ void Frm客户管理::Form_Load() {
             ShowDbError(e);
         }
     }
-    try {
-        DBCombo1->fill(customers::StaffNames());
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    lookup::FillOrTell(DBCombo1, [] { return lookup::StaffNames(); });
     for (ui::DataCombo* c : {DBCombo6, DBCombo1, DBCombo2}) c->setText({});
     SetShowTree();
     SetShow();
@@ -378,13 +354,12 @@ void Frm客户管理::SmartNetXpButton退出_Click() {
 }
 
 void Frm客户管理::remember(QWidget* field) {
-    entered_ = fieldText(field);
+    entered_ = ui::FieldText(field);
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
 }
 
 void Frm客户管理::restore(QWidget* field) {
-    if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(entered_);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(field)) c->setText(entered_);
+    ui::SetFieldText(field, entered_);
     focusField(field);
     remember(field);
 }

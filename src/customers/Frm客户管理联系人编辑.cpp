@@ -77,12 +77,7 @@ Frm客户管理联系人编辑::Frm客户管理联系人编辑()
     }
     statusBar()->setObjectName("StatusBar1");
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Text3);
-    setTabOrder(Text3, DBCombo1);
-    setTabOrder(DBCombo1, DBCombo2);
-    setTabOrder(DBCombo2, Text4);
+    ui::SetTabChain({MSFlexGrid1, Text1, Text2, Text3, DBCombo1, DBCombo2, Text4});
 
     // Entering a field, by key or by mouse, remembers its text for Esc.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -247,11 +242,7 @@ void Frm客户管理联系人编辑::SmartNetXpButton确认_Click() {
         Dat联系人->cancelUpdate();
         ShowDbError(e);
     }
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setTopRow(std::clamp(top, 1, MSFlexGrid1->rows() - 1));
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    backOnRow(ReselectRow, row, top);
 }
 
 void Frm客户管理联系人编辑::SmartNetXpButton删除_Click() {
@@ -271,8 +262,12 @@ void Frm客户管理联系人编辑::SmartNetXpButton删除_Click() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
+    backOnRow(StayOnRow, row, top);
+}
+
+void Frm客户管理联系人编辑::backOnRow(void (*place)(ui::FlexGrid*, int), int row, int top) {
     refresh();
-    StayOnRow(MSFlexGrid1, row);
+    place(MSFlexGrid1, row);
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setTopRow(std::clamp(top, 1, MSFlexGrid1->rows() - 1));
     MSFlexGrid1_RowColChange();
     focusGrid();

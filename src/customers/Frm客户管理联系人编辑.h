@@ -45,6 +45,8 @@ private:
     void refresh();
     bool hasRows() const { return Dat联系人 && Dat联系人->recordCount() > 0; }
     void focusGrid();
+    // The list read again, the grid put on row by `place`, the same top row kept; then back to the grid.
+    void backOnRow(void (*place)(ui::FlexGrid*, int), int row, int top);
     void remember(QWidget* field);  // the focus steps of an edit field
 
     std::shared_ptr<db::Connection> cust_;

@@ -40,11 +40,7 @@ void Frm客户管理项目选择::Run() { ui::RunLoaded<Frm客户管理项目选
 
 Frm客户管理项目选择::Frm客户管理项目选择() : ui::Window("Frm客户管理项目选择", QStringLiteral("项目选择")) {
     setFixedSize(ui::TwipsToPixelsX(9480), ui::TwipsToPixelsY(5715));
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, 9360, 500));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(60, 0, 9360, 500));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
     SmartNetXpButton确认->setGeometry(ui::TwipsRect(120, 100, 1050, 300));

@@ -1,6 +1,8 @@
 #include "customers/Frm客户组合查询.h"
 
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
@@ -16,81 +18,51 @@ namespace crit = customers::crit;
 
 void Frm客户组合查询::Run() { ui::RunLoaded<Frm客户组合查询>(); }
 
-QString Frm客户组合查询::fieldText(const QWidget* w) {
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
-    if (auto* c = dynamic_cast<const ui::DataCombo*>(w)) return c->text();
-    return {};
-}
-
-namespace {
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
-}  // namespace
-
 Frm客户组合查询::Frm客户组合查询() : ui::Window("Frm客户组合查询", QStringLiteral("组合查询")) {
     setFixedSize(ui::TwipsToPixelsX(7290), ui::TwipsToPixelsY(4065));
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, 7170, 500));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton全清 = new ui::XpButton("SmartNetXpButton全清", QStringLiteral("全清(&C)"), Frame2);
-    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton全清->setGeometry(ui::TwipsRect(1290, 100, 1050, 300));
-    SmartNetXpButton取消->setGeometry(ui::TwipsRect(2460, 100, 1050, 300));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(60, 0, 7170, 500));
+    NewButtons(Frame2, QRect(120, 100, 1050, 300), {1170, 0},
+               {{&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                {&SmartNetXpButton全清, "SmartNetXpButton全清", "全清(&C)", [this] { SmartNetXpButton全清_Click(); }},
+                {&SmartNetXpButton取消, "SmartNetXpButton取消", "取消(&Q)", [this] { SmartNetXpButton取消_Click(); }}});
 
     Frame1 = ui::NewGroup(this, "Frame1", "查询", ui::TwipsRect(60, 560, 7170, 3440));
 
-    auto row = [](int n) { return 300 + n * 440; };
-    auto label = [this](const QString& text, int x, int y) {
-        auto* l = new QLabel(text, Frame1);
-        l->setGeometry(ui::TwipsRect(x, y + 30, 900, 300));
+    // Each field has its caption left of it, in the column starting at x, on row n.
+    auto label = [this](const char* caption, int x, int n) {
+        auto* l = new QLabel(QString::fromUtf8(caption), Frame1);
+        l->setGeometry(ui::TwipsRect(x, 330 + n * 440, 900, 300));
     };
-    auto text = [this](const char* name, int x, int y, int w) {
+    auto text = [this, label](const char* caption, const char* name, int x, int n, int w) {
+        label(caption, x, n);
         auto* t = new QLineEdit(Frame1);
         t->setObjectName(name);
-        t->setGeometry(ui::TwipsRect(x, y, w, 340));
+        t->setGeometry(ui::TwipsRect(x + 960, 300 + n * 440, w, 340));
         return t;
     };
-    auto combo = [this](const char* name, int x, int y) {
+    auto combo = [this, label](const char* caption, const char* name, int x, int n) {
+        label(caption, x, n);
         auto* c = new ui::DataCombo(name, true, Frame1);
-        c->setGeometry(ui::TwipsRect(x, y, 2400, 340));
+        c->setGeometry(ui::TwipsRect(x + 960, 300 + n * 440, 2400, 340));
         return c;
     };
-    const int lx = 120, fx = 1080, rx = 3660, rfx = 4620;
-    label(QStringLiteral("客户名称"), lx, row(0));
-    Text1 = text("Text1", fx, row(0), 2400);
-    label(QStringLiteral("缩    写"), lx, row(1));
-    Text2 = text("Text2", fx, row(1), 2400);
-    label(QStringLiteral("联 系 人"), lx, row(2));
-    Text3 = text("Text3", fx, row(2), 2400);
-    label(QStringLiteral("省 地 区"), lx, row(3));
-    DBCombo8 = combo("DBCombo8", fx, row(3));
-    label(QStringLiteral("区 线 市"), lx, row(4));
-    DBCombo9 = combo("DBCombo9", fx, row(4));
-    label(QStringLiteral("地区市场"), lx, row(5));
-    DBCombo10 = combo("DBCombo10", fx, row(5));
-    label(QStringLiteral("业 务 员"), lx, row(6));
-    DBCombo1 = combo("DBCombo1", fx, row(6));
-    label(QStringLiteral("客户性质"), rx, row(0));
-    Text4 = text("Text4", rfx, row(0), 2040);
+    const int lx = 120, rx = 3660;
+    Text1 = text("客户名称", "Text1", lx, 0, 2400);
+    Text2 = text("缩    写", "Text2", lx, 1, 2400);
+    Text3 = text("联 系 人", "Text3", lx, 2, 2400);
+    DBCombo8 = combo("省 地 区", "DBCombo8", lx, 3);
+    DBCombo9 = combo("区 线 市", "DBCombo9", lx, 4);
+    DBCombo10 = combo("地区市场", "DBCombo10", lx, 5);
+    DBCombo1 = combo("业 务 员", "DBCombo1", lx, 6);
+    Text4 = text("客户性质", "Text4", rx, 0, 2040);
     Command1 = new QPushButton(QStringLiteral("?"), Frame1);
     Command1->setObjectName("Command1");
-    Command1->setGeometry(ui::TwipsRect(rfx + 2060, row(0), 340, 340));
-    label(QStringLiteral("客户阶段"), rx, row(1));
-    DBCombo3 = combo("DBCombo3", rfx, row(1));
-    label(QStringLiteral("客户状态"), rx, row(2));
-    DBCombo4 = combo("DBCombo4", rfx, row(2));
-    label(QStringLiteral("客户级别"), rx, row(3));
-    DBCombo5 = combo("DBCombo5", rfx, row(3));
-    label(QStringLiteral("客户来源"), rx, row(4));
-    DBCombo6 = combo("DBCombo6", rfx, row(4));
-    label(QStringLiteral("行业类别"), rx, row(5));
-    DBCombo7 = combo("DBCombo7", rfx, row(5));
+    Command1->setGeometry(ui::TwipsRect(rx + 960 + 2060, 300, 340, 340));
+    DBCombo3 = combo("客户阶段", "DBCombo3", rx, 1);
+    DBCombo4 = combo("客户状态", "DBCombo4", rx, 2);
+    DBCombo5 = combo("客户级别", "DBCombo5", rx, 3);
+    DBCombo6 = combo("客户来源", "DBCombo6", rx, 4);
+    DBCombo7 = combo("行业类别", "DBCombo7", rx, 5);
 
     fields_[crit::Name] = Text1;
     fields_[crit::Abbrev] = Text2;
@@ -109,13 +81,8 @@ Frm客户组合查询::Frm客户组合查询() : ui::Window("Frm客户组合查�
     // Tab order and Enter: the left column, then the right one; Enter on the last confirms.
     chainFields({Text1, Text2, Text3, DBCombo8, DBCombo9, DBCombo10, DBCombo1, Text4, DBCombo3, DBCombo4, DBCombo5,
                  DBCombo6, DBCombo7});
-    QWidget* prev = Text1;
-    for (QWidget* w : {(QWidget*)Text2, (QWidget*)Text3, (QWidget*)DBCombo8, (QWidget*)DBCombo9, (QWidget*)DBCombo10,
-                       (QWidget*)DBCombo1, (QWidget*)Text4, (QWidget*)Command1, (QWidget*)DBCombo3,
-                       (QWidget*)DBCombo4, (QWidget*)DBCombo5, (QWidget*)DBCombo6, (QWidget*)DBCombo7}) {
-        setTabOrder(prev, w);
-        prev = w;
-    }
+    ui::SetTabChain({Text1, Text2, Text3, DBCombo8, DBCombo9, DBCombo10, DBCombo1, Text4, Command1, DBCombo3, DBCombo4,
+                     DBCombo5, DBCombo6, DBCombo7});
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QWidget* f : fields_)
@@ -129,9 +96,6 @@ Frm客户组合查询::Frm客户组合查询() : ui::Window("Frm客户组合查�
         entered_ = nullptr;
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton全清->onClick = [this] { SmartNetXpButton全清_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void Frm客户组合查询::SetColor() {
@@ -154,18 +118,14 @@ void Frm客户组合查询::Form_Load() {
             ShowDbError(e);
         }
     }
-    try {
-        DBCombo1->fill(customers::StaffNames());
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    lookup::FillOrTell(DBCombo1, [] { return lookup::StaffNames(); });
     criteria_ = CustFilter;
     SetShow();
     Text1->setFocus();
 }
 
 void Frm客户组合查询::SetShow() {
-    for (std::size_t i = 0; i < fields_.size(); ++i) setFieldText(fields_[i], criteria_[i]);
+    for (std::size_t i = 0; i < fields_.size(); ++i) ui::SetFieldText(fields_[i], criteria_[i]);
 }
 
 void Frm客户组合查询::readFields() {
@@ -203,7 +163,7 @@ void Frm客户组合查询::Command1_Click() {
 
 void Frm客户组合查询::onEscape() {
     if (entered_) {
-        setFieldText(entered_, enteredText_);
+        ui::SetFieldText(entered_, enteredText_);
         focusField(entered_);
     }
 }

@@ -27,7 +27,7 @@ public:
 
     // The field of criterion i (customers::crit order).
     QWidget* field(int i) const { return fields_[std::size_t(i)]; }
-    static QString fieldText(const QWidget* w);
+    static QString fieldText(const QWidget* w) { return ui::FieldText(w); }
 
     QFrame* Frame2;
     ui::XpButton *SmartNetXpButton确认, *SmartNetXpButton全清, *SmartNetXpButton取消;

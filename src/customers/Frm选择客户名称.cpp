@@ -28,9 +28,6 @@ void Frm选择客户名称::Run() { ui::RunLoaded<Frm选择客户名称>(); }
 
 Frm选择客户名称::Frm选择客户名称() : ui::Window("Frm选择客户名称", QStringLiteral("选择客户名称")) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8000));
-    auto button = [](const char* name, const char* caption, QWidget* parent) {
-        return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
-    };
     Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(60, 60, 8400, 860));
     auto label = [this](const char* text, int left) {
         auto* l = new QLabel(QString::fromUtf8(text), Frame1);
@@ -40,20 +37,12 @@ Frm选择客户名称::Frm选择客户名称() : ui::Window("Frm选择客户名�
     Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(960, 330, 2600, 360));
     label("客户缩写", 3700);
     Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(4540, 330, 1300, 360));
-    SmartNetXpButton查询 = button("SmartNetXpButton查询", "搜索(&F)", Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(6000, 300, 1100, 420));
-    SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(7180, 300, 1100, 420));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "搜索(&F)", Frame1, ui::TwipsRect(6000, 300, 1100, 420));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(7180, 300, 1100, 420));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(8560, 60, 2300, 860));
-    SmartNetXpButton确认 = button("SmartNetXpButton确认", "确认(&R)", Frame2);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(80, 220, 1000, 420));
-    SmartNetXpButton取消 = button("SmartNetXpButton取消", "取消(&Q)", Frame2);
-    SmartNetXpButton取消->setGeometry(ui::TwipsRect(1160, 220, 1000, 420));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(8560, 60, 2300, 860));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(80, 220, 1000, 420));
+    SmartNetXpButton取消 = ui::NewButton("SmartNetXpButton取消", "取消(&Q)", Frame2, ui::TwipsRect(1160, 220, 1000, 420));
 
     TreeView性质 = new ui::TreeView("TreeView性质", this);
     TreeView性质->setEditTriggers(QAbstractItemView::NoEditTriggers);

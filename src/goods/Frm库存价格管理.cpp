@@ -77,10 +77,7 @@ Frm库存价格管理::Frm库存价格管理() : ui::Window("Frm库存价格管�
 
     SmartNetXpButton取消 = ui::NewButton("SmartNetXpButton取消", "取消(&Q)", this, ui::TwipsRect(3720, 4550, 1200, 400));
 
-    setTabOrder(Text3, Text2);
-    setTabOrder(Text2, Text1);
-    setTabOrder(Text1, SmartNetXpButton确认);
-    setTabOrder(SmartNetXpButton确认, Text4);
+    ui::SetTabChain({Text3, Text2, Text1, SmartNetXpButton确认, Text4});
 
     for (int i = 0; i < 3; ++i) {
         for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down, Qt::Key_Up, Qt::Key_Escape})

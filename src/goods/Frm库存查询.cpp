@@ -2,6 +2,7 @@
 
 #include "common/CodeTree.h"
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -188,11 +189,7 @@ Frm库存查询::Frm库存查询()
 }
 
 void Frm库存查询::Form_Load() {
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-    }
+    UseGridFont(this, {});
     LoadLooks(MainWindowState == 2);
     usePanels(4, {{QStringLiteral("总记录"), 800}, {QString(), 800}, {QString(), 10000}, {QString(), 10000}});
 
@@ -433,32 +430,37 @@ void Frm库存查询::afterBulk() {
     backToGrid();
 }
 
-void Frm库存查询::pop分仓删除_Click() {
-    const QString store = DBCombo4->text().trimmed();
-    if (DBCombo4->text().isEmpty()) {
-        ui::Msg(QStringLiteral("请在查询条件中选定仓库分类!"), QStringLiteral("提示"), ui::Icon::Information);
-        return;
-    }
-    if (ui::Msg(QStringLiteral("确定删除'") + DBCombo4->text() + QStringLiteral("'中的库存记录?"),
-                QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    WriteActionLog(QStringLiteral("删除") + DBCombo4->text() + QStringLiteral("库存所有记录"));
+bool Frm库存查询::confirmBulk(const QString& question) {
+    if (ui::Msg(question, QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) ==
+        ui::Answer::Yes)
+        return true;
+    MSFlexGrid1->setFocus();
+    return false;
+}
+
+void Frm库存查询::runBulk(const QString& log, const std::function<void()>& change) {
+    WriteActionLog(log);
     try {
-        goods::DeleteWarehouseRows(store);
+        change();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
     afterBulk();
 }
 
-void Frm库存查询::pop全部数量清零_Click() {
-    if (ui::Msg(QStringLiteral("确定所有库存数量为零? 清零后不能再恢复!"), QStringLiteral("删除确认"),
-                ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
-        MSFlexGrid1->setFocus();
+void Frm库存查询::pop分仓删除_Click() {
+    const QString store = DBCombo4->text().trimmed();
+    if (DBCombo4->text().isEmpty()) {
+        ui::Msg(QStringLiteral("请在查询条件中选定仓库分类!"), QStringLiteral("提示"), ui::Icon::Information);
         return;
     }
+    if (!confirmBulk(QStringLiteral("确定删除'") + DBCombo4->text() + QStringLiteral("'中的库存记录?"))) return;
+    runBulk(QStringLiteral("删除") + DBCombo4->text() + QStringLiteral("库存所有记录"),
+            [&store] { goods::DeleteWarehouseRows(store); });
+}
+
+void Frm库存查询::pop全部数量清零_Click() {
+    if (!confirmBulk(QStringLiteral("确定所有库存数量为零? 清零后不能再恢复!"))) return;
     WriteActionLog(QStringLiteral("库存所有数量清零"));
     MSFlexGrid1->setVisible(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -475,18 +477,8 @@ void Frm库存查询::pop全部数量清零_Click() {
 }
 
 void Frm库存查询::pop警戒值清零_Click() {
-    if (ui::Msg(QStringLiteral("确定所有库存警戒数为零? 清零后不能再恢复!"), QStringLiteral("删除确认"),
-                ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
-        MSFlexGrid1->setFocus();
-        return;
-    }
-    WriteActionLog(QStringLiteral("库存所有警戒数清零"));
-    try {
-        goods::ZeroListedLimits(listed_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    afterBulk();
+    if (!confirmBulk(QStringLiteral("确定所有库存警戒数为零? 清零后不能再恢复!"))) return;
+    runBulk(QStringLiteral("库存所有警戒数清零"), [this] { goods::ZeroListedLimits(listed_); });
 }
 
 void Frm库存查询::pop重新设置代码_Click() {

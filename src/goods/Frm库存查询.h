@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 
 class Frm库存查询 : public PagedListWindow {
@@ -70,6 +71,9 @@ private:
     bool readList(const goods::StockFilter& f);  // count and pages of f into the grid
     void openOn(qint64 id, const QString& code);  // the item editor on that row of the list
     void afterBulk();                            // the list, count and current row again, grid focused
+    bool confirmBulk(const QString& question);    // asked under "删除确认"; No: back to the grid
+    // The change logged and made (a database error told), then afterBulk.
+    void runBulk(const QString& log, const std::function<void()>& change);
 
     std::shared_ptr<db::Connection> car_;
     goods::StockFilter listed_;  // the filter of the list shown

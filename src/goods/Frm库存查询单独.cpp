@@ -2,6 +2,8 @@
 
 #include "common/CodeTree.h"
 #include "common/Formats.h"
+#include "common/FrameControls.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -41,9 +43,6 @@ void Frm库存查询单独::Run() { ui::RunLoaded<Frm库存查询单独>(); }
 
 Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单独", QStringLiteral("库存品种查询"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
-    auto button = [](const char* name, const char* text, QWidget* parent) {
-        return new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(text), parent);
-    };
     auto field = [](const char* name, QWidget* parent, int x, int y) {
         auto* t = new QLineEdit(parent);
         t->setObjectName(QString::fromUtf8(name));
@@ -64,10 +63,8 @@ Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单�
     Text1 = field("Text1", Frame1, 3400, 310);
     Label3 = label("Label3", QStringLiteral("名称"), Frame1, 5050, 340);
     Text3 = field("Text3", Frame1, 5850, 310);
-    SmartNetXpButton查询 = button("SmartNetXpButton查询", "搜索(&F)", Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(7600, 280, 1100, 400));
-    SmartNetXpButton清空 = button("SmartNetXpButton清空", "清空(&C)", Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(8800, 280, 1100, 400));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "搜索(&F)", Frame1, ui::TwipsRect(7600, 280, 1100, 400));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(8800, 280, 1100, 400));
 
     Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(100, 850, kMinWidth - 230, 800));
     Label2 = label("Label2", QStringLiteral("零售价"), Frame3, 150, 260);
@@ -80,15 +77,11 @@ Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单�
         t->setReadOnly(true);
         t->setFixedWidth(ui::TwipsToPixelsX(1200));
     }
-    SmartNetXpButton分部 = button("SmartNetXpButton分部", "分布(&B)", Frame3);
-    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&R)", Frame3);
-    SmartNetXpButton宽度 = button("SmartNetXpButton宽度", "表栏(&W)", Frame3);
-    SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame3);
-    int x = 7000;
-    for (ui::XpButton* b : {SmartNetXpButton分部, SmartNetXpButton排序, SmartNetXpButton宽度, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 200, 1050, 400));
-        x += 1120;
-    }
+    NewButtons(Frame3, QRect(7000, 200, 1050, 400), {1120, 0},
+               {{&SmartNetXpButton分部, "SmartNetXpButton分部", "分布(&B)", [this] { SmartNetXpButton分部_Click(); }},
+                {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&R)", [this] { SmartNetXpButton排序_Click(); }},
+                {&SmartNetXpButton宽度, "SmartNetXpButton宽度", "表栏(&W)", [this] { SmartNetXpButton宽度_Click(); }},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     TreeView1 = new ui::TreeView("TreeView1", this);
     TreeView1->setGeometry(ui::TwipsRect(kTreeLeft, kGridTop, kTreeWidth, 5600));
@@ -98,17 +91,10 @@ Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单�
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setGeometry(ui::TwipsRect(kTreeLeft + kTreeWidth + 100, kGridTop, 9000, 5600));
 
-    pop排序 = new QMenu(QStringLiteral("排序"), this);
-    pop排序->setObjectName("pop排序");
-    pop编码 = pop排序->addAction(QStringLiteral("编码"));
-    pop编码->setObjectName("pop编码");
-    pop名称 = pop排序->addAction(QStringLiteral("名称"));
-    pop名称->setObjectName("pop名称");
-    pop分类 = pop排序->addAction(QStringLiteral("分类"));
-    pop分类->setObjectName("pop分类");
-    QObject::connect(pop编码, &QAction::triggered, this, [this] { pop编码_Click(); });
-    QObject::connect(pop名称, &QAction::triggered, this, [this] { pop名称_Click(); });
-    QObject::connect(pop分类, &QAction::triggered, this, [this] { pop分类_Click(); });
+    pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
+                     {{&pop编码, "pop编码", "编码", [this] { pop编码_Click(); }},
+                      {&pop名称, "pop名称", "名称", [this] { pop名称_Click(); }},
+                      {&pop分类, "pop分类", "分类", [this] { pop分类_Click(); }}});
 
     statusBar()->setObjectName("StatusBar1");
     setTabOrder(Text2, Text1);
@@ -159,10 +145,6 @@ Frm库存查询单独::Frm库存查询单独() : ui::Window("Frm库存查询单�
 
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-    SmartNetXpButton分部->onClick = [this] { SmartNetXpButton分部_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton宽度->onClick = [this] { SmartNetXpButton宽度_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm库存查询单独::Form_Load() {
@@ -171,14 +153,7 @@ void Frm库存查询单独::Form_Load() {
     const int h = std::max(3000, MainHeight - 600);
     resize(width(), ui::TwipsToPixelsY(MainHeight > 0 ? h : 8400));
     if (MainWidth > 0) move(std::max(0, ui::TwipsToPixelsX(MainWidth) - width()) / 2, 0);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    UseGridFont(this, {MSFlexGrid1});
     UseListColours(MSFlexGrid1);
     statusBar()->setPanelCount(2);
     statusBar()->setPanelText(1, QStringLiteral("翎岫软件"));
@@ -425,9 +400,7 @@ void Frm库存查询单独::TreeView1_KeyUp(int key) {
 void Frm库存查询单独::Form_Resize() {
     if (laying_) return;
     laying_ = true;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-        ui::PixelsToTwipsX(width()) < kMinWidth)
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
+    ui::KeepMinimumWidth(this, kMinWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame3->resize(ui::TwipsToPixelsX(std::max(0, W - 100 - 130)), Frame3->height());
     Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 2 * (100 + 100))), Frame1->height());

@@ -139,22 +139,27 @@ Frm库存编辑::Frm库存编辑()
     Check特价期限->setGeometry(ui::TwipsRect(1450, row(0), 1200, 340));
     Label特价 = label(Frame特价, "Label特价", QStringLiteral("特    价"), 2800, row(0), 900);
     Text特价 = text(Frame特价, "Text特价", 3750, row(0), 1500, kAmountTyping);
+    // The period's date and time fields of one row.
+    const auto date = [this](const char* name, int y) {
+        auto* d = new ui::DatePicker(QString::fromUtf8(name), Frame特价);
+        d->setGeometry(ui::TwipsRect(1100, y, 1600, 340));
+        return d;
+    };
+    const auto time = [this](const char* name, int y) {
+        auto* t = new QTimeEdit(Frame特价);
+        t->setObjectName(name);
+        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        t->setGeometry(ui::TwipsRect(3750, y, 1500, 340));
+        return t;
+    };
     Label开始日期 = label(Frame特价, "Label开始日期", QStringLiteral("开始日期"), 150, row(1), 900);
-    DTPicker开始日期 = new ui::DatePicker("DTPicker开始日期", Frame特价);
-    DTPicker开始日期->setGeometry(ui::TwipsRect(1100, row(1), 1600, 340));
+    DTPicker开始日期 = date("DTPicker开始日期", row(1));
     Label开始时间 = label(Frame特价, "Label开始时间", QStringLiteral("开始时间"), 2800, row(1), 900);
-    DTPicker开始时间 = new QTimeEdit(Frame特价);
-    DTPicker开始时间->setObjectName("DTPicker开始时间");
-    DTPicker开始时间->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    DTPicker开始时间->setGeometry(ui::TwipsRect(3750, row(1), 1500, 340));
+    DTPicker开始时间 = time("DTPicker开始时间", row(1));
     Label结束日期 = label(Frame特价, "Label结束日期", QStringLiteral("结束日期"), 150, row(2), 900);
-    DTPicker结束日期 = new ui::DatePicker("DTPicker结束日期", Frame特价);
-    DTPicker结束日期->setGeometry(ui::TwipsRect(1100, row(2), 1600, 340));
+    DTPicker结束日期 = date("DTPicker结束日期", row(2));
     Label结束时间 = label(Frame特价, "Label结束时间", QStringLiteral("结束时间"), 2800, row(2), 900);
-    DTPicker结束时间 = new QTimeEdit(Frame特价);
-    DTPicker结束时间->setObjectName("DTPicker结束时间");
-    DTPicker结束时间->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    DTPicker结束时间->setGeometry(ui::TwipsRect(3750, row(2), 1500, 340));
+    DTPicker结束时间 = time("DTPicker结束时间", row(2));
 
     makeButtons({{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
                  {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},

@@ -1,6 +1,7 @@
 #include "goods/Frm汽配库存.h"
 
 #include "common/Formats.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -24,26 +25,14 @@ Frm汽配库存::Frm汽配库存() : ui::Window("Frm汽配库存", QStringLitera
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(6000));
     setHelpTopic(kHelpTopic);
     // The grid font size, set before the controls exist: they take it at birth.
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-    }
+    UseGridFont(this, {});
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, kMinWidth, 500));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, kMinWidth, 500));
     SmartNetXpButton帮助 = ui::NewButton("SmartNetXpButton帮助", "帮助(&H)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
     SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1320, 100, 1050, 300));
     setHelpTopic(SmartNetXpButton帮助, kHelpTopic);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(0, 560, kMinWidth, 880));
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(0, 560, kMinWidth, 880));
     const auto field = [this](const char* label, const char* text, int x, int y, QLabel*& l, QLineEdit*& t) {
         l = new QLabel(Frame1);
         l->setObjectName(QString::fromUtf8(label));

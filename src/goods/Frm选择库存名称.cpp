@@ -1,6 +1,8 @@
 #include "goods/Frm选择库存名称.h"
 
 #include "common/CodeTree.h"
+#include "common/FrameControls.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
@@ -79,29 +81,18 @@ Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名�
     MSFlexGrid1->setGeometry(ui::TwipsRect(2520, kGridTop, kMinWidth - 2580, 5600));
     MSFlexGrid1->setSelectByRow(true);
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(ui::TwipsRect(0, 0, kMinWidth, 500));
-    const auto button = [this](const char* name, const char* caption, int x) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame3);
-        b->setGeometry(ui::TwipsRect(x, 100, 1050, 300));
-        return b;
-    };
-    SmartNetXpButton排序 = button("SmartNetXpButton排序", "排序(&S)", 120);
-    SmartNetXpButton确认 = button("SmartNetXpButton确认", "确认(&R)", 1290);
-    SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)", 2460);
-    SmartNetXpButton返回 = button("SmartNetXpButton返回", "取消(&Q)", 3630);
-    SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)", 4800);
-    SmartNetXpButton新增 = button("SmartNetXpButton新增", "新增(&A)", 5970);
+    Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(0, 0, kMinWidth, 500));
+    NewButtons(Frame3, QRect(120, 100, 1050, 300), {1170, 0},
+               {{&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&S)", [this] { SmartNetXpButton排序_Click(); }},
+                {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                {&SmartNetXpButton选择, "SmartNetXpButton选择", "表栏(&W)", [this] { SmartNetXpButton选择_Click(); }},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "取消(&Q)", [this] { SmartNetXpButton返回_Click(); }},
+                {&SmartNetXpButton库存数量, "SmartNetXpButton库存数量", "分布(&B)", [this] { SmartNetXpButton库存数量_Click(); }},
+                {&SmartNetXpButton新增, "SmartNetXpButton新增", "新增(&A)", [this] { SmartNetXpButton新增_Click(); }}});
 
-    pop排序 = new QMenu(QStringLiteral("排序"), this);
-    pop排序->setObjectName("pop排序");
-    pop编码 = pop排序->addAction(QStringLiteral("编码"));
-    pop编码->setObjectName("pop编码");
-    pop名称 = pop排序->addAction(QStringLiteral("名称"));
-    pop名称->setObjectName("pop名称");
+    pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
+                     {{&pop编码, "pop编码", "编码", [this] { pop编码_Click(); }},
+                      {&pop名称, "pop名称", "名称", [this] { pop名称_Click(); }}});
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(MSFlexGrid1, QString::fromUtf8(kHelpGrid));
@@ -145,16 +136,8 @@ Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名�
     MSFlexGrid1->onPageError = [](const std::exception&) {};  // a page that fails shows empty
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeView1_Click(); });
 
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
-    SmartNetXpButton新增->onClick = [this] { SmartNetXpButton新增_Click(); };
-    connect(pop编码, &QAction::triggered, this, [this] { pop编码_Click(); });
-    connect(pop名称, &QAction::triggered, this, [this] { pop名称_Click(); });
 }
 
 void Frm选择库存名称::SetColor() {
@@ -172,12 +155,7 @@ void Frm选择库存名称::Form_Load() {
     mode_ = PickMode;
     ui::SetBackColor(this, FormBackColor);
     SetColor();
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     dash_ = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-")));
     if (MainHeight > 100) {
         resize(width(), ui::TwipsToPixelsY(MainHeight - 100));

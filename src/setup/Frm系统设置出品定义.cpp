@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置出品定义.h"
 
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -32,19 +33,11 @@ Frm系统设置出品定义::Frm系统设置出品定义()
       printerList(print::installedPrinters) {
     setFixedSize(ui::TwipsToPixelsX(6135), ui::TwipsToPixelsY(6900));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 6135, 500));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 100, 1200, 300));
-        x += 1320;
-    }
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 6135, 500));
+    NewButtons(Frame2, QRect(120, 100, 1200, 300), {1320, 0},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", {}},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", {}},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(120, 600, 5895, 1215));
     Label1 = ui::NewLabel("Label1", "出品地点", Frame1, ui::TwipsRect(120, 300, 900, 270));
@@ -68,9 +61,7 @@ Frm系统设置出品定义::Frm系统设置出品定义()
         setHelpTopic(w, kHelpTopic);
     setHelpLine(MSFlexGrid1, QString::fromUtf8(kHelpGrid), 1);
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Combo1);
-    setTabOrder(Combo1, SmartNetXpButton确认);
+    ui::SetTabChain({MSFlexGrid1, Text1, Combo1, SmartNetXpButton确认});
 
     useList(&Dat出品, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
@@ -83,7 +74,6 @@ Frm系统设置出品定义::Frm系统设置出品定义()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == Text1 && old != Text1) Text1_GotFocus();
     });
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm系统设置出品定义::Form_Load() {

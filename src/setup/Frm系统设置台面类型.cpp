@@ -79,11 +79,7 @@ Frm系统设置台面类型::Frm系统设置台面类型()
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3}) setHelpLine(w, QString::fromUtf8(kHelpNext));
     setHelpLine(Text4, QString::fromUtf8(kHelpLast));
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Text3);
-    setTabOrder(Text3, Text4);
-    setTabOrder(Text4, SmartNetXpButton确认);
+    ui::SetTabChain({MSFlexGrid1, Text1, Text2, Text3, Text4, SmartNetXpButton确认});
 
     selectOnFocus({Text1, Text2, Text3, Text4});
     useList(&Dat台面, [this] { SmartNetXpButton返回_Click(); });

@@ -1,6 +1,7 @@
 #include "setup/Frm系统设置台面编辑.h"
 
 #include "common/Convert.h"
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
@@ -71,20 +72,12 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
     setMinimumHeight(ui::TwipsToPixelsY(kGridTop + 1000));
     resize(ui::TwipsToPixelsX(6135), ui::TwipsToPixelsY(8455));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 6135, 500));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 360;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton确认, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 100, 1200, 300));
-        x += 1380;
-    }
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 6135, 500));
+    NewButtons(Frame2, QRect(360, 100, 1200, 300), {1380, 0},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+                {&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Frame3 = ui::NewGroup(this, "Frame3", "部门选择", ui::TwipsRect(360, 600, 5415, 615));
     Label2 = ui::NewLabel("Label2", "部门", Frame3, ui::TwipsRect(120, 270, 600, 270));
@@ -113,11 +106,7 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
     setHelpLine(DBCombo2, QString::fromUtf8(kHelpType));
     setHelpLine(DBCombo3, QString::fromUtf8(kHelpFloor));
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, DBCombo2);
-    setTabOrder(DBCombo2, DBCombo3);
-    setTabOrder(DBCombo3, DBCombo1);
-    setTabOrder(DBCombo1, SmartNetXpButton切换);
+    ui::SetTabChain({MSFlexGrid1, Text1, DBCombo2, DBCombo3, DBCombo1, SmartNetXpButton切换});
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     OnGridEnterEscape(MSFlexGrid1, [this] { focusField(Text1); }, [this] { SmartNetXpButton返回_Click(); });
@@ -141,19 +130,9 @@ Frm系统设置台面编辑::Frm系统设置台面编辑() : ui::Window("Frm系�
         setFieldKey(box, Qt::Key_Escape, [this, box] { restore(box); });
     }
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (w == Text1 || w == DBCombo2 || w == DBCombo3) {
-                remember(w);
-                return;
-            }
-    });
+    onFieldEntered({Text1, DBCombo2, DBCombo3}, [this](QWidget* f) { remember(f); });
 
     SmartNetXpButton切换->onClick = [this] { SmartNetXpButton切换_Click(); };
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm系统设置台面编辑::Form_Load() {

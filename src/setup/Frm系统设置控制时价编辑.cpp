@@ -58,19 +58,13 @@ Frm系统设置控制时价编辑::Frm系统设置控制时价编辑()
     Text1->setGeometry(ui::TwipsRect(720, 360, 1740, 330));
     SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(1260, 900, 1200, 420));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(4440, 1800, 2640, 840));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(4440, 1800, 2640, 840));
     SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1260, 210, 1200, 420));
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpPrice));
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, SmartNetXpButton确认);
-    setTabOrder(SmartNetXpButton确认, SmartNetXpButton返回);
+    ui::SetTabChain({MSFlexGrid1, Text1, SmartNetXpButton确认, SmartNetXpButton返回});
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };

@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置楼面名称.h"
 
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -60,31 +61,18 @@ Frm系统设置楼面名称::Frm系统设置楼面名称()
     Text1 = ui::NewField("Text1", kNameLength, Frame1, ui::TwipsRect(120, 630, 2560, 330));
     SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(1480, 1140, 1200, 390));
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(ui::TwipsRect(120, 3780, 6120, 620));
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame3);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame3);
-    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("返回(&Q)"), Frame3);
-    int x = 1560;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton取消}) {
-        b->setGeometry(ui::TwipsRect(x, 100, 1200, 420));
-        x += 1440;
-    }
+    Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(120, 3780, 6120, 620));
+    NewButtons(Frame3, QRect(1560, 100, 1200, 420), {1440, 0},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", {}},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", {}},
+                {&SmartNetXpButton取消, "SmartNetXpButton取消", "返回(&Q)", [this] { SmartNetXpButton取消_Click(); }}});
 
     statusBar()->setObjectName("StatusBar1");
     setHelpTopic(Text1, kHelpTopicName);
     setHelpLine(Text1, QString::fromUtf8(kHelpName));
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, SmartNetXpButton确认);
-    setTabOrder(SmartNetXpButton确认, SmartNetXpButton添加);
-    setTabOrder(SmartNetXpButton添加, SmartNetXpButton删除);
-    setTabOrder(SmartNetXpButton删除, SmartNetXpButton取消);
-    setTabOrder(SmartNetXpButton取消, DBCombo1);
-    setTabOrder(DBCombo1, SmartNetXpButton切换);
+    ui::SetTabChain({MSFlexGrid1, Text1, SmartNetXpButton确认, SmartNetXpButton添加, SmartNetXpButton删除,
+                     SmartNetXpButton取消, DBCombo1, SmartNetXpButton切换});
 
     useList(&Dat楼面, [this] { SmartNetXpButton取消_Click(); });
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
@@ -97,7 +85,6 @@ Frm系统设置楼面名称::Frm系统设置楼面名称()
     setFieldKey(Text1, Qt::Key_F2, [this] { focusGrid(); });
 
     SmartNetXpButton切换->onClick = [this] { SmartNetXpButton切换_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 bool Frm系统设置楼面名称::eventFilter(QObject* o, QEvent* e) {

@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置自动赠送编辑.h"
 
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Convert.h"
 #include "common/Formats.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -24,37 +24,6 @@ const char* kHelpQty = "回车:下一项     F1:帮助     F2:切换窗口";
 const char* kHelpType = "回车:确认     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单";
 constexpr int kHelpTopic = 2100;
 constexpr int kPerGuestCol = 12, kDiscountCol = 7, kPriceCol = 3;
-
-bool truthy(const QVariant& v) {
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toLower();
-        if (s == "true" || s == "yes") return true;
-    }
-    return v.toDouble() != 0;
-}
-
-QPixmap tick() {
-    QPixmap p(7, 7);
-    p.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter g(&p);
-    g.setPen(QColor(0x40, 0x40, 0x40));
-    g.drawLine(0, 3, 2, 5);
-    g.drawLine(2, 5, 6, 1);
-    g.drawLine(0, 4, 2, 6);
-    g.drawLine(2, 6, 6, 2);
-    return p;
-}
-
-QPixmap cross() {
-    QPixmap p(7, 7);
-    p.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter g(&p);
-    g.setPen(QColor(0xFF, 0, 0));
-    g.drawLine(0, 0, 6, 6);
-    g.drawLine(0, 6, 6, 0);
-    return p;
-}
 }  // namespace
 
 const QStringList& Frm系统设置自动赠送编辑::LineColumns() {
@@ -73,22 +42,15 @@ void Frm系统设置自动赠送编辑::Run() { ui::ShowLoaded(Instance()); }
 Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     : ListEditorFrame("Frm系统设置自动赠送编辑", QStringLiteral("自动加单编辑"),
                       {.lastCol = 13, .keepTopOnConfirm = true, .keepTopOnDelete = true, .deleteTitle = "台面删除确认"}),
-      Picture1(tick()),
-      Picture2(cross()) {
+      Picture1(ui::YesNoMark(true)),
+      Picture2(ui::YesNoMark(false)) {
     openDishPicker = [] { Frm系统设置选择菜单::Run(); };
     setFixedSize(ui::TwipsToPixelsX(11880), ui::TwipsToPixelsY(8970));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 11880, 500));  // the window's width
-    SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
-    SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton添加->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton删除->setGeometry(ui::TwipsRect(1320, 100, 1050, 300));
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(2400, 100, 1050, 300));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 11880, 500));  // the window's width
+    SmartNetXpButton添加 = ui::NewButton("SmartNetXpButton添加", "添加(&A)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
+    SmartNetXpButton删除 = ui::NewButton("SmartNetXpButton删除", "删除(&D)", Frame2, ui::TwipsRect(1320, 100, 1050, 300));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(2400, 100, 1050, 300));
 
     Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(360, 720, 11295, 735));
     Label2 = ui::NewLabel("Label2", "份数", Frame1, ui::TwipsRect(120, 300, 560, 300));
@@ -114,10 +76,7 @@ Frm系统设置自动赠送编辑::Frm系统设置自动赠送编辑()
     setHelpLine(Text1, QString::fromUtf8(kHelpQty), 1);
     setHelpLine(DBCombo1, QString::fromUtf8(kHelpType), 1);
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, DBCombo1);
-    setTabOrder(DBCombo1, Check1);
-    setTabOrder(Check1, SmartNetXpButton确认);
+    ui::SetTabChain({MSFlexGrid1, Text1, DBCombo1, Check1, SmartNetXpButton确认});
 
     useList(&Dat增送, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { focusField(DBCombo1); });
@@ -152,12 +111,7 @@ void Frm系统设置自动赠送编辑::SetColor() {
 
 void Frm系统设置自动赠送编辑::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     UseListColours(MSFlexGrid1);
     SetColor();
     statusBar()->setPanelCount(2);
@@ -252,7 +206,7 @@ void Frm系统设置自动赠送编辑::ShowColor() {
         try {
             Dat增送->move(k - 1);
             MSFlexGrid1->setTextMatrix(k, kPerGuestCol, {});
-            MSFlexGrid1->setCellPicture(k, kPerGuestCol, truthy(Dat增送->field("人数")) ? Picture1 : Picture2);
+            MSFlexGrid1->setCellPicture(k, kPerGuestCol, StoredYes(Dat增送->field("人数")) ? Picture1 : Picture2);
             MSFlexGrid1->setTextMatrix(k, kDiscountCol, {});
             MSFlexGrid1->setCellPicture(k, kDiscountCol, Dat增送->field("折扣").toDouble() == 0 ? Picture1 : Picture2);
             MSFlexGrid1->setTextMatrix(k, kPriceCol, FormatAmount(Dat增送->field("单价").toDouble()));
@@ -276,7 +230,7 @@ void Frm系统设置自动赠送编辑::refresh() {
 void Frm系统设置自动赠送编辑::showRow() {
     Text1->setText(ui::FlexGrid::valueText(Dat增送->field("份数")));
     DBCombo1->setText(Dat增送->text("台面类型"));
-    Check1->setChecked(truthy(Dat增送->field("人数")));
+    Check1->setChecked(StoredYes(Dat增送->field("人数")));
 }
 
 qint64 Frm系统设置自动赠送编辑::addNew() {

@@ -1,6 +1,7 @@
 #include "setup/Frm系统设置菜单分类选择.h"
 
 #include "common/CodeTree.h"
+#include "common/FrameControls.h"
 #include "common/Paths.h"
 #include "setup/MenuCategories.h"
 #include "common/SharedVars.h"
@@ -34,17 +35,14 @@ Frm系统设置菜单分类选择::Frm系统设置菜单分类选择()
     Frame2 = column.panel;
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->installEventFilter(this);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(240, 240, 1455, 420));
-    SmartNetXpButton取消->setGeometry(ui::TwipsRect(240, 900, 1455, 420));
+    NewButtons(Frame2, QRect(240, 240, 1455, 420), {0, 660},
+               {{&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
+                {&SmartNetXpButton取消, "SmartNetXpButton取消", "取消(&Q)", [this] { SmartNetXpButton取消_Click(); }}});
 
     statusBar()->setObjectName("StatusBar1");
 
     setFieldKey(TreeView1, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(TreeView1, Qt::Key_Escape, [this] { SmartNetXpButton取消_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void Frm系统设置菜单分类选择::Form_Load() {

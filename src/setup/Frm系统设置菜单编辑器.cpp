@@ -1,7 +1,10 @@
 #include "setup/Frm系统设置菜单编辑器.h"
 
 #include "common/CodeTree.h"
+#include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/FrameControls.h"
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
@@ -18,7 +21,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 
@@ -36,33 +38,6 @@ constexpr int kListTop = 1500;
 constexpr int kColName = 2, kColPrice = 5, kColDiscount = 8, kColValid = 13, kColMarket = 14;
 constexpr int kShownCols = 17;  // columns after the row titles that have a place; any later one stays hidden
 
-bool truthy(const QVariant& v) {
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toLower();
-        if (s == "true" || s == "yes") return true;
-    }
-    return v.toDouble() != 0;
-}
-
-QPixmap mark(bool tick) {
-    QPixmap p(7, 7);
-    p.fill(QColor(192, 192, 192));
-    QPainter g(&p);
-    if (tick) {
-        g.setPen(QColor(64, 64, 64));
-        g.drawLine(0, 3, 2, 5);
-        g.drawLine(2, 5, 6, 1);
-        g.drawLine(0, 4, 2, 6);
-        g.drawLine(2, 6, 6, 2);
-    } else {
-        g.setPen(QColor(255, 0, 0));
-        g.drawLine(0, 0, 6, 6);
-        g.drawLine(0, 6, 6, 0);
-    }
-    return p;
-}
-
 std::int16_t slot(int twipsWidth) { return std::int16_t(std::clamp(twipsWidth, 0, 32767)); }
 }  // namespace
 
@@ -75,28 +50,18 @@ void Frm系统设置菜单编辑器::Run() { ui::ShowLoaded(Instance()); }
 
 Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("Frm系统设置菜单编辑器", QStringLiteral("菜单编辑")) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
-    Picture1 = mark(true);
-    Picture2 = mark(false);
+    Picture1 = ui::YesNoMark(true);
+    Picture2 = ui::YesNoMark(false);
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(ui::TwipsRect(0, 0, kMinWidth - 130, 500));
-    int x = 120;
-    auto barButton = [this, &x](const char* name, const char* caption) {
-        auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), Frame3);
-        b->setGeometry(ui::TwipsRect(x, 100, 1050, 300));
-        x += 1150;
-        return b;
-    };
-    SmartNetXpButton添加 = barButton("SmartNetXpButton添加", "添加(&A)");
-    SmartNetXpButton删除 = barButton("SmartNetXpButton删除", "删除(&D)");
-    SmartNetXpButton编辑 = barButton("SmartNetXpButton编辑", "编辑(&E)");
-    SmartNetXpButton拼音生成 = barButton("SmartNetXpButton拼音生成", "拼音生成(&Y)");
-    SmartNetXpButton打印 = barButton("SmartNetXpButton打印", "打印(&P)");
-    SmartNetXpButton排序 = barButton("SmartNetXpButton排序", "排序(&S)");
-    SmartNetXpButton返回 = barButton("SmartNetXpButton返回", "返回(&Q)");
+    Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(0, 0, kMinWidth - 130, 500));
+    NewButtons(Frame3, QRect(120, 100, 1050, 300), {1150, 0},
+               {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
+                {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
+                {&SmartNetXpButton编辑, "SmartNetXpButton编辑", "编辑(&E)", [this] { SmartNetXpButton编辑_Click(); }},
+                {&SmartNetXpButton拼音生成, "SmartNetXpButton拼音生成", "拼音生成(&Y)", [this] { SmartNetXpButton拼音生成_Click(); }},
+                {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},
+                {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&S)", [this] { SmartNetXpButton排序_Click(); }},
+                {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(500, 580, 11000, 780));
     auto label = [this](const char* name, const char* text, int lx) {
@@ -126,17 +91,10 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
     MSFlexGrid1->setSelectByRow(true);
     MSFlexGrid1->setGeometry(ui::TwipsRect(120 + kTreeWidth + 200, kListTop, kMinWidth - kTreeWidth - 800, 5900));
 
-    pop排序 = new QMenu(QStringLiteral("排序"), this);
-    pop排序->setObjectName("pop排序");
-    pop名称 = pop排序->addAction(QStringLiteral("名称"));
-    pop名称->setObjectName("pop名称");
-    pop分类 = pop排序->addAction(QStringLiteral("分类"));
-    pop分类->setObjectName("pop分类");
-    pop次序 = pop排序->addAction(QStringLiteral("次序"));
-    pop次序->setObjectName("pop次序");
-    QObject::connect(pop名称, &QAction::triggered, this, [this] { pop名称_Click(); });
-    QObject::connect(pop分类, &QAction::triggered, this, [this] { pop分类_Click(); });
-    QObject::connect(pop次序, &QAction::triggered, this, [this] { pop次序_Click(); });
+    pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
+                     {{&pop名称, "pop名称", "名称", [this] { pop名称_Click(); }},
+                      {&pop分类, "pop分类", "分类", [this] { pop分类_Click(); }},
+                      {&pop次序, "pop次序", "次序", [this] { pop次序_Click(); }}});
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpName), 1);
@@ -189,13 +147,6 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
 
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-    SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton编辑->onClick = [this] { SmartNetXpButton编辑_Click(); };
-    SmartNetXpButton拼音生成->onClick = [this] { SmartNetXpButton拼音生成_Click(); };
-    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton排序->onClick = [this] { SmartNetXpButton排序_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 bool Frm系统设置菜单编辑器::eventFilter(QObject* o, QEvent* e) {
@@ -220,12 +171,7 @@ bool Frm系统设置菜单编辑器::eventFilter(QObject* o, QEvent* e) {
 void Frm系统设置菜单编辑器::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     SetColor();
     MSFlexGrid1->setFocusColours(GridColor, GridIdleColor, ListSelFocused, ListSelIdle);
 
@@ -415,8 +361,7 @@ void Frm系统设置菜单编辑器::SetSQL() {
     readList();
     ShowColor();
     MSFlexGrid1->setUpdatesEnabled(true);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    backToGrid();
 }
 
 void Frm系统设置菜单编辑器::ShowColor() {
@@ -428,7 +373,7 @@ void Frm系统设置菜单编辑器::ShowColor() {
         const QString discount = MSFlexGrid1->textMatrix(k, kColDiscount);
         MSFlexGrid1->setCellPicture(k, kColDiscount, discount.isEmpty() || discount.toDouble() == 0 ? Picture1 : Picture2);
         for (int c : {kColValid, kColMarket})
-            MSFlexGrid1->setCellPicture(k, c, truthy(MSFlexGrid1->textMatrix(k, c)) ? Picture1 : Picture2);
+            MSFlexGrid1->setCellPicture(k, c, StoredYes(MSFlexGrid1->textMatrix(k, c)) ? Picture1 : Picture2);
         for (int c : {kColDiscount, kColValid, kColMarket}) MSFlexGrid1->setTextMatrix(k, c, {});
         const QString price = MSFlexGrid1->textMatrix(k, kColPrice);
         if (!price.isEmpty()) MSFlexGrid1->setTextMatrix(k, kColPrice, FormatAmount(price.toDouble()));
@@ -459,6 +404,11 @@ void Frm系统设置菜单编辑器::MSFlexGrid1_LostFocus() { MSFlexGrid1->appl
 
 void Frm系统设置菜单编辑器::focusGrid() {
     if (isVisible()) MSFlexGrid1->setFocus();
+}
+
+void Frm系统设置菜单编辑器::backToGrid() {
+    MSFlexGrid1_RowColChange();
+    focusGrid();
 }
 
 void Frm系统设置菜单编辑器::treeToGrid() {
@@ -511,13 +461,16 @@ void Frm系统设置菜单编辑器::pop次序_Click() {
 
 void Frm系统设置菜单编辑器::SmartNetXpButton编辑_Click() {
     if (ids_.empty()) {
-        MSFlexGrid1_RowColChange();
-        focusGrid();
+        backToGrid();
         return;
     }
+    editDish(currentId());
+}
+
+void Frm系统设置菜单编辑器::editDish(qint64 id) {
     const int row = MSFlexGrid1->row();
     const int top = MSFlexGrid1->topRow();
-    DishId = std::int32_t(currentId());
+    DishId = std::int32_t(id);
     DishListWhere = listed_;
     DataChanged = false;
     Frm系统设置菜单编辑表::Run();
@@ -526,8 +479,7 @@ void Frm系统设置菜单编辑器::SmartNetXpButton编辑_Click() {
         ShowColor();
         restoreRow(row, top);
     }
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    backToGrid();
 }
 
 void Frm系统设置菜单编辑器::SmartNetXpButton添加_Click() {
@@ -546,8 +498,7 @@ void Frm系统设置菜单编辑器::SmartNetXpButton添加_Click() {
         added = menu->lastInsertId();
     } catch (const std::exception& e) {
         fail(e);
-        MSFlexGrid1_RowColChange();
-        focusGrid();
+        backToGrid();
         return;
     }
     readList();
@@ -568,25 +519,12 @@ void Frm系统设置菜单编辑器::SmartNetXpButton添加_Click() {
         following_ = false;
     }
     MSFlexGrid1_RowColChange();
-    const int row = MSFlexGrid1->row();
-    const int top = MSFlexGrid1->topRow();
-    DishId = std::int32_t(added);
-    DishListWhere = listed_;
-    DataChanged = false;
-    Frm系统设置菜单编辑表::Run();
-    if (DataChanged) {
-        readList();
-        ShowColor();
-        restoreRow(row, top);
-    }
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    editDish(added);
 }
 
 void Frm系统设置菜单编辑器::SmartNetXpButton删除_Click() {
     if (ids_.empty()) {
-        MSFlexGrid1_RowColChange();
-        focusGrid();
+        backToGrid();
         return;
     }
     const int row = MSFlexGrid1->row();
@@ -595,8 +533,7 @@ void Frm系统设置菜单编辑器::SmartNetXpButton删除_Click() {
     const QString name = MSFlexGrid1->textMatrix(row, kColName);
     if (ui::Msg(QStringLiteral("是否确定删除") + name + QStringLiteral("?"), QStringLiteral("菜单删除确认"),
                 ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        focusGrid();
+        backToGrid();
         return;
     }
     try {
@@ -608,15 +545,13 @@ void Frm系统设置菜单编辑器::SmartNetXpButton删除_Click() {
     readList();
     ShowColor();
     restoreRow(row, top);
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    backToGrid();
 }
 
 void Frm系统设置菜单编辑器::SmartNetXpButton拼音生成_Click() {
     if (ui::Msg(QStringLiteral("是否确定重新生成拼音?"), QStringLiteral("菜单删除确认"), ui::Icon::Question,
                 ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
-        MSFlexGrid1_RowColChange();
-        focusGrid();
+        backToGrid();
         return;
     }
     if (ids_.empty()) return;
@@ -640,8 +575,7 @@ void Frm系统设置菜单编辑器::SmartNetXpButton拼音生成_Click() {
     }
     readList();
     ShowColor();
-    MSFlexGrid1_RowColChange();
-    focusGrid();
+    backToGrid();
 }
 
 void Frm系统设置菜单编辑器::SmartNetXpButton打印_Click() {

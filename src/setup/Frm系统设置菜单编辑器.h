@@ -86,6 +86,8 @@ private:
     Frm系统设置菜单编辑器();
     bool readList();  // runs the query of the current filter into the grid; false (told) on failure
     void focusGrid();
+    void backToGrid();  // the current row selected, the grid focused
+    void editDish(qint64 id);  // the dish dialog on it; the list again when it changed something
     void treeToGrid();  // the query, select the current row, focus to the grid
     void restoreRow(int row, int top);
     void fail(const std::exception& e);

@@ -34,30 +34,11 @@ constexpr int kHelpTopic = 2080;
 const char* kSaveColumns[] = {"名称", "编号", "单位", "单价", "成本", "快键", "拼音", "提成",
                               "出品", "分类", "分类代码", "库存索引", "折扣", "有效", "时价"};
 
-bool truthy(const QVariant& v) {
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toLower();
-        if (s == "true" || s == "yes") return true;
-    }
-    return v.toDouble() != 0;
-}
-
 QString numberText(const QVariant& v) {
     if (v.isNull() || v.toString().isEmpty()) return {};
     return NumberText(v.toDouble());
 }
 
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
 }  // namespace
 
 QString DishListSql(const DishListFilter& f, db::Params& params, const QString& columns,
@@ -189,32 +170,29 @@ Frm系统设置菜单编辑表::Frm系统设置菜单编辑表()
 
     auto* g = new QGridLayout(Frame1);
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), Frame1); };
+    // A caption with its field in the next column.
+    auto labelled = [g, &label](const char* caption, QWidget* field, int row, int col) {
+        g->addWidget(label(caption), row, col);
+        g->addWidget(field, row, col + 1);
+    };
     g->addWidget(label("菜单"), 0, 0);
     g->addWidget(Txt菜单, 0, 1, 1, 3);
-    g->addWidget(label("提    成"), 0, 4);
-    g->addWidget(Text3, 0, 5);
+    labelled("提    成", Text3, 0, 4);
     g->addWidget(Chk折扣, 0, 6);
-    g->addWidget(label("编号"), 1, 0);
-    g->addWidget(Txt编号, 1, 1);
-    g->addWidget(label("单位"), 1, 2);
-    g->addWidget(Txt单位, 1, 3);
-    g->addWidget(label("出    品"), 1, 4);
-    g->addWidget(DBCombo1, 1, 5);
+    labelled("编号", Txt编号, 1, 0);
+    labelled("单位", Txt单位, 1, 2);
+    labelled("出    品", DBCombo1, 1, 4);
     g->addWidget(Chk有效, 1, 6);
-    g->addWidget(label("单价"), 2, 0);
-    g->addWidget(Txt单价, 2, 1);
-    g->addWidget(label("成本"), 2, 2);
-    g->addWidget(Txt成本, 2, 3);
+    labelled("单价", Txt单价, 2, 0);
+    labelled("成本", Txt成本, 2, 2);
     g->addWidget(label("分    类"), 2, 4);
     auto* cat = new QHBoxLayout;
     cat->addWidget(Text5);
     cat->addWidget(Command2);
     g->addLayout(cat, 2, 5);
     g->addWidget(Chk时价, 2, 6);
-    g->addWidget(label("快键"), 3, 0);
-    g->addWidget(Txt快键, 3, 1);
-    g->addWidget(label("拼音"), 3, 2);
-    g->addWidget(Text2, 3, 3);
+    labelled("快键", Txt快键, 3, 0);
+    labelled("拼音", Text2, 3, 2);
     g->addWidget(label("库存索引"), 3, 4);
     auto* stock = new QHBoxLayout;
     stock->addWidget(Text4);
@@ -281,13 +259,7 @@ Frm系统设置菜单编辑表::Frm系统设置菜单编辑表()
     });
     for (std::size_t i = 0; i + 1 < fields_.size(); ++i) setTabOrder(fields_[i], fields_[i + 1]);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
-                remember(w);
-                return;
-            }
-    });
+    onFieldEntered(fields_, [this](QWidget* f) { remember(f); });
 
     SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
     SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
@@ -394,8 +366,8 @@ bool Frm系统设置菜单编辑表::showDish(qint64 id) {
     Text6->setText(v[10].toString());
     Text4->setText(numberText(v[11]));
     Chk折扣->setChecked(v[12].isNull() || v[12].toDouble() != 1);
-    Chk有效->setChecked(truthy(v[13]));
-    Chk时价->setChecked(truthy(v[14]));
+    Chk有效->setChecked(StoredYes(v[13]));
+    Chk时价->setChecked(StoredYes(v[14]));
     Label自动编号->setText(QString::number(id));
     lastCat_ = v[9].toString();
     lastCatCode_ = v[10].toString();
@@ -570,11 +542,11 @@ void Frm系统设置菜单编辑表::Command1_Click() {
 void Frm系统设置菜单编辑表::Command3_Click() { Text4->setText(QStringLiteral("0")); }
 
 void Frm系统设置菜单编辑表::remember(QWidget* field) {
-    focusText_[field] = fieldText(field);
+    focusText_[field] = ui::FieldText(field);
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
 }
 
 void Frm系统设置菜单编辑表::restore(QWidget* field) {
-    setFieldText(field, focusText_.value(field));
+    ui::SetFieldText(field, focusText_.value(field));
     focusField(field);
 }

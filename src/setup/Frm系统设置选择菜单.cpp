@@ -1,5 +1,6 @@
 #include "setup/Frm系统设置选择菜单.h"
 
+#include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
@@ -29,11 +30,7 @@ void Frm系统设置选择菜单::Run() { ui::ShowLoaded(Instance()); }
 Frm系统设置选择菜单::Frm系统设置选择菜单() : ui::Window("Frm系统设置选择菜单", QStringLiteral("选择菜单"), true) {
     resize(ui::TwipsToPixelsX(8685), ui::TwipsToPixelsY(8205));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 8655, 500));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 8655, 500));
     SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
     SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1320, 100, 1050, 300));
     Label2 = ui::NewLabel("Label2", "部门", Frame2, ui::TwipsRect(6720, 130, 480, 300));
@@ -86,12 +83,7 @@ void Frm系统设置选择菜单::Form_Load() {
     }
     fitGrid();  // a hidden dialog gets its resize event only when shown
     SetColor();
-    if (GridFontSize > 0) {
-        QFont f = font();
-        f.setPointSize(GridFontSize);
-        setFont(f);
-        MSFlexGrid1->setGridFontSize(GridFontSize);
-    }
+    UseGridFont(this, {MSFlexGrid1});
     MSFlexGrid1->setBackColor(GridColor);
     MSFlexGrid1->setBackColorBkg(GridColor);
     try {

@@ -50,9 +50,7 @@ Frm系统设置部门编辑::Frm系统设置部门编辑()
     setHelpLine(Text1, QString::fromUtf8(kHelpText1));
     setHelpLine(Text2, QString::fromUtf8(kHelpText2));
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, SmartNetXpButton添加);
+    ui::SetTabChain({MSFlexGrid1, Text1, Text2, SmartNetXpButton添加});
 
     selectOnFocus({Text1, Text2});
     useList(&Dat部门, [this] { SmartNetXpButton返回_Click(); });

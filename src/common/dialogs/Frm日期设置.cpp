@@ -11,11 +11,7 @@ Frm日期设置& Frm日期设置::Instance() {
     return *w;
 }
 
-void Frm日期设置::Run() {
-    Frm日期设置& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm日期设置::Run() { ui::ShowLoaded(Instance()); }
 
 Frm日期设置::Frm日期设置() : ui::Window("Frm日期设置", QStringLiteral("日期设置"), true) {
     setFixedSize(ui::TwipsToPixelsX(4680), ui::TwipsToPixelsY(3195));

@@ -13,11 +13,7 @@ Frm输入& Frm输入::Instance() {
     return *w;
 }
 
-void Frm输入::Run() {
-    Frm输入& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm输入::Run() { ui::ShowLoaded(Instance()); }
 
 Frm输入::Frm输入() : ui::Window("Frm输入", QString()) {
     // No title bar and no border: the window is the framed panel itself.

@@ -189,32 +189,16 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
             sqlite3_bind_null(st, b);
             continue;
         }
-        switch (v.typeId()) {
-        case QMetaType::Bool: sqlite3_bind_int(st, b, v.toBool() ? 1 : 0); break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong: sqlite3_bind_int64(st, b, v.toLongLong()); break;
-        case QMetaType::Double:
-        case QMetaType::Float: sqlite3_bind_double(st, b, v.toDouble()); break;
-        case QMetaType::QByteArray: {
+        switch (StorageOf(v)) {
+        case StoredAs::Integer: sqlite3_bind_int64(st, b, BoundValue(v).toLongLong()); break;
+        case StoredAs::Real: sqlite3_bind_double(st, b, v.toDouble()); break;
+        case StoredAs::Blob: {
             const QByteArray bytes = v.toByteArray();
             sqlite3_bind_blob(st, b, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-        case QMetaType::QDateTime: {
+        case StoredAs::Text: {
             QByteArray s = BoundValue(v).toString().toUtf8();
-            sqlite3_bind_text(st, b, s.constData(), s.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            QByteArray s = v.toString().toUtf8();
             sqlite3_bind_text(st, b, s.constData(), s.size(), SQLITE_TRANSIENT);
         }
         }
@@ -403,6 +387,24 @@ QVariant BoundValue(const QVariant& v) {
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default: return v;
+    }
+}
+
+StoredAs StorageOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return StoredAs::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return StoredAs::Real;
+    case QMetaType::QByteArray: return StoredAs::Blob;
+    default: return StoredAs::Text;
     }
 }
 

@@ -121,6 +121,10 @@ QString QuotedName(const QString& name);
 // The value as a statement binds it: dates and times as their stored texts, a Boolean as 0 or 1.
 QVariant BoundValue(const QVariant& v);
 
+// The storage class a value of this Qt type is bound as (by its type alone; a Null keeps its type's).
+enum class StoredAs { Integer, Real, Blob, Text };
+StoredAs StorageOf(const QVariant& v);
+
 // The text to show the operator for a failure: a database error's own message, else the exception's text.
 QString ErrorText(const std::exception& e);
 

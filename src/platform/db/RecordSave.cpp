@@ -17,20 +17,8 @@ QString tableIdent(const QString& table) {
 QString keyIdent(const QString& key) { return key.compare("rowid", Qt::CaseInsensitive) == 0 ? key : QuotedName(key); }
 
 bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
+    const StoredAs kind = StorageOf(v);
+    return kind == StoredAs::Integer || kind == StoredAs::Real;
 }
 
 }  // namespace

@@ -444,11 +444,19 @@ XpButton* NewButton(const char* name, const char* caption, QWidget* parent, QRec
     return b;
 }
 
+namespace {
+// A captioned control, named and placed.
+template <class C>
+C* newCaptioned(const char* name, const char* caption, QWidget* parent, QRect at) {
+    auto* c = new C(QString::fromUtf8(caption), parent);
+    c->setObjectName(name);
+    c->setGeometry(at);
+    return c;
+}
+}  // namespace
+
 QLabel* NewLabel(const char* name, const char* caption, QWidget* parent, QRect at) {
-    auto* l = new QLabel(QString::fromUtf8(caption), parent);
-    l->setObjectName(name);
-    l->setGeometry(at);
-    return l;
+    return newCaptioned<QLabel>(name, caption, parent, at);
 }
 
 QLineEdit* NewField(const char* name, int maxLength, QWidget* parent, QRect at) {
@@ -460,10 +468,18 @@ QLineEdit* NewField(const char* name, int maxLength, QWidget* parent, QRect at) 
 }
 
 QRadioButton* NewOption(const char* name, const char* caption, QWidget* parent, QRect at) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(name);
-    o->setGeometry(at);
-    return o;
+    return newCaptioned<QRadioButton>(name, caption, parent, at);
+}
+
+QString FieldText(const QWidget* field) {
+    if (auto* e = qobject_cast<const QLineEdit*>(field)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(field)) return c->currentText();
+    return {};
+}
+
+void SetFieldText(QWidget* field, const QString& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(text);
+    else if (auto* c = dynamic_cast<DataCombo*>(field)) c->setText(text);
 }
 
 }  // namespace ui

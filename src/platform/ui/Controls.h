@@ -144,4 +144,9 @@ QLabel* NewLabel(const char* name, const char* caption, QWidget* parent, QRect a
 QLineEdit* NewField(const char* name, int maxLength, QWidget* parent, QRect at);  // maxLength 0: no limit of its own
 QRadioButton* NewOption(const char* name, const char* caption, QWidget* parent, QRect at);
 
+// The text of an input field: a text box's, or a combo box's current text; empty for other controls.
+QString FieldText(const QWidget* field);
+// The text into a text box or a lookup list (as DataCombo::setText); other controls stay as they are.
+void SetFieldText(QWidget* field, const QString& text);
+
 }  // namespace ui

@@ -962,4 +962,22 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     if (onFocusOut) onFocusOut();
 }
 
+QPixmap YesNoMark(bool yes) {
+    QPixmap p(7, 7);
+    p.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter g(&p);
+    if (yes) {
+        g.setPen(QColor(0x40, 0x40, 0x40));
+        g.drawLine(0, 3, 2, 5);
+        g.drawLine(2, 5, 6, 1);
+        g.drawLine(0, 4, 2, 6);
+        g.drawLine(2, 6, 6, 2);
+    } else {
+        g.setPen(QColor(0xFF, 0, 0));
+        g.drawLine(0, 0, 6, 6);
+        g.drawLine(0, 6, 6, 0);
+    }
+    return p;
+}
+
 }  // namespace ui

@@ -248,4 +248,7 @@ private:
     QItemSelectionModel* ownSelection_ = nullptr;
 };
 
+// A yes/no cell's picture, 7 by 7 pixels on light grey: a dark tick for yes, a red cross for no.
+QPixmap YesNoMark(bool yes);
+
 }  // namespace ui

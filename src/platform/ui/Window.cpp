@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace ui {
 
@@ -242,6 +243,17 @@ void Window::focusField(QWidget* field) {
     else if (auto* c = qobject_cast<QComboBox*>(field); c && c->lineEdit()) c->lineEdit()->selectAll();
 }
 
+void Window::onFieldEntered(std::vector<QWidget*> fields, std::function<void(QWidget*)> entered) {
+    connect(qApp, &QApplication::focusChanged, this,
+            [this, fields = std::move(fields), entered = std::move(entered)](QWidget*, QWidget* now) {
+                for (QWidget* w = now; w && w != this; w = w->parentWidget())
+                    if (std::find(fields.begin(), fields.end(), w) != fields.end()) {
+                        entered(w);
+                        return;
+                    }
+            });
+}
+
 void Window::moveInChain(QWidget* field, int step) {
     const Field& info = fields_[field];
     const auto& chain = chains_[info.chain];
@@ -349,6 +361,16 @@ void KeepOnScreen(QWidget* window) {
 }
 
 // ---- drop-downs
+
+void KeepMinimumWidth(QWidget* window, int twips) {
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    if (PixelsToTwipsX(window->width()) < twips) window->resize(TwipsToPixelsX(twips), window->height());
+}
+
+void SetTabChain(std::initializer_list<QWidget*> widgets) {
+    QWidget* const* w = widgets.begin();
+    for (std::size_t i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
+}
 
 bool OpenDropDown(QWidget* w) {
     if (auto* c = qobject_cast<QComboBox*>(w)) {

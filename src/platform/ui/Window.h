@@ -65,6 +65,8 @@ public:
 
     // Moves the focus as the chain does: selects the whole text of an input box.
     static void focusField(QWidget* field);
+    // entered(field) each time the focus comes into one of the fields (the field or a control inside it).
+    void onFieldEntered(std::vector<QWidget*> fields, std::function<void(QWidget*)> entered);
 
 protected:
     virtual void onEscape() { reject(); }
@@ -100,10 +102,15 @@ QRect ScreenRoom(const QWidget* window);
 // A window that is neither maximized nor full screen widened to `twips`, as far as its screen
 // allows, and kept on the screen; returns its width in twips.
 int WidenTo(QWidget* window, int twips);
+// A window that is neither maximized, full screen nor minimized and is narrower than `twips` widened to it.
+void KeepMinimumWidth(QWidget* window, int twips);
 // A shown window that is neither maximized nor full screen moved inside its screen, as far as it fits.
 void KeepOnScreen(QWidget* window);
 
 // Opens the drop-down of a combo box or of a date edit with a calendar popup.
 bool OpenDropDown(QWidget* w);
+
+// Tab runs through the widgets in this order.
+void SetTabChain(std::initializer_list<QWidget*> widgets);
 
 }  // namespace ui
