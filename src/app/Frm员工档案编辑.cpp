@@ -6,11 +6,11 @@
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpression>
@@ -30,17 +30,6 @@ bool truthy(const QVariant& v) {
         if (s == "true" || s == "yes") return true;
     }
     return v.toDouble() != 0;
-}
-
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
 }
 
 QDate storedDate(const QVariant& v) {
@@ -233,25 +222,19 @@ Frm员工档案编辑::Frm员工档案编辑() : ui::Window("Frm员工档案编�
     setHelpLine(DBCombo4, QString::fromUtf8(kHelpLast));
     for (QWidget* f : fields_) setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
-                remember(w);
-                return;
-            }
-    });
+    ui::OnFieldFocus(this, &fields_, [this](QWidget* field) { remember(field); });
 
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
 void Frm员工档案编辑::remember(QWidget* field) {
-    focusText_[field] = fieldText(field);
+    focusText_[field] = ui::FieldText(field);
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
 }
 
 void Frm员工档案编辑::restore(QWidget* field) {
-    setFieldText(field, focusText_.value(field));
+    ui::SetFieldText(field, focusText_.value(field));
     focusField(field);
     remember(field);
 }

@@ -10,13 +10,13 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "setup/Frm系统设置菜单分类选择.h"
 #include "setup/MenuCategories.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -48,16 +48,6 @@ QString numberText(const QVariant& v) {
     return NumberText(v.toDouble());
 }
 
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
 }  // namespace
 
 QString DishListSql(const DishListFilter& f, db::Params& params, const QString& columns,
@@ -281,13 +271,7 @@ Frm系统设置菜单编辑表::Frm系统设置菜单编辑表()
     });
     for (std::size_t i = 0; i + 1 < fields_.size(); ++i) setTabOrder(fields_[i], fields_[i + 1]);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
-                remember(w);
-                return;
-            }
-    });
+    ui::OnFieldFocus(this, &fields_, [this](QWidget* field) { remember(field); });
 
     SmartNetXpButton添加->onClick = [this] { SmartNetXpButton添加_Click(); };
     SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
@@ -570,11 +554,11 @@ void Frm系统设置菜单编辑表::Command1_Click() {
 void Frm系统设置菜单编辑表::Command3_Click() { Text4->setText(QStringLiteral("0")); }
 
 void Frm系统设置菜单编辑表::remember(QWidget* field) {
-    focusText_[field] = fieldText(field);
+    focusText_[field] = ui::FieldText(field);
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
 }
 
 void Frm系统设置菜单编辑表::restore(QWidget* field) {
-    setFieldText(field, focusText_.value(field));
+    ui::SetFieldText(field, focusText_.value(field));
     focusField(field);
 }
