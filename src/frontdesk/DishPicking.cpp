@@ -11,6 +11,8 @@
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/LineMarks.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -253,12 +255,7 @@ void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu) {
 }
 
 void BuildButtonBar(QWidget* bar, std::initializer_list<BarButton> buttons) {
-    int x = 100;
-    for (const auto& [member, names] : buttons) {
-        *member = new ui::XpButton(names.first, QString::fromUtf8(names.second), bar);
-        (*member)->setGeometry(ui::TwipsRect(x, 160, 1300, 420));
-        x += 1360;
-    }
+    NewButtons(bar, QRect(100, 160, 1300, 420), QPoint(1360, 0), buttons);
 }
 
 void BuildDishGrids(QWidget* window, ui::FlexGrid*& lines, ui::FlexGrid*& dishes) {
@@ -271,7 +268,7 @@ void BuildDishGrids(QWidget* window, ui::FlexGrid*& lines, ui::FlexGrid*& dishes
 // ---- the window both stand on
 
 DishWindow::DishWindow(const QString& objectName, const QString& caption, QString widthsName)
-    : ui::Window(objectName, caption, true), widthsName_(std::move(widthsName)) {
+    : ui::LaidOutWindow(objectName, caption, true), widthsName_(std::move(widthsName)) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 }
 
@@ -302,10 +299,7 @@ void DishWindow::buildDishWindow(std::initializer_list<BarButton> bar) {
     Picture3 = column_.gift;
 
     statusBar()->setObjectName("StatusBar1");
-    setTabOrder(MSFlexGrid2, List1);
-    setTabOrder(List1, MSFlexGrid1);
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
+    ui::SetTabChain({MSFlexGrid2, List1, MSFlexGrid1, Text1, Text2});
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
@@ -362,21 +356,8 @@ void DishWindow::SaveWidth() {
     }
 }
 
-void DishWindow::Layout() {
-    if (laying_) return;
-    laying_ = true;
+void DishWindow::placeControls() {
     LayOutDishWindow(this, Frame2, MSFlexGrid1, column_, MSFlexGrid2, widths_);
-    laying_ = false;
-}
-
-void DishWindow::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Layout();
-}
-
-void DishWindow::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Layout();
 }
 
 // A double-click on the window's own surface keeps the dragged widths and lays the grids out by them.

@@ -3,10 +3,12 @@
 // department's categories, search boxes and input modes in a middle column, the
 // dishes at the right; the dish searches, the widths and layout of both grids,
 // the line marks, the prices and the quantity asked for a dish or a line.
+#include "common/FrameControls.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -51,7 +53,7 @@ QRadioButton* NamedOption(const char* name, const QString& caption, QWidget* par
 QLabel* MarkPicture(const char* name, int mark, QWidget* parent);
 
 // The button bar along the top of a dish window: each button created into its member, in order.
-using BarButton = std::pair<ui::XpButton**, std::pair<const char*, const char*>>;  // member, object name, caption
+using BarButton = FrameButton;  // member, object name, caption; the window connects the click
 void BuildButtonBar(QWidget* bar, std::initializer_list<BarButton> buttons);
 
 // The line grid and the dish grid, both selecting whole rows.
@@ -101,13 +103,13 @@ void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu);
 // button bar built, the widths stored under one name, the layout, the row marks and the keys of
 // both grids. Each window hands in its bar and its own steps for a chosen dish, a line's change
 // and delete, and a category chosen by letter.
-class DishWindow : public ui::Window {
+class DishWindow : public ui::LaidOutWindow {
 public:
     DishWindow(const QString& objectName, const QString& caption, QString widthsName);
 
     void SetShow();
     void SaveWidth();
-    void Layout();
+    void Layout() { layOut(); }
     void Adjst();
     void Adjst1();
     void SetSelect();
@@ -165,15 +167,13 @@ protected:
     void onEscape() override {}  // Esc leaves only from the dish grid
     bool eventFilter(QObject* o, QEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
     DishColumn column_;
     std::shared_ptr<db::Connection> menu_;
     DishGridWidths widths_;
     bool following_ = false;
     bool loading_ = false;
-    bool laying_ = false;
 
 private:
     QString widthsName_;

@@ -46,14 +46,10 @@ QString now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
 
 }  // namespace
 
-void FrmKTV出品控制::Run() {
-    FrmKTV出品控制 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void FrmKTV出品控制::Run() { ui::RunLoaded<FrmKTV出品控制>(); }
 
 FrmKTV出品控制::FrmKTV出品控制()
-    : ui::Window("FrmKTV出品控制", QStringLiteral("KTV出品控制"), true), printer_(QPrinter::HighResolution) {
+    : ui::LaidOutWindow("FrmKTV出品控制", QStringLiteral("KTV出品控制"), true), printer_(QPrinter::HighResolution) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
@@ -311,9 +307,7 @@ void FrmKTV出品控制::SaveWidth() {
     }
 }
 
-void FrmKTV出品控制::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
+void FrmKTV出品控制::placeControls() {
     // Wide enough for the grid and the whole preview where the screen has room; where it has
     // not, the grid gives way (it scrolls) and the preview stays whole.
     const int W = ui::WidenTo(this, std::max(kMinWidth, GridWidth + kPreviewWidth + 700));
@@ -325,17 +319,6 @@ void FrmKTV出品控制::Form_Resize() {
     MSFlexGrid1->setGeometry(ui::TwipsRect(left, kGridTop, gridWidth, gridHeight));
     VSPrinter1->setGeometry(ui::TwipsRect(left + gridWidth + 500, kGridTop, previewWidth, gridHeight));
     Frame1->setGeometry(ui::TwipsRect(60, kGridTop + gridHeight + 60, std::max(0, W - 130), kFrameHeight));
-    laying_ = false;
-}
-
-void FrmKTV出品控制::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
-}
-
-void FrmKTV出品控制::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }
 
 // A double click on the window's own surface keeps the dragged widths and lays the grid out by them.

@@ -11,7 +11,7 @@
 #include "platform/print/Document.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QFrame>
 #include <QPrinter>
@@ -20,13 +20,13 @@
 
 class QPrintPreviewWidget;
 
-class FrmKTV出品控制 : public ui::Window {
+class FrmKTV出品控制 : public ui::LaidOutWindow {
 public:
     FrmKTV出品控制();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
+    void Form_Resize() { layOut(); }
     void Form_DblClick();  // SaveWidth, SetShow, the layout again
     void Timer1_Timer();   // the poll
     void SmartNetXpButton开始_Click();
@@ -77,8 +77,7 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
     void onEscape() override {}  // the station closes only by 返回
 
 private:
@@ -97,5 +96,4 @@ private:
     std::vector<qint64> marked_;     // those SetPrintTrue marked
     std::vector<SentTicket> sent_;
     bool following_ = false;
-    bool laying_ = false;
 };

@@ -1,5 +1,6 @@
 #include "frontdesk/Frm出品历史记录.h"
 
+#include "common/FrameControls.h"
 #include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -11,7 +12,10 @@
 #include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -38,34 +42,20 @@ const QStringList& listColumns() {
 
 }  // namespace
 
-void Frm出品历史记录::Run() {
-    Frm出品历史记录 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm出品历史记录::Run() { ui::RunLoaded<Frm出品历史记录>(); }
 
 Frm出品历史记录::Frm出品历史记录()
-    : ui::Window("Frm出品历史记录", QStringLiteral("出品单打印记录(未结帐点单)"), true),
+    : ui::LaidOutWindow("Frm出品历史记录", QStringLiteral("出品单打印记录(未结帐点单)"), true),
       printer_(QPrinter::HighResolution) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, kFrame1Height));
-    const std::pair<ui::XpButton**, std::pair<const char*, const char*>> buttons[] = {
-        {&SmartNetXpButton开始, {"SmartNetXpButton开始", "本地打印(&P)"}},
-        {&SmartNetXpButton网络打印, {"SmartNetXpButton网络打印", "网络打印(&N)"}},
-        {&SmartNetXpButton设置, {"SmartNetXpButton设置", "设置(&S)"}},
-        {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
-    };
-    int x = 100;
-    for (const auto& [member, names] : buttons) {
-        *member = new ui::XpButton(names.first, QString::fromUtf8(names.second), Frame1);
-        (*member)->setGeometry(ui::TwipsRect(x, 140, 1500, 420));
-        x += 1560;
-    }
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(60, 0, kMinWidth - 130, kFrame1Height));
+    NewButtons(Frame1, QRect(100, 140, 1500, 420), QPoint(1560, 0), {
+        {&SmartNetXpButton开始, "SmartNetXpButton开始", "本地打印(&P)", {}},
+        {&SmartNetXpButton网络打印, "SmartNetXpButton网络打印", "网络打印(&N)", {}},
+        {&SmartNetXpButton设置, "SmartNetXpButton设置", "设置(&S)", {}},
+        {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", {}},
+    });
 
     Frame2 = new QGroupBox(QStringLiteral("查询条件"), this);
     Frame2->setObjectName("Frame2");
@@ -77,20 +67,14 @@ Frm出品历史记录::Frm出品历史记录()
         return l;
     };
     Label1 = label("Label1", "台号", 120, 600);
-    Text1 = new QLineEdit(Frame2);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(720, 240, 1200, 330));
+    Text1 = ui::NewField("Text1", 0, Frame2, ui::TwipsRect(720, 240, 1200, 330));
     Label2 = label("Label2", "出品单号", 2040, 1000);
-    Text2 = new QLineEdit(Frame2);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(3060, 240, 1200, 330));
+    Text2 = ui::NewField("Text2", 0, Frame2, ui::TwipsRect(3060, 240, 1200, 330));
     Label3 = label("Label3", "部门", 4380, 600);
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame2);
     DBCombo1->setGeometry(ui::TwipsRect(4980, 240, 1500, 330));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&F)"), Frame2);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(6700, 200, 1200, 400));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame2);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(8000, 200, 1200, 400));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&F)", Frame2, ui::TwipsRect(6700, 200, 1200, 400));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame2, ui::TwipsRect(8000, 200, 1200, 400));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
@@ -105,11 +89,7 @@ Frm出品历史记录::Frm出品历史记录()
     setHelpLine(DBCombo1, QString::fromUtf8(kHelpDept), 1);
 
     // The list first in the tab order.
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, DBCombo1);
-    setTabOrder(DBCombo1, SmartNetXpButton查询);
-    setTabOrder(SmartNetXpButton查询, SmartNetXpButton清空);
+    ui::SetTabChain({MSFlexGrid1, Text1, Text2, DBCombo1, SmartNetXpButton查询, SmartNetXpButton清空});
 
     auto toList = [this] { MSFlexGrid1->setFocus(); };
     auto to = [](QWidget* w) { return [w] { ui::Window::focusField(w); }; };
@@ -290,9 +270,7 @@ void Frm出品历史记录::closeWindow() {
 
 // ---- layout
 
-void Frm出品历史记录::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
+void Frm出品历史记录::placeControls() {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && ui::PixelsToTwipsX(width()) < kMinWidth)
         resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
@@ -302,17 +280,6 @@ void Frm出品历史记录::Form_Resize() {
     const int left = std::max(0, (W - kListWidth - 500 - kPreviewWidth) / 2);
     MSFlexGrid1->setGeometry(ui::TwipsRect(left, kListTop, kListWidth, height));
     VSPrinter1->setGeometry(ui::TwipsRect(left + kListWidth + 500, kListTop, kPreviewWidth, height));
-    laying_ = false;
-}
-
-void Frm出品历史记录::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm出品历史记录::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }
 
 // A box that gains the focus has all its text selected.

@@ -9,7 +9,7 @@
 #include "platform/print/Document.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -20,13 +20,13 @@
 
 class QPrintPreviewWidget;
 
-class Frm出品历史记录 : public ui::Window {
+class Frm出品历史记录 : public ui::LaidOutWindow {
 public:
     Frm出品历史记录();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
+    void Form_Resize() { layOut(); }
 
     // The window's routines.
     void SetSQL();
@@ -70,8 +70,7 @@ public:
 protected:
     void onEscape() override {}  // Esc leaves from the list only
     bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
 private:
     void printTicket();  // the printing steps of both print buttons
@@ -87,5 +86,4 @@ private:
     QString device_;           // the printer selected; "" for the default printer
     QString lastFile_;
     bool following_ = false;
-    bool laying_ = false;
 };

@@ -24,11 +24,7 @@ Frm帐单& Frm帐单::Instance() {
     return *w;
 }
 
-void Frm帐单::Run() {
-    Frm帐单& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm帐单::Run() { ui::ShowLoaded(Instance()); }
 
 Frm帐单::Frm帐单() : ui::Window("Frm帐单", QStringLiteral("帐单")), printer_(QPrinter::HighResolution) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));

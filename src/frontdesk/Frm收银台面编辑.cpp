@@ -13,11 +13,12 @@
 #include "members/MemberCards.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,17 +37,6 @@ const QString kBanquetCaption = QStringLiteral("台面合并表");
 
 // What the platform says of a row another workstation changed meanwhile.
 const QString kChangedElsewhere = QStringLiteral("数据已被其他工作站修改,请重新读取后再试!");
-
-QString fieldText(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
-
-void setFieldText(QWidget* w, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(w)) c->setText(t);
-}
 
 // The number of guests is a count: the leading number made whole, never negative.
 qint64 guests(double typed) {
@@ -217,13 +207,7 @@ Frm收银台面编辑::Frm收银台面编辑() : ui::Window("Frm收银台面编�
     QWidget* order[] = {Text2, Text3, Text4, Text5, DBCombo2, DBCombo1, Text6, Text13, Text14, Chk免单};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
-                remember(w);
-                return;
-            }
-    });
+    onFieldEntered(fields_, [this](QWidget* field) { remember(field); });
 
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
@@ -292,7 +276,7 @@ bool Frm收银台面编辑::Form_Load() {
 
     shown_.clear();
     shown_[Text11] = Text11->text();
-    for (QWidget* f : fields_) shown_[f] = fieldText(f);
+    for (QWidget* f : fields_) shown_[f] = ui::FieldText(f);
     shownFree_ = Chk免单->isChecked();
     focusText_.clear();
     Text2->setFocus();
@@ -311,13 +295,13 @@ void Frm收银台面编辑::SetColor() {
 }
 
 void Frm收银台面编辑::remember(QWidget* field) {
-    focusText_[field] = fieldText(field);
+    focusText_[field] = ui::FieldText(field);
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
     else if (auto* c = qobject_cast<QComboBox*>(field); c && c->lineEdit()) c->lineEdit()->selectAll();
 }
 
 void Frm收银台面编辑::restore(QWidget* field) {
-    setFieldText(field, focusText_.value(field));
+    ui::SetFieldText(field, focusText_.value(field));
     focusField(field);
     remember(field);
 }
@@ -357,7 +341,7 @@ void Frm收银台面编辑::SmartNetXpButton确认_Click() {
     // Only what the cashier changed is written, so a column another workstation changed
     // meanwhile is not overwritten with what this dialog showed; 宴席台面表 is the banquet
     // steps' alone.
-    const auto changed = [this](QWidget* f) { return fieldText(f) != shown_.value(f); };
+    const auto changed = [this](QWidget* f) { return ui::FieldText(f) != shown_.value(f); };
     // Read before the row is opened: a refused box is told with nothing held open, and stores nothing.
     std::optional<double> guestCount, discount, minimum, hourly;
     if (changed(Text3) && !(guestCount = LeadingFieldNumber(Text3, QStringLiteral("人数")))) return;

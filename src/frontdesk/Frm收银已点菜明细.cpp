@@ -10,6 +10,8 @@
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/LineMarks.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
@@ -70,13 +72,12 @@ void Frm收银已点菜明细::Run() {
     ui::ShowModal(&w);
 }
 
-Frm收银已点菜明细::Frm收银已点菜明细() : ui::Window("Frm收银已点菜明细", QStringLiteral("已消费明细"), true) {
+Frm收银已点菜明细::Frm收银已点菜明细() : ui::LaidOutWindow("Frm收银已点菜明细", QStringLiteral("已消费明细"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(7800));
 
     Frame2 = frame("Frame2", this);
     Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - kFrame1Width - 130, kBarHeight));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(100, 160, 1300, 420));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(100, 160, 1300, 420));
     Frame1 = frame("Frame1", this);
     Frame1->setGeometry(ui::TwipsRect(kMinWidth - 100 - kFrame1Width, 0, kFrame1Width, kBarHeight));
     Opt合并 = NamedOption("Opt合并", QStringLiteral("菜肴合并"), Frame1);
@@ -94,10 +95,7 @@ Frm收银已点菜明细::Frm收银已点菜明细() : ui::Window("Frm收银已�
     Picture2 = MarkPicture("Picture2", 2, this);
     Picture3 = MarkPicture("Picture3", 3, this);
 
-    setTabOrder(MSFlexGrid1, MSFlexGrid2);
-    setTabOrder(MSFlexGrid2, SmartNetXpButton返回);
-    setTabOrder(SmartNetXpButton返回, Opt合并);
-    setTabOrder(Opt合并, Opt明细);
+    ui::SetTabChain({MSFlexGrid1, MSFlexGrid2, SmartNetXpButton返回, Opt合并, Opt明细});
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2})
@@ -230,9 +228,7 @@ void Frm收银已点菜明细::SaveWidth() {
     }
 }
 
-void Frm收银已点菜明细::Layout() {
-    if (laying_) return;
-    laying_ = true;
+void Frm收银已点菜明细::placeControls() {
     if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     const int frame1Width = ui::PixelsToTwipsX(Frame1->width());
@@ -257,17 +253,6 @@ void Frm收银已点菜明细::Layout() {
     int left = W / 2 - total / 2;
     if (left < 0) left = 100;
     shown->setGeometry(ui::TwipsRect(left, top, std::min(total, W - 400), std::max(0, H - top - 1000)));
-    laying_ = false;
-}
-
-void Frm收银已点菜明细::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Layout();
-}
-
-void Frm收银已点菜明细::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Layout();
 }
 
 // A double click on the window's own surface keeps the dragged widths and fits the grid to them.

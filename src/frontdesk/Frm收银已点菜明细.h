@@ -6,20 +6,20 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <optional>
 
-class Frm收银已点菜明细 : public ui::Window {
+class Frm收银已点菜明细 : public ui::LaidOutWindow {
 public:
     Frm收银已点菜明细();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Layout();
+    void Layout() { layOut(); }
 
     // The window's routines.
     void SetSQL();
@@ -57,15 +57,13 @@ public:
 protected:
     void onEscape() override {}  // Esc leaves only from a grid
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
 private:
     void applyWidths(ui::FlexGrid* grid, const std::vector<std::pair<int, int>>& widths, int lastCol, int& total);
     void closeWindow();
 
     bool following_ = false;
-    bool laying_ = false;
     // A view's widths are stored only once its grid was shown with its stored widths applied.
     bool detailShown_ = false, mergedShown_ = false;
     int detailWidth_ = 0, mergedWidth_ = 0;

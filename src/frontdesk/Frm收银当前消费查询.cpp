@@ -9,6 +9,8 @@
 #include "common/SharedVars.h"
 #include "common/Widths.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "setup/MenuCategories.h"
@@ -44,11 +46,7 @@ QLabel* label(const char* name, const char* caption, QWidget* parent, int x) {
 
 }  // namespace
 
-void Frm收银当前消费查询::Run() {
-    Frm收银当前消费查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm收银当前消费查询::Run() { ui::RunLoaded<Frm收银当前消费查询>(); }
 
 Frm收银当前消费查询::Frm收银当前消费查询()
     : ui::Window("Frm收银当前消费查询", QStringLiteral("当前消费项目查询(未结帐)"), true) {
@@ -57,20 +55,15 @@ Frm收银当前消费查询::Frm收银当前消费查询()
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
-    SmartNetXpButton退出 = new ui::XpButton("SmartNetXpButton退出", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton退出->setGeometry(ui::TwipsRect(100, 160, 1300, 420));
+    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame2, ui::TwipsRect(100, 160, 1300, 420));
 
     Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(ui::TwipsRect(kTreeLeft, 760, kMinWidth - 400, 720));
     Label1 = label("Label1", "名称", Frame1, 120);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(720, 240, 1600, 330));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(720, 240, 1600, 330));
     Label2 = label("Label2", "台号", Frame1, 2440);
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(3040, 240, 1000, 330));
+    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(3040, 240, 1000, 330));
     Label3 = label("Label3", "部门", Frame1, 4160);
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
     DBCombo1->setGeometry(ui::TwipsRect(4760, 240, 1500, 330));
@@ -78,10 +71,8 @@ Frm收银当前消费查询::Frm收银当前消费查询()
     Label4->resize(ui::TwipsToPixelsX(800), Label4->height());
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame1);
     DBCombo2->setGeometry(ui::TwipsRect(7200, 240, 1500, 330));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&S)"), Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(8900, 200, 1200, 400));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(10200, 200, 1200, 400));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(8900, 200, 1200, 400));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(10200, 200, 1200, 400));
 
     TreeView1 = new ui::TreeView("TreeView1", this);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,14 +89,8 @@ Frm收银当前消费查询::Frm收银当前消费查询()
     setHelpLine(DBCombo1, QString::fromUtf8(kHelpDept), 9);
     setHelpLine(DBCombo2, QString::fromUtf8(kHelpHandler), 9);
 
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, DBCombo1);
-    setTabOrder(DBCombo1, DBCombo2);
-    setTabOrder(DBCombo2, SmartNetXpButton查询);
-    setTabOrder(SmartNetXpButton查询, SmartNetXpButton清空);
-    setTabOrder(SmartNetXpButton清空, TreeView1);
-    setTabOrder(TreeView1, SmartNetXpButton退出);
+    ui::SetTabChain({MSFlexGrid1, Text1, Text2, DBCombo1, DBCombo2, SmartNetXpButton查询, SmartNetXpButton清空, TreeView1,
+                  SmartNetXpButton退出});
 
     // Keys of the filter fields; Up and F3 in the name box are the operator's to press for nothing.
     auto toGrid = [this] { MSFlexGrid1->setFocus(); };

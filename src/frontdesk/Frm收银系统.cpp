@@ -120,8 +120,7 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
     Label部门->setGeometry(ui::TwipsRect(60, 220, 420, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame4);
     DBCombo1->setGeometry(ui::TwipsRect(480, 190, 1100, 330));
-    SmartNetXpButton切换 = new ui::XpButton("SmartNetXpButton切换", QStringLiteral("切换(&H)"), Frame4);
-    SmartNetXpButton切换->setGeometry(ui::TwipsRect(1620, 160, 860, 390));
+    SmartNetXpButton切换 = ui::NewButton("SmartNetXpButton切换", "切换(&H)", Frame4, ui::TwipsRect(1620, 160, 860, 390));
 
     Frame6 = new QGroupBox(QStringLiteral("楼面设置"), this);
     Frame6->setObjectName("Frame6");
@@ -151,8 +150,7 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(ui::TwipsRect(2760, 840, 8895, 525));
-    SmartNetXpButton台号 = new ui::XpButton("SmartNetXpButton台号", QStringLiteral("台号(&T)"), Frame1);
-    SmartNetXpButton台号->setGeometry(ui::TwipsRect(60, 100, 1000, 360));
+    SmartNetXpButton台号 = ui::NewButton("SmartNetXpButton台号", "台号(&T)", Frame1, ui::TwipsRect(60, 100, 1000, 360));
     Text2 = greyBox("Text2", Frame1);
     Text2->setGeometry(ui::TwipsRect(1100, 100, 900, 360));
     Text15 = greyBox("Text15", Frame1);
@@ -161,12 +159,8 @@ Frm收银系统::Frm收银系统() : ui::Window("Frm收银系统", QStringLitera
     Frame5 = new QGroupBox(this);
     Frame5->setObjectName("Frame5");
     Frame5->setGeometry(ui::TwipsRect(9720, 1440, 1935, 495));
-    Opt明细 = new QRadioButton(QStringLiteral("明细"), Frame5);
-    Opt明细->setObjectName("Opt明细");
-    Opt明细->setGeometry(ui::TwipsRect(100, 140, 800, 300));
-    Opt合并 = new QRadioButton(QStringLiteral("合并"), Frame5);
-    Opt合并->setObjectName("Opt合并");
-    Opt合并->setGeometry(ui::TwipsRect(1000, 140, 800, 300));
+    Opt明细 = ui::NewOption("Opt明细", "明细", Frame5, ui::TwipsRect(100, 140, 800, 300));
+    Opt合并 = ui::NewOption("Opt合并", "合并", Frame5, ui::TwipsRect(1000, 140, 800, 300));
     connect(Opt明细, &QRadioButton::clicked, this, [this] { Opt明细_Click(); });
     connect(Opt合并, &QRadioButton::clicked, this, [this] { Opt合并_Click(); });
 

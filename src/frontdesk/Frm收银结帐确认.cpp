@@ -6,6 +6,7 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -82,11 +83,7 @@ Frm收银结帐确认::Frm收银结帐确认() : ui::Window("Frm收银结帐确�
     SmartNetXpButton打印 = new ui::XpButton("SmartNetXpButton打印", QStringLiteral("打印(&P)"), Frame2);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&M)"), Frame2);
     SmartNetXpButton退出 = new ui::XpButton("SmartNetXpButton退出", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton打印, SmartNetXpButton确认, SmartNetXpButton退出}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 1300, 380));
-        x += 1400;
-    }
+    ui::PlaceInRow({SmartNetXpButton打印, SmartNetXpButton确认, SmartNetXpButton退出}, {120, 120, 1300, 380, 1400});
 
     // Four rows of three labelled boxes; the middle and right columns hold amounts.
     Frame3 = frame("Frame3", {}, this, kFrame3Top, 1720);

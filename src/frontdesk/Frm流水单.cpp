@@ -42,30 +42,19 @@ QLineEdit* shownText(const char* name, QWidget* parent, QRect at) {
 
 }  // namespace
 
-void Frm流水单::Run() {
-    Frm流水单 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm流水单::Run() { ui::RunLoaded<Frm流水单>(); }
 
 Frm流水单::Frm流水单() : ui::Window("Frm流水单", QStringLiteral("流水帐")) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, kWidth, 700));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, kWidth, 700));
     Label4 = label("Label4", QStringLiteral("开始日期"), Frame2, ui::TwipsRect(200, 250, 900, 255));
     Text3 = shownText("Text3", Frame2, ui::TwipsRect(1100, 200, 1400, 330));
     Label2 = label("Label2", QStringLiteral("结束日期"), Frame2, ui::TwipsRect(2800, 250, 900, 255));
     Text4 = shownText("Text4", Frame2, ui::TwipsRect(3700, 200, 1400, 330));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(5600, 130, 1200, 460));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(5600, 130, 1200, 460));
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(0, 720, kWidth, 640));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(0, 720, kWidth, 640));
     Label1 = label("Label1", QStringLiteral("菜单名"), Frame1, ui::TwipsRect(200, 230, 800, 255));
     Text1 = shownText("Text1", Frame1, ui::TwipsRect(1100, 180, 3000, 330));
     Label3 = label("Label3", QStringLiteral("单位"), Frame1, ui::TwipsRect(4300, 230, 600, 255));

@@ -53,13 +53,13 @@ void Frm菜单登入::Run() {
 
 Frm菜单登入::Frm菜单登入() : DishWindow("Frm菜单登入", QStringLiteral("菜单登入"), QStringLiteral("登入")) {
     buildDishWindow({
-        {&SmartNetXpButton份数, {"SmartNetXpButton份数", "修改(&N)"}},
-        {&SmartNetXpButton删除, {"SmartNetXpButton删除", "删除(&D)"}},
-        {&SmartNetXpButton确认, {"SmartNetXpButton确认", "落单(&R)"}},
-        {&SmartNetXpButton打印, {"SmartNetXpButton打印", "本地打印(&P)"}},
-        {&SmartNetXpButton网络打印, {"SmartNetXpButton网络打印", "网络打印(&W)"}},
-        {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&E)"}},
-        {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
+        {&SmartNetXpButton份数, "SmartNetXpButton份数", "修改(&N)", {}},
+        {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", {}},
+        {&SmartNetXpButton确认, "SmartNetXpButton确认", "落单(&R)", {}},
+        {&SmartNetXpButton打印, "SmartNetXpButton打印", "本地打印(&P)", {}},
+        {&SmartNetXpButton网络打印, "SmartNetXpButton网络打印", "网络打印(&W)", {}},
+        {&SmartNetXpButton银箱, "SmartNetXpButton银箱", "银箱(&E)", {}},
+        {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", {}},
     });
     setHelpLine(Text1, QString::fromUtf8(kHelpSearch), 3);
     setHelpLine(Text2, QString::fromUtf8(kHelpSearch), 3);

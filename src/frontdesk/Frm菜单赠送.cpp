@@ -59,14 +59,13 @@ void Frm菜单赠送::Run() {
     ui::ShowModal(&w);
 }
 
-Frm菜单赠送::Frm菜单赠送() : ui::Window("Frm菜单赠送", QStringLiteral("赠送"), true) {
+Frm菜单赠送::Frm菜单赠送() : ui::LaidOutWindow("Frm菜单赠送", QStringLiteral("赠送"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(7200));
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, kFrameHeight));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(100, 80, 1300, 380));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(100, 80, 1300, 380));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
@@ -156,9 +155,7 @@ void Frm菜单赠送::SaveWidth() {
     }
 }
 
-void Frm菜单赠送::Layout() {
-    if (laying_) return;
-    laying_ = true;
+void Frm菜单赠送::placeControls() {
     if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     const int frameHeight = ui::PixelsToTwipsY(Frame1->height());
@@ -166,17 +163,6 @@ void Frm菜单赠送::Layout() {
                                       std::max(0, W - 130), frameHeight));
     MSFlexGrid1->setGeometry(ui::TwipsRect(W / 2 - gridWidth_ / 2, kTop, gridWidth_,
                                            std::max(0, H - kTop - 500 - frameHeight)));
-    laying_ = false;
-}
-
-void Frm菜单赠送::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Layout();
-}
-
-void Frm菜单赠送::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Layout();
 }
 
 // ---- drawing

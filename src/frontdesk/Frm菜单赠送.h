@@ -6,13 +6,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <optional>
 
-class Frm菜单赠送 : public ui::Window {
+class Frm菜单赠送 : public ui::LaidOutWindow {
 public:
     Frm菜单赠送();
     static void Run();  // a fresh window: load, show modally, unload
@@ -31,7 +31,7 @@ public:
     void ShowColor();
     void SetXSD();
     void SetColor();
-    void Layout();
+    void Layout() { layOut(); }
 
     // Handlers.
     void MSFlexGrid1_RowColChange();
@@ -50,8 +50,7 @@ public:
 
 protected:
     void onEscape() override {}  // Esc leaves from the grid only, storing the widths
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
 private:
     void readLines();  // the occupancy's lines again, prices formatted
@@ -59,6 +58,5 @@ private:
 
     std::shared_ptr<db::Connection> menu_;
     bool following_ = false;
-    bool laying_ = false;
     int gridWidth_ = 0;
 };

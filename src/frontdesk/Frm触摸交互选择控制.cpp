@@ -51,10 +51,7 @@ void Frm触摸交互选择控制::Run() {
 Frm触摸交互选择控制::Frm触摸交互选择控制() : ui::Window("Frm触摸交互选择控制", QStringLiteral("交互选择")) {
     resize(ui::TwipsToPixelsX(14775), ui::TwipsToPixelsY(10740));
 
-    Frame3 = new QGroupBox(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setGeometry(ui::TwipsRect(120, 60, 6120, 1155));
+    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(120, 60, 6120, 1155));
     const std::pair<ui::XpButton**, std::pair<const char*, const char*>> buttons[] = {
         {&SmartNetXpButton开机, {"SmartNetXpButton开机", "开机设置"}},
         {&SmartNetXpButton点菜, {"SmartNetXpButton点菜", "点菜"}},
@@ -68,10 +65,7 @@ Frm触摸交互选择控制::Frm触摸交互选择控制() : ui::Window("Frm触�
         x += 1500;
     }
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(6360, 60, 8295, 1155));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(6360, 60, 8295, 1155));
     Label台号 = label("Label台号", "台号", Frame1, 120, 210, 840);
     Text4 = displayBox("Text4", Frame1, 960, 210, 1200);
     Label开机日期 = label("Label开机日期", "开机日期", Frame1, 2400, 210, 960);
@@ -283,17 +277,7 @@ void Frm触摸交互选择控制::SmartNetXpButton点菜_Click() {
     TableId = std::int32_t(id);
     TableNo = Dat收银->text(QStringLiteral("台号"));
     SessionId = Dat收银->field(QStringLiteral("库编号")).toInt();
-    try {
-        OpenWindow(QStringLiteral("Frm触摸点菜"), QStringLiteral("点菜"));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    try {
-        reselect(id);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    focusGrid();
+    openOnTable(QStringLiteral("Frm触摸点菜"), QStringLiteral("点菜"), id);
 }
 
 void Frm触摸交互选择控制::SmartNetXpButton帐单_Click() {
@@ -315,8 +299,13 @@ void Frm触摸交互选择控制::SmartNetXpButton帐单_Click() {
     BillOpenDate = table.openDate;
     BillOpenTime = table.openTime;
     BillPrepaid = table.prepaid;
+    openOnTable(QStringLiteral("Frm帐单"), QStringLiteral("帐单"), id);
+}
+
+// The window a table's button opens; afterwards the table again, the focus in the grid.
+void Frm触摸交互选择控制::openOnTable(const QString& className, const QString& function, qint64 id) {
     try {
-        OpenWindow(QStringLiteral("Frm帐单"), QStringLiteral("帐单"));
+        OpenWindow(className, function);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

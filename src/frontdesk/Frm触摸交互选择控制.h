@@ -66,6 +66,7 @@ private:
     void showCell(int position);      // the grid's current cell on that table
     void reselect(qint64 tableId);    // the table again after a re-read or a window it opened
     void focusGrid();
+    void openOnTable(const QString& className, const QString& function, qint64 id);
 
     std::shared_ptr<db::Connection> cash_, menu_;
     int selected_ = 0;

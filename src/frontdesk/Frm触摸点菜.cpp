@@ -92,9 +92,7 @@ Frm触摸点菜::Frm触摸点菜() : ui::Window("Frm触摸点菜", QStringLitera
     Label1 = label("Label1", this, kMenuX);
 
     // Only there to hold the focus: whatever is typed goes at once.
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(kWidth - 495, kHeight - 270, 495, 270));
+    Text1 = ui::NewField("Text1", 0, this, ui::TwipsRect(kWidth - 495, kHeight - 270, 495, 270));
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!t.isEmpty()) Text1->clear();
     });

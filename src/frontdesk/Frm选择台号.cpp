@@ -50,28 +50,16 @@ Frm选择台号::Frm选择台号() : ui::Window("Frm选择台号", QStringLitera
     MSFlexGrid1->setGeometry(ui::TwipsRect(120, 120, 3900, 5160));
     MSFlexGrid1->setSelectByRow(true);
 
-    Frame1 = new QGroupBox(QStringLiteral("输入台号"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(4140, 60, 2580, 780));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(120, 300, 2340, 360));
+    Frame1 = ui::NewGroup(this, "Frame1", "输入台号", ui::TwipsRect(4140, 60, 2580, 780));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(120, 300, 2340, 360));
 
-    Frame2 = new QGroupBox(QStringLiteral("新添的台面"), this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(4140, 900, 2580, 2940));
+    Frame2 = ui::NewGroup(this, "Frame2", "新添的台面", ui::TwipsRect(4140, 900, 2580, 2940));
     Text2 = new QPlainTextEdit(Frame2);
     Text2->setObjectName("Text2");
     Text2->setReadOnly(true);
     Text2->setGeometry(ui::TwipsRect(120, 300, 2340, 2520));
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    Frame3->setGeometry(ui::TwipsRect(4140, 3960, 2580, 1320));
+    Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(4140, 3960, 2580, 1320));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame3);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame3);
     SmartNetXpButton确认->setGeometry(ui::TwipsRect(360, 180, 1860, 420));

@@ -43,11 +43,11 @@ void Frm零售::Run() {
 
 Frm零售::Frm零售() : DishWindow("Frm零售", QStringLiteral("零售"), kWidths) {
     buildDishWindow({
-        {&SmartNetXpButton删除, {"SmartNetXpButton删除", "删除(&D)"}},
-        {&SmartNetXpButton份数, {"SmartNetXpButton份数", "份数(&N)"}},
-        {&SmartNetXpButton银箱, {"SmartNetXpButton银箱", "银箱(&E)"}},
-        {&SmartNetXpButton结帐, {"SmartNetXpButton结帐", "结帐(&C)"}},
-        {&SmartNetXpButton返回, {"SmartNetXpButton返回", "返回(&Q)"}},
+        {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", {}},
+        {&SmartNetXpButton份数, "SmartNetXpButton份数", "份数(&N)", {}},
+        {&SmartNetXpButton银箱, "SmartNetXpButton银箱", "银箱(&E)", {}},
+        {&SmartNetXpButton结帐, "SmartNetXpButton结帐", "结帐(&C)", {}},
+        {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", {}},
     });
     setHelpLine(Text1, QStringLiteral("回车:切换窗口     F1:帮助"), 3);
     setHelpLine(Text2, QStringLiteral("回车:切换窗口"), 3);

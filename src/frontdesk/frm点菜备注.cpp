@@ -3,7 +3,9 @@
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -15,39 +17,20 @@ const char* kColumn = "备注";
 constexpr int kColRemark = 2;
 }  // namespace
 
-void frm点菜备注::Run() {
-    frm点菜备注 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void frm点菜备注::Run() { ui::RunLoaded<frm点菜备注>(); }
 
 frm点菜备注::frm点菜备注() : ListEditorFrame("frm点菜备注", QStringLiteral("点菜备注"), {.lastCol = kColRemark}) {
     setFixedSize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(6000));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 4800, 750));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 4800, 750));
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame2);
-    int x = 300;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton取消}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 1000, 550));
-        x += 1400;
-    }
+    ui::PlaceInRow({SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton取消}, {300, 120, 1000, 550, 1400});
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(240, 840, 4320, 700));
-    Label1 = new QLabel(QStringLiteral("点菜备注"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(150, 330, 900, 255));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(50);
-    Text1->setGeometry(ui::TwipsRect(1100, 290, 3050, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(240, 840, 4320, 700));
+    Label1 = ui::NewLabel("Label1", "点菜备注", Frame1, ui::TwipsRect(150, 330, 900, 255));
+    Text1 = ui::NewField("Text1", 50, Frame1, ui::TwipsRect(1100, 290, 3050, 300));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(240, 1640, 4320, 3900));

@@ -9,7 +9,10 @@
 #include "common/SharedVars.h"
 #include "common/Widths.h"
 #include "members/MemberCards.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -29,45 +32,24 @@ QStringList topUpColumns() { return {QStringLiteral("卡号"), QStringLiteral("�
 
 }  // namespace
 
-void Frm会员充值::Run() {
-    Frm会员充值 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员充值::Run() { ui::RunLoaded<Frm会员充值>(); }
 
 Frm会员充值::Frm会员充值() : ui::Window("Frm会员充值", QStringLiteral("会员预付编辑")) {
     setFixedSize(ui::TwipsToPixelsX(9900), ui::TwipsToPixelsY(7200));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 9900, 750));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 9900, 750));
     SmartNetXpButton充值 = new ui::XpButton("SmartNetXpButton充值", QStringLiteral("充值(&V)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton充值, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 1000, 550));
-        x += 1150;
-    }
+    ui::PlaceInRow({SmartNetXpButton充值, SmartNetXpButton删除, SmartNetXpButton返回}, {120, 120, 1000, 550, 1150});
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(120, 840, 9660, 700));
-    Label1 = new QLabel(QStringLiteral("金额"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(150, 250, 500, 255));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(700, 210, 1800, 300));
-    Label2 = new QLabel(QStringLiteral("日期"), Frame1);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(2800, 250, 500, 255));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, 840, 9660, 700));
+    Label1 = ui::NewLabel("Label1", "金额", Frame1, ui::TwipsRect(150, 250, 500, 255));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(700, 210, 1800, 300));
+    Label2 = ui::NewLabel("Label2", "日期", Frame1, ui::TwipsRect(2800, 250, 500, 255));
     DTPicker1 = new ui::DatePicker("DTPicker1", Frame1);
     DTPicker1->setGeometry(ui::TwipsRect(3350, 210, 1800, 300));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(5500, 130, 1000, 450));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(5500, 130, 1000, 450));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(120, 1640, 3900, 4800));
@@ -78,9 +60,7 @@ Frm会员充值::Frm会员充值() : ui::Window("Frm会员充值", QStringLitera
     statusBar()->setObjectName("StatusBar1");
 
     // The top-up list first, so it holds the focus when the window is shown.
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, DTPicker1);
-    setTabOrder(DTPicker1, SmartNetXpButton确认);
+    ui::SetTabChain({MSFlexGrid1, Text1, DTPicker1, SmartNetXpButton确认});
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != Text1) return;

@@ -3,7 +3,9 @@
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -17,40 +19,23 @@ constexpr int kColType = 1;
 const char* kHelpGrid = "回车:编辑     F1:帮助     ESC:返回";
 }  // namespace
 
-void Frm会员卡类型编辑::Run() {
-    Frm会员卡类型编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员卡类型编辑::Run() { ui::RunLoaded<Frm会员卡类型编辑>(); }
 
 Frm会员卡类型编辑::Frm会员卡类型编辑()
     : ListEditorFrame("Frm会员卡类型编辑", QStringLiteral("会员卡类型编辑"), {.lastCol = kColType}) {
     setFixedSize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(6400));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 4800, 750));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(0, 0, 4800, 750));
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 1000, 550));
-        x += 1150;
-    }
+    ui::PlaceInRow({SmartNetXpButton确认, SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回},
+                   {120, 120, 1000, 550, 1150});
 
-    Frame1 = new QGroupBox(QStringLiteral("编辑"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(240, 840, 4320, 700));
-    Label1 = new QLabel(QStringLiteral("会员类型"), Frame1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(ui::TwipsRect(150, 330, 900, 255));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(1100, 290, 3050, 300));
+    Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(240, 840, 4320, 700));
+    Label1 = ui::NewLabel("Label1", "会员类型", Frame1, ui::TwipsRect(150, 330, 900, 255));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(1100, 290, 3050, 300));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(240, 1640, 4320, 4000));

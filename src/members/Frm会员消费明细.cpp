@@ -3,6 +3,7 @@
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
@@ -31,19 +32,12 @@ constexpr std::array<LineColumn, 8> kLineColumns{{
 }};
 }  // namespace
 
-void Frm会员消费明细::Run() {
-    Frm会员消费明细 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员消费明细::Run() { ui::RunLoaded<Frm会员消费明细>(); }
 
 Frm会员消费明细::Frm会员消费明细() : ui::Window("Frm会员消费明细", QStringLiteral("会员消费明细")) {
     setFixedSize(ui::TwipsToPixelsX(9000), ui::TwipsToPixelsY(6600));
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(120, 60, 8760, 1150));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, 60, 8760, 1150));
     for (std::size_t i = 0; i < kHeader.size(); ++i) {
         const HeaderField& f = kHeader[i];
         Label[i] = new QLabel(QString::fromUtf8(f.label), Frame1);

@@ -36,29 +36,16 @@ const std::pair<int, const char*> kShown[] = {{1, "卡号"}, {2, "分类"}, {3, 
 
 }  // namespace
 
-void Frm会员消费查询::Run() {
-    Frm会员消费查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员消费查询::Run() { ui::RunLoaded<Frm会员消费查询>(); }
 
-Frm会员消费查询::Frm会员消费查询() : ui::Window("Frm会员消费查询", QStringLiteral("会员卡消费查询"), true) {
+Frm会员消费查询::Frm会员消费查询() : ui::LaidOutWindow("Frm会员消费查询", QStringLiteral("会员卡消费查询"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, kFrame2Height));
-    SmartNetXpButton明细 = new ui::XpButton("SmartNetXpButton明细", QStringLiteral("明细"), Frame2);
-    SmartNetXpButton明细->setGeometry(ui::TwipsRect(100, 140, 1200, 420));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1400, 140, 1200, 420));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(60, 0, kMinWidth - 130, kFrame2Height));
+    SmartNetXpButton明细 = ui::NewButton("SmartNetXpButton明细", "明细", Frame2, ui::TwipsRect(100, 140, 1200, 420));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回", Frame2, ui::TwipsRect(1400, 140, 1200, 420));
 
-    Frame1 = new QGroupBox(QStringLiteral("查询条件"), this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(250, kFrame1Top, kMinWidth - 500, kFrame1Height));
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(250, kFrame1Top, kMinWidth - 500, kFrame1Height));
     constexpr int line1 = 300, line2 = 700;
     auto label = [this](const char* name, const char* caption, int x, int y, int w) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame1);
@@ -84,18 +71,15 @@ Frm会员消费查询::Frm会员消费查询() : ui::Window("Frm会员消费查�
     DBCombo4->setGeometry(ui::TwipsRect(3100, line2, 1500, 330));
     Label5 = label("Label5", "姓名", 4750, line1, 500);
     Text8 = box("Text8", 5250, line1);
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询"), Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(6900, line1 - 20, 1000, 370));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空"), Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(6900, line2 - 20, 1000, 370));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询", Frame1, ui::TwipsRect(6900, line1 - 20, 1000, 370));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空", Frame1, ui::TwipsRect(6900, line2 - 20, 1000, 370));
     Label6 = label("Label6", "开始日期", 8050, line1, 800);
     Cmd开始日期 = new ui::XpButton("Cmd开始日期", QString(), Frame1);
     Cmd开始日期->setGeometry(ui::TwipsRect(8850, line1 - 20, 1500, 370));
     Label7 = label("Label7", "结束日期", 8050, line2, 800);
     Cmd结束日期 = new ui::XpButton("Cmd结束日期", QString(), Frame1);
     Cmd结束日期->setGeometry(ui::TwipsRect(8850, line2 - 20, 1500, 370));
-    SmartNetXpButton所有日期 = new ui::XpButton("SmartNetXpButton所有日期", QStringLiteral("所有日期"), Frame1);
-    SmartNetXpButton所有日期->setGeometry(ui::TwipsRect(10450, line1 - 20, 900, 770));
+    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "所有日期", Frame1, ui::TwipsRect(10450, line1 - 20, 900, 770));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
@@ -276,9 +260,7 @@ void Frm会员消费查询::SaveWidth() {
     }
 }
 
-void Frm会员消费查询::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
+void Frm会员消费查询::placeControls() {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && ui::PixelsToTwipsX(width()) < kMinWidth)
         resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
@@ -287,17 +269,6 @@ void Frm会员消费查询::Form_Resize() {
     const int gridWidth = W - 400 >= layoutWidth_ ? layoutWidth_ : std::max(0, W - 500);
     const int gridHeight = std::max(0, H - kGridTop - 500 - ui::PixelsToTwipsY(Frame1->height()));
     MSFlexGrid1->setGeometry(ui::TwipsRect(W / 2 - gridWidth / 2, kGridTop, gridWidth, gridHeight));
-    laying_ = false;
-}
-
-void Frm会员消费查询::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm会员消费查询::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }
 
 // A box that gains the focus, by key, click or Tab, has all its text selected.

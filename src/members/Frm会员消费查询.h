@@ -8,7 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -16,13 +16,13 @@
 #include <QLineEdit>
 #include <optional>
 
-class Frm会员消费查询 : public ui::Window {
+class Frm会员消费查询 : public ui::LaidOutWindow {
 public:
     Frm会员消费查询();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
+    void Form_Resize() { layOut(); }
 
     void SetSQL();
     void TotalValue();
@@ -60,12 +60,10 @@ public:
 protected:
     void onEscape() override {}  // Esc leaves from the grid only
     bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
 private:
     int current_ = -1;
     int layoutWidth_ = 0;
     bool following_ = false;
-    bool laying_ = false;
 };

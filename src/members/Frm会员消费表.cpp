@@ -9,7 +9,10 @@
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "members/MemberCards.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -65,32 +68,21 @@ void gridKeys(ui::FlexGrid* grid, std::function<void()> enter, std::function<voi
 
 }  // namespace
 
-void Frm会员消费表::Run() {
-    Frm会员消费表 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员消费表::Run() { ui::RunLoaded<Frm会员消费表>(); }
 
-Frm会员消费表::Frm会员消费表() : ui::Window("Frm会员消费表", QStringLiteral("会员消费表"), true) {
+Frm会员消费表::Frm会员消费表() : ui::LaidOutWindow("Frm会员消费表", QStringLiteral("会员消费表"), true) {
     // Wide enough for both grids at the shipped widths.
     resize(ui::TwipsToPixelsX(15000), ui::TwipsToPixelsY(8400));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, 700));
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(60, 0, kMinWidth - 130, 700));
     SmartNetXpButton消费明细 = new ui::XpButton("SmartNetXpButton消费明细", QStringLiteral("消费明细(&M)"), Frame2);
     SmartNetXpButton删除当前消费 =
         new ui::XpButton("SmartNetXpButton删除当前消费", QStringLiteral("删除当前消费(&D)"), Frame2);
     SmartNetXpButton删除所有消费 =
         new ui::XpButton("SmartNetXpButton删除所有消费", QStringLiteral("删除所有消费(&A)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 120;
-    for (ui::XpButton* b :
-         {SmartNetXpButton消费明细, SmartNetXpButton删除当前消费, SmartNetXpButton删除所有消费, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 1600, 480));
-        x += 1700;
-    }
+    ui::PlaceInRow({SmartNetXpButton消费明细, SmartNetXpButton删除当前消费, SmartNetXpButton删除所有消费, SmartNetXpButton返回},
+                   {120, 120, 1600, 480, 1700});
 
     auto label = [](const char* name, const char* caption, QWidget* parent, int lx, int ly, int w) {
         auto* l = new QLabel(QString::fromUtf8(caption), parent);
@@ -103,20 +95,14 @@ Frm会员消费表::Frm会员消费表() : ui::Window("Frm会员消费表", QStr
     Frame1->setObjectName("Frame1");
     Frame1->setAutoFillBackground(true);
     Label1 = label("Label1", "卡号", Frame1, 120, 330, 450);
-    Text1 = new QLineEdit(Frame1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(600, 290, 1400, 300));
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(600, 290, 1400, 300));
     Label2 = label("Label2", "姓名", Frame1, 2150, 330, 450);
-    Text2 = new QLineEdit(Frame1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(ui::TwipsRect(2630, 290, 1400, 300));
+    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(2630, 290, 1400, 300));
     Label3 = label("Label3", "类型", Frame1, 120, 730, 450);
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
     DBCombo1->setGeometry(ui::TwipsRect(600, 690, 1400, 330));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&S)"), Frame1);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(2150, 660, 1000, 380));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame1);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(3250, 660, 1000, 380));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(2150, 660, 1000, 380));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(3250, 660, 1000, 380));
 
     Frame3 = new QGroupBox(QStringLiteral("查询"), this);
     Frame3->setObjectName("Frame3");
@@ -124,8 +110,7 @@ Frm会员消费表::Frm会员消费表() : ui::Window("Frm会员消费表", QStr
     Label6 = label("Label6", "部门", Frame3, 120, 330, 450);
     DBCombo2 = new ui::DataCombo("DBCombo2", true, Frame3);
     DBCombo2->setGeometry(ui::TwipsRect(600, 290, 1500, 330));
-    SmartNetXpButton1 = new ui::XpButton("SmartNetXpButton1", QStringLiteral("搜索(&S)"), Frame3);
-    SmartNetXpButton1->setGeometry(ui::TwipsRect(2300, 260, 1000, 380));
+    SmartNetXpButton1 = ui::NewButton("SmartNetXpButton1", "搜索(&S)", Frame3, ui::TwipsRect(2300, 260, 1000, 380));
     Label4 = label("Label4", "开始日期", Frame3, 120, 730, 800);
     Cmd开始日期 = new ui::XpButton("Cmd开始日期", QString(), Frame3);
     Cmd开始日期->setGeometry(ui::TwipsRect(950, 660, 1300, 380));
@@ -140,10 +125,7 @@ Frm会员消费表::Frm会员消费表() : ui::Window("Frm会员消费表", QStr
     statusBar()->setObjectName("StatusBar1");
 
     // The card grid first in the tab order.
-    setTabOrder(MSFlexGrid1, MSFlexGrid2);
-    setTabOrder(MSFlexGrid2, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, DBCombo1);
+    ui::SetTabChain({MSFlexGrid1, MSFlexGrid2, Text1, Text2, DBCombo1});
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == Text1) Text1->selectAll();
@@ -534,9 +516,7 @@ void Frm会员消费表::SmartNetXpButton返回_Click() {
 
 // ---- layout
 
-void Frm会员消费表::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
+void Frm会员消费表::placeControls() {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && ui::PixelsToTwipsX(width()) < kMinWidth)
         resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
@@ -553,15 +533,4 @@ void Frm会员消费表::Form_Resize() {
     MSFlexGrid2->setGeometry(ui::TwipsRect(chargeLeft, kGridTop, chargeShown, gridH));
     Frame1->setGeometry(ui::TwipsRect(left, kFrameTop, cardW, kFrameHeight));
     Frame3->setGeometry(ui::TwipsRect(chargeLeft, kFrameTop, chargeShown, kFrameHeight));
-    laying_ = false;
-}
-
-void Frm会员消费表::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm会员消费表::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }

@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -14,13 +14,13 @@
 #include <memory>
 #include <optional>
 
-class Frm会员消费表 : public ui::Window {
+class Frm会员消费表 : public ui::LaidOutWindow {
 public:
     Frm会员消费表();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
+    void Form_Resize() { layOut(); }
 
     void SetMSQL();
     void SetFSQL();
@@ -67,8 +67,7 @@ public:
 
 protected:
     void onEscape() override {}  // Esc closes from the grids only
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
 private:
     bool hasCards() const { return Dat会员 && Dat会员->recordCount() > 0; }
@@ -82,5 +81,4 @@ private:
     std::shared_ptr<db::Connection> card_;
     bool following_ = false;          // the card grid's row change is running or binding
     bool followingCharges_ = false;   // the same for the charge grid
-    bool laying_ = false;
 };

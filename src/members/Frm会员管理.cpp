@@ -10,7 +10,10 @@
 #include "common/Windows.h"
 #include "members/Frm会员编辑.h"
 #include "members/MemberCards.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -47,31 +50,19 @@ const QStringList& Frm会员管理::GridColumns() {
     return cols;
 }
 
-void Frm会员管理::Run() {
-    Frm会员管理 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员管理::Run() { ui::RunLoaded<Frm会员管理>(); }
 
-Frm会员管理::Frm会员管理() : ui::Window("Frm会员管理", QStringLiteral("会员管理"), true) {
+Frm会员管理::Frm会员管理() : ui::LaidOutWindow("Frm会员管理", QStringLiteral("会员管理"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, kFrameHeight));
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(60, 0, kMinWidth - 130, kFrameHeight));
     SmartNetXpButton系统初始化 = new ui::XpButton("SmartNetXpButton系统初始化", QStringLiteral("添加(&A)"), Frame1);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame1);
     SmartNetXpButton编辑 = new ui::XpButton("SmartNetXpButton编辑", QStringLiteral("编辑(&E)"), Frame1);
     SmartNetXpButton充值 = new ui::XpButton("SmartNetXpButton充值", QStringLiteral("充值(&V)"), Frame1);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    int x = 100;
-    for (ui::XpButton* b : {SmartNetXpButton系统初始化, SmartNetXpButton删除, SmartNetXpButton编辑,
-                            SmartNetXpButton充值, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 140, 1100, 420));
-        x += 1160;
-    }
+    ui::PlaceInRow({SmartNetXpButton系统初始化, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton充值, SmartNetXpButton返回},
+                   {100, 140, 1100, 420, 1160});
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setAllowUserResizing(true);
@@ -80,11 +71,8 @@ Frm会员管理::Frm会员管理() : ui::Window("Frm会员管理", QStringLitera
     statusBar()->setObjectName("StatusBar1");
 
     // The grid first in the tab order, so it holds the focus when the window is shown.
-    setTabOrder(MSFlexGrid1, SmartNetXpButton系统初始化);
-    setTabOrder(SmartNetXpButton系统初始化, SmartNetXpButton删除);
-    setTabOrder(SmartNetXpButton删除, SmartNetXpButton编辑);
-    setTabOrder(SmartNetXpButton编辑, SmartNetXpButton充值);
-    setTabOrder(SmartNetXpButton充值, SmartNetXpButton返回);
+    ui::SetTabChain({MSFlexGrid1, SmartNetXpButton系统初始化, SmartNetXpButton删除, SmartNetXpButton编辑, SmartNetXpButton充值,
+                  SmartNetXpButton返回});
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
@@ -323,9 +311,7 @@ void Frm会员管理::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm会员管理::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
+void Frm会员管理::placeControls() {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
         ui::PixelsToTwipsX(width()) < kMinWidth)
         resize(ui::TwipsToPixelsX(kMinWidth), height());
@@ -337,17 +323,6 @@ void Frm会员管理::Form_Resize() {
     int left = W / 2 - gw / 2;
     if (left < 0) left = 100;
     MSFlexGrid1->setGeometry(ui::TwipsRect(left, kGridTop, gw, gh));
-    laying_ = false;
-}
-
-void Frm会员管理::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm会员管理::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }
 
 void Frm会员管理::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -6,13 +6,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QFrame>
 #include <QStringList>
 #include <optional>
 
-class Frm会员管理 : public ui::Window {
+class Frm会员管理 : public ui::LaidOutWindow {
 public:
     Frm会员管理();
     static void Run();  // load, show modally, unload
@@ -21,7 +21,7 @@ public:
     static const QStringList& GridColumns();
 
     void Form_Load();
-    void Form_Resize();
+    void Form_Resize() { layOut(); }
     void Form_DblClick();
 
     void SaveWidth();
@@ -52,8 +52,7 @@ public:
 protected:
     void onEscape() override {}  // Esc leaves from the grid only
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
 private:
     bool hasRows() const { return Dat会员 && Dat会员->recordCount() > 0; }
@@ -66,6 +65,5 @@ private:
     void keepPlace(int row, int top);  // after a re-read: the remembered rows again
 
     bool following_ = false;
-    bool laying_ = false;
     int gridWidth_ = 500;  // preferred grid width, twips
 };

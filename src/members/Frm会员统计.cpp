@@ -8,6 +8,8 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
@@ -23,22 +25,13 @@ const char* kStartKey = "会员统计开始日期";
 
 }  // namespace
 
-void Frm会员统计::Run() {
-    Frm会员统计 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员统计::Run() { ui::RunLoaded<Frm会员统计>(); }
 
-Frm会员统计::Frm会员统计() : ui::Window("Frm会员统计", QStringLiteral("会员统计"), true) {
+Frm会员统计::Frm会员统计() : ui::LaidOutWindow("Frm会员统计", QStringLiteral("会员统计"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, kFrameHeight));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(100, 140, 1200, 420));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(60, 0, kMinWidth - 130, kFrameHeight));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回", Frame2, ui::TwipsRect(100, 140, 1200, 420));
     auto label = [this](const char* name, const char* caption, int x) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame2);
         l->setObjectName(name);
@@ -66,10 +59,7 @@ Frm会员统计::Frm会员统计() : ui::Window("Frm会员统计", QStringLitera
     statusBar()->setObjectName("StatusBar1");
 
     // The grid first in the tab order.
-    setTabOrder(MSFlexGrid1, SmartNetXpButton返回);
-    setTabOrder(SmartNetXpButton返回, DBCombo1);
-    setTabOrder(DBCombo1, Cmd开始日期);
-    setTabOrder(Cmd开始日期, Cmd结束日期);
+    ui::SetTabChain({MSFlexGrid1, SmartNetXpButton返回, DBCombo1, Cmd开始日期, Cmd结束日期});
 
     OnGridEnterEscape(MSFlexGrid1, [] {}, [this] { SmartNetXpButton返回_Click(); });
     setFieldKey(DBCombo1, Qt::Key_Delete, [this] {
@@ -191,9 +181,7 @@ bool Frm会员统计::eventFilter(QObject* o, QEvent* e) {
     return ui::Window::eventFilter(o, e);
 }
 
-void Frm会员统计::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
+void Frm会员统计::placeControls() {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && ui::PixelsToTwipsX(width()) < kMinWidth)
         resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
@@ -203,15 +191,4 @@ void Frm会员统计::Form_Resize() {
     MSFlexGrid1->setGeometry(ui::TwipsRect(gridLeft, kGridTop, kGridWidth, gridHeight));
     const int chartLeft = gridLeft + kGridWidth + 500;
     MSChart1->setGeometry(ui::TwipsRect(chartLeft, kGridTop, std::max(0, W - chartLeft - 500), gridHeight));
-    laying_ = false;
-}
-
-void Frm会员统计::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm会员统计::showEvent(QShowEvent* e) {
-    ui::Window::showEvent(e);
-    Form_Resize();
 }

@@ -8,19 +8,19 @@
 #include "platform/ui/Chart.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <optional>
 
-class Frm会员统计 : public ui::Window {
+class Frm会员统计 : public ui::LaidOutWindow {
 public:
     Frm会员统计();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
+    void Form_Resize() { layOut(); }
 
     void SetSQL();
     void TotalValue();
@@ -45,10 +45,8 @@ public:
 protected:
     void onEscape() override {}  // Esc leaves from the grid only
     bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void placeControls() override;
 
 private:
     bool following_ = false;
-    bool laying_ = false;
 };

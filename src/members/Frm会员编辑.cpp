@@ -11,12 +11,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -44,19 +46,12 @@ QStringList columnValues(const std::optional<db::Recordset>& rs, const QString& 
 
 }  // namespace
 
-void Frm会员编辑::Run() {
-    Frm会员编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm会员编辑::Run() { ui::RunLoaded<Frm会员编辑>(); }
 
 Frm会员编辑::Frm会员编辑() : ui::Window("Frm会员编辑", QStringLiteral("会员编辑")) {
     setFixedSize(ui::TwipsToPixelsX(5400), ui::TwipsToPixelsY(6500));
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(120, 60, 5160, 5100));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, 60, 5160, 5100));
 
     int row = 0;
     auto label = [&](const char* name, const char* caption) {
@@ -75,20 +70,17 @@ Frm会员编辑::Frm会员编辑() : ui::Window("Frm会员编辑", QStringLitera
         place(t);
         return t;
     };
-    Label1 = label("Label1", "卡    号");
-    Text1 = text("Text1");
-    Label2 = label("Label2", "姓    名");
-    Text2 = text("Text2");
-    Label3 = label("Label3", "单    位");
-    Text3 = text("Text3");
-    Label4 = label("Label4", "电    话");
-    Text6 = text("Text6");
-    Label5 = label("Label5", "备    注");
-    Text4 = text("Text4");
-    Label6 = label("Label6", "折    扣");
-    Text5 = text("Text5");
-    Label7 = label("Label7", "透支限额");
-    Text7 = text("Text7");
+    // The text rows from the top: label, caption, field.
+    const std::tuple<QLabel**, const char*, const char*, QLineEdit**, const char*> textRows[] = {
+        {&Label1, "Label1", "卡    号", &Text1, "Text1"}, {&Label2, "Label2", "姓    名", &Text2, "Text2"},
+        {&Label3, "Label3", "单    位", &Text3, "Text3"}, {&Label4, "Label4", "电    话", &Text6, "Text6"},
+        {&Label5, "Label5", "备    注", &Text4, "Text4"}, {&Label6, "Label6", "折    扣", &Text5, "Text5"},
+        {&Label7, "Label7", "透支限额", &Text7, "Text7"},
+    };
+    for (const auto& [l, labelName, caption, t, textName] : textRows) {
+        *l = label(labelName, caption);
+        *t = text(textName);
+    }
     Label8 = label("Label8", "类    型");
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
     place(DBCombo1);
@@ -102,23 +94,11 @@ Frm会员编辑::Frm会员编辑() : ui::Window("Frm会员编辑", QStringLitera
     DTPicker2 = new ui::DatePicker("DTPicker2", Frame1);
     place(DTPicker2);
 
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), this);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(1300, 5350, 1100, 450));
-    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), this);
-    SmartNetXpButton取消->setGeometry(ui::TwipsRect(3000, 5350, 1100, 450));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", this, ui::TwipsRect(1300, 5350, 1100, 450));
+    SmartNetXpButton取消 = ui::NewButton("SmartNetXpButton取消", "取消(&Q)", this, ui::TwipsRect(3000, 5350, 1100, 450));
 
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Text3);
-    setTabOrder(Text3, Text6);
-    setTabOrder(Text6, Text4);
-    setTabOrder(Text4, Text5);
-    setTabOrder(Text5, Text7);
-    setTabOrder(Text7, DBCombo1);
-    setTabOrder(DBCombo1, DBCombo2);
-    setTabOrder(DBCombo2, DTPicker1);
-    setTabOrder(DTPicker1, DTPicker2);
-    setTabOrder(DTPicker2, SmartNetXpButton确认);
-    setTabOrder(SmartNetXpButton确认, SmartNetXpButton取消);
+    ui::SetTabChain({Text1, Text2, Text3, Text6, Text4, Text5, Text7, DBCombo1, DBCombo2, DTPicker1, DTPicker2,
+                  SmartNetXpButton确认, SmartNetXpButton取消});
 
     // Enter or Down to the next field, Up to the previous one, Esc puts back the text held on entry.
     QLineEdit* texts[] = {Text1, Text2, Text3, Text6, Text4, Text5, Text7};
@@ -136,13 +116,7 @@ Frm会员编辑::Frm会员编辑() : ui::Window("Frm会员编辑", QStringLitera
     setFieldKey(DBCombo1, Qt::Key_F3, [this] { focusField(Text4); });
     for (QWidget* f : fields_) setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w = now; w && w != this; w = w->parentWidget())
-            if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) {
-                remember(w);
-                return;
-            }
-    });
+    onFieldEntered(fields_, [this](QWidget* field) { remember(field); });
 
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };

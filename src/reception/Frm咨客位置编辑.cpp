@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "frontdesk/TableStates.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kHelpTopic = 2200;
-constexpr int kMinWidth = 12000;
 constexpr int kPanelX = 6, kPanelY = 8;
 
 }  // namespace
@@ -26,29 +26,18 @@ Frm咨客位置编辑& Frm咨客位置编辑::Instance() {
     return *w;
 }
 
-void Frm咨客位置编辑::Run() {
-    Frm咨客位置编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm咨客位置编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm咨客位置编辑::Frm咨客位置编辑() : ui::Window("Frm咨客位置编辑", QStringLiteral("台面位置编辑"), true) {
     resize(ui::TwipsToPixelsX(12120), ui::TwipsToPixelsY(7770));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(0, 0, 12135, 500));
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(0, 0, 12135, 500));
     SmartNetXpButton位置初试化 = new ui::XpButton("SmartNetXpButton位置初试化", QStringLiteral("初试化(&I)"), Frame1);
     SmartNetXpButton修改 = new ui::XpButton("SmartNetXpButton修改", QStringLiteral("修改宽高(&E)"), Frame1);
     SmartNetXpButton帮助 = new ui::XpButton("SmartNetXpButton帮助", QStringLiteral("帮助(&H)"), Frame1);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton位置初试化, SmartNetXpButton修改, SmartNetXpButton帮助, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 1050, 300));
-        x += 1080;
-    }
+    ui::PlaceInRow({SmartNetXpButton位置初试化, SmartNetXpButton修改, SmartNetXpButton帮助, SmartNetXpButton返回},
+                   {120, 120, 1050, 300, 1080});
 
     const DeptSwitch dept = BuildDeptSwitch(this, false);
     Frame4 = dept.frame;
@@ -56,11 +45,7 @@ Frm咨客位置编辑::Frm咨客位置编辑() : ui::Window("Frm咨客位置编�
     DBCombo1 = dept.combo;
     SmartNetXpButton查询 = dept.button;
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(240, 1320, 10695, 5775));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(240, 1320, 10695, 5775));
     Cmd台面 = MakeTableButtons(Frame2);
     SmartNetXpButton辅助 = MakeLandmarks(Frame2);
     for (int i = 0; i < kMapTables; ++i)
@@ -155,13 +140,7 @@ void Frm咨客位置编辑::SetColor() {
 
 void Frm咨客位置编辑::resizeEvent(QResizeEvent* e) {
     ui::Window::resizeEvent(e);
-    if (width() < ui::TwipsToPixelsX(kMinWidth)) {
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
-        return;
-    }
-    Frame1->setGeometry(ui::TwipsToPixelsX(30), Frame1->y(), width() - 2 * ui::TwipsToPixelsX(30), Frame1->height());
-    Frame2->resize(width() - 2 * Frame2->x(),
-                   std::max(0, height() - Frame2->y() - Frame1->height() - ui::TwipsToPixelsY(500)));
+    FitMapWindow(this, Frame1, Frame2);
 }
 
 void Frm咨客位置编辑::Cmd台面_MouseMove(int index, Qt::MouseButtons held, QPoint twips) {

@@ -11,6 +11,7 @@
 #include "common/Windows.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kMinWidth = 12000;
 constexpr int kPanelTable = 4, kPanelBanquet = 5;
 constexpr Colour kWindowBackground = 0x80000005u;  // the system's window background
 const QString kEditor = QStringLiteral("Frm咨客预订编辑");
@@ -40,41 +40,25 @@ Frm咨客导航& Frm咨客导航::Instance() {
     return *w;
 }
 
-void Frm咨客导航::Run() {
-    Frm咨客导航& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm咨客导航::Run() { ui::ShowLoaded(Instance()); }
 
 Frm咨客导航::Frm咨客导航() : ui::Window("Frm咨客导航", QStringLiteral("咨客导航"), true) {
     // Wide enough for the legend grid at the top right.
     resize(ui::TwipsToPixelsX(12480), ui::TwipsToPixelsY(7770));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(0, 0, 12135, 500));
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(0, 0, 12135, 500));
     SmartNetXpButton预订查询 = new ui::XpButton("SmartNetXpButton预订查询", QStringLiteral("查询(&S)"), Frame1);
     SmartNetXpButton预订 = new ui::XpButton("SmartNetXpButton预订", QStringLiteral("预订(&Y)"), Frame1);
     SmartNetXpButton编辑 = new ui::XpButton("SmartNetXpButton编辑", QStringLiteral("编辑(&E)"), Frame1);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    int x = 120;
-    for (ui::XpButton* b : {SmartNetXpButton预订查询, SmartNetXpButton预订, SmartNetXpButton编辑, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 120, 1050, 300));
-        x += 1080;
-    }
+    ui::PlaceInRow({SmartNetXpButton预订查询, SmartNetXpButton预订, SmartNetXpButton编辑, SmartNetXpButton返回},
+                   {120, 120, 1050, 300, 1080});
 
-    Frame3 = new QGroupBox(this);
-    Frame3->setObjectName("Frame3");
-    Frame3->setAutoFillBackground(true);
-    Frame3->setGeometry(ui::TwipsRect(240, 600, 5655, 495));
+    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(240, 600, 5655, 495));
     Opt客户名称 = option("Opt客户名称", "客户名称", Frame3, ui::TwipsRect(240, 160, 1095, 255));
     Opt业务员 = option("Opt业务员", "业务员", Frame3, ui::TwipsRect(1440, 160, 855, 255));
     Opt时间 = option("Opt时间", "预订时间", Frame3, ui::TwipsRect(2520, 160, 1095, 255));
-    Label2 = new QLabel(QStringLiteral("日期"), Frame3);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(ui::TwipsRect(3840, 195, 360, 180));
+    Label2 = ui::NewLabel("Label2", "日期", Frame3, ui::TwipsRect(3840, 195, 360, 180));
     Cmd日期 = new QPushButton(Frame3);
     Cmd日期->setObjectName("Cmd日期");
     Cmd日期->setAutoDefault(false);
@@ -92,11 +76,7 @@ Frm咨客导航::Frm咨客导航() : ui::Window("Frm咨客导航", QStringLitera
     MSFlexGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlexGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(240, 1320, 10695, 5775));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(240, 1320, 10695, 5775));
     Cmd台面 = MakeTableButtons(Frame2);
     SmartNetXpButton辅助 = MakeLandmarks(Frame2);
     for (int i = 0; i < kMapTables; ++i) {
@@ -245,13 +225,7 @@ void Frm咨客导航::SetColor() {
 
 void Frm咨客导航::resizeEvent(QResizeEvent* e) {
     ui::Window::resizeEvent(e);
-    if (width() < ui::TwipsToPixelsX(kMinWidth)) {
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
-        return;
-    }
-    Frame1->setGeometry(ui::TwipsToPixelsX(30), Frame1->y(), width() - 2 * ui::TwipsToPixelsX(30), Frame1->height());
-    Frame2->resize(width() - 2 * Frame2->x(),
-                   std::max(0, height() - Frame2->y() - Frame1->height() - ui::TwipsToPixelsY(500)));
+    if (!FitMapWindow(this, Frame1, Frame2)) return;
     // Every size change selects the second table.
     Cmd台面_Click(1);
 }

@@ -4,6 +4,8 @@
 #include "common/NumberField.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
@@ -12,29 +14,16 @@ Frm咨客导航编辑& Frm咨客导航编辑::Instance() {
     return *w;
 }
 
-void Frm咨客导航编辑::Run() {
-    Frm咨客导航编辑& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm咨客导航编辑::Run() { ui::ShowLoaded(Instance()); }
 
 Frm咨客导航编辑::Frm咨客导航编辑() : ui::Window("Frm咨客导航编辑", QStringLiteral("咨客导航编辑"), true) {
     setFixedSize(ui::TwipsToPixelsX(4320), ui::TwipsToPixelsY(3480));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 4320, 540));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton确认->setGeometry(ui::TwipsRect(120, 100, 1050, 340));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("取消(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(ui::TwipsRect(1260, 100, 1050, 340));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 4320, 540));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(120, 100, 1050, 340));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "取消(&Q)", Frame2, ui::TwipsRect(1260, 100, 1050, 340));
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(ui::TwipsRect(120, 640, 4080, 2160));
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, 640, 4080, 2160));
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
     QLineEdit** fields[] = {&Text1, &Text2, &Text3, &Text4};
     const char* captions[] = {"宽度", "高度", "  X=", "  Y="};
@@ -46,25 +35,15 @@ Frm咨客导航编辑::Frm咨客导航编辑() : ui::Window("Frm咨客导航编�
         (*fields[i])->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         (*fields[i])->setGeometry(ui::TwipsRect(840, 220 + i * 460, 1300, 330));
     }
-    Opt矩形 = new QRadioButton(QStringLiteral("矩形"), Frame1);
-    Opt矩形->setObjectName("Opt矩形");
-    Opt矩形->setGeometry(ui::TwipsRect(2460, 240 + 460, 1200, 300));
-    Opt圆形 = new QRadioButton(QStringLiteral("圆形"), Frame1);
-    Opt圆形->setObjectName("Opt圆形");
-    Opt圆形->setGeometry(ui::TwipsRect(2460, 240 + 2 * 460, 1200, 300));
+    Opt矩形 = ui::NewOption("Opt矩形", "矩形", Frame1, ui::TwipsRect(2460, 240 + 460, 1200, 300));
+    Opt圆形 = ui::NewOption("Opt圆形", "圆形", Frame1, ui::TwipsRect(2460, 240 + 2 * 460, 1200, 300));
 
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setPanelCount(1);
     setHelpLine(Text1, QStringLiteral("回车:下一项"), 1);
     setHelpLine(Text2, QStringLiteral("回车:确认"), 1);
 
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Text3);
-    setTabOrder(Text3, Text4);
-    setTabOrder(Text4, Opt矩形);
-    setTabOrder(Opt矩形, Opt圆形);
-    setTabOrder(Opt圆形, SmartNetXpButton确认);
-    setTabOrder(SmartNetXpButton确认, SmartNetXpButton返回);
+    ui::SetTabChain({Text1, Text2, Text3, Text4, Opt矩形, Opt圆形, SmartNetXpButton确认, SmartNetXpButton返回});
 
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Down)}) {
         setFieldKey(Text1, key, [this] { ui::Window::focusField(Text2); });

@@ -8,7 +8,10 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -66,37 +69,20 @@ QLabel* label(const char* name, const char* caption, QWidget* parent, int x, int
 
 }  // namespace
 
-void Frm咨客预订查询::Run() {
-    Frm咨客预订查询 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm咨客预订查询::Run() { ui::RunLoaded<Frm咨客预订查询>(); }
 
-Frm咨客预订查询::Frm咨客预订查询() : ui::Window("Frm咨客预订查询", QStringLiteral("预订查询"), true) {
+Frm咨客预订查询::Frm咨客预订查询() : ui::LaidOutWindow("Frm咨客预订查询", QStringLiteral("预订查询"), true) {
     resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(60, 0, kMinWidth - 130, kBarHeight));
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(60, 0, kMinWidth - 130, kBarHeight));
     SmartNetXpButton编辑 = new ui::XpButton("SmartNetXpButton编辑", QStringLiteral("编辑(&E)"), Frame1);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame1);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame1);
-    int x = 100;
-    for (ui::XpButton* b : {SmartNetXpButton编辑, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 100, 1200, 400));
-        x += 1300;
-    }
+    ui::PlaceInRow({SmartNetXpButton编辑, SmartNetXpButton删除, SmartNetXpButton返回}, {100, 100, 1200, 400, 1300});
 
-    Frame2 = new QGroupBox(QStringLiteral("查询"), this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(ui::TwipsRect(1200, kFilterTop, kFilterWidth, kFilterHeight));
+    Frame2 = ui::NewGroup(this, "Frame2", "查询", ui::TwipsRect(1200, kFilterTop, kFilterWidth, kFilterHeight));
     Label1 = label("Label1", "客户名称", Frame2, 120, 300);
-    Text1 = new QLineEdit(Frame2);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(ui::TwipsRect(960, 270, 1800, 330));
+    Text1 = ui::NewField("Text1", 0, Frame2, ui::TwipsRect(960, 270, 1800, 330));
     Label3 = label("Label3", "部    门", Frame2, 120, 700);
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame2);
     DBCombo1->setGeometry(ui::TwipsRect(960, 670, 1800, 330));
@@ -110,10 +96,8 @@ Frm咨客预订查询::Frm咨客预订查询() : ui::Window("Frm咨客预订查�
     Chk到达->setObjectName("Chk到达");
     Chk到达->setAutoFillBackground(true);
     Chk到达->setGeometry(ui::TwipsRect(5700, 480, 900, 300));
-    SmartNetXpButton查询 = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("查询(&S)"), Frame2);
-    SmartNetXpButton查询->setGeometry(ui::TwipsRect(7900, 220, 1400, 380));
-    SmartNetXpButton清空 = new ui::XpButton("SmartNetXpButton清空", QStringLiteral("清空(&C)"), Frame2);
-    SmartNetXpButton清空->setGeometry(ui::TwipsRect(7900, 640, 1400, 380));
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame2, ui::TwipsRect(7900, 220, 1400, 380));
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame2, ui::TwipsRect(7900, 640, 1400, 380));
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
@@ -122,13 +106,7 @@ Frm咨客预订查询::Frm咨客预订查询() : ui::Window("Frm咨客预订查�
     statusBar()->setObjectName("StatusBar1");
 
     // The grid first in the tab order.
-    setTabOrder(MSFlexGrid1, Text1);
-    setTabOrder(Text1, DBCombo1);
-    setTabOrder(DBCombo1, Cmd开始日期);
-    setTabOrder(Cmd开始日期, Cmd结束日期);
-    setTabOrder(Cmd结束日期, Chk到达);
-    setTabOrder(Chk到达, SmartNetXpButton查询);
-    setTabOrder(SmartNetXpButton查询, SmartNetXpButton清空);
+    ui::SetTabChain({MSFlexGrid1, Text1, DBCombo1, Cmd开始日期, Cmd结束日期, Chk到达, SmartNetXpButton查询, SmartNetXpButton清空});
 
     OnGridEnterEscape(MSFlexGrid1, [] {}, [this] { SmartNetXpButton返回_Click(); });
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
@@ -291,9 +269,7 @@ void Frm咨客预订查询::SaveWidth() {
     }
 }
 
-void Frm咨客预订查询::Form_Resize() {
-    if (laying_) return;
-    laying_ = true;
+void Frm咨客预订查询::placeControls() {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && ui::PixelsToTwipsX(width()) < kMinWidth)
         resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
@@ -303,12 +279,6 @@ void Frm咨客预订查询::Form_Resize() {
     const int gridHeight = std::max(0, H - kGridTop - 500 - kBarHeight);
     const int gridLeft = W / 2 - gridWidth / 2 < 0 ? 100 : W / 2 - gridWidth / 2;
     MSFlexGrid1->setGeometry(ui::TwipsRect(gridLeft, kGridTop, std::max(0, gridWidth), gridHeight));
-    laying_ = false;
-}
-
-void Frm咨客预订查询::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
 }
 
 void Frm咨客预订查询::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -5,7 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/LaidOutWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,13 +13,13 @@
 #include <QLineEdit>
 #include <optional>
 
-class Frm咨客预订查询 : public ui::Window {
+class Frm咨客预订查询 : public ui::LaidOutWindow {
 public:
     Frm咨客预订查询();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
+    void Form_Resize() { layOut(); }
     void Form_DblClick();  // SaveWidth, SetShow, the layout again
 
     void SetSQL();     // run the query and present the list
@@ -55,7 +55,7 @@ public:
 
 protected:
     void onEscape() override {}  // Esc leaves from the grid only
-    void resizeEvent(QResizeEvent* e) override;
+    void placeControls() override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
@@ -63,5 +63,4 @@ private:
     void follow();            // the record of the grid's current row
     qint64 currentId() const;
     bool following_ = false;
-    bool laying_ = false;
 };

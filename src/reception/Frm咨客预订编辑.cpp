@@ -55,11 +55,7 @@ QVariant valueOf(QWidget* w) {
 
 }  // namespace
 
-void Frm咨客预订编辑::Run() {
-    Frm咨客预订编辑 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm咨客预订编辑::Run() { ui::RunLoaded<Frm咨客预订编辑>(); }
 
 Frm咨客预订编辑::Frm咨客预订编辑() : ui::Window("Frm咨客预订编辑", QStringLiteral("预订编辑")) {
     auto line = [this](const char* name) {

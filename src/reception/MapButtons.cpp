@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace {
 
@@ -190,4 +191,16 @@ DeptSwitch BuildDeptSwitch(QWidget* window, bool editable) {
     d.button = new ui::XpButton("SmartNetXpButton查询", QStringLiteral("切换(&F)"), d.frame);
     d.button->setGeometry(ui::TwipsRect(2040, 135, 1095, 255));
     return d;
+}
+
+bool FitMapWindow(QWidget* window, QWidget* bar, QWidget* map) {
+    constexpr int kMinWidth = 12000;
+    if (window->width() < ui::TwipsToPixelsX(kMinWidth)) {
+        window->resize(ui::TwipsToPixelsX(kMinWidth), window->height());
+        return false;
+    }
+    bar->setGeometry(ui::TwipsToPixelsX(30), bar->y(), window->width() - 2 * ui::TwipsToPixelsX(30), bar->height());
+    map->resize(window->width() - 2 * map->x(),
+                std::max(0, window->height() - map->y() - bar->height() - ui::TwipsToPixelsY(500)));
+    return true;
 }

@@ -70,3 +70,8 @@ struct DeptSwitch {
     ui::XpButton* button;
 };
 DeptSwitch BuildDeptSwitch(QWidget* window, bool editable);
+
+// A map window after a resize: narrower than 12000 twips it is widened and false returned (the
+// resize that follows lays it out); else the button bar spans the window and the map frame fills
+// what is below it.
+bool FitMapWindow(QWidget* window, QWidget* bar, QWidget* map);

@@ -6,6 +6,9 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -39,11 +42,7 @@ Frm收银历史记录::Frm收银历史记录()
                    FrameParams{.gridName = QStringLiteral("历史记录")}) {
     resize(ui::TwipsToPixelsX(kReportMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kReportMinWidth - 130, 700));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(60, 0, kReportMinWidth - 130, 700));
     SmartNetXpButton结帐单 = ui::NewButton("SmartNetXpButton结帐单", "结帐单(&T)", Frame2, ui::TwipsRect(100, 140, 1300, 420));
     SmartNetXpButton明细 = ui::NewButton("SmartNetXpButton明细", "明细(&M)", Frame2, ui::TwipsRect(1500, 140, 1300, 420));
     SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(2900, 140, 1300, 420));
@@ -134,11 +133,7 @@ Frm收银历史记录::Frm收银历史记录()
     SmartNetXpButton明细->onClick = [this] { SmartNetXpButton明细_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 
-    setTabOrder(grid, Text2);
-    setTabOrder(Text2, Text1);
-    setTabOrder(Text1, DBCombo2);
-    setTabOrder(DBCombo2, DBCombo1);
-    setTabOrder(DBCombo1, DBCombo3);
+    ui::SetTabChain({grid, Text2, Text1, DBCombo2, DBCombo1, DBCombo3});
 }
 
 void Frm收银历史记录::Form_Load() {

@@ -3,6 +3,7 @@
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
@@ -39,11 +40,7 @@ Frm收银历史记录明细::Frm收银历史记录明细()
                    FrameParams{.gridName = QStringLiteral("历史记录明细"), .storeWidthsOnClose = false}) {
     resize(ui::TwipsToPixelsX(kReportMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(20, 0, kReportMinWidth - 150, 700));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(20, 0, kReportMinWidth - 150, 700));
     SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(100, 140, 1300, 420));
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 

@@ -3,6 +3,9 @@
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "reports/Frm收银营业统计打印.h"
@@ -104,14 +107,8 @@ Frm收银营业统计::Frm收银营业统计() : reports::ReportWindow("Frm收�
     OnGridEnterEscape(MSFlexGrid3, [] {}, [this] { SmartNetXpButton返回_Click(); });
     useWidths({{1, "编码"}, {2, "单价"}}, {{1, "编码"}, {2, "单价"}});
 
-    setTabOrder(MSFlexGrid3, MSFlexGrid1);
-    setTabOrder(MSFlexGrid1, SmartNetXpButton打印);
-    setTabOrder(SmartNetXpButton打印, SmartNetXpButton返回);
-    setTabOrder(SmartNetXpButton返回, Cmd开始日期);
-    setTabOrder(Cmd开始日期, Cmd结束日期);
-    setTabOrder(Cmd结束日期, DBCombo1);
-    setTabOrder(DBCombo1, SmartNetXpButton查询);
-    setTabOrder(SmartNetXpButton查询, SmartNetXpButton所有部门);
+    ui::SetTabChain({MSFlexGrid3, MSFlexGrid1, SmartNetXpButton打印, SmartNetXpButton返回, Cmd开始日期, Cmd结束日期, DBCombo1,
+                  SmartNetXpButton查询, SmartNetXpButton所有部门});
 
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };

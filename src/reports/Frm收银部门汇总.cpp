@@ -3,6 +3,9 @@
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
@@ -58,11 +61,7 @@ void Frm收银部门汇总::Run() { ui::RunLoaded<Frm收银部门汇总>(); }
 Frm收银部门汇总::Frm收银部门汇总() : reports::ReportWindow("Frm收银部门汇总", QStringLiteral("部门汇总"), frameParams()) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(0, 0, 11895, 550));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 11895, 550));
 
     SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(120, 110, 1095, 330));
     const auto option = [this](const char* name, const char* caption, int left) {
@@ -100,11 +99,7 @@ Frm收银部门汇总::Frm收银部门汇总() : reports::ReportWindow("Frm收�
     useFrames({Frame2}, {});
     useWidths({{1, "部门"}, {2, "单价"}}, {{1, "部门"}, {2, "单价"}});
 
-    setTabOrder(MSFlexGrid1, SmartNetXpButton返回);
-    setTabOrder(SmartNetXpButton返回, Opt直方图);
-    setTabOrder(Opt直方图, Opt饼图);
-    setTabOrder(Opt饼图, Cmd开始日期);
-    setTabOrder(Cmd开始日期, Cmd结束日期);
+    ui::SetTabChain({MSFlexGrid1, SmartNetXpButton返回, Opt直方图, Opt饼图, Cmd开始日期, Cmd结束日期});
 
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     QObject::connect(Opt直方图, &QRadioButton::clicked, this, [this] { Opt直方图_Click(); });

@@ -5,6 +5,9 @@
 #include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -36,11 +39,7 @@ Frm收银销售菜单查询::Frm收银销售菜单查询()
                                .gridName = QStringLiteral("销售菜单查询")}) {
     resize(ui::TwipsToPixelsX(kReportMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(ui::TwipsRect(60, 0, kReportMinWidth - 130, 700));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(60, 0, kReportMinWidth - 130, 700));
     SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame2, ui::TwipsRect(100, 140, 1300, 420));
     SmartNetXpButton排序 = ui::NewButton("SmartNetXpButton排序", "排序(&R)", Frame2, ui::TwipsRect(1500, 140, 1300, 420));
 
@@ -135,10 +134,7 @@ Frm收银销售菜单查询::Frm收银销售菜单查询()
     SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
     SmartNetXpButton排序->onClick = [] {};
 
-    setTabOrder(grid, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, DBCombo1);
-    setTabOrder(DBCombo1, DBCombo2);
+    ui::SetTabChain({grid, Text1, Text2, DBCombo1, DBCombo2});
 }
 
 void Frm收银销售菜单查询::Form_Load() {

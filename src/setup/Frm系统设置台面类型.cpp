@@ -5,7 +5,9 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -35,11 +37,7 @@ Frm系统设置台面类型::Frm系统设置台面类型()
     SmartNetXpButton添加 = new ui::XpButton("SmartNetXpButton添加", QStringLiteral("添加(&A)"), Frame2);
     SmartNetXpButton删除 = new ui::XpButton("SmartNetXpButton删除", QStringLiteral("删除(&D)"), Frame2);
     SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    int x = 240;
-    for (ui::XpButton* b : {SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}) {
-        b->setGeometry(ui::TwipsRect(x, 80, 1000, 360));
-        x += 1150;
-    }
+    ui::PlaceInRow({SmartNetXpButton添加, SmartNetXpButton删除, SmartNetXpButton返回}, {240, 80, 1000, 360, 1150});
 
     Frame1 = ui::NewGroup(this, "Frame1", "编辑", ui::TwipsRect(240, 720, 5415, 1095));
     auto label = [this](const char* name, const QString& text, int lx, int ly) {

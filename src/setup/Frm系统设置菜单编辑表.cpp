@@ -10,13 +10,14 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "setup/Frm系统设置菜单分类选择.h"
 #include "setup/MenuCategories.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
