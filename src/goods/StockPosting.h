@@ -50,7 +50,8 @@ struct PlannedMove {
     double newQty = 0, newValue = 0, newCost = 0;
     double wholesale = 0, agent = 0, retail = 0;  // 批发价, 代理价, 另售价 (when pricesChanged)
     bool costChanged = false, pricesChanged = false;
-    // A transfer's receiving row: its 编号 (0: the run adds it, copying the source row).
+    // A transfer's receiving row: its 编号; below 0, a row the run adds (copying the source row),
+    // the same number for every movement into it; 0 for none (no receiving warehouse).
     qint64 targetId = 0;
     double targetReadQty = 0, targetReadValue = 0;
     double targetQty = 0, targetValue = 0;
