@@ -372,7 +372,8 @@ void Frm汽配进货::SetCanSu() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    const int w = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
+    // A character is a digit's width: in this font a "-" is too narrow for a whole date or a heading.
+    const int w = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('0'));
     const bool tax = SysChoice[4];
     for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
     for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, Shown(s.entry));

@@ -139,6 +139,8 @@ void Frm选择汽配采购订单::Form_Load() {
     SetColor();
     UseGridFont(this, {MSFlexGrid1, MSFlexGrid2});
     UseListColours(MSFlexGrid1);
+    MSFlexGrid2->setBackColor(GridColor);
+    MSFlexGrid2->setBackColorBkg(GridColor);
 
     car_ = OpenOrTell(CarDbPath());
     try {
@@ -176,7 +178,8 @@ void Frm选择汽配采购订单::SetShow() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('-'));
+    // A character is a digit's width: in this font a "-" is too narrow for a whole date or a heading.
+    const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('0'));
     MSFlexGrid1->setCols(int(purchasing::DocumentColumns().size()) + 1);
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     for (const Saved& s : kOrderSaved) MSFlexGrid1->setColWidthTwips(s.col, Shown(s.entry));
