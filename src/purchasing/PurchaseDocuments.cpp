@@ -471,7 +471,11 @@ DocumentTotals PurchaseDocuments::ValueDate(qint64 docId) {
 
 ConfirmFigures PurchaseDocuments::Confirmation(db::Connection& car, qint64 docId) {
     const DocumentTotals t = Totals(car, docId);
-    return {JetFormat(t.net, QStringLiteral("###,##0.#0")), NumberText(t.quantity), QString::number(t.lines)};
+    // "###,##0.#0": two decimals, the thousands grouped.
+    QString amount = JetFormat(t.net, QStringLiteral("####0.00"));
+    const int sign = amount.startsWith('-') ? 1 : 0;
+    for (int i = int(amount.indexOf('.')) - 3; i > sign; i -= 3) amount.insert(i, ',');
+    return {amount, NumberText(t.quantity), QString::number(t.lines)};
 }
 
 // ---- posting and reversal ----

@@ -45,7 +45,7 @@ Movement move(MoveRule rule, double qty, double price = 0, bool reverse = false,
     return m;
 }
 
-goods::PostingPlan apply(const std::vector<Movement>& run, const goods::PostingPlan* shown = nullptr) {
+goods::PostingPlan applyRun(const std::vector<Movement>& run, const goods::PostingPlan* shown = nullptr) {
     db::UnitOfWork u(CarDbPath());
     int writes = 0;
     goods::PostingPlan p = StockPosting::Apply(u.db(), run, shown, writes);
@@ -96,7 +96,7 @@ TEST_F(StockPostingTest, EachLineRuleMovesItsRow) {
         SCOPED_TRACE(k.what);
         car()->exec("DELETE FROM 库存表");
         const qint64 id = stockRow("A1", "总仓", k.row.qty, k.row.value, k.row.cost);
-        const goods::PostingPlan p = apply({k.m});
+        const goods::PostingPlan p = applyRun({k.m});
         ASSERT_EQ(p.moves.size(), 1u);
         EXPECT_EQ(p.moves[0].stockId, id);
         EXPECT_DOUBLE_EQ(p.moves[0].qty, k.posted);
@@ -112,14 +112,14 @@ TEST_F(StockPostingTest, EachLineRuleMovesItsRow) {
 TEST_F(StockPostingTest, PricesFollowTheCostByTheMarkUps) {
     PriceRates = {15, 10, 30};
     const qint64 id = stockRow("A1", "总仓", 10, 30, 3, 9);
-    apply({move(MoveRule::Receipt, 10, 2)});
+    applyRun({move(MoveRule::Receipt, 10, 2)});
     const db::Rows r = car()->query("SELECT 成本, 批发价, 代理价, 另售价 FROM 库存表 WHERE 编号=?", {id});
     EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(r.rows[0][1].toDouble(), 2.88);
     EXPECT_DOUBLE_EQ(r.rows[0][2].toDouble(), 2.75);
     EXPECT_DOUBLE_EQ(r.rows[0][3].toDouble(), 3.25);
     // Quantity-only movements leave the prices alone.
-    apply({move(MoveRule::QuantityOnly, 5)});
+    applyRun({move(MoveRule::QuantityOnly, 5)});
     EXPECT_DOUBLE_EQ(car()->scalar("SELECT 另售价 FROM 库存表 WHERE 编号=?", {id}).toDouble(), 3.25);
 }
 
@@ -128,7 +128,7 @@ TEST_F(StockPostingTest, MovementsOfOneRowSeeTheOnesBeforeThemAndAMissingRowIsNa
     Movement other = move(MoveRule::Receipt, 2, 1);
     other.code = "B9";
     other.name = "橙汁";
-    const goods::PostingPlan p = apply({move(MoveRule::Receipt, -2), other, move(MoveRule::Receipt, -2)});
+    const goods::PostingPlan p = applyRun({move(MoveRule::Receipt, -2), other, move(MoveRule::Receipt, -2)});
     EXPECT_EQ(p.missing, 1);
     EXPECT_FALSE(p.moves[1].done());
     EXPECT_DOUBLE_EQ(p.moves[2].qty, -1);  // the second return finds 1 left
@@ -154,7 +154,7 @@ TEST_F(StockPostingTest, TransfersLeaveAtCostAndEnterTheTargetRow) {
         car()->exec("DELETE FROM 库存表");
         const qint64 a = stockRow("A1", "总仓", 10, 100, 10, 13);
         if (k.target) stockRow("A1", "分仓", k.target->qty, k.target->value, k.target->cost, 20);
-        const goods::PostingPlan p = apply({move(MoveRule::Transfer, k.qty, 0, false, "分仓")});
+        const goods::PostingPlan p = applyRun({move(MoveRule::Transfer, k.qty, 0, false, "分仓")});
         EXPECT_EQ(p.moves[0].cut, k.cut);
         EXPECT_EQ(p.newRows, k.target ? 0 : 1);
         const Figures s = figures(a);
@@ -177,16 +177,16 @@ TEST_F(StockPostingTest, TransfersLeaveAtCostAndEnterTheTargetRow) {
 
 TEST_F(StockPostingTest, TwoTransferLinesShareTheRowTheFirstAddsAndTheWayBackReturnsThem) {
     const qint64 a = stockRow("A1", "总仓", 10, 100, 10);
-    apply({move(MoveRule::Transfer, 3, 0, false, "分仓"), move(MoveRule::Transfer, 2, 0, false, "分仓")});
+    applyRun({move(MoveRule::Transfer, 3, 0, false, "分仓"), move(MoveRule::Transfer, 2, 0, false, "分仓")});
     EXPECT_EQ(car()->scalar("SELECT count(*) FROM 库存表 WHERE 仓库='分仓'").toInt(), 1);
     EXPECT_DOUBLE_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 仓库='分仓'").toDouble(), 5);
-    apply({move(MoveRule::Transfer, 3, 0, true, "分仓"), move(MoveRule::Transfer, 2, 0, true, "分仓")});
+    applyRun({move(MoveRule::Transfer, 3, 0, true, "分仓"), move(MoveRule::Transfer, 2, 0, true, "分仓")});
     EXPECT_DOUBLE_EQ(figures(a).qty, 10);
     EXPECT_DOUBLE_EQ(figures(a).value, 100);
     EXPECT_DOUBLE_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 仓库='分仓'").toDouble(), 0);
     EXPECT_DOUBLE_EQ(car()->scalar("SELECT 金额 FROM 库存表 WHERE 仓库='分仓'").toDouble(), 0);
     // Without a receiving warehouse only the source moves.
-    apply({move(MoveRule::Transfer, 4)});
+    applyRun({move(MoveRule::Transfer, 4)});
     EXPECT_DOUBLE_EQ(figures(a).qty, 6);
     EXPECT_EQ(car()->scalar("SELECT count(*) FROM 库存表").toInt(), 2);
 }
@@ -214,7 +214,7 @@ TEST_F(StockPostingTest, APlanShownIsAppliedOnlyWhileTheStockHoldsWhatItRead) {
     EXPECT_TRUE(shown.messages.isEmpty());
     EXPECT_DOUBLE_EQ(figures(id).qty, 10);  // planning writes nothing
     car()->exec("UPDATE 库存表 SET 数量=2 WHERE 编号=?", {id});  // another workstation took stock meanwhile
-    const goods::PostingPlan applied = apply(run, &shown);
+    const goods::PostingPlan applied = applyRun(run, &shown);
     EXPECT_TRUE(applied.moves[0].cut);
     EXPECT_DOUBLE_EQ(applied.moves[0].qty, -2);
     EXPECT_DOUBLE_EQ(figures(id).qty, 0);

@@ -30,7 +30,7 @@ struct Doc {
     QString type = "进货";
     QString warehouse = "总仓";
     QString partner = "东方配件";
-    QString orderNo, number = "42";
+    QString orderNo = {}, number = "42";
     QString date = "2026-12-01";
     bool posted = false, settled = false;
 };
@@ -69,7 +69,7 @@ void setCounter(const QString& text) {
 QString counter() { return cell("SELECT 内容 FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 6").toString(); }
 
 // Every row of the tables a document change touches, as text: equal before and after means untouched.
-QString snapshot() {
+std::string snapshot() {
     QStringList out;
     auto c = car();
     for (const char* t : {"库存表", "进库表", "进货明细", "基本参数"}) {
@@ -80,7 +80,7 @@ QString snapshot() {
             out << cells.join(',');
         }
     }
-    return out.join('\n');
+    return out.join('\n').toStdString();
 }
 
 class PurchaseDocumentsTest : public ProgramFolderTest {
@@ -186,7 +186,9 @@ TEST_F(PurchaseDocumentsTest, TheListHoldsTheModesKindsInTheRangeAndFilter) {
         for (int page = 0; page < 3; ++page)
             for (const auto& row : PurchaseDocuments::Page(*c, q, page, 1).rows) got.push_back(row[0].toLongLong());
         EXPECT_EQ(got, k.ids);
-        if (!k.ids.empty()) EXPECT_EQ(PurchaseDocuments::PositionOf(*c, q, k.ids.back()), int(k.ids.size()) - 1);
+        if (!k.ids.empty()) {
+            EXPECT_EQ(PurchaseDocuments::PositionOf(*c, q, k.ids.back()), int(k.ids.size()) - 1);
+        }
         EXPECT_EQ(PurchaseDocuments::PositionOf(*c, q, 9999), -1);
     }
 }
@@ -407,7 +409,7 @@ TEST_F(PurchaseDocumentsTest, RefusalsWriteNothing) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const QString before = snapshot();
+        const std::string before = snapshot();
         const purchasing::PostResult r = k.run();
         EXPECT_EQ(r.status, k.status);
         EXPECT_EQ(r.messages.join('|'), k.message);
@@ -454,7 +456,7 @@ TEST_F(PurchaseDocumentsTest, AnImportCopiesThePickedDocumentAndAReturnIsCutToTh
                                     {im.id});
     QStringList got;
     for (const QVariant& v : h.rows[0]) got << v.toString();
-    EXPECT_EQ(got.join(','), "进货退货,42,30,东方配件,总仓,王五,李四,7,加急,0,2,-7.0,-70.0");
+    EXPECT_EQ(got.join(',').toStdString(), "进货退货,42,30,东方配件,总仓,王五,李四,7,加急,0,2,-7,-70");
     const db::Rows l = car()->query("SELECT 数量, 审核, 库编号 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", {im.id});
     EXPECT_DOUBLE_EQ(l.rows[0][0].toDouble(), -4);
     EXPECT_DOUBLE_EQ(l.rows[1][0].toDouble(), -3);
@@ -467,7 +469,7 @@ TEST_F(PurchaseDocumentsTest, AnImportCopiesThePickedDocumentAndAReturnIsCutToTh
     EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 进货明细 WHERE 总单编号=?", {r.id}).toDouble(), 6);
     EXPECT_EQ(cell("SELECT 类型 || '/' || 订货单号 FROM 进库表 WHERE 编号=?", {r.id}).toString(), "进货/50");
     EXPECT_EQ(cell("SELECT 入库 FROM 进库表 WHERE 编号=?", {order}).toInt(), 0);  // the source is never written
-    const QString before = snapshot();
+    const std::string before = snapshot();
     EXPECT_EQ(PurchaseDocuments::Import(2, 0, {}, "总仓").id, 0);
     EXPECT_EQ(snapshot(), before);
 }
@@ -485,6 +487,8 @@ TEST_F(PurchaseDocumentsTest, AFailureAfterAnyWriteOfAChangeLeavesItAllBeforeOrA
         car()->exec("DELETE FROM 进库表");
         car()->exec("DELETE FROM 进货明细");
         car()->exec("DELETE FROM 库存表");
+        car()->exec("DELETE FROM sqlite_sequence");
+        setCounter("0");
         // A return of 5 finds 3: cut.
         const qint64 a = stockRow(type == "进货退货" ? 3 : 10, 100, 10), b = stockRow(4, 40, 10, "总仓", "B1");
         stockRow(5, 50, 10, "分仓", "B1");
@@ -508,9 +512,9 @@ TEST_F(PurchaseDocumentsTest, AFailureAfterAnyWriteOfAChangeLeavesItAllBeforeOrA
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         k.arrange();
-        const QString before = snapshot();
+        const std::string before = snapshot();
         k.change();
-        const QString after = snapshot();
+        const std::string after = snapshot();
         ASSERT_NE(after, before);
         int failAt = 1;
         for (;; ++failAt) {
@@ -590,16 +594,18 @@ TEST_F(PurchaseDocumentsTest, TwoWorkstationsNumberPostAndReceiveWithoutLosingAn
 
     // Both post receipts of one item: the stock is their sum.
     QStringList mine[2];
+    double received = 0;
     for (int i = 0; i < 40; ++i) {
         const qint64 d = addDoc({});
         addLine(d, 1 + i % 3, 10);
+        received += 1 + i % 3;
         mine[i % 2] << QString::number(d);
     }
     QFile::remove(go);
     outputs = RunWorkersTogether(go, {{"purchase-documents", home(), go, "post", mine[0].join(',')},
                                       {"purchase-documents", home(), go, "post", mine[1].join(',')}});
     EXPECT_EQ((outputs[0] + outputs[1]).count("posted"), 40);
-    EXPECT_DOUBLE_EQ(stockQty(stock), 15 + 80);
+    EXPECT_DOUBLE_EQ(stockQty(stock), 15 + received);
 }
 
 // A workstation killed inside a posting (MOREVA_KILLS times, 20 unless told): the document is
