@@ -156,4 +156,19 @@ inline void FillPurchasing(const QDate& last) {
          });
 }
 
+// The stock of the 20,000 goods items in two more warehouses, so they stand in three:
+// FillPurchasing's 总仓 and these.
+inline const QStringList& PurWarehouses() {
+    static const QStringList w{QStringLiteral("总仓"), QStringLiteral("分仓一"), QStringLiteral("分仓二")};
+    return w;
+}
+inline void FillPurWarehouses() {
+    for (int w = 1; w < PurWarehouses().size(); ++w)
+        bulk(CarDbPath(),
+             "INSERT INTO 库存表 (编码, 型号, 名称, 规格, 品牌, 产地, 单位, 分类, 分类代码, 仓库, 数量, 金额, 成本, 进货价) "
+             "SELECT 编码, 型号, 名称, 规格, 品牌, 产地, 单位, 分类, 分类代码, ?, 数量, 数量 * 进货价, 进货价, 进货价 "
+             "FROM 库存表 WHERE 仓库='总仓' ORDER BY 编号",
+             1, [&](sqlite3_stmt* st, int) { text(st, 1, PurWarehouses()[w]); });
+}
+
 }  // namespace bench

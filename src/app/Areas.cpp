@@ -55,7 +55,10 @@
 #include "members/Frm会员消费查询.h"
 #include "members/Frm会员充值.h"
 #include "members/Frm会员消费表.h"
+#include "purchasing/Frm汽配进货.h"
 #include "purchasing/Frm汽配进货单明细.h"
+#include "purchasing/Frm汽配进货确认单.h"
+#include "purchasing/Frm选择汽配采购订单.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客预订查询.h"
@@ -157,4 +160,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm商品分类编辑", [] { Frm商品分类编辑::Run(); });
     RegisterWindow("Frm商品分类选择", [] { Frm商品分类选择::Run(); });
     RegisterWindow("Frm汽配进货单明细", [] { Frm汽配进货单明细::Run(); });
+    RegisterWindow("Frm汽配进货", [] { Frm汽配进货::Run(); });
+    RegisterWindow("Frm汽配进货确认单", [] { Frm汽配进货确认单::Run(); });
+    RegisterWindow("Frm选择汽配采购订单", [] { Frm选择汽配采购订单::Run(); });
 }

@@ -10,7 +10,8 @@
 
 namespace {
 
-enum class Style { Plain, KeepWidth };
+// Whole: the stored number made whole before the 1 is added (documents).
+enum class Style { Plain, KeepWidth, Whole };
 
 int cashRow(const QString& counter) { return counter == "菜单编号" ? 2 : 1; }
 
@@ -27,8 +28,9 @@ bool docRowStored(const QString& counter) {
 
 QString nextAfter(const QVariant& stored, Style style) {
     const QString text = stored.isNull() ? QString() : stored.toString();
-    const double next = RoundHalfEven(LeadingNumber(text) + 1);
-    if (style == Style::Plain) return QString::number(qint64(next));
+    const double next = style == Style::Whole ? RoundHalfEven(LeadingNumber(text)) + 1
+                                              : RoundHalfEven(LeadingNumber(text) + 1);
+    if (style != Style::KeepWidth) return QString::number(qint64(next));
     // Mask "0" and c-1 "#": a counter stored with leading zeros keeps its width.
     const int c = int(text.size());
     return JetFormat(next, "0" + QString(std::max(c - 1, 0), '#'));
@@ -105,7 +107,11 @@ QString ReserveDocNo(const QString& counter) {
     return reserve(CarDbPath(), "基本参数", docRow(counter), Style::KeepWidth);
 }
 
-QString ReserveDocumentNo(int row) { return reserve(CarDbPath(), "基本参数", row, Style::Plain); }
+QString ReserveDocumentNo(int row) { return reserve(CarDbPath(), "基本参数", row, Style::Whole); }
+
+QString ReserveDocumentNo(db::Connection& c, int row, const QString& schema) {
+    return reserveOn(c, schema + QStringLiteral(".基本参数"), row, Style::Whole);
+}
 
 void AddCashBook(const QString& kind, const QString& payMethod, double amount, const QString& handler,
                  const QString& memo) {

@@ -22,8 +22,11 @@ QString ReserveCashNo(const QString& counter);
 // until the caller commits, so a failure later in it leaves the counter as it was.
 QString ReserveCashNo(db::Connection& c, const QString& counter, const QString& schema = QStringLiteral("main"));
 QString ReserveDocNo(const QString& counter);
-// Rows 7 (purchase-side documents) and 8 (requisitions) of 基本参数: plain digits.
+// Rows 7 (purchase-side documents) and 8 (requisitions) of 基本参数: plain digits, the
+// stored number made whole before the 1 is added ("12.5" gives 13).
 QString ReserveDocumentNo(int row);
+// The same inside a caller's transaction on `c` holding car.mdb's write lock, under `schema`.
+QString ReserveDocumentNo(db::Connection& c, int row, const QString& schema = QStringLiteral("main"));
 
 // A supplier payment (kind "采购") or a sale (kind "销售") entered in the cash book.
 void AddCashBook(const QString& kind, const QString& payMethod, double amount, const QString& handler,

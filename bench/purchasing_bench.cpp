@@ -1,0 +1,243 @@
+// The purchase documents over two years of purchasing (bench/PurchaseData.h, the goods in
+// three warehouses): a month of receipts, two years' first screen with the count, posting
+// and reversing a 200-line receipt and importing a 200-line order, each beside bare SQLite
+// running the same statements on the same rows.
+#include "PurchaseData.h"
+
+#include "common/SharedVars.h"
+#include "platform/ui/TestMode.h"
+#include "purchasing/PurchaseDocuments.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+using namespace bench;
+using purchasing::PurchaseDocuments;
+
+namespace {
+
+constexpr int kDocLines = 200, kPageRows = 60;
+constexpr double kTargetRatio = 2;
+
+// One statement, bound by the values' types, stepped to its end touching every column.
+double bare(sqlite3* db, const char* sql, const std::vector<QVariant>& params = {}) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (int i = 0; i < int(params.size()); ++i) {
+        const QVariant& v = params[std::size_t(i)];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+        } else if (v.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(st, i + 1, v.toDouble());
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    double sum = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c) sum += sqlite3_column_double(st, c) + sqlite3_column_bytes(st, c);
+    sqlite3_finalize(st);
+    return sum;
+}
+
+// A document of `type` with 200 lines of distinct goods in 总仓.
+qint64 addDocument(const QString& type, const QString& orderNo) {
+    auto c = db::Connection::open(CarDbPath());
+    db::Transaction t(*c);
+    c->exec("INSERT INTO 进库表 (类型, 订货单号, 采购单号, 供应商, 日期, 仓库, 折扣) VALUES (?, ?, ?, '供应商001', ?, '总仓', 100)",
+            {type, orderNo, type == "订货" ? QString() : QStringLiteral("B1"), QDate::currentDate()});
+    const qint64 id = c->lastInsertId();
+    for (int k = 0; k < kDocLines; ++k)
+        c->exec("INSERT INTO 进货明细 (总单编号, 编码, 名称, 单位, 数量, 进货价, 含税单价, 仓库) VALUES (?, ?, ?, '个', ?, ?, ?, '总仓')",
+                {id, PurGoodsCode(k * 97), QStringLiteral("配件%1").arg(k * 97 % kPurGoods), 2 + k % 5, 5.0 + k % 30,
+                 5.0 + k % 30});
+    t.commit();
+    return id;
+}
+
+std::vector<QVariant> listParams(const QString& type, const QDate& from, const QDate& to) {
+    return {type, from.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")};
+}
+
+constexpr const char* kCount =
+    "SELECT count(*) FROM 进库表 WHERE 类型 IN (?) AND coalesce(结清,0)=0 AND 日期>=? AND 日期<=?";
+constexpr const char* kPage =
+    "SELECT * FROM 进库表 WHERE 类型 IN (?) AND coalesce(结清,0)=0 AND 日期>=? AND 日期<=? ORDER BY 编号 LIMIT ? OFFSET ?";
+
+// The posting's statements, bare: the header, the lines, each line's stock row found and moved and
+// the line marked, the header marked and totalled.
+void barePost(sqlite3* db, qint64 doc, bool reverse) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bare(db, "SELECT 类型, 仓库, 订货单号, 采购单号, 供应商, 入库 FROM 进库表 WHERE 编号=?", {doc});
+    if (reverse) bare(db, "SELECT EXISTS (SELECT 1 FROM 进货结帐单 WHERE 进货单编号=?)", {doc});
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 编号, 编码, 数量, 进货价 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, doc);
+    struct Line {
+        qint64 id;
+        QString code;
+        double qty, price;
+    };
+    std::vector<Line> lines;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        lines.push_back({sqlite3_column_int64(st, 0), QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                         sqlite3_column_double(st, 2), sqlite3_column_double(st, 3)});
+    sqlite3_finalize(st);
+    for (const Line& l : lines) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT 编号, 数量, 金额, 成本 FROM 库存表 WHERE 编码=? AND 仓库='总仓' ORDER BY 编号 LIMIT 1", -1,
+                           &s, nullptr);
+        const QByteArray code = l.code.toUtf8();
+        sqlite3_bind_text(s, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_step(s);
+        const qint64 row = sqlite3_column_int64(s, 0);
+        const double qty = sqlite3_column_double(s, 1), value = sqlite3_column_double(s, 2);
+        sqlite3_finalize(s);
+        const double n = reverse ? qty - l.qty : qty + l.qty;
+        const double v = reverse ? value - l.qty * l.price : value + l.qty * l.price;
+        bare(db, "UPDATE 库存表 SET 数量=?, 金额=?, 成本=?, 批发价=?, 代理价=?, 另售价=? WHERE 编号=?",
+             {n, v, v / n, v / n, v / n, v / n, row});
+        bare(db, "UPDATE 进货明细 SET 审核=?, 库编号=? WHERE 编号=?", {reverse ? 0 : 1, row, l.id});
+    }
+    bare(db, "UPDATE 进库表 SET 入库=? WHERE 编号=?", {reverse ? 0 : 1, doc});
+    bare(db, "SELECT count(*), sum(数量), sum(数量*进货价), sum(数量*含税单价) FROM 进货明细 WHERE 总单编号=?", {doc});
+    bare(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, doc});
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// The import's statements, bare: the counter, the header, the lines copied, the header completed
+// and totalled; then the new document removed again (outside the timing).
+qint64 bareImport(sqlite3* db, qint64 order) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bare(db, "SELECT rowid, 内容 FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 6");
+    bare(db, "UPDATE 基本参数 SET 内容=内容+1 WHERE rowid=7");
+    bare(db, "INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?, '总仓', '', 'X', '进货')",
+         {QDate::currentDate().toString("yyyy-MM-dd")});
+    const qint64 id = sqlite3_last_insert_rowid(db);
+    bare(db, "SELECT 编号, 数量 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", {order});
+    bare(db,
+         "INSERT INTO 进货明细 (总单编号, 数量, 名称, 编码, 型号, 规格, 品牌, 车型, 发动机, 进货价, 含税单价, 税率, 单位, 产地, "
+         "代码, 仓库, 分类, 分类代码, 备注, 库编号, 尺码定义) SELECT ?, 数量, 名称, 编码, 型号, 规格, 品牌, 车型, 发动机, 进货价, "
+         "含税单价, 税率, 单位, 产地, 代码, 仓库, 分类, 分类代码, 备注, 库编号, 尺码定义 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号",
+         {id, order});
+    bare(db, "UPDATE 进库表 SET (订货单号, 供应商, 仓库, 业务员, 仓管员, 供应商编号, 备注) = (SELECT 订货单号, 供应商, 仓库, "
+             "业务员, 仓管员, 供应商编号, 备注 FROM 进库表 WHERE 编号=?) WHERE 编号=?",
+         {order, id});
+    bare(db, "SELECT count(*), sum(数量), sum(数量*进货价), sum(数量*含税单价) FROM 进货明细 WHERE 总单编号=?", {id});
+    bare(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, id});
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return id;
+}
+
+void removeDocument(qint64 id) {
+    auto c = db::Connection::open(CarDbPath());
+    db::Transaction t(*c);
+    c->exec("DELETE FROM 进货明细 WHERE 总单编号=?", {id});
+    c->exec("DELETE FROM 进库表 WHERE 编号=?", {id});
+    t.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetTestMode(true);
+    QTemporaryDir dir;
+    FreshProgramFolder(dir.path());
+    QElapsedTimer fillTime;
+    fillTime.start();
+    const QDate last(2026, 12, 16);
+    FillPurchasing(last);
+    FillPurWarehouses();
+    std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
+
+    bool ok = true;
+    auto judge = [&](const char* figure, double ours, double bareMs, double target) {
+        print(figure, ours, bareMs, target, kTargetRatio);
+        ok = ok && ours < target && ours <= kTargetRatio * bareMs;
+    };
+    auto car = db::Connection::open(CarDbPath());
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
+
+    {  // a month of receipts, every row of it
+        const QDate from = last.addMonths(-1).addDays(1);
+        const purchasing::ListQuery q{2, from, last, purchasing::PostedFilter::All};
+        std::size_t rows = 0;
+        const double ours = medianMs([&] {
+            const int n = PurchaseDocuments::Count(*car, q);
+            rows = PurchaseDocuments::Page(*car, q, 0, n).size();
+        });
+        const double bareMs = medianMs([&] {
+            bare(raw, kCount, listParams("进货", from, last));
+            auto p = listParams("进货", from, last);
+            p.push_back(qint64(rows));
+            p.push_back(qint64(0));
+            bare(raw, kPage, p);
+        });
+        std::printf("# a month of receipts: %zu documents\n", rows);
+        judge("month_of_receipts", ours, bareMs, 50);
+    }
+    {  // two years: the count and the first screen of the paged grid
+        const QDate from = last.addDays(-kPurDays + 1);
+        const purchasing::ListQuery q{2, from, last, purchasing::PostedFilter::All};
+        int count = 0;
+        const double ours = medianMs([&] {
+            count = PurchaseDocuments::Count(*car, q);
+            PurchaseDocuments::Page(*car, q, 0, kPageRows);
+        });
+        const double bareMs = medianMs([&] {
+            bare(raw, kCount, listParams("进货", from, last));
+            auto p = listParams("进货", from, last);
+            p.push_back(qint64(kPageRows));
+            p.push_back(qint64(0));
+            bare(raw, kPage, p);
+        });
+        std::printf("# two years of receipts: %d documents\n", count);
+        judge("two_years_first_screen", ours, bareMs, 200);
+    }
+    {  // posting and reversing a 200-line receipt, turn about
+        const qint64 doc = addDocument("进货", {});
+        std::vector<double> post, back;
+        for (int i = 0; i < kRuns; ++i) {
+            post.push_back(medianOf(1, [&] {
+                if (!PurchaseDocuments::Post(doc).done()) std::printf("# posting refused\n");
+            }));
+            back.push_back(medianOf(1, [&] {
+                if (!PurchaseDocuments::Reverse(doc).done()) std::printf("# reversal refused\n");
+            }));
+        }
+        std::sort(post.begin(), post.end());
+        std::sort(back.begin(), back.end());
+        std::vector<double> barePostMs, bareBackMs;
+        for (int i = 0; i < kRuns; ++i) {
+            barePostMs.push_back(medianOf(1, [&] { barePost(raw, doc, false); }));
+            bareBackMs.push_back(medianOf(1, [&] { barePost(raw, doc, true); }));
+        }
+        std::sort(barePostMs.begin(), barePostMs.end());
+        std::sort(bareBackMs.begin(), bareBackMs.end());
+        judge("post_200_line_receipt", post[kRuns / 2], barePostMs[kRuns / 2], 100);
+        judge("reverse_200_line_receipt", back[kRuns / 2], bareBackMs[kRuns / 2], 100);
+    }
+    {  // importing a 200-line order
+        const qint64 order = addDocument("订货", QStringLiteral("900001"));
+        std::vector<double> ours, bareMs;
+        for (int i = 0; i < kRuns; ++i) {
+            qint64 made = 0;
+            ours.push_back(medianOf(1, [&] { made = PurchaseDocuments::Import(2, order, "900001", "总仓").id; }));
+            removeDocument(made);
+            bareMs.push_back(medianOf(1, [&] { made = bareImport(raw, order); }));
+            removeDocument(made);
+        }
+        std::sort(ours.begin(), ours.end());
+        std::sort(bareMs.begin(), bareMs.end());
+        judge("import_200_line_order", ours[kRuns / 2], bareMs[kRuns / 2], 50);
+    }
+    sqlite3_close(raw);
+    std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");
+    return 0;
+}

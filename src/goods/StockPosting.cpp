@@ -1,0 +1,329 @@
+#include "goods/StockPosting.h"
+
+#include "common/Convert.h"
+#include "common/SharedVars.h"
+#include "platform/db/JetText.h"
+#include "platform/db/WriteHook.h"
+
+#include <map>
+
+namespace goods {
+
+namespace {
+
+QString table(const QString& schema) { return schema + QStringLiteral(".库存表"); }
+
+// A stock row as the run sees it while it plans: read once, then moved by each movement.
+struct RowState {
+    qint64 id = 0;
+    StockRow read;  // every column as read (a transfer's new row copies it)
+    double qty = 0, value = 0, cost = 0;
+};
+
+RowState stateOf(const StockRow& r) {
+    return {r.id(), r, r.number(QStringLiteral("数量")), r.number(QStringLiteral("金额")), r.number(QStringLiteral("成本"))};
+}
+
+// Rows by 编码 and warehouse, the first in the order of entry, each read once per plan.
+class RowCache {
+public:
+    RowCache(db::Connection& c, const QString& schema) : c_(c), schema_(schema) {}
+
+    RowState* find(const QString& code, const QString& warehouse) {
+        const auto key = std::make_pair(code, warehouse);
+        auto it = byKey_.find(key);
+        if (it == byKey_.end()) {
+            std::optional<StockRow> r = FindItem(c_, code, warehouse, schema_);
+            qint64 id = 0;
+            if (r) {
+                id = r->id();
+                rows_.emplace(id, stateOf(*r));
+            }
+            it = byKey_.emplace(key, id).first;
+        }
+        return it->second == 0 ? nullptr : &rows_.at(it->second);
+    }
+    // A row the run adds, numbered below 0.
+    RowState* add(const QString& code, const QString& warehouse, const RowState& copied) {
+        const qint64 id = --added_;
+        RowState s = copied;
+        s.id = id;
+        s.qty = s.value = 0;
+        s.cost = copied.cost;
+        rows_.emplace(id, s);
+        byKey_[std::make_pair(code, warehouse)] = id;
+        return &rows_.at(id);
+    }
+
+private:
+    db::Connection& c_;
+    QString schema_;
+    std::map<std::pair<QString, QString>, qint64> byKey_;
+    std::map<qint64, RowState> rows_;
+    qint64 added_ = 0;
+};
+
+bool below(double a, double b) { return CompareNumbers(a, b) < 0; }
+
+bool sameMovement(const Movement& a, const Movement& b) {
+    return a.lineId == b.lineId && a.code.trimmed() == b.code.trimmed() && a.warehouse == b.warehouse &&
+           a.target.trimmed() == b.target.trimmed() && NumbersEqual(a.qty, b.qty) && NumbersEqual(a.price, b.price) &&
+           a.rule == b.rule && a.reverse == b.reverse && a.cutToStock == b.cutToStock && a.name == b.name &&
+           a.unit == b.unit;
+}
+
+// The shown plan was made of this very run.
+bool madeOf(const PostingPlan& plan, const std::vector<Movement>& run) {
+    if (plan.moves.size() != run.size()) return false;
+    for (std::size_t i = 0; i < run.size(); ++i)
+        if (!sameMovement(plan.moves[i].move, run[i])) return false;
+    return true;
+}
+
+void setPrices(PlannedMove& m, double cost) {
+    const auto p = MarkedUpPrices(cost);
+    m.wholesale = p[0];
+    m.agent = p[1];
+    m.retail = p[2];
+    m.pricesChanged = true;
+}
+
+void applyFigures(PlannedMove& m, const RowFigures& f) {
+    m.newValue = f.value;
+    if (f.costChanged) {
+        m.newCost = f.cost;
+        m.costChanged = true;
+        setPrices(m, f.cost);
+    }
+}
+
+}  // namespace
+
+QString CutMessage(const QString& name, double stock, const QString& unit) {
+    return '\'' + name + QStringLiteral("当前库存只有") + NumberText(stock) + unit + QStringLiteral(",系统修改了出库数量!");
+}
+
+QString MissingRowMessage(const QString& name, const QString& warehouse) {
+    return '\'' + name + QStringLiteral("'在") + warehouse + QStringLiteral("中没有库存记录,不能入库!");
+}
+
+QString ShortForReversalMessage(const QString& name, double stock, const QString& unit) {
+    return '<' + name + QStringLiteral(">库存只有") + NumberText(stock) + unit + QStringLiteral(",不能进行反入库功能!");
+}
+
+std::array<double, 3> MarkedUpPrices(double cost) {
+    std::array<double, 3> p{};
+    for (std::size_t i = 0; i < 3; ++i) p[i] = CentAmount(cost + cost * PriceRates[i] / 100);
+    return p;
+}
+
+RowFigures ReceiptFigures(double value, double cost, double newQty, double qty, double price) {
+    if (NumbersEqual(value, 0)) {
+        // The earlier pieces counted nothing: the row takes the line's value and price.
+        if (NumbersEqual(price, 0)) return {CentAmount(qty * price), cost, false};
+        return {CentAmount(qty * price), CentAmount(price), true};
+    }
+    if (CompareNumbers(qty, 0) > 0) {
+        const double v = CentAmount(value + qty * price);
+        if (NumbersEqual(newQty, 0)) return {v, cost, false};
+        return {v, CentAmount(v / newQty), true};
+    }
+    return {CentAmount(value + qty * cost), cost, false};  // goods out leave at the unit cost
+}
+
+RowFigures ReceiptReversalFigures(double value, double cost, double newQty, double qty, double price) {
+    if (NumbersEqual(value, 0)) return {value, cost, false};
+    if (CompareNumbers(qty, 0) <= 0) return {CentAmount(value - qty * cost), cost, false};
+    double w = value - qty * price;
+    if (below(w, 0)) w = 0;
+    const double v = CentAmount(w);
+    if (NumbersEqual(newQty, 0)) return {v, cost, false};
+    return {v, CentAmount(v / newQty), true};
+}
+
+RowFigures GiftInFigures(double value, double cost, double newQty) {
+    if (NumbersEqual(value, 0)) return {value, 0, true};
+    if (NumbersEqual(newQty, 0)) return {value, cost, false};
+    return {value, CentAmount(value / newQty), true};
+}
+
+PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& run, const QString& schema) {
+    PostingPlan plan;
+    RowCache rows(c, schema);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const Movement& mv = run[i];
+        PlannedMove m;
+        m.move = mv;
+        m.index = i;
+        m.qty = mv.qty;
+        const QString code = mv.code.trimmed();
+        RowState* row = rows.find(code, mv.warehouse);
+        if (!row) {
+            // A reversal passes such a line over without a word: it stays posted.
+            ++plan.missing;
+            if (!mv.reverse) plan.messages << MissingRowMessage(mv.name, mv.warehouse);
+            plan.moves.push_back(m);
+            continue;
+        }
+        const bool transfer = mv.rule == MoveRule::Transfer;
+        // A transfer's receiving row, looked up before the source moves.
+        RowState* target = nullptr;
+        if (transfer && !mv.target.trimmed().isEmpty()) {
+            target = rows.find(code, mv.target.trimmed());
+            if (!target && mv.reverse) {
+                ++plan.missing;
+                plan.moves.push_back(m);
+                continue;
+            }
+        }
+        m.stockId = row->id;
+        m.readQty = row->qty;
+        m.readValue = row->value;
+        m.readCost = row->cost;
+        m.newCost = row->cost;
+        const double s = row->qty;
+        // The quantity the stock row moves by: goods in are +, goods out -.
+        double delta = transfer ? -mv.qty : mv.qty;
+        if (mv.reverse) delta = -delta;
+        if (!mv.reverse && mv.cutToStock && CompareNumbers(delta, 0) < 0 && below(s + delta, 0)) {
+            const double left = below(s, 0) ? 0 : s;
+            delta = -left;
+            m.qty = transfer ? left : -left;
+            m.cut = true;
+            plan.messages << CutMessage(mv.name, s, mv.unit);
+        }
+        double n = s + delta;
+        if (below(n, 0)) n = 0;
+        m.newQty = n;
+        m.newValue = row->value;
+        const double q = m.qty;
+        switch (mv.rule) {
+        case MoveRule::Receipt:
+            applyFigures(m, mv.reverse ? ReceiptReversalFigures(row->value, row->cost, n, q, mv.price)
+                                       : ReceiptFigures(row->value, row->cost, n, q, mv.price));
+            break;
+        case MoveRule::GiftIn: applyFigures(m, GiftInFigures(row->value, row->cost, n)); break;
+        case MoveRule::QuantityOnly: break;
+        case MoveRule::Transfer:
+            // Out of the source (or back into it) at its cost.
+            m.newValue = CentAmount(row->value + delta * row->cost);
+            break;
+        }
+        row->qty = m.newQty;
+        row->value = m.newValue;
+        row->cost = m.newCost;
+        if (transfer && !mv.target.trimmed().isEmpty()) {
+            if (!target) {
+                target = rows.add(code, mv.target.trimmed(), *row);
+                ++plan.newRows;
+            }
+            m.targetId = target->id;
+            m.targetReadQty = target->qty;
+            m.targetReadValue = target->value;
+            const double in = -delta;  // what left the source enters the target
+            double tq = target->qty + in;
+            if (below(tq, 0)) tq = 0;
+            m.targetQty = tq;
+            m.targetValue = CentAmount(target->value + in * target->cost);
+            target->qty = m.targetQty;
+            target->value = m.targetValue;
+        }
+        plan.moves.push_back(m);
+    }
+    return plan;
+}
+
+bool StockPosting::StillHolds(db::Connection& c, const PostingPlan& plan, const QString& schema) {
+    std::map<qint64, bool> seen;
+    const auto same = [&](qint64 id, double qty, double value, std::optional<double> cost) {
+        if (id <= 0 || seen.count(id)) return true;
+        seen[id] = true;
+        const db::Rows r = c.query(
+            QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) FROM %1 WHERE 编号=?").arg(table(schema)),
+            {id});
+        if (r.empty()) return false;
+        return NumbersEqual(r.rows[0][0].toDouble(), qty) && NumbersEqual(r.rows[0][1].toDouble(), value) &&
+               (!cost || NumbersEqual(r.rows[0][2].toDouble(), *cost));
+    };
+    for (const PlannedMove& m : plan.moves) {
+        if (!m.done()) continue;
+        if (!same(m.stockId, m.readQty, m.readValue, m.readCost)) return false;
+        if (!same(m.targetId, m.targetReadQty, m.targetReadValue, std::nullopt)) return false;
+    }
+    return true;
+}
+
+PostingPlan StockPosting::Apply(db::Connection& c, const std::vector<Movement>& run, const PostingPlan* shown,
+                                int& writes, const QString& schema) {
+    // The caller's transaction holds the write lock: what this plan reads stays so until it commits.
+    const bool holds = shown && madeOf(*shown, run) && StillHolds(c, *shown, schema);
+    PostingPlan plan = holds ? *shown : Plan(c, run, schema);
+    const QString t = table(schema);
+    std::map<qint64, qint64> addedIds;  // the run's new rows: their numbers below 0 -> 编号
+    for (const PlannedMove& m : plan.moves) {
+        if (!m.done()) continue;
+        if (m.pricesChanged) {
+            c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=?, 成本=?, 批发价=?, 代理价=?, 另售价=? WHERE 编号=?").arg(t),
+                   {m.newQty, m.newValue, m.newCost, m.wholesale, m.agent, m.retail, m.stockId});
+        } else {
+            c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(t), {m.newQty, m.newValue, m.stockId});
+        }
+        db::NoteWrite(writes);
+        if (m.targetId == 0) continue;
+        qint64 target = m.targetId;
+        if (target < 0) {
+            auto it = addedIds.find(target);
+            if (it == addedIds.end()) {
+                // A copy of the source row as it now stands, every column but 编号, 数量 and 金额.
+                const std::optional<StockRow> src = FindItem(c, m.stockId, schema);
+                ItemColumns columns;
+                for (const QString& col : ItemColumnNames())
+                    if (src && src->values.contains(col))
+                        columns.emplace_back(col, col == QStringLiteral("仓库") ? QVariant(m.move.target.trimmed())
+                                                                                : src->values.value(col));
+                it = addedIds.emplace(target, AddItem(c, columns, schema).id).first;
+                db::NoteWrite(writes);
+            }
+            target = it->second;
+        }
+        c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(t), {m.targetQty, m.targetValue, target});
+        db::NoteWrite(writes);
+    }
+    // Later readers of the plan see the rows' real numbers.
+    for (PlannedMove& m : plan.moves)
+        if (m.targetId < 0 && addedIds.count(m.targetId)) m.targetId = addedIds[m.targetId];
+    return plan;
+}
+
+std::optional<QString> StockPosting::ReversalShortage(db::Connection& c, const std::vector<Movement>& run,
+                                                      const QString& schema) {
+    // Per stock row: what taking back every movement of it leaves.
+    struct Need {
+        const Movement* first = nullptr;
+        double stock = 0, back = 0;
+        std::size_t order = 0;
+    };
+    std::map<std::pair<QString, QString>, Need> needs;
+    std::size_t order = 0;
+    for (const Movement& mv : run) {
+        const bool transfer = mv.rule == MoveRule::Transfer;
+        // A transfer's way back takes from the receiving row; any other from the row itself.
+        const QString warehouse = transfer ? mv.target.trimmed() : mv.warehouse;
+        if (transfer && warehouse.isEmpty()) continue;
+        const auto key = std::make_pair(mv.code.trimmed(), warehouse);
+        auto it = needs.find(key);
+        if (it == needs.end()) {
+            const std::optional<StockRow> r = FindItem(c, key.first, key.second, schema);
+            if (!r) continue;  // no row: the line stays as it is
+            it = needs.emplace(key, Need{&mv, r->number(QStringLiteral("数量")), 0, order++}).first;
+        }
+        it->second.back += mv.qty;
+    }
+    const Need* failing = nullptr;
+    for (const auto& [key, need] : needs)
+        if (below(need.stock - need.back, 0) && (!failing || need.order < failing->order)) failing = &need;
+    if (!failing) return std::nullopt;
+    return ShortForReversalMessage(failing->first->name, failing->stock, failing->first->unit);
+}
+
+}  // namespace goods

@@ -1,0 +1,107 @@
+#pragma once
+// The one posting service on the goods stock: a run of movements (the lines of a
+// stock document, in order) is planned against the stock rows as they stand (the
+// cuts, the rows a transfer adds, the messages), shown, and then applied in the
+// caller's short transaction, which reads the rows again and plans anew when the
+// stock moved meanwhile. "Enough stock" is judged by CompareNumbers/AtLeast.
+// Money written is at the cent; a new quantity below 0 is stored as 0. No widgets.
+#include "goods/StockRecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace goods {
+
+// How a movement changes its stock row.
+enum class MoveRule {
+    Receipt,       // receipts, returns, losses, overflows, borrowed in: value at the price in, at cost out
+    GiftIn,        // quantity only; the cost becomes the value over the new quantity
+    QuantityOnly,  // quantity only; value, cost and prices stay
+    Transfer,      // out of `warehouse` at its cost, into `target` at the cost of its row
+};
+
+// One line's movement.
+struct Movement {
+    qint64 lineId = 0;     // the document line it comes from (0: none); the plan keeps it
+    QString code;          // 编码; surrounding blanks are ignored
+    QString name, unit;    // 名称 and 单位, for the messages
+    QString warehouse;     // the stock row's warehouse (a transfer's source)
+    QString target;        // a transfer's receiving warehouse
+    double qty = 0;        // signed as the line holds it: + in, - out; a transfer's is + (out of `warehouse`)
+    double price = 0;      // 进货价
+    MoveRule rule = MoveRule::Receipt;
+    bool reverse = false;  // takes a posted line back out (the line's own price, at cost for goods out)
+    // Goods out are cut to the stock (with the message); goods in post as typed.
+    bool cutToStock = true;
+};
+
+// What a movement does, as planned.
+struct PlannedMove {
+    Movement move;
+    std::size_t index = 0;     // its place in the run
+    qint64 stockId = 0;        // 0: no stock row in the warehouse, nothing done
+    double qty = 0;            // the quantity it posts: the movement's, or cut to the stock
+    bool cut = false;          // qty differs from the movement's
+    // The stock row as read and as it becomes.
+    double readQty = 0, readValue = 0, readCost = 0;
+    double newQty = 0, newValue = 0, newCost = 0;
+    double wholesale = 0, agent = 0, retail = 0;  // 批发价, 代理价, 另售价 (when pricesChanged)
+    bool costChanged = false, pricesChanged = false;
+    // A transfer's receiving row: its 编号; below 0, a row the run adds (copying the source row),
+    // the same number for every movement into it; 0 for none (no receiving warehouse).
+    qint64 targetId = 0;
+    double targetReadQty = 0, targetReadValue = 0;
+    double targetQty = 0, targetValue = 0;
+    bool done() const { return stockId != 0; }
+};
+
+struct PostingPlan {
+    std::vector<PlannedMove> moves;  // one per movement, in the run's order
+    QStringList messages;            // the cuts' and missing rows' messages, in order
+    int missing = 0;                 // movements without a stock row
+    int newRows = 0;                 // receiving rows a transfer adds
+};
+
+// Messages of the plan, as the operator reads them.
+// "'苹果汁当前库存只有3瓶,系统修改了出库数量!"
+QString CutMessage(const QString& name, double stock, const QString& unit);
+// "'苹果汁'在总仓中没有库存记录,不能入库!"
+QString MissingRowMessage(const QString& name, const QString& warehouse);
+// The reversal's refusal: "<苹果汁>库存只有7瓶,不能进行反入库功能!"
+QString ShortForReversalMessage(const QString& name, double stock, const QString& unit);
+
+class StockPosting {
+public:
+    // Plans the run on the rows as `c` reads them (car.mdb under `schema`); writes nothing.
+    // Movements of one stock row see the ones before them.
+    static PostingPlan Plan(db::Connection& c, const std::vector<Movement>& run,
+                            const QString& schema = QStringLiteral("main"));
+    // Whether the rows a plan read still hold what it read (the caller's transaction).
+    static bool StillHolds(db::Connection& c, const PostingPlan& plan, const QString& schema = QStringLiteral("main"));
+    // Inside the caller's transaction: plans the run again when `shown` no longer holds (or is
+    // none), then writes every stock row of the plan; returns the plan applied. Each write counts
+    // for the write hook in `writes`.
+    static PostingPlan Apply(db::Connection& c, const std::vector<Movement>& run, const PostingPlan* shown,
+                             int& writes, const QString& schema = QStringLiteral("main"));
+    // The reversal's stock test over a whole run, per stock row: the first row whose stock
+    // would fall below 0 once every movement of it is taken back; nullopt when all can be.
+    static std::optional<QString> ReversalShortage(db::Connection& c, const std::vector<Movement>& run,
+                                                   const QString& schema = QStringLiteral("main"));
+};
+
+// The line rules, each on one row's figures (no database): the new 金额 and 成本 of a row of
+// quantity `newQty`, value `value` and cost `cost` after a movement of `qty` at `price`.
+struct RowFigures {
+    double value = 0, cost = 0;
+    bool costChanged = false;
+};
+RowFigures ReceiptFigures(double value, double cost, double newQty, double qty, double price);
+RowFigures ReceiptReversalFigures(double value, double cost, double newQty, double qty, double price);
+RowFigures GiftInFigures(double value, double cost, double newQty);
+// 批发价, 代理价, 另售价 from a cost and the three PriceRates.
+std::array<double, 3> MarkedUpPrices(double cost);
+
+}  // namespace goods

@@ -1,0 +1,106 @@
+#include "purchasing/DocumentKinds.h"
+
+namespace purchasing {
+
+namespace {
+using M = StockMove;
+
+const QString kOrder = QStringLiteral("订货");
+}  // namespace
+
+QString DocumentKind::postCaption() const {
+    return type == QStringLiteral("进货退货") || type == QStringLiteral("报损") ? QStringLiteral("出库(&R)")
+                                                                                : QStringLiteral("入库(&R)");
+}
+
+const std::vector<DocumentKind>& DocumentKindList() {
+    static const std::vector<DocumentKind> kinds{
+        {kOrder, 1, M::None},
+        {QStringLiteral("进货"), 1, M::Receipt},
+        {QStringLiteral("进货退货"), -1, M::Receipt},
+        {QStringLiteral("赠进"), 1, M::GiftIn},
+        {QStringLiteral("借入"), 1, M::Receipt},
+        {QStringLiteral("借出归还"), 1, M::QuantityOnly},
+        {QStringLiteral("借入归还"), -1, M::QuantityOnly},
+        {QStringLiteral("赠出"), -1, M::QuantityOnly},
+        {QStringLiteral("借出"), -1, M::QuantityOnly},
+        {QStringLiteral("报损"), -1, M::Receipt},
+        {QStringLiteral("报溢"), 1, M::Receipt},
+        {QStringLiteral("调拨"), 1, M::Transfer},
+        {QStringLiteral("调拨入库"), 1, M::Receipt},
+    };
+    return kinds;
+}
+
+const DocumentKind* FindKind(const QString& type) {
+    const QString t = type.trimmed();
+    for (const DocumentKind& k : DocumentKindList())
+        if (k.type == t) return &k;
+    return nullptr;
+}
+
+int LineSign(const QString& type) {
+    const DocumentKind* k = FindKind(type);
+    return k ? k->sign : 1;
+}
+
+QString DocumentMode::numberColumn() const {
+    return mode == 1 ? QStringLiteral("订货单号") : QStringLiteral("采购单号");
+}
+
+QString DocumentMode::deleteQuestion(const QString& number, const QString& type) const {
+    static const char* nouns[] = {"", "订货单", "采购单", "采购退货单", "内部入库单", "", "调拨单"};
+    if (mode == 5) return QStringLiteral("是否确定删除当前<") + number + '>' + type + QStringLiteral("单?");
+    return QStringLiteral("是否确定删除当前'") + number + QStringLiteral("' ") + QString::fromUtf8(nouns[mode]) + '?';
+}
+
+QString DocumentMode::printTitle(const QString& type) const {
+    static const char* titles[] = {"", "采购订货单", "采购单", "采购退货单", "内部入库单", "", "调拨单"};
+    return mode == 5 ? type + QStringLiteral("单") : QString::fromUtf8(titles[mode]);
+}
+
+QString DocumentMode::printNumberLabel(const QString& type) const {
+    static const char* labels[] = {"", "订货单号", "采购单号", "采购单号", "入库单号", "", "调拨单号"};
+    return mode == 5 ? type + QStringLiteral("单号") : QString::fromUtf8(labels[mode]);
+}
+
+QString DocumentMode::printPartnerLabel() const {
+    return mode == 6 ? QStringLiteral(" 调入仓库::") : QStringLiteral(" 供应商名称:");
+}
+
+QString DocumentMode::printWarehouseLabel() const {
+    return mode == 6 ? QStringLiteral("调出仓库") : QStringLiteral("仓库");
+}
+
+bool DocumentMode::lists(const QString& type) const { return types.contains(type.trimmed()); }
+
+bool ValidMode(int mode) { return mode >= 1 && mode <= 6; }
+
+const DocumentMode& Mode(int mode) {
+    static const std::vector<DocumentMode> modes = [] {
+        const QString in = QStringLiteral("入库"), notIn = QStringLiteral("未入库");
+        const QString post = QStringLiteral("入库(&R)");
+        const QString docQuery = QStringLiteral("Frm汽配进货单查询");
+        std::vector<DocumentMode> m(7);
+        m[1] = {1, "采购订单", "采购订单", 280, {kOrder}, kOrder, true, false, false, -1, false, in, notIn, post,
+                QStringLiteral("Frm汽配进货订单查询")};
+        m[2] = {2, "采购入库单", "采购入库单", 350, {"进货"}, "进货", false, true, true, 0, true, in, notIn, post, docQuery};
+        m[3] = {3, "采购退货", "采购退货", 370, {"进货退货"}, "进货退货", false, true, true, 1, true,
+                QStringLiteral("出库"), QStringLiteral("未出库"), QStringLiteral("出库(&R)"), docQuery};
+        m[4] = {4, "内部出入库", "内部出入库", 248, {"赠进", "借入", "借出归还", "借入归还", "赠出", "借出"}, "赠进",
+                false, false, false, -1, false, in, notIn, post, QStringLiteral("Frm库存内部出入库单查询")};
+        m[5] = {5, "报损报溢", "报损报溢", 242, {"报损", "报溢"}, "报损", false, false, false, -1, false, in, notIn, post,
+                QStringLiteral("Frm库存报损单查询")};
+        m[6] = {6, "调拨", "商品调拨", 243, {"调拨"}, "调拨", false, false, false, -1, false, in, notIn, post,
+                QStringLiteral("Frm库存调拨单查询")};
+        return m;
+    }();
+    return modes[std::size_t(ValidMode(mode) ? mode : 2)];
+}
+
+QString ConfirmHeading(const QString& type, bool posted) {
+    const QString verb = type == QStringLiteral("进货退货") ? QStringLiteral("出库") : QStringLiteral("入库");
+    return (posted ? QStringLiteral("取消") : QString()) + type + verb;
+}
+
+}  // namespace purchasing

@@ -1,0 +1,500 @@
+#include "purchasing/PurchaseDocuments.h"
+
+#include "common/Convert.h"
+#include "common/Counters.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/db/JetText.h"
+#include "platform/db/WriteHook.h"
+#include "purchasing/DocumentView.h"
+#include "purchasing/PaymentRecords.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace purchasing {
+
+namespace {
+
+QString listed(const QStringList& columns) {
+    QStringList q;
+    for (const QString& c : columns) q << db::QuotedName(c);
+    return q.join(',');
+}
+
+struct Where {
+    QString sql;
+    db::Params params;
+};
+
+Where listWhere(const ListQuery& q) {
+    const DocumentMode& m = Mode(q.mode);
+    Where w;
+    QStringList marks;
+    for (const QString& t : m.types) {
+        marks << QStringLiteral("?");
+        w.params.push_back(t);
+    }
+    w.sql = QStringLiteral(" WHERE 类型 IN (%1)").arg(marks.join(','));
+    if (m.unpostedOnly) w.sql += QStringLiteral(" AND coalesce(入库,0)=0");
+    if (m.unsettledOnly) w.sql += QStringLiteral(" AND coalesce(结清,0)=0");
+    w.sql += QStringLiteral(" AND 日期>=? AND 日期<=?");
+    w.params.push_back(q.from);
+    w.params.push_back(q.to);
+    if (!m.unpostedOnly && q.posted == PostedFilter::Posted) w.sql += QStringLiteral(" AND coalesce(入库,0)<>0");
+    if (!m.unpostedOnly && q.posted == PostedFilter::Unposted) w.sql += QStringLiteral(" AND coalesce(入库,0)=0");
+    return w;
+}
+
+db::Params with(db::Params p, std::initializer_list<QVariant> more) {
+    p.insert(p.end(), more.begin(), more.end());
+    return p;
+}
+
+// A document's header and lines as a posting reads them, inside its transaction.
+struct Document {
+    qint64 id = 0;
+    QString type, warehouse, orderNo, number, partner;
+    bool posted = false;
+    db::Rows lines;  // 编号, 编码, 名称, 单位, 数量, 进货价, 审核
+};
+
+std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
+    const db::Rows h = c.query(
+        QStringLiteral("SELECT 类型, 仓库, 订货单号, 采购单号, 供应商, coalesce(入库,0) FROM 进库表 WHERE 编号=?"), {docId});
+    if (h.empty()) return std::nullopt;
+    const auto& r = h.rows[0];
+    Document d;
+    d.id = docId;
+    d.type = ValueText(r[0]).trimmed();
+    d.warehouse = ValueText(r[1]);
+    d.orderNo = ValueText(r[2]).trimmed();
+    d.number = ValueText(r[3]);
+    d.partner = ValueText(r[4]);
+    d.posted = r[5].toDouble() != 0;
+    d.lines = c.query(QStringLiteral("SELECT 编号, 编码, 名称, 单位, coalesce(数量,0), coalesce(进货价,0), "
+                                     "coalesce(审核,0) FROM 进货明细 WHERE 总单编号=? ORDER BY 编号"),
+                      {docId});
+    return d;
+}
+
+goods::MoveRule ruleOf(const DocumentKind* kind) {
+    if (!kind) return goods::MoveRule::QuantityOnly;
+    switch (kind->move) {
+    case StockMove::Receipt: return goods::MoveRule::Receipt;
+    case StockMove::GiftIn: return goods::MoveRule::GiftIn;
+    case StockMove::Transfer: return goods::MoveRule::Transfer;
+    case StockMove::QuantityOnly:
+    case StockMove::None: break;
+    }
+    return goods::MoveRule::QuantityOnly;
+}
+
+bool chosen(const std::vector<qint64>& lineIds, qint64 id) {
+    return lineIds.empty() || std::find(lineIds.begin(), lineIds.end(), id) != lineIds.end();
+}
+
+// The lines' movements: the unposted ones for a posting, the posted ones for a reversal.
+std::vector<goods::Movement> runOf(const Document& d, const std::vector<qint64>& lineIds, bool reverse) {
+    const DocumentKind* kind = FindKind(d.type);
+    const goods::MoveRule rule = ruleOf(kind);
+    std::vector<goods::Movement> run;
+    for (const auto& l : d.lines.rows) {
+        const bool audited = l[6].toDouble() != 0;
+        if (audited != reverse || !chosen(lineIds, l[0].toLongLong())) continue;
+        goods::Movement m;
+        m.lineId = l[0].toLongLong();
+        m.code = ValueText(l[1]).trimmed();
+        m.name = ValueText(l[2]);
+        m.unit = ValueText(l[3]);
+        m.warehouse = d.warehouse;
+        if (rule == goods::MoveRule::Transfer) m.target = d.partner.trimmed();
+        m.qty = l[4].toDouble();
+        m.price = l[5].toDouble();
+        m.rule = rule;
+        m.reverse = reverse;
+        run.push_back(m);
+    }
+    return run;
+}
+
+// The checks every posting and reversal makes first; Done when it may go on.
+PostStatus precheck(const std::optional<Document>& d, QStringList& messages) {
+    if (!d) return PostStatus::Gone;
+    if (d->lines.empty()) {
+        messages << kNoGoodsMessage;
+        return PostStatus::NoGoods;
+    }
+    if (d->warehouse.trimmed().isEmpty()) {
+        messages << kNoWarehouseMessage;
+        return PostStatus::NoWarehouse;
+    }
+    return PostStatus::Done;
+}
+
+bool samePlan(const goods::PostingPlan& a, const goods::PostingPlan& b) {
+    if (a.moves.size() != b.moves.size() || a.messages != b.messages) return false;
+    for (std::size_t i = 0; i < a.moves.size(); ++i) {
+        const auto &x = a.moves[i], &y = b.moves[i];
+        if (x.stockId != y.stockId || !NumbersEqual(x.qty, y.qty) || !NumbersEqual(x.newQty, y.newQty) ||
+            !NumbersEqual(x.newValue, y.newValue) || !NumbersEqual(x.newCost, y.newCost))
+            return false;
+    }
+    return true;
+}
+
+// The purchase order a receipt was made from: the first order carrying its number.
+void markOrder(db::Connection& c, const Document& d, bool received, int& writes) {
+    if (d.type != QStringLiteral("进货") || d.orderNo.isEmpty()) return;
+    c.exec(QStringLiteral("UPDATE 进库表 SET 入库=?, 采购单号=? WHERE 编号=(SELECT min(编号) FROM 进库表 "
+                          "WHERE 类型='订货' AND trim(订货单号)=?)"),
+           {received ? 1 : 0, received ? d.number : QStringLiteral(""), d.orderNo});
+    if (c.changes() > 0) db::NoteWrite(writes);
+}
+
+PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::PostingPlan* shown, bool dryRun) {
+    PostResult r;
+    auto apply = [&](db::Connection& c, int& writes) {
+        const std::optional<Document> d = readDocument(c, docId);
+        r.status = precheck(d, r.messages);
+        if (r.status != PostStatus::Done) return false;
+        const DocumentKind* kind = FindKind(d->type);
+        if (kind && kind->isOrder()) {
+            r.status = PostStatus::IsOrder;
+            return false;
+        }
+        if (lineIds.empty() && d->posted) {
+            r.status = PostStatus::AlreadyPosted;
+            r.documentPosted = true;
+            return false;
+        }
+        if (kind && kind->isTransfer() && d->partner.trimmed().isEmpty()) {
+            r.status = PostStatus::NoTarget;
+            r.messages << kNoTargetMessage;
+            return false;
+        }
+        const std::vector<goods::Movement> run = runOf(*d, lineIds, false);
+        if (dryRun) {
+            r.plan = goods::StockPosting::Plan(c, run);
+            r.messages = r.plan.messages;
+            return false;
+        }
+        r.plan = goods::StockPosting::Apply(c, run, shown, writes);
+        r.replanned = shown && !samePlan(*shown, r.plan);
+        r.messages = r.plan.messages;
+        for (const goods::PlannedMove& m : r.plan.moves) {
+            if (!m.done()) continue;
+            if (m.cut)
+                c.exec(QStringLiteral("UPDATE 进货明细 SET 数量=?, 审核=1, 库编号=? WHERE 编号=?"),
+                       {m.qty, m.stockId, m.move.lineId});
+            else
+                c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=1, 库编号=? WHERE 编号=?"), {m.stockId, m.move.lineId});
+            db::NoteWrite(writes);
+        }
+        // Posted only when no line is left unposted.
+        const bool left = c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND "
+                                                  "coalesce(审核,0)=0)"),
+                                   {docId})
+                              .toBool();
+        r.documentPosted = !left;
+        if (!left && !d->posted) {
+            c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
+            db::NoteWrite(writes);
+            markOrder(c, *d, true, writes);
+        }
+        PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
+        db::NoteWrite(writes);
+        return true;
+    };
+    int writes = 0;
+    if (dryRun) {
+        auto c = db::Connection::open(CarDbPath());
+        db::Transaction read(*c, false);
+        apply(*c, writes);
+        return r;
+    }
+    db::UnitOfWork u(CarDbPath());
+    if (apply(u.db(), writes)) u.commit();
+    return r;
+}
+
+PostResult reverse(qint64 docId, const std::vector<qint64>& lineIds) {
+    PostResult r;
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    const std::optional<Document> d = readDocument(c, docId);
+    r.status = precheck(d, r.messages);
+    if (r.status != PostStatus::Done) return r;
+    r.documentPosted = d->posted;
+    if (lineIds.empty() && !d->posted) {
+        r.status = PostStatus::AlreadyPosted;
+        return r;
+    }
+    if (PaymentRecords::IsPaid(c, docId)) {
+        r.status = PostStatus::Paid;
+        r.messages << PaidMessage(d->number);
+        return r;
+    }
+    const std::vector<goods::Movement> run = runOf(*d, lineIds, true);
+    if (const std::optional<QString> shortage = goods::StockPosting::ReversalShortage(c, run)) {
+        r.status = PostStatus::ShortStock;
+        r.messages << *shortage;
+        return r;
+    }
+    r.plan = goods::StockPosting::Apply(c, run, nullptr, writes);
+    r.messages = r.plan.messages;
+    int reversed = 0;
+    for (const goods::PlannedMove& m : r.plan.moves) {
+        if (!m.done()) continue;  // no stock row: the line stays posted
+        c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=0 WHERE 编号=?"), {m.move.lineId});
+        db::NoteWrite(writes);
+        ++reversed;
+    }
+    if (d->posted && (lineIds.empty() || reversed > 0)) {
+        c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0 WHERE 编号=?"), {docId});
+        db::NoteWrite(writes);
+        markOrder(c, *d, false, writes);
+        r.documentPosted = false;
+    }
+    PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
+    db::NoteWrite(writes);
+    u.commit();
+    return r;
+}
+
+}  // namespace
+
+const QStringList& DocumentColumns() {
+    static const QStringList c{"编号", "类型", "订货单号", "采购单号", "供应商", "日期", "仓库", "金额", "总项数", "总数量",
+                               "小计", "折扣", "业务员", "仓管员", "入库", "结清", "供应商编号", "客户名称", "摘要", "备注"};
+    return c;
+}
+
+QString ImportCutMessage(const QString& name, double stock) {
+    return '\'' + name + QStringLiteral("'库存只有 ") + NumberText(stock);
+}
+
+// ---- the list ----
+
+int PurchaseDocuments::Count(db::Connection& car, const ListQuery& q) {
+    const Where w = listWhere(q);
+    return car.scalar(QStringLiteral("SELECT count(*) FROM 进库表") + w.sql, w.params).toInt();
+}
+
+db::Rows PurchaseDocuments::Page(db::Connection& car, const ListQuery& q, int page, int pageSize,
+                                 const QStringList& columns) {
+    const Where w = listWhere(q);
+    return car.query(QStringLiteral("SELECT %1 FROM 进库表").arg(listed(columns)) + w.sql +
+                         QStringLiteral(" ORDER BY 编号 LIMIT ? OFFSET ?"),
+                     with(w.params, {pageSize, qint64(page) * pageSize}));
+}
+
+int PurchaseDocuments::PositionOf(db::Connection& car, const ListQuery& q, qint64 id) {
+    const Where w = listWhere(q);
+    db::Transaction read(car, false);
+    if (car.scalar(QStringLiteral("SELECT count(*) FROM 进库表") + w.sql + QStringLiteral(" AND 编号=?"),
+                   with(w.params, {id}))
+            .toInt() == 0)
+        return -1;
+    const int before = car.scalar(QStringLiteral("SELECT count(*) FROM 进库表") + w.sql + QStringLiteral(" AND 编号<?"),
+                                  with(w.params, {id}))
+                           .toInt();
+    read.commit();
+    return before;
+}
+
+std::optional<db::Rows> PurchaseDocuments::Header(db::Connection& car, qint64 id) {
+    db::Rows r = car.query(QStringLiteral("SELECT %1 FROM 进库表 WHERE 编号=?").arg(listed(DocumentColumns())), {id});
+    if (r.empty()) return std::nullopt;
+    return r;
+}
+
+db::Rows PurchaseDocuments::Lines(db::Connection& car, qint64 docId, const QStringList& columns) {
+    return car.query(QStringLiteral("SELECT %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
+                         .arg(listed(columns.isEmpty() ? DocumentLineColumns() : columns)),
+                     {docId});
+}
+
+db::Rows PurchaseDocuments::Pickable(db::Connection& car, const PickQuery& q) {
+    QString sql = QStringLiteral("SELECT %1 FROM 进库表 WHERE ").arg(listed(DocumentColumns()));
+    db::Params p;
+    sql += q.pickMode == 1 ? QStringLiteral("类型='进货' AND coalesce(入库,0)<>0")
+                           : QStringLiteral("类型='订货' AND coalesce(入库,0)=0");
+    if (q.partnerId != 0) {
+        sql += QStringLiteral(" AND 供应商编号=?");
+        p.push_back(q.partnerId);
+    } else {
+        sql += QStringLiteral(" AND 日期>=? AND 日期<=?");
+        p.push_back(q.from);
+        p.push_back(q.to);
+        if (!q.supplier.isEmpty()) {
+            sql += QStringLiteral(" AND 供应商 LIKE ? ESCAPE '\\'");
+            p.push_back(db::ContainsPattern(q.supplier));
+        }
+        if (!q.buyer.isEmpty()) {
+            sql += QStringLiteral(" AND 业务员=?");
+            p.push_back(q.buyer);
+        }
+        if (!q.warehouse.isEmpty()) {
+            sql += QStringLiteral(" AND 仓库=?");
+            p.push_back(q.warehouse);
+        }
+    }
+    return car.query(sql + QStringLiteral(" ORDER BY 编号"), p);
+}
+
+// ---- numbering and adding ----
+
+QString PurchaseDocuments::ReserveNumber(db::Connection& car, int mode, const QString& schema) {
+    return ReserveDocumentNo(car, Mode(mode).counterRow, schema);
+}
+
+PurchaseDocuments::Added PurchaseDocuments::Add(int mode, const QString& warehouse, const QDate& day) {
+    const DocumentMode& m = Mode(mode);
+    db::UnitOfWork u(CarDbPath());
+    int writes = 0;
+    Added a;
+    a.number = ReserveNumber(u.db(), mode);
+    db::NoteWrite(writes);
+    const bool order = m.numberColumn() == QStringLiteral("订货单号");
+    u.db().exec(QStringLiteral("INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?,?,?,?,?)"),
+                {day, warehouse, order ? a.number : QStringLiteral(""), order ? QStringLiteral("") : a.number, m.newType});
+    a.id = u.db().lastInsertId();
+    db::NoteWrite(writes);
+    u.commit();
+    return a;
+}
+
+// ---- deleting ----
+
+PurchaseDocuments::DeleteOutcome PurchaseDocuments::Delete(qint64 docId) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    const db::Rows h = c.query(QStringLiteral("SELECT coalesce(入库,0) FROM 进库表 WHERE 编号=?"), {docId});
+    if (h.empty()) return DeleteOutcome::Gone;
+    if (h.rows[0][0].toDouble() != 0) return DeleteOutcome::Posted;
+    if (c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND coalesce(审核,0)<>0)"), {docId})
+            .toBool())
+        return DeleteOutcome::AuditedLine;
+    int writes = 0;
+    c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 总单编号=?"), {docId});
+    db::NoteWrite(writes);
+    c.exec(QStringLiteral("DELETE FROM 进库表 WHERE 编号=?"), {docId});
+    db::NoteWrite(writes);
+    u.commit();
+    return DeleteOutcome::Deleted;
+}
+
+// ---- the order import ----
+
+PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId, const QString& pickedNo,
+                                                      const QString& warehouse, const QDate& day) {
+    Imported im;
+    if (pickedId == 0) return im;
+    const bool returns = mode == 3;
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    im.number = ReserveNumber(c, mode);
+    db::NoteWrite(writes);
+    c.exec(QStringLiteral("INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?,?,'',?,?)"),
+           {day, warehouse, im.number, Mode(returns ? 3 : 2).newType});
+    im.id = c.lastInsertId();
+    db::NoteWrite(writes);
+    static const QString copied = QStringLiteral(
+        "名称, 编码, 型号, 规格, 品牌, 车型, 发动机, 进货价, 含税单价, 税率, 单位, 产地, 代码, 仓库, 分类, 分类代码, 备注, "
+        "库编号, 尺码定义");
+    const db::Rows src = c.query(QStringLiteral("SELECT l.编号, coalesce(l.数量,0), s.编号, coalesce(s.数量,0), s.名称 "
+                                                "FROM 进货明细 l LEFT JOIN 库存表 s ON s.编号=l.库编号 "
+                                                "WHERE l.总单编号=? ORDER BY l.编号"),
+                                 {pickedId});
+    for (const auto& l : src.rows) {
+        double qty = l[1].toDouble();
+        if (returns) {
+            // A return takes back no more than the stock left of the line's goods.
+            const double want = std::fabs(qty);
+            qty = -want;
+            if (!l[2].isNull()) {
+                const double stock = l[3].toDouble();
+                if (CompareNumbers(want, stock) > 0) {
+                    im.messages << ImportCutMessage(ValueText(l[4]), std::fabs(stock));
+                    qty = CompareNumbers(stock, 0) > 0 ? -stock : 0;
+                }
+            }
+        }
+        c.exec(QStringLiteral("INSERT INTO 进货明细 (总单编号, 数量, %1) SELECT ?, ?, %1 FROM 进货明细 WHERE 编号=?").arg(copied),
+               {im.id, qty, l[0]});
+        db::NoteWrite(writes);
+    }
+    c.exec(QStringLiteral("UPDATE 进库表 SET (订货单号, 供应商, 仓库, 业务员, 仓管员, 供应商编号, 备注) = "
+                          "(SELECT ?, coalesce(供应商,''), coalesce(仓库,''), coalesce(业务员,''), coalesce(仓管员,''), "
+                          "供应商编号, 备注 FROM 进库表 WHERE 编号=?) WHERE 编号=? AND EXISTS (SELECT 1 FROM 进库表 WHERE 编号=?)"),
+           {pickedNo, pickedId, im.id, pickedId});
+    if (c.changes() > 0) db::NoteWrite(writes);
+    ValueDate(c, im.id, SysChoice[4]);
+    db::NoteWrite(writes);
+    u.commit();
+    return im;
+}
+
+// ---- totals ----
+
+DocumentTotals PurchaseDocuments::Totals(db::Connection& car, qint64 docId, const QString& schema) {
+    const db::Rows r = car.query(QStringLiteral("SELECT count(*), coalesce(sum(数量),0), coalesce(sum(数量*进货价),0), "
+                                                "coalesce(sum(数量*含税单价),0) FROM %1.进货明细 WHERE 总单编号=?")
+                                     .arg(schema),
+                                 {docId});
+    const auto& row = r.rows[0];
+    return {row[0].toInt(), row[1].toDouble(), row[2].toDouble(), row[3].toDouble()};
+}
+
+DocumentTotals PurchaseDocuments::ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax,
+                                            const QString& schema) {
+    const DocumentTotals t = Totals(car, docId, schema);
+    const double subtotal = CentAmount(pricesWithTax ? t.gross : t.net);
+    // A settlement's 折扣 stays: the amount to pay is that share of the new subtotal.
+    const double discount =
+        car.scalar(QStringLiteral("SELECT coalesce(折扣,0) FROM %1.进库表 WHERE 编号=?").arg(schema), {docId}).toDouble();
+    const double amount = NumbersEqual(discount, 0) ? subtotal : CentAmount(subtotal * discount / 100);
+    car.exec(QStringLiteral("UPDATE %1.进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?").arg(schema),
+             {t.lines, t.quantity, subtotal, amount, docId});
+    return t;
+}
+
+DocumentTotals PurchaseDocuments::ValueDate(qint64 docId) {
+    db::UnitOfWork u(CarDbPath());
+    const DocumentTotals t = ValueDate(u.db(), docId, SysChoice[4]);
+    u.commit();
+    return t;
+}
+
+ConfirmFigures PurchaseDocuments::Confirmation(db::Connection& car, qint64 docId) {
+    const DocumentTotals t = Totals(car, docId);
+    // "###,##0.#0": two decimals, the thousands grouped.
+    QString amount = JetFormat(t.net, QStringLiteral("####0.00"));
+    const int sign = amount.startsWith('-') ? 1 : 0;
+    for (int i = int(amount.indexOf('.')) - 3; i > sign; i -= 3) amount.insert(i, ',');
+    return {amount, NumberText(t.quantity), QString::number(t.lines)};
+}
+
+// ---- posting and reversal ----
+
+PostResult PurchaseDocuments::PlanPost(qint64 docId, const std::vector<qint64>& lineIds) {
+    return post(docId, lineIds, nullptr, true);
+}
+
+PostResult PurchaseDocuments::Post(qint64 docId, const goods::PostingPlan* shown) { return post(docId, {}, shown, false); }
+
+PostResult PurchaseDocuments::PostLines(qint64 docId, const std::vector<qint64>& lineIds,
+                                        const goods::PostingPlan* shown) {
+    return post(docId, lineIds, shown, false);
+}
+
+PostResult PurchaseDocuments::Reverse(qint64 docId) { return reverse(docId, {}); }
+
+PostResult PurchaseDocuments::ReverseLines(qint64 docId, const std::vector<qint64>& lineIds) {
+    return reverse(docId, lineIds);
+}
+
+}  // namespace purchasing
