@@ -14,6 +14,9 @@
 #include "purchasing/Frm汽配进货单明细.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
 #include <QFontMetrics>
 #include <QThread>
 #include <iostream>
@@ -181,16 +184,17 @@ TEST_F(DocumentViewerTest, AnUnknownDocumentShowsEmptyBoxesAndNoLines) {
 
 // ---- reading while another workstation rewrites the document
 
-// Rewrites document `id` over and over: a new version of header and lines in one
-// transaction, now and then deleted in one and added back in the next.
+// Rewrites document `id` over and over until the reader is done: a new version of header
+// and lines in one transaction, now and then deleted in one and added back in the next.
 const bool registered = [] {
     RegisterWorker("doc-writer", [](const QStringList& args) {
         return RunWorkerSteps([&] {
             SetProgramFolder(args.value(0));
             const int id = args.value(1).toInt(), rounds = args.value(2).toInt();
+            const QString done = args.value(3) + ".read";
             auto c = car();
             WaitForGo(args.value(3));
-            for (int i = 1; i <= rounds; ++i) {
+            for (int i = 1; i <= rounds && !QFileInfo::exists(done); ++i) {
                 db::Transaction t(*c);
                 c->exec("DELETE FROM 进货明细 WHERE 总单编号=?", {id});
                 if (i % 5 == 0) {
@@ -210,11 +214,15 @@ const bool registered = [] {
     RegisterWorker("doc-reader", [](const QStringList& args) {
         return RunWorkerSteps([&] {
             SetProgramFolder(args.value(0));
-            const int id = args.value(1).toInt(), reads = args.value(2).toInt();
+            const int id = args.value(1).toInt(), versions = args.value(2).toInt();
             auto c = car();
             WaitForGo(args.value(3));
+            // Reads until it has seen `versions` versions and the document gone a few times.
             int whole = 0, missing = 0, torn = 0;
-            for (int i = 0; i < reads; ++i) {
+            QSet<QString> seen;
+            QElapsedTimer time;
+            time.start();
+            while ((int(seen.size()) < versions || missing < 3) && time.elapsed() < 30000) {
                 const purchasing::DocumentView v = purchasing::ReadDocumentView(*c, id);
                 if (!v.found()) {
                     torn += v.lines.empty() ? 0 : 1;
@@ -224,7 +232,9 @@ const bool registered = [] {
                 bool same = int(v.lines.size()) == v.field("总项数").toInt();
                 for (const auto& l : v.lines.rows) same = same && l[22].toString() == v.number();
                 (same ? whole : torn) += 1;
+                seen.insert(v.number());
             }
+            QFile(args.value(3) + ".read").open(QIODevice::WriteOnly);
             std::cout << whole << ' ' << missing << ' ' << torn << '\n';
         });
     });
@@ -236,12 +246,13 @@ TEST_F(DocumentViewerTest, ADocumentRewrittenMeanwhileIsReadWholeOrNotAtAll) {
     const int id = AddDocument(*car(), {});
     const QString go = home() + "/go";
     const QString h = home(), doc = QString::number(id);
-    const auto out = RunWorkersTogether(go, {{"doc-writer", h, doc, "400", go}, {"doc-reader", h, doc, "400", go}});
+    const auto out = RunWorkersTogether(go, {{"doc-writer", h, doc, "100000", go}, {"doc-reader", h, doc, "40", go}});
     ASSERT_EQ(out.size(), 2u);
     const QList<QByteArray> f = out[1].trimmed().split(' ');
     ASSERT_EQ(f.size(), 3);
     EXPECT_EQ(f[2].toInt(), 0) << "torn reads";
     EXPECT_GT(f[0].toInt(), 0);
+    EXPECT_GT(f[1].toInt(), 0);  // the writer really ran meanwhile
 }
 
 }  // namespace
