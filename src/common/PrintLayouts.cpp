@@ -65,9 +65,11 @@ void LoadCashPrintWidth(const QString& layout) {
     CashPrintWidths = next;
 }
 
-void LoadPrintWidth(const QString& layout) {
+void LoadPrintWidth(const QString& layout) { TryLoadPrintWidth(layout); }
+
+bool TryLoadPrintWidth(const QString& layout) {
     LayoutRow row;
-    if (!fetch(LocalDbPath(), "打印宽度", layout, row)) return;
+    if (!fetch(LocalDbPath(), "打印宽度", layout, row)) return false;
     auto next = PrintWidths;
     for (std::size_t i = 0; i < next.size(); ++i) next[i] = row.i16(next.nameAt(i).toUtf8().constData());
     next["车型"] = 0;
@@ -79,6 +81,7 @@ void LoadPrintWidth(const QString& layout) {
         throw;
     }
     PrintWidths = next;
+    return true;
 }
 
 QString FailureText(const std::exception& e) {

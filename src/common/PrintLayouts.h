@@ -6,6 +6,7 @@
 
 void LoadCashPrintWidth(const QString& layout);  // 菜单表.mdb 餐饮打印宽度 -> CashPrintWidths, PrintPage
 void LoadPrintWidth(const QString& layout);      // local.mdb 打印宽度 -> PrintWidths, PrintPage
+bool TryLoadPrintWidth(const QString& layout);   // the same; false when the layout has no row (nothing loaded)
 
 // What a failed printout tells the operator: the print layer's or the database's message.
 QString FailureText(const std::exception& e);

@@ -1,26 +1,18 @@
 #include "goods/Frm库存查询打印.h"
 
 #include "common/Formats.h"
-#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
-#include "common/dialogs/Frm常用数据打印宽度.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
-#include "platform/print/Printers.h"
-#include "platform/ui/Colours.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Twips.h"
 
-#include <QPrintPreviewWidget>
 #include <algorithm>
 
 namespace {
 const QString kLayout = QStringLiteral("库存");
-constexpr int kMinWidth = 12000;
 constexpr int kCostWidth = 1000;  // the layout has no width for the cost
 const char* const kColumns[] = {"编码", "型号", "名称", "规格", "品牌", "产地", "车型", "分类", "仓库", "数量", "单位"};
 
@@ -62,44 +54,12 @@ void Frm库存查询打印::Run() {
 }
 
 Frm库存查询打印::Frm库存查询打印()
-    : ui::Window("Frm库存查询打印", QStringLiteral("库存查询打印")), printer_(QPrinter::HighResolution) {
-    resize(ui::TwipsToPixelsX(kMinWidth), ui::TwipsToPixelsY(9000));
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(ui::TwipsRect(0, 0, kMinWidth - 100, 500));
-    SmartNetXpButton打印 = new ui::XpButton("SmartNetXpButton打印", QStringLiteral("打印(&P)"), Frame1);
-    SmartNetXpButton设置宽度 = new ui::XpButton("SmartNetXpButton设置宽度", QStringLiteral("设置宽度(&W)"), Frame1);
-    SmartNetXpButton退出 = new ui::XpButton("SmartNetXpButton退出", QStringLiteral("返回(&Q)"), Frame1);
-    SmartNetXpButton打印->setGeometry(ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton设置宽度->setGeometry(ui::TwipsRect(1290, 100, 1400, 300));
-    SmartNetXpButton退出->setGeometry(ui::TwipsRect(2810, 100, 1050, 300));
-
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    VSPrinter1 = new QPrintPreviewWidget(&printer_, this);
-    VSPrinter1->setObjectName("VSPrinter1");
-    VSPrinter1->setGeometry(ui::TwipsRect(0, 600, kMinWidth - 800, 7500));
-    QObject::connect(VSPrinter1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
-        if (drawn_) doc_.render(*p);
-    });
+    : PrintoutWindow("Frm库存查询打印", QStringLiteral("库存查询打印"),
+                     {.layoutKey = kLayout, .widthMargin = 800, .heightMargin = 1500, .ownBackground = true}) {
     statusBar()->setObjectName("StatusBar1");
-
-    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton设置宽度->onClick = [this] { SmartNetXpButton设置宽度_Click(); };
-    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
 }
 
-void Frm库存查询打印::SetColor() {
-    ui::SetBackColor(Frame1, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton打印, SmartNetXpButton设置宽度, SmartNetXpButton退出})
-        b->setFaceColor(MenuColor);
-}
-
-void Frm库存查询打印::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
-    SetColor();
+void Frm库存查询打印::LoadRows() {
     rows_ = {};
     try {
         LoadPrintWidth(kLayout);
@@ -108,10 +68,8 @@ void Frm库存查询打印::Form_Load() {
         rows_ = goods::ReadStockPrintRows(*c, goods::StockListWhere, HasRight(QStringLiteral("汽配采购")));
     } catch (const std::exception& e) {
         rows_ = {};
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        TellFailure(e);
     }
-    Form_Resize();
-    ShowImage();
 }
 
 void Frm库存查询打印::ShowImage() {
@@ -120,22 +78,21 @@ void Frm库存查询打印::ShowImage() {
     try {
         LoadPrintWidth(kLayout);
     } catch (const std::exception& e) {
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
+        TellFailure(e);
     }
-    doc_ = print::Document();
-    doc_.setTitle(QStringLiteral("库存表"));
-    doc_.setMargins(doc_.leftMargin(), std::max<int>(0, PrintPage.上眉), doc_.rightMargin(), doc_.bottomMargin());
-    print::Font head = doc_.font();
+    print::Document doc;
+    doc.setTitle(QStringLiteral("库存表"));
+    doc.setMargins(doc.leftMargin(), std::max<int>(0, PrintPage.上眉), doc.rightMargin(), doc.bottomMargin());
+    print::Font head = doc.font();
     head.size = 12;
     head.bold = true;
-    const QString title = ShopName + QStringLiteral("库存表");
-    doc_.setHeader([title](int, int) { return title; }, head);
-    print::Font body = doc_.font();
+    SetPageHeader(doc, QStringLiteral("|") + ShopName + QStringLiteral("库存表"), head);
+    print::Font body = doc.font();
     body.size = PrintPage.字大小 > 0 ? PrintPage.字大小 : 10;
     body.bold = false;
-    doc_.setFooter([](int page, int) { return QStringLiteral("第%1页").arg(page); }, body);
-    doc_.setFont(body);
-    doc_.setY(doc_.topMargin() + doc_.textHeight());
+    SetPageFooter(doc, QStringLiteral("|第%d页"), body);
+    doc.setFont(body);
+    doc.setY(doc.topMargin() + doc.textHeight());
 
     print::Table t;
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
@@ -147,52 +104,7 @@ void Frm库存查询打印::ShowImage() {
     t.header = rows_.header;
     t.rows = rows_.rows;
     t.borders = print::Borders::Grid;
-    doc_.setX(doc_.leftMargin());
-    doc_.table(t);
-    drawn_ = true;
-    VSPrinter1->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    VSPrinter1->setZoomFactor(1.0);
-    VSPrinter1->updatePreview();
-}
-
-void Frm库存查询打印::SmartNetXpButton打印_Click() {
-    if (!drawn_) return;
-    ShowImage();
-    try {
-        print::printTo(doc_);
-    } catch (const std::exception& e) {
-        // Never lost quietly: the operator learns that nothing was printed.
-        ui::Msg(FailureText(e), QStringLiteral("提示"), ui::Icon::Warning);
-    }
-    ShowImage();
-}
-
-void Frm库存查询打印::SmartNetXpButton设置宽度_Click() {
-    PrintKey = kLayout;
-    DataChanged = false;
-    try {
-        Frm常用数据打印宽度::Run();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    if (!DataChanged) return;
-    ShowImage();
-}
-
-void Frm库存查询打印::SmartNetXpButton退出_Click() {
-    hide();
-    reject();
-}
-
-void Frm库存查询打印::resizeEvent(QResizeEvent* e) {
-    ui::Window::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm库存查询打印::Form_Resize() {
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && width() < ui::TwipsToPixelsX(kMinWidth))
-        resize(ui::TwipsToPixelsX(kMinWidth), height());
-    Frame1->resize(std::max(0, width() - ui::TwipsToPixelsX(100)), Frame1->height());
-    VSPrinter1->setGeometry(0, VSPrinter1->y(), std::max(0, width() - ui::TwipsToPixelsX(800)),
-                            std::max(0, height() - ui::TwipsToPixelsY(1500)));
+    doc.setX(doc.leftMargin());
+    doc.table(t);
+    showDocument(std::move(doc));
 }

@@ -2,17 +2,11 @@
 // The stock list printout "库存表": the rows the stock window lists
 // (StockListWhere), one table row per goods item and warehouse, in its order,
 // with the print layout "库存", in a preview that prints on request.
+#include "common/PrintoutWindow.h"
 #include "goods/StockFilter.h"
-#include "platform/print/Document.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Window.h"
 
-#include <QFrame>
-#include <QPrinter>
 #include <QStringList>
 #include <vector>
-
-class QPrintPreviewWidget;
 
 namespace goods {
 // The printout's heading and rows for a list: 编码 … 单位, and 价格 (the cost by
@@ -24,32 +18,16 @@ struct StockPrintRows {
 StockPrintRows ReadStockPrintRows(db::Connection& car, const StockFilter& list, bool withCost);
 }  // namespace goods
 
-class Frm库存查询打印 : public ui::Window {
+class Frm库存查询打印 : public PrintoutWindow {
 public:
     Frm库存查询打印();
     static void Run();  // load, show modally, unload
 
-    void Form_Load();
-    void Form_Resize();
-    void ShowImage();
-    void SetColor();
-    void SmartNetXpButton打印_Click();
-    void SmartNetXpButton设置宽度_Click();
-    void SmartNetXpButton退出_Click();
-
-    const print::Document& document() const { return doc_; }
-    bool drawn() const { return drawn_; }  // false: nothing selected, nothing drawn
-
-    QFrame* Frame1;
-    ui::XpButton *SmartNetXpButton打印, *SmartNetXpButton设置宽度, *SmartNetXpButton退出;
-    QPrintPreviewWidget* VSPrinter1;
+    void ShowImage() override;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    void LoadRows() override;
 
 private:
-    QPrinter printer_;  // page geometry for the preview only
-    print::Document doc_;
-    bool drawn_ = false;
     goods::StockPrintRows rows_;
 };

@@ -43,11 +43,7 @@ Frm常用数据宽度& Frm常用数据宽度::Instance() {
     return *w;
 }
 
-void Frm常用数据宽度::Run() {
-    Frm常用数据宽度& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm常用数据宽度::Run() { ui::ShowLoaded(Instance()); }
 
 Frm常用数据宽度::Frm常用数据宽度() : ui::Window("Frm常用数据宽度", QStringLiteral("常用数据宽度")) {
     auto px = [](int t) { return ui::TwipsToPixelsX(t); };
@@ -57,10 +53,8 @@ Frm常用数据宽度::Frm常用数据宽度() : ui::Window("Frm常用数据宽�
     Frame11->setObjectName("Frame11");
     Frame11->setAutoFillBackground(true);
     Frame11->setGeometry(0, 0, px(7155), py(495));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame11);
-    SmartNetXpButton确认->setGeometry(px(120), py(100), px(1050), py(300));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("取消(&Q)"), Frame11);
-    SmartNetXpButton返回->setGeometry(px(1320), py(100), px(1050), py(300));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame11, ui::TwipsRect(120, 100, 1050, 300));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "取消(&Q)", Frame11, ui::TwipsRect(1320, 100, 1050, 300));
     Label19 = new QLabel(this);
     Label19->setObjectName("Label19");
     Label19->setGeometry(px(480), py(840), px(6255), py(240));

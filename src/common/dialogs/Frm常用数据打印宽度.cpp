@@ -51,11 +51,7 @@ Frm常用数据打印宽度& Frm常用数据打印宽度::Instance() {
     return *w;
 }
 
-void Frm常用数据打印宽度::Run() {
-    Frm常用数据打印宽度& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm常用数据打印宽度::Run() { ui::ShowLoaded(Instance()); }
 
 Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常用数据打印宽度", QStringLiteral("打印机项目宽度")) {
     auto px = [](int t) { return ui::TwipsToPixelsX(t); };
@@ -65,10 +61,8 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
     Frame2->setObjectName("Frame2");
     Frame2->setAutoFillBackground(true);
     Frame2->setGeometry(0, 0, px(9495), py(500));
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame2);
-    SmartNetXpButton确认->setGeometry(px(120), py(100), px(1050), py(300));
-    SmartNetXpButton返回 = new ui::XpButton("SmartNetXpButton返回", QStringLiteral("返回(&Q)"), Frame2);
-    SmartNetXpButton返回->setGeometry(px(1290), py(100), px(1095), py(300));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1290, 100, 1095, 300));
     Label14 = new QLabel(this);
     Label14->setObjectName("Label14");
     Label14->setAlignment(Qt::AlignCenter);
@@ -77,12 +71,9 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(px(360), py(900), px(8775), py(3000));
     for (const Spec& s : kFields) {
-        auto* label = new QLabel(QString::fromUtf8(s.label), Frame1);
-        label->setObjectName(QStringLiteral("Label_%1").arg(QString::fromUtf8(s.box)));
-        label->resize(px(kLabelW), py(kLabelH + 40));
-        auto* box = new QLineEdit(Frame1);
-        box->setObjectName(s.box);
-        box->resize(px(kBoxW), py(kBoxH));
+        const QByteArray labelName = "Label_" + QByteArray(s.box);
+        auto* label = ui::NewLabel(labelName.constData(), s.label, Frame1, ui::TwipsRect(0, 0, kLabelW, kLabelH + 40));
+        auto* box = ui::NewField(s.box, 0, Frame1, ui::TwipsRect(0, 0, kBoxW, kBoxH));
         fields.push_back({s.column, box, label, s.captionIndex, s.always, s.never});
     }
     Label28 = new QLabel(QStringLiteral("打 印 机"), Frame1);

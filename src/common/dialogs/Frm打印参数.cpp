@@ -48,11 +48,7 @@ Frm打印参数& Frm打印参数::Instance() {
     return *w;
 }
 
-void Frm打印参数::Run() {
-    Frm打印参数& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm打印参数::Run() { ui::ShowLoaded(Instance()); }
 
 Frm打印参数::Frm打印参数() : ui::Window("Frm打印参数", QStringLiteral("打印参数")) {
     auto px = [](int t) { return ui::TwipsToPixelsX(t); };
@@ -66,13 +62,8 @@ Frm打印参数::Frm打印参数() : ui::Window("Frm打印参数", QStringLitera
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(px(120), py(340), px(7200), py(3300));
     for (const Spec& s : kFields) {
-        auto* label = new QLabel(QString::fromUtf8(s.label), Frame2);
-        label->setObjectName(s.labelName);
-        label->resize(px(kLabelW), py(kLabelH + 40));
-        auto* box = new QLineEdit(Frame2);
-        box->setObjectName(s.box);
-        box->setMaxLength(s.length);
-        box->resize(px(kBoxW), py(kBoxH));
+        auto* label = ui::NewLabel(s.labelName, s.label, Frame2, ui::TwipsRect(0, 0, kLabelW, kLabelH + 40));
+        auto* box = ui::NewField(s.box, s.length, Frame2, ui::TwipsRect(0, 0, kBoxW, kBoxH));
         fields.push_back({s.column, box, label, s.always, s.keepNegative});
     }
     Label13 = new QLabel(QStringLiteral("打 印 机"), Frame2);

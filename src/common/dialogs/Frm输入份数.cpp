@@ -28,11 +28,7 @@ Frm输入份数& Frm输入份数::Instance() {
     return *w;
 }
 
-void Frm输入份数::Run() {
-    Frm输入份数& w = Instance();
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm输入份数::Run() { ui::ShowLoaded(Instance()); }
 
 Frm输入份数::Frm输入份数() : ui::Window("Frm输入份数", QStringLiteral("输入份数")) {
     setFixedSize(ui::TwipsToPixelsX(5685), ui::TwipsToPixelsY(4125));
