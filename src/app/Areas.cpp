@@ -57,6 +57,7 @@
 #include "members/Frm会员消费表.h"
 #include "purchasing/Frm汽配进货.h"
 #include "purchasing/Frm汽配进货单明细.h"
+#include "purchasing/Frm汽配进货单打印.h"
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
 #include "reception/Frm咨客位置编辑.h"
@@ -162,5 +163,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货单明细", [] { Frm汽配进货单明细::Run(); });
     RegisterWindow("Frm汽配进货", [] { Frm汽配进货::Run(); });
     RegisterWindow("Frm汽配进货确认单", [] { Frm汽配进货确认单::Run(); });
+    RegisterWindow("Frm汽配进货单打印", [] { Frm汽配进货单打印::Run(); });
     RegisterWindow("Frm选择汽配采购订单", [] { Frm选择汽配采购订单::Run(); });
 }

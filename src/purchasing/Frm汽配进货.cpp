@@ -650,6 +650,7 @@ void Frm汽配进货::reverse(qint64 id) {
 
 void Frm汽配进货::ppring() {
     DocId = std::int32_t(currentId());
+    DocMode = std::int16_t(mode().mode);  // the printout's title and labels follow this list's mode
     OpenWindow(QStringLiteral("Frm汽配进货单打印"), QStringLiteral("商品进货单打印"));
 }
 
