@@ -26,11 +26,7 @@ std::vector<int> PrintColumnWidths() {
 
 }  // namespace customers
 
-void Frm客户管理打印::Run() {
-    Frm客户管理打印 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm客户管理打印::Run() { ui::RunLoaded<Frm客户管理打印>(); }
 
 Frm客户管理打印::Frm客户管理打印()
     : PrintoutWindow("Frm客户管理打印", QStringLiteral("客户管理打印"), {.heightMargin = 1500, .ownBackground = true}) {}

@@ -11,7 +11,7 @@
 #include "common/States.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
-#include "common/dialogs/Frm常用数据宽度.h"
+#include "common/WidthDialog.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -355,14 +355,7 @@ void Frm库存查询单独::SmartNetXpButton排序_Click() { pop排序->popup(QC
 
 void Frm库存查询单独::SmartNetXpButton宽度_Click() {
     SaveWidth();
-    GridKey = kWidthKey;
-    DataChanged = false;
-    try {
-        Frm常用数据宽度::Run();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    if (DataChanged) SetShow();
+    if (EditGoodsWidths(kWidthKey)) SetShow();
     MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
 }

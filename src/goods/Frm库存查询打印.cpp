@@ -47,11 +47,7 @@ StockPrintRows ReadStockPrintRows(db::Connection& car, const StockFilter& list, 
 
 }  // namespace goods
 
-void Frm库存查询打印::Run() {
-    Frm库存查询打印 w;
-    w.Form_Load();
-    ui::ShowModal(&w);
-}
+void Frm库存查询打印::Run() { ui::RunLoaded<Frm库存查询打印>(); }
 
 Frm库存查询打印::Frm库存查询打印()
     : PrintoutWindow("Frm库存查询打印", QStringLiteral("库存查询打印"),

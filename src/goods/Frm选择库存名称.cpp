@@ -11,7 +11,7 @@
 #include "common/States.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
-#include "common/dialogs/Frm常用数据宽度.h"
+#include "common/WidthDialog.h"
 #include "goods/Frm汽配库存.h"
 #include "goods/StockRecords.h"
 #include "platform/ui/Colours.h"
@@ -475,9 +475,7 @@ void Frm选择库存名称::pop名称_Click() {
 
 void Frm选择库存名称::SmartNetXpButton选择_Click() {
     SaveWidth();
-    GridKey = kWidthKey;
-    Frm常用数据宽度::Run();
-    if (DataChanged) SetShow();
+    if (EditGoodsWidths(kWidthKey)) SetShow();
     gridFocus();
 }
 

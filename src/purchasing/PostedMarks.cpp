@@ -1,31 +1,11 @@
 #include "purchasing/PostedMarks.h"
 
-#include <QPainter>
+#include "platform/ui/FlexGrid.h"
 
 namespace purchasing {
 
-namespace {
-QPixmap Draw(bool posted) {
-    QPixmap p(7, 7);
-    p.fill(QColor(223, 223, 223));
-    QPainter g(&p);
-    if (posted) {
-        g.setPen(QColor(79, 71, 67));
-        g.drawLine(0, 3, 2, 5);
-        g.drawLine(2, 5, 6, 1);
-        g.drawLine(0, 4, 2, 6);
-        g.drawLine(2, 6, 6, 2);
-    } else {
-        g.setPen(QColor(255, 0, 0));
-        g.drawLine(1, 1, 5, 5);
-        g.drawLine(1, 5, 5, 1);
-    }
-    return p;
-}
-}  // namespace
-
 const QPixmap& PostedMark(bool posted) {
-    static const QPixmap tick = Draw(true), cross = Draw(false);
+    static const QPixmap tick = ui::YesNoMark(true), cross = ui::YesNoMark(false);
     return posted ? tick : cross;
 }
 

@@ -38,23 +38,6 @@ const std::pair<int, const char*> kStored[] = {{2, "日期"}, {3, "时间"},  {4
                                               {6, "名称"}, {7, "单位"},  {8, "份数"},     {9, "部门"},
                                               {10, "台号"}, {11, "单价"}, {14, "分类"}};
 
-// The two arrival marks, 7 by 7 pixels on light grey: a dark tick, a red cross.
-QPixmap mark(bool arrived) {
-    QPixmap p(7, 7);
-    p.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter g(&p);
-    if (arrived) {
-        g.setPen(QColor(0x20, 0x20, 0x20));
-        g.drawLine(0, 3, 2, 5);
-        g.drawLine(2, 5, 6, 1);
-    } else {
-        g.setPen(QColor(0xFF, 0, 0));
-        g.drawLine(1, 1, 5, 5);
-        g.drawLine(1, 5, 5, 1);
-    }
-    return p;
-}
-
 QString dayOf(const QString& caption) {
     const QDate d = ReadDateText(caption);
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
@@ -201,7 +184,7 @@ void Frm咨客预订查询::ShowColor() {
         return;
     }
     MSFlexGrid1->setVisible(false);
-    const QPixmap tick = mark(true), cross = mark(false);
+    const QPixmap tick = ui::YesNoMark(true), cross = ui::YesNoMark(false);
     const int deposit = Dat预订->fieldIndex(QStringLiteral("订金"));
     const int arrived = Dat预订->fieldIndex(QStringLiteral("到达"));
     const int banquet = Dat预订->fieldIndex(QStringLiteral("宴席台面表"));
