@@ -1,13 +1,17 @@
 #pragma once
 // The table board's synthetic venue shared by its benchmarks: 900 tables in 3
 // departments, 20,000 ordered lines, 50,000 reservations of which 40 are for
-// today; and the timing and bare SQLite helpers.
+// today; the goods categories of the back-office benchmarks; a benchmark's run and the
+// timing and bare SQLite helpers.
 #include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
+#include "platform/ui/TestMode.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -22,6 +26,23 @@ inline void FreshProgramFolder(const QString& folder) {
     SetProgramFolder(folder);
     EnsureProgramFolder();
 }
+
+// A benchmark's run: the application offscreen and in test mode, on a fresh program folder.
+class BenchRun {
+public:
+    BenchRun(int& argc, char** argv) : app_(argc, argv) {
+        ui::SetTestMode(true);
+        FreshProgramFolder(dir_.path());
+    }
+    QString folder() const { return dir_.path(); }
+
+private:
+    struct Offscreen {
+        Offscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+    } offscreen_;
+    QApplication app_;
+    QTemporaryDir dir_;
+};
 
 constexpr int kDepts = 3, kTablesPerDept = 300, kLines = 20000, kReservations = 50000, kToday = 40;
 constexpr int kBusyTable = 1, kBusyLines = 100;
@@ -104,6 +125,29 @@ inline void fill(const QString& today) {
                     i % 3, session});
     }
     t.commit();
+}
+
+// 12 top categories, 3 below each, 7 below each of those: 300 in all; returns the leaves.
+inline QStringList FillGoodsCategories(db::Connection& car) {
+    QStringList leaves;
+    car.exec("DELETE FROM 商品分类");
+    const auto add = [&](const QString& parent, const QString& key) {
+        car.exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)", {parent, key, QStringLiteral("类") + key});
+    };
+    for (int a = 1; a <= 12; ++a) {
+        const QString top = QStringLiteral("C%1").arg(a);
+        add({}, top);
+        for (int b = 1; b <= 3; ++b) {
+            const QString mid = top + QStringLiteral("-%1").arg(b, 4, 10, QChar('0'));
+            add(top, mid);
+            for (int c = 1; c <= 7; ++c) {
+                const QString leaf = mid + QStringLiteral("-%1").arg(c, 4, 10, QChar('0'));
+                add(mid, leaf);
+                leaves << leaf;
+            }
+        }
+    }
+    return leaves;
 }
 
 // Bare SQLite: prepare, bind, step to the end, touching every column.

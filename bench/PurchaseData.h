@@ -37,36 +37,13 @@ inline int PurLineTotal() {
     return n;
 }
 
-// 12 top categories, 3 below each, 7 below each of those: 300 in all; returns the leaves.
-inline QStringList FillPurCategories(db::Connection& car) {
-    QStringList leaves;
-    car.exec("DELETE FROM 商品分类");
-    const auto add = [&](const QString& parent, const QString& key) {
-        car.exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)", {parent, key, QStringLiteral("类") + key});
-    };
-    for (int a = 1; a <= 12; ++a) {
-        const QString top = QStringLiteral("C%1").arg(a);
-        add({}, top);
-        for (int b = 1; b <= 3; ++b) {
-            const QString mid = top + QStringLiteral("-%1").arg(b, 4, 10, QChar('0'));
-            add(top, mid);
-            for (int c = 1; c <= 7; ++c) {
-                const QString leaf = mid + QStringLiteral("-%1").arg(c, 4, 10, QChar('0'));
-                add(mid, leaf);
-                leaves << leaf;
-            }
-        }
-    }
-    return leaves;
-}
-
 // Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day.
 inline void FillPurchasing(const QDate& last) {
     QStringList leaves;
     {
         auto car = db::Connection::open(CarDbPath());
         db::Transaction t(*car);
-        leaves = FillPurCategories(*car);
+        leaves = FillGoodsCategories(*car);
         for (const char* table : {"库存表", "进库表", "进货明细", "进货结帐单"})
             car->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
         t.commit();

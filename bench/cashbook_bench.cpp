@@ -18,10 +18,7 @@
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
-#include "platform/ui/TestMode.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -111,11 +108,7 @@ double bare(const ReportQuery& q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     Decimals = 2;
 
     QElapsedTimer gen;

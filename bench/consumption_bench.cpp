@@ -9,9 +9,6 @@
 #include "frontdesk/Frm收银当前消费查询.h"
 #include "platform/ui/Modal.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 using namespace bench;
 
 namespace {
@@ -57,11 +54,7 @@ void fillLines() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     fillLines();
     Decimals = 2;
 

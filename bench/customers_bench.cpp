@@ -9,9 +9,6 @@
 #include "customers/Frm选择客户名称.h"
 #include "platform/ui/TestMode.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 using namespace bench;
 
 namespace {
@@ -86,11 +83,7 @@ void readScreen(const ui::FlexGrid* g, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     const QString topKey = fill().front();
 
     sqlite3* bare = nullptr;

@@ -10,10 +10,8 @@
 #include "goods/Frm选择库存名称.h"
 #include "goods/GoodsPicking.h"
 #include "goods/StockDistribution.h"
-#include "platform/ui/TestMode.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 using namespace bench;
 
@@ -22,33 +20,10 @@ namespace {
 constexpr int kItems = 20000, kWarehouses = 3;
 const char* kWarehouse[kWarehouses] = {"总仓", "二仓", "三仓"};
 
-// 12 top categories, 3 below each, 7 below each of those: 300 in all.
-QStringList fillCategories(db::Connection& car) {
-    QStringList leaves;
-    car.exec("DELETE FROM 商品分类");
-    const auto add = [&](const QString& parent, const QString& key) {
-        car.exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)", {parent, key, QStringLiteral("类") + key});
-    };
-    for (int a = 1; a <= 12; ++a) {
-        const QString top = QStringLiteral("C%1").arg(a);
-        add({}, top);
-        for (int b = 1; b <= 3; ++b) {
-            const QString mid = top + QStringLiteral("-%1").arg(b, 4, 10, QChar('0'));
-            add(top, mid);
-            for (int c = 1; c <= 7; ++c) {
-                const QString leaf = mid + QStringLiteral("-%1").arg(c, 4, 10, QChar('0'));
-                add(mid, leaf);
-                leaves << leaf;
-            }
-        }
-    }
-    return leaves;
-}
-
 void fillGoods() {
     auto car = db::Connection::open(CarDbPath());
     db::Transaction t(*car);
-    const QStringList leaves = fillCategories(*car);
+    const QStringList leaves = FillGoodsCategories(*car);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(car->handle(),
                        "INSERT INTO 库存表 (编码, 型号, 名称, 规格, 代码, 产地, 品牌, 单位, 分类, 分类代码, 仓库, 数量, 金额,"
@@ -123,11 +98,7 @@ struct Typing {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     Decimals = 2;
     QtyChars = 7;
     MoneyChars = 10;

@@ -10,8 +10,6 @@
 #include "frontdesk/Frm流水单.h"
 #include "platform/ui/Modal.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -104,11 +102,7 @@ void fillSettled() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     Decimals = 2;
     fillSettled();
 

@@ -13,8 +13,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Modal.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <functional>
 
 using namespace bench;
@@ -91,11 +89,7 @@ void explain(sqlite3* db, const Statement& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     fillCards();
     Decimals = 2;
 

@@ -10,9 +10,6 @@
 #include "frontdesk/OrderLines.h"
 #include "platform/ui/Modal.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 using namespace bench;
 
 namespace {
@@ -58,11 +55,7 @@ void fillOrdering() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     fillOrdering();
 
     // Confirming 100 lines with their stock: each run confirms fresh lines of a table of its own.

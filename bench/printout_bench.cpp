@@ -7,21 +7,14 @@
 #include "common/ListPrintout.h"
 #include "platform/db/JetText.h"
 
-#include "platform/ui/TestMode.h"
 #include "purchasing/DocumentView.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 using namespace bench;
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     QElapsedTimer fillTime;
     fillTime.start();
     FillPurchasing(QDate(2026, 12, 16));

@@ -5,11 +5,7 @@
 #include "PurchaseData.h"
 
 #include "common/SharedVars.h"
-#include "platform/ui/TestMode.h"
 #include "purchasing/PurchaseDocuments.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 using namespace bench;
 using purchasing::PurchaseDocuments;
@@ -142,11 +138,7 @@ void removeDocument(qint64 id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     QElapsedTimer fillTime;
     fillTime.start();
     const QDate last(2026, 12, 16);

@@ -11,11 +11,9 @@
 #include "goods/StockLookup.h"
 #include "goods/StockPrices.h"
 #include "platform/db/Database.h"
-#include "platform/ui/TestMode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -59,11 +57,7 @@ double bareExec(db::Connection& c, const QString& sql, const db::Params& params)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     fillStock();
     Decimals = 2;
     QtyChars = 7;

@@ -7,12 +7,10 @@
 #include "common/SharedVars.h"
 #include "goods/Frm库存查询.h"
 #include "goods/StockBulk.h"
-#include "platform/ui/TestMode.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 using namespace bench;
 
@@ -129,11 +127,7 @@ void inUnit(sqlite3* db, const std::function<void()>& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::SetTestMode(true);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     Decimals = 2;
     QtyChars = 7;
     MoneyChars = 10;
