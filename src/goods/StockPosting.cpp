@@ -16,13 +16,8 @@ QString table(const QString& schema) { return schema + QStringLiteral(".库存�
 // A stock row as the run sees it while it plans: read once, then moved by each movement.
 struct RowState {
     qint64 id = 0;
-    StockRow read;  // every column as read (a transfer's new row copies it)
     double qty = 0, value = 0, cost = 0;
 };
-
-RowState stateOf(const StockRow& r) {
-    return {r.id(), r, r.number(QStringLiteral("数量")), r.number(QStringLiteral("金额")), r.number(QStringLiteral("成本"))};
-}
 
 // Rows by 编码 and warehouse, the first in the order of entry, each read once per plan.
 class RowCache {
@@ -33,11 +28,16 @@ public:
         const auto key = std::make_pair(code, warehouse);
         auto it = byKey_.find(key);
         if (it == byKey_.end()) {
-            std::optional<StockRow> r = FindItem(c_, code, warehouse, schema_);
+            // The figures a movement changes, of the first row in the order of entry as FindItem finds it.
+            const db::Rows r = c_.query(QStringLiteral("SELECT 编号, coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) "
+                                                       "FROM %1 WHERE 编码=? AND 仓库=? ORDER BY 编号 LIMIT 1")
+                                            .arg(table(schema_)),
+                                        {code, warehouse});
             qint64 id = 0;
-            if (r) {
-                id = r->id();
-                rows_.emplace(id, stateOf(*r));
+            if (!r.empty()) {
+                const auto& v = r.rows.front();
+                id = v[0].toLongLong();
+                rows_.emplace(id, RowState{id, v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
             }
             it = byKey_.emplace(key, id).first;
         }
@@ -313,9 +313,13 @@ std::optional<QString> StockPosting::ReversalShortage(db::Connection& c, const s
         const auto key = std::make_pair(mv.code.trimmed(), warehouse);
         auto it = needs.find(key);
         if (it == needs.end()) {
-            const std::optional<StockRow> r = FindItem(c, key.first, key.second, schema);
-            if (!r) continue;  // no row: the line stays as it is
-            it = needs.emplace(key, Need{&mv, r->number(QStringLiteral("数量")), 0, order++}).first;
+            // Only the quantity counts here: the row's first in the order of entry, as postings find it.
+            const QVariant stock = c.scalar(
+                QStringLiteral("SELECT coalesce(数量,0) FROM %1 WHERE 编码=? AND 仓库=? ORDER BY 编号 LIMIT 1")
+                    .arg(table(schema)),
+                {key.first, key.second});
+            if (stock.isNull()) continue;  // no row: the line stays as it is
+            it = needs.emplace(key, Need{&mv, stock.toDouble(), 0, order++}).first;
         }
         it->second.back += mv.qty;
     }
