@@ -89,8 +89,8 @@ public:
     // for the write hook in `writes`.
     static PostingPlan Apply(db::Connection& c, const std::vector<Movement>& run, const PostingPlan* shown,
                              int& writes, const QString& schema = QStringLiteral("main"));
-    // Writes a plan made by Plan in the same transaction (no other change since) and returns it
-    // with the 编号 of the rows it added.
+    // Writes a plan made by Plan in the same transaction (no other change since); the rows it
+    // added get their 编号 in the plan's targetId.
     static void Write(db::Connection& c, PostingPlan& plan, int& writes, const QString& schema = QStringLiteral("main"));
     // The reversal's stock test over a whole run, per stock row: the first row whose stock
     // would fall below 0 once every movement of it is taken back; nullopt when all can be.
