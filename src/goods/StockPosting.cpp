@@ -17,6 +17,10 @@ QString table(const QString& schema) { return schema + QStringLiteral(".库存�
 struct RowState {
     qint64 id = 0;
     double qty = 0, value = 0, cost = 0;
+    double stock = 0;      // 数量 as read
+    double remaining = 0;  // the stock less every movement taken back so far, not held at 0
+    const Movement* first = nullptr;  // the first movement of the row, for the reversal's refusal
+    std::size_t order = 0;            // when the run first met it
 };
 
 // Rows by 编码 and warehouse, the first in the order of entry, each read once per plan.
@@ -28,31 +32,36 @@ public:
         const auto key = std::make_pair(code, warehouse);
         auto it = byKey_.find(key);
         if (it == byKey_.end()) {
-            // The figures a movement changes, of the first row in the order of entry as FindItem finds it.
+            // Only the figures a movement needs: a posting reads many rows in its short transaction.
             const db::Rows r = c_.query(QStringLiteral("SELECT 编号, coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) "
                                                        "FROM %1 WHERE 编码=? AND 仓库=? ORDER BY 编号 LIMIT 1")
                                             .arg(table(schema_)),
                                         {code, warehouse});
             qint64 id = 0;
             if (!r.empty()) {
-                const auto& v = r.rows.front();
+                const auto& v = r.rows[0];
                 id = v[0].toLongLong();
-                rows_.emplace(id, RowState{id, v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
+                const double qty = v[1].toDouble();
+                rows_.emplace(id, RowState{id, qty, v[2].toDouble(), v[3].toDouble(), qty, qty, nullptr, rows_.size()});
             }
             it = byKey_.emplace(key, id).first;
         }
         return it->second == 0 ? nullptr : &rows_.at(it->second);
     }
-    // A row the run adds, numbered below 0.
+    // A row the run adds, numbered below 0: empty, at the cost of the row it copies.
     RowState* add(const QString& code, const QString& warehouse, const RowState& copied) {
         const qint64 id = --added_;
-        RowState s = copied;
-        s.id = id;
-        s.qty = s.value = 0;
-        s.cost = copied.cost;
-        rows_.emplace(id, s);
+        rows_.emplace(id, RowState{id, 0, 0, copied.cost, 0, 0, nullptr, rows_.size()});
         byKey_[std::make_pair(code, warehouse)] = id;
         return &rows_.at(id);
+    }
+    // The first row, in the order the run met them, that a reversal would take below 0.
+    const RowState* shortest() const {
+        const RowState* failing = nullptr;
+        for (const auto& [id, row] : rows_)
+            if (row.first && CompareNumbers(row.remaining, 0) < 0 && (!failing || row.order < failing->order))
+                failing = &row;
+        return failing;
     }
 
 private:
@@ -176,6 +185,14 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
                 continue;
             }
         }
+        if (mv.reverse) {
+            // The reversal's test: what every line taken back leaves, per row (a transfer's, its target).
+            RowState* tested = transfer ? target : row;
+            if (tested) {
+                if (!tested->first) tested->first = &mv;
+                tested->remaining -= mv.qty;
+            }
+        }
         m.stockId = row->id;
         m.readQty = row->qty;
         m.readValue = row->value;
@@ -230,6 +247,8 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
         }
         plan.moves.push_back(m);
     }
+    if (const RowState* failing = rows.shortest())
+        plan.shortage = ShortForReversalMessage(failing->first->name, failing->stock, failing->first->unit);
     return plan;
 }
 
@@ -258,6 +277,11 @@ PostingPlan StockPosting::Apply(db::Connection& c, const std::vector<Movement>& 
     // The caller's transaction holds the write lock: what this plan reads stays so until it commits.
     const bool holds = shown && madeOf(*shown, run) && StillHolds(c, *shown, schema);
     PostingPlan plan = holds ? *shown : Plan(c, run, schema);
+    Write(c, plan, writes, schema);
+    return plan;
+}
+
+void StockPosting::Write(db::Connection& c, PostingPlan& plan, int& writes, const QString& schema) {
     const QString t = table(schema);
     std::map<qint64, qint64> addedIds;  // the run's new rows: their numbers below 0 -> 编号
     for (const PlannedMove& m : plan.moves) {
@@ -292,42 +316,11 @@ PostingPlan StockPosting::Apply(db::Connection& c, const std::vector<Movement>& 
     // Later readers of the plan see the rows' real numbers.
     for (PlannedMove& m : plan.moves)
         if (m.targetId < 0 && addedIds.count(m.targetId)) m.targetId = addedIds[m.targetId];
-    return plan;
 }
 
 std::optional<QString> StockPosting::ReversalShortage(db::Connection& c, const std::vector<Movement>& run,
                                                       const QString& schema) {
-    // Per stock row: what taking back every movement of it leaves.
-    struct Need {
-        const Movement* first = nullptr;
-        double stock = 0, back = 0;
-        std::size_t order = 0;
-    };
-    std::map<std::pair<QString, QString>, Need> needs;
-    std::size_t order = 0;
-    for (const Movement& mv : run) {
-        const bool transfer = mv.rule == MoveRule::Transfer;
-        // A transfer's way back takes from the receiving row; any other from the row itself.
-        const QString warehouse = transfer ? mv.target.trimmed() : mv.warehouse;
-        if (transfer && warehouse.isEmpty()) continue;
-        const auto key = std::make_pair(mv.code.trimmed(), warehouse);
-        auto it = needs.find(key);
-        if (it == needs.end()) {
-            // Only the quantity counts here: the row's first in the order of entry, as postings find it.
-            const QVariant stock = c.scalar(
-                QStringLiteral("SELECT coalesce(数量,0) FROM %1 WHERE 编码=? AND 仓库=? ORDER BY 编号 LIMIT 1")
-                    .arg(table(schema)),
-                {key.first, key.second});
-            if (stock.isNull()) continue;  // no row: the line stays as it is
-            it = needs.emplace(key, Need{&mv, stock.toDouble(), 0, order++}).first;
-        }
-        it->second.back += mv.qty;
-    }
-    const Need* failing = nullptr;
-    for (const auto& [key, need] : needs)
-        if (below(need.stock - need.back, 0) && (!failing || need.order < failing->order)) failing = &need;
-    if (!failing) return std::nullopt;
-    return ShortForReversalMessage(failing->first->name, failing->stock, failing->first->unit);
+    return Plan(c, run, schema).shortage;
 }
 
 }  // namespace goods

@@ -63,6 +63,9 @@ struct PostingPlan {
     QStringList messages;            // the cuts' and missing rows' messages, in order
     int missing = 0;                 // movements without a stock row
     int newRows = 0;                 // receiving rows a transfer adds
+    // A run taking posted lines back: the refusal (ShortForReversalMessage) for the first stock
+    // row that would fall below 0 once every movement of it is taken back; none when all can be.
+    std::optional<QString> shortage;
 };
 
 // Messages of the plan, as the operator reads them.
@@ -86,6 +89,9 @@ public:
     // for the write hook in `writes`.
     static PostingPlan Apply(db::Connection& c, const std::vector<Movement>& run, const PostingPlan* shown,
                              int& writes, const QString& schema = QStringLiteral("main"));
+    // Writes a plan made by Plan in the same transaction (no other change since); the rows it
+    // added get their 编号 in the plan's targetId.
+    static void Write(db::Connection& c, PostingPlan& plan, int& writes, const QString& schema = QStringLiteral("main"));
     // The reversal's stock test over a whole run, per stock row: the first row whose stock
     // would fall below 0 once every movement of it is taken back; nullopt when all can be.
     static std::optional<QString> ReversalShortage(db::Connection& c, const std::vector<Movement>& run,

@@ -237,12 +237,15 @@ PostResult reverse(qint64 docId, const std::vector<qint64>& lineIds) {
         return r;
     }
     const std::vector<goods::Movement> run = runOf(*d, lineIds, true);
-    if (const std::optional<QString> shortage = goods::StockPosting::ReversalShortage(c, run)) {
+    // Planned, tested and written in this one transaction: nothing moves in between.
+    r.plan = goods::StockPosting::Plan(c, run);
+    if (r.plan.shortage) {
         r.status = PostStatus::ShortStock;
-        r.messages << *shortage;
+        r.messages << *r.plan.shortage;
+        r.plan = {};
         return r;
     }
-    r.plan = goods::StockPosting::Apply(c, run, nullptr, writes);
+    goods::StockPosting::Write(c, r.plan, writes);
     r.messages = r.plan.messages;
     int reversed = 0;
     for (const goods::PlannedMove& m : r.plan.moves) {
@@ -405,16 +408,22 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
     static const QString copied = QStringLiteral(
         "名称, 编码, 型号, 规格, 品牌, 车型, 发动机, 进货价, 含税单价, 税率, 单位, 产地, 代码, 仓库, 分类, 分类代码, 备注, "
         "库编号, 尺码定义");
-    const db::Rows src = c.query(QStringLiteral("SELECT l.编号, coalesce(l.数量,0), s.编号, coalesce(s.数量,0), s.名称 "
-                                                "FROM 进货明细 l LEFT JOIN 库存表 s ON s.编号=l.库编号 "
-                                                "WHERE l.总单编号=? ORDER BY l.编号"),
-                                 {pickedId});
-    for (const auto& l : src.rows) {
-        double qty = l[1].toDouble();
-        if (returns) {
+    if (!returns) {
+        // A receipt takes the order's lines as they are, in one statement.
+        c.exec(QStringLiteral("INSERT INTO 进货明细 (总单编号, 数量, %1) SELECT ?, 数量, %1 FROM 进货明细 WHERE 总单编号=? "
+                              "ORDER BY 编号")
+                   .arg(copied),
+               {im.id, pickedId});
+        db::NoteWrite(writes);
+    } else {
+        const db::Rows src = c.query(QStringLiteral("SELECT l.编号, coalesce(l.数量,0), s.编号, coalesce(s.数量,0), s.名称 "
+                                                    "FROM 进货明细 l LEFT JOIN 库存表 s ON s.编号=l.库编号 "
+                                                    "WHERE l.总单编号=? ORDER BY l.编号"),
+                                     {pickedId});
+        for (const auto& l : src.rows) {
             // A return takes back no more than the stock left of the line's goods.
-            const double want = std::fabs(qty);
-            qty = -want;
+            const double want = std::fabs(l[1].toDouble());
+            double qty = -want;
             if (!l[2].isNull()) {
                 const double stock = l[3].toDouble();
                 if (CompareNumbers(want, stock) > 0) {
@@ -422,10 +431,11 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
                     qty = CompareNumbers(stock, 0) > 0 ? -stock : 0;
                 }
             }
+            c.exec(QStringLiteral("INSERT INTO 进货明细 (总单编号, 数量, %1) SELECT ?, ?, %1 FROM 进货明细 WHERE 编号=?")
+                       .arg(copied),
+                   {im.id, qty, l[0]});
+            db::NoteWrite(writes);
         }
-        c.exec(QStringLiteral("INSERT INTO 进货明细 (总单编号, 数量, %1) SELECT ?, ?, %1 FROM 进货明细 WHERE 编号=?").arg(copied),
-               {im.id, qty, l[0]});
-        db::NoteWrite(writes);
     }
     c.exec(QStringLiteral("UPDATE 进库表 SET (订货单号, 供应商, 仓库, 业务员, 仓管员, 供应商编号, 备注) = "
                           "(SELECT ?, coalesce(供应商,''), coalesce(仓库,''), coalesce(业务员,''), coalesce(仓管员,''), "
