@@ -218,6 +218,11 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
         });
         const double peak = peakMb();
+        const double totalsMs = medianOf(5, [&] {
+            auto c = db::Connection::open(CardDbPath());
+            members::ReadChargeTotals(*c, w.filter());
+        });
+        std::printf("INFO charge_query_window_5_years_totals_reads ours_ms=%.2f\n", totalsMs);
         std::fprintf(stderr, "charge_query_window_5_years: %d charges, %d page reads\n", w.chargeCount(),
                      w.MSFlexGrid1->pageReads());
         // Bare: the monthly count and total, and the first page of the list.
