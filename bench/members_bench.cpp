@@ -1,8 +1,9 @@
 // The member windows on two years of a busy venue: 5,000 cards, 150,000 charges
 // and 20,000 top-ups. The card list with its balances as the card list and the
 // ledger read it on opening, the consumption query of one month and the
-// statistics of one year. Prints our time beside bare SQLite stepping the same
-// statements over the same rows.
+// statistics of one year; then three more years of charges and the consumption
+// window over all five, to its first screen, with the process's peak memory.
+// Prints our time beside bare SQLite stepping the same statements over the same rows.
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/SharedVars.h"
@@ -13,6 +14,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Modal.h"
 
+#include <QApplication>
+#include <QFile>
 #include <functional>
 
 using namespace bench;
@@ -26,6 +29,9 @@ const QDate kFirstDay(2025, 1, 1);
 // Bulk rows through one prepared statement in one transaction.
 QString cardNo(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')); }
 
+void fillCharges(const QDate& first, int days, int count, int idBase);
+void analyze();
+
 // Settlement charges in the order of the days; a card's charges spread over the two years.
 void fillCards() {
     bulk(CardDbPath(),
@@ -37,24 +43,42 @@ void fillCards() {
              text(st, 3, QStringLiteral("单位%1").arg(i % 300));
              text(st, 4, QStringLiteral("类型%1").arg(i % kTypes));
          });
-    bulk(CardDbPath(),
-         "INSERT INTO 消费表 (会员卡号, 消费日期, 部门, 台面, 金额, 台卡号, 库编号) VALUES (?, ?, ?, ?, ?, '', ?)",
-         kCharges, [](sqlite3_stmt* st, int i) {
-             text(st, 1, cardNo(int((qint64(i) * 7919) % kCards)));
-             text(st, 2, kFirstDay.addDays(qint64(i) * kDays / kCharges).toString("yyyy-MM-dd"));
-             text(st, 3, QStringLiteral("部门%1").arg(i % kDeptCount));
-             text(st, 4, QString::number(1 + i % 300));
-             sqlite3_bind_double(st, 5, 20 + i % 300);
-             sqlite3_bind_int64(st, 6, 100000 + i);
-         });
+    fillCharges(kFirstDay, kDays, kCharges, 100000);
     bulk(CardDbPath(), "INSERT INTO 预付款 (卡号, 日期, 金额) VALUES (?, ?, 1000)", kTopUps, [](sqlite3_stmt* st, int i) {
         text(st, 1, cardNo(int((qint64(i) * 104729) % kCards)));
         text(st, 2, kFirstDay.addDays(qint64(i) * kDays / kTopUps).toString("yyyy-MM-dd"));
     });
+    analyze();
+}
+
+// Charges at the same rate from `first` on for `days` days.
+void fillCharges(const QDate& first, int days, int count, int idBase) {
+    bulk(CardDbPath(),
+         "INSERT INTO 消费表 (会员卡号, 消费日期, 部门, 台面, 金额, 台卡号, 库编号) VALUES (?, ?, ?, ?, ?, '', ?)",
+         count, [&](sqlite3_stmt* st, int i) {
+             text(st, 1, cardNo(int((qint64(i) * 7919) % kCards)));
+             text(st, 2, first.addDays(qint64(i) * days / count).toString("yyyy-MM-dd"));
+             text(st, 3, QStringLiteral("部门%1").arg(i % kDeptCount));
+             text(st, 4, QString::number(1 + i % 300));
+             sqlite3_bind_double(st, 5, 20 + i % 300);
+             sqlite3_bind_int64(st, 6, idBase + i);
+         });
+}
+
+void analyze() {
     sqlite3* db = nullptr;
     sqlite3_open_v2(CardDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// The process's peak resident memory so far, in MB.
+double peakMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return 0;
 }
 
 struct Statement {
@@ -176,7 +200,57 @@ int main(int argc, char** argv) {
         w.Cmd结束日期->setCaption("2026-03-31");
         const double window = medianMs([&] { w.SmartNetXpButton查询_Click(); });
         std::printf("INFO charge_query_window_one_month ours_ms=%.2f charges=%d (the grid filled too)\n", window,
-                    w.Dat消费.count());
+                    w.chargeCount());
+    }
+
+    // Three more years at the same rate, and the window over all five years to its first screen.
+    fillCharges(kFirstDay.addDays(kDays), 3 * 365, kCharges * 3 / 2, 100000 + kCharges);
+    analyze();
+    {
+        const QDate from = kFirstDay, to = kFirstDay.addYears(5).addDays(-1);
+        Frm会员消费查询 w;
+        w.Form_Load();
+        w.show();
+        w.Cmd开始日期->setCaption(from.toString("yyyy-MM-dd"));
+        w.Cmd结束日期->setCaption(to.toString("yyyy-MM-dd"));
+        const double ours = medianOf(5, [&] {
+            w.SmartNetXpButton查询_Click();
+            QApplication::processEvents();
+        });
+        const double peak = peakMb();
+        const double totalsMs = medianOf(5, [&] {
+            auto c = db::Connection::open(CardDbPath());
+            members::ReadChargeTotals(*c, w.filter());
+        });
+        std::printf("INFO charge_query_window_5_years_totals_reads ours_ms=%.2f\n", totalsMs);
+        std::fprintf(stderr, "charge_query_window_5_years: %d charges, %d page reads\n", w.chargeCount(),
+                     w.MSFlexGrid1->pageReads());
+        // Bare: the monthly count and total, and the first page of the list.
+        const members::ChargeFilter f{.from = from, .to = to};
+        std::vector<Statement> statements;
+        for (const auto& [first, last] : MonthSlices(from, to)) {
+            Statement s;
+            s.sql = members::ChargeTotalsSql(f, first, last, s.params).toUtf8();
+            statements.push_back(std::move(s));
+        }
+        Statement page;
+        page.sql = (members::ListChargesSql(f, from, to, page.params) + " LIMIT 200").toUtf8();
+        statements.push_back(std::move(page));
+        for (Statement& s : statements)
+            for (QVariant& v : s.params)
+                if (v.typeId() == QMetaType::QDate) v = v.toDate().toString("yyyy-MM-dd");
+        sqlite3_open_v2(CardDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+        print("charge_query_window_5_years_first_screen", ours, bareMs(bare, statements), 300, 0);
+        ok = ok && ours < 300;
+        print("charge_query_window_5_years_peak_mb", peak, 0, 150, 0);
+        ok = ok && peak < 150;
+        // The last row, its page read straight after the first.
+        const double last = medianOf(5, [&] {
+            w.SmartNetXpButton查询_Click();
+            w.MSFlexGrid1->textMatrix(w.chargeCount(), 1);
+        });
+        std::printf("INFO charge_query_window_5_years_last_row ours_ms=%.2f\n", last);
+        sqlite3_close(bare);
     }
     return ok ? 0 : 1;
 }

@@ -11,16 +11,19 @@
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 constexpr int kMinWidth = 12000;
 constexpr int kFrame2Height = 700, kFrame1Top = 760, kFrame1Height = 1100, kGridTop = 1950;
+constexpr int kPageRows = 200;
 constexpr int kColState = 2, kColType = 5, kColDay = 6, kColDept = 7, kColAmount = 8, kColSession = 9;
 const char* const kWidthKey = "会员消费查询";
 const char* const kStartKey = "会员消费查询开始日期";
@@ -86,6 +89,15 @@ Frm会员消费查询::Frm会员消费查询() : ui::LaidOutWindow("Frm会员消
     MSFlexGrid1->setGeometry(ui::TwipsRect(250, kGridTop, kMinWidth - 500, 5500));
     // The columns before any query, so the widths have somewhere to go.
     MSFlexGrid1->bind(members::ChargeQueryColumns(), {});
+    MSFlexGrid1->onPageError = [this](const std::exception& e) {
+        // Told once the grid has drawn: a message box may not open inside a paint.
+        pageError_ = db::ErrorText(e);
+        QTimer::singleShot(0, this, [this] {
+            if (pageError_.isEmpty()) return;
+            ui::Msg(pageError_, QStringLiteral("提示"), ui::Icon::Warning);
+            pageError_.clear();
+        });
+    };
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpText), 6);
@@ -190,15 +202,31 @@ members::ChargeFilter Frm会员消费查询::filter() const {
 
 void Frm会员消费查询::SetSQL() {
     ui::SetBackColor(this, FormBackColor);
+    const members::ChargeFilter f = filter();
+    members::ChargeTotals totals;
+    std::unique_ptr<KeysetPager> pager;
+    std::shared_ptr<db::Connection> card;
     try {
-        Dat消费 = members::ListCharges(filter());
+        card = db::Connection::open(CardDbPath());
+        totals = members::ReadChargeTotals(*card, f);
+        pager = std::make_unique<KeysetPager>(members::ChargePager(f, kPageRows));
     } catch (const std::exception& e) {
-        Dat消费 = {};
+        totals = {};
+        pager.reset();
+        card.reset();
         ShowDbError(e);
     }
+    totals_ = totals;
+    pager_ = std::move(pager);
+    card_ = std::move(card);
     current_ = -1;
     following_ = true;
-    MSFlexGrid1->bind(members::ChargeQueryColumns(), Dat消费.rows);
+    MSFlexGrid1->bindPaged(members::ChargeQueryColumns(), chargeCount(), kPageRows, [this](int page) {
+        std::vector<std::vector<QVariant>> rows;
+        if (pager_ && card_) rows = pager_->page(*card_, page).rows;
+        for (auto& r : rows) r[members::kChargeAmount] = FormatAmount(r[members::kChargeAmount].toDouble());
+        return rows;
+    });
     following_ = false;
     for (int c : {kColState, kColType, kColDay, kColDept}) MSFlexGrid1->setColAlignmentCode(c, 3);
     MSFlexGrid1->setColAlignmentCode(kColAmount, 6);
@@ -208,24 +236,21 @@ void Frm会员消费查询::SetSQL() {
 }
 
 void Frm会员消费查询::TotalValue() {
-    for (int i = 0; i < Dat消费.count(); ++i)
-        MSFlexGrid1->setTextMatrix(i + 1, kColAmount,
-                                   FormatAmount(Dat消费.rows[std::size_t(i)][members::kChargeAmount].toDouble()));
-    // "####": no count at all when nothing is listed.
-    statusBar()->setPanelText(3, FormatMask(Dat消费.count(), QStringLiteral("####")));
-    statusBar()->setPanelText(5, FormatAmount(Dat消费.total()));
+    // The amounts are shown as their pages are read; "####": no count at all when nothing is listed.
+    statusBar()->setPanelText(3, FormatMask(chargeCount(), QStringLiteral("####")));
+    statusBar()->setPanelText(5, FormatAmount(totals_.amount));
 }
 
 // ---- rows
 
 void Frm会员消费查询::Adjst() {
-    if (Dat消费.count() > 0) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColAmount);
+    if (chargeCount() > 0) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColAmount);
 }
 
 void Frm会员消费查询::MSFlexGrid1_RowColChange() {
-    if (following_ || Dat消费.count() == 0) return;
+    if (following_ || chargeCount() == 0) return;
     GridRow = MSFlexGrid1->row();
-    if (GridRow < 1 || GridRow > Dat消费.count()) return;
+    if (GridRow < 1 || GridRow > chargeCount()) return;
     current_ = GridRow - 1;
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
@@ -304,10 +329,10 @@ void Frm会员消费查询::SmartNetXpButton清空_Click() {
 void Frm会员消费查询::SmartNetXpButton所有日期_Click() { MSFlexGrid1->setFocus(); }
 
 void Frm会员消费查询::SmartNetXpButton明细_Click() {
-    if (current_ < 0 || current_ >= Dat消费.count()) return;
-    const QVariant session = Dat消费.rows[std::size_t(current_)][members::kChargeSession];
-    if (session.isNull() || session.toString().trimmed().isEmpty()) return;
-    DetailSessionId = session.toString();
+    if (current_ < 0 || current_ >= chargeCount()) return;
+    const QString session = MSFlexGrid1->textMatrix(current_ + 1, kColSession);
+    if (session.trimmed().isEmpty()) return;
+    DetailSessionId = session;
     try {
         OpenWindow(QStringLiteral("Frm会员消费明细"), QStringLiteral("会员消费明细"));
     } catch (const std::exception&) {

@@ -2,7 +2,8 @@
 // The card charges of a date range across all cards, each with its card's
 // data, narrowed by card number, company, holder, card type and department;
 // the count and the total charged, and the settled bill behind a charge.
-// Changes no table; the column widths and the start date are remembered on the
+// Long lists are read a page at a time as they scroll into view; the count and
+// the total come from the query. Changes no table; the column widths and the start date are remembered on the
 // workstation when the window is closed by 返回 or Esc in the grid.
 #include "members/MemberStatistics.h"
 #include "platform/db/Recordset.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <memory>
 #include <optional>
 
 class Frm会员消费查询 : public ui::LaidOutWindow {
@@ -52,8 +54,9 @@ public:
     ui::XpButton *SmartNetXpButton查询, *SmartNetXpButton清空, *SmartNetXpButton所有日期;
     ui::FlexGrid* MSFlexGrid1;
 
-    members::ChargeList Dat消费;  // the rows of the last query
-    int current() const { return current_; }  // index of the current charge in Dat消费; -1 for none
+    int chargeCount() const { return int(totals_.count); }  // charges the last query lists
+    double chargeTotal() const { return totals_.amount; }
+    int current() const { return current_; }  // index of the current charge in the list; -1 for none
     std::optional<db::Recordset> Dat类型, Dat部门;
     int layoutWidth() const { return layoutWidth_; }  // twips
 
@@ -63,6 +66,10 @@ protected:
     void placeControls() override;
 
 private:
+    members::ChargeTotals totals_;
+    std::shared_ptr<db::Connection> card_;  // the pages' reads; no statement stays open between them
+    std::unique_ptr<KeysetPager> pager_;
+    QString pageError_;
     int current_ = -1;
     int layoutWidth_ = 0;
     bool following_ = false;

@@ -10,11 +10,14 @@ namespace members {
 
 namespace {
 
-// The join and the conditions of every charge query, for the slice [first, last].
+const QString kChargeFrom = QStringLiteral(" FROM 会员表 m JOIN 消费表 x ON m.卡号 = x.会员卡号");
+const QString kListHead =
+    QStringLiteral("SELECT m.卡号, m.性质, m.姓名, m.单位, m.类型, x.消费日期, x.部门, x.金额, x.库编号");
+
+// The conditions of every charge query, for the slice [first, last].
 // 消费日期 may carry a time after the day: the upper bound is the next day, excluded.
-QString ChargeConditions(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
-    QString sql = QStringLiteral(
-        " FROM 会员表 m JOIN 消费表 x ON m.卡号 = x.会员卡号 WHERE x.消费日期 >= ? AND x.消费日期 < ?");
+QString ChargeWhere(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
+    QString sql = QStringLiteral("x.消费日期 >= ? AND x.消费日期 < ?");
     params.push_back(first);
     params.push_back(last.addDays(1));
     auto like = [&](const char* column, const QString& text, bool anywhere) {
@@ -34,6 +37,11 @@ QString ChargeConditions(const ChargeFilter& f, const QDate& first, const QDate&
     equal("m.类型", f.type);
     equal("x.部门", f.dept);
     return sql;
+}
+
+// The join and the conditions.
+QString ChargeConditions(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
+    return kChargeFrom + QStringLiteral(" WHERE ") + ChargeWhere(f, first, last, params);
 }
 
 }  // namespace
@@ -82,8 +90,7 @@ double ChargeList::total() const {
 
 QString ListChargesSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
     // The date index gives the order by itself.
-    return QStringLiteral("SELECT m.卡号, m.性质, m.姓名, m.单位, m.类型, x.消费日期, x.部门, x.金额, x.库编号") +
-           ChargeConditions(f, first, last, params) + QStringLiteral(" ORDER BY x.消费日期, x.编号");
+    return kListHead + ChargeConditions(f, first, last, params) + QStringLiteral(" ORDER BY x.消费日期, x.编号");
 }
 
 ChargeList ListCharges(db::Connection& c, const ChargeFilter& f) {
@@ -101,6 +108,33 @@ ChargeList ListCharges(db::Connection& c, const ChargeFilter& f) {
 ChargeList ListCharges(const ChargeFilter& f) {
     auto c = db::Connection::open(CardDbPath());
     return ListCharges(*c, f);
+}
+
+QString ChargeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params) {
+    return QStringLiteral("SELECT count(*), sum(x.金额)") + ChargeConditions(f, first, last, params);
+}
+
+ChargeTotals ReadChargeTotals(db::Connection& c, const ChargeFilter& f) {
+    ChargeTotals t;
+    for (const auto& [first, last] : MonthSlices(f.from, f.to)) {
+        db::Params args;
+        const db::Rows r = c.query(ChargeTotalsSql(f, first, last, args), args);
+        if (r.empty()) continue;
+        t.count += r.rows[0][0].toLongLong();
+        t.amount += r.rows[0][1].toDouble();
+    }
+    return t;
+}
+
+KeysetPager ChargePager(const ChargeFilter& f, int pageSize) {
+    // 编号 rides after the shown columns as the second key: a day's charges in the order they were made.
+    // A card number belongs to one card, so a charge is one row of the join.
+    db::Params args;
+    const QString where = ChargeWhere(f, f.from, f.to, args);
+    ReportQuery q(kListHead + QStringLiteral(", x.编号") + kChargeFrom);
+    q.where(where, args);
+    return KeysetPager(q, {QStringLiteral("x.消费日期"), QStringLiteral("x.编号")},
+                       {5, int(ChargeQueryColumns().size())}, pageSize);
 }
 
 }  // namespace members

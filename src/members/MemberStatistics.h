@@ -1,6 +1,7 @@
 #pragma once
 // The card charges (消费表) of a date range, each with its card (会员表): listed
 // with their card's data, or totalled by the card's type (类型). No widgets.
+#include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -60,6 +61,18 @@ ChargeList ListCharges(const ChargeFilter& f);  // on CardDbPath()
 // with their values: what each month's read runs.
 QString ListChargesSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params);
 QString TypeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params);
+
+// The count and the total charged of what ListCharges lists, read a calendar month at a time.
+struct ChargeTotals {
+    qint64 count = 0;
+    double amount = 0;  // Σ 消费表.金额
+};
+ChargeTotals ReadChargeTotals(db::Connection& c, const ChargeFilter& f);
+QString ChargeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& last, db::Params& params);
+
+// The list of ListCharges read a page at a time, in its order (消费日期, then 编号); a page's
+// rows hold ChargeQueryColumns() and then the charge's 编号.
+KeysetPager ChargePager(const ChargeFilter& f, int pageSize = 200);
 
 
 }  // namespace members

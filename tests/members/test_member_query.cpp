@@ -16,6 +16,8 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
+
 using namespace members;
 
 namespace {
@@ -222,6 +224,58 @@ TEST_F(MemberQueryTest, SettledBillGetsTheChargesSessionAndTheSameRowStaysCurren
     EXPECT_EQ(g->row(), 4);
     EXPECT_EQ(w.current(), 3);
     EXPECT_EQ(g->colWidthTwips(1), 1200);  // its own widths again
+}
+
+TEST_F(MemberQueryTest, LongListIsPagedWithTheTotalsOfAllItsRows) {
+    // 1,000 more charges over the range, several on a day, some at a time of day.
+    {
+        auto c = card();
+        db::Transaction t(*c);
+        for (int i = 0; i < 1000; ++i) {
+            const QString day = kFrom.addDays(i % 30).toString("yyyy-MM-dd") + (i % 3 ? QString() : " 10:30:00");
+            c->exec("INSERT INTO 消费表 (会员卡号, 消费日期, 部门, 台面, 金额, 库编号) VALUES (?,?,?,'8',?,?)",
+                    {QString(i % 2 ? "000101" : "000301"), day, QString(i % 4 ? "中餐" : "KTV"), 0.25 + i % 7,
+                     1000 + i});
+        }
+        t.commit();
+    }
+    Frm会员消费查询 w;
+    load(w);
+    w.show();
+    QApplication::processEvents();
+    auto* g = w.MSFlexGrid1;
+    EXPECT_EQ(g->pageReads(), 1);  // the first screen
+
+    // A row far down, read first of its page, shows what one statement over the range gives for it.
+    db::Params args;
+    const QString bare = ListChargesSql({.from = kFrom, .to = kTo}, kFrom, kTo, args) + " LIMIT 1 OFFSET 899";
+    const db::Rows r = card()->query(bare, args);
+    ASSERT_EQ(r.size(), 1u);
+    for (int c = 1; c <= 9; ++c) {
+        const QVariant v = r.rows[0][std::size_t(c - 1)];
+        EXPECT_EQ(g->textMatrix(900, c), c == 8 ? FormatAmount(v.toDouble()) : ui::FlexGrid::valueText(v)) << c;
+    }
+    EXPECT_EQ(g->pageReads(), 2);
+
+    const struct {
+        const char* what;
+        ChargeFilter f;
+    } cases[] = {{"no filter", {}}, {"department", {.dept = "KTV"}}, {"card number", {.cardNo = "0003"}}};
+    for (auto t : cases) {
+        w.Text1->setText(t.f.cardNo);
+        w.DBCombo4->setText(t.f.dept);
+        w.SmartNetXpButton查询_Click();
+        t.f.from = kFrom;
+        t.f.to = kTo;
+        const ChargeList all = ListCharges(t.f);
+        double shown = 0;
+        for (const QString& a : gridColumn(g, 8)) shown += a.toDouble();
+        EXPECT_EQ(g->rows(), all.count() + 1) << t.what;
+        EXPECT_EQ(w.statusBar()->panelText(3), QString::number(all.count())) << t.what;
+        EXPECT_EQ(w.statusBar()->panelText(5), FormatAmount(all.total())) << t.what;
+        EXPECT_EQ(FormatAmount(shown), FormatAmount(all.total())) << t.what;
+        EXPECT_EQ(gridColumn(g, 1), cardNos(all)) << t.what;
+    }
 }
 
 TEST_F(MemberQueryTest, ClosingSavesWidthsAndTheStartDate) {
