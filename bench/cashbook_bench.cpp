@@ -150,9 +150,10 @@ bool longList() {
     if (!ok) std::fprintf(stderr, "5-year list: %d rows, row %d\n", shown->listed(), shown->MSFlexGrid1->row());
     const cashbook::Clause where = cashbook::EntryWhere(f);
     const QString columns = u'"' + cashbook::EntryColumns().join(QStringLiteral("\", \"")) + u'"';
-    const QByteArray first = (QStringLiteral("SELECT %1 FROM 内部帐务").arg(columns) + where.sql +
+    // Along the table's own order from either end: the shortest way to the first and the last rows.
+    const QByteArray first = (QStringLiteral("SELECT %1 FROM 内部帐务 NOT INDEXED").arg(columns) + where.sql +
                               QStringLiteral(" ORDER BY 编号 LIMIT 200")).toUtf8();
-    const QByteArray last = (QStringLiteral("SELECT %1 FROM 内部帐务").arg(columns) + where.sql +
+    const QByteArray last = (QStringLiteral("SELECT %1 FROM 内部帐务 NOT INDEXED").arg(columns) + where.sql +
                              QStringLiteral(" ORDER BY 编号 DESC LIMIT 200")).toUtf8();
     const QByteArray total = (QStringLiteral("SELECT count(*), total(金额) FROM 内部帐务") + where.sql).toUtf8();
     const double b = medianOf(5, [&] {
