@@ -16,23 +16,31 @@
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/States.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
 
 #include <sqlite3.h>
 
+#include <QFile>
+
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 using namespace bench;
 
 namespace {
 
 constexpr int kEntries = 100000, kDays = 731, kTops = 10, kSubsPerTop = 20;
-const QDate kFirstDay(2023, 1, 1);
+constexpr int kLongEntries = 250000, kLongDays = 1826;  // five years at the same rate
+const QDate kFirstDay(2023, 1, 1), kLongFirstDay(2021, 1, 1);
+// The book the figures run on: the two years, or the five years of the list's figure.
+int entries = kEntries, days = kDays;
+QDate firstDay = kFirstDay;
 
 // Every entry a plain function of its number, so a figure can be checked.
-QDate entryDay(int i) { return kFirstDay.addDays(qint64(i) * kDays / kEntries); }
+QDate entryDay(int i) { return firstDay.addDays(qint64(i) * days / entries); }
 int entryLeaf(int i) { return i % (kTops * kSubsPerTop); }
 bool entryCoded(int i) { return i % 100 != 99; }
 QString topKey(int t) { return QStringLiteral("C%1").arg(t + 2); }
@@ -80,7 +88,7 @@ void fill() {
                        "INSERT INTO 内部帐务 (日期, 单据编号, 摘要, 付款方式, 票据号码, 金额, 经办人, 备注, 摘要代码) "
                        "VALUES (?, ?, ?, '现金', ?, ?, ?, '', ?)",
                        -1, &st, nullptr);
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         bindText(st, 1, entryDay(i).toString(QStringLiteral("yyyy-MM-dd")));
         bindText(st, 2, QStringLiteral("D%1").arg(i, 6, 10, QChar('0')));
         bindText(st, 3, QStringLiteral("摘要%1").arg(entryLeaf(i)));
@@ -105,17 +113,75 @@ double bare(const ReportQuery& q) {
     return bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
 }
 
+// Peak resident memory of the process, in MB.
+double peakMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// The list over five years, opened as a person opens it: the count and total, the first page
+// and the last, where the current row is; beside bare SQLite reading the same rows. Runs first,
+// so the peak is the list's own.
+bool longList() {
+    entries = kLongEntries;
+    days = kLongDays;
+    firstDay = kLongFirstDay;
+    QElapsedTimer gen;
+    gen.start();
+    fill();
+    std::printf("cash book of %d entries over 5 years generated in %.1f s\n", entries, double(gen.elapsed()) / 1000);
+    SetState(QStringLiteral("现金帐登入开始日期"), kLongFirstDay.toString(QStringLiteral("yyyy-MM-dd")));
+    cashbook::ListFilter f;
+    f.from = kLongFirstDay;
+    f.to = QDate::currentDate();
+    std::unique_ptr<Frm内部帐务登入> shown;
+    const double ours = medianOf(5, [&] {
+        shown.reset();
+        shown = std::make_unique<Frm内部帐务登入>();
+        shown->Form_Load();
+        shown->show();
+        QCoreApplication::processEvents();
+    });
+    const double peak = peakMb();
+    bool ok = shown->listed() == entries && shown->MSFlexGrid1->row() == entries;
+    if (!ok) std::fprintf(stderr, "5-year list: %d rows, row %d\n", shown->listed(), shown->MSFlexGrid1->row());
+    const cashbook::Clause where = cashbook::EntryWhere(f);
+    const QString columns = u'"' + cashbook::EntryColumns().join(QStringLiteral("\", \"")) + u'"';
+    // Along the table's own order from either end: the shortest way to the first and the last rows.
+    const QByteArray first = (QStringLiteral("SELECT %1 FROM 内部帐务 NOT INDEXED").arg(columns) + where.sql +
+                              QStringLiteral(" ORDER BY 编号 LIMIT 200")).toUtf8();
+    const QByteArray last = (QStringLiteral("SELECT %1 FROM 内部帐务 NOT INDEXED").arg(columns) + where.sql +
+                             QStringLiteral(" ORDER BY 编号 DESC LIMIT 200")).toUtf8();
+    const QByteArray total = (QStringLiteral("SELECT count(*), total(金额) FROM 内部帐务") + where.sql).toUtf8();
+    const double b = medianOf(5, [&] {
+        auto c = db::Connection::open(CarDbPath());
+        bareQuery(c->handle(), total.constData(), where.params);
+        bareQuery(c->handle(), first.constData(), where.params);
+        bareQuery(c->handle(), last.constData(), where.params);
+    });
+    print("cashbook_list_5_years_first_screen", ours, b, 300, 0);
+    print("cashbook_list_5_years_first_screen_peak_mb", peak, 0, 150, 0);
+    shown.reset();
+    entries = kEntries;
+    days = kDays;
+    firstDay = kFirstDay;
+    return ok && ours < 300 && peak < 150;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     BenchRun run(argc, argv);
     Decimals = 2;
+    bool ok = longList();
 
     QElapsedTimer gen;
     gen.start();
     fill();
     std::printf("cash book of %d entries generated in %.1f s\n", kEntries, double(gen.elapsed()) / 1000);
-    bool ok = true;
 
     // The list of June 2024, every code and person, in input order, with its total.
     {

@@ -5,6 +5,7 @@
 #include "common/NumberField.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace cashbook {
 
@@ -50,6 +51,68 @@ Clause EntryWhere(const ListFilter& f) {
         c.params.push_back(f.handler);
     }
     return c;
+}
+
+namespace {
+
+// The order's keys, unique together: a NULL 摘要 sorts first as ORDER BY puts it, and keeps the
+// key comparisons true where the plain column would compare as NULL.
+QStringList orderKeys(Sort s) {
+    const QStringList summary{QStringLiteral("(摘要 IS NOT NULL)"), QStringLiteral("ifnull(摘要, '') COLLATE NOCASE")};
+    switch (s) {
+    case Sort::DateSummary: return QStringList{QStringLiteral("日期")} + summary + QStringList{QStringLiteral("编号")};
+    case Sort::SummaryDate: return summary + QStringList{QStringLiteral("日期"), QStringLiteral("编号")};
+    case Sort::Input: break;
+    }
+    return {QStringLiteral("编号")};
+}
+
+ReportQuery listed(const QString& head, const ListFilter& f) {
+    ReportQuery q(head + QStringLiteral(" FROM 内部帐务"));
+    q.dateRange(QStringLiteral("日期"), f.from, f.to)
+        .subtree(QStringLiteral("摘要代码"), f.summaryKey)
+        .equals(QStringLiteral("经办人"), f.handler);
+    return q;
+}
+
+}  // namespace
+
+ListTotals ReadListTotals(db::Connection& c, const ListFilter& f) {
+    ListTotals t;
+    listed(QStringLiteral("SELECT count(*), total(金额), min(编号), max(编号)"), f).runSliced(c, [&](const db::Rows& r) {
+        if (r.empty() || r.rows[0][0].toLongLong() == 0) return;
+        const auto& v = r.rows[0];
+        t.firstId = t.rows == 0 ? v[2].toLongLong() : std::min(t.firstId, v[2].toLongLong());
+        t.lastId = t.rows == 0 ? v[3].toLongLong() : std::max(t.lastId, v[3].toLongLong());
+        t.rows += v[0].toLongLong();
+        t.amount += v[1].toDouble();
+    });
+    return t;
+}
+
+KeysetPager ListPager(const ListFilter& f, const ListTotals& totals, int pageSize) {
+    const QStringList keys = orderKeys(f.sort);
+    ReportQuery q = listed(QStringLiteral("SELECT %1, %2").arg(columnList(), keys.join(QStringLiteral(", "))), f);
+    if (totals.rows > 0) q.where(QStringLiteral("编号 >= ? AND 编号 <= ?"), {totals.firstId, totals.lastId});
+    std::vector<int> keyAt;
+    for (int k = 0; k < keys.size(); ++k) keyAt.push_back(int(EntryColumns().size()) + k);
+    return KeysetPager(q, keys, keyAt, pageSize);
+}
+
+std::optional<qint64> ListPosition(db::Connection& c, const ListFilter& f, qint64 id) {
+    const QStringList keys = orderKeys(f.sort);
+    const QString tuple = u'(' + keys.join(QStringLiteral(", ")) + u')';
+    ReportQuery entry = listed(QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")), f);
+    const db::Rows own = entry.where(QStringLiteral("编号 = ?"), {id}).run(c);
+    if (own.empty()) return std::nullopt;
+    // The rows before it, counted month by month.
+    ReportQuery before = listed(QStringLiteral("SELECT count(*)"), f);
+    before.where(tuple + QStringLiteral(" < (") + QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                     u')',
+                 own.rows[0]);
+    qint64 n = 0;
+    before.runSliced(c, [&](const db::Rows& r) { n += r.empty() ? 0 : r.rows[0][0].toLongLong(); });
+    return n;
 }
 
 db::Rows ListEntries(db::Connection& c, const ListFilter& f) {

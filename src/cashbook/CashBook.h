@@ -4,6 +4,7 @@
 // numbers whose first node stands for all codes). The list, its printout, the
 // entry editor, the statistics and the analysis all go through here.
 #include "common/CodeTree.h"
+#include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
 
@@ -53,6 +54,20 @@ db::Rows ListEntries(db::Connection& c, const ListFilter& f);
 double ListTotal(db::Connection& c, const ListFilter& f);
 // The printout's rows: 日期, 摘要, 付款方式, 价格 (金额 with FormatAmount), 经办人, 备注.
 std::vector<QStringList> PrintRows(db::Connection& c, const ListFilter& f);
+
+// The list read by pages: its count and total from their own statement, month by
+// month, so a long range holds no reader on the file for longer than a month.
+struct ListTotals {
+    qint64 rows = 0;
+    double amount = 0;
+    qint64 firstId = 0, lastId = 0;  // the 编号 range the rows lie in
+};
+ListTotals ReadListTotals(db::Connection& c, const ListFilter& f);
+// The list's rows (every column of EntryColumns, then the order's keys) a page at a time in the
+// filter's order; totals bound the 编号 range.
+KeysetPager ListPager(const ListFilter& f, const ListTotals& totals, int pageSize = 200);
+// The position (0 the first) of the entry in the filter's list; none when it is not listed.
+std::optional<qint64> ListPosition(db::Connection& c, const ListFilter& f, qint64 id);
 
 // The first and last 日期 of all entries; none when the book is empty.
 struct DateSpan {

@@ -18,6 +18,8 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -26,6 +28,7 @@ constexpr int kMinWidth = 12000;
 constexpr int kGridTop = 1500, kTreeWidth = 2300;
 constexpr int kColAmount = cashbook::col::金额 + 1;  // grid columns follow a fixed column 0
 constexpr int kLastMarked = 9;
+constexpr int kPageRows = 200;
 }  // namespace
 
 void Frm内部帐务登入::Run() { ui::RunLoaded<Frm内部帐务登入>(); }
@@ -77,6 +80,15 @@ Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登�
     setTabOrder(MSFlexGrid1, SmartNetXpButton添加);
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    MSFlexGrid1->onPageError = [this](const std::exception& e) {
+        // Told once the grid has drawn: a message box may not open inside a paint.
+        pageError_ = db::ErrorText(e);
+        QTimer::singleShot(0, this, [this] {
+            if (pageError_.isEmpty()) return;
+            ui::Msg(pageError_, QStringLiteral("提示"), ui::Icon::Warning);
+            pageError_.clear();
+        });
+    };
     OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
     setHelpLine(MSFlexGrid1, QStringLiteral("回车:编辑     ESC:返回     F1:帮助"), 3);
     QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
@@ -143,15 +155,35 @@ cashbook::ListFilter Frm内部帐务登入::filter() const {
 
 void Frm内部帐务登入::query() {
     const cashbook::ListFilter f = filter();
-    rows_ = db::Rows{};
+    cashbook::ListTotals totals;
+    std::unique_ptr<KeysetPager> pager;
+    std::shared_ptr<db::Connection> c;
     try {
-        auto c = db::Connection::open(CarDbPath());
-        rows_ = cashbook::ListEntries(*c, f);
+        c = db::Connection::open(CarDbPath());
+        totals = cashbook::ReadListTotals(*c, f);
+        pager = std::make_unique<KeysetPager>(cashbook::ListPager(f, totals, kPageRows));
     } catch (const std::exception& e) {
         ShowDbError(e);
+        totals = {};
+        pager.reset();
+        c.reset();
     }
+    // Back at the top before binding, with nothing left to read: a grid scrolled while it binds
+    // reads the new first page twice.
+    pager_.reset();
+    MSFlexGrid1->verticalScrollBar()->setValue(0);
+    totals_ = totals;
+    pager_ = std::move(pager);
+    car_ = std::move(c);
+    listedFilter_ = f;
     CashListWhere = f;
-    MSFlexGrid1->bind(cashbook::EntryColumns(), rows_.rows);
+    MSFlexGrid1->bindPaged(cashbook::EntryColumns(), int(totals_.rows), kPageRows, [this](int page) {
+        std::vector<std::vector<QVariant>> rows;
+        if (pager_ && car_) rows = pager_->page(*car_, page).rows;
+        // An entry without an amount (a purchase payment, a new row) shows 0.
+        for (auto& r : rows) r[cashbook::col::金额] = FormatAmount(r[cashbook::col::金额].toDouble());
+        return rows;
+    });
     // Widths in hyphens of the grid's font, as the columns were designed.
     const int unit = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
     const int widths[] = {0, 0, 11, 11, 20, 10, 10, 10, 8, 30, 0};
@@ -161,16 +193,7 @@ void Frm内部帐务登入::query() {
     ValuePrice();
 }
 
-void Frm内部帐务登入::ValuePrice() {
-    double total = 0;
-    for (int r = 1; r <= listed(); ++r) {
-        // An entry without an amount (a purchase payment, a new row) shows and adds 0.
-        const double amount = rows_.rows[std::size_t(r - 1)][cashbook::col::金额].toDouble();
-        total += amount;
-        MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(amount));
-    }
-    statusBar()->setPanelText(2, FormatAmount(total));
-}
+void Frm内部帐务登入::ValuePrice() { statusBar()->setPanelText(2, FormatAmount(totals_.amount)); }
 
 void Frm内部帐务登入::SetSQL() {
     query();
@@ -203,16 +226,21 @@ void Frm内部帐务登入::MSFlexGrid1_RowColChange() {
 qint64 Frm内部帐务登入::currentId() const {
     const int r = MSFlexGrid1->row();
     if (r < 1 || r > listed()) return 0;
-    return rows_.rows[std::size_t(r - 1)][cashbook::col::编号].toLongLong();
+    return MSFlexGrid1->textMatrix(r, cashbook::col::编号 + 1).toLongLong();
 }
 
 bool Frm内部帐务登入::selectEntry(qint64 id) {
-    for (int i = 0; i < listed(); ++i)
-        if (rows_.rows[std::size_t(i)][cashbook::col::编号].toLongLong() == id) {
-            showRow(i + 1);
-            return true;
-        }
-    return false;
+    std::optional<qint64> at;
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        at = cashbook::ListPosition(*c, listedFilter_, id);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return false;
+    }
+    if (!at || *at >= listed()) return false;
+    showRow(int(*at) + 1);
+    return true;
 }
 
 void Frm内部帐务登入::SmartNetXpButton清空_Click() {
@@ -291,7 +319,7 @@ void Frm内部帐务登入::SmartNetXpButton删除_Click() {
     if (listed() == 0) return;
     const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
     const qint64 id = currentId();
-    const QString summary = rows_.rows[std::size_t(row - 1)][cashbook::col::摘要].toString();
+    const QString summary = MSFlexGrid1->textMatrix(row, cashbook::col::摘要 + 1);
     const ui::Answer a = ui::Msg(QStringLiteral("是否确定删除当前'<") + summary + QStringLiteral(">帐单' ?"),
                                  QStringLiteral("删除确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
     if (a != ui::Answer::Yes) {

@@ -1,7 +1,8 @@
 #pragma once
 // The cash book's working list: entries by date range, summary-code subtree
 // and person, totalled, sorted, added (the editor opens on the new entry at
-// once), edited, deleted and printed.
+// once), edited, deleted and printed. The list is read a page at a time as it
+// scrolls into view; its count and total come from their own statement.
 #include "cashbook/CashBook.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QMenu>
+#include <memory>
 
 class Frm内部帐务登入 : public ui::Window {
 public:
@@ -43,7 +45,7 @@ public:
     // The filter the controls stand for; what SetSQL queries.
     cashbook::ListFilter filter() const;
     qint64 currentId() const;  // 编号 of the current entry; 0 when the list is empty
-    int listed() const { return int(rows_.size()); }
+    int listed() const { return int(totals_.rows); }
 
     QFrame* Frame2;
     ui::XpButton *SmartNetXpButton添加, *SmartNetXpButton编辑, *SmartNetXpButton删除, *SmartNetXpButton排序,
@@ -70,6 +72,10 @@ private:
     void editEntry(qint64 id);   // the editor on that entry, then the list read again
 
     cashbook::Sort sort_ = cashbook::Sort::Input;
-    db::Rows rows_;
+    cashbook::ListTotals totals_;
+    cashbook::ListFilter listedFilter_;  // what the grid shows
+    std::shared_ptr<db::Connection> car_;
+    std::unique_ptr<KeysetPager> pager_;
+    QString pageError_;
     bool laying_ = false;
 };

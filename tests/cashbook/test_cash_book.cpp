@@ -81,6 +81,41 @@ TEST_F(CashBookTest, DatesPersonAndSortAreBoundValues) {
     EXPECT_EQ(w.params.size(), 5u);
 }
 
+// Pages of three over months, every order and filter, against the whole list's statement: the
+// same rows in the same order, the same count and total, each entry's position.
+TEST_F(CashBookTest, PagesCountTotalAndPositionFollowTheList) {
+    const char* summaries[] = {nullptr, "b", "B", "a", ""};
+    for (int i = 0; i < 23; ++i) {
+        const qint64 id = entry(QDate(2026, 1, 30).addDays((i * 11) % 40).toString("yyyy-MM-dd"),
+                                i % 3 ? "C1-1" : "C1-10", i * 1.5, "", i % 2 ? "王五" : "");
+        const char* sum = summaries[i % 5];
+        car()->exec("UPDATE 内部帐务 SET 摘要 = ? WHERE 编号 = ?", {sum ? QVariant(sum) : QVariant(), id});
+    }
+    const qint64 outside = entry("2025-12-31", "C1-1", 100);
+    for (const Sort sort : {Sort::Input, Sort::DateSummary, Sort::SummaryDate})
+        for (const ListFilter& f : {ListFilter{QDate(2026, 1, 1), QDate(2026, 3, 31), {}, {}, sort},
+                                    ListFilter{QDate(2026, 2, 1), QDate(2026, 3, 31), "C1-1", {}, sort},
+                                    ListFilter{QDate(2026, 1, 1), QDate(2026, 3, 31), {}, "王五", sort}}) {
+            const auto where = [&] { return QString("sort %1 key %2 %3").arg(int(sort)).arg(f.summaryKey, f.handler).toStdString(); };
+            auto c = car();
+            const db::Rows all = cashbook::ListEntries(*c, f);
+            const cashbook::ListTotals t = cashbook::ReadListTotals(*c, f);
+            EXPECT_EQ(t.rows, qint64(all.size())) << where();
+            EXPECT_DOUBLE_EQ(t.amount, cashbook::ListTotal(*c, f)) << where();
+            KeysetPager pager = cashbook::ListPager(f, t, 3);
+            std::vector<QStringList> pages(std::size_t(all.size() + 2) / 3);
+            for (int p = int(pages.size()) - 1; p >= 0; --p)  // the last first: each page found on its own
+                for (const auto& r : pager.page(*c, p).rows) pages[std::size_t(p)] << r[cashbook::col::编号].toString();
+            QStringList paged, bare;
+            for (const QStringList& p : pages) paged += p;
+            for (const auto& r : all.rows) bare << r[cashbook::col::编号].toString();
+            EXPECT_EQ(paged, bare) << where();
+            for (int i = 0; i < int(all.size()); ++i)
+                EXPECT_EQ(cashbook::ListPosition(*c, f, all.rows[std::size_t(i)][0].toLongLong()), qint64(i)) << where();
+            EXPECT_FALSE(cashbook::ListPosition(*c, f, outside)) << where();
+        }
+}
+
 TEST_F(CashBookTest, FirstAndLastEntryDate) {
     EXPECT_FALSE(cashbook::EntryDates(*car()));
     entry("2021-03-01", "", 1);

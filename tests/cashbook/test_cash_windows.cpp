@@ -11,6 +11,7 @@
 #include "cashbook/Frm内部帐务登入打印.h"
 #include "cashbook/Frm内部帐务编辑.h"
 #include "common/Counters.h"
+#include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
@@ -117,6 +118,48 @@ TEST_F(CashWindowTest, AmountsTotalAndPrintoutAtTwoDecimals) {
     w->SmartNetXpButton打印_Click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(printed().size(), 1);
+}
+
+// More entries than two pages, on few days, with summaries that tie, differ in case only or are
+// missing, so every order's keys break ties; the grid against the bare statement of the list.
+TEST_F(CashWindowTest, APagedListShowsWhatTheStatementGivesWithItsTotal) {
+    constexpr int kMany = 450;
+    {
+        auto c = car();
+        db::Transaction t(*c);
+        const QVariant summaries[] = {QVariant(), "b", "B", "a", ""};
+        for (int i = 0; i < kMany; ++i)
+            c->exec("INSERT INTO 内部帐务 (日期, 摘要, 金额) VALUES (?, ?, ?)",
+                    {QDate::currentDate().addDays(-(i * 7) % 5).toString("yyyy-MM-dd"), summaries[(i * 3) % 5],
+                     i % 9 == 0 ? QVariant() : QVariant(i * 1.25)});
+        t.commit();
+    }
+    const std::pair<QAction* Frm内部帐务登入::*, const char*> sorts[] = {
+        {&Frm内部帐务登入::pop输入次序, "input"}, {&Frm内部帐务登入::pop日期, "date"}, {&Frm内部帐务登入::pop摘要, "summary"}};
+    auto w = list();
+    EXPECT_EQ(w->MSFlexGrid1->pageReads(), 2);  // the first page and the last, where the current row is
+    for (const auto& [action, name] : sorts) {
+        (w.get()->*action)->trigger();
+        EXPECT_EQ(w->MSFlexGrid1->pageReads(), 1) << name;
+        const db::Rows all = cashbook::ListEntries(*car(), w->filter());
+        ASSERT_EQ(w->listed(), kMany) << name;
+        double total = 0;
+        for (const auto& r : all.rows) total += r[cashbook::col::金额].toDouble();
+        EXPECT_EQ(w->statusBar()->panelText(2), FormatAmount(total)) << name;
+        // A row far down first, its page reached without the ones before it; then every row.
+        for (int r : {kMany - 20, 1, 200, 201, kMany}) {
+            for (int c = 0; c < all.columns.size(); ++c) {
+                const QVariant& v = all.rows[std::size_t(r - 1)][std::size_t(c)];
+                const QString want =
+                    c == cashbook::col::金额 ? FormatAmount(v.toDouble()) : ui::FlexGrid::valueText(v);
+                ASSERT_EQ(w->MSFlexGrid1->textMatrix(r, c + 1), want) << name << " row " << r << " col " << c;
+            }
+        }
+        QStringList ids, bare;
+        for (int r = 1; r <= kMany; ++r) ids << w->MSFlexGrid1->textMatrix(r, cashbook::col::编号 + 1);
+        for (const auto& r : all.rows) bare << r[cashbook::col::编号].toString();
+        EXPECT_EQ(ids, bare) << name;
+    }
 }
 
 TEST_F(CashWindowTest, AnEmptyListPrintsNothing) {
