@@ -151,13 +151,15 @@ inline QStringList FillGoodsCategories(db::Connection& car) {
 }
 
 // Bare SQLite: prepare, bind, step to the end, touching every column.
-inline double bareQuery(sqlite3* db, const char* sql, const std::vector<QVariant>& params) {
+inline double bareQuery(sqlite3* db, const char* sql, const std::vector<QVariant>& params = {}) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     for (int i = 0; i < int(params.size()); ++i) {
         if (params[i].typeId() == QMetaType::QString) {
             const QByteArray b = params[i].toString().toUtf8();
             sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+        } else if (params[i].typeId() == QMetaType::Double) {
+            sqlite3_bind_double(st, i + 1, params[i].toDouble());
         } else {
             sqlite3_bind_int64(st, i + 1, params[i].toLongLong());
         }

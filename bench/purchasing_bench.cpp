@@ -15,29 +15,6 @@ namespace {
 constexpr int kDocLines = 200, kPageRows = 60;
 constexpr double kTargetRatio = 2;
 
-// One statement, bound by the values' types, stepped to its end touching every column.
-double bare(sqlite3* db, const char* sql, const std::vector<QVariant>& params = {}) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    for (int i = 0; i < int(params.size()); ++i) {
-        const QVariant& v = params[std::size_t(i)];
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray b = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-        } else if (v.typeId() == QMetaType::Double) {
-            sqlite3_bind_double(st, i + 1, v.toDouble());
-        } else {
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        }
-    }
-    double sum = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < n; ++c) sum += sqlite3_column_double(st, c) + sqlite3_column_bytes(st, c);
-    sqlite3_finalize(st);
-    return sum;
-}
-
 // A document of `type` with 200 lines of distinct goods in 总仓.
 qint64 addDocument(const QString& type, const QString& orderNo) {
     auto c = db::Connection::open(CarDbPath());
@@ -66,8 +43,8 @@ constexpr const char* kPage =
 // the line marked, the header marked and totalled.
 void barePost(sqlite3* db, qint64 doc, bool reverse) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    bare(db, "SELECT 类型, 仓库, 订货单号, 采购单号, 供应商, 入库 FROM 进库表 WHERE 编号=?", {doc});
-    if (reverse) bare(db, "SELECT EXISTS (SELECT 1 FROM 进货结帐单 WHERE 进货单编号=?)", {doc});
+    bareQuery(db, "SELECT 类型, 仓库, 订货单号, 采购单号, 供应商, 入库 FROM 进库表 WHERE 编号=?", {doc});
+    if (reverse) bareQuery(db, "SELECT EXISTS (SELECT 1 FROM 进货结帐单 WHERE 进货单编号=?)", {doc});
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT 编号, 编码, 数量, 进货价 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", -1, &st, nullptr);
     sqlite3_bind_int64(st, 1, doc);
@@ -93,13 +70,13 @@ void barePost(sqlite3* db, qint64 doc, bool reverse) {
         sqlite3_finalize(s);
         const double n = reverse ? qty - l.qty : qty + l.qty;
         const double v = reverse ? value - l.qty * l.price : value + l.qty * l.price;
-        bare(db, "UPDATE 库存表 SET 数量=?, 金额=?, 成本=?, 批发价=?, 代理价=?, 另售价=? WHERE 编号=?",
+        bareQuery(db, "UPDATE 库存表 SET 数量=?, 金额=?, 成本=?, 批发价=?, 代理价=?, 另售价=? WHERE 编号=?",
              {n, v, v / n, v / n, v / n, v / n, row});
-        bare(db, "UPDATE 进货明细 SET 审核=?, 库编号=? WHERE 编号=?", {reverse ? 0 : 1, row, l.id});
+        bareQuery(db, "UPDATE 进货明细 SET 审核=?, 库编号=? WHERE 编号=?", {reverse ? 0 : 1, row, l.id});
     }
-    bare(db, "UPDATE 进库表 SET 入库=? WHERE 编号=?", {reverse ? 0 : 1, doc});
-    bare(db, "SELECT count(*), sum(数量), sum(数量*进货价), sum(数量*含税单价) FROM 进货明细 WHERE 总单编号=?", {doc});
-    bare(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, doc});
+    bareQuery(db, "UPDATE 进库表 SET 入库=? WHERE 编号=?", {reverse ? 0 : 1, doc});
+    bareQuery(db, "SELECT count(*), sum(数量), sum(数量*进货价), sum(数量*含税单价) FROM 进货明细 WHERE 总单编号=?", {doc});
+    bareQuery(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, doc});
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
@@ -107,22 +84,22 @@ void barePost(sqlite3* db, qint64 doc, bool reverse) {
 // and totalled; then the new document removed again (outside the timing).
 qint64 bareImport(sqlite3* db, qint64 order) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    bare(db, "SELECT rowid, 内容 FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 6");
-    bare(db, "UPDATE 基本参数 SET 内容=内容+1 WHERE rowid=7");
-    bare(db, "INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?, '总仓', '', 'X', '进货')",
+    bareQuery(db, "SELECT rowid, 内容 FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 6");
+    bareQuery(db, "UPDATE 基本参数 SET 内容=内容+1 WHERE rowid=7");
+    bareQuery(db, "INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?, '总仓', '', 'X', '进货')",
          {QDate::currentDate().toString("yyyy-MM-dd")});
     const qint64 id = sqlite3_last_insert_rowid(db);
-    bare(db, "SELECT 编号, 数量 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", {order});
-    bare(db,
+    bareQuery(db, "SELECT 编号, 数量 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", {order});
+    bareQuery(db,
          "INSERT INTO 进货明细 (总单编号, 数量, 名称, 编码, 型号, 规格, 品牌, 车型, 发动机, 进货价, 含税单价, 税率, 单位, 产地, "
          "代码, 仓库, 分类, 分类代码, 备注, 库编号, 尺码定义) SELECT ?, 数量, 名称, 编码, 型号, 规格, 品牌, 车型, 发动机, 进货价, "
          "含税单价, 税率, 单位, 产地, 代码, 仓库, 分类, 分类代码, 备注, 库编号, 尺码定义 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号",
          {id, order});
-    bare(db, "UPDATE 进库表 SET (订货单号, 供应商, 仓库, 业务员, 仓管员, 供应商编号, 备注) = (SELECT 订货单号, 供应商, 仓库, "
+    bareQuery(db, "UPDATE 进库表 SET (订货单号, 供应商, 仓库, 业务员, 仓管员, 供应商编号, 备注) = (SELECT 订货单号, 供应商, 仓库, "
              "业务员, 仓管员, 供应商编号, 备注 FROM 进库表 WHERE 编号=?) WHERE 编号=?",
          {order, id});
-    bare(db, "SELECT count(*), sum(数量), sum(数量*进货价), sum(数量*含税单价) FROM 进货明细 WHERE 总单编号=?", {id});
-    bare(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, id});
+    bareQuery(db, "SELECT count(*), sum(数量), sum(数量*进货价), sum(数量*含税单价) FROM 进货明细 WHERE 总单编号=?", {id});
+    bareQuery(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, id});
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return id;
 }
@@ -156,42 +133,26 @@ int main(int argc, char** argv) {
     sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
-    {  // a month of receipts, every row of it
-        const QDate from = last.addMonths(-1).addDays(1);
-        const purchasing::ListQuery q{2, from, last, purchasing::PostedFilter::All};
-        std::size_t rows = 0;
-        const double ours = medianMs([&] {
-            const int n = PurchaseDocuments::Count(*car, q);
-            rows = PurchaseDocuments::Page(*car, q, 0, n).size();
-        });
-        const double bareMs = medianMs([&] {
-            bare(raw, kCount, listParams("进货", from, last));
-            auto p = listParams("进货", from, last);
-            p.push_back(qint64(rows));
-            p.push_back(qint64(0));
-            bare(raw, kPage, p);
-        });
-        std::printf("# a month of receipts: %zu documents\n", rows);
-        judge("month_of_receipts", ours, bareMs, 50);
-    }
-    {  // two years: the count and the first screen of the paged grid
-        const QDate from = last.addDays(-kPurDays + 1);
+    // The receipts of a range: their count and one page of `pageRows` (0: every row), ours and bare.
+    auto listFigure = [&](const char* figure, const QDate& from, int pageRows, double target) {
         const purchasing::ListQuery q{2, from, last, purchasing::PostedFilter::All};
         int count = 0;
         const double ours = medianMs([&] {
             count = PurchaseDocuments::Count(*car, q);
-            PurchaseDocuments::Page(*car, q, 0, kPageRows);
+            PurchaseDocuments::Page(*car, q, 0, pageRows > 0 ? pageRows : count);
         });
         const double bareMs = medianMs([&] {
-            bare(raw, kCount, listParams("进货", from, last));
+            bareQuery(raw, kCount, listParams("进货", from, last));
             auto p = listParams("进货", from, last);
-            p.push_back(qint64(kPageRows));
+            p.push_back(qint64(pageRows > 0 ? pageRows : count));
             p.push_back(qint64(0));
-            bare(raw, kPage, p);
+            bareQuery(raw, kPage, p);
         });
-        std::printf("# two years of receipts: %d documents\n", count);
-        judge("two_years_first_screen", ours, bareMs, 200);
-    }
+        std::printf("# %s: %d documents\n", figure, count);
+        judge(figure, ours, bareMs, target);
+    };
+    listFigure("month_of_receipts", last.addMonths(-1).addDays(1), 0, 50);
+    listFigure("two_years_first_screen", last.addDays(-kPurDays + 1), kPageRows, 200);
     {  // posting and reversing a 200-line receipt, turn about
         const qint64 doc = addDocument("进货", {});
         std::vector<double> post, back;
