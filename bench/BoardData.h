@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -148,6 +149,19 @@ inline QStringList FillGoodsCategories(db::Connection& car) {
         }
     }
     return leaves;
+}
+
+// Peak resident memory of the process since it started or since the last ResetPeak, in MB.
+inline double PeakMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+inline void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 // Bare SQLite: prepare, bind, step to the end, touching every column.

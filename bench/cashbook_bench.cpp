@@ -113,15 +113,6 @@ double bare(const ReportQuery& q) {
     return bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
 }
 
-// Peak resident memory of the process, in MB.
-double peakMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 // The list over five years, opened as a person opens it: the count and total, the first page
 // and the last, where the current row is; beside bare SQLite reading the same rows. Runs first,
 // so the peak is the list's own.
@@ -145,7 +136,7 @@ bool longList() {
         shown->show();
         QCoreApplication::processEvents();
     });
-    const double peak = peakMb();
+    const double peak = PeakMb();
     bool ok = shown->listed() == entries && shown->MSFlexGrid1->row() == entries;
     if (!ok) std::fprintf(stderr, "5-year list: %d rows, row %d\n", shown->listed(), shown->MSFlexGrid1->row());
     const cashbook::Clause where = cashbook::EntryWhere(f);

@@ -44,19 +44,6 @@ double bare(const std::vector<ReportQuery>& queries) {
     return sum;
 }
 
-// Peak resident memory since the last reset, in MB.
-double peakMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 struct Range {
     const char* name;
     QDate from, to;
@@ -201,9 +188,9 @@ int main(int argc, char** argv) {
         Frm收银销售菜单查询 w;
         w.Form_Load();
         setRange(w, first, last);
-        resetPeak();
+        ResetPeak();
         const double window = medianOf(3, [&] { w.SetSQL(); });
-        const double peak = peakMb();
+        const double peak = PeakMb();
         std::printf("BENCH sold_dishes_window_2_years ours_ms=%.2f\n", window);
         std::printf("BENCH sold_dishes_peak_memory_mb ours_mb=%.0f target_mb=200\n", peak);
         ok = ok && peak < 200;

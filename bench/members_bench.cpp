@@ -72,15 +72,6 @@ void analyze() {
     sqlite3_close(db);
 }
 
-// The process's peak resident memory so far, in MB.
-double peakMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return 0;
-}
-
 struct Statement {
     QByteArray sql;
     db::Params params;
@@ -217,7 +208,7 @@ int main(int argc, char** argv) {
             w.SmartNetXpButton查询_Click();
             QApplication::processEvents();
         });
-        const double peak = peakMb();
+        const double peak = PeakMb();
         const double totalsMs = medianOf(5, [&] {
             auto c = db::Connection::open(CardDbPath());
             members::ReadChargeTotals(*c, w.filter());

@@ -83,19 +83,6 @@ double bareHistory(const reports::HistoryFilter& f) {
     return bareQuery(c->handle(), page.sql().toUtf8().constData(), page.params());
 }
 
-// Peak resident memory since the last reset, in MB.
-double peakMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // The second workstation: the two-year statistics again and again until the stop
 // file shows, then once more; prints each run's takings.
 int statisticsLoop(const QString& root, const QString& stop, const HistoryShape& shape) {
@@ -204,9 +191,9 @@ int main(int argc, char** argv) {
         for (const Figure& fig : history) {
             h.Cmd开始日期->setCaption(fig.from.toString("yyyy-MM-dd"));
             h.Cmd结束日期->setCaption(fig.to.toString("yyyy-MM-dd"));
-            resetPeak();
+            ResetPeak();
             const double ours = medianOf(fig.runs, [&] { h.SetSQL(); });
-            historyPeak = std::max(historyPeak, peakMb());
+            historyPeak = std::max(historyPeak, PeakMb());
             if (h.billRows() == 0 || h.MSFlexGrid1->textMatrix(1, 1).isEmpty())
                 std::fprintf(stderr, "%s: nothing listed\n", fig.name);
             const double bare = medianOf(fig.runs, [&] { bareHistory({fig.from, fig.to}); });
