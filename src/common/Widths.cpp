@@ -6,6 +6,8 @@
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 namespace {
 
 template <typename Rec>
@@ -97,4 +99,11 @@ void SaveCustomerWidth() {
     for (std::size_t i = 0; i < 29; ++i)
         c->exec("UPDATE 客户宽度 SET 宽度=? WHERE rowid=?", {CustomerWidths[i], ids.rows[i][0]});
     t.commit();
+}
+
+int ShownGoodsWidth(const char* entry) { return std::max<int>(0, GoodsWidths[QString::fromUtf8(entry)]); }
+
+void KeepGoodsWidth(const char* entry, int shown) {
+    auto& w = GoodsWidths[QString::fromUtf8(entry)];
+    if (!(w < 0 && shown == 0)) w = std::int16_t(std::clamp(shown, 0, 32767));
 }

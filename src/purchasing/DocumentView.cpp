@@ -4,22 +4,9 @@
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "platform/db/JetText.h"
+#include "purchasing/PurchaseDocuments.h"
 
 namespace purchasing {
-
-namespace {
-const QStringList& HeaderColumns() {
-    static const QStringList c{"编号", "类型", "订货单号", "采购单号", "供应商", "日期", "仓库", "金额", "总项数",
-                               "总数量", "小计", "折扣", "业务员", "仓管员", "入库", "结清", "摘要", "备注"};
-    return c;
-}
-
-QString Listed(const QStringList& columns) {
-    QStringList q;
-    for (const QString& c : columns) q << db::QuotedName(c);
-    return q.join(',');
-}
-}  // namespace
 
 const QStringList& DocumentLineColumns() {
     static const QStringList c{"编号", "总单编号", "编码", "型号", "名称", "规格", "品牌", "车型", "发动机",
@@ -53,11 +40,11 @@ QString DocumentView::discount() const {
 DocumentView ReadDocumentView(db::Connection& car, std::int32_t docId) {
     DocumentView v;
     db::Transaction read(car, false);
-    const db::Rows h = car.query("SELECT " + Listed(HeaderColumns()) + " FROM 进库表 WHERE 编号=?", {docId});
+    const db::Rows h = car.query("SELECT " + db::QuotedNames(DocumentColumns()) + " FROM 进库表 WHERE 编号=?", {docId});
     v.columns = h.columns;
     if (!h.empty()) {
         v.header = h.rows.front();
-        v.lines = car.query("SELECT " + Listed(DocumentLineColumns()) + " FROM 进货明细 WHERE 总单编号=? ORDER BY 编号",
+        v.lines = car.query("SELECT " + db::QuotedNames(DocumentLineColumns()) + " FROM 进货明细 WHERE 总单编号=? ORDER BY 编号",
                             {docId});
     } else {
         v.lines.columns = DocumentLineColumns();

@@ -1,5 +1,6 @@
 #include "purchasing/Frm汽配进货.h"
 
+#include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
@@ -57,12 +58,6 @@ constexpr Saved kLineCentred[] = {{7, "品牌"}, {8, "车型"}, {12, "单位"}, 
 // Headings from the renamable captions: column and ItemCaptions element.
 constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {12, 7}};
 
-int Shown(const char* entry) { return std::max<int>(0, GoodsWidths[QString::fromUtf8(entry)]); }
-// A width read back from its column; an entry the chooser does not offer keeps its negative mark.
-void Keep(const char* entry, int shown) {
-    auto& w = GoodsWidths[QString::fromUtf8(entry)];
-    if (!(w < 0 && shown == 0)) w = std::int16_t(std::clamp(shown, 0, 32767));
-}
 
 void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 
@@ -72,7 +67,7 @@ void MarkPage(ui::FlexGrid* grid, int firstRow, std::vector<std::vector<QVariant
     for (std::size_t i = 0; i < rows.size(); ++i) {
         auto& row = rows[i];
         if (row.size() <= std::size_t(posted)) continue;
-        grid->setCellPicture(firstRow + int(i), kColPosted, purchasing::PostedMark(purchasing::FlagSet(row[posted])));
+        grid->setCellPicture(firstRow + int(i), kColPosted, purchasing::PostedMark(StoredYes(row[posted])));
         row[std::size_t(posted)] = QVariant();
         row[std::size_t(subtotal)] = FormatAmount(row[std::size_t(subtotal)].toDouble());
     }
@@ -268,7 +263,7 @@ QString Frm汽配进货::field(const QString& column) const {
 bool Frm汽配进货::posted() const {
     if (!current_ || current_->empty()) return false;
     const int k = current_->columnIndex(QStringLiteral("入库"));
-    return k >= 0 && purchasing::FlagSet(current_->rows[0][std::size_t(k)]);
+    return k >= 0 && StoredYes(current_->rows[0][std::size_t(k)]);
 }
 
 void Frm汽配进货::showLines(qint64 id) {
@@ -333,7 +328,7 @@ void Frm汽配进货::ShowColor2() {
     for (int r = 1; r <= int(lines_.size()); ++r) {
         const QVariant flag = audited < 0 ? QVariant() : lines_.rows[std::size_t(r - 1)][std::size_t(audited)];
         MSFlexGrid2->setTextMatrix(r, kLineAudited, {});
-        MSFlexGrid2->setCellPicture(r, kLineAudited, purchasing::PostedMark(purchasing::FlagSet(flag)));
+        MSFlexGrid2->setCellPicture(r, kLineAudited, purchasing::PostedMark(StoredYes(flag)));
         MSFlexGrid2->setTextMatrix(r, kLinePrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLinePrice))));
     }
 }
@@ -376,7 +371,7 @@ void Frm汽配进货::SetCanSu() {
     const int w = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('0'));
     const bool tax = SysChoice[4];
     for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
-    for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, Shown(s.entry));
+    for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
     MSFlexGrid2->setColWidthTwips(8, 0);  // 车型 never shows
     MSFlexGrid2->setColWidthTwips(11, QtyChars * w);
     MSFlexGrid2->setColWidthTwips(kLinePrice, MoneyChars * w);
@@ -386,27 +381,27 @@ void Frm汽配进货::SetCanSu() {
 
     const bool orders = mode().mode == 1;
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
-    MSFlexGrid1->setColWidthTwips(kColType, Shown("单据类型"));
-    MSFlexGrid1->setColWidthTwips(orders ? kColOrderNo : kColDocNo, Shown("单据编号"));
-    MSFlexGrid1->setColWidthTwips(kColSupplier, mode().mode == 5 ? 0 : Shown("客户名称"));
+    MSFlexGrid1->setColWidthTwips(kColType, ShownGoodsWidth("单据类型"));
+    MSFlexGrid1->setColWidthTwips(orders ? kColOrderNo : kColDocNo, ShownGoodsWidth("单据编号"));
+    MSFlexGrid1->setColWidthTwips(kColSupplier, mode().mode == 5 ? 0 : ShownGoodsWidth("客户名称"));
     MSFlexGrid1->setColWidthTwips(kColDate, 11 * w);
-    MSFlexGrid1->setColWidthTwips(kColWarehouse, Shown("单据仓库"));
+    MSFlexGrid1->setColWidthTwips(kColWarehouse, ShownGoodsWidth("单据仓库"));
     MSFlexGrid1->setColWidthTwips(kColCount, QtyChars * w);
     MSFlexGrid1->setColWidthTwips(kColQty, QtyChars * w);
     MSFlexGrid1->setColWidthTwips(kColSubtotal, MoneyChars * w);
     MSFlexGrid1->setColWidthTwips(kColPosted, 5 * w);
-    MSFlexGrid1->setColWidthTwips(kColSummary, Shown("摘要"));
-    MSFlexGrid1->setColWidthTwips(kColRemark, Shown("备注"));
+    MSFlexGrid1->setColWidthTwips(kColSummary, ShownGoodsWidth("摘要"));
+    MSFlexGrid1->setColWidthTwips(kColRemark, ShownGoodsWidth("备注"));
 }
 
 void Frm汽配进货::SaveCanSu() {
-    for (const Saved& s : kLineSaved) Keep(s.entry, MSFlexGrid2->colWidthTwips(s.col));
-    Keep("单据类型", MSFlexGrid1->colWidthTwips(kColType));
-    Keep("单据编号", MSFlexGrid1->colWidthTwips(mode().mode == 1 ? kColOrderNo : kColDocNo));
-    if (mode().mode != 5) Keep("客户名称", MSFlexGrid1->colWidthTwips(kColSupplier));
-    Keep("单据仓库", MSFlexGrid1->colWidthTwips(kColWarehouse));
-    Keep("摘要", MSFlexGrid1->colWidthTwips(kColSummary));
-    Keep("备注", MSFlexGrid1->colWidthTwips(kColRemark));
+    for (const Saved& s : kLineSaved) KeepGoodsWidth(s.entry, MSFlexGrid2->colWidthTwips(s.col));
+    KeepGoodsWidth("单据类型", MSFlexGrid1->colWidthTwips(kColType));
+    KeepGoodsWidth("单据编号", MSFlexGrid1->colWidthTwips(mode().mode == 1 ? kColOrderNo : kColDocNo));
+    if (mode().mode != 5) KeepGoodsWidth("客户名称", MSFlexGrid1->colWidthTwips(kColSupplier));
+    KeepGoodsWidth("单据仓库", MSFlexGrid1->colWidthTwips(kColWarehouse));
+    KeepGoodsWidth("摘要", MSFlexGrid1->colWidthTwips(kColSummary));
+    KeepGoodsWidth("备注", MSFlexGrid1->colWidthTwips(kColRemark));
     try {
         SaveGoodsWidth(kWidthKey);
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
+#include "purchasing/PurchaseDocuments.h"
 
 #include <algorithm>
 
@@ -17,12 +18,6 @@ const QString kLayout = QStringLiteral("采购单");
 
 using print::Align;
 constexpr Align C = Align::Center, L = Align::Left, R = Align::Right;
-
-const QStringList& headerColumns() {
-    static const QStringList c{"编号", "类型", "供应商", "日期", "订货单号", "采购单号",
-                               "总数量", "金额", "备注", "仓库", "业务员", "仓管员"};
-    return c;
-}
 
 // The lines table's columns: layout width, ItemCaptions entry (0: a fixed title), alignment.
 struct LineColumn {
@@ -71,12 +66,10 @@ PrintedDocument ReadPrintedDocument(db::Connection& car, std::int32_t docId, boo
     const QString sql = QStringLiteral("SELECT 编码,型号,名称,规格,品牌,车型,产地,数量,单位,") + Amount(price) +
                         QStringLiteral(" AS 单价,") + Amount(QStringLiteral("数量*") + price) +
                         QStringLiteral(" AS 小计 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号");
-    QStringList listed;
-    for (const QString& c : headerColumns()) listed << db::QuotedName(c);
 
     PrintedDocument out;
     db::Transaction read(car, false);
-    const db::Rows h = car.query("SELECT " + listed.join(',') + " FROM 进库表 WHERE 编号=?", {docId});
+    const db::Rows h = car.query("SELECT " + db::QuotedNames(DocumentColumns()) + " FROM 进库表 WHERE 编号=?", {docId});
     out.head.columns = h.columns;
     if (!h.empty()) {
         out.head.header = h.rows.front();

@@ -59,7 +59,6 @@ constexpr std::array<SavedColumn, 11> kSaved{{
 constexpr int kCentred[] = {7, 8, 10, 12, 22};
 constexpr int kPriceCol = 13;
 
-int Saved(const char* entry) { return std::max<int>(0, GoodsWidths[QString::fromUtf8(entry)]); }
 }  // namespace
 
 void Frm汽配进货单明细::Run() { ui::RunLoaded<Frm汽配进货单明细>(); }
@@ -155,7 +154,7 @@ void Frm汽配进货单明细::SetShow() {
     const int dash = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
     const bool tax = SysChoice[4];
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
-    for (const SavedColumn& s : kSaved) MSFlexGrid1->setColWidthTwips(s.col, Saved(s.width));
+    for (const SavedColumn& s : kSaved) MSFlexGrid1->setColWidthTwips(s.col, ShownGoodsWidth(s.width));
     MSFlexGrid1->setColWidthTwips(11, QtyChars * dash);
     MSFlexGrid1->setColWidthTwips(13, MoneyChars * dash);
     MSFlexGrid1->setColWidthTwips(17, tax ? 7 * dash : 0);
@@ -164,7 +163,7 @@ void Frm汽配进货单明细::SetShow() {
 
 void Frm汽配进货单明细::SaveWidth() {
     for (const SavedColumn& s : kSaved)
-        GoodsWidths[QString::fromUtf8(s.width)] = std::int16_t(MSFlexGrid1->colWidthTwips(s.col));
+        KeepGoodsWidth(s.width, MSFlexGrid1->colWidthTwips(s.col));
     try {
         SaveGoodsWidth(kWidthKey);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "purchasing/Frm汽配进货确认单.h"
 
+#include "common/Convert.h"
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
@@ -106,7 +107,7 @@ void Frm汽配进货确认单::Form_Load() {
     Text7->setText(f.lines);
     statusBar()->setPanelText(2, QStringLiteral("回车: 确认     ESC:返回"));
     Label3->setText(purchasing::ConfirmHeading(doc.text(QStringLiteral("类型")),
-                                                    purchasing::FlagSet(doc.field(QStringLiteral("入库")))));
+                                                    StoredYes(doc.field(QStringLiteral("入库")))));
     setTabOrder(Text9, SmartNetXpButton确认);
     setTabOrder(SmartNetXpButton确认, SmartNetXpButton取消);
     Text9->setFocus();

@@ -40,12 +40,6 @@ constexpr Saved kLineSaved[] = {{3, "编码"}, {4, "型号"}, {5, "名称"}, {6,
 // Line columns headed by the goods captions: column and ItemCaptions element.
 constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {12, 7}};
 
-int Shown(const char* entry) { return std::max<int>(0, GoodsWidths[QString::fromUtf8(entry)]); }
-// A width read back from the grid; an entry the chooser does not offer keeps its negative mark.
-void Keep(const char* entry, int shown) {
-    auto& w = GoodsWidths[QString::fromUtf8(entry)];
-    if (!(w < 0 && shown == 0)) w = std::int16_t(std::clamp(shown, 0, 32767));
-}
 }  // namespace
 
 void Frm选择汽配采购订单::Run() { ui::RunLoaded<Frm选择汽配采购订单>(); }
@@ -182,17 +176,17 @@ void Frm选择汽配采购订单::SetShow() {
     const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('0'));
     MSFlexGrid1->setCols(int(purchasing::DocumentColumns().size()) + 1);
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
-    for (const Saved& s : kOrderSaved) MSFlexGrid1->setColWidthTwips(s.col, Shown(s.entry));
-    MSFlexGrid1->setColWidthTwips(OrderPickMode == 1 ? kColDocNo : kColOrderNo, Shown("单据编号"));
+    for (const Saved& s : kOrderSaved) MSFlexGrid1->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
+    MSFlexGrid1->setColWidthTwips(OrderPickMode == 1 ? kColDocNo : kColOrderNo, ShownGoodsWidth("单据编号"));
     MSFlexGrid1->setColWidthTwips(6, 11 * dash);
-    MSFlexGrid1->setColWidthTwips(7, Shown("单据仓库"));
+    MSFlexGrid1->setColWidthTwips(7, ShownGoodsWidth("单据仓库"));
     MSFlexGrid1->setColWidthTwips(9, QtyChars * dash);
     MSFlexGrid1->setColWidthTwips(10, QtyChars * dash);
     MSFlexGrid1->setColWidthTwips(kColSubtotal, MoneyChars * dash);
 
     MSFlexGrid2->setCols(int(purchasing::DocumentLineColumns().size()) + 1);
     for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
-    for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, Shown(s.entry));
+    for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
     MSFlexGrid2->setColWidthTwips(8, 0);  // 车型 never shows
     MSFlexGrid2->setColWidthTwips(11, QtyChars * dash);
     MSFlexGrid2->setColWidthTwips(kLinePrice, MoneyChars * dash);
@@ -200,9 +194,9 @@ void Frm选择汽配采购订单::SetShow() {
 }
 
 void Frm选择汽配采购订单::SaveWidth() {
-    for (const Saved& s : kOrderSaved) Keep(s.entry, MSFlexGrid1->colWidthTwips(s.col));
-    Keep("单据编号", MSFlexGrid1->colWidthTwips(OrderPickMode == 1 ? kColDocNo : kColOrderNo));
-    for (const Saved& s : kLineSaved) Keep(s.entry, MSFlexGrid2->colWidthTwips(s.col));
+    for (const Saved& s : kOrderSaved) KeepGoodsWidth(s.entry, MSFlexGrid1->colWidthTwips(s.col));
+    KeepGoodsWidth("单据编号", MSFlexGrid1->colWidthTwips(OrderPickMode == 1 ? kColDocNo : kColOrderNo));
+    for (const Saved& s : kLineSaved) KeepGoodsWidth(s.entry, MSFlexGrid2->colWidthTwips(s.col));
     try {
         SaveGoodsWidth(kWidthKey);
     } catch (const std::exception& e) {

@@ -16,11 +16,6 @@ namespace purchasing {
 
 namespace {
 
-QString listed(const QStringList& columns) {
-    QStringList q;
-    for (const QString& c : columns) q << db::QuotedName(c);
-    return q.join(',');
-}
 
 struct Where {
     QString sql;
@@ -288,7 +283,7 @@ int PurchaseDocuments::Count(db::Connection& car, const ListQuery& q) {
 db::Rows PurchaseDocuments::Page(db::Connection& car, const ListQuery& q, int page, int pageSize,
                                  const QStringList& columns) {
     const Where w = listWhere(q);
-    return car.query(QStringLiteral("SELECT %1 FROM 进库表").arg(listed(columns)) + w.sql +
+    return car.query(QStringLiteral("SELECT %1 FROM 进库表").arg(db::QuotedNames(columns)) + w.sql +
                          QStringLiteral(" ORDER BY 编号 LIMIT ? OFFSET ?"),
                      with(w.params, {pageSize, qint64(page) * pageSize}));
 }
@@ -308,19 +303,19 @@ int PurchaseDocuments::PositionOf(db::Connection& car, const ListQuery& q, qint6
 }
 
 std::optional<db::Rows> PurchaseDocuments::Header(db::Connection& car, qint64 id) {
-    db::Rows r = car.query(QStringLiteral("SELECT %1 FROM 进库表 WHERE 编号=?").arg(listed(DocumentColumns())), {id});
+    db::Rows r = car.query(QStringLiteral("SELECT %1 FROM 进库表 WHERE 编号=?").arg(db::QuotedNames(DocumentColumns())), {id});
     if (r.empty()) return std::nullopt;
     return r;
 }
 
 db::Rows PurchaseDocuments::Lines(db::Connection& car, qint64 docId, const QStringList& columns) {
     return car.query(QStringLiteral("SELECT %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
-                         .arg(listed(columns.isEmpty() ? DocumentLineColumns() : columns)),
+                         .arg(db::QuotedNames(columns.isEmpty() ? DocumentLineColumns() : columns)),
                      {docId});
 }
 
 db::Rows PurchaseDocuments::Pickable(db::Connection& car, const PickQuery& q) {
-    QString sql = QStringLiteral("SELECT %1 FROM 进库表 WHERE ").arg(listed(DocumentColumns()));
+    QString sql = QStringLiteral("SELECT %1 FROM 进库表 WHERE ").arg(db::QuotedNames(DocumentColumns()));
     db::Params p;
     sql += q.pickMode == 1 ? QStringLiteral("类型='进货' AND coalesce(入库,0)<>0")
                            : QStringLiteral("类型='订货' AND coalesce(入库,0)=0");

@@ -380,6 +380,12 @@ QString QuotedName(const QString& name) {
     return '"' + s + '"';
 }
 
+QString QuotedNames(const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names) q << QuotedName(n);
+    return q.join(',');
+}
+
 QVariant BoundValue(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Bool: return qint64(v.toBool() ? 1 : 0);

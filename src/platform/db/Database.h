@@ -117,6 +117,8 @@ private:
 
 // A table or column name quoted for a statement ("a""b" for a"b).
 QString QuotedName(const QString& name);
+// Names quoted so and joined by ",", for a statement's column list.
+QString QuotedNames(const QStringList& names);
 
 // The value as a statement binds it: dates and times as their stored texts, a Boolean as 0 or 1.
 QVariant BoundValue(const QVariant& v);
