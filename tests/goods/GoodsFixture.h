@@ -10,6 +10,19 @@
 
 namespace goods_test {
 
+// A program folder with no price markups loaded, before and after each test.
+class NoMarkupTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        PriceRates = {0, 0, 0};
+    }
+    void TearDown() override {
+        PriceRates = {0, 0, 0};
+        ProgramFolderTest::TearDown();
+    }
+};
+
 class GoodsTest : public WindowTest {
 protected:
     void SetUp() override {

@@ -1,5 +1,5 @@
 // The posting service's line rules on real stock rows: planned, then applied in one transaction.
-#include "Fixture.h"
+#include "GoodsFixture.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -53,17 +53,7 @@ goods::PostingPlan applyRun(const std::vector<Movement>& run, const goods::Posti
     return p;
 }
 
-class StockPostingTest : public ProgramFolderTest {
-protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        PriceRates = {0, 0, 0};
-    }
-    void TearDown() override {
-        PriceRates = {0, 0, 0};
-        ProgramFolderTest::TearDown();
-    }
-};
+class StockPostingTest : public goods_test::NoMarkupTest {};
 
 // One movement on one row: what the row holds afterwards, what the line posts, and the message.
 TEST_F(StockPostingTest, EachLineRuleMovesItsRow) {

@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "GoodsFixture.h"
 
 #include "common/DbFiles.h"
 #include "common/Paths.h"
@@ -36,17 +36,7 @@ QVariant column(qint64 id, const QString& col) {
     return car()->scalar(QStringLiteral("SELECT \"%1\" FROM 库存表 WHERE 编号=?").arg(col), {id});
 }
 
-class StockRecordsTest : public ProgramFolderTest {
-protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        PriceRates = {0, 0, 0};
-    }
-    void TearDown() override {
-        PriceRates = {0, 0, 0};
-        ProgramFolderTest::TearDown();
-    }
-};
+class StockRecordsTest : public goods_test::NoMarkupTest {};
 
 // ---- finding and listing ----
 
