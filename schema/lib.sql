@@ -91,3 +91,77 @@ CREATE TABLE 帐单表 (
 CREATE INDEX 帐单表_库编号 ON 帐单表 (库编号);
 -- The payments of a range of bills summed by payment type from the index alone.
 CREATE INDEX 帐单表_库编号方式 ON 帐单表 (库编号, 结帐方式, 金额);
+
+-- Sums of closed months kept beside the history, so a report over years reads a row per
+-- month and group instead of every line. A month is valid for a store while its row is in
+-- 月汇总: it equals the sums of its lines. A store's rows exist only for valid months;
+-- marking a month stale deletes both. 月份 is the month's first day.
+CREATE TABLE 月汇总 (
+    汇总 TEXT COLLATE NOCASE,
+    月份 TEXT,
+    PRIMARY KEY (汇总, 月份)
+);
+
+-- The settled lines per month, department, dish and category key. 折扣 and 份数 hold the
+-- line kind (3 for a gift, else 0; the sign of 份数), so the kind filters apply unchanged;
+-- 数量, 小计 and 毛利 are the sums of 份数, 价格 and 价格 - 成本 × 份数.
+CREATE TABLE 月汇总菜品 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    单价 DOUBLE,
+    分类代码 TEXT COLLATE NOCASE,
+    折扣 INTEGER,
+    份数 INTEGER,
+    数量 DOUBLE,
+    小计 DOUBLE,
+    毛利 DOUBLE
+);
+CREATE INDEX 月汇总菜品_月份 ON 月汇总菜品 (月份);
+
+-- The settled lines per month, department, category name and line kind: the sum of 价格.
+CREATE TABLE 月汇总分类 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    折扣 INTEGER,
+    份数 INTEGER,
+    金额 DOUBLE
+);
+CREATE INDEX 月汇总分类_月份 ON 月汇总分类 (月份);
+
+-- The settled lines per month, department and waiter: 价格 and the commission at each line's 提成.
+CREATE TABLE 月汇总经办人 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    经办人 TEXT COLLATE NOCASE,
+    金额 DOUBLE,
+    提成额 DOUBLE
+);
+CREATE INDEX 月汇总经办人_月份 ON 月汇总经办人 (月份);
+
+-- The settled bills per month, department, cashier and salesman: 价格 and the business
+-- statistics' bill figures.
+CREATE TABLE 月汇总帐单 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    收银员 TEXT COLLATE NOCASE,
+    业务员 TEXT COLLATE NOCASE,
+    价格 DOUBLE,
+    营业总额 DOUBLE,
+    优惠总额 DOUBLE,
+    计时总额 DOUBLE,
+    已收订金 DOUBLE,
+    免单总额 DOUBLE
+);
+CREATE INDEX 月汇总帐单_月份 ON 月汇总帐单 (月份);
+
+-- The payments of the settled bills per month (of the bill's 统计日期), department and payment type.
+CREATE TABLE 月汇总结帐 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    结帐方式 TEXT COLLATE NOCASE,
+    金额 DOUBLE
+);
+CREATE INDEX 月汇总结帐_月份 ON 月汇总结帐 (月份);

@@ -1,6 +1,7 @@
 #include "app/Frm系统设置数据库初试化.h"
 
 #include "common/DateRange.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -157,6 +158,8 @@ void Frm系统设置数据库初试化::SmartNetXpButton确认_Click() {
             if (g.otherPath) attach.push_back({"car", g.otherPath()});
             db::UnitOfWork w(g.path(), attach);
             for (const QString& t : g.tables) w.db().exec(QStringLiteral("DELETE FROM main.%1").arg(t));
+            // The month sums go with the lines they add up.
+            if (g.tables.contains(QStringLiteral("tdrink"))) monthsums::Clear(w.db(), QStringLiteral("main"));
             for (auto& [alias, t] : g.other) w.db().exec(QStringLiteral("DELETE FROM %1.%2").arg(alias, t));
             w.commit();
         } catch (const db::Error& e) {
@@ -181,6 +184,7 @@ void Frm系统设置数据库初试化::SmartNetXpButton删除_Click() {
                     {from, to});
         w.db().exec("DELETE FROM libtab WHERE 统计日期>=? AND 统计日期<=?", {from, to});
         w.db().exec("DELETE FROM tdrink WHERE 统计日期>=? AND 统计日期<=?", {from, to});
+        monthsums::MarkStale(w.db(), QStringLiteral("main"), from, to);
         w.commit();
     } catch (const db::Error& e) {
         ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);

@@ -3,6 +3,7 @@
 #include "common/CodeTree.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "platform/db/JetText.h"
 
 #include <algorithm>
@@ -198,16 +199,36 @@ ReportQuery ReportQuery::over(const QDate& from, const QDate& to) const {
 
 db::Rows ReportQuery::run(db::Connection& c) const { return c.query(sql(), params()); }
 
+ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQuery& sums) {
+    sumsStore_ = store;
+    sums_ = std::make_shared<const ReportQuery>(sums);
+    return *this;
+}
+
 bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
                             const SliceProgress& progress) const {
     // One slice at a time, each statement read to its end and finished before the next
     // starts: between two slices the file is free, so a writer waiting on it gets in.
     const std::vector<DateSlice> slices =
         hasDateRange() ? MonthSlices(from_, to_) : std::vector<DateSlice>{{from_, to_}};
+    const bool sums = sums_ && hasDateRange() && monthsums::Enabled();
+    const QDate open = sums ? monthsums::FirstOpenMonth() : QDate();
     const int total = int(slices.size());
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
-        take(hasDateRange() ? over(slices[std::size_t(i)].from, slices[std::size_t(i)].to).run(c) : run(c));
+        if (!hasDateRange()) {
+            take(run(c));
+            continue;
+        }
+        const DateSlice& s = slices[std::size_t(i)];
+        // A whole closed month comes from its month sums, unless they cannot serve now.
+        if (sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open) {
+            if (const std::optional<db::Rows> rows = monthsums::ReadMonth(c, sumsStore_, *sums_, s.from)) {
+                take(*rows);
+                continue;
+            }
+        }
+        take(over(s.from, s.to).run(c));
     }
     if (progress) progress(total, total);
     return true;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -99,6 +100,11 @@ public:
     // The same query over another range (a slice).
     ReportQuery over(const QDate& from, const QDate& to) const;
 
+    // The slices that are whole closed months come from the month sums of
+    // `store` (common/MonthSums), read by `sums`: a query over that store giving
+    // the same columns as this one's rows, its range on 月份.
+    ReportQuery& closedMonthsFrom(const QString& store, const ReportQuery& sums);
+
     // Runs the statement once, read to the end.
     db::Rows run(db::Connection& c) const;
     // Runs it once per month slice of its range (once without a range), one
@@ -127,6 +133,8 @@ private:
     int limit_ = -1;
     int offset_ = 0;
     QString before_, after_;
+    QString sumsStore_;
+    std::shared_ptr<const ReportQuery> sums_;
 };
 
 // A long list read a page at a time by its keys: page p starts after the

@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/Counters.h"
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableStates.h"
@@ -109,6 +110,8 @@ void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row
                "WHERE 库编号=? ORDER BY 自动编号"),
            {row.sessionId, row.sessionId, row.sessionId});
     if (c.changes() > 0) db::NoteWrite(writes);
+    // A bill settled into a closed month goes into that month's sums at once.
+    monthsums::AddSettledBill(c, QStringLiteral("lib"), row.sessionId, writes);
     c.exec(QStringLiteral("DELETE FROM menu.已点菜单表 WHERE 库编号=?"), {row.sessionId});
     if (c.changes() > 0) db::NoteWrite(writes);
     // A sub-table settled on its own frees only itself.

@@ -1,6 +1,7 @@
 #include "reports/BusinessStatistics.h"
 
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 
 #include <algorithm>
 
@@ -19,7 +20,13 @@ ReportQuery lineAmounts(const BusinessFilter& f, const QString& kind) {
         .department(QStringLiteral("部门"), f.dept)
         .where(kind)
         .groupBy(QStringLiteral("统计日期, 分类"));
-    return q;
+    // The month sums keep the line kind in 折扣 and 份数, so the same condition picks them.
+    ReportQuery sums(QStringLiteral("SELECT 分类, sum(金额) AS 金额, max(月份) AS 统计日期 FROM ") + monthsums::kCategories);
+    sums.dateRange(QStringLiteral("月份"), f.from, f.to)
+        .department(QStringLiteral("部门"), f.dept)
+        .where(kind)
+        .groupBy(QStringLiteral("分类"));
+    return q.closedMonthsFrom(monthsums::kCategories, sums);
 }
 
 std::vector<AmountRow> amountRows(const MergedSums& m) {
@@ -51,7 +58,11 @@ ReportQuery BillListQuery(const BusinessFilter& f) {
         "SELECT sum(CASE WHEN 实收>0 AND typeof(实收)<>'text' THEN 价格 END) AS 营业总额, sum(优惠值) AS 优惠总额, "
         "sum(房费值) AS 计时总额, sum(订金) AS 已收订金, sum(CASE WHEN 实收=0 THEN 价格 END) AS 免单总额 FROM libtab"));
     q.dateRange(QStringLiteral("统计日期"), f.from, f.to).department(QStringLiteral("部门"), f.dept);
-    return q;
+    ReportQuery sums(QStringLiteral("SELECT sum(营业总额) AS 营业总额, sum(优惠总额) AS 优惠总额, sum(计时总额) AS 计时总额, "
+                                    "sum(已收订金) AS 已收订金, sum(免单总额) AS 免单总额 FROM ") +
+                     monthsums::kBills);
+    sums.dateRange(QStringLiteral("月份"), f.from, f.to).department(QStringLiteral("部门"), f.dept);
+    return q.closedMonthsFrom(monthsums::kBills, sums);
 }
 
 ReportQuery PaymentAmountQuery(const BusinessFilter& f) {
@@ -60,7 +71,11 @@ ReportQuery PaymentAmountQuery(const BusinessFilter& f) {
         .dateRange(QStringLiteral("libtab.统计日期"), f.from, f.to)
         .department(QStringLiteral("libtab.部门"), f.dept)
         .groupBy(QStringLiteral("结帐方式"));
-    return q;
+    ReportQuery sums(QStringLiteral("SELECT 结帐方式, sum(金额) AS 金额小计 FROM ") + monthsums::kPayments);
+    sums.dateRange(QStringLiteral("月份"), f.from, f.to)
+        .department(QStringLiteral("部门"), f.dept)
+        .groupBy(QStringLiteral("结帐方式"));
+    return q.closedMonthsFrom(monthsums::kPayments, sums);
 }
 
 BusinessStatistics::BusinessStatistics(BusinessFilter filter) : filter_(std::move(filter)) {

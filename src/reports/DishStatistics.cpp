@@ -1,6 +1,7 @@
 #include "reports/DishStatistics.h"
 
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "setup/MenuCategories.h"
 
 #include <QHash>
@@ -19,9 +20,11 @@ enum CategoryColumn { Key, CatQuantity, CatAmount, CatMargin };
 // the outer statement.
 const QString kDayGroups = QStringLiteral("统计日期, 名称, 单位, 单价");
 
-// Conditions both statistics share: the range, the department and the line kinds.
-void lineConditions(ReportQuery& q, const QDate& from, const QDate& to, const QString& dept, const LineKinds& kinds) {
-    q.dateRange(QStringLiteral("统计日期"), from, to).department(QStringLiteral("部门"), dept).lineKinds(kinds);
+// Conditions both statistics share, over the lines and over their month sums: the range, the
+// department and the line kinds.
+void lineConditions(ReportQuery& q, const QString& dateColumn, const QDate& from, const QDate& to, const QString& dept,
+                    const LineKinds& kinds) {
+    q.dateRange(dateColumn, from, to).department(QStringLiteral("部门"), dept).lineKinds(kinds);
 }
 
 }  // namespace
@@ -31,11 +34,15 @@ void lineConditions(ReportQuery& q, const QDate& from, const QDate& to, const QS
 ReportQuery DishStatisticsQuery(const DishFilter& f) {
     ReportQuery q(QStringLiteral("SELECT 名称, sum(份数) AS 数量, 单位, 单价, sum(价格) AS 小计, "
                                  "sum(价格 - 成本 * 份数) AS 毛利 FROM tdrink"));
-    lineConditions(q, f.from, f.to, f.dept, f.kinds);
+    lineConditions(q, QStringLiteral("统计日期"), f.from, f.to, f.dept, f.kinds);
     q.subtree(QStringLiteral("分类代码"), f.category).groupBy(kDayGroups);
     q.inside(QStringLiteral("SELECT 名称, sum(数量) AS 数量, 单位, 单价, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
              QStringLiteral(") GROUP BY 名称, 单位, 单价"));
-    return q;
+    ReportQuery sums(QStringLiteral("SELECT 名称, sum(数量) AS 数量, 单位, 单价, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ") +
+                     monthsums::kDishes);
+    lineConditions(sums, QStringLiteral("月份"), f.from, f.to, f.dept, f.kinds);
+    sums.subtree(QStringLiteral("分类代码"), f.category).groupBy(QStringLiteral("名称, 单位, 单价"));
+    return q.closedMonthsFrom(monthsums::kDishes, sums);
 }
 
 DishStatistics::DishStatistics(DishFilter filter)
@@ -73,12 +80,17 @@ std::vector<DishRow> RunDishStatistics(db::Connection& lib, const DishFilter& f,
 ReportQuery CategoryStatisticsQuery(const CategoryFilter& f) {
     ReportQuery q(QStringLiteral("SELECT 分类代码, sum(份数) AS 数量, sum(价格) AS 小计, "
                                  "sum(价格 - 成本 * 份数) AS 毛利 FROM tdrink"));
-    lineConditions(q, f.from, f.to, f.dept, f.kinds);
+    lineConditions(q, QStringLiteral("统计日期"), f.from, f.to, f.dept, f.kinds);
     if (!f.node.isEmpty()) q.prefix(QStringLiteral("分类代码"), f.node + u'-');
     q.groupBy(kDayGroups + QStringLiteral(", 分类代码"));
     q.inside(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
              QStringLiteral(") GROUP BY 分类代码"));
-    return q;
+    ReportQuery sums(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ") +
+                     monthsums::kDishes);
+    lineConditions(sums, QStringLiteral("月份"), f.from, f.to, f.dept, f.kinds);
+    if (!f.node.isEmpty()) sums.prefix(QStringLiteral("分类代码"), f.node + u'-');
+    sums.groupBy(QStringLiteral("分类代码"));
+    return q.closedMonthsFrom(monthsums::kDishes, sums);
 }
 
 CategoryStatistics::CategoryStatistics(CategoryFilter filter) : filter_(std::move(filter)) {

@@ -1,40 +1,47 @@
 #include "reports/StaffPerformance.h"
 
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 
 #include <algorithm>
 
 namespace reports {
 
-namespace {
-
-}  // namespace
-
 ReportQuery StaffQuery(StaffList list, const StaffFilter& f) {
     Amount(QStringLiteral("0"));  // a decimals setting the amounts cannot be shown with fails first
-    ReportQuery q;
+    ReportQuery q, sums;
     switch (list) {
     case StaffList::Cashiers:
         q = ReportQuery(QStringLiteral("SELECT 收银员, sum(价格) AS 金额 FROM libtab"));
+        sums = ReportQuery(QStringLiteral("SELECT 收银员, sum(价格) AS 金额 FROM ") + monthsums::kBills);
         break;
     case StaffList::Waiters:
         q = ReportQuery(QStringLiteral("SELECT 经办人, sum(价格) AS 金额, sum(价格 * 提成 / 100.0) AS 提成额 FROM tdrink"));
+        sums = ReportQuery(QStringLiteral("SELECT 经办人, sum(金额) AS 金额, sum(提成额) AS 提成额 FROM ") +
+                           monthsums::kWaiters);
         break;
     case StaffList::Salesmen:
         q = ReportQuery(QStringLiteral("SELECT 业务员, sum(价格) AS 金额, sum(价格 * ? / 100.0) AS 提成额 FROM libtab"),
                         {f.salesCommission});
+        sums = ReportQuery(
+            QStringLiteral("SELECT 业务员, sum(价格) AS 金额, sum(价格) * ? / 100.0 AS 提成额 FROM ") + monthsums::kBills,
+            {f.salesCommission});
         break;
     }
     const QString name = list == StaffList::Cashiers ? QStringLiteral("收银员")
                          : list == StaffList::Waiters ? QStringLiteral("经办人")
                                                       : QStringLiteral("业务员");
     q.dateRange(QStringLiteral("统计日期"), f.from, f.to);
-    if (list != StaffList::Cashiers) q.where(name + QStringLiteral(" <> ''"));
+    sums.dateRange(QStringLiteral("月份"), f.from, f.to);
+    for (ReportQuery* each : {&q, &sums}) {
+        if (list != StaffList::Cashiers) each->where(name + QStringLiteral(" <> ''"));
+        each->department(QStringLiteral("部门"), f.dept);
+    }
     // The lines group by day as well: one pass along the (统计日期, 经办人) index, no sort of
     // every line by its waiter; the days merge into their waiter.
-    q.department(QStringLiteral("部门"), f.dept)
-        .groupBy(list == StaffList::Waiters ? QStringLiteral("统计日期, 经办人") : name);
-    return q;
+    q.groupBy(list == StaffList::Waiters ? QStringLiteral("统计日期, 经办人") : name);
+    sums.groupBy(name);
+    return q.closedMonthsFrom(list == StaffList::Waiters ? monthsums::kWaiters : monthsums::kBills, sums);
 }
 
 StaffRows::StaffRows(bool commission)

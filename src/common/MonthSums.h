@@ -1,0 +1,59 @@
+#pragma once
+// Sums of closed months kept beside the history in lib.mdb, so a report over
+// years reads one row per month and group for the whole months inside its
+// range and only the lines of the open parts at either end.
+//
+// A month is closed once the business date has passed its end. A store's month
+// is valid while its row is in 月汇总; it then equals the sums of its lines.
+// Every change of the history keeps that true in its own unit of work: a
+// settlement adds its rows to the valid months they fall in, a history delete
+// marks its months stale (their rows go). A stale or missing month with lines
+// is recomputed from them when a report needs it, one month of one store per
+// short transaction.
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class ReportQuery;
+
+namespace monthsums {
+
+// The stores; each is its table in lib.mdb and its rows' name in 月汇总.
+inline const QString kDishes = QStringLiteral("月汇总菜品");      // per department, dish, category key and line kind
+inline const QString kCategories = QStringLiteral("月汇总分类");  // per department, category name and line kind
+inline const QString kWaiters = QStringLiteral("月汇总经办人");   // per department and waiter
+inline const QString kBills = QStringLiteral("月汇总帐单");       // per department, cashier and salesman
+inline const QString kPayments = QStringLiteral("月汇总结帐");    // per department and payment type
+
+// Off, every report reads its lines only (the benchmarks compare both).
+void SetEnabled(bool on);
+bool Enabled();
+
+// The first day of the business date's month: the months before it are closed.
+QDate FirstOpenMonth();
+
+// The store's sums of one closed month (its first day) read by `sums` (a query
+// over the store with its range on 月份) in one short read, after recomputing
+// the month when it has lines and is not valid. None when the store cannot
+// serve now (a file without the store, a transaction open on lib, the month
+// going stale again and again): the caller then reads the lines.
+std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, const ReportQuery& sums,
+                                  const QDate& month);
+
+// Recomputes one month of one store from its lines in a transaction of its own.
+void RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month);
+
+// Within a settlement's unit of work: the bill's lines, its row and its payments
+// added to the valid months their business dates fall in (lib: the schema of lib.mdb).
+void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int& writes);
+
+// Within a history delete's unit of work: every month that overlaps the
+// business dates from .. to (texts as the delete compares them) is stale.
+void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to);
+// Every month stale: the history emptied.
+void Clear(db::Connection& c, const QString& lib);
+
+}  // namespace monthsums
