@@ -150,11 +150,13 @@ void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int
     }
 }
 
-void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to) {
+void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to, int& writes) {
     if (!c.hasTable(kValid, lib)) return;
-    for (const QString& table : tables())
+    for (const QString& table : tables()) {
         c.exec(QStringLiteral("DELETE FROM %1.%2 WHERE 月份 >= substr(?, 1, 7) || '-01' AND 月份 <= ?").arg(lib, table),
                {from, to});
+        if (c.changes() > 0) db::NoteWrite(writes);
+    }
 }
 
 void Clear(db::Connection& c, const QString& lib) {

@@ -52,7 +52,7 @@ void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int
 
 // Within a history delete's unit of work: every month that overlaps the
 // business dates from .. to (texts as the delete compares them) is stale.
-void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to);
+void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to, int& writes);
 // Every month stale: the history emptied.
 void Clear(db::Connection& c, const QString& lib);
 
