@@ -26,6 +26,7 @@ struct HistoryShape {
     int linesPerBill = 10;
     int days = 731;                   // from firstDay on, the bills spread evenly in date order
     QDate firstDay = QDate(2023, 1, 1);
+    int dishes = 500;  // in the menu and on the lines
 };
 
 constexpr int kHistoryDepts = 4, kHistoryDishes = 500, kHistoryCategories = 60, kHistoryStaff = 30;
@@ -40,7 +41,7 @@ inline QString HistoryPayType(int p) {
     static const char* names[kHistoryPayTypes] = {"现金", "信用卡", "记帐", "支票"};
     return QString::fromUtf8(names[p % kHistoryPayTypes]);
 }
-inline QString HistoryDish(int d) { return QStringLiteral("菜%1").arg(d % kHistoryDishes, 3, 10, QChar('0')); }
+inline QString HistoryDish(int d) { return QStringLiteral("菜%1").arg(d, 3, 10, QChar('0')); }
 
 // The category tree: 4 roots C1..C4, 4 children each (C1-1 ..), and under the
 // children 2 or 3 leaves in turn (C1-1-1 ..): 4 + 16 + 40 = 60 rows, parents first.
@@ -89,11 +90,11 @@ struct HistoryLine {
     double qty, price;
     int discount;  // 0, 1 not discountable, 3 gift
 };
-inline HistoryLine HistoryLineAt(int b, int i) {
+inline HistoryLine HistoryLineAt(int b, int i, int dishes = kHistoryDishes) {
     std::uint32_t seed = std::uint32_t(b) * 2654435761u + std::uint32_t(i) * 40503u + 12345u;
     seed ^= seed >> 13;
     seed *= 1103515245u;
-    const int dish = int((seed >> 8) % kHistoryDishes);
+    const int dish = int((seed >> 8) % std::uint32_t(dishes));
     const double qty = (seed >> 3) % 50 == 0 ? -1.0 : 1.0 + double((seed >> 5) % 3);
     const int discount = (seed >> 11) % 20 == 0 ? 3 : (dish % 7 == 0 ? 1 : 0);
     return {dish, qty, double(10 + dish % 40), discount};
@@ -102,7 +103,7 @@ inline HistoryLine HistoryLineAt(int b, int i) {
 inline double HistoryBillPrice(const HistoryShape& s, int b) {
     double sum = 0;
     for (int i = 0; i < s.linesPerBill; ++i) {
-        const HistoryLine l = HistoryLineAt(b, i);
+        const HistoryLine l = HistoryLineAt(b, i, s.dishes);
         if (l.discount != 3) sum += l.qty * l.price;
     }
     return sum;
@@ -185,7 +186,7 @@ inline void FillHistory(const HistoryShape& s = {}) {
         sqlite3_finalize(st);
         st = prepare(menu, "INSERT INTO 菜单表 (名称, 编号, 单位, 单价, 分类代码, 分类, 折扣, 出品, 部门, 有效, 成本) "
                            "VALUES (?, ?, '份', ?, ?, ?, ?, '厨房', ?, 1, ?)");
-        for (int d = 0; d < kHistoryDishes; ++d) {
+        for (int d = 0; d < s.dishes; ++d) {
             const double price = 10 + d % 40;
             bindText(st, 1, HistoryDish(d).toUtf8().constData());
             bindText(st, 2, QByteArray::number(1000 + d).constData());
@@ -229,7 +230,8 @@ inline void FillHistory(const HistoryShape& s = {}) {
         sqlite3_finalize(st);
         for (const QByteArray& n : names) exec(lib, ("DROP INDEX \"" + n + "\"").constData());
     }
-    exec(lib, "BEGIN; DELETE FROM libtab; DELETE FROM tdrink; DELETE FROM 帐单表");
+    exec(lib, "BEGIN; DELETE FROM libtab; DELETE FROM tdrink; DELETE FROM 帐单表; DELETE FROM 月汇总; DELETE FROM 月汇总菜品; "
+              "DELETE FROM 月汇总分类; DELETE FROM 月汇总经办人; DELETE FROM 月汇总帐单; DELETE FROM 月汇总结帐");
     sqlite3_stmt* bill = prepare(lib,
         "INSERT INTO libtab (编号, 台号, 部门, 类型, 人数, 开房日期, 开房时间, 结束日期, 结束时间, 折扣, 房费, 酒水费, 房费值, 价格, "
         "优惠值, 实收, 订金, 收银员, 业务员, 客户, 台卡号, 会员卡号, 结清, 统计日期) "
@@ -242,7 +244,7 @@ inline void FillHistory(const HistoryShape& s = {}) {
 
     const Texts dates(s.days, [&](int d) { return s.firstDay.addDays(d).toString("yyyy-MM-dd"); });
     const Texts depts(kHistoryDepts, HistoryDept), staff(kHistoryStaff, HistoryStaff),
-        payTypes(kHistoryPayTypes, HistoryPayType), dishes(kHistoryDishes, HistoryDish);
+        payTypes(kHistoryPayTypes, HistoryPayType), dishes(s.dishes, HistoryDish);
     const Texts tables(60, [](int t) { return QStringLiteral("%1").arg(t + 1, 3, 10, QChar('0')); });
     const Texts leafKeys(int(leaves.size()), [&](int i) { return leaves[std::size_t(i)].key; });
     const Texts leafNames(int(leaves.size()), [&](int i) { return leaves[std::size_t(i)].name; });
@@ -255,7 +257,7 @@ inline void FillHistory(const HistoryShape& s = {}) {
         std::snprintf(endTime, sizeof endTime, "%02d:%02d:00", 12 + b % 10, b % 60);
         double price = 0;
         for (int i = 0; i < s.linesPerBill; ++i) {
-            const HistoryLine l = HistoryLineAt(b, i);
+            const HistoryLine l = HistoryLineAt(b, i, s.dishes);
             if (l.discount != 3) price += l.qty * l.price;
             const int leaf = l.dish % int(leaves.size());
             sqlite3_bind_text(line, 1, id, -1, SQLITE_STATIC);
