@@ -120,14 +120,18 @@ CREATE TABLE 月汇总菜品 (
 );
 CREATE INDEX 月汇总菜品_月份 ON 月汇总菜品 (月份);
 
--- The settled lines per month, department, category name and line kind: the sum of 价格.
+-- The settled lines per month, department, category (name and key) and line kind: the sums of
+-- 份数, 价格 and 价格 - 成本 × 份数.
 CREATE TABLE 月汇总分类 (
     月份 TEXT,
     部门 TEXT COLLATE NOCASE,
     分类 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
     折扣 INTEGER,
     份数 INTEGER,
-    金额 DOUBLE
+    数量 DOUBLE,
+    金额 DOUBLE,
+    毛利 DOUBLE
 );
 CREATE INDEX 月汇总分类_月份 ON 月汇总分类 (月份);
 

@@ -35,9 +35,11 @@ const std::vector<Store>& stores() {
              .arg(kGift, kSign),
          QStringLiteral("%1.tdrink t"), {}, QStringLiteral("t.统计日期"),
          QStringLiteral("t.部门, t.名称, t.单位, t.单价, t.分类代码, 7, 8"), QStringLiteral("t.库编号")},
-        {kCategories, QStringLiteral("部门, 分类, 折扣, 份数, 金额"),
-         QStringLiteral("t.部门, t.分类, %1, %2, sum(t.价格)").arg(kGift, kSign), QStringLiteral("%1.tdrink t"), {},
-         QStringLiteral("t.统计日期"), QStringLiteral("t.部门, t.分类, 4, 5"), QStringLiteral("t.库编号")},
+        {kCategories, QStringLiteral("部门, 分类, 分类代码, 折扣, 份数, 数量, 金额, 毛利"),
+         QStringLiteral("t.部门, t.分类, t.分类代码, %1, %2, sum(t.份数), sum(t.价格), sum(t.价格 - t.成本 * t.份数)")
+             .arg(kGift, kSign),
+         QStringLiteral("%1.tdrink t"), {}, QStringLiteral("t.统计日期"), QStringLiteral("t.部门, t.分类, t.分类代码, 5, 6"),
+         QStringLiteral("t.库编号")},
         {kWaiters, QStringLiteral("部门, 经办人, 金额, 提成额"),
          QStringLiteral("t.部门, t.经办人, sum(t.价格), sum(t.价格 * t.提成 / 100.0)"), QStringLiteral("%1.tdrink t"), {},
          QStringLiteral("t.统计日期"), QStringLiteral("t.部门, t.经办人"), QStringLiteral("t.库编号")},
@@ -131,7 +133,11 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
             throw;
         }
         if (rows) return rows;
-        RecomputeMonth(lib, store, month);
+        try {
+            RecomputeMonth(lib, store, month);
+        } catch (const db::Error&) {
+            return std::nullopt;  // a file this workstation cannot write now: the lines serve
+        }
     }
     return std::nullopt;
 }

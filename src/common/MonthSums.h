@@ -23,7 +23,7 @@ namespace monthsums {
 
 // The stores; each is its table in lib.mdb and its rows' name in 月汇总.
 inline const QString kDishes = QStringLiteral("月汇总菜品");      // per department, dish, category key and line kind
-inline const QString kCategories = QStringLiteral("月汇总分类");  // per department, category name and line kind
+inline const QString kCategories = QStringLiteral("月汇总分类");  // per department, category and line kind
 inline const QString kWaiters = QStringLiteral("月汇总经办人");   // per department and waiter
 inline const QString kBills = QStringLiteral("月汇总帐单");       // per department, cashier and salesman
 inline const QString kPayments = QStringLiteral("月汇总结帐");    // per department and payment type

@@ -85,12 +85,12 @@ ReportQuery CategoryStatisticsQuery(const CategoryFilter& f) {
     q.groupBy(kDayGroups + QStringLiteral(", 分类代码"));
     q.inside(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
              QStringLiteral(") GROUP BY 分类代码"));
-    ReportQuery sums(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ") +
-                     monthsums::kDishes);
+    ReportQuery sums(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(金额) AS 小计, sum(毛利) AS 毛利 FROM ") +
+                     monthsums::kCategories);
     lineConditions(sums, QStringLiteral("月份"), f.from, f.to, f.dept, f.kinds);
     if (!f.node.isEmpty()) sums.prefix(QStringLiteral("分类代码"), f.node + u'-');
     sums.groupBy(QStringLiteral("分类代码"));
-    return q.closedMonthsFrom(monthsums::kDishes, sums);
+    return q.closedMonthsFrom(monthsums::kCategories, sums);
 }
 
 CategoryStatistics::CategoryStatistics(CategoryFilter filter) : filter_(std::move(filter)) {
