@@ -75,6 +75,10 @@ bool hasRows(db::Connection& c, const Store& s, const QDate& month) {
                 .empty();
 }
 
+bool isValid(db::Connection& c, const QString& store, const QString& month) {
+    return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=?").arg(kValid), {store, month}).empty();
+}
+
 QStringList tables() {
     QStringList out;
     for (const Store& s : stores()) out << s.table;
@@ -99,7 +103,7 @@ void RecomputeMonth(db::Connection& lib, const QString& store, const QDate& mont
     const QString m = monthText(month);
     db::Transaction t(lib);
     // Another workstation may have done it while this one waited for the lock.
-    if (!lib.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=?").arg(kValid), {store, m}).empty()) {
+    if (isValid(lib, store, m)) {
         t.commit();
         return;
     }
@@ -124,9 +128,7 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
         // lines has no sums either, valid or not.
         lib.exec(QStringLiteral("BEGIN"));
         try {
-            const bool valid =
-                !lib.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=?").arg(kValid), {store, m}).empty();
-            if (valid || !hasRows(lib, s, month)) rows = sums.over(month, month).run(lib);
+            if (isValid(lib, store, m) || !hasRows(lib, s, month)) rows = sums.over(month, month).run(lib);
             lib.exec(QStringLiteral("COMMIT"));
         } catch (...) {
             lib.exec(QStringLiteral("ROLLBACK"));
