@@ -2,12 +2,28 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 void UseListColours(ui::FlexGrid* grid) {
     grid->setFocusColours(GridColor, GridIdleColor, ListSelFocused, ListSelIdle);
     grid->setBackColor(GridColor);
     grid->setBackColorBkg(GridColor);
+}
+
+void TellPageErrors(ui::FlexGrid* grid) {
+    auto pending = std::make_shared<QString>();
+    grid->onPageError = [grid, pending](const std::exception& e) {
+        const bool queued = !pending->isEmpty();
+        *pending = db::ErrorText(e);
+        if (queued) return;  // one warning for the pages of one paint
+        QTimer::singleShot(0, grid, [pending] {
+            const QString text = *pending;
+            pending->clear();
+            ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning);
+        });
+    };
 }
 
 void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::function<void()> escape) {

@@ -29,6 +29,10 @@ void ShowDbError(const std::exception& e);
 // Tests: sees the text of every database error told, before it is shown; empty for none.
 void SetDbErrorHook(std::function<void(const QString& text)> hook);
 
+// A page of a paged grid that fails to read shows empty; its error is told in the warning
+// once the grid has drawn, since a message box may not open inside a paint.
+void TellPageErrors(ui::FlexGrid* grid);
+
 // The delete question in the window's own words ("是否确定删除<name>?"); true for Yes.
 bool AskDelete(const QString& question, const QString& title = QStringLiteral("删除确认"),
                ui::Answer preset = ui::Answer::No);
