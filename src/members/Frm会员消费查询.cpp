@@ -201,6 +201,7 @@ void Frm会员消费查询::SetSQL() {
         card = db::Connection::open(CardDbPath());
         totals = members::ReadChargeTotals(*card, f);
         pager = std::make_unique<KeysetPager>(members::ChargePager(f, kPageRows));
+        pager->setCount(totals.count);
     } catch (const std::exception& e) {
         totals = {};
         pager.reset();

@@ -81,6 +81,45 @@ TEST(ReportQuery, KeysetPagesInAnyOrderGiveTheRowsOfTheirPlace) {
     EXPECT_TRUE(rowsOf(9).empty());
 }
 
+// With the list's length known, a page nearer the end than to a page read before is read
+// backwards: the last page in one statement, the pages before it each in one more.
+TEST(ReportQuery, KeysetPagesNearTheEndAreReadBackwardsFromIt) {
+    auto c = db::Connection::memory();
+    c->exec("CREATE TABLE t (a INTEGER, b INTEGER, d TEXT)");
+    std::vector<std::pair<int, int>> all;
+    for (int i = 0; i < 190; ++i) {
+        c->exec("INSERT INTO t VALUES (?, ?, ?)", {i / 4, 300 - i, i % 2 ? "x" : "y"});
+        if (i % 2) all.emplace_back(i / 4, 300 - i);
+    }
+    std::sort(all.begin(), all.end());  // 95 rows: pages 0 to 8 of 10, page 9 of 5
+    ReportQuery q(QStringLiteral("SELECT a, b FROM t"));
+    q.equals("d", "x");
+    struct Case {
+        const char* what;
+        std::vector<int> pages;      // read in this order
+        std::vector<int> statements;  // run after each
+    };
+    for (const Case& k : std::initializer_list<Case>{
+             {"the last first, then back", {9, 8, 7}, {1, 2, 3}},
+             {"a page before the last", {7, 8, 9}, {2, 3, 4}},
+             {"nearer a later page read", {0, 9, 6, 5, 1}, {1, 2, 4, 5, 6}},
+             {"past the end", {10}, {0}},
+         }) {
+        SCOPED_TRACE(k.what);
+        KeysetPager pager(q, {"a", "b"}, {0, 1}, 10);
+        pager.setCount(qint64(all.size()));
+        for (std::size_t i = 0; i < k.pages.size(); ++i) {
+            const int p = k.pages[i];
+            std::vector<std::pair<int, int>> got;
+            for (const auto& r : pager.page(*c, p).rows) got.emplace_back(r[0].toInt(), r[1].toInt());
+            const std::vector<std::pair<int, int>> want(all.begin() + std::min<int>(p * 10, int(all.size())),
+                                                        all.begin() + std::min<int>(p * 10 + 10, int(all.size())));
+            EXPECT_EQ(got, want) << "page " << p;
+            EXPECT_EQ(pager.statements(), k.statements[i]) << "page " << p;
+        }
+    }
+}
+
 TEST(ReportQuery, AmountFollowsTheDecimalsSettingAndRefusesOthers) {
     const auto keep = Decimals;
     Decimals = 2;
