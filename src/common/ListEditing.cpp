@@ -101,6 +101,21 @@ void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& fol
     following = false;
 }
 
+void BindRecordsAtOnce(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                       const QStringList& columnsWhenNone) {
+    QStringList columns = columnsWhenNone;
+    std::vector<std::vector<QVariant>> rows;
+    if (rs) {
+        columns = rs->fields();
+        rows = rs->rows();
+        rs->moveFirst();
+    }
+    const int n = int(rows.size());
+    following = true;
+    grid->bindPaged(columns, n, std::max(1, n), [rows = std::move(rows)](int) { return rows; });
+    following = false;
+}
+
 bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs) {
     if (!rs || rs->recordCount() == 0) return false;
     const int n = grid->row();

@@ -51,6 +51,11 @@ bool LoadTable(std::optional<db::Recordset>& rs, const std::shared_ptr<db::Conne
 void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
                  const QStringList& columnsWhenNone = {});
 
+// The same for a read-only list bound again at every keystroke: the rows go into the grid's
+// paged model as one page held, with no widget item made per cell.
+void BindRecordsAtOnce(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                       const QStringList& columnsWhenNone = {});
+
 // Puts rs on the record shown in the grid's current row (grid row n is record
 // n - 1); false, leaving rs as it is, when that row shows none.
 bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs);
