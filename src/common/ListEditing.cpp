@@ -87,8 +87,10 @@ bool LoadTable(std::optional<db::Recordset>& rs, const std::shared_ptr<db::Conne
     return LoadRecords(rs, [&] { return db::Recordset::table(c, table); });
 }
 
-void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
-                 const QStringList& columnsWhenNone) {
+namespace {
+
+void bindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                 const QStringList& columnsWhenNone, bool atOnce) {
     QStringList columns = columnsWhenNone;
     std::vector<std::vector<QVariant>> rows;
     if (rs) {
@@ -97,23 +99,25 @@ void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& fol
         rs->moveFirst();
     }
     following = true;
-    grid->bind(columns, rows);
+    if (atOnce) {
+        const int n = int(rows.size());
+        grid->bindPaged(columns, n, std::max(1, n), [rows = std::move(rows)](int) { return rows; });
+    } else {
+        grid->bind(columns, rows);
+    }
     following = false;
+}
+
+}  // namespace
+
+void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                 const QStringList& columnsWhenNone) {
+    bindRecords(grid, rs, following, columnsWhenNone, false);
 }
 
 void BindRecordsAtOnce(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
                        const QStringList& columnsWhenNone) {
-    QStringList columns = columnsWhenNone;
-    std::vector<std::vector<QVariant>> rows;
-    if (rs) {
-        columns = rs->fields();
-        rows = rs->rows();
-        rs->moveFirst();
-    }
-    const int n = int(rows.size());
-    following = true;
-    grid->bindPaged(columns, n, std::max(1, n), [rows = std::move(rows)](int) { return rows; });
-    following = false;
+    bindRecords(grid, rs, following, columnsWhenNone, true);
 }
 
 bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs) {
