@@ -1,7 +1,8 @@
 // The current consumption query on a busy evening: 20,000 unsettled lines on 300
 // tables in 4 departments, dishes in 200 categories. Prints our time for one query
 // with its count and totals (the function the window runs) beside bare SQLite
-// stepping the same statement over the same rows.
+// stepping the same statement over the same rows, and the window's query to its
+// first screen beside the bare statements under it.
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/SharedVars.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kLineCount = 20000, kTables = 300, kDeptCount = 4, kTopCategories = 20, kChildren = 9;
 constexpr double kTargetMs = 60, kTargetRatio = 2;
+// The window draws its first screen on top of the two statements.
+constexpr double kWindowRatio = 4;
 
 QString dept(int d) { return QStringLiteral("部门%1").arg(d); }
 
@@ -92,15 +95,30 @@ int main(int argc, char** argv) {
                         kTargetRatio);
         ok = ok && (!f.timed || ours < kTargetMs) && ours <= kTargetRatio * bareMs;
     }
-    sqlite3_close(bare);
-
-    // The window's own query on opening, the grid filled with the department's 5,000 lines.
+    // The window's own query on opening, the department's 5,000 lines: their count and totals
+    // and the first screen, beside bare SQLite stepping the same two statements.
     CurDept = dept(0);
     Frm收银当前消费查询 w;
     w.Form_Load();
+    w.show();
     w.Layout();
-    const double window = medianMs([&] { w.SmartNetXpButton查询_Click(); });
+    const double window = medianMs([&] {
+        w.SmartNetXpButton查询_Click();
+        QCoreApplication::processEvents();
+    });
     if (w.totals().count != kLineCount / kDeptCount) std::fprintf(stderr, "window: %d lines\n", w.totals().count);
-    std::printf("INFO consumption_window_query_5000_lines ours_ms=%.2f (the grid filled too)\n", window);
+    const ConsumptionFilter opening{.dept = dept(0)};
+    const ReportQuery totalsQuery = ConsumptionTotalsQuery(opening);
+    ReportQuery firstPage = ConsumptionList(opening);
+    firstPage.orderBy(QStringLiteral("自动编号")).limit(200);
+    const QByteArray totalsSql = totalsQuery.sql().toUtf8(),
+                     firstSql = firstPage.sql().toUtf8();
+    const double bareWindow = medianMs([&] {
+        bareQuery(bare, totalsSql.constData(), totalsQuery.params());
+        bareQuery(bare, firstSql.constData(), firstPage.params());
+    });
+    sqlite3_close(bare);
+    print("consumption_window_query_5000_lines", window, bareWindow, kTargetMs, kWindowRatio);
+    ok = ok && window < kTargetMs && window <= kWindowRatio * bareWindow;
     return ok ? 0 : 1;
 }

@@ -235,12 +235,20 @@ int main(int argc, char** argv) {
         ok = ok && ours < 300;
         print("charge_query_window_5_years_peak_mb", peak, 0, 150, 0);
         ok = ok && peak < 150;
-        // The last row, its page read straight after the first.
+        // The last row, its page read straight after the first: backwards from the list's end.
         const double last = medianOf(5, [&] {
             w.SmartNetXpButton查询_Click();
             w.MSFlexGrid1->textMatrix(w.chargeCount(), 1);
         });
-        std::printf("INFO charge_query_window_5_years_last_row ours_ms=%.2f\n", last);
+        Statement lastPage;
+        lastPage.sql = QString(members::ListChargesSql(f, from, to, lastPage.params) + " DESC LIMIT 200")
+                           .replace(QStringLiteral("x.消费日期, x.编号 DESC"), QStringLiteral("x.消费日期 DESC, x.编号 DESC"))
+                           .toUtf8();
+        for (QVariant& v : lastPage.params)
+            if (v.typeId() == QMetaType::QDate) v = v.toDate().toString("yyyy-MM-dd");
+        statements.push_back(std::move(lastPage));
+        print("charge_query_window_5_years_last_row", last, bareMs(bare, statements), 300, 0);
+        ok = ok && last < 300;
         sqlite3_close(bare);
     }
     return ok ? 0 : 1;

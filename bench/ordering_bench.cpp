@@ -6,6 +6,7 @@
 #include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "common/SharedVars.h"
+#include "frontdesk/DishPicking.h"
 #include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/OrderLines.h"
 #include "platform/ui/Modal.h"
@@ -16,8 +17,12 @@ namespace {
 
 constexpr int kDishDepts = 5, kDishesPerDept = 1000, kStockRows = 60000, kOpenLines = 10000, kOrderTables = 300;
 const QString kDept = QStringLiteral("部门0");
+// A big venue's department of its own, where a pinyin keystroke looks among 5,000 dishes.
+constexpr int kBigDeptDishes = 5000;
+const QString kBigDept = QStringLiteral("部门大");
 
-// Pinyin abbreviations spread over 26 letters, so one letter finds about 40 of a department's 1,000 dishes.
+// Pinyin abbreviations spread over 26 letters, so one letter finds about 40 of a department's 1,000 dishes
+// and about 192 of the big department's 5,000.
 QString pinyin(int i) {
     QString s;
     s += QChar(u'a' + i % 26);
@@ -44,6 +49,12 @@ void fillOrdering() {
                        {QStringLiteral("菜%1-%2").arg(d).arg(i), QStringLiteral("%1%2").arg(d).arg(i, 4, 10, QChar('0')),
                         10 + i % 30, QStringLiteral("部门%1").arg(d), QStringLiteral("类%1").arg(i % 12),
                         QStringLiteral("C%1").arg(i % 12 + 1), pinyin(i), 1 + (d * kDishesPerDept + i) * 11 % kStockRows});
+    for (int i = 0; i < kBigDeptDishes; ++i)
+        menu->exec("INSERT INTO 菜单表 (名称, 编号, 单位, 单价, 部门, 分类, 分类代码, 拼音, 库存索引, 出品, 有效) "
+                   "VALUES (?, ?, '份', ?, ?, ?, ?, ?, ?, '厨房', 1)",
+                   {QStringLiteral("大菜%1").arg(i), QStringLiteral("9%1").arg(i, 4, 10, QChar('0')), 10 + i % 30,
+                    kBigDept, QStringLiteral("类%1").arg(i % 12), QStringLiteral("C%1").arg(i % 12 + 1), pinyin(i),
+                    1 + i * 13 % kStockRows});
     for (int i = 0; i < kOpenLines; ++i)
         menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 菜单编号, 收银表序号, 库编号, 台号, 部门, 出品, 确认) "
                    "VALUES ('菜', 1, 10, ?, ?, ?, ?, ?, '厨房', 0)",
@@ -128,9 +139,7 @@ int main(int argc, char** argv) {
     sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray byCategory =
         ("SELECT " + columns + " FROM 菜单表 WHERE 分类 = ? AND 部门 = ? ORDER BY 编号").toUtf8();
-    const QByteArray byPinyin =
-        ("SELECT " + columns + " FROM 菜单表 WHERE substr(拼音, 1, length(?)) = ? COLLATE NOCASE AND 部门 = ? ORDER BY 拼音")
-            .toUtf8();
+    const QByteArray byPinyin = DishSearchSql(QStringLiteral("拼音")).toUtf8();
     const double bareOpen = medianMs([&] {
         bareQuery(bare, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码", {kDept});
         bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND coalesce(库编号,0)=? AND NOT coalesce(确认,0) ORDER BY 自动编号", {7, 7});
@@ -147,29 +156,45 @@ int main(int argc, char** argv) {
     });
     print("open_order_entry_50_lines_database", oursOpenDb, bareOpen, 100, 2);
 
-    // One pinyin keystroke: "a" finds about 40 of the department's 1,000 dishes.
-    Frm菜单登入 w;
-    w.Form_Load();
-    int found = 0, key = 0;
-    // Each run types another letter over the last.
-    const double oursKey = medianMs([&] {
-        w.Text1->setText(QString(QChar(u'a' + key++ % 26)));
-        found = w.Dat菜单 ? w.Dat菜单->recordCount() : 0;
-    });
-    if (found < 30 || found > 50) std::fprintf(stderr, "found %d dishes\n", found);
-    const double bareKey = medianMs([&] {
-        const QString letter(QChar(u'a' + key++ % 26));
-        bareQuery(bare, byPinyin.constData(), {letter, letter, kDept});
-    });
+    // One pinyin keystroke through the window: "a" finds about 40 of the department's 1,000
+    // dishes, about 192 of the big department's 5,000. Each run types another letter over the last.
     sqlite3_close(bare);
-    print("pinyin_keystroke_40_of_1000", oursKey, bareKey, 5, 2);
-    const double oursKeyDb = medianMs([&] {
-        const QString letter(QChar(u'a' + key++ % 26));
-        db::Recordset::query(menuDb, QString::fromUtf8(byPinyin), {letter, letter, kDept});
-    });
-    print("pinyin_keystroke_40_of_1000_database", oursKeyDb, bareKey, 5, 2);
+    bool keysOk = true;
+    struct Keystroke {
+        const char* figure;
+        QString dept;
+        int dishes;
+        double targetMs;
+    };
+    for (const Keystroke& k : {Keystroke{"pinyin_keystroke_40_of_1000", kDept, kDishesPerDept, 5},
+                               Keystroke{"pinyin_keystroke_192_of_5000", kBigDept, kBigDeptDishes, 10}}) {
+        const QString& dept = k.dept;
+        WorkDept = dept;
+        Frm菜单登入 w;
+        w.Form_Load();
+        w.show();
+        QCoreApplication::processEvents();
+        int found = 0, key = 0;
+        const double oursKey = medianMs([&] {
+            w.Text1->setText(QString(QChar(u'a' + key++ % 26)));
+            QCoreApplication::processEvents();  // the dishes drawn
+            found = w.Dat菜单 ? w.Dat菜单->recordCount() : 0;
+        });
+        const int want = k.dishes / 26;
+        if (found < want - 2 || found > want + 2) std::fprintf(stderr, "found %d dishes, not about %d\n", found, want);
+        sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+        const double bareKey = medianMs([&] {
+            const QString letter(QChar(u'a' + key++ % 26));
+            bareQuery(bare, byPinyin.constData(), DishSearchParams(letter, dept));
+        });
+        sqlite3_close(bare);
+        const double oursKeyDb = medianMs([&] { SearchDishes(menuDb, QStringLiteral("拼音"), QString(QChar(u'a' + key++ % 26)), dept); });
+        print(k.figure, oursKey, bareKey, k.targetMs, 2);
+        print((QByteArray(k.figure) + "_database").constData(), oursKeyDb, bareKey, k.targetMs, 2);
+        keysOk = keysOk && oursKey < k.targetMs && oursKeyDb <= 2 * bareKey;
+    }
 
-    const bool ok = oursConfirm < 50 && oursConfirm <= 2 * bareConfirm && oursOpen < 100 && oursKey < 5 &&
-                    oursOpenDb <= 2 * bareOpen && oursKeyDb <= 2 * bareKey;
+    const bool ok = oursConfirm < 50 && oursConfirm <= 2 * bareConfirm && oursOpen < 100 &&
+                    oursOpenDb <= 2 * bareOpen && keysOk;
     return ok ? 0 : 1;
 }

@@ -74,6 +74,9 @@ CREATE TABLE 菜单表 (
     统计分类 TEXT COLLATE NOCASE
 );
 CREATE INDEX 菜单表_部门 ON 菜单表 (部门);
+-- Order entry's searches by the typed beginning of the pinyin or the code.
+CREATE INDEX 菜单表_部门拼音 ON 菜单表 (部门, 拼音);
+CREATE INDEX 菜单表_部门编号 ON 菜单表 (部门, 编号);
 
 -- Kept for older files; nothing reads it.
 CREATE TABLE 分类表 (

@@ -96,7 +96,9 @@ KeysetPager ListPager(const ListFilter& f, const ListTotals& totals, int pageSiz
     if (totals.rows > 0) q.where(QStringLiteral("编号 >= ? AND 编号 <= ?"), {totals.firstId, totals.lastId});
     std::vector<int> keyAt;
     for (int k = 0; k < keys.size(); ++k) keyAt.push_back(int(EntryColumns().size()) + k);
-    return KeysetPager(q, keys, keyAt, pageSize);
+    KeysetPager pager(q, keys, keyAt, pageSize);
+    pager.setCount(totals.rows);
+    return pager;
 }
 
 std::optional<qint64> ListPosition(db::Connection& c, const ListFilter& f, qint64 id) {

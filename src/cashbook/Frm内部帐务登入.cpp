@@ -18,8 +18,6 @@
 
 #include <QCursor>
 #include <QLabel>
-#include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -80,15 +78,7 @@ Frm内部帐务登入::Frm内部帐务登入() : ui::Window("Frm内部帐务登�
     setTabOrder(MSFlexGrid1, SmartNetXpButton添加);
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    MSFlexGrid1->onPageError = [this](const std::exception& e) {
-        // Told once the grid has drawn: a message box may not open inside a paint.
-        pageError_ = db::ErrorText(e);
-        QTimer::singleShot(0, this, [this] {
-            if (pageError_.isEmpty()) return;
-            ui::Msg(pageError_, QStringLiteral("提示"), ui::Icon::Warning);
-            pageError_.clear();
-        });
-    };
+    TellPageErrors(MSFlexGrid1);
     OnGridEnterEscape(MSFlexGrid1, [this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
     setHelpLine(MSFlexGrid1, QStringLiteral("回车:编辑     ESC:返回     F1:帮助"), 3);
     QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
@@ -168,10 +158,6 @@ void Frm内部帐务登入::query() {
         pager.reset();
         c.reset();
     }
-    // Back at the top before binding, with nothing left to read: a grid scrolled while it binds
-    // reads the new first page twice.
-    pager_.reset();
-    MSFlexGrid1->verticalScrollBar()->setValue(0);
     totals_ = totals;
     pager_ = std::move(pager);
     car_ = std::move(c);

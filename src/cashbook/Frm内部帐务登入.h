@@ -76,6 +76,5 @@ private:
     cashbook::ListFilter listedFilter_;  // what the grid shows
     std::shared_ptr<db::Connection> car_;
     std::unique_ptr<KeysetPager> pager_;
-    QString pageError_;
     bool laying_ = false;
 };

@@ -2,12 +2,28 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 void UseListColours(ui::FlexGrid* grid) {
     grid->setFocusColours(GridColor, GridIdleColor, ListSelFocused, ListSelIdle);
     grid->setBackColor(GridColor);
     grid->setBackColorBkg(GridColor);
+}
+
+void TellPageErrors(ui::FlexGrid* grid) {
+    auto pending = std::make_shared<QString>();
+    grid->onPageError = [grid, pending](const std::exception& e) {
+        const bool queued = !pending->isEmpty();
+        *pending = db::ErrorText(e);
+        if (queued) return;  // one warning for the pages of one paint
+        QTimer::singleShot(0, grid, [pending] {
+            const QString text = *pending;
+            pending->clear();
+            ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning);
+        });
+    };
 }
 
 void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::function<void()> escape) {
@@ -71,8 +87,10 @@ bool LoadTable(std::optional<db::Recordset>& rs, const std::shared_ptr<db::Conne
     return LoadRecords(rs, [&] { return db::Recordset::table(c, table); });
 }
 
-void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
-                 const QStringList& columnsWhenNone) {
+namespace {
+
+void bindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                 const QStringList& columnsWhenNone, bool atOnce) {
     QStringList columns = columnsWhenNone;
     std::vector<std::vector<QVariant>> rows;
     if (rs) {
@@ -81,8 +99,25 @@ void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& fol
         rs->moveFirst();
     }
     following = true;
-    grid->bind(columns, rows);
+    if (atOnce) {
+        const int n = int(rows.size());
+        grid->bindPaged(columns, n, std::max(1, n), [rows = std::move(rows)](int) { return rows; });
+    } else {
+        grid->bind(columns, rows);
+    }
     following = false;
+}
+
+}  // namespace
+
+void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                 const QStringList& columnsWhenNone) {
+    bindRecords(grid, rs, following, columnsWhenNone, false);
+}
+
+void BindRecordsAtOnce(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                       const QStringList& columnsWhenNone) {
+    bindRecords(grid, rs, following, columnsWhenNone, true);
 }
 
 bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs) {

@@ -29,6 +29,10 @@ void ShowDbError(const std::exception& e);
 // Tests: sees the text of every database error told, before it is shown; empty for none.
 void SetDbErrorHook(std::function<void(const QString& text)> hook);
 
+// A page of a paged grid that fails to read shows empty; its error is told in the warning
+// once the grid has drawn, since a message box may not open inside a paint.
+void TellPageErrors(ui::FlexGrid* grid);
+
 // The delete question in the window's own words ("是否确定删除<name>?"); true for Yes.
 bool AskDelete(const QString& question, const QString& title = QStringLiteral("删除确认"),
                ui::Answer preset = ui::Answer::No);
@@ -46,6 +50,11 @@ bool LoadTable(std::optional<db::Recordset>& rs, const std::shared_ptr<db::Conne
 // row-change handler ignores the moves binding makes.
 void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
                  const QStringList& columnsWhenNone = {});
+
+// The same for a read-only list bound again at every keystroke: the rows go into the grid's
+// paged model as one page held, with no widget item made per cell.
+void BindRecordsAtOnce(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
+                       const QStringList& columnsWhenNone = {});
 
 // Puts rs on the record shown in the grid's current row (grid row n is record
 // n - 1); false, leaving rs as it is, when that row shows none.

@@ -269,8 +269,43 @@ void MergedSums::add(const db::Rows& slice) {
 KeysetPager::KeysetPager(ReportQuery query, QStringList keyColumns, std::vector<int> keyAt, int pageSize)
     : query_(std::move(query)), keys_(std::move(keyColumns)), keyAt_(std::move(keyAt)), pageSize_(std::max(1, pageSize)) {}
 
+ReportQuery KeysetPager::keysOnly() const {
+    // The head's first FROM starts its tables.
+    const QString& head = query_.head();
+    return query_.withHead(QStringLiteral("SELECT ") + keys_.join(QStringLiteral(", ")) +
+                           head.mid(head.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive)));
+}
+
+db::Rows KeysetPager::readBackwards(db::Connection& c, const ReportQuery& q, const db::Params& key, int skip,
+                                    int limit) {
+    ReportQuery r = q;
+    if (!key.empty()) {
+        // As the forward condition: the first key alone in front, so an index on it can seek there.
+        const QString& k1 = keys_.front();
+        if (keys_.size() == 1)
+            r.where(k1 + QStringLiteral(" < ?"), key);
+        else if (keys_.size() == 2)
+            r.where(QStringLiteral("%1 <= ? AND (%1 < ? OR %2 < ?)").arg(k1, keys_[1]), {key[0], key[0], key[1]});
+        else
+            r.where(u'(' + keys_.join(QStringLiteral(", ")) + QStringLiteral(") < (") +
+                        QStringList(keys_.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+                    key);
+    }
+    QStringList descending;
+    for (const QString& k : keys_) descending << k + QStringLiteral(" DESC");
+    r.orderBy(descending.join(QStringLiteral(", "))).limit(limit).offset(skip);
+    ++statements_;
+    return r.run(c);
+}
+
 db::Rows KeysetPager::page(db::Connection& c, int p) {
     if (p < 0) return {};
+    int rows = pageSize_;
+    if (count_ >= 0) {
+        const qint64 left = count_ - qint64(p) * pageSize_;
+        if (left <= 0) return {};
+        rows = int(std::min<qint64>(pageSize_, left));
+    }
     db::Params start;  // the key before the page's first row; empty: the list's start
     int from = -1;     // the page that key ends
     auto next = lastKeys_.lower_bound(p);
@@ -279,28 +314,47 @@ db::Rows KeysetPager::page(db::Connection& c, int p) {
         from = page;
         start = key;
     }
-    const int skip = (p - from - 1) * pageSize_;  // rows between that page and p
-    if (skip > 0) {
-        // The key of the row just before the page, in one statement; the head's first FROM starts its tables.
-        const QString& head = query_.head();
-        ReportQuery keys = query_.withHead(QStringLiteral("SELECT ") + keys_.join(QStringLiteral(", ")) +
-                                           head.mid(head.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive)));
-        keys.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(1).offset(skip - 1);
+    const qint64 skip = qint64(p - from - 1) * pageSize_;  // rows between that page and p
+    db::Rows out;
+    const auto later = firstKeys_.upper_bound(p);
+    const qint64 skipBack = count_ < 0 ? -1
+                            : later == firstKeys_.end() ? count_ - (qint64(p) * pageSize_ + rows)
+                                                        : qint64(later->first - p - 1) * pageSize_;
+    if (skipBack >= 0 && skipBack < skip) {
+        // Backwards from the first later page read, or from the list's end.
+        db::Params end = later == firstKeys_.end() ? db::Params{} : later->second;
+        if (skipBack > 0) {
+            const db::Rows k = readBackwards(c, keysOnly(), end, int(skipBack - 1), 1);
+            if (k.empty()) return {};
+            end = k.rows[0];
+        }
+        out = readBackwards(c, query_, end, 0, rows);
+        std::reverse(out.rows.begin(), out.rows.end());
+    } else {
+        if (skip > 0) {
+            // The key of the row just before the page, in one statement.
+            ReportQuery keys = keysOnly();
+            keys.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(1).offset(int(skip - 1));
+            ++statements_;
+            const db::Rows r = keys.run(c);
+            if (r.empty()) return {};
+            start = r.rows[0];
+        }
+        ReportQuery q = query_;
+        q.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(rows);
         ++statements_;
-        const db::Rows r = keys.run(c);
-        if (r.empty()) return {};
-        start = r.rows[0];
+        out = q.run(c);
     }
-    ReportQuery q = query_;
-    q.after(keys_, start).orderBy(keys_.join(QStringLiteral(", "))).limit(pageSize_);
-    ++statements_;
-    db::Rows rows = q.run(c);
-    if (!rows.empty()) {
-        db::Params last;
-        for (int k : keyAt_) last.push_back(rows.rows.back().at(std::size_t(k)));
-        lastKeys_[p] = last;
+    if (!out.empty()) {
+        const auto keyOf = [&](const std::vector<QVariant>& row) {
+            db::Params key;
+            for (int k : keyAt_) key.push_back(row.at(std::size_t(k)));
+            return key;
+        };
+        firstKeys_[p] = keyOf(out.rows.front());
+        lastKeys_[p] = keyOf(out.rows.back());
     }
-    return rows;
+    return out;
 }
 
 std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column) {

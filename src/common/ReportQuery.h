@@ -140,7 +140,10 @@ private:
 // A long list read a page at a time by its keys: page p starts after the
 // last key of page p - 1; a page whose predecessor was never read starts
 // after the key found by one keys-only statement that skips the rows between
-// it and the nearest page read before. Each statement is read to its end.
+// it and the nearest page read before. With the list's length known, a page
+// nearer the end, or to a later page read, than to an earlier one is read
+// backwards, the key order reversed, from there: the last page costs one
+// statement. Each statement is read to its end.
 class KeysetPager {
 public:
     // query: the list's head and conditions, without order or limit; keyColumns:
@@ -148,15 +151,24 @@ public:
     // positions in the list's rows.
     KeysetPager(ReportQuery query, QStringList keyColumns, std::vector<int> keyAt, int pageSize = 200);
     int pageSize() const { return pageSize_; }
+    // The rows the list holds, as its count says; negative: not known.
+    void setCount(qint64 rows) { count_ = rows; }
     db::Rows page(db::Connection& c, int p);
     int statements() const { return statements_; }  // run since constructed
 
 private:
+    ReportQuery keysOnly() const;
+    // The list's rows before key (none: before its end), the nearest first, from the
+    // skip-th on, at most limit of them.
+    db::Rows readBackwards(db::Connection& c, const ReportQuery& q, const db::Params& key, int skip, int limit);
+
     ReportQuery query_;
     QStringList keys_;
     std::vector<int> keyAt_;
     int pageSize_;
-    std::map<int, db::Params> lastKeys_;  // page -> key of its last row
+    qint64 count_ = -1;
+    std::map<int, db::Params> lastKeys_;   // page -> key of its last row
+    std::map<int, db::Params> firstKeys_;  // page -> key of its first row
     int statements_ = 0;
 };
 

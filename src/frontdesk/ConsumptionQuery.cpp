@@ -1,7 +1,6 @@
 #include "frontdesk/ConsumptionQuery.h"
 
 #include "common/Convert.h"
-#include "setup/MenuCategories.h"
 
 const QStringList& OrderedLineColumns() {
     static const QStringList columns{"自动编号", "名称",   "份数",   "单价",     "单位",     "分类",     "日期",
@@ -11,27 +10,23 @@ const QStringList& OrderedLineColumns() {
     return columns;
 }
 
+ReportQuery ConsumptionList(const ConsumptionFilter& f) {
+    ReportQuery q(QStringLiteral("SELECT %1 FROM 已点菜单表").arg(OrderedLineColumns().join(u',')));
+    q.where(QStringLiteral("自动编号>0"));
+    if (!f.name.isEmpty()) q.where(QStringLiteral("名称 LIKE ? ESCAPE '\\'"), {db::ContainsPattern(f.name)});
+    q.equals(QStringLiteral("台号"), f.tableNo)
+        .equals(QStringLiteral("部门"), f.dept)
+        .equals(QStringLiteral("经办人"), f.handler)
+        .subtree(QStringLiteral("分类代码"), f.categoryKey);
+    return q;
+}
+
 QString ConsumptionSql(const ConsumptionFilter& f, db::Params& params) {
-    QStringList where{QStringLiteral("自动编号>0")};
-    if (!f.name.isEmpty()) {
-        where << QStringLiteral("名称 LIKE ? ESCAPE '\\'");
-        params.push_back(db::ContainsPattern(f.name));
-    }
-    auto equal = [&](const char* column, const QString& value) {
-        if (value.isEmpty()) return;
-        where << QString::fromUtf8(column) + QStringLiteral(" = ?");
-        params.push_back(value);
-    };
-    equal("台号", f.tableNo);
-    equal("部门", f.dept);
-    equal("经办人", f.handler);
-    if (!f.categoryKey.isEmpty()) {
-        const menucat::SubtreeCondition sub = menucat::SubtreeWhere(QStringLiteral("分类代码"), f.categoryKey);
-        where << sub.sql;
-        params.insert(params.end(), sub.params.begin(), sub.params.end());
-    }
-    return QStringLiteral("SELECT %1 FROM 已点菜单表 WHERE %2 ORDER BY 自动编号")
-        .arg(OrderedLineColumns().join(','), where.join(QStringLiteral(" AND ")));
+    ReportQuery q = ConsumptionList(f);
+    q.orderBy(QStringLiteral("自动编号"));
+    const db::Params own = q.params();
+    params.insert(params.end(), own.begin(), own.end());
+    return q.sql();
 }
 
 db::Recordset QueryConsumption(std::shared_ptr<db::Connection> menu, const ConsumptionFilter& f) {
@@ -58,4 +53,30 @@ ConsumptionTotals TotalConsumption(const db::Recordset& lines) {
         t.commission += LineCommission(qty, price, at(row, k));
     }
     return t;
+}
+
+ReportQuery ConsumptionTotalsQuery(const ConsumptionFilter& f) {
+    // By percent: each group's commission rounds its percent once, as each of its lines would.
+    ReportQuery q = ConsumptionList(f).withHead(
+        QStringLiteral("SELECT 提成, count(*), total(份数 * 单价), total(份数 * 成本) FROM 已点菜单表"));
+    q.groupBy(QStringLiteral("提成"));
+    return q;
+}
+
+ConsumptionTotals ReadConsumptionTotals(db::Connection& menu, const ConsumptionFilter& f) {
+    ConsumptionTotals t;
+    for (const auto& row : ConsumptionTotalsQuery(f).run(menu).rows) {
+        const double amount = row[2].toDouble();
+        t.count += row[1].toInt();
+        t.amount += amount;
+        t.cost += row[3].toDouble();
+        t.commission += LineCommission(1, amount, row[0]);
+    }
+    return t;
+}
+
+KeysetPager ConsumptionPager(const ConsumptionFilter& f, const ConsumptionTotals& totals, int pageSize) {
+    KeysetPager pager(ConsumptionList(f), {QStringLiteral("自动编号")}, {0}, pageSize);
+    pager.setCount(totals.count);
+    return pager;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The unsettled ordered lines (已点菜单表) the current consumption query lists,
 // and their count and totals: the window and its benchmark share them. No widgets.
+#include "common/ReportQuery.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -21,8 +22,9 @@ struct ConsumptionFilter {
     QString categoryKey{};  // 分类代码 is the key or lies below it: C1 takes C1-1, not C10
 };
 
-// "SELECT <the 26 columns> FROM 已点菜单表 WHERE 自动编号>0 AND ..." in stored
-// order, the filter's values appended to params.
+// "SELECT <the 26 columns> FROM 已点菜单表 WHERE 自动编号>0 AND ...", no order.
+ReportQuery ConsumptionList(const ConsumptionFilter& f);
+// The same in stored order, the filter's values appended to params.
 QString ConsumptionSql(const ConsumptionFilter& f, db::Params& params);
 
 db::Recordset QueryConsumption(std::shared_ptr<db::Connection> menu, const ConsumptionFilter& f);
@@ -41,3 +43,9 @@ double LineCommission(double qty, double price, const QVariant& percent);
 // Over every row of the record set; empty 份数, 单价 or 成本 count as 0. The
 // record set's position is left as it was.
 ConsumptionTotals TotalConsumption(const db::Recordset& lines);
+// The lines' count, amount and cost grouped by 提成 (提成, count, amount, cost).
+ReportQuery ConsumptionTotalsQuery(const ConsumptionFilter& f);
+// The same totals of every line the filter lists, from that statement, without reading the lines.
+ConsumptionTotals ReadConsumptionTotals(db::Connection& menu, const ConsumptionFilter& f);
+// The listed lines a page at a time in stored order (by 自动编号), as many as the totals count.
+KeysetPager ConsumptionPager(const ConsumptionFilter& f, const ConsumptionTotals& totals, int pageSize = 200);

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/GridFont.h"
 #include "common/ListEditing.h"
+#include "common/ReportQuery.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
@@ -70,15 +71,20 @@ const QStringList& DishGridColumns() {
 
 QString DishSelect() { return "SELECT " + DishGridColumns().join(',') + " FROM 菜单表 "; }
 
-// A quote or a wildcard in the typed text is just a character.
+// A quote or a wildcard in the typed text is just a character. A prefix LIKE on a NOCASE column
+// (ASCII letters folded, as the column compares) seeks along the department's index on it.
+QString DishSearchSql(const QString& column) {
+    return DishSelect() + QStringLiteral("WHERE 部门 = ? AND %1 LIKE ? ESCAPE '\\' ORDER BY %1").arg(column);
+}
+
+db::Params DishSearchParams(const QString& typed, const QString& dept) {
+    return {dept, EscapeLike(typed.trimmed()) + u'%'};
+}
+
+
 db::Recordset SearchDishes(const std::shared_ptr<db::Connection>& menu, const QString& column, const QString& typed,
                            const QString& dept) {
-    const QString prefix = typed.trimmed();
-    return db::Recordset::query(
-        menu,
-        DishSelect() + QStringLiteral("WHERE substr(%1, 1, length(?)) = ? COLLATE NOCASE AND 部门 = ? ORDER BY %1")
-                           .arg(column),
-        {prefix, prefix, dept});
+    return db::Recordset::query(menu, DishSearchSql(column), DishSearchParams(typed, dept));
 }
 
 std::optional<db::Recordset> QuickKeyDish(const std::shared_ptr<db::Connection>& menu, int key, const QString& dept) {

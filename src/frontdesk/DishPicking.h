@@ -31,6 +31,9 @@ QString DishSelect();
 
 // The department's dishes whose `column` (拼音 or 编号) begins with the typed text, blanks
 // trimmed: a literal prefix, letter case aside; ordered by that column.
+// That search's statement and its values.
+QString DishSearchSql(const QString& column);
+db::Params DishSearchParams(const QString& typed, const QString& dept);
 db::Recordset SearchDishes(const std::shared_ptr<db::Connection>& menu, const QString& column, const QString& typed,
                            const QString& dept);
 // The department's first dish in stored order whose 快键 is the letter (Qt::Key_A ...), on

@@ -24,6 +24,7 @@ namespace {
 constexpr int kColName = 2, kColQty = 3, kColPrice = 4, kColUnit = 5, kColClass = 6, kColDate = 7, kColTime = 8,
               kColClerk = 9, kColTableNo = 10, kColHandler = 19;
 constexpr int kMinWidth = 12000;
+constexpr int kPageRows = 200;
 constexpr int kTreeLeft = 200, kTreeWidth = 2400, kGridTop = 1560;
 const char* const kWidthKey = "当前销售菜单查询";
 
@@ -119,6 +120,7 @@ Frm收银当前消费查询::Frm收银当前消费查询()
     Text2->installEventFilter(this);
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    TellPageErrors(MSFlexGrid1);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { TreeView1_Click(); });
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
@@ -154,7 +156,7 @@ void Frm收银当前消费查询::Form_Load() {
     DBCombo2->setText({});
 
     // The grid has its columns before any query, so the widths have somewhere to go.
-    BindRecords(MSFlexGrid1, Dat菜单, following_, OrderedLineColumns());
+    MSFlexGrid1->bind(OrderedLineColumns(), {});
     SetShow();
     SetTreeShow();
     MSFlexGrid1->setFocus();
@@ -174,9 +176,29 @@ ConsumptionFilter Frm收银当前消费查询::filter() const {
 }
 
 void Frm收银当前消费查询::SetSQL() {
-    if (!menu_) Dat菜单.reset();
-    else LoadRecords(Dat菜单, [this] { return QueryConsumption(menu_, filter()); });
-    BindRecords(MSFlexGrid1, Dat菜单, following_, OrderedLineColumns());
+    ConsumptionTotals totals;
+    std::unique_ptr<KeysetPager> pager;
+    if (menu_) {
+        try {
+            const ConsumptionFilter f = filter();
+            totals = ReadConsumptionTotals(*menu_, f);
+            pager = std::make_unique<KeysetPager>(ConsumptionPager(f, totals, kPageRows));
+        } catch (const std::exception& e) {
+            totals = {};
+            pager.reset();
+            ShowDbError(e);
+        }
+    }
+    totals_ = totals;
+    Dat菜单 = std::move(pager);
+    following_ = true;
+    MSFlexGrid1->bindPaged(OrderedLineColumns(), totals_.count, kPageRows, [this](int page) {
+        std::vector<std::vector<QVariant>> rows;
+        if (Dat菜单 && menu_) rows = Dat菜单->page(*menu_, page).rows;
+        for (auto& r : rows) r[kColPrice - 1] = FormatAmount(r[kColPrice - 1].toDouble());
+        return rows;
+    });
+    following_ = false;
     ValuePrice();
     for (int c : {kColQty, kColUnit, kColClass, kColDate, kColTime, kColClerk, kColTableNo, kColHandler})
         MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
@@ -185,15 +207,8 @@ void Frm收银当前消费查询::SetSQL() {
     MSFlexGrid1->setFocus();
 }
 
+// The totals as the query gave them; the 单价 cells are formatted as their pages are read.
 void Frm收银当前消费查询::ValuePrice() {
-    totals_ = Dat菜单 ? TotalConsumption(*Dat菜单) : ConsumptionTotals{};
-    if (Dat菜单) {
-        const int p = Dat菜单->fieldIndex(QStringLiteral("单价"));
-        int r = 1;
-        for (const auto& row : Dat菜单->rows())
-            MSFlexGrid1->setTextMatrix(r++, kColPrice, FormatAmount(row[std::size_t(p)].toDouble()));
-        if (Dat菜单->recordCount() > 0) Dat菜单->moveFirst();
-    }
     statusBar()->setPanelText(2, QString::number(totals_.count));
     statusBar()->setPanelText(4, FormatAmount(totals_.amount));
     statusBar()->setPanelText(6, FormatAmount(totals_.cost));
@@ -294,11 +309,11 @@ bool Frm收银当前消费查询::eventFilter(QObject* o, QEvent* e) {
 // ---- rows
 
 void Frm收银当前消费查询::Adjst() {
-    if (Dat菜单 && Dat菜单->recordCount() > 0) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColHandler);
+    if (totals_.count > 0) MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, kColHandler);
 }
 
 void Frm收银当前消费查询::MSFlexGrid1_RowColChange() {
-    if (following_ || !FollowGridRow(MSFlexGrid1, Dat菜单)) return;
+    if (following_ || MSFlexGrid1->row() < 1 || MSFlexGrid1->row() > totals_.count) return;
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
 }

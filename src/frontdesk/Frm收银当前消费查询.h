@@ -2,7 +2,9 @@
 // What is ordered and not yet settled, at every open table of every department:
 // narrowed by dish name, table, department, handler and category, with the
 // count and the totals of amount, cost and commission. Read only; it stores
-// nothing but its column widths. A fresh window at every opening.
+// nothing but its column widths. A fresh window at every opening. The lines are
+// read a page at a time as they scroll into view; the count and the totals come
+// from the query.
 #include "frontdesk/ConsumptionQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
@@ -12,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <memory>
 #include <optional>
 
 class Frm收银当前消费查询 : public ui::Window {
@@ -53,7 +56,8 @@ public:
     ui::TreeView* TreeView1;
     ui::FlexGrid* MSFlexGrid1;
 
-    std::optional<db::Recordset> Dat菜单, Dat部门, Dat经办人;
+    std::unique_ptr<KeysetPager> Dat菜单;  // the grid's lines, on menu_
+    std::optional<db::Recordset> Dat部门, Dat经办人;
     ConsumptionTotals totals() const { return totals_; }
 
 protected:

@@ -146,7 +146,7 @@ void Frm菜单登入::queryMenu(const QString& sql, const db::Params& params) {
 }
 
 void Frm菜单登入::showDishes() {
-    BindRecords(MSFlexGrid2, Dat菜单, following_, DishGridColumns());
+    BindRecordsAtOnce(MSFlexGrid2, Dat菜单, following_, DishGridColumns());
     MSFlexGrid2->setColAlignment(kDishColUnit, Qt::AlignCenter);
     MSFlexGrid2_RowColChange();
 }

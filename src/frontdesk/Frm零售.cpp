@@ -134,7 +134,7 @@ void Frm零售::showDishes(const std::function<db::Recordset()>& read) {
         ShowDbError(e);
         return;
     }
-    BindRecords(MSFlexGrid2, Dat菜单, following_, DishGridColumns());
+    BindRecordsAtOnce(MSFlexGrid2, Dat菜单, following_, DishGridColumns());
     MSFlexGrid2->setColAlignmentCode(kDishColUnit, 3);
     MSFlexGrid2_RowColChange();
 }

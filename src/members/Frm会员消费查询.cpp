@@ -16,7 +16,6 @@
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -89,15 +88,7 @@ Frm会员消费查询::Frm会员消费查询() : ui::LaidOutWindow("Frm会员消
     MSFlexGrid1->setGeometry(ui::TwipsRect(250, kGridTop, kMinWidth - 500, 5500));
     // The columns before any query, so the widths have somewhere to go.
     MSFlexGrid1->bind(members::ChargeQueryColumns(), {});
-    MSFlexGrid1->onPageError = [this](const std::exception& e) {
-        // Told once the grid has drawn: a message box may not open inside a paint.
-        pageError_ = db::ErrorText(e);
-        QTimer::singleShot(0, this, [this] {
-            if (pageError_.isEmpty()) return;
-            ui::Msg(pageError_, QStringLiteral("提示"), ui::Icon::Warning);
-            pageError_.clear();
-        });
-    };
+    TellPageErrors(MSFlexGrid1);
 
     statusBar()->setObjectName("StatusBar1");
     setHelpLine(Text1, QString::fromUtf8(kHelpText), 6);
@@ -210,6 +201,7 @@ void Frm会员消费查询::SetSQL() {
         card = db::Connection::open(CardDbPath());
         totals = members::ReadChargeTotals(*card, f);
         pager = std::make_unique<KeysetPager>(members::ChargePager(f, kPageRows));
+        pager->setCount(totals.count);
     } catch (const std::exception& e) {
         totals = {};
         pager.reset();

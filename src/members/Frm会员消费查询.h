@@ -69,7 +69,6 @@ private:
     members::ChargeTotals totals_;
     std::shared_ptr<db::Connection> card_;  // the pages' reads; no statement stays open between them
     std::unique_ptr<KeysetPager> pager_;
-    QString pageError_;
     int current_ = -1;
     int layoutWidth_ = 0;
     bool following_ = false;

@@ -14,7 +14,6 @@
 #include "platform/ui/Twips.h"
 #include "reports/Frm收银历史记录明细.h"
 
-#include <QTimer>
 #include <algorithm>
 
 using namespace reports;
@@ -80,15 +79,7 @@ Frm收银历史记录::Frm收银历史记录()
     auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
     grid->setGeometry(ui::TwipsRect(300, kGridTop, kReportMinWidth - 600, 5000));
     useGrid(grid, kLastCol, [this] { focusField(Text2); });
-    grid->onPageError = [this](const std::exception& e) {
-        // Told once the grid has drawn: a message box may not open inside a paint.
-        pageError_ = db::ErrorText(e);
-        QTimer::singleShot(0, this, [this] {
-            if (pageError_.isEmpty()) return;
-            ui::Msg(pageError_, QStringLiteral("提示"), ui::Icon::Warning);
-            pageError_.clear();
-        });
-    };
+    TellPageErrors(grid);
     useFrames({Frame2}, {Frame1});
     useWidths({{1, "份数"}, {2, "台号"}, {3, "日期"}, {4, "时间"}, {5, "日期"}, {6, "时间"}, {7, "折扣"},
                {8, "单价"}, {9, "单价"}, {10, nullptr}, {11, "单价"}, {12, "经办人"}, {13, "编码"}, {14, "分类"},

@@ -52,5 +52,4 @@ private:
     reports::HistoryTotals totals_;
     std::shared_ptr<db::Connection> lib_;
     std::unique_ptr<KeysetPager> pager_;
-    QString pageError_;
 };

@@ -79,15 +79,7 @@ Frm收银销售菜单查询::Frm收银销售菜单查询()
     grid->setGeometry(ui::TwipsRect(300 + kTreeWidth + 100, kGridTop, kReportMinWidth - kTreeWidth - 600, 5000));
     grid->setCols(int(SoldDishColumns().size()) + 1);  // widths are applied before the first query
     useGrid(grid, kLastCol, [this] { focusField(Text1); });
-    grid->onPageError = [this](const std::exception& e) {
-        // Told once the grid has drawn: a message box may not open inside a paint.
-        pageError_ = db::ErrorText(e);
-        QTimer::singleShot(0, this, [this] {
-            if (pageError_.isEmpty()) return;
-            ui::Msg(pageError_, QStringLiteral("提示"), ui::Icon::Warning);
-            pageError_.clear();
-        });
-    };
+    TellPageErrors(grid);
     useFrames({Frame2}, {Frame1});
     useAllDates(QStringLiteral("tdrink"), QStringLiteral("日期"));
     const std::vector<WidthSlot> shown = {{1, "编码"},  {2, "名称"},  {3, "份数"},  {4, "单价"},   {5, "单位"},

@@ -47,7 +47,6 @@ private:
     reports::SoldDishTotals totals_;
     std::shared_ptr<db::Connection> lib_;
     std::unique_ptr<KeysetPager> pager_;
-    QString pageError_;
     bool queryQueued_ = false;
     int queries_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "app/Areas.h"
+#include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
@@ -369,6 +370,59 @@ TEST_F(ConsumptionTest, CommissionIsAWholePercentHalvesToEven) {
                           Case{-1, 30, 5, -1.5}}) {
         SCOPED_TRACE(c.percent.toString().toStdString());
         EXPECT_DOUBLE_EQ(LineCommission(c.qty, c.price, c.percent), c.commission);
+    }
+}
+
+// More lines than two pages, of three departments and percents whole, half, empty and fractional:
+// the count and totals shown equal those of every line the statement lists, and a line far down,
+// read first, shows what the statement gives for it.
+TEST_F(ConsumptionTest, APagedListShowsTheStatementsRowsAndTheTotalsOfThemAll) {
+    constexpr int kMany = 450;
+    {
+        auto c = menu();
+        db::Transaction t(*c);
+        const QVariant percents[] = {5, 2.5, QVariant(), 3.5, 0, 12};
+        for (int i = 0; i < kMany; ++i)
+            c->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 成本, 提成, 部门, 台号, 经办人, 分类代码) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, '王', ?)",
+                    {QString("菜%1").arg(i), i % 7 == 0 ? -1 : 1 + i % 3, 10 + (i * 13) % 40 * 0.25, (i % 5) * 1.5,
+                     percents[i % 6], i % 3 ? "大厅" : "包房", QString::number(i % 20), i % 2 ? "C1-1" : "C2"});
+        t.commit();
+    }
+    struct Case {
+        const char* what;
+        std::function<void(Frm收银当前消费查询&)> narrow;
+    };
+    for (const Case& k : std::initializer_list<Case>{
+             {"opening", [](Frm收银当前消费查询&) {}},
+             {"every department", [](Frm收银当前消费查询& w) { w.SmartNetXpButton清空_Click(); }},
+             {"category", [](Frm收银当前消费查询& w) {
+                  w.SmartNetXpButton清空_Click();
+                  w.TreeView1->selectKey("C1-1");
+                  w.TreeView1_Click();
+              }}}) {
+        SCOPED_TRACE(k.what);
+        Frm收银当前消费查询& w = open();
+        k.narrow(w);
+        auto c = menu();
+        db::Params params;
+        const db::Rows all = c->query(ConsumptionSql(w.filter(), params), params);
+        const ConsumptionTotals want = TotalConsumption(QueryConsumption(c, w.filter()));
+        ASSERT_GT(int(all.size()), 200);
+        EXPECT_EQ(w.MSFlexGrid1->rows(), int(all.size()) + 1);
+        EXPECT_EQ(panels(w), QStringList({QString::number(all.size()), FormatAmount(want.amount), FormatAmount(want.cost),
+                                          FormatAmount(want.commission)}));
+        EXPECT_EQ(w.MSFlexGrid1->pageReads(), 1);
+        const int far = int(all.size()) - 3;
+        for (int col = 1; col <= int(OrderedLineColumns().size()); ++col) {
+            const QVariant v = all.rows[std::size_t(far - 1)][std::size_t(col - 1)];
+            const QString shown = col == 4 ? FormatAmount(v.toDouble()) : ui::FlexGrid::valueText(v);
+            EXPECT_EQ(w.MSFlexGrid1->textMatrix(far, col), shown) << OrderedLineColumns()[col - 1].toStdString();
+        }
+        EXPECT_EQ(w.MSFlexGrid1->pageReads(), 2);  // the far line's page, without the ones before it
+        EXPECT_EQ(column(w.MSFlexGrid1, 1).size(), qsizetype(all.size()));
+        for (int r = 1; r <= int(all.size()); r += 97)
+            EXPECT_EQ(w.MSFlexGrid1->textMatrix(r, 1), all.rows[std::size_t(r - 1)][0].toString());
     }
 }
 

@@ -251,6 +251,31 @@ TEST(FlexGrid, PagedRowsAreReadAsTheyComeIntoViewAndRowNStaysRecordN) {
     EXPECT_EQ(g.rows(), 2);
 }
 
+// Bound again while scrolled far down: the new list is read from its first page, once.
+TEST(FlexGrid, APagedGridBoundAgainWhileScrolledDownReadsItsFirstPageOnce) {
+    FlexGrid g("g");
+    g.resize(300, 200);
+    g.show();
+    std::vector<int> reads;
+    const auto fetch = [&](int page) {
+        reads.push_back(page);
+        std::vector<std::vector<QVariant>> rows;
+        for (int i = page * 50; i < (page + 1) * 50; ++i) rows.push_back({i});
+        return rows;
+    };
+    g.bindPaged({"编号"}, 1000, 50, fetch);
+    g.setRow(1000);
+    g.setTopRow(990);
+    g.viewport()->grab();
+    reads.clear();
+    g.bindPaged({"编号"}, 1000, 50, fetch);
+    g.viewport()->grab();
+    EXPECT_EQ(reads, std::vector<int>{0});
+    EXPECT_EQ(g.pageReads(), 1);
+    EXPECT_EQ(g.topRow(), 1);
+    EXPECT_EQ(g.textMatrix(1, 1), "0");
+}
+
 static void click(FlexGrid& g, int r, int c, QEvent::Type type = QEvent::MouseButtonPress) {
     const QPointF at(g.columnViewportPosition(c) + 3, g.rowViewportPosition(r) + 3);
     QMouseEvent e(type, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,

@@ -48,28 +48,50 @@ TEST(ReportQuery, KeysetPageAfterTheLastKey) {
     EXPECT_EQ(q.params(), (db::Params{1, 2, 5, 5, 7}));
 }
 
-TEST(ReportQuery, KeysetPagesInAnyOrderGiveTheRowsOfTheirPlace) {
-    auto c = db::Connection::memory();
-    c->exec("CREATE TABLE t (a INTEGER, b INTEGER, d TEXT)");
-    // Keys with repeats of the first key: (a, b) orders the rows.
-    std::vector<std::pair<int, int>> all;
-    for (int i = 0; i < 95; ++i) {
-        c->exec("INSERT INTO t VALUES (?, ?, ?)", {i / 3, 100 - i, i % 2 ? "x" : "y"});
-        if (i % 2) all.emplace_back(i / 3, 100 - i);
+namespace {
+
+using Keys = std::vector<std::pair<int, int>>;
+
+// A table t of n rows keyed (a, b), a repeating every perKey rows; half of them have d = 'x':
+// those in key order.
+Keys KeyedRows(db::Connection& c, int n, int perKey) {
+    c.exec("CREATE TABLE t (a INTEGER, b INTEGER, d TEXT)");
+    Keys all;
+    for (int i = 0; i < n; ++i) {
+        c.exec("INSERT INTO t VALUES (?, ?, ?)", {i / perKey, 3 * n - i, i % 2 ? "x" : "y"});
+        if (i % 2) all.emplace_back(i / perKey, 3 * n - i);
     }
     std::sort(all.begin(), all.end());
+    return all;
+}
+
+// The pager over the rows of d = 'x' by (a, b), pages of 10.
+KeysetPager XPager() {
     ReportQuery q(QStringLiteral("SELECT a, b FROM t"));
     q.equals("d", "x");
-    KeysetPager pager(q, {"a", "b"}, {0, 1}, 10);
-    auto rowsOf = [&](int p) {
-        std::vector<std::pair<int, int>> out;
-        for (const auto& r : pager.page(*c, p).rows) out.emplace_back(r[0].toInt(), r[1].toInt());
-        return out;
-    };
-    auto want = [&](int p) {
-        return std::vector<std::pair<int, int>>(all.begin() + std::min<int>(p * 10, int(all.size())),
-                                                all.begin() + std::min<int>(p * 10 + 10, int(all.size())));
-    };
+    return KeysetPager(q, {"a", "b"}, {0, 1}, 10);
+}
+
+Keys PageKeys(KeysetPager& pager, db::Connection& c, int p) {
+    Keys out;
+    for (const auto& r : pager.page(c, p).rows) out.emplace_back(r[0].toInt(), r[1].toInt());
+    return out;
+}
+
+Keys Slice(const Keys& all, int p) {
+    return Keys(all.begin() + std::min<int>(p * 10, int(all.size())),
+                all.begin() + std::min<int>(p * 10 + 10, int(all.size())));
+}
+
+}  // namespace
+
+TEST(ReportQuery, KeysetPagesInAnyOrderGiveTheRowsOfTheirPlace) {
+    auto c = db::Connection::memory();
+    // Keys with repeats of the first key: (a, b) orders the rows.
+    const Keys all = KeyedRows(*c, 95, 3);
+    KeysetPager pager = XPager();
+    auto rowsOf = [&](int p) { return PageKeys(pager, *c, p); };
+    auto want = [&](int p) { return Slice(all, p); };
     EXPECT_EQ(rowsOf(3), want(3));  // skipped to: one keys statement, one page
     EXPECT_EQ(pager.statements(), 2);
     EXPECT_EQ(rowsOf(4), want(4));  // after page 3's last key: one statement
@@ -79,6 +101,33 @@ TEST(ReportQuery, KeysetPagesInAnyOrderGiveTheRowsOfTheirPlace) {
     EXPECT_EQ(rowsOf(1), want(1));
     EXPECT_EQ(rowsOf(6), want(6));
     EXPECT_TRUE(rowsOf(9).empty());
+}
+
+// With the list's length known, a page nearer the end than to a page read before is read
+// backwards: the last page in one statement, the pages before it each in one more.
+TEST(ReportQuery, KeysetPagesNearTheEndAreReadBackwardsFromIt) {
+    auto c = db::Connection::memory();
+    const Keys all = KeyedRows(*c, 190, 4);  // 95 rows: pages 0 to 8 of 10, page 9 of 5
+    struct Case {
+        const char* what;
+        std::vector<int> pages;       // read in this order
+        std::vector<int> statements;  // run after each
+    };
+    for (const Case& k : std::initializer_list<Case>{
+             {"the last first, then back", {9, 8, 7}, {1, 2, 3}},
+             {"a page before the last", {7, 8, 9}, {2, 3, 4}},
+             {"nearer a later page read", {0, 9, 6, 5, 1}, {1, 2, 4, 5, 6}},
+             {"past the end", {10}, {0}},
+         }) {
+        SCOPED_TRACE(k.what);
+        KeysetPager pager = XPager();
+        pager.setCount(qint64(all.size()));
+        for (std::size_t i = 0; i < k.pages.size(); ++i) {
+            const int p = k.pages[i];
+            EXPECT_EQ(PageKeys(pager, *c, p), Slice(all, p)) << "page " << p;
+            EXPECT_EQ(pager.statements(), k.statements[i]) << "page " << p;
+        }
+    }
 }
 
 TEST(ReportQuery, AmountFollowsTheDecimalsSettingAndRefusesOthers) {

@@ -668,6 +668,9 @@ void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize
     p.pageSize = std::max(1, pageSize);
     p.fetch = std::move(fetch);
     p.used.assign(std::size_t((p.count + p.pageSize - 1) / p.pageSize), 0);
+    // Nothing is read while the new list is set up and scrolled back to its top: a grid
+    // scrolled down would read the first page on the way, and again below.
+    p.loading = true;
     paging_ = std::move(p);
     fixedRows_ = 1;
     fixedCols_ = 1;
@@ -676,6 +679,7 @@ void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize
     for (int c = 1; c < nc; ++c) pagedModel_->setText(0, c, columnNames[c - 1]);
     restoreColumnLooks(looks);
     verticalScrollBar()->setValue(0);
+    paging_->loading = false;
     if (paging_->count > 0 && nc > 1) {
         loadPage(0);
         setCurrentCell(fixedRows_, 1);
