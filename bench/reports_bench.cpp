@@ -123,8 +123,7 @@ double settleWrite(db::Connection& lib) {
 // The longest of 20 such writes while another thread runs the report again and
 // again on its own connection, beside the median write with nothing else
 // running; true when the longest stays under the target.
-bool settleWaitBeside(const char* figure, const std::function<void(db::Connection&)>& report) {
-    constexpr double kTargetMs = 300;
+bool settleWaitBeside(const char* figure, const std::function<void(db::Connection&)>& report, double kTargetMs = 300) {
     auto lib = db::Connection::open(LibDbPath());
     lib->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_settlements (at TEXT)"));
     std::vector<double> alone;
@@ -227,9 +226,12 @@ int main(int argc, char** argv) {
     ok = settleWaitBeside("settle_wait_during_statistics_2_years_thread", [&](db::Connection& lib) {
              reports::RunBusinessStatistics(lib, {shape.firstDay, lastDay, {}});
          }) && ok;
-    ok = settleWaitBeside("settle_wait_during_dish_statistics_2_years", [&](db::Connection& lib) {
-             reports::RunDishStatistics(lib, {shape.firstDay, lastDay, {}, {}, {}});
-         }) && ok;
+    // The first runs sum the closed months (a month's slice at a time); then they read the sums.
+    const auto dishStatistics = [&](db::Connection& lib) {
+        reports::RunDishStatistics(lib, {shape.firstDay, lastDay, {}, {}, {}});
+    };
+    ok = settleWaitBeside("settle_wait_during_dish_statistics_2_years", dishStatistics) && ok;
+    ok = settleWaitBeside("settle_wait_during_dish_statistics_2_years_summed", dishStatistics, 100) && ok;
 
     // Settling while the statistics run: 5 bills alone, then 20 beside the loop.
     constexpr int kAlone = 5, kBeside = 20;

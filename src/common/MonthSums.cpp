@@ -67,12 +67,24 @@ QString lastDayText(const QDate& month) {
     return QDate(month.year(), month.month(), 1).addMonths(1).addDays(-1).toString(kDateForm);
 }
 
-// Whether the month has any row the store sums (its source's first table over the date).
-bool hasRows(db::Connection& c, const Store& s, const QDate& month) {
+// The month's rows of the store's first source table, over the date.
+db::Rows monthRows(db::Connection& c, const Store& s, const QString& what, const QDate& month,
+                   const QString& limit = {}) {
     const QString table = s.from.section(u',', 0, 0).arg(QStringLiteral("main"));
-    return !c.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 >= ? AND %2 <= ? LIMIT 1").arg(table, s.date),
-                    {monthText(month), lastDayText(month)})
-                .empty();
+    return c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ?%4").arg(what, table, s.date, limit),
+                   {monthText(month), lastDayText(month)});
+}
+
+// Whether the month has any row the store sums.
+bool hasRows(db::Connection& c, const Store& s, const QDate& month) {
+    return !monthRows(c, s, QStringLiteral("1"), month, QStringLiteral(" LIMIT 1")).empty();
+}
+
+// What tells whether the month's rows changed: their number and amount, read along the date's index.
+QString fingerprint(db::Connection& c, const Store& s, const QDate& month) {
+    const QString alias = s.date.section(u'.', 0, 0);
+    const db::Rows r = monthRows(c, s, QStringLiteral("count(*), total(%1.价格)").arg(alias), month);
+    return r.rows[0][0].toString() + u'/' + QString::number(r.rows[0][1].toDouble(), 'g', 17);
 }
 
 bool isValid(db::Connection& c, const QString& store, const QString& month) {
@@ -98,22 +110,46 @@ QDate FirstOpenMonth() {
     return QDate(today.year(), today.month(), 1);
 }
 
-void RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month) {
+bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month) {
     const Store& s = storeOf(store);
     const QString m = monthText(month);
-    db::Transaction t(lib);
-    // Another workstation may have done it while this one waited for the lock.
-    if (isValid(lib, store, m)) {
-        t.commit();
-        return;
+    // The sums are read first, into a table of this connection only: a writer waits on that no
+    // longer than on a month's slice of a report. The write lock is then held only to copy them
+    // over, and only when the month's rows are as they were read.
+    lib.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总新"));
+    qint64 version = 0;
+    QString rows;
+    lib.exec(QStringLiteral("BEGIN"));
+    try {
+        lib.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS SELECT ? AS 月份, %1 FROM %2 WHERE %3 >= ? AND %3 <= ?%4 "
+                                "GROUP BY %5")
+                     .arg(s.select, s.from.arg(QStringLiteral("main")), s.date,
+                          s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
+                 {m, m, lastDayText(month)});
+        version = lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+        rows = fingerprint(lib, s, month);
+        lib.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        lib.exec(QStringLiteral("ROLLBACK"));
+        throw;
     }
-    lib.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(s.table), {m});
-    lib.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT ?, %3 FROM %4 WHERE %5 >= ? AND %5 <= ?%6 GROUP BY %7")
-                 .arg(s.table, s.columns, s.select, s.from.arg(QStringLiteral("main")), s.date,
-                      s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
-             {m, m, lastDayText(month)});
-    lib.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {store, m});
-    t.commit();
+    bool done = false;
+    {
+        db::Transaction t(lib);
+        // Another workstation may have summed the month while this one read it.
+        done = isValid(lib, store, m);
+        // Settlements into other months change the file, not this month's rows.
+        if (!done && (lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == version ||
+                      fingerprint(lib, s, month) == rows)) {
+            lib.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(s.table), {m});
+            lib.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT * FROM temp.月汇总新").arg(s.table, s.columns));
+            lib.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {store, m});
+            done = true;
+        }
+        t.commit();
+    }
+    lib.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
+    return done;
 }
 
 std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, const ReportQuery& sums,
@@ -136,7 +172,7 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
         }
         if (rows) return rows;
         try {
-            RecomputeMonth(lib, store, month);
+            RecomputeMonth(lib, store, month);  // not done when the file changed meanwhile: the next round tries again
         } catch (const db::Error&) {
             return std::nullopt;  // a file this workstation cannot write now: the lines serve
         }

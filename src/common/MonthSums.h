@@ -43,8 +43,9 @@ QDate FirstOpenMonth();
 std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, const ReportQuery& sums,
                                   const QDate& month);
 
-// Recomputes one month of one store from its lines in a transaction of its own.
-void RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month);
+// Recomputes one month of one store from its lines: read first, then written in a short
+// transaction of its own. False when another workstation changed the file in between.
+bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month);
 
 // Within a settlement's unit of work: the bill's lines, its row and its payments
 // added to the valid months their business dates fall in (lib: the schema of lib.mdb).
