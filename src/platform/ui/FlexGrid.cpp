@@ -654,6 +654,11 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
     fixedCols_ = 1;
     fillRow(0, {columnNames.begin(), columnNames.end()}, nc);
     for (int i = 0; i < int(data.size()); ++i) fillRow(i + 1, data[i], nc);
+    endFill(nr, nc, updates);
+}
+
+// After filling: rows of the default height, scrolled to the top, the current cell (1, 1).
+void FlexGrid::endFill(int nr, int nc, bool updates) {
     const int h = verticalHeader()->defaultSectionSize();
     for (int r = 0; r < nr; ++r)
         if (rowHeight(r) != h) setRowHeight(r, h);
@@ -708,13 +713,7 @@ void FlexGrid::rebind(const QStringList& columnNames, std::vector<std::vector<QV
     if (rebound_->touched[0]) refill(0, {columnNames.begin(), columnNames.end()});
     for (int i = 0; i < int(data.size()); ++i)
         if (i >= kept || rebound_->touched[i + 1] || data[i] != rebound_->rows[i]) refill(i + 1, data[i]);
-    const int h = verticalHeader()->defaultSectionSize();
-    for (int r = 0; r < nr; ++r)
-        if (rowHeight(r) != h) setRowHeight(r, h);
-    verticalScrollBar()->setValue(0);
-    if (nr > 1 && nc > 1) setCurrentCell(1, 1);
-    keepCurrentColumnVisible();
-    setUpdatesEnabled(updates);
+    endFill(nr, nc, updates);
     rebound_->rows = std::move(data);
     rebound_->touched.assign(std::size_t(nr), false);
 }

@@ -196,6 +196,7 @@ protected:
 private:
     void keepCurrentColumnVisible();
     void fillRow(int r, const std::vector<QVariant>& values, int nc);  // row r's items from the values
+    void endFill(int nr, int nc, bool updates);
     void touch(int r) {
         if (rebound_ && r >= 0 && r < int(rebound_->touched.size())) rebound_->touched[r] = true;
     }
