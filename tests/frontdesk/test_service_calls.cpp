@@ -360,13 +360,7 @@ TEST_F(ServiceCallTest, AfterATickTheBoardLooksAsOneOpenedAfresh) {
     db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (31, '03', '大厅')");
     set(three, "库编号", 31);
     addLine(31, 1, 100, true, 0);
-    const qint64 four = addTable("04", "满");
-    set(four, "库编号", 41);
-    set(four, "宴席台面表", "05");
-    const qint64 five = addTable("05", "满");
-    set(five, "库编号", 41);
-    set(five, "主台面", "04");
-    set(five, "主台面编号", four);
+    addBanquet("04", "05", 41);
     addTable("06");
     call("06");
 
