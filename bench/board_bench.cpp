@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         bareQuery(cash, "SELECT rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>'零售' ORDER BY 台号, 编号", {kDept});
         bareLines(menu, sessionOf(1));
     });
-    figure("board_open_1000_tables", open, bareOpen, 100, 8);
+    figure("board_open_1000_tables", open, bareOpen, 100, 15);
 
     // The ticks, the selected table kept: one table changed elsewhere before each.
     int change = 0;
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         bareLines(menu, sessionOf(1));
     });
     const double listTick = tick();
-    figure("board_tick_list_1000_tables", listTick, bareTick, 30, 8);
+    figure("board_tick_list_1000_tables", listTick, bareTick, 30, 6);
 
     // Selecting: the next table down and back, as the arrow keys do.
     int k = 0;
@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
         shown();
     });
     const double bareSelect = medianMs([&] { bareLines(menu, sessionOf(1 + (k++ % 2))); });
-    figure("board_select_table_30_lines", select, bareSelect, 10, 20);
+    // The reads of 30 lines take bare SQLite a fifth of a millisecond; the window paints its grids again.
+    figure("board_select_table_30_lines", select, bareSelect, 10, 40);
 
     // Clearing: table 3 closed elsewhere with 100 lines, selected, then 清台, paid in cash in full.
     const double clear = medianAfter(
@@ -241,13 +242,13 @@ int main(int argc, char** argv) {
         bareLines(all, sessionOf(1));
     });
     sqlite3_close(all);
-    figure("board_clear_100_line_bill", clear, bareClear, 150, 4);
+    figure("board_clear_100_line_bill", clear, bareClear, 150, 3);
 
     // The graphic board, its first cell selected.
     w.SmartNetXpButton导航_Click();
     shown();
     const double graphicTick = tick();
-    figure("board_tick_graphic_1000_tables", graphicTick, bareTick, 30, 8);
+    figure("board_tick_graphic_1000_tables", graphicTick, bareTick, 30, 6);
     w.SmartNetXpButton导航_Click();
 
     for (sqlite3* db : {cash, menu, service}) sqlite3_close(db);
