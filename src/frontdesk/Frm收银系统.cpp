@@ -89,9 +89,6 @@ QLabel* label(const char* name, const char* caption, QWidget* parent) {
     return l;
 }
 
-}  // namespace
-
-namespace {
 // A graphic board cell: the table's number with its banquet mark, its type and its customer.
 QString boardCellText(const db::Recordset& table) {
     QString no = table.text(QStringLiteral("台号"));
@@ -494,7 +491,7 @@ void Frm收银系统::Timer1_Timer() {
             if (GraphicView) col = p % BoardCols + 1;
         }
         // Each cell shows its table as the list now has it, whatever another workstation changed.
-        if (GraphicView) DrawChangedCells();
+        if (GraphicView) drawChangedCells();
         ShowColorMan();
         if (VodUser) PollServiceCalls();
         // A window opened from the board keeps the focus.
@@ -1545,7 +1542,7 @@ void Frm收银系统::DrawNomal() {
 
 // The board as DrawNomal would draw it from the list read now, writing only the cells that show
 // otherwise; a board of another size is drawn anew.
-void Frm收银系统::DrawChangedCells() {
+void Frm收银系统::drawChangedCells() {
     const int rows = TableCount == 0 ? 0 : (TableCount + BoardCols - 1) / BoardCols;
     if (MSFlexGrid3->rows() != rows || MSFlexGrid3->cols() != BoardCols + 1) {
         DrawNomal();

@@ -52,7 +52,6 @@ public:
     // The graphic board and the banquet markers.
     void SmartNetXpButton导航_Click();
     void DrawNomal();
-    void DrawChangedCells();
     void ShowColorMan();
     int Get_MSFlexGridNo() const;
     void SetMsflexGridNo(int k);
@@ -155,6 +154,7 @@ private:
     void bindTables();
     void queryLines();
     db::Recordset noLines();
+    void drawChangedCells();
     QStringList chosenFloors() const;
     bool positionSelected();  // the table list on the shown view's table; false for an empty list
     void setTableVars();
