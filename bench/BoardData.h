@@ -49,10 +49,12 @@ constexpr int kDepts = 3, kTablesPerDept = 300, kLines = 20000, kReservations = 
 constexpr int kBusyTable = 1, kBusyLines = 100;
 constexpr int kRuns = 15;
 
-template <typename F>
-double medianMs(F&& f, int runs = kRuns) {
+// The median of f's runs, each after an untimed setup (the change another workstation makes first).
+template <typename S, typename F>
+double medianAfter(S&& setup, F&& f, int runs = kRuns) {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
+        setup();
         QElapsedTimer e;
         e.start();
         f();
@@ -60,6 +62,11 @@ double medianMs(F&& f, int runs = kRuns) {
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+template <typename F>
+double medianMs(F&& f, int runs = kRuns) {
+    return medianAfter([] {}, std::forward<F>(f), runs);
 }
 
 // The median of a given number of runs, for figures that run fewer or more times.

@@ -1,115 +1,256 @@
-// The table board's data work on a large venue: 900 tables in 3 departments,
-// 20,000 ordered lines, 50,000 reservations of which 40 are for today. Prints
-// the board's own time beside bare SQLite doing the same reads on the same rows.
+// The table board window on a big venue: 1,000 tables in one department, two in three of
+// them open with 30 lines each, 10 rooms calling for service. Times what the cashier waits
+// on: the board opening, a refresh tick of the network timer in the list view and in the
+// graphic board (one table changed at another workstation before each), selecting a
+// table, and clearing a closed 100-line bill through the settlement dialog back to the
+// board. Prints each beside bare SQLite reading (and, for the clearing, writing) the same rows.
 #include "BoardData.h"
 #include "common/DbFiles.h"
-#include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "frontdesk/BillFigures.h"
-#include "frontdesk/TableStates.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "common/States.h"
+#include "frontdesk/Frm收银系统.h"
+#include "app/Areas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <cstdio>
+#include <QLineEdit>
 
 using namespace bench;
 
+namespace {
+
+constexpr int kTables = 1000, kOpenLines = 30, kBillLines = 100, kCalls = 10;
+const QString kDept = QStringLiteral("大厅");
+const QString kDay = QStringLiteral("2024-05-10");
+
+QString tableNo(int k) { return QStringLiteral("%1").arg(k, 4, 10, QChar('0')); }
+bool isOpen(int k) { return k % 3 != 0; }
+qint64 sessionOf(int k) { return 10000 + k; }
+
+void fillVenue() {
+    auto cash = db::Connection::open(CashDbPath());
+    {
+        db::Transaction t(*cash);
+        for (const char* table : {"部门表", "楼面名称", "台面表", "预订表"})
+            cash->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        cash->exec("INSERT INTO 部门表 (部门, 后缀) VALUES (?, '台')", {kDept});
+        cash->exec("INSERT INTO 楼面名称 VALUES (?, '一楼')", {kDept});
+        t.commit();
+    }
+    bulk(CashDbPath(),
+         "INSERT INTO 台面表 (编号, 台号, 类型, 部门, 楼面名称, 状态, 库编号, 开房日期, 开房时间, 客户) "
+         "VALUES (?, ?, '大台', '大厅', '一楼', ?, ?, '2024-05-10', '19:00:00', ?)",
+         kTables, [](sqlite3_stmt* st, int i) {
+             const int k = i + 1;
+             sqlite3_bind_int(st, 1, k);
+             text(st, 2, tableNo(k));
+             text(st, 3, isOpen(k) ? QStringLiteral("满") : QStringLiteral("空"));
+             sqlite3_bind_int64(st, 4, isOpen(k) ? sessionOf(k) : 0);
+             text(st, 5, isOpen(k) ? QStringLiteral("客%1").arg(k) : QString());
+         });
+    std::vector<int> open;
+    for (int k = 1; k <= kTables; ++k)
+        if (isOpen(k)) open.push_back(k);
+    bulk(MenuDbPath(),
+         "INSERT INTO 已点菜单表 (名称, 份数, 单价, 单位, 分类, 确认, 折扣, 库编号, 台号, 收银表序号, 部门) "
+         "VALUES (?, 1, ?, '份', ?, 1, ?, ?, ?, ?, '大厅')",
+         int(open.size()) * kOpenLines, [&](sqlite3_stmt* st, int i) {
+             const int k = open[i / kOpenLines];
+             text(st, 1, QStringLiteral("菜%1").arg(i % 50));
+             sqlite3_bind_int(st, 2, 10 + i % 7);
+             text(st, 3, QStringLiteral("类%1").arg(i % 5));
+             sqlite3_bind_int(st, 4, i % 3);
+             sqlite3_bind_int64(st, 5, sessionOf(k));
+             text(st, 6, tableNo(k));
+             sqlite3_bind_int(st, 7, k);
+         });
+    bulk(ServiceDbPath(), "INSERT INTO fuwu (房号, 内容) VALUES (?, ?)", 2 * kCalls, [](sqlite3_stmt* st, int i) {
+        text(st, 1, tableNo(1 + i * 37));
+        text(st, 2, i % 2 ? QStringLiteral("服务") : QString());
+    });
+    auto car = db::Connection::open(CarDbPath());
+    car->exec("DELETE FROM 员工档案");
+    car->exec("INSERT INTO 员工档案 (姓名, 收银操作, 部门切换, 菜单登入) VALUES ('王', 1, 1, 1)");
+    CurEmployeeId = std::int32_t(car->lastInsertId());
+}
+
+// Table 3 (编号 3, free in the venue) as a closed bill of 100 lines with its occupancy; returns the occupancy.
+qint64 closeBill() {
+    auto lib = db::Connection::open(LibDbPath());
+    lib->exec("INSERT INTO libtab (台号, 部门) VALUES (?, ?)", {tableNo(3), kDept});
+    const qint64 session = lib->lastInsertId();
+    db::Connection::open(CashDbPath())
+        ->exec("UPDATE 台面表 SET 状态='结帐', 库编号=?, 帐单编号=? WHERE 台号=?",
+               {session, QString::number(800000 + session), tableNo(3)});
+    bulk(MenuDbPath(),
+         "INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号, 台号, 收银表序号, 部门) VALUES (?, 1, 3, 1, ?, ?, 3, '大厅')",
+         kBillLines, [&](sqlite3_stmt* st, int i) {
+             text(st, 1, QStringLiteral("菜%1").arg(i));
+             sqlite3_bind_int64(st, 2, session);
+             text(st, 3, tableNo(3));
+         });
+    return session;
+}
+
+// Another workstation opens or frees table 6.
+void changeElsewhere(int run) {
+    db::Connection::open(CashDbPath())
+        ->exec("UPDATE 台面表 SET 状态=?, 客户=? WHERE 台号=?",
+               {run % 2 ? QStringLiteral("空") : QStringLiteral("满"), QStringLiteral("客%1").arg(run), tableNo(6)});
+}
+
+// The board's reads as bare SQLite: the department's tables and the service calls.
+void bareBoard(sqlite3* cash, sqlite3* service) {
+    bareQuery(cash, "SELECT rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>'零售' ORDER BY 台号, 编号", {kDept});
+    bareQuery(service, "SELECT 房号, 内容 FROM fuwu");
+}
+void bareLines(sqlite3* menu, qint64 session) {
+    bareQuery(menu, "SELECT * FROM 已点菜单表 WHERE 库编号=?", {session});
+    bareQuery(menu,
+              "SELECT 名称, sum(份数), 单位, sum(份数*单价), 分类 FROM 已点菜单表 WHERE 库编号=? GROUP BY 名称, 单位, 分类 "
+              "ORDER BY 分类",
+              {session});
+}
+
+sqlite3* openBare(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
+    RegisterAreaWindows();
     DayEndTime = QTime(0, 0);
     Decimals = 0;
-    const QString today = BusinessDate();
-    fill(today);
-    const QString dept = QStringLiteral("部门0");
+    NetMode = true;
+    VodUser = true;
+    RefreshInterval = 5000;
+    CurDept = kDept;
+    fillVenue();
+    sqlite3* cash = openBare(CashDbPath());
+    sqlite3* menu = openBare(MenuDbPath());
+    sqlite3* service = openBare(ServiceDbPath());
+    bool ok = true;
+    const auto figure = [&](const char* name, double ours, double bare, double target, double ratio) {
+        print(name, ours, bare, target, ratio);
+        ok = ok && ours < target && ours <= ratio * bare;
+    };
 
-    // The load: today's reservations marked, then the department's tables, floors and departments read.
-    const double oursLoad = medianMs([&] {
-        MarkTodaysReservations(dept, today);
-        auto cash = db::Connection::open(CashDbPath());
-        db::Recordset depts = db::Recordset::table(cash, "部门表");
-        db::Recordset floors = db::Recordset::query(cash, "SELECT rowid AS rowid, 部门, 楼面名称 FROM 楼面名称 WHERE 部门 = ?", {dept});
-        db::Recordset tables = DepartmentTables(cash, dept);
-        if (tables.recordCount() != kTablesPerDept) std::fprintf(stderr, "tables: %d\n", tables.recordCount());
+    Frm收银系统& w = Frm收银系统::Instance();
+    const auto shown = [&] { QApplication::processEvents(); };
+    SetCashStateInt(QStringLiteral("导航标志"), 0);
+    // Opened as the main window opens it, closed again between the runs.
+    const double open = medianAfter([&] { w.hide(); }, [&] {
+        w.Form_Load();
+        w.Layout();
+        w.show();
+        shown();
     });
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CashDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    // Bare SQLite does the same pass: every reserved or not quite clean free table written clean, each due
-    // reservation's table looked up and marked, in one transaction; then the same reads.
-    const char* freeSql =
-        "UPDATE 台面表 SET 状态='空', 开房日期=NULL, 开房时间=NULL, 折扣=0, 房费=0, 人数=0, 实收=0, 价格=0, 优惠值=0, "
-        "房费值=0, 最底消费=0, 预付金额=0, 库编号=0, 主台面编号=0, 收银员='', 预订='', 备注='', 业务员='', 客户='', "
-        "台卡号='', 帐单编号='', 宴席台面表='', 主台面='', 会员卡号='', 免单=0 WHERE 编号=? AND 状态 IN ('空','预')";
-    const double bareLoad = medianMs([&] {
-        sqlite3_exec(bare, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        std::vector<qint64> ids;
-        {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(bare, "SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号<>'零售' AND 状态 IN ('空','预') AND (状态='预' "
-                               "OR coalesce(宴席台面表,'')<>'' OR coalesce(主台面编号,0)<>0 OR coalesce(客户,'')<>'' "
-                               "OR coalesce(预付金额,0)<>0) ORDER BY 台号",
-                               -1, &st, nullptr);
-            const QByteArray d = dept.toUtf8();
-            sqlite3_bind_text(st, 1, d.constData(), d.size(), SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
-            sqlite3_finalize(st);
-        }
-        sqlite3_stmt* up = nullptr;
-        sqlite3_prepare_v2(bare, freeSql, -1, &up, nullptr);
-        for (qint64 id : ids) {
-            sqlite3_bind_int64(up, 1, id);
-            sqlite3_step(up);
-            sqlite3_reset(up);
-        }
-        sqlite3_finalize(up);
-        bareQuery(bare, "SELECT 台号, 宴席台面表, 业务员, 客户名称, 订金, 主台面号, 主台面编号 FROM 预订表 "
-                        "WHERE 预订日期 = ? AND NOT coalesce(到达,0) AND 部门 = ? ORDER BY 编号", {today, dept});
-        for (int r = 0; r < kToday / kDepts + 1; ++r) {
-            bareQuery(bare, "SELECT 编号, 状态 FROM 台面表 WHERE 部门 = ? AND 台号 = ?", {dept, QStringLiteral("%1").arg(r + 1, 3, 10, QChar('0'))});
-            bareQuery(bare, "UPDATE 台面表 SET 状态='预', 业务员='王', 客户='客', 预付金额=100 WHERE 部门 = ? AND 台号 = ? AND 状态='空'",
-                      {dept, QStringLiteral("%1").arg(r + 1, 3, 10, QChar('0'))});
-        }
-        sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-        bareQuery(bare, "SELECT * FROM 部门表", {});
-        bareQuery(bare, "SELECT rowid, 部门, 楼面名称 FROM 楼面名称 WHERE 部门 = ?", {dept});
-        bareQuery(bare, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? AND 台号 <> '零售' ORDER BY 台号", {dept});
+    const double bareOpen = medianMs([&] {
+        bareQuery(cash, "SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号<>'零售' AND 状态 IN ('空','预') AND (状态='预' "
+                        "OR coalesce(宴席台面表,'')<>'' OR coalesce(主台面编号,0)<>0 OR coalesce(客户,'')<>'' "
+                        "OR coalesce(预付金额,0)<>0)",
+                  {kDept});
+        bareQuery(cash, "SELECT 台号, 宴席台面表, 业务员, 客户名称, 订金, 主台面号, 主台面编号 FROM 预订表 "
+                        "WHERE 预订日期 = ? AND NOT coalesce(到达,0) AND 部门 = ? ORDER BY 编号",
+                  {kDay, kDept});
+        bareQuery(cash, "SELECT * FROM 部门表");
+        bareQuery(cash, "SELECT rowid, 部门, 楼面名称 FROM 楼面名称 WHERE 部门 = ?", {kDept});
+        bareQuery(cash, "SELECT rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>'零售' ORDER BY 台号, 编号", {kDept});
+        bareLines(menu, sessionOf(1));
     });
-    sqlite3_close(bare);
-    print("board_load_300_tables", oursLoad, bareLoad, 30, 3);
+    figure("board_open_1000_tables", open, bareOpen, 100, 15);
 
-    // Selecting a table of 100 lines: its lines, the merged lines and the bill figures.
-    auto cash = db::Connection::open(CashDbPath());
-    db::Recordset tables = DepartmentTables(cash, dept);
-    tables.findFirst("库编号", kBusyTable * 3);
-    const QString merged = "SELECT 名称, " + SqlFormatAmount("sum(份数)") + " AS 数量, 单位, " +
-                           SqlFormatAmount("sum(份数*单价)") +
-                           " AS 金额, 分类 FROM 已点菜单表 WHERE 库编号 = ? GROUP BY 名称, 单位, 分类 ORDER BY 分类";
-    auto menu = db::Connection::open(MenuDbPath());
-    double total = 0;
-    const double oursSelect = medianMs([&] {
-        db::Recordset lines = db::Recordset::query(menu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {kBusyTable * 3});
-        db::Recordset sums = db::Recordset::query(menu, merged, {kBusyTable * 3});
-        total = ComputeBillFigures(BillTableOf(tables), BillLinesOf(lines), QDateTime::currentDateTime()).total;
+    // The ticks, the selected table kept: one table changed elsewhere before each.
+    int change = 0;
+    const auto tick = [&] {
+        return medianAfter([&] { changeElsewhere(change++); }, [&] {
+            w.Timer1_Timer();
+            shown();
+        });
+    };
+    const double bareTick = medianMs([&] {
+        bareBoard(cash, service);
+        bareLines(menu, sessionOf(1));
     });
-    if (total <= 0) std::fprintf(stderr, "no bill\n");
-    sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-    const double bareSelect = medianMs([&] {
-        bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {kBusyTable * 3});
-        bareQuery(bare,
-                  "SELECT 名称, sum(份数) AS 数量, 单位, sum(份数*单价) AS 金额, 分类 FROM 已点菜单表 WHERE 库编号 = ? "
-                  "GROUP BY 名称, 单位, 分类 ORDER BY 分类",
-                  {kBusyTable * 3});
+    const double listTick = tick();
+    figure("board_tick_list_1000_tables", listTick, bareTick, 30, 6);
+
+    // Selecting: the next table down and back, as the arrow keys do.
+    int k = 0;
+    const double select = medianMs([&] {
+        w.MSFlexGrid1->setRow(1 + (k++ % 2));
+        shown();
     });
-    sqlite3_close(bare);
-    print("board_select_100_lines", oursSelect, bareSelect, 5, 3);
-    const bool ok = oursLoad < 30 && oursSelect < 5 && oursLoad <= 3 * bareLoad && oursSelect <= 3 * bareSelect;
+    const double bareSelect = medianMs([&] { bareLines(menu, sessionOf(1 + (k++ % 2))); });
+    // The reads of 30 lines take bare SQLite a fifth of a millisecond; the window paints its grids again.
+    figure("board_select_table_30_lines", select, bareSelect, 10, 40);
+
+    // Clearing: table 3 closed elsewhere with 100 lines, selected, then 清台, paid in cash in full.
+    const double clear = medianAfter(
+        [&] {
+            closeBill();
+            w.Timer1_Timer();
+            w.MSFlexGrid1->setRow(3);
+            shown();
+            ui::OnModal(QStringLiteral("Frm收银结帐确认"), [](QDialog* d) {
+                auto* amount = d->findChild<QLineEdit*>(QStringLiteral("Text9"));
+                amount->selectAll();
+                ui::TypeText(amount, d->findChild<QLineEdit*>(QStringLiteral("Text7"))->text());
+                d->findChild<ui::XpButton*>(QStringLiteral("SmartNetXpButton确认"))->click();
+            });
+            ui::ScriptAnswers({ui::Answer::Yes});
+        },
+        [&] {
+            w.SmartNetXpButton清台_Click();
+            shown();
+        });
+    if (db::Connection::open(CashDbPath())->scalar("SELECT 状态 FROM 台面表 WHERE 台号=?", {tableNo(3)}).toString() !=
+        QStringLiteral("空"))
+        std::fprintf(stderr, "the bill was not settled: %s\n", qPrintable(ui::LastMessage()));
+    sqlite3* all = openBare(CashDbPath());
+    for (auto [file, alias] : {std::pair{MenuDbPath(), "menu"}, {LibDbPath(), "lib"}})
+        sqlite3_exec(all, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
+    sqlite3_exec(all, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    const double bareClear = medianMs([&] {
+        const qint64 session = closeBill();
+        const std::vector<QVariant> s{session};
+        bareQuery(all, "SELECT * FROM 台面表 WHERE 台号=? AND 库编号=?", {tableNo(3), session});
+        bareQuery(all, "SELECT sum(金额) FROM lib.帐单表 WHERE 库编号=?", s);
+        bareQuery(all, "SELECT * FROM menu.已点菜单表 WHERE 库编号=?", s);
+        sqlite3_exec(all, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bareQuery(all, "SELECT * FROM 台面表 WHERE 台号=? AND 库编号=?", {tableNo(3), session});
+        bareQuery(all, "SELECT * FROM menu.已点菜单表 WHERE 库编号=?", s);
+        bareQuery(all, "UPDATE lib.libtab SET 结束日期='2024-05-10', 价格=300, 实收=300, 结清=1 WHERE 编号=?", s);
+        bareQuery(all, "INSERT INTO lib.tdrink (编号, 名称, 份数, 单价, 价格, 库编号) SELECT CAST(? AS TEXT), 名称, 份数, 单价, "
+                       "单价*份数, ? FROM menu.已点菜单表 WHERE 库编号=?",
+                  {session, session, session});
+        bareQuery(all, "DELETE FROM menu.已点菜单表 WHERE 库编号=?", s);
+        bareQuery(all, "UPDATE 台面表 SET 状态='空', 库编号=0 WHERE 台号=?", {tableNo(3)});
+        bareQuery(all, "INSERT INTO lib.帐单表 (库编号, 帐单编号, 金额, 结帐方式, 收银员, 结帐日期) VALUES (?, 'x', 300, '现金', "
+                       "'王', '2024-05-10')",
+                  s);
+        sqlite3_exec(all, "COMMIT", nullptr, nullptr, nullptr);
+        bareBoard(all, service);
+        bareLines(all, sessionOf(1));
+    });
+    sqlite3_close(all);
+    figure("board_clear_100_line_bill", clear, bareClear, 150, 3);
+
+    // The graphic board, its first cell selected.
+    w.SmartNetXpButton导航_Click();
+    shown();
+    const double graphicTick = tick();
+    figure("board_tick_graphic_1000_tables", graphicTick, bareTick, 30, 6);
+    w.SmartNetXpButton导航_Click();
+
+    for (sqlite3* db : {cash, menu, service}) sqlite3_close(db);
     return ok ? 0 : 1;
 }

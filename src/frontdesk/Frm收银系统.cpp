@@ -89,6 +89,13 @@ QLabel* label(const char* name, const char* caption, QWidget* parent) {
     return l;
 }
 
+// A graphic board cell: the table's number with its banquet mark, its type and its customer.
+QString boardCellText(const db::Recordset& table) {
+    QString no = table.text(QStringLiteral("台号"));
+    if (table.field(QStringLiteral("主台面编号")).toLongLong() > 0) no += "^";
+    else if (!table.text(QStringLiteral("宴席台面表")).isEmpty()) no += "*";
+    return no + "\n" + table.text(QStringLiteral("类型")) + "\n" + table.text(QStringLiteral("客户"));
+}
 }  // namespace
 
 const QPixmap& BoardMark(int kind) {
@@ -315,7 +322,7 @@ bool Frm收银系统::Form_Load() {
         statusBar()->setPanelWidth(4, ui::TwipsToPixelsX(5000));
 
         // The line grids get their columns before their widths are applied.
-        Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号 = 0"));
+        Dat已点菜单 = noLines();
         MSFlexGrid2->bind(Dat已点菜单->fields(), {});
         MSFlexGrid5->bind({QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("单位"), QStringLiteral("金额"),
                            QStringLiteral("分类")},
@@ -353,7 +360,8 @@ void Frm收银系统::queryTables(const QStringList& floors) {
 
 void Frm收银系统::bindTables() {
     following_ = true;
-    MSFlexGrid1->bind(Dat收银->fields(), allRows(*Dat收银));
+    // Read again on every tick: only the rows that changed are filled again.
+    MSFlexGrid1->rebind(Dat收银->fields(), allRows(*Dat收银));
     MSFlexGrid1->setColAlignmentCode(kColState, 3);
     if (TableCount > 0) MSFlexGrid1->setRow(1);
     following_ = false;
@@ -482,8 +490,8 @@ void Frm收银系统::Timer1_Timer() {
             row = GraphicView ? p / BoardCols : p + 1;
             if (GraphicView) col = p % BoardCols + 1;
         }
-        // Tables added, removed or renumbered elsewhere: the cells are drawn again so each shows its table.
-        if (GraphicView && !BoardShowsList()) DrawNomal();
+        // Each cell shows its table as the list now has it, whatever another workstation changed.
+        if (GraphicView) drawChangedCells();
         ShowColorMan();
         if (VodUser) PollServiceCalls();
         // A window opened from the board keeps the focus.
@@ -500,21 +508,6 @@ void Frm收银系统::Timer1_Timer() {
     } catch (const std::exception&) {
         following_ = false;
     }
-}
-
-bool Frm收银系统::BoardShowsList() const {
-    const int boardRows = TableCount == 0 ? 0 : (TableCount + BoardCols - 1) / BoardCols;
-    if (MSFlexGrid3->rows() != boardRows || MSFlexGrid3->cols() != BoardCols + 1) return false;
-    for (int k = 1; k <= TableCount; ++k) {
-        const QString no = tableNoAt(*Dat收银, k);
-        QString shown = MSFlexGrid3->textMatrix((k - 1) / BoardCols, (k - 1) % BoardCols + 1).section('\n', 0, 0);
-        if (shown.endsWith('^') || shown.endsWith('*')) shown.chop(1);
-        if (shown != no) return false;
-    }
-    // The cells after the last table stay empty.
-    for (int k = TableCount + 1; k <= boardRows * BoardCols; ++k)
-        if (!MSFlexGrid3->textMatrix((k - 1) / BoardCols, (k - 1) % BoardCols + 1).isEmpty()) return false;
-    return true;
 }
 
 // The graphic board colours the room's cell without selecting it; the list marks the type of the row whose
@@ -594,6 +587,11 @@ void Frm收银系统::pop取消服务_Click() {
     }
 }
 
+// The line grids' columns without a line: no row is read.
+db::Recordset Frm收银系统::noLines() {
+    return db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 0"));
+}
+
 void Frm收银系统::queryLines() {
     Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 库编号 = ?"), {SessionId});
     MSFlexGrid2->bind(Dat已点菜单->fields(), allRows(*Dat已点菜单));
@@ -608,7 +606,7 @@ void Frm收银系统::queryLines() {
 
 void Frm收银系统::ShowSelectedTable() {
     if (!Dat收银 || TableCount == 0) {
-        Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号 = 0"));
+        Dat已点菜单 = noLines();
         MSFlexGrid2->bind(Dat已点菜单->fields(), {});
         return;
     }
@@ -1533,17 +1531,38 @@ void Frm收银系统::DrawNomal() {
     for (int k = 1; k <= TableCount; ++k) {
         Dat收银->move(k - 1);
         const int r = (k - 1) / BoardCols, c = (k - 1) % BoardCols + 1;
-        QString no = Dat收银->text(QStringLiteral("台号"));
-        if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() > 0) no += "^";
-        else if (!Dat收银->text(QStringLiteral("宴席台面表")).isEmpty()) no += "*";
-        MSFlexGrid3->setTextMatrix(
-            r, c, no + "\n" + Dat收银->text(QStringLiteral("类型")) + "\n" + Dat收银->text(QStringLiteral("客户")));
+        MSFlexGrid3->setTextMatrix(r, c, boardCellText(*Dat收银));
         if (auto colour = TableStateColor(Dat收银->text(QStringLiteral("状态")).trimmed()))
             MSFlexGrid3->setCellBackColor(r, c, *colour);
     }
     Dat收银->moveFirst();
     following_ = false;
     MSFlexGrid3->show();
+}
+
+// The board as DrawNomal would draw it from the list read now, writing only the cells that show
+// otherwise; a board of another size is drawn anew.
+void Frm收银系统::drawChangedCells() {
+    const int rows = TableCount == 0 ? 0 : (TableCount + BoardCols - 1) / BoardCols;
+    if (MSFlexGrid3->rows() != rows || MSFlexGrid3->cols() != BoardCols + 1) {
+        DrawNomal();
+        return;
+    }
+    for (int k = 1; k <= rows * BoardCols; ++k) {
+        const int r = (k - 1) / BoardCols, c = (k - 1) % BoardCols + 1;
+        QString text;
+        std::optional<Colour> colour;
+        if (k <= TableCount) {
+            Dat收银->move(k - 1);
+            text = boardCellText(*Dat收银);
+            colour = TableStateColor(Dat收银->text(QStringLiteral("状态")).trimmed());
+        }
+        if (MSFlexGrid3->textMatrix(r, c) != text) MSFlexGrid3->setTextMatrix(r, c, text);
+        if (!colour) MSFlexGrid3->clearCellBackColor(r, c);
+        else if (!MSFlexGrid3->cellBackColorSet(r, c) || MSFlexGrid3->cellBackColor(r, c) != *colour)
+            MSFlexGrid3->setCellBackColor(r, c, *colour);
+    }
+    if (TableCount > 0) Dat收银->moveFirst();
 }
 
 void Frm收银系统::ShowColorMan() {

@@ -129,7 +129,6 @@ public:
     // The refresh tick and the rooms' service calls.
     void Timer1_Timer();
     void PollServiceCalls();  // marks the rooms with a pending call; silent when 服务.mdb cannot be read
-    bool BoardShowsList() const;  // every board cell shows the table of its position in the list
     void MSFlexGrid1_MouseDown(Qt::MouseButton button, int row, int col);
     void MSFlexGrid3_MouseDown(Qt::MouseButton button, int row, int col);
     void pop取消服务_Click();
@@ -154,6 +153,8 @@ private:
     void queryTables(const QStringList& floors);
     void bindTables();
     void queryLines();
+    db::Recordset noLines();
+    void drawChangedCells();
     QStringList chosenFloors() const;
     bool positionSelected();  // the table list on the shown view's table; false for an empty list
     void setTableVars();

@@ -64,6 +64,17 @@ protected:
     void set(qint64 id, const QString& column, const QVariant& v) {
         cash()->exec(QStringLiteral("UPDATE 台面表 SET %1 = ? WHERE 编号 = ?").arg(column), {v, id});
     }
+    // A banquet of two open tables under one occupancy: the main table lists the sub-table.
+    std::pair<qint64, qint64> addBanquet(const QString& mainNo, const QString& subNo, int session) {
+        const qint64 main = addTable(mainNo, "满");
+        set(main, "库编号", session);
+        set(main, "宴席台面表", subNo);
+        const qint64 sub = addTable(subNo, "满");
+        set(sub, "库编号", session);
+        set(sub, "主台面", mainNo);
+        set(sub, "主台面编号", main);
+        return {main, sub};
+    }
     qint64 addLine(int session, double qty, double price, bool confirmed, int cls) {
         auto m = menu();
         m->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 折扣, 库编号) VALUES ('菜', ?, ?, ?, ?, ?)",

@@ -2,6 +2,8 @@
 #include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "frontdesk/ServiceCalls.h"
+#include "frontdesk/Settlement.h"
+#include "frontdesk/TableOpening.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -317,3 +319,85 @@ TEST_F(ServiceCallTest, TickLeavesTheFocusWithAWindowAbove) {
     EXPECT_EQ(QApplication::activeWindow(), &above);
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
+
+namespace {
+
+// What the cashier sees on the board: every cell of its shown grids with its colour and mark, the
+// figures, the buttons and the selected table.
+QStringList boardLooks(Board& w) {
+    QStringList out;
+    for (ui::FlexGrid* g : {w.MSFlexGrid1, w.MSFlexGrid2, w.MSFlexGrid5, w.MSFlexGrid3}) {
+        if (g->isHidden()) continue;
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c)
+                out << QStringLiteral("%1(%2,%3) %4 %5 %6")
+                           .arg(g->objectName())
+                           .arg(r)
+                           .arg(c)
+                           .arg(g->textMatrix(r, c))
+                           .arg(g->cellBackColorSet(r, c) ? qint64(g->cellBackColor(r, c)) : -1)
+                           .arg(g->cellPicture(r, c).cacheKey());
+    }
+    for (QLineEdit* t : {w.Text2, w.Text15, w.Text10, w.Text4, w.Text8, w.Text6, w.Text9})
+        out << t->objectName() + " " + t->text();
+    for (ui::XpButton* b : w.Frame3->findChildren<ui::XpButton*>())
+        out << QStringLiteral("%1 %2 %3").arg(b->objectName(), b->text()).arg(b->isEnabled());
+    out << QStringLiteral("selected %1 %2").arg(TableId).arg(SessionId);
+    return out;
+}
+
+}  // namespace
+
+// Between two ticks another workstation opens a table, confirms a line of the selected one and settles a
+// closed bill, and the rooms call and end a call: after the tick the board looks as one opened afresh.
+TEST_F(ServiceCallTest, AfterATickTheBoardLooksAsOneOpenedAfresh) {
+    const qint64 one = addTable("01");
+    const qint64 two = addTable("02", "满");
+    set(two, "库编号", 21);
+    addLine(21, 2, 30, true, 0);
+    const qint64 unconfirmed = addLine(21, 1, 40, false, 1);
+    const qint64 three = addTable("03", "结帐");
+    db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (31, '03', '大厅')");
+    set(three, "库编号", 31);
+    addLine(31, 1, 100, true, 0);
+    addBanquet("04", "05", 41);
+    addTable("06");
+    call("06");
+
+    for (const bool graphicView : {false, true}) {
+        SCOPED_TRACE(graphicView ? "graphic board" : "list");
+        const auto open = [&]() -> Board& {
+            Board& w = graphicView ? graphic() : load();
+            if (graphicView) w.SetMsflexGridNo(2);
+            else select(w, "02");
+            w.Timer1->onTimer();
+            return w;
+        };
+        Board& w = open();
+        if (!graphicView) {
+            ASSERT_EQ(typeOf(w, "06"), "*");
+        }
+        ASSERT_TRUE(OpenTable(one, "大厅").opened);
+        ToggleLineConfirmed(unconfirmed, false);
+        const BillToSettle bill{three, 31, "大厅", 100, 100, 0, false, 0};
+        ASSERT_EQ(TakePayment(bill, {"现金", 100, "王", "2024-05-10", kNow}).result, PaymentResult::Settled);
+        call("02");
+        CancelServiceCall("06");
+        w.Timer1->onTimer();
+        const QStringList ticked = boardLooks(w);
+        EXPECT_TRUE(ticked.contains(w.Text10->objectName() + " 100"));  // the confirmed line counts
+
+        w.MSFlexGrid1->bind({}, {});  // nothing kept from before
+        EXPECT_EQ(boardLooks(open()), ticked);
+
+        // Back as before for the other view.
+        ResetTableRow(one);
+        ToggleLineConfirmed(unconfirmed, true);
+        service()->exec("DELETE FROM fuwu");
+        call("06");
+        cash()->exec("UPDATE 台面表 SET 状态='结帐', 库编号=31 WHERE 编号=?", {three});
+        menu()->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号) VALUES ('菜', 1, 100, 1, 31)");
+        db::Connection::open(LibDbPath())->exec("DELETE FROM 帐单表");
+    }
+}
+

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QtCharts/QChart>
+#include <functional>
 #include <gtest/gtest.h>
 
 using ui::Chart;
@@ -63,6 +64,61 @@ TEST(FlexGrid, BindPutsNamesInRowZeroAndValuesFromRowOneColumnOne) {
     EXPECT_EQ(g.rows(), 1);
     EXPECT_EQ(g.textMatrix(0, 1), "编号");
     EXPECT_EQ(g.dataRow(g.row()), -1);
+}
+
+// Rebinding a list read again looks exactly as binding it afresh, and refills only the rows that changed
+// or that the window wrote on since.
+TEST(FlexGrid, RebindLooksAsBindAndRefillsOnlyChangedOrWrittenRows) {
+    using Rows = std::vector<std::vector<QVariant>>;
+    const QStringList names{"台号", "类型", "金额"};
+    const Rows first{{"01", "大", 10.5}, {"02", QVariant(), 0}, {"03", "小", 7}};
+    const auto looks = [](const FlexGrid& g) {
+        QStringList out;
+        for (int r = 0; r < g.rows(); ++r)
+            for (int c = 0; c < g.cols(); ++c)
+                out << QStringLiteral("%1/%2").arg(g.textMatrix(r, c)).arg(g.cellBackColorSet(r, c) ? g.cellBackColor(r, c) : 0);
+        return out << QString::number(g.row()) << QString::number(g.col());
+    };
+    struct Case {
+        const char* what;
+        Rows next;
+        std::function<void(FlexGrid&)> written;  // by the window between the two reads
+        std::vector<bool> kept;                  // per data row of the next read: its items stayed
+    };
+    const Case cases[] = {
+        {"nothing changed", first, {}, {true, true, true}},
+        {"a value changed", {{"01", "大", 10.5}, {"02", "中", 0}, {"03", "小", 7}}, {}, {true, false, true}},
+        {"a mark written", first, [](FlexGrid& g) { g.setTextMatrix(3, 1, "03*"); }, {true, true, false}},
+        {"a cell coloured", first, [](FlexGrid& g) { g.setCellBackColor(1, 2, 0xC0C0FF); }, {false, true, true}},
+        {"a row added", {{"01", "大", 10.5}, {"02", QVariant(), 0}, {"03", "小", 7}, {"04", "大", 1}}, {},
+         {true, true, true, false}},
+        {"a row removed", {{"01", "大", 10.5}, {"03", "小", 7}}, {}, {true, false}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FlexGrid g("MSFlexGrid1"), fresh("MSFlexGrid2");
+        g.rebind(names, first);
+        g.setRow(2);
+        if (k.written) k.written(g);
+        std::vector<QTableWidgetItem*> before;
+        for (int r = 1; r < g.rows(); ++r) before.push_back(g.item(r, 1));
+        g.rebind(names, k.next);
+        fresh.bind(names, k.next);
+        EXPECT_EQ(looks(g), looks(fresh));
+        for (int i = 0; i < int(k.kept.size()); ++i)
+            EXPECT_EQ(i < int(before.size()) && g.item(i + 1, 1) == before[i], k.kept[i]) << "row " << i + 1;
+    }
+
+    // Other columns, or a sort between the reads: bound afresh.
+    FlexGrid g("MSFlexGrid1");
+    g.rebind(names, first);
+    g.sort(1, false);
+    g.rebind(names, first);
+    EXPECT_EQ(g.textMatrix(1, 1), "01");
+    g.rebind({"台号", "状态"}, {{"09", "空"}});
+    EXPECT_EQ(g.cols(), 3);
+    EXPECT_EQ(g.textMatrix(0, 2), "状态");
+    EXPECT_EQ(g.textMatrix(1, 2), "空");
 }
 
 TEST(FlexGrid, WidthsInTwipsRoundTripAndZeroHides) {

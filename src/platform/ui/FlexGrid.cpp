@@ -154,6 +154,7 @@ void FlexGrid::setCurrentCell(int r, int c, QItemSelectionModel::SelectionFlags 
 
 void FlexGrid::setRows(int n) {
     if (n < 0) return;
+    rebound_.reset();
     if (paging_) {
         pagedModel_->setRows(n);
         return;
@@ -164,6 +165,7 @@ void FlexGrid::setRows(int n) {
 
 void FlexGrid::setCols(int n) {
     if (n < 0) return;
+    rebound_.reset();
     if (paging_) {
         pagedModel_->setCols(n);
         return;
@@ -174,6 +176,7 @@ void FlexGrid::setCols(int n) {
 
 void FlexGrid::setFixedRows(int n) {
     if (n < 0) return;
+    rebound_.reset();
     const int old = fixedRows_;
     fixedRows_ = n;
     if (paging_) {  // the paged model's flags follow the fixed rows and columns
@@ -188,6 +191,7 @@ void FlexGrid::setFixedRows(int n) {
 
 void FlexGrid::setFixedCols(int n) {
     if (n < 0) return;
+    rebound_.reset();
     const int old = fixedCols_;
     fixedCols_ = n;
     if (paging_) {
@@ -250,6 +254,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
         return;
     }
     if (text.isEmpty() && !item(r, c)) return;
+    touch(r);
     cell(r, c)->setText(text);
 }
 
@@ -460,14 +465,27 @@ QVariant FlexGrid::cellData(int r, int c, int role) const {
 
 void FlexGrid::setCellBackColor(int r, int c, std::uint32_t colour) {
     if (!valid(r, c)) return;
+    touch(r);
     if (paging_)
         pagedModel_->setLook(r, c, Qt::BackgroundRole, QBrush(ToQColor(colour)));
     else
         cell(r, c)->setBackground(QBrush(ToQColor(colour)));
 }
 
+bool FlexGrid::cellBackColorSet(int r, int c) const { return cellData(r, c, Qt::BackgroundRole).isValid(); }
+
+void FlexGrid::clearCellBackColor(int r, int c) {
+    if (!cellBackColorSet(r, c)) return;
+    touch(r);
+    if (paging_)
+        pagedModel_->setLook(r, c, Qt::BackgroundRole, QVariant());
+    else
+        item(r, c)->setData(Qt::BackgroundRole, QVariant());
+}
+
 void FlexGrid::setCellForeColor(int r, int c, std::uint32_t colour) {
     if (!valid(r, c)) return;
+    touch(r);
     if (paging_)
         pagedModel_->setLook(r, c, Qt::ForegroundRole, QBrush(ToQColor(colour)));
     else
@@ -488,6 +506,7 @@ std::uint32_t FlexGrid::cellForeColor(int r, int c) const {
 
 void FlexGrid::setCellPicture(int r, int c, const QPixmap& picture) {
     if (!valid(r, c)) return;
+    touch(r);
     if (paging_) {
         pagedModel_->setLook(r, c, kPictureRole, picture.isNull() ? QVariant() : QVariant(picture));
         return;
@@ -503,6 +522,7 @@ QPixmap FlexGrid::cellPicture(int r, int c) const { return cellData(r, c, kPictu
 
 void FlexGrid::setCellFontBold(int r, int c, bool bold) {
     if (!valid(r, c)) return;
+    touch(r);
     QFont f = font();
     f.setBold(bold);
     if (paging_)
@@ -554,6 +574,7 @@ QColor FlexGrid::selForeQColor() const { return ToQColor(selFore_); }
 
 void FlexGrid::sort(int column, bool ascending) {
     if (column < 0 || column >= columnCount() || paging_) return;
+    rebound_.reset();
     const int first = fixedRows_, n = rowCount() - fixedRows_, nc = columnCount();
     if (n < 2) return;
     struct Key {
@@ -619,6 +640,7 @@ QString FlexGrid::valueText(const QVariant& v) {
 }
 
 void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& data) {
+    rebound_.reset();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     if (paging_) showOwnModel();
@@ -630,25 +652,13 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
     setRowCount(nr);
     fixedRows_ = 1;
     fixedCols_ = 1;
-    auto fixedItem = [](const QString& text) {
-        auto* it = new QTableWidgetItem(text);
-        it->setFlags(Qt::NoItemFlags);
-        return it;
-    };
-    setItem(0, 0, fixedItem({}));
-    for (int c = 1; c < nc; ++c) setItem(0, c, fixedItem(columnNames[c - 1]));
-    for (int i = 0; i < int(data.size()); ++i) {
-        const int r = i + 1;
-        setItem(r, 0, fixedItem({}));
-        const auto& values = data[i];
-        for (int c = 1; c < nc && c - 1 < int(values.size()); ++c) {
-            QString t = valueText(values[c - 1]);
-            if (t.isEmpty()) continue;
-            auto* it = new QTableWidgetItem(std::move(t));
-            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            setItem(r, c, it);
-        }
-    }
+    fillRow(0, {columnNames.begin(), columnNames.end()}, nc);
+    for (int i = 0; i < int(data.size()); ++i) fillRow(i + 1, data[i], nc);
+    endFill(nr, nc, updates);
+}
+
+// After filling: rows of the default height, scrolled to the top, the current cell (1, 1).
+void FlexGrid::endFill(int nr, int nc, bool updates) {
     const int h = verticalHeader()->defaultSectionSize();
     for (int r = 0; r < nr; ++r)
         if (rowHeight(r) != h) setRowHeight(r, h);
@@ -658,7 +668,58 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
     setUpdatesEnabled(updates);
 }
 
+// Row 0 holds the column names as fixed cells; the other rows an empty fixed cell, then the values.
+void FlexGrid::fillRow(int r, const std::vector<QVariant>& values, int nc) {
+    auto fixedItem = [](const QString& text) {
+        auto* it = new QTableWidgetItem(text);
+        it->setFlags(Qt::NoItemFlags);
+        return it;
+    };
+    setItem(r, 0, fixedItem({}));
+    for (int c = 1; c < nc && c - 1 < int(values.size()); ++c) {
+        QString t = valueText(values[c - 1]);
+        if (r == 0) {
+            setItem(r, c, fixedItem(t));
+            continue;
+        }
+        if (t.isEmpty()) continue;
+        auto* it = new QTableWidgetItem(std::move(t));
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(r, c, it);
+    }
+}
+
+void FlexGrid::rebind(const QStringList& columnNames, std::vector<std::vector<QVariant>> data) {
+    bool same = rebound_ && !paging_ && rebound_->columns == columnNames && fixedRows_ == 1 && fixedCols_ == 1;
+    for (int r = 0; same && r < rowCount(); ++r) same = !isRowHidden(r);
+    if (!same) {
+        bind(columnNames, data);
+        const std::size_t rows = data.size() + 1;
+        rebound_ = Rebound{columnNames, std::move(data), std::vector<bool>(rows, false)};
+        return;
+    }
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int nc = int(columnNames.size()) + 1;
+    const int nr = int(data.size()) + 1;
+    const int kept = std::min(int(rebound_->rows.size()), int(data.size()));
+    setCurrentItem(nullptr);
+    clearSelection();
+    setRowCount(nr);
+    const auto refill = [&](int r, const std::vector<QVariant>& values) {
+        for (int c = 0; c < nc; ++c) delete takeItem(r, c);
+        fillRow(r, values, nc);
+    };
+    if (rebound_->touched[0]) refill(0, {columnNames.begin(), columnNames.end()});
+    for (int i = 0; i < int(data.size()); ++i)
+        if (i >= kept || rebound_->touched[i + 1] || data[i] != rebound_->rows[i]) refill(i + 1, data[i]);
+    endFill(nr, nc, updates);
+    rebound_->rows = std::move(data);
+    rebound_->touched.assign(std::size_t(nr), false);
+}
+
 void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch) {
+    rebound_.reset();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     const std::vector<ColumnLook> looks = columnLooks();

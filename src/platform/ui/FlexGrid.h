@@ -92,6 +92,8 @@ public:
     void setCellBackColor(int r, int c, std::uint32_t colour);
     void setCellForeColor(int r, int c, std::uint32_t colour);
     std::uint32_t cellBackColor(int r, int c) const;  // the grid's colour when unset
+    bool cellBackColorSet(int r, int c) const;
+    void clearCellBackColor(int r, int c);  // the cell shows the grid's colour again
     std::uint32_t cellForeColor(int r, int c) const;
     void setCellPicture(int r, int c, const QPixmap& picture);  // a null pixmap clears it
     QPixmap cellPicture(int r, int c) const;
@@ -115,6 +117,11 @@ public:
     // fixed column, values from row 1 / column 1 on (Null as ""). Existing
     // column widths stay; the current cell becomes (1, 1) when there are rows.
     void bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& rows);
+    // bind's result, for a list read again: when the grid was last filled by rebind with the same
+    // columns, only the rows whose values differ, and those whose cells were written or coloured
+    // since, are filled again; the rest keep their cells. The grid keeps the rows to compare
+    // with (bind, sorting or a change of size or fixed rows drops them).
+    void rebind(const QStringList& columnNames, std::vector<std::vector<QVariant>> rows);
     // Paged mode, for long lists: the grid has a row for each of `count` records
     // at once but reads them a page at a time through fetch (page p holds the
     // records from p * pageSize on, each page one read to its end) as they come
@@ -188,6 +195,11 @@ protected:
 
 private:
     void keepCurrentColumnVisible();
+    void fillRow(int r, const std::vector<QVariant>& values, int nc);  // row r's items from the values
+    void endFill(int nr, int nc, bool updates);
+    void touch(int r) {
+        if (rebound_ && r >= 0 && r < int(rebound_->touched.size())) rebound_->touched[r] = true;
+    }
     void loadRows(int firstGridRow, int lastGridRow) const;  // the pages holding them
     void loadPage(int page);
     void dropPage(int page);
@@ -242,6 +254,12 @@ private:
         int loaded = 0, reads = 0;
         bool loading = false;
     };
+    struct Rebound {
+        QStringList columns;
+        std::vector<std::vector<QVariant>> rows;
+        std::vector<bool> touched;  // per grid row: a cell written since it was filled
+    };
+    std::optional<Rebound> rebound_;  // what rebind last filled the grid with
     std::optional<Paging> paging_;  // set exactly while the view shows pagedModel_
     PagedModel* pagedModel_ = nullptr;
     QAbstractItemModel* ownModel_ = nullptr;
