@@ -1,8 +1,8 @@
 // The current consumption query on a busy evening: 20,000 unsettled lines on 300
-// tables in 4 departments, dishes in 200 categories. Prints our time for one query
-// with its count and totals (the function the window runs) beside bare SQLite
-// stepping the same statement over the same rows, and the window's query to its
-// first screen beside the bare statements under it.
+// tables in 4 departments, dishes in 200 categories. Prints our time for the count
+// and totals of one query (what the window reads) beside bare SQLite stepping the
+// same statement, and the window's query to its first screen beside the bare
+// statements under it.
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/SharedVars.h"
@@ -76,18 +76,19 @@ int main(int argc, char** argv) {
         {"consumption_current_department_5000_of_20000", {.dept = dept(0)}, kLineCount / kDeptCount, true},
         // A category subtree (C1 and its 9 children) and part of a name, across departments.
         {"consumption_category_and_name_of_20000", {.name = QStringLiteral("菜1"), .categoryKey = "C1"}, -1, true},
-        // 清空: every unsettled line. Reading 20,000 whole lines takes bare SQLite itself beyond the time target.
+        // 清空: every unsettled line.
         {"consumption_all_20000_lines", {}, kLineCount, false},
     };
     bool ok = true;
     for (const Figure& f : figures) {
         ConsumptionTotals totals;
-        const double ours = medianMs([&] { totals = TotalConsumption(QueryConsumption(menu, f.filter)); });
+        // The count and totals as the window reads them, from the query, not from the rows.
+        const double ours = medianMs([&] { totals = ReadConsumptionTotals(*menu, f.filter); });
         if (f.expected >= 0 && totals.count != f.expected)
             std::fprintf(stderr, "%s: %d lines, not %d\n", f.name, totals.count, f.expected);
-        db::Params params;
-        const QByteArray sql = ConsumptionSql(f.filter, params).toUtf8();
-        const double bareMs = medianMs([&] { bareQuery(bare, sql.constData(), params); });
+        const ReportQuery q = ConsumptionTotalsQuery(f.filter);
+        const QByteArray sql = q.sql().toUtf8();
+        const double bareMs = medianMs([&] { bareQuery(bare, sql.constData(), q.params()); });
         if (f.timed)
             print(f.name, ours, bareMs, kTargetMs, kTargetRatio);
         else
