@@ -1,7 +1,7 @@
 #pragma once
 // Two years of settled business for the report benchmarks: by default 220,000
 // bills with 2.2 million lines and 260,000 payments in lib.mdb, 4 departments,
-// 500 dishes in a 3-level tree of 60 categories and 30 staff. Every row is a
+// 5,000 dishes in a 3-level tree of 60 categories and 30 staff. Every row is a
 // plain function of its number, so a benchmark can tell what a range holds.
 // Written by bare SQLite in one transaction per file through prepared
 // statements; lib.mdb's indexes are dropped first and built again afterwards
@@ -26,10 +26,10 @@ struct HistoryShape {
     int linesPerBill = 10;
     int days = 731;                   // from firstDay on, the bills spread evenly in date order
     QDate firstDay = QDate(2023, 1, 1);
-    int dishes = 500;  // in the menu and on the lines
+    int dishes = 5000;  // in the menu and on the lines: a venue has thousands
 };
 
-constexpr int kHistoryDepts = 4, kHistoryDishes = 500, kHistoryCategories = 60, kHistoryStaff = 30;
+constexpr int kHistoryDepts = 4, kHistoryDishes = 5000, kHistoryCategories = 60, kHistoryStaff = 30;
 constexpr int kHistoryPayTypes = 4;
 
 inline QString HistoryDept(int d) {

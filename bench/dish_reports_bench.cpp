@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         const reports::DishFilter f{r.from, r.to, {}, {}, {}};
         std::size_t rows = 0;
         const double ours = medianOf(r.runs, [&] { rows = reports::RunDishStatistics(*lib, f).size(); });
-        if (rows != std::size_t(kHistoryDishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
+        if (rows != std::size_t(shape.dishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
         const double b = medianOf(r.runs, [&] { bare({reports::DishStatisticsQuery(f)}); });
         report(QStringLiteral("dish_statistics_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
     }
@@ -209,6 +209,8 @@ int main(int argc, char** argv) {
         lib->exec(QStringLiteral("UPDATE tdrink SET 分类代码 = 'C1-' || (CAST(substr(名称, 2) AS INTEGER) % 10 + 1) || '-' || "
                                  "(CAST(substr(名称, 2) AS INTEGER) / 10 % 3 + 1)"));
         for (const auto& i : indexes.rows) lib->exec(i[1].toString());
+        // The lines changed behind the month sums' back: they are summed again.
+        lib->exec(QStringLiteral("DELETE FROM 月汇总"));
         std::printf("dishes moved below a node of 10 children in %.1f s\n", double(e.elapsed()) / 1000);
         reports::CategoryFilter f{{}, {}, {}, QStringLiteral("C1"), {}, {}};
         for (int c = 1; c <= 10; ++c)

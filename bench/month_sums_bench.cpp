@@ -1,6 +1,6 @@
 // The cashier reports over years of history with the month sums: five years of
 // settled business ending on today's business date, 1,500 lines a day
-// (HistoryData.h; `--dishes N` for a menu of N dishes, 500 by default). For the
+// (HistoryData.h; `--dishes N` for a menu of N dishes, 5,000 by default). For the
 // dish statistics over a closed month, two and five years, and the category
 // statistics, business statistics and staff performance over two and five
 // years: the first run (which sums every closed month in range from its lines),
