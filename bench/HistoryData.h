@@ -6,6 +6,7 @@
 // Written by bare SQLite in one transaction per file through prepared
 // statements; lib.mdb's indexes are dropped first and built again afterwards
 // exactly as the schema has them.
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
 
@@ -230,8 +231,7 @@ inline void FillHistory(const HistoryShape& s = {}) {
         sqlite3_finalize(st);
         for (const QByteArray& n : names) exec(lib, ("DROP INDEX \"" + n + "\"").constData());
     }
-    exec(lib, "BEGIN; DELETE FROM libtab; DELETE FROM tdrink; DELETE FROM 帐单表; DELETE FROM 月汇总; DELETE FROM 月汇总菜品; "
-              "DELETE FROM 月汇总分类; DELETE FROM 月汇总经办人; DELETE FROM 月汇总帐单; DELETE FROM 月汇总结帐");
+    exec(lib, "BEGIN; DELETE FROM libtab; DELETE FROM tdrink; DELETE FROM 帐单表");
     sqlite3_stmt* bill = prepare(lib,
         "INSERT INTO libtab (编号, 台号, 部门, 类型, 人数, 开房日期, 开房时间, 结束日期, 结束时间, 折扣, 房费, 酒水费, 房费值, 价格, "
         "优惠值, 实收, 订金, 收银员, 业务员, 客户, 台卡号, 会员卡号, 结清, 统计日期) "
@@ -317,6 +317,8 @@ inline void FillHistory(const HistoryShape& s = {}) {
     for (const QByteArray& sql : indexes) exec(lib, sql.constData());
     exec(lib, "PRAGMA journal_mode=DELETE");
     sqlite3_close(lib);
+    // The history was written behind the month sums' back.
+    monthsums::Clear(*db::Connection::open(LibDbPath()), QStringLiteral("main"));
 }
 
 // A closed table of department 中餐 waiting for its payment: its occupancy in

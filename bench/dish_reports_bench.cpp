@@ -10,6 +10,7 @@
 // statements once over the whole range, stepping every column.
 #include "BoardData.h"
 #include "HistoryData.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
                                  "(CAST(substr(名称, 2) AS INTEGER) / 10 % 3 + 1)"));
         for (const auto& i : indexes.rows) lib->exec(i[1].toString());
         // The lines changed behind the month sums' back: they are summed again.
-        lib->exec(QStringLiteral("DELETE FROM 月汇总"));
+        monthsums::Clear(*lib, QStringLiteral("main"));
         std::printf("dishes moved below a node of 10 children in %.1f s\n", double(e.elapsed()) / 1000);
         reports::CategoryFilter f{{}, {}, {}, QStringLiteral("C1"), {}, {}};
         for (int c = 1; c <= 10; ++c)

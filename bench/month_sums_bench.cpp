@@ -46,11 +46,7 @@ double bare(const std::vector<ReportQuery>& queries) {
     return sum;
 }
 
-void clearSums() {
-    auto lib = db::Connection::open(LibDbPath());
-    lib->execScript(QStringLiteral("DELETE FROM 月汇总; DELETE FROM 月汇总菜品; DELETE FROM 月汇总分类; DELETE FROM 月汇总经办人; "
-                                   "DELETE FROM 月汇总帐单; DELETE FROM 月汇总结帐;"));
-}
+void clearSums() { monthsums::Clear(*db::Connection::open(LibDbPath()), QStringLiteral("main")); }
 
 // One report over one range: what it shows as text, its line queries for the bare scan.
 void measure(const QString& name, const Range& r, double targetMs, const std::function<QStringList()>& run,
