@@ -37,8 +37,9 @@ inline int PurLineTotal() {
     return n;
 }
 
-// Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day.
-inline void FillPurchasing(const QDate& last) {
+// FillGoodsCategories' 300 categories and the 20,000 goods items in 总仓, car.mdb's stock,
+// documents and payments emptied first; returns the leaf categories the items lie in.
+inline QStringList FillPurGoods() {
     QStringList leaves;
     {
         auto car = db::Connection::open(CarDbPath());
@@ -48,11 +49,6 @@ inline void FillPurchasing(const QDate& last) {
             car->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
         t.commit();
     }
-    bulk(CustomerDbPath(), "INSERT INTO 客户表 (客户名称, 客户性质, 期初金额) VALUES (?, '供应商', ?)", kSuppliers,
-         [](sqlite3_stmt* st, int i) {
-             text(st, 1, PurSupplier(i));
-             sqlite3_bind_double(st, 2, -double(i % 50) * 100);
-         });
     bulk(CarDbPath(),
          "INSERT INTO 库存表 (编码, 型号, 名称, 规格, 品牌, 产地, 单位, 分类, 分类代码, 仓库, 数量, 进货价) "
          "VALUES (?, ?, ?, ?, '品牌', '产地', '个', ?, ?, '总仓', 100, ?)",
@@ -65,6 +61,17 @@ inline void FillPurchasing(const QDate& last) {
              text(st, 5, QStringLiteral("类") + leaf);
              text(st, 6, leaf);
              sqlite3_bind_double(st, 7, 5 + i % 200);
+         });
+    return leaves;
+}
+
+// Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day.
+inline void FillPurchasing(const QDate& last) {
+    const QStringList leaves = FillPurGoods();
+    bulk(CustomerDbPath(), "INSERT INTO 客户表 (客户名称, 客户性质, 期初金额) VALUES (?, '供应商', ?)", kSuppliers,
+         [](sqlite3_stmt* st, int i) {
+             text(st, 1, PurSupplier(i));
+             sqlite3_bind_double(st, 2, -double(i % 50) * 100);
          });
     bulk(CarDbPath(),
          "INSERT INTO 进库表 (编号, 类型, 订货单号, 采购单号, 供应商, 供应商编号, 日期, 仓库, 金额, 总项数, 总数量, 小计, "

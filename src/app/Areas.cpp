@@ -82,6 +82,8 @@
 #include "setup/Frm系统设置控制时价编辑.h"
 #include "setup/Frm系统设置楼面名称.h"
 #include "setup/Frm系统设置菜单分类编辑.h"
+#include "stock/Frm库存损益表.h"
+#include "stock/Frm库存损益表编辑.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm内部帐务统计", [] { Frm内部帐务统计::Run(); });
@@ -158,6 +160,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm收银菜单分类统计", [] { Frm收银菜单分类统计::Run(); });
     RegisterWindow("Frm选择库存名称", [] { Frm选择库存名称::Run(); });
     RegisterWindow("Frm汽配库存", [] { Frm汽配库存::Run(); });
+    RegisterWindow("Frm库存损益表", [] { Frm库存损益表::Run(); });
+    RegisterWindow("Frm库存损益表编辑", [] { Frm库存损益表编辑::Run(); });
     RegisterWindow("Frm商品分类编辑", [] { Frm商品分类编辑::Run(); });
     RegisterWindow("Frm商品分类选择", [] { Frm商品分类选择::Run(); });
     RegisterWindow("Frm汽配进货单明细", [] { Frm汽配进货单明细::Run(); });

@@ -24,14 +24,6 @@ const QString kHelpAmount = QStringLiteral("回车:确认     F3:上一项");
 const QString kAmountCaption = QStringLiteral("期初应收金额");
 constexpr NumberRule kAmountRule{.leading = true, .required = false};
 
-// A plain decimal without a leading zero before the point: 0.5 shows ".5", -0.5 "-.5".
-QString amountText(double v) {
-    QString t = NumberText(v);
-    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
-    return t;
-}
-
 }  // namespace
 
 void Frm客户编辑::Run() { ui::RunLoaded<Frm客户编辑>(); }
@@ -296,7 +288,7 @@ void Frm客户编辑::SetShow() {
     const QVariant overdraft = r.field(QStringLiteral("允许透支"));
     Chk允许透支->setChecked(!overdraft.isNull() && overdraft.toDouble() != 0);
     DBCombo1->setText(text("会员卡类型"));
-    Text17->setText(amountText(r.number(QStringLiteral("期初金额"))));
+    Text17->setText(BoxNumberText(r.number(QStringLiteral("期初金额"))));
 }
 
 void Frm客户编辑::rememberClassification() {

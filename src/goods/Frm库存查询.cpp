@@ -12,6 +12,7 @@
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "goods/StockBulk.h"
+#include "goods/StockPages.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -173,10 +174,11 @@ Frm库存查询::Frm库存查询()
     setHelpLine(MSFlexGrid1, kGridHelp, 3);
 
     useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
-    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
+    // F2 and F3 beside the grid's Enter and Esc.
+    MSFlexGrid1->onKeyDown = [this, enterEscape = MSFlexGrid1->onKeyDown](int key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_F2) focusField(Text2);
         else if (key == Qt::Key_F3) TreeView1->setFocus();
-        else return false;
+        else return enterEscape(key, mods);
         return true;
     };
     MSFlexGrid1->onDblClick = [this] { SmartNetXpButton编辑_Click(); };
@@ -263,31 +265,11 @@ goods::StockFilter Frm库存查询::filter() const {
 bool Frm库存查询::readList(const goods::StockFilter& f) {
     if (!car_) car_ = db::Connection::open(CarDbPath());
     const goods::ItemFilter where = f.itemFilter();
-    const QString page = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM 库存表") + where.whereClause() +
-                         where.orderClause() + QStringLiteral(" LIMIT ? OFFSET ?");
-    auto c = car_;
-    auto fetch = [c, page, values = where.values](int p) {
-        db::Params bound = values;
-        bound.push_back(kPageRows);
-        bound.push_back(qint64(p) * kPageRows);
-        return c->query(page, bound).rows;
-    };
     // The first page read at once (a bad column list fails here); only a full one needs the count.
-    std::vector<std::vector<QVariant>> first = fetch(0);
-    int count = int(first.size());
-    if (count == kPageRows)
-        count = c->scalar(QStringLiteral("SELECT count(*) FROM 库存表") + where.whereClause(), where.values).toInt();
-    setListed(count);
+    const goods::StockPages pages(car_, selectList(), where, kPageRows);
+    setListed(pages.count());
     listed_ = f;
-    auto pending = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(first));
-    MSFlexGrid1->bindPaged(listColumns(), count, kPageRows, [fetch, pending](int p) {
-        if (p == 0 && !pending->empty()) {
-            std::vector<std::vector<QVariant>> rows;
-            rows.swap(*pending);
-            return rows;
-        }
-        return fetch(p);
-    });
+    MSFlexGrid1->bindPaged(listColumns(), pages.count(), kPageRows, pages.fetch());
     goods::ListWhere = where;
     goods::StockListWhere = f;
     return true;

@@ -37,7 +37,8 @@ QString StockSortColumn(int sort) {
 
 ItemFilter StockFilter::itemFilter() const {
     ItemFilter f;
-    f.where(QStringLiteral("数量>=0"));
+    // Opening stock is typed for rows of any quantity, so only nameless rows stay out.
+    f.where(openingStock ? QStringLiteral("名称<>''") : QStringLiteral("数量>=0"));
     if (!code.isEmpty()) f.where(QStringLiteral("编码 GLOB ?"), {BeginsWithGlob(code)});
     if (!name.isEmpty()) f.where(QStringLiteral("名称 GLOB ?"), {ContainsGlob(name)});
     if (!abbr.isEmpty()) f.where(QStringLiteral("代码 GLOB ?"), {BeginsWithGlob(abbr)});
@@ -47,7 +48,7 @@ ItemFilter StockFilter::itemFilter() const {
         const codetree::SubtreeCondition sub = codetree::SubtreeWhere(QStringLiteral("分类代码"), categoryKey);
         f.where(sub.sql, sub.params);
     }
-    const QString col = StockSortColumn(sort);
+    const QString col = openingStock && sort >= SortCategory ? QString() : StockSortColumn(sort);
     if (col != QStringLiteral("编号")) f.order = col;
     return f;
 }

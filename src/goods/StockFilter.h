@@ -3,7 +3,8 @@
 // category key and a sort. The window, its printout and its bulk commands
 // read the same rows through it. Every text is bound, never spliced; in the
 // texts only "*" (any run) and "?" (one character) are patterns, every other
-// character matches itself. Rows with a negative quantity are never listed.
+// character matches itself. Rows with a negative quantity are never listed,
+// except in the opening stock list.
 #include "goods/StockRecords.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct StockFilter {
     QString warehouse;    // 仓库 equals; empty: every warehouse
     QString categoryKey;  // 分类代码 is the key or lies below it; empty: every category (the tree's first node)
     int sort = SortNone;  // a StockSort; any other value: no sort (order of entry)
+    // The opening stock list: any quantity, rows without a 名称 left out, sorts 1 to 3 only.
+    bool openingStock = false;
 
     // The conditions with their bound values and the order, for StockRecords and the editor.
     ItemFilter itemFilter() const;

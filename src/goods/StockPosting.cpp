@@ -1,6 +1,7 @@
 #include "goods/StockPosting.h"
 
 #include "common/Convert.h"
+#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
 #include "platform/db/WriteHook.h"
@@ -95,6 +96,20 @@ void setPrices(PlannedMove& m, double cost) {
     m.agent = p[1];
     m.retail = p[2];
     m.pricesChanged = true;
+}
+
+// A new row for the goods item of `src` in another warehouse: every column but 编号, 数量 and
+// 金额, the warehouse and the `fresh` values replacing the source's.
+ItemColumns copiedColumns(const StockRow& src, const QString& warehouse, const ItemColumns& fresh = {}) {
+    ItemColumns columns;
+    for (const QString& col : ItemColumnNames()) {
+        if (!src.values.contains(col)) continue;
+        QVariant v = col == QStringLiteral("仓库") ? QVariant(warehouse) : src.values.value(col);
+        for (const auto& [name, value] : fresh)
+            if (name == col) v = value;
+        columns.emplace_back(col, v);
+    }
+    return columns;
 }
 
 void applyFigures(PlannedMove& m, const RowFigures& f) {
@@ -298,13 +313,9 @@ void StockPosting::Write(db::Connection& c, PostingPlan& plan, int& writes, cons
         if (target < 0) {
             auto it = addedIds.find(target);
             if (it == addedIds.end()) {
-                // A copy of the source row as it now stands, every column but 编号, 数量 and 金额.
+                // A copy of the source row as it now stands.
                 const std::optional<StockRow> src = FindItem(c, m.stockId, schema);
-                ItemColumns columns;
-                for (const QString& col : ItemColumnNames())
-                    if (src && src->values.contains(col))
-                        columns.emplace_back(col, col == QStringLiteral("仓库") ? QVariant(m.move.target.trimmed())
-                                                                                : src->values.value(col));
+                const ItemColumns columns = src ? copiedColumns(*src, m.move.target.trimmed()) : ItemColumns{};
                 it = addedIds.emplace(target, AddItem(c, columns, schema).id).first;
                 db::NoteWrite(writes);
             }
@@ -321,6 +332,36 @@ void StockPosting::Write(db::Connection& c, PostingPlan& plan, int& writes, cons
 std::optional<QString> StockPosting::ReversalShortage(db::Connection& c, const std::vector<Movement>& run,
                                                       const QString& schema) {
     return Plan(c, run, schema).shortage;
+}
+
+SaveResult StockPosting::SetOpening(qint64 id, double qty, double cost, const StockRow& asRead) {
+    db::UnitOfWork u(CarDbPath());
+    const SaveResult r = SetOpeningStock(u.db(), id, qty, cost, asRead);
+    if (r != SaveResult::Saved) return r;
+    int writes = 0;
+    db::NoteWrite(writes);
+    u.commit();
+    return r;
+}
+
+StockPosting::Copy StockPosting::CopyToWarehouse(qint64 id, const QString& warehouse) {
+    // The check and the insert under one write lock: two workstations copying at once add one row.
+    db::UnitOfWork u(CarDbPath());
+    const std::optional<StockRow> src = FindItem(u.db(), id);
+    if (!src) return {};
+    if (const auto there = FindItemExactly(u.db(), src->text(QStringLiteral("编码")), src->text(QStringLiteral("名称")), warehouse))
+        return {Copy::Outcome::Exists, there->id()};
+    // 数量 and 金额 start at the table's 0, never at the source's value.
+    const ItemColumns columns = copiedColumns(*src, warehouse,
+                                              {{QStringLiteral("成本"), 0.0},
+                                               {QStringLiteral("上期结余"), 0.0},
+                                               {QStringLiteral("盘盈数"), 0.0},
+                                               {QStringLiteral("盘存日期"), QVariant()}});
+    const AddedItem added = AddItem(u.db(), columns);
+    int writes = 0;
+    db::NoteWrite(writes);
+    u.commit();
+    return {Copy::Outcome::Added, added.id};
 }
 
 }  // namespace goods

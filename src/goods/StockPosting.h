@@ -96,6 +96,19 @@ public:
     // would fall below 0 once every movement of it is taken back; nullopt when all can be.
     static std::optional<QString> ReversalShortage(db::Connection& c, const std::vector<Movement>& run,
                                                    const QString& schema = QStringLiteral("main"));
+
+    // ---- opening stock, each in one transaction of its own on car.mdb ----
+    // Row `id` takes its opening quantity and, for a cost above 0, its cost (SetOpeningStock);
+    // refused while 数量 or 成本 no longer hold what `asRead` holds.
+    static SaveResult SetOpening(qint64 id, double qty, double cost, const StockRow& asRead);
+    // Row `id`'s goods item copied into `warehouse`: every column of the row but 数量, 金额 and
+    // 成本 (0), 上期结余 and 盘盈数 (0) and 盘存日期 (none), under the same 编码, unless a row
+    // with its 编码 and 名称 stands there already (FindItemExactly).
+    struct Copy {
+        enum class Outcome { Added, Exists, Gone } outcome = Outcome::Gone;
+        qint64 id = 0;  // the new row, or the row that stands there
+    };
+    static Copy CopyToWarehouse(qint64 id, const QString& warehouse);
 };
 
 // The line rules, each on one row's figures (no database): the new 金额 and 成本 of a row of

@@ -47,8 +47,20 @@ QVariant stored(const QVariant& v) {
     }
 }
 
-double price(double cost, double rate) {
-    return JetVal(JetFormat(cost + cost * rate / 100, QStringLiteral("#####.#0")));
+double cents(double v) { return JetVal(JetFormat(v, QStringLiteral("#####.#0"))); }
+
+double price(double cost, double rate) { return cents(cost + cost * rate / 100); }
+
+// A text column equal to `value` letter for letter: the column's own (case-blind) test first, so
+// its index serves, then the exact one. The empty text also finds a Null.
+void exactly(QStringList& where, db::Params& values, const QString& column, const QString& value) {
+    if (value.isEmpty()) {
+        where << QStringLiteral("coalesce(%1,'')=''").arg(column);
+        return;
+    }
+    where << QStringLiteral("%1=? AND %1=? COLLATE BINARY").arg(column);
+    values.push_back(value);
+    values.push_back(value);
 }
 
 }  // namespace
@@ -111,6 +123,22 @@ std::optional<StockRow> FindItem(db::Connection& c, const QString& code, const Q
 std::optional<StockRow> FindItem(const QString& code, const QString& warehouse) {
     auto c = db::Connection::open(CarDbPath());
     return FindItem(*c, code, warehouse);
+}
+
+std::optional<StockRow> FindItemExactly(db::Connection& c, const QString& code, const QString& name,
+                                        const QString& warehouse, const QString& schema) {
+    QStringList where;
+    db::Params values;
+    exactly(where, values, QStringLiteral("编码"), code);
+    exactly(where, values, QStringLiteral("名称"), name);
+    exactly(where, values, QStringLiteral("仓库"), warehouse);
+    return firstRow(c.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY 编号 LIMIT 1").arg(table(schema), where.join(" AND ")), values));
+}
+
+std::optional<StockRow> FindItemExactly(const QString& code, const QString& name, const QString& warehouse) {
+    auto c = db::Connection::open(CarDbPath());
+    return FindItemExactly(*c, code, name, warehouse);
 }
 
 std::vector<qint64> ItemIds(const ItemFilter& filter) {
@@ -245,6 +273,35 @@ bool CountStock(db::Connection& c, qint64 id, double counted, const QString& sch
                .arg(table(schema)),
            {counted, counted, id});
     return c.changes() > 0;
+}
+
+SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost, const StockRow& asRead,
+                           const QString& schema) {
+    const db::RecordRef ref{table(schema), QStringLiteral("编号"), id};
+    const QStringList held{QStringLiteral("数量"), QStringLiteral("成本")};
+    const std::optional<db::FieldValues> now = db::ReadRecord(c, ref, held);
+    if (!now) return SaveResult::Gone;
+    // 金额 follows from both, so both must be as read, changed by this set or not.
+    for (const auto& [column, value] : *now)
+        if (!db::SameStoredValue(value, asRead.field(column))) return SaveResult::ChangedMeanwhile;
+    db::FieldValues values{{QStringLiteral("数量"), qty}};
+    double unitCost = asRead.number(QStringLiteral("成本"));
+    if (CompareNumbers(cost, 0) > 0) {
+        unitCost = cost;
+        values.emplace_back(QStringLiteral("成本"), cost);
+        values.emplace_back(QStringLiteral("批发价"), price(cost, PriceRates[0]));
+        values.emplace_back(QStringLiteral("代理价"), price(cost, PriceRates[1]));
+        values.emplace_back(QStringLiteral("另售价"), price(cost, PriceRates[2]));
+    }
+    values.emplace_back(QStringLiteral("金额"), cents(qty * unitCost));
+    db::FieldValues read;
+    for (const auto& [column, value] : values) read.emplace_back(column, asRead.field(column));
+    switch (db::SaveRecord(c, ref, db::EditsOf(read, values))) {
+    case db::SaveOutcome::Saved: return SaveResult::Saved;
+    case db::SaveOutcome::Gone: return SaveResult::Gone;
+    case db::SaveOutcome::ChangedMeanwhile: break;
+    }
+    return SaveResult::ChangedMeanwhile;
 }
 
 bool TransferStock(db::Connection& c, qint64 fromId, qint64 toId, double qty, const QString& schema) {

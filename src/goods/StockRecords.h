@@ -59,6 +59,11 @@ std::optional<StockRow> FindItem(db::Connection& c, qint64 id, const QString& sc
 std::optional<StockRow> FindItem(const QString& code, const QString& warehouse);
 std::optional<StockRow> FindItem(db::Connection& c, const QString& code, const QString& warehouse,
                                  const QString& schema = QStringLiteral("main"));
+// The first row whose 编码, 名称 and 仓库 are these texts exactly (letter case included; a Null
+// reads as ""), as the copy of an item into another warehouse looks for it.
+std::optional<StockRow> FindItemExactly(const QString& code, const QString& name, const QString& warehouse);
+std::optional<StockRow> FindItemExactly(db::Connection& c, const QString& code, const QString& name,
+                                        const QString& warehouse, const QString& schema = QStringLiteral("main"));
 
 // The 编号 of the filter's rows, in its order.
 std::vector<qint64> ItemIds(const ItemFilter& filter);
@@ -109,6 +114,11 @@ bool ReceiveStock(db::Connection& c, qint64 id, double qty, double price, const 
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema = QStringLiteral("main"));
 // A stocktaking: 数量 becomes `counted`, 金额 changes by the difference at 成本.
 bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema = QStringLiteral("main"));
+// An opening stock: 数量 becomes `qty`; a cost above 0 becomes 成本, with 批发价, 代理价 and
+// 另售价 marked up from it as ReceiveStock prices them; 金额 becomes 数量 × 成本 at "#####.#0".
+// By the record-save rule, and only while 数量 and 成本 hold what the editor read (`asRead`).
+SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost, const StockRow& asRead,
+                           const QString& schema = QStringLiteral("main"));
 // A transfer of `qty` from one row to another: the source gives it at its 成本;
 // the destination takes that value, and its 成本 becomes its 金额 / 数量.
 bool TransferStock(db::Connection& c, qint64 fromId, qint64 toId, double qty,

@@ -115,6 +115,12 @@ TEST(NumberText, FifteenDigitsAndNoNoise) {
     EXPECT_EQ(SingleText(999999.0f + 1.0f), "1000000");
     EXPECT_EQ(SingleText(-123.45f), "-123.45");
 
+    // A box's start text drops the 0 before the point.
+    EXPECT_EQ(BoxNumberText(0.5), ".5");
+    EXPECT_EQ(BoxNumberText(-0.25), "-.25");
+    EXPECT_EQ(BoxNumberText(0), "0");
+    EXPECT_EQ(BoxNumberText(10.5), "10.5");
+
     EXPECT_EQ(ValueText(QVariant()), "");
     EXPECT_EQ(ValueText(QVariant(0.1 + 0.2)), "0.3");
     EXPECT_EQ(ValueText(QVariant(qint64(42))), "42");

@@ -174,6 +174,13 @@ QString plainNumber(double value, int digits) {
 
 QString NumberText(double value) { return plainNumber(value, 15); }
 
+QString BoxNumberText(double value) {
+    QString t = NumberText(value);
+    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
+    return t;
+}
+
 QString SingleText(float value) { return plainNumber(double(value), 7); }
 
 QString ValueText(const QVariant& value) {

@@ -20,6 +20,9 @@ QString JetFormat(double value, const QString& mask);
 // below 1E+15, and "0" for a magnitude below 1e-9, so the noise that sums of
 // doubles carry never shows (ten times 0.1 is "1", 0.1 + 0.2 - 0.3 is "0").
 QString NumberText(double value);
+// The text a number box starts with: NumberText without the 0 before the point (0.5 shows
+// ".5", -0.25 "-.25"), as an amount or cost typed earlier reads back.
+QString BoxNumberText(double value);
 // The same for a single-precision number: at most 7 significant digits.
 QString SingleText(float value);
 // A stored value as text: empty for Null, a number by NumberText, else its text.
