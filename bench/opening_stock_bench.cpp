@@ -109,13 +109,14 @@ int main(int argc, char** argv) {
                                                 goods::SaveResult::Saved)
                                                 std::fprintf(stderr, "the set was refused\n");
                                         });
-        const double bareMs = medianMs([&] {
+        const double bareMs = medianAfter([&] { read = *goods::FindItem(id); }, [&] {
+            const double q = 10 + ++n, c = 2.5 + n;
             Bare b;
             b.run("BEGIN IMMEDIATE");
             bareQuery(b.db, "SELECT 数量, 成本 FROM 库存表 WHERE 编号=?", {id});
             bareQuery(b.db, "SELECT 1, 数量, 成本, 批发价, 代理价, 另售价, 金额 FROM 库存表 WHERE 编号=?", {id});
             bareQuery(b.db, "UPDATE 库存表 SET 数量=?, 成本=?, 批发价=?, 代理价=?, 另售价=?, 金额=? WHERE 编号=?",
-                      {24.0, 2.5, 2.75, 3.0, 3.25, 60.0, id});
+                      {q, c, c * 1.1, c * 1.2, c * 1.3, q * c, id});
             b.run("COMMIT");
         });
         report("opening_set", ours, bareMs, 10);
