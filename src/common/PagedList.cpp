@@ -56,8 +56,16 @@ QMenu* PagedListWindow::makeMenu(const char* name, const QString& title, std::ve
     return NewMenu(this, name, title, std::move(items));
 }
 
-void PagedListWindow::useGridKeys(std::function<void()> enter, std::function<void()> escape) {
+void PagedListWindow::useGridKeys(std::function<void()> enter, std::function<void()> escape, QWidget* f2,
+                                  QWidget* f3) {
     OnGridEnterEscape(MSFlexGrid1, std::move(enter), std::move(escape));
+    if (!f2 && !f3) return;
+    MSFlexGrid1->onKeyDown = [f2, f3, enterEscape = MSFlexGrid1->onKeyDown](int key, Qt::KeyboardModifiers mods) {
+        if (key == Qt::Key_F2 && f2) focusField(f2);
+        else if (key == Qt::Key_F3 && f3) f3->setFocus();
+        else return enterEscape(key, mods);
+        return true;
+    };
 }
 
 void PagedListWindow::usePanels(int count, const std::vector<std::pair<QString, int>>& panels) {

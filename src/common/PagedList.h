@@ -70,8 +70,10 @@ protected:
     // A frame of the query area: the area colour, widened with the window.
     void useAreaFrame(QWidget* frame) { areas_.push_back(frame); }
     QMenu* makeMenu(const char* name, const QString& title, std::vector<FrameMenuItem> items);
-    // Enter and Esc in the grid (with no modifier but the keypad's).
-    void useGridKeys(std::function<void()> enter, std::function<void()> escape);
+    // Enter and Esc in the grid (with no modifier but the keypad's); F2 to the field `f2` and F3 to
+    // the control `f3`, when given.
+    void useGridKeys(std::function<void()> enter, std::function<void()> escape, QWidget* f2 = nullptr,
+                     QWidget* f3 = nullptr);
     // The second grid, of the chosen row's lines, under the rows grid.
     ui::FlexGrid* makeLinesGrid(const char* name);
     // Status bar panels from 1 on: text and width (twips), of `count` panels in all.

@@ -173,14 +173,7 @@ Frm库存查询::Frm库存查询()
     setHelpLine(TreeView1, QStringLiteral("F1:帮助     F3:切换窗口 "), 3);
     setHelpLine(MSFlexGrid1, kGridHelp, 3);
 
-    useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
-    // F2 and F3 beside the grid's Enter and Esc.
-    MSFlexGrid1->onKeyDown = [this, enterEscape = MSFlexGrid1->onKeyDown](int key, Qt::KeyboardModifiers mods) {
-        if (key == Qt::Key_F2) focusField(Text2);
-        else if (key == Qt::Key_F3) TreeView1->setFocus();
-        else return enterEscape(key, mods);
-        return true;
-    };
+    useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); }, Text2, TreeView1);
     MSFlexGrid1->onDblClick = [this] { SmartNetXpButton编辑_Click(); };
     MSFlexGrid1->onPageError = [](const std::exception& e) { ShowDbError(e); };
     // Each keystroke in the 代码 box lists again; the other boxes wait for 查询.

@@ -146,14 +146,7 @@ Frm库存损益表::Frm库存损益表()
     setHelpLine(TreeView1, QStringLiteral("F1:帮助     F3:切换窗口 "));
     setHelpLine(MSFlexGrid1, kHelpGrid);
 
-    useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); });
-    // F2 and F3 beside the grid's Enter and Esc.
-    MSFlexGrid1->onKeyDown = [this, enterEscape = MSFlexGrid1->onKeyDown](int key, Qt::KeyboardModifiers mods) {
-        if (key == Qt::Key_F2) focusField(Text6);
-        else if (key == Qt::Key_F3) TreeView1->setFocus();
-        else return enterEscape(key, mods);
-        return true;
-    };
+    useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton返回_Click(); }, Text6, TreeView1);
     MSFlexGrid1->onPageError = [](const std::exception& e) { ShowDbError(e); };
     QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { SetSQL(); });
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };

@@ -472,6 +472,9 @@ TEST_F(StockWindowTest, TheEditorKeepsThePlaceWithoutAChangeAndFindsItsLastRowAf
     EXPECT_EQ(StockCode, "1299");
     EXPECT_EQ(w.MSFlexGrid1->row(), 300);
     EXPECT_EQ(w.MSFlexGrid1->topRow(), 290);
+    ui::PressKey(w.MSFlexGrid1, Qt::Key_Return);  // Enter in the list edits as the button does
+    EXPECT_EQ(edits_, 2);
+    EXPECT_EQ(editedId_, at300);
 
     // The editor walked to another row and saved: the list is read again and shows that row.
     changeInEditor_ = true;
