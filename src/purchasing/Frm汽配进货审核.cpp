@@ -315,26 +315,17 @@ void Frm汽配进货审核::MSFlexGrid2_Escape() { MSFlexGrid1->setFocus(); }
 
 void Frm汽配进货审核::MSFlexGrid1_Enter() { MSFlexGrid2->setFocus(); }
 
-void Frm汽配进货审核::SmartNetXpButton全部_Click() {
-    if (lines_.empty()) {
-        MSFlexGrid2_RowColChange();
-        MSFlexGrid2->setFocus();
-        return;
-    }
-    setMarks(QStringLiteral("1"));
-    ShowColor();
-    SetCheckButton();
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid1->setFocus();
-}
+void Frm汽配进货审核::SmartNetXpButton全部_Click() { markAll(QStringLiteral("1")); }
 
-void Frm汽配进货审核::SmartNetXpButton全部取消_Click() {
+void Frm汽配进货审核::SmartNetXpButton全部取消_Click() { markAll(QStringLiteral("0")); }
+
+void Frm汽配进货审核::markAll(const QString& mark) {
     if (lines_.empty()) {
         MSFlexGrid2_RowColChange();
         MSFlexGrid2->setFocus();
         return;
     }
-    setMarks(QStringLiteral("0"));
+    setMarks(mark);
     ShowColor();
     SetCheckButton();
     MSFlexGrid2_RowColChange();

@@ -71,6 +71,7 @@ private:
     int lineColumn(const QString& column) const;
     QVariant lineValue(int lineRow, const QString& column) const;
     void setMarks(const QString& mark);
+    void markAll(const QString& mark);  // 全部选中 and 全部取消
     void toggle(int lineRow);
     void ending();  // the documents grid's row change, and its focus
     int charWidth() const;
