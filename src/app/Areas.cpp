@@ -58,6 +58,8 @@
 #include "purchasing/Frm汽配进货.h"
 #include "purchasing/Frm汽配进货单明细.h"
 #include "purchasing/Frm汽配进货单打印.h"
+#include "purchasing/Frm汽配进货商品历史价格.h"
+#include "purchasing/Frm汽配进货审核.h"
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
 #include "reception/Frm咨客位置编辑.h"
@@ -169,4 +171,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货确认单", [] { Frm汽配进货确认单::Run(); });
     RegisterWindow("Frm汽配进货单打印", [] { Frm汽配进货单打印::Run(); });
     RegisterWindow("Frm选择汽配采购订单", [] { Frm选择汽配采购订单::Run(); });
+    RegisterWindow("Frm汽配进货审核", [] { Frm汽配进货审核::Run(); });
+    RegisterWindow("Frm汽配进货商品历史价格", [] { Frm汽配进货商品历史价格::Run(); });
 }

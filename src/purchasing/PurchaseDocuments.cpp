@@ -73,26 +73,13 @@ std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
     return d;
 }
 
-goods::MoveRule ruleOf(const DocumentKind* kind) {
-    if (!kind) return goods::MoveRule::QuantityOnly;
-    switch (kind->move) {
-    case StockMove::Receipt: return goods::MoveRule::Receipt;
-    case StockMove::GiftIn: return goods::MoveRule::GiftIn;
-    case StockMove::Transfer: return goods::MoveRule::Transfer;
-    case StockMove::QuantityOnly:
-    case StockMove::None: break;
-    }
-    return goods::MoveRule::QuantityOnly;
-}
-
 bool chosen(const std::vector<qint64>& lineIds, qint64 id) {
     return lineIds.empty() || std::find(lineIds.begin(), lineIds.end(), id) != lineIds.end();
 }
 
 // The lines' movements: the unposted ones for a posting, the posted ones for a reversal.
 std::vector<goods::Movement> runOf(const Document& d, const std::vector<qint64>& lineIds, bool reverse) {
-    const DocumentKind* kind = FindKind(d.type);
-    const goods::MoveRule rule = ruleOf(kind);
+    const goods::MoveRule rule = MoveRuleOf(d.type);
     std::vector<goods::Movement> run;
     for (const auto& l : d.lines.rows) {
         const bool audited = l[6].toDouble() != 0;
@@ -262,6 +249,19 @@ PostResult reverse(qint64 docId, const std::vector<qint64>& lineIds) {
 }
 
 }  // namespace
+
+goods::MoveRule MoveRuleOf(const QString& type) {
+    const DocumentKind* kind = FindKind(type);
+    if (!kind) return goods::MoveRule::QuantityOnly;
+    switch (kind->move) {
+    case StockMove::Receipt: return goods::MoveRule::Receipt;
+    case StockMove::GiftIn: return goods::MoveRule::GiftIn;
+    case StockMove::Transfer: return goods::MoveRule::Transfer;
+    case StockMove::QuantityOnly:
+    case StockMove::None: break;
+    }
+    return goods::MoveRule::QuantityOnly;
+}
 
 const QStringList& DocumentColumns() {
     static const QStringList c{"编号", "类型", "订货单号", "采购单号", "供应商", "日期", "仓库", "金额", "总项数", "总数量",

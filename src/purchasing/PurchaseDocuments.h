@@ -19,6 +19,8 @@ namespace purchasing {
 
 // The 20 columns of 进库表 in table order (grid column k shows column k).
 const QStringList& DocumentColumns();
+// How a line of this 类型 moves its stock row (an unknown kind: the quantity only).
+goods::MoveRule MoveRuleOf(const QString& type);
 
 // ---- the list ----
 enum class PostedFilter { Posted = 1, Unposted = 2, All = 3 };  // Opt入库, Opt未入库, Opt所有

@@ -2,6 +2,7 @@
 // numbering, adding, deleting, the import, the totals, posting and reversal; every change
 // whole or not at all, also across two workstations and a workstation killed midway.
 #include "Fixture.h"
+#include "WholeOrNothing.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -511,33 +512,7 @@ TEST_F(PurchaseDocumentsTest, AFailureAfterAnyWriteOfAChangeLeavesItAllBeforeOrA
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        k.arrange();
-        const std::string before = snapshot();
-        k.change();
-        const std::string after = snapshot();
-        ASSERT_NE(after, before);
-        int failAt = 1;
-        for (;; ++failAt) {
-            k.arrange();
-            ASSERT_EQ(snapshot(), before);
-            bool failed = false;
-            db::SetWriteHook([&](int writes) {
-                if (writes == failAt) {
-                    failed = true;
-                    throw std::runtime_error("injected");
-                }
-            });
-            try {
-                k.change();
-            } catch (const std::runtime_error&) {
-            }
-            db::SetWriteHook({});
-            if (!failed) break;
-            SCOPED_TRACE(failAt);
-            EXPECT_EQ(snapshot(), before);
-        }
-        EXPECT_GT(failAt, 2);
-        EXPECT_EQ(snapshot(), after);
+        EXPECT_GE(ExpectWholeOrNothing(k.arrange, k.change, snapshot), 2);
     }
 }
 

@@ -5,7 +5,17 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+namespace {
+QStringList& played() {
+    static QStringList p;
+    return p;
+}
+}  // namespace
+
+const QStringList& PlayedSounds() { return played(); }
+
 void PlaySoundAsync(const QString& wavPath) {
+    played() << wavPath;
     if (!QCoreApplication::instance()) return;
     if (!QFileInfo(wavPath).isFile()) {
         QApplication::beep();
