@@ -57,6 +57,8 @@
 #include "members/Frm会员消费表.h"
 #include "purchasing/Frm汽配进货.h"
 #include "purchasing/Frm汽配进货单明细.h"
+#include "purchasing/Frm汽配进货单编辑.h"
+#include "purchasing/Frm汽配进货单编辑数量.h"
 #include "purchasing/Frm汽配进货单打印.h"
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
@@ -165,4 +167,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货确认单", [] { Frm汽配进货确认单::Run(); });
     RegisterWindow("Frm汽配进货单打印", [] { Frm汽配进货单打印::Run(); });
     RegisterWindow("Frm选择汽配采购订单", [] { Frm选择汽配采购订单::Run(); });
+    RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
+    RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
 }

@@ -86,6 +86,8 @@ protected:
     virtual void editRow() = 0;      // Enter in the grid and a row just added: into the fields
     virtual QString deleteQuestion() = 0;  // named by the current record
     virtual void beforeDeleteQuestion() {}
+    virtual bool mayDelete() { return true; }  // false (told): no question, nothing deleted
+    virtual void deleteRecord(db::Recordset& rs) { rs.deleteCurrent(); }
     virtual void lastRowDeleted() {}
     virtual bool listShown() const { return true; }  // false: the buttons do nothing
 
