@@ -502,6 +502,11 @@ TEST_F(PurchaseEditorTest, TheEditorFitsTheScreen) {
     const qint64 stock = AddStock("A1", "甲仓", 10, 8);
     const qint64 doc = AddDoc("进货");
     for (int i = 0; i < 12; ++i) AddLine(doc, i + 1, 8, stock, i % 3 == 0);
+    FormBackColor = 0xF0F0F0;
+    AreaColor = 0xE8E8E8;
+    MenuColor = 0xD8D8D8;
+    GridColor = 0xFFFFFF;
+    GridIdleColor = 0xF8F8F8;
     for (int mode = 1; mode <= 6; ++mode) {
         auto w = open(mode, doc);
         w->show();
@@ -512,6 +517,8 @@ TEST_F(PurchaseEditorTest, TheEditorFitsTheScreen) {
                 EXPECT_LE(c->geometry().right(), w->Frame1->width()) << c->objectName().toStdString();
         const QString shot = qEnvironmentVariable("MOREVA_EDITOR_SHOT");
         if (!shot.isEmpty() && mode == 2) w->grab().save(shot);
+        EXPECT_EQ(w->MSFlexGrid1->textMatrix(12, 11), "12");
+        EXPECT_EQ(w->statusBar()->panelText(4), "78");
         w->hide();
     }
 }
