@@ -42,6 +42,10 @@ void ListEditorFrame::bindList(const QStringList& columnsWhenNone) {
     BindRecords(MSFlexGrid1, *records_, following_, columnsWhenNone);
 }
 
+void ListEditorFrame::bindListAtOnce(const QStringList& columnsWhenNone) {
+    BindRecordsAtOnce(MSFlexGrid1, *records_, following_, columnsWhenNone);
+}
+
 void ListEditorFrame::focusGrid() {
     if (!params_.focusWhenShown || isVisible()) MSFlexGrid1->setFocus();
 }

@@ -68,6 +68,8 @@ protected:
     void openList(const QString& path);
     // The grid's columns bound to the record set, following held meanwhile.
     void bindList(const QStringList& columnsWhenNone = {});
+    // The same as one page held, no widget item made per cell: for long lists.
+    void bindListAtOnce(const QStringList& columnsWhenNone = {});
     void focusGrid();
     // The bar with 添加, 确认, 删除 and the window's 返回 in a row (all in twips): the group at
     // `bar`, the first button at `first`, each next one `step` twips further right.

@@ -229,10 +229,11 @@ bool Frm汽配进货单编辑::Form_Load() {
                                {QString(), 700}, {QStringLiteral("总金额"), 800}, {QString(), 1000},
                                {QStringLiteral("价税总金额"), 1200}, {QString(), 1000}, {QString(), 9000}});
 
-    lookup::FillOrTell(DBCombo4, [] { return lookup::StaffNames(); });
-    lookup::FillOrTell(DBCombo3, [] { return lookup::StaffNames(); });
-    lookup::FillOrTell(DBCombo2, [] { return lookup::Warehouses(); });
-    lookup::FillOrTell(DBCombo5, [] { return lookup::Warehouses(); });
+    QStringList staff, warehouses;
+    lookup::FillOrTell(DBCombo4, [&] { return staff = lookup::StaffNames(); });
+    DBCombo3->fill(staff);
+    lookup::FillOrTell(DBCombo2, [&] { return warehouses = lookup::Warehouses(); });
+    DBCombo5->fill(warehouses);
     const QString filter = layout().typeFilter;
     lookup::FillOrTell(DBCombo1, [filter] {
         return lookup::ReadList(CarDbPath(), QStringLiteral("SELECT 类型 FROM 进货类型") +
@@ -547,7 +548,7 @@ void Frm汽配进货单编辑::refresh() {
     LoadRecords(Dat明细, [this] {
         return db::Recordset::query(file_, PurchaseDocuments::EditorLinesQuery(), {docId_});
     });
-    bindList(PurchaseDocuments::EditorLineColumns());
+    bindListAtOnce(PurchaseDocuments::EditorLineColumns());
     ShowItemName();
     ValuePrice();
 }
