@@ -77,10 +77,7 @@ QVariant Cell(const db::Recordset& rs, const db::Recordset::Row& row, int i) {
 }
 }  // namespace
 
-void Frm汽配进货单编辑::Run() {
-    Frm汽配进货单编辑 w;
-    if (w.Form_Load()) ui::ShowModal(&w);
-}
+void Frm汽配进货单编辑::Run() { ui::RunLoaded<Frm汽配进货单编辑>(); }
 
 Frm汽配进货单编辑::Frm汽配进货单编辑()
     : ListEditorFrame("Frm汽配进货单编辑", QStringLiteral("采购单编辑"),
@@ -246,16 +243,24 @@ bool Frm汽配进货单编辑::Form_Load() {
     docId_ = DocId;
     std::optional<db::FieldValues> header;
     file_ = OpenOrTell(CarDbPath());
-    if (!file_) return false;
     try {
-        header = db::ReadRecord(*file_, {QStringLiteral("进库表"), QStringLiteral("编号"), docId_}, kHeaderColumns);
+        if (file_)
+            header = db::ReadRecord(*file_, {QStringLiteral("进库表"), QStringLiteral("编号"), docId_}, kHeaderColumns);
     } catch (const std::exception& e) {
         ShowDbError(e);
-        return false;
     }
     if (!header) {
-        // Deleted on another workstation meanwhile: nothing of another document is shown.
-        Tell(purchasing::kDocumentGoneMessage);
+        // Deleted on another workstation meanwhile: the window opens empty, on nothing to edit or store.
+        if (file_) Tell(purchasing::kDocumentGoneMessage);
+        gone_ = true;
+        docId_ = 0;
+        setWindowTitle(mode_->caption + QStringLiteral("编辑"));
+        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除,
+                                                          SmartNetXpButton数量, SmartNetXpButton查询, SmartNetXpButton库存数量,
+                                                          SmartNetXpButton历史, SmartNetXpButton选择})
+            w->setEnabled(false);
+        SetAdjst();
+        DataChanged = false;
         return false;
     }
     read_ = *header;
@@ -446,6 +451,7 @@ bool Frm汽配进货单编辑::headerEdited() const {
 }
 
 bool Frm汽配进货单编辑::saveHeader() {
+    if (gone_) return false;
     db::FieldValues values = headerValues();
     // The partner by the name in its field, blanks around it aside; 0 for none.
     const QString name = Text2->text().trimmed();
@@ -485,7 +491,7 @@ void Frm汽配进货单编辑::SmartNetXpButton确认_Click() {
 
 void Frm汽配进货单编辑::SmartNetXpButton取消_Click() {
     // Typed header edits, and the header of a document whose lines changed, are stored on the way out.
-    if ((stored_ || headerEdited()) && !saveHeader()) return;
+    if (!gone_ && (stored_ || headerEdited()) && !saveHeader()) return;
     SaveCanSu();
     DataChanged = stored_;
     hide();
@@ -735,7 +741,7 @@ void Frm汽配进货单编辑::SmartNetXpButton历史_Click() {
 }
 
 void Frm汽配进货单编辑::SmartNetXpButton添加_Click() {
-    if (posted_) return;
+    if (posted_ || gone_) return;
     QString warehouse;
     try {
         const auto h = db::ReadRecord(*file_, {QStringLiteral("进库表"), QStringLiteral("编号"), docId_},

@@ -19,9 +19,9 @@
 class Frm汽配进货单编辑 : public ListEditorFrame {
 public:
     Frm汽配进货单编辑();
-    static void Run();  // load, show modally, unload; a document gone is told and not shown
+    static void Run();  // load, show modally, unload
 
-    bool Form_Load();  // false: DocId names no document (told)
+    bool Form_Load();  // false: DocId names no document (told; the window stays empty)
     void Form_Resize();
     void Form_DblClick();
 
@@ -98,6 +98,7 @@ private:
     qint64 docId_ = 0;
     db::FieldValues read_;  // the header as last read or saved
     bool posted_ = false;
+    bool gone_ = false;     // DocId named no document
     bool stored_ = false;   // this opening stored a header or a line
     bool askingPartner_ = false;
     bool laying_ = false;

@@ -21,7 +21,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kWidth = 7400, kHeight = 4900;
+constexpr int kWidth = 7400, kHeight = 5300;
 constexpr int kLabel = 900, kBox = 2200, kRight = 3700;
 constexpr Colour kLight3D = 0xE0E0E0, kStockBack = 0xFFC0C0, kStockFore = 0x0000FF;
 const QString kQtyHelp = QStringLiteral("     回车:确认数量 ");
@@ -75,7 +75,7 @@ Frm汽配进货单编辑数量::Frm汽配进货单编辑数量()
     Text8 = pair(Frame1, "Label8", "编码", "Text8", 120, row(2), 0, Label8);
     Text13 = pair(Frame1, "Label13", "颜色", "Text13", kRight, row(2), 0, Label13);
 
-    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(60, 2340, kWidth - 120, 2000));
+    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(60, 2340, kWidth - 120, 2350));
     Text5 = pair(Frame3, "Label5", "数量", "Text5", 120, row(0), 6, Label5);
     Text6 = pair(Frame3, "Label6", "进 货 价", "Text6", kRight, row(0), 8, Label6);
     Text9 = pair(Frame3, "Label9", "含税单价", "Text9", 120, row(1), 8, Label9);
