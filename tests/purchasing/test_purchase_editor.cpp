@@ -399,6 +399,24 @@ TEST_F(PurchaseEditorTest, TheSummaryAndANewSupplierAreMadeFromTheFields) {
     EXPECT_EQ(cell("SELECT 摘要 FROM 进库表 WHERE 编号=?", {doc}).toString(), "自己写的");
 }
 
+TEST_F(PurchaseEditorTest, EnterInTheSummaryOfAnEmptyDocumentSavesAndStartsItsFirstLine) {
+    AddStock("A1", "甲仓", 10, 8);
+    const qint64 doc = AddDoc("进货");
+    auto w = open(2, doc);
+    w->Text7->setText("加急");
+    pickCode = "A1";
+    lineDialog();
+    w->Text8_Enter();
+    EXPECT_EQ(cell("SELECT 备注 FROM 进库表 WHERE 编号=?", {doc}).toString(), "加急");
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(w->lineCount(), 1);
+    EXPECT_EQ(PickMode, 2);
+    EXPECT_EQ(PickWarehouse, "甲仓");
+    // With a line there, Enter only saves.
+    w->Text8_Enter();
+    EXPECT_EQ(picked, 1);
+}
+
 TEST_F(PurchaseEditorTest, EachKindSavesItsOwnHeaderFields) {
     struct Case {
         int mode;
