@@ -216,6 +216,26 @@ CREATE TABLE 付款方式 (
 INSERT INTO 付款方式 (付款方式) VALUES ('现金');
 INSERT INTO 付款方式 (付款方式) VALUES ('记帐');
 
+-- Purchase-side document types: the editor offers the 内部 ones in internal in/out documents
+-- and the 报损报溢 ones in loss and overflow documents.
+CREATE TABLE 进货类型 (
+    类型 TEXT COLLATE NOCASE,
+    内部 BOOLEAN DEFAULT 0,
+    报损报溢 BOOLEAN DEFAULT 0
+);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('订货', 0, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('进货', 0, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('进货退货', 0, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('赠进', 1, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('借入', 1, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('借出归还', 1, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('借入归还', 1, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('赠出', 1, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('借出', 1, 0);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('报损', 0, 1);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('报溢', 0, 1);
+INSERT INTO 进货类型 (类型, 内部, 报损报溢) VALUES ('调拨', 0, 0);
+
 -- Purchase-side document headers, 20 columns; the list and audit grids bind by position.
 CREATE TABLE 进库表 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,

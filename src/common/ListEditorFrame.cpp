@@ -42,6 +42,10 @@ void ListEditorFrame::bindList(const QStringList& columnsWhenNone) {
     BindRecords(MSFlexGrid1, *records_, following_, columnsWhenNone);
 }
 
+void ListEditorFrame::bindListAtOnce(const QStringList& columnsWhenNone) {
+    BindRecordsAtOnce(MSFlexGrid1, *records_, following_, columnsWhenNone);
+}
+
 void ListEditorFrame::focusGrid() {
     if (!params_.focusWhenShown || isVisible()) MSFlexGrid1->setFocus();
 }
@@ -127,6 +131,10 @@ void ListEditorFrame::SmartNetXpButton删除_Click() {
     if (!listShown() || !FollowGridRow(MSFlexGrid1, rs)) return;
     const int row = MSFlexGrid1->row();
     const int top = MSFlexGrid1->topRow();
+    if (!mayDelete()) {
+        focusGrid();
+        return;
+    }
     beforeDeleteQuestion();
     if (!AskDelete(deleteQuestion(), QString::fromUtf8(params_.deleteTitle))) {
         if (params_.noShowsStored) MSFlexGrid1_RowColChange();
@@ -134,7 +142,7 @@ void ListEditorFrame::SmartNetXpButton删除_Click() {
         return;
     }
     try {
-        rs->deleteCurrent();
+        deleteRecord(*rs);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -68,6 +68,8 @@ protected:
     void openList(const QString& path);
     // The grid's columns bound to the record set, following held meanwhile.
     void bindList(const QStringList& columnsWhenNone = {});
+    // The same as one page held, no widget item made per cell: for long lists.
+    void bindListAtOnce(const QStringList& columnsWhenNone = {});
     void focusGrid();
     // The bar with 添加, 确认, 删除 and the window's 返回 in a row (all in twips): the group at
     // `bar`, the first button at `first`, each next one `step` twips further right.
@@ -86,6 +88,8 @@ protected:
     virtual void editRow() = 0;      // Enter in the grid and a row just added: into the fields
     virtual QString deleteQuestion() = 0;  // named by the current record
     virtual void beforeDeleteQuestion() {}
+    virtual bool mayDelete() { return true; }  // false (told): no question, nothing deleted
+    virtual void deleteRecord(db::Recordset& rs) { rs.deleteCurrent(); }
     virtual void lastRowDeleted() {}
     virtual bool listShown() const { return true; }  // false: the buttons do nothing
 

@@ -141,6 +141,11 @@ std::optional<StockRow> FindItemExactly(const QString& code, const QString& name
     return FindItemExactly(*c, code, name, warehouse);
 }
 
+std::optional<StockRow> FindFirstItem(db::Connection& c, const QString& code, const QString& schema) {
+    return firstRow(
+        c.query(QStringLiteral("SELECT * FROM %1 WHERE 编码=? ORDER BY 编号 LIMIT 1").arg(table(schema)), {code}));
+}
+
 std::vector<qint64> ItemIds(const ItemFilter& filter) {
     auto c = db::Connection::open(CarDbPath());
     const db::Rows r =

@@ -65,6 +65,11 @@ std::optional<StockRow> FindItemExactly(const QString& code, const QString& name
 std::optional<StockRow> FindItemExactly(db::Connection& c, const QString& code, const QString& name,
                                         const QString& warehouse, const QString& schema = QStringLiteral("main"));
 
+// The first row (in the order of entry) with this 编码 in any warehouse: the row a new
+// warehouse's row of the goods is copied from.
+std::optional<StockRow> FindFirstItem(db::Connection& c, const QString& code,
+                                      const QString& schema = QStringLiteral("main"));
+
 // The 编号 of the filter's rows, in its order.
 std::vector<qint64> ItemIds(const ItemFilter& filter);
 // Whether another row of the filter's list than `exceptId` has this 编码 (blanks

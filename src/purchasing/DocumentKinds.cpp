@@ -98,6 +98,46 @@ const DocumentMode& Mode(int mode) {
     return modes[std::size_t(ValidMode(mode) ? mode : 2)];
 }
 
+const EditorLayout& EditorOf(int mode) {
+    static const std::vector<EditorLayout> layouts = [] {
+        using F = FirstField;
+        std::vector<EditorLayout> l(7);
+        l[1] = {.frameCaption = "采购订货单编辑表", .dateLabel = "订货日期", .orderNo = true, .docNo = false,
+                .storekeeper = false, .firstOn = F::Warehouse, .firstOff = F::OrderNo};
+        l[2] = {.frameCaption = "采购入库单编辑表", .dateLabel = "采购日期", .firstOn = F::Warehouse, .firstOff = F::DocNo};
+        l[3] = l[2];
+        l[4] = {.frameCaption = "内部出入库单编辑表", .dateLabel = "入库日期", .typeEditable = true,
+                .buyerLabel = "经 办 人", .partnerLabel = "单位名称", .typeFilter = "内部", .firstOn = F::Type,
+                .firstOff = F::DocNo};
+        l[5] = {.docNoLabel = "报损单号", .typeEditable = true, .buyer = false, .partner = false,
+                .partnerFrom = PartnerSource::None, .typeFilter = "报损报溢", .firstOn = F::Type, .firstOff = F::Type};
+        // The transfer's number box stays disabled: with row 1 off its first focus is the target.
+        l[6] = {.frameCaption = "调拨单编辑表", .dateLabel = "调拨日期", .docNoLocked = true, .target = true,
+                .warehouseLabel = "调出仓库", .storekeeper = false, .buyer = false, .partner = false,
+                .partnerFrom = PartnerSource::Target, .firstOn = F::Target, .firstOff = F::Target};
+        return l;
+    }();
+    return layouts[std::size_t(ValidMode(mode) ? mode : 2)];
+}
+
+LineStart LineStartOf(int mode, const QString& type) {
+    const QString t = type.trimmed();
+    switch (mode) {
+    case 4: {
+        // Every type but the three inbound ones is taken as going out.
+        const bool in = t == QStringLiteral("借入") || t == QStringLiteral("赠进") || t == QStringLiteral("借出归还");
+        return in ? LineStart{2, 1.0} : LineStart{1, -1.0};
+    }
+    case 5:
+        if (t == QStringLiteral("报损")) return {1, -1.0};
+        if (t == QStringLiteral("报溢")) return {1, 1.0};
+        return {1, std::nullopt};
+    case 6: return {1, 1.0};
+    case 3: return {2, -1.0};
+    default: return {2, 1.0};
+    }
+}
+
 QString ConfirmHeading(const QString& type, bool posted) {
     const QString verb = type == QStringLiteral("进货退货") ? QStringLiteral("出库") : QStringLiteral("入库");
     return (posted ? QStringLiteral("取消") : QString()) + type + verb;

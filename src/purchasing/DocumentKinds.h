@@ -5,6 +5,7 @@
 // show. Windows and services read a mode's row here instead of testing the mode.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace purchasing {
@@ -73,6 +74,36 @@ struct DocumentMode {
     // The mode lists documents of this 类型.
     bool lists(const QString& type) const;
 };
+
+// How the document editor lays out and saves the header of a mode's documents.
+enum class PartnerSource { Field, Target, None };  // 供应商 from Text2, from the target warehouse, not written
+enum class FirstField { OrderNo, DocNo, Type, Warehouse, Target };
+struct EditorLayout {
+    QString frameCaption;          // Frame1's; empty: its design caption
+    QString dateLabel;             // Label15's; empty: its design caption
+    bool orderNo = false;          // Text1 shown
+    bool docNo = true;             // Text3 shown
+    QString docNoLabel;            // Label6's; empty: its design caption
+    bool docNoLocked = false;      // disabled whatever SysChoice row 1 says
+    bool typeEditable = false;     // the type combo takes a choice (the save writes 类型)
+    bool target = false;           // DBCombo5 shown (transfers)
+    QString warehouseLabel;        // Label3's; empty: its design caption
+    bool storekeeper = true, buyer = true, partner = true;
+    QString buyerLabel, partnerLabel;  // empty: the design captions
+    PartnerSource partnerFrom = PartnerSource::Field;
+    QString typeFilter;            // the 进货类型 flag its type list keeps ("内部", "报损报溢"); empty: all
+    FirstField firstOn, firstOff;  // the first focus with SysChoice row 1 on and off
+};
+const EditorLayout& EditorOf(int mode);
+
+// How the editor adds a line to a document of a mode and type: the goods picker's mode
+// (1 a stock row of the warehouse, 2 a goods item, its row in the warehouse made when
+// missing) and the line's starting 数量 (none: not written).
+struct LineStart {
+    int pickMode = 2;
+    std::optional<double> quantity;
+};
+LineStart LineStartOf(int mode, const QString& type);
 
 // The row of mode 1 to 6; modes outside read as mode 2 (receipts).
 const DocumentMode& Mode(int mode);

@@ -7,6 +7,7 @@
 // the messages the results carry.
 #include "goods/StockPosting.h"
 #include "platform/db/Database.h"
+#include "platform/db/RecordSave.h"
 #include "purchasing/DocumentKinds.h"
 
 #include <QDate>
@@ -51,6 +52,28 @@ inline const QString kNoReverseRightMessage = QStringLiteral("您没有<作废�
 inline const QString kNoSettleRightMessage = QStringLiteral("您没有<商品结帐>的权限!");
 // "'苹果汁'库存只有 4" (the import's cut of a return line)
 QString ImportCutMessage(const QString& name, double stock);
+
+// Messages of the editor's lines and header.
+inline const QString kNoDocWarehouseMessage = QStringLiteral("采购单必须填入仓库名称!");
+inline const QString kDocumentGoneMessage = QStringLiteral("该单据已被删除!");
+// "'苹果汁'已审核入库,不能删除!"
+QString AuditedLineMessage(const QString& name);
+
+// A line the editor adds: the goods picked for a document of the mode, its type field's text.
+struct NewLine {
+    qint64 docId = 0;
+    int mode = 2;
+    QString type;       // the type field's text
+    qint64 stockId = 0; // picker mode 1: the stock row picked
+    QString code;       // picker mode 2: the goods code picked
+};
+enum class LineStatus { Done, Gone, Posted, NoWarehouse, NoStock, Audited };
+struct AddedLine {
+    LineStatus status = LineStatus::Done;
+    qint64 lineId = 0;
+    qint64 stockId = 0;
+    bool stockAdded = false;  // the goods' row in the document's warehouse was made for it
+};
 
 // The document figures ValueDate writes.
 struct DocumentTotals {
@@ -118,6 +141,20 @@ public:
     // The header with its lines; refused for a posted document and for one holding an audited
     // line (kAuditedLineMessage).
     static DeleteOutcome Delete(qint64 docId);
+
+    // ---- the editor's lines and header ----
+    // One line of the goods picked, at the stock row's cost (0 for a 赠进 document), 税率 17 and the
+    // start quantity of its mode and type; goods without a row in the document's warehouse get one,
+    // a copy of the code's first row with 数量 and 金额 0. Row and line land together.
+    static AddedLine AddLine(const NewLine& line);
+    // The line, unless it or its document is posted.
+    static LineStatus DeleteLine(qint64 lineId, QString* name = nullptr);
+    // The header's or a line's edited fields by the record-save rule.
+    static db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values);
+    static db::SaveOutcome SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldValues& values);
+    // The editor's lines: 28 columns, 金额 and 价税合计 in the amount format, in 编号 order.
+    static const QStringList& EditorLineColumns();
+    static QString EditorLinesQuery();  // one "?": the document's 编号
 
     // ---- the order import ----
     struct Imported {

@@ -1,0 +1,356 @@
+#include "purchasing/Frm汽配进货单编辑数量.h"
+
+#include "common/Convert.h"
+#include "common/Formats.h"
+#include "common/ListEditing.h"
+#include "common/NumberField.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Sounds.h"
+#include "common/Windows.h"
+#include "goods/StockRecords.h"
+#include "platform/db/JetText.h"
+#include "platform/ui/ButtonRow.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+#include "purchasing/DocumentKinds.h"
+#include "purchasing/PurchaseDocuments.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kWidth = 7400, kHeight = 5300;
+constexpr int kLabel = 900, kBox = 2200, kRight = 3700;
+constexpr Colour kLight3D = 0xE0E0E0, kStockBack = 0xFFC0C0, kStockFore = 0x0000FF;
+const QString kQtyHelp = QStringLiteral("     回车:确认数量 ");
+const QString kPriceHelp = QStringLiteral("     回车:确认价格     F3:修改数量     F8:历史价格");
+const QString kRateHelp = QStringLiteral("     回车:确认税率     F3:修改数量");
+
+// A quantity as this dialog writes it back: no zero before the point (0.5 is ".5", -0.5 "-.5").
+QString QuantityText(double q) {
+    QString s = NumberText(q);
+    if (s.startsWith(QStringLiteral("0."))) s.remove(0, 1);
+    else if (s.startsWith(QStringLiteral("-0."))) s.remove(1, 1);
+    return s;
+}
+
+// A computed price as its 15 significant digits read: 11.7 / 1.17 is 10.
+double Figure(double x) { return LeadingNumber(NumberText(x)); }
+
+void Disable(QLineEdit* box, QLabel* label, bool light) {
+    box->setEnabled(false);
+    if (label) label->setEnabled(false);
+    if (light) ui::SetBackColor(box, kLight3D);
+}
+}  // namespace
+
+void Frm汽配进货单编辑数量::Run() { ui::RunLoaded<Frm汽配进货单编辑数量>(); }
+
+Frm汽配进货单编辑数量::Frm汽配进货单编辑数量()
+    : ui::Window("Frm汽配进货单编辑数量", QStringLiteral("商品进货单数量编辑")) {
+    setFixedSize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
+    statusBar()->setObjectName("StatusBar1");
+
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(60, 0, kWidth - 120, 640));
+    SmartNetXpButton确认明细 = new ui::XpButton("SmartNetXpButton确认明细", QStringLiteral("确认"), Frame2);
+    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消"), Frame2);
+    SmartNetXpButton历史记录 = new ui::XpButton("SmartNetXpButton历史记录", QStringLiteral("历史价格"), Frame2);
+    ui::PlaceInRow({SmartNetXpButton确认明细, SmartNetXpButton取消, SmartNetXpButton历史记录}, {150, 150, 1300, 380, 1450});
+
+    auto pair = [](QWidget* parent, const char* label, const char* caption, const char* box, int x, int y, int length,
+                   QLabel*& l) {
+        l = ui::NewLabel(label, caption, parent, ui::TwipsRect(x, y + 40, kLabel, 280));
+        QLineEdit* t = ui::NewField(box, 0, parent, ui::TwipsRect(x + kLabel + 60, y, kBox, 330));
+        if (length > 0) LimitTyping(t, length);
+        return t;
+    };
+    auto row = [](int i) { return 280 + i * 420; };
+    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(60, 700, kWidth - 120, 1600));
+    Text2 = pair(Frame1, "Label2", "名称", "Text2", 120, row(0), 0, Label2);
+    Text7 = pair(Frame1, "Label7", "型号", "Text7", kRight, row(0), 0, Label7);
+    Text4 = pair(Frame1, "Label4", "仓库", "Text4", 120, row(1), 0, Label4);
+    Text3 = pair(Frame1, "Label3", "规格", "Text3", kRight, row(1), 0, Label3);
+    Text8 = pair(Frame1, "Label8", "编码", "Text8", 120, row(2), 0, Label8);
+    Text13 = pair(Frame1, "Label13", "颜色", "Text13", kRight, row(2), 0, Label13);
+
+    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(60, 2340, kWidth - 120, 2350));
+    Text5 = pair(Frame3, "Label5", "数量", "Text5", 120, row(0), 6, Label5);
+    Text6 = pair(Frame3, "Label6", "进 货 价", "Text6", kRight, row(0), 8, Label6);
+    Text9 = pair(Frame3, "Label9", "含税单价", "Text9", 120, row(1), 8, Label9);
+    Text14 = pair(Frame3, "Label14", "当前库存", "Text14", kRight, row(1), 0, Label14);
+    Text10 = pair(Frame3, "Label10", "税率", "Text10", 120, row(2), 6, Label10);
+    Text11 = pair(Frame3, "Label11", "合计金额", "Text11", kRight, row(2), 10, Label11);
+    Text12 = pair(Frame3, "Label12", "价税合计", "Text12", 120, row(3), 10, Label12);
+    Text15 = pair(Frame3, "Label15", "库存均价", "Text15", kRight, row(3), 0, Label15);
+    Check1 = new QCheckBox(QStringLiteral("进价含税"), Frame3);
+    Check1->setObjectName("Check1");
+    Check1->setGeometry(ui::TwipsRect(120, row(4) - 60, 1600, 300));
+    for (QLineEdit* t : {Text2, Text7, Text4, Text3, Text8, Text13, Text14, Text11, Text12, Text15}) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        ui::SetBackColor(t, kLight3D);
+    }
+    for (QLineEdit* t : {Text14, Text15}) {
+        ui::SetBackColor(t, kStockBack);
+        ui::SetForeColor(t, kStockFore);
+    }
+    Text10->setText(QStringLiteral("17"));
+    Text9->setEnabled(false);
+    Text10->setEnabled(false);
+    ui::SetTabChain({Text5, Text6, Text10, Text9, Check1});
+
+    setHelpLine(Text5, kQtyHelp, 1);
+    setHelpLine(Text6, kPriceHelp, 1);
+    setHelpLine(Text10, kRateHelp, 1);
+    setHelpLine(Text9, kPriceHelp, 1);
+    onFieldEntered({Text5, Text6}, [this](QWidget* f) { entered_ = static_cast<QLineEdit*>(f)->text(); });
+    onFieldEntered({Text5, Text6, Text10, Text9}, [](QWidget* f) { static_cast<QLineEdit*>(f)->selectAll(); });
+    setFieldKey(Text5, Qt::Key_Return, [this] { Text5_Enter(); });
+    setFieldKey(Text6, Qt::Key_Return, [this] { Text6_Enter(); });
+    setFieldKey(Text10, Qt::Key_Return, [this] { Text10_Enter(); });
+    setFieldKey(Text9, Qt::Key_Return, [this] { Text9_Enter(); });
+    setFieldKey(Text5, Qt::Key_Escape, [this] {
+        Text5->setText(entered_);
+        focusQuantity();
+    });
+    setFieldKey(Text6, Qt::Key_Escape, [this] { Text6->setText(entered_); });
+    for (QLineEdit* t : {Text6, Text10, Text9})
+        for (int key : {Qt::Key_F3, Qt::Key_Up})
+            setFieldKey(t, key, [this] {
+                if (Text5->isEnabled()) focusQuantity();
+            });
+    SmartNetXpButton确认明细->onClick = [this] { SmartNetXpButton确认明细_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+    SmartNetXpButton历史记录->onClick = [this] { SmartNetXpButton历史记录_Click(); };
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+}
+
+void Frm汽配进货单编辑数量::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    SetColor();
+    statusBar()->setPanels(2, {{QString(), 6000}, {QString(), 5000}});
+    DataChanged = false;
+    SetShow();
+    Label2->setText(ItemCaptions[3]);
+    Label3->setText(ItemCaptions[4]);
+    Label7->setText(ItemCaptions[2]);
+    Label8->setText(ItemCaptions[1]);
+    focusQuantity();
+}
+
+void Frm汽配进货单编辑数量::SetColor() {
+    for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Check1)})
+        ui::SetBackColor(w, AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton确认明细, SmartNetXpButton取消, SmartNetXpButton历史记录}) b->setFaceColor(MenuColor);
+}
+
+void Frm汽配进货单编辑数量::showPrice(QLineEdit* box, Shown& kept, double value) {
+    kept = {FormatAmount(value), value};
+    box->setText(kept.text);
+}
+
+std::optional<double> Frm汽配进货单编辑数量::price(QLineEdit* box, const Shown& kept, const QString& caption) const {
+    if (box->text() == kept.text) return kept.value;
+    return NumberFieldValue(box, caption, {.leading = true, .required = false});
+}
+
+double Frm汽配进货单编辑数量::typed(QLineEdit* box, const Shown& kept) const {
+    return box->text() == kept.text ? kept.value : LeadingNumber(box->text());
+}
+
+void Frm汽配进货单编辑数量::focusQuantity() {
+    ui::Window::focusField(Text5);
+    statusBar()->setPanelText(1, kQtyHelp);
+}
+
+void Frm汽配进货单编辑数量::SetShow() {
+    found_ = false;
+    read_.clear();
+    db::Rows line;
+    std::optional<goods::StockRow> stock;
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        line = c->query(QStringLiteral("SELECT 名称, 规格, 型号, 编码, 仓库, 颜色, 库编号, 数量, 进货价, 含税单价, 税率 "
+                                       "FROM 进货明细 WHERE 编号=?"),
+                        {LineId});
+        if (!line.empty()) stock = goods::FindItem(*c, line.rows[0][6].toLongLong());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    if (line.empty()) return;
+    found_ = true;
+    const auto& r = line.rows[0];
+    stockId_ = r[6].toLongLong();
+    read_ = {{QStringLiteral("数量"), r[7]}, {QStringLiteral("进货价"), r[8]}, {QStringLiteral("含税单价"), r[9]},
+             {QStringLiteral("税率"), r[10]}};
+
+    // Tax mode by the option switches.
+    const bool tax = SysChoice[4], taxTyped = tax && SysChoice[5];
+    Check1->setChecked(taxTyped);
+    Check1->setEnabled(tax);
+    Text6->setEnabled(!taxTyped);
+    Label6->setEnabled(!taxTyped);
+    for (QLineEdit* t : {Text10, Text9}) t->setEnabled(taxTyped);
+    Label10->setEnabled(taxTyped);
+    Label9->setEnabled(taxTyped);
+    Text12->setEnabled(tax);
+    Label12->setEnabled(tax);
+    if (DocMode == 4 || DocMode == 5) {
+        Disable(Text6, Label6, true);
+        Disable(Text9, Label9, true);
+        Disable(Text10, Label10, true);
+        Label11->setEnabled(false);
+    }
+
+    const double qty = r[7].toDouble();
+    Text5->setText(NumberText(qty));
+    showPrice(Text6, price_, r[8].toDouble());
+    Text11->setText(FormatAmount(LeadingNumber(Text5->text()) * r[8].toDouble()));
+    Text10->setText(ValueText(r[10]));
+    showPrice(Text9, taxPrice_, r[9].toDouble());
+    Text12->setText(tax ? FormatAmount(LeadingNumber(Text5->text()) * r[9].toDouble()) : QString());
+    QLineEdit* goodsBoxes[] = {Text2, Text3, Text7, Text8, Text4, Text13};
+    for (int i = 0; i < 6; ++i) goodsBoxes[i]->setText(ValueText(r[std::size_t(i)]));
+    // A line without its stock row shows no stock.
+    Text14->setText(stock ? NumberText(stock->number(QStringLiteral("数量"))) : QString());
+    Text15->setText(stock ? ValueText(stock->field(QStringLiteral("成本"))) : QString());
+}
+
+void Frm汽配进货单编辑数量::SetLocalNext() {
+    if (Text6->isEnabled()) ui::Window::focusField(Text6);
+    else if (SysChoice[4] && Text10->isEnabled()) ui::Window::focusField(Text10);
+}
+
+void Frm汽配进货单编辑数量::Text5_Enter() {
+    if (DocMode == 4 || DocMode == 5) {
+        SmartNetXpButton确认明细_Click();
+        return;
+    }
+    if (!SysChoice[4] || Text6->isEnabled()) ui::Window::focusField(Text6);
+    else ui::Window::focusField(Text10);
+}
+
+void Frm汽配进货单编辑数量::Text6_Enter() {
+    const double p = typed(Text6, price_), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
+    const double t = Figure(p * (1 + r / 100));
+    showPrice(Text9, taxPrice_, t);
+    Text11->setText(FormatAmount(p * q));
+    Text12->setText(FormatAmount(q * t));
+    if (!SysChoice[4] || !SysChoice[5]) SmartNetXpButton确认明细_Click();
+    else if (Text10->isEnabled()) ui::Window::focusField(Text10);
+}
+
+void Frm汽配进货单编辑数量::Text10_Enter() {
+    if (typed(Text9, taxPrice_) == 0) {
+        const double p = typed(Text6, price_), r = LeadingNumber(Text10->text());
+        showPrice(Text9, taxPrice_, Figure(p * (1 + r / 100)));
+    }
+    if (Text9->isEnabled()) ui::Window::focusField(Text9);
+}
+
+void Frm汽配进货单编辑数量::Text9_Enter() {
+    const double t = typed(Text9, taxPrice_), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
+    showPrice(Text9, taxPrice_, t);
+    Text12->setText(FormatAmount(q * t));
+    // The price is the price with tax over 1 + rate: a rate of -100 or less has none.
+    if (r <= -100) {
+        ui::Msg(QStringLiteral("税率必须大于-100!"));
+        ui::Window::focusField(Text10);
+        return;
+    }
+    const double p = Figure(t / (1 + r / 100));
+    showPrice(Text6, price_, p);
+    Text11->setText(NumberText(q * p));
+    SmartNetXpButton确认明细_Click();
+}
+
+void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
+    if (!found_) return;
+    const std::optional<double> typedQty = NumberFieldValue(Text5, QStringLiteral("数量"), {.leading = true});
+    if (!typedQty) return;
+    double q = *typedQty;
+    const purchasing::DocumentKind* kind = purchasing::FindKind(LineDocType);
+    if (kind && kind->outbound() && LineDocType == kind->type) {
+        // Tested against the stock as it stands now; a line without its row has none.
+        double stock = 0;
+        try {
+            if (const auto row = goods::FindItem(stockId_)) stock = row->number(QStringLiteral("数量"));
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+            return;
+        }
+        if (CompareNumbers(std::fabs(q), stock) > 0) {
+            PlayAlertSound();
+            ui::Msg(QStringLiteral("库存只有 ") + NumberText(std::fabs(stock)));
+            Text5->setText(QuantityText(-stock));
+            focusQuantity();
+            return;
+        }
+        if (q > 0) q = -q;
+    } else if (q < 0) {
+        q = -q;
+    }
+    Text5->setText(QuantityText(q));
+    if (ui::Msg(QStringLiteral("是否确认'") + Text2->text() + QStringLiteral("' 数量为:") + Text5->text() + '?',
+                QStringLiteral("添加确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes) != ui::Answer::Yes) {
+        SetLocalNext();
+        return;
+    }
+    db::FieldValues values{{QStringLiteral("数量"), q}};
+    if (DocMode != 5) {
+        const auto p = price(Text6, price_, QStringLiteral("进货价"));
+        const auto t = p ? price(Text9, taxPrice_, QStringLiteral("含税单价")) : std::nullopt;
+        if (!p || !t) return;
+        values.emplace_back(QStringLiteral("进货价"), *p);
+        values.emplace_back(QStringLiteral("含税单价"), *t);
+        if (SysChoice[4]) {
+            const auto r = NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false});
+            if (!r) return;
+            values.emplace_back(QStringLiteral("税率"), *r);
+        }
+    }
+    db::FieldValues read;
+    for (const auto& [column, value] : values)
+        for (const auto& kv : read_)
+            if (kv.first == column) read.push_back(kv);
+    try {
+        switch (purchasing::PurchaseDocuments::SaveLine(LineId, read, values)) {
+        case db::SaveOutcome::Saved: break;
+        case db::SaveOutcome::Gone: ui::Msg(purchasing::kDocumentGoneMessage); return;
+        case db::SaveOutcome::ChangedMeanwhile:
+            ui::Msg(db::ChangedMeanwhileMessage());
+            SetShow();
+            focusQuantity();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    DataChanged = true;
+    hide();
+    accept();
+}
+
+void Frm汽配进货单编辑数量::SmartNetXpButton取消_Click() {
+    DataChanged = false;
+    hide();
+    reject();
+}
+
+void Frm汽配进货单编辑数量::SmartNetXpButton历史记录_Click() {
+    if (Text8->text().isEmpty()) return;
+    PurHistCode = Text8->text();
+    OpenWindow(QStringLiteral("Frm汽配进货商品历史价格"), QStringLiteral("历史价格"));
+    focusQuantity();
+}
+
+void Frm汽配进货单编辑数量::Check1_Click() {
+    SysChoice[5] = Check1->isChecked();
+    SetShow();
+    focusQuantity();
+}
