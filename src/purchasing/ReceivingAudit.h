@@ -21,7 +21,6 @@ const QStringList& AuditKinds();
 // Messages of the audit.
 inline const QString kSplitTooLargeMessage = QStringLiteral("输入的数量不能大于原有的数量!");
 inline const QString kSplitNotPositiveMessage = QStringLiteral("入库数量必须大于0!");
-inline const QString kDocumentGoneMessage = QStringLiteral("该单据已被删除!");
 
 // The question before a return line takes more than the stock holds:
 // "'苹果汁当前库存只有3瓶,是否自动修改单据数量?"
