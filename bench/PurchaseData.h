@@ -37,6 +37,23 @@ inline int PurLineTotal() {
     return n;
 }
 
+// The 20,000 goods items in 总仓, 100 of each, spread over the category leaves.
+inline void FillPurGoods(const QStringList& leaves) {
+    bulk(CarDbPath(),
+         "INSERT INTO 库存表 (编码, 型号, 名称, 规格, 品牌, 产地, 单位, 分类, 分类代码, 仓库, 数量, 进货价) "
+         "VALUES (?, ?, ?, ?, '品牌', '产地', '个', ?, ?, '总仓', 100, ?)",
+         kPurGoods, [&](sqlite3_stmt* st, int i) {
+             const QString leaf = leaves[i % leaves.size()];
+             text(st, 1, PurGoodsCode(i));
+             text(st, 2, QStringLiteral("型%1").arg(i % 97));
+             text(st, 3, QStringLiteral("配件%1").arg(i));
+             text(st, 4, QStringLiteral("规%1").arg(i % 13));
+             text(st, 5, QStringLiteral("类") + leaf);
+             text(st, 6, leaf);
+             sqlite3_bind_double(st, 7, 5 + i % 200);
+         });
+}
+
 // Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day.
 inline void FillPurchasing(const QDate& last) {
     QStringList leaves;
@@ -53,19 +70,7 @@ inline void FillPurchasing(const QDate& last) {
              text(st, 1, PurSupplier(i));
              sqlite3_bind_double(st, 2, -double(i % 50) * 100);
          });
-    bulk(CarDbPath(),
-         "INSERT INTO 库存表 (编码, 型号, 名称, 规格, 品牌, 产地, 单位, 分类, 分类代码, 仓库, 数量, 进货价) "
-         "VALUES (?, ?, ?, ?, '品牌', '产地', '个', ?, ?, '总仓', 100, ?)",
-         kPurGoods, [&](sqlite3_stmt* st, int i) {
-             const QString leaf = leaves[i % leaves.size()];
-             text(st, 1, PurGoodsCode(i));
-             text(st, 2, QStringLiteral("型%1").arg(i % 97));
-             text(st, 3, QStringLiteral("配件%1").arg(i));
-             text(st, 4, QStringLiteral("规%1").arg(i % 13));
-             text(st, 5, QStringLiteral("类") + leaf);
-             text(st, 6, leaf);
-             sqlite3_bind_double(st, 7, 5 + i % 200);
-         });
+    FillPurGoods(leaves);
     bulk(CarDbPath(),
          "INSERT INTO 进库表 (编号, 类型, 订货单号, 采购单号, 供应商, 供应商编号, 日期, 仓库, 金额, 总项数, 总数量, 小计, "
          "折扣, 业务员, 仓管员, 入库, 结清, 摘要) VALUES (?, ?, ?, ?, ?, ?, ?, '总仓', ?, ?, ?, ?, 100, ?, '仓管', ?, ?, '')",
