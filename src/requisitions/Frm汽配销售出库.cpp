@@ -124,15 +124,26 @@ Frm汽配销售出库::Frm汽配销售出库()
     MSFlexGrid2->setCols(int(requisitions::LineColumns().size()) + 1);
     MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
 
-    useGridKeys([this] { MSFlexGrid1_Enter(); }, [this] { SmartNetXpButton退出_Click(); });
-    MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_Enter(); };
-    TellPageErrors(MSFlexGrid1);
-    setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] { MSFlexGrid1_Space(); });
+    // The grids take their keys themselves: Esc leaves the list from its grid only.
+    MSFlexGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) MSFlexGrid1_Enter();
+        else if (key == Qt::Key_Escape) SmartNetXpButton退出_Click();
+        else if (key == Qt::Key_Space) MSFlexGrid1_Space();
+        else return false;
+        return true;
+    };
     // Enter in the lines opens the stock distribution, which comes with the lookups.
-    OnGridEnterEscape(MSFlexGrid2, [] {}, [this] { MSFlexGrid2_Space(); });
-    setFieldKey(MSFlexGrid2, Qt::Key_Space, [this] { MSFlexGrid2_Space(); });
-    setHelpLine(MSFlexGrid1, kListHelp, 2);
-    setHelpLine(MSFlexGrid2, kLinesHelp, 2);
+    MSFlexGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (mods & ~Qt::KeypadModifier) return false;
+        if (key == Qt::Key_Escape || key == Qt::Key_Space) MSFlexGrid2_Space();
+        else return key == Qt::Key_Return || key == Qt::Key_Enter;
+        return true;
+    };
+    MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_Enter(); };
+    MSFlexGrid1->onFocusIn = [this] { statusBar()->setPanelText(2, kListHelp); };
+    MSFlexGrid2->onFocusIn = [this] { statusBar()->setPanelText(2, kLinesHelp); };
+    TellPageErrors(MSFlexGrid1);
 
     for (QRadioButton* o : {Opt出库, Opt未出库, Opt所有})
         QObject::connect(o, &QRadioButton::clicked, this, [this] { Opt_Click(); });
@@ -288,11 +299,8 @@ void Frm汽配销售出库::SetMX() {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bind(requisitions::LineColumns(), lines_.rows);
-    MSFlexGrid2->onRowColChange = handler;
-    ShowItemName();
     ShowColor1();
+    ShowItemName();
     MSFlexGrid2_RowColChange();
     MSFlexGrid2->setSelectionColours(ListSelIdle);
     for (const Saved& s : kLineCentred)
@@ -305,18 +313,30 @@ void Frm汽配销售出库::SetMX() {
 }
 
 void Frm汽配销售出库::ShowColor1() {
+    // The lines as one held page, marked and formatted before they are shown: no item per cell.
+    auto shown = std::make_shared<std::vector<std::vector<QVariant>>>(lines_.rows);
     const std::size_t issued = kLineIssued - 1;
-    for (int r = 1; r <= int(lines_.size()); ++r) {
-        const QVariant flag = lines_.rows[std::size_t(r - 1)][issued];
-        MSFlexGrid2->setTextMatrix(r, kLineIssued, {});
-        MSFlexGrid2->setCellPicture(r, kLineIssued, StoredYes(flag) ? Picture1 : Picture2);
+    std::vector<bool> marks;
+    for (auto& row : *shown) {
+        marks.push_back(StoredYes(row[issued]));
+        row[issued] = QVariant();
         for (int c : kLineAmounts) {
-            const QString text = MSFlexGrid2->textMatrix(r, c);
-            if (!text.trimmed().isEmpty()) MSFlexGrid2->setTextMatrix(r, c, FormatAmount(JetVal(text)));
+            QVariant& v = row[std::size_t(c - 1)];
+            if (!v.isNull() && !ValueText(v).trimmed().isEmpty()) v = FormatAmount(JetVal(ValueText(v)));
         }
     }
+    const int n = int(shown->size());
+    ui::FlexGrid* grid = MSFlexGrid2;
+    const QPixmap yes = Picture1, no = Picture2;
+    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
+    MSFlexGrid2->bindPaged(requisitions::LineColumns(), n, std::max(n, 1), [shown, marks, grid, yes, no](int p) {
+        if (p != 0) return std::vector<std::vector<QVariant>>{};
+        for (int r = 0; r < int(marks.size()); ++r) grid->setCellPicture(r + 1, kLineIssued, marks[std::size_t(r)] ? yes : no);
+        return *shown;
+    });
+    if (n > 0) MSFlexGrid2->setRow(1);
+    MSFlexGrid2->onRowColChange = handler;
     MSFlexGrid2->setColAlignmentCode(kLineIssued, 3);
-    if (!lines_.empty()) MSFlexGrid2->setRow(1);
 }
 
 void Frm汽配销售出库::ShowItemName() {

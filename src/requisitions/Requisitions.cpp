@@ -54,7 +54,10 @@ ListTotals ReadListTotals(db::Connection& car, const ListFilter& f) {
 }
 
 KeysetPager ListPager(const ListFilter& f, const ListTotals& totals, int pageSize) {
-    ReportQuery q = ListQuery(QStringLiteral("SELECT %1 FROM 出库表").arg(db::QuotedNames(HeaderColumns())), f);
+    // Pages follow 编号 along the table itself: through the date index a long range would be
+    // read whole and sorted for every page.
+    ReportQuery q =
+        ListQuery(QStringLiteral("SELECT %1 FROM 出库表 NOT INDEXED").arg(db::QuotedNames(HeaderColumns())), f);
     if (totals.rows > 0) q.where(QStringLiteral("编号 >= ? AND 编号 <= ?"), {totals.firstId, totals.lastId});
     KeysetPager pager(q, {QStringLiteral("编号")}, {0}, pageSize);
     pager.setCount(totals.rows);

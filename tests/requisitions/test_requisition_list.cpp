@@ -80,6 +80,17 @@ TEST_F(RequisitionListTest, TheRememberedFilterIsSelectedAndClosingStoresItWithT
         EXPECT_EQ(local->scalar("SELECT 内容 FROM 状态表 WHERE 说明='销售出库标志'").toInt(), flag);
         EXPECT_EQ(local->scalar("SELECT 内容 FROM 状态表 WHERE 说明='销售出库开始日期'").toString(), Day(-3));
     }
+    // Esc in the list closes it as 返回 does, storing the widths: a column dragged below 120 twips
+    // stays hidden from the next opening on.
+    auto w = open();
+    w->show();
+    w->MSFlexGrid1->setColWidthTwips(6, 100);
+    w->MSFlexGrid2->setColWidthTwips(5, 2500);
+    ui::PressKey(w->MSFlexGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    auto again = open();
+    EXPECT_EQ(again->MSFlexGrid1->colWidthTwips(6), 0);
+    EXPECT_EQ(again->MSFlexGrid2->colWidthTwips(5), 2500);
 }
 
 TEST_F(RequisitionListTest, TheRowDecidesTheButtonsTheKeyHelpAndTheLinesWithTheirStock) {
