@@ -122,10 +122,8 @@ int main(int argc, char** argv) {
 
     {  // the row change to the 200-line requisition, from the row below it and back
         const int big = w.listed() - (kRequisitions - kBigRequisition);
-        const double ours = medianMs([&] {
-            w.MSFlexGrid1->setRow(big);
-            w.MSFlexGrid1_RowColChange();
-        });
+        // The grid's own row change, as a key moves it there from the next row.
+        const double ours = medianAfter([&] { w.MSFlexGrid1->setRow(big + 1); }, [&] { w.MSFlexGrid1->setRow(big); });
         std::printf("# row_change: %zu lines shown\n", w.lines().size());
         const double bareMs = medianMs([&] { bareRowChange(raw, kBigRequisition); });
         judge("row_change_200_lines", ours, bareMs, 5);

@@ -4,6 +4,7 @@
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/PeriodStrip.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/Sounds.h"
@@ -31,7 +32,7 @@ const QString kIssuedHelp = QStringLiteral("回车:结帐     F1:帮助     空�
 const QString kNotIssuedHelp = QStringLiteral("回车:编辑     F1:帮助     空格:切换窗口     ESC:返回");
 const QString kListHelp = QStringLiteral("F1:帮助     F2:切换窗口     ESC:返回");
 const QString kLinesHelp = QStringLiteral("F1:帮助     空格:切换窗口     ESC:返回     回车:库存分部");
-constexpr int kPageRows = 200, kHelpTopic = 256, kButtons = 12;
+constexpr int kPageRows = 200, kHelpTopic = 256;
 constexpr int kGridTop = 1340, kFrameHeight = 600;
 constexpr Colour kIdle = 0xE0E0E0;  // a grid without the focus
 
@@ -57,6 +58,14 @@ constexpr Saved kLineCentred[] = {{7, "品牌"}, {8, "车型"}, {10, "产地"}, 
 // Headings from the renamable captions: column and ItemCaptions element (编码 ... 车型, 产地, 单位).
 constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {10, 8}, {12, 7}};
 
+// An amount cell through FormatAmount; empty, or a text that is no number, stays as it is.
+void ShowAmount(QVariant& v) {
+    if (v.isNull()) return;
+    bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
+    double d = number ? v.toDouble() : v.toString().trimmed().toDouble(&number);
+    if (number) v = FormatAmount(d);
+}
+
 // The marks and amounts of one page of requisitions, as it is read.
 void MarkPage(ui::FlexGrid* grid, const QPixmap& yes, const QPixmap& no, int firstRow,
               std::vector<std::vector<QVariant>>& rows) {
@@ -66,7 +75,7 @@ void MarkPage(ui::FlexGrid* grid, const QPixmap& yes, const QPixmap& no, int fir
         if (row.size() <= issued) continue;
         grid->setCellPicture(firstRow + int(i), kColIssued, StoredYes(row[issued]) ? yes : no);
         row[issued] = QVariant();
-        row[amount] = FormatAmount(row[amount].toDouble());
+        ShowAmount(row[amount]);
     }
 }
 }  // namespace
@@ -108,16 +117,18 @@ Frm汽配销售出库::Frm汽配销售出库()
     heading.setPointSize(heading.pointSize() + 3);
     heading.setBold(true);
     Label1->setFont(heading);
-    Label3 = ui::NewLabel("Label3", "开始日期", Frame1, ui::TwipsRect(3000, 190, 800, 300));
-    DTPicker开始 = new ui::DatePicker("DTPicker开始", Frame1);
-    DTPicker开始->setGeometry(ui::TwipsRect(3930, 140, 1600, 360));
-    Label2 = ui::NewLabel("Label2", "结束日期", Frame1, ui::TwipsRect(5730, 190, 800, 300));
-    DTPicker结束 = new ui::DatePicker("DTPicker结束", Frame1);
-    DTPicker结束->setGeometry(ui::TwipsRect(6660, 140, 1600, 360));
-    Opt出库 = ui::NewOption("Opt出库", "出库", Frame1, ui::TwipsRect(8400, 170, 850, 300));
-    Opt未出库 = ui::NewOption("Opt未出库", "未出库", Frame1, ui::TwipsRect(9400, 170, 1050, 300));
-    Opt所有 = ui::NewOption("Opt所有", "所有", Frame1, ui::TwipsRect(10600, 170, 850, 300));
-    Opt所有->setChecked(true);
+    strip_ = std::make_unique<PeriodStrip>(
+        Frame1, std::array<StripOption, 3>{{{"Opt出库", "出库", 850}, {"Opt未出库", "未出库", 1050}, {"Opt所有", "所有", 850}}},
+        [this] {
+            if (!loading_) SetSQL();
+        });
+    Label3 = strip_->Label3;
+    Label2 = strip_->Label2;
+    DTPicker开始 = strip_->DTPicker开始;
+    DTPicker结束 = strip_->DTPicker结束;
+    Opt出库 = strip_->options[0];
+    Opt未出库 = strip_->options[1];
+    Opt所有 = strip_->options[2];
 
     makeGrid()->setCols(int(requisitions::HeaderColumns().size()) + 1);
     MSFlexGrid2 = makeLinesGrid("MSFlexGrid2");
@@ -145,12 +156,6 @@ Frm汽配销售出库::Frm汽配销售出库()
     MSFlexGrid2->onFocusIn = [this] { statusBar()->setPanelText(2, kLinesHelp); };
     TellPageErrors(MSFlexGrid1);
 
-    for (QRadioButton* o : {Opt出库, Opt未出库, Opt所有})
-        QObject::connect(o, &QRadioButton::clicked, this, [this] { Opt_Click(); });
-    for (ui::DatePicker* d : {DTPicker开始, DTPicker结束})
-        QObject::connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (!loading_) SetSQL();
-        });
     setTabOrder(MSFlexGrid1, MSFlexGrid2);
 }
 
@@ -174,10 +179,7 @@ void Frm汽配销售出库::Form_Load() {
 }
 
 requisitions::ListFilter Frm汽配销售出库::filter() const {
-    return {DTPicker开始->value(), DTPicker结束->value(),
-            Opt出库->isChecked()     ? requisitions::IssuedFilter::Issued
-            : Opt未出库->isChecked() ? requisitions::IssuedFilter::NotIssued
-                                     : requisitions::IssuedFilter::All};
+    return {DTPicker开始->value(), DTPicker结束->value(), requisitions::IssuedFilter(strip_->chosen())};
 }
 
 void Frm汽配销售出库::Relist() {
@@ -322,7 +324,7 @@ void Frm汽配销售出库::ShowColor1() {
         row[issued] = QVariant();
         for (int c : kLineAmounts) {
             QVariant& v = row[std::size_t(c - 1)];
-            if (!v.isNull() && !ValueText(v).trimmed().isEmpty()) v = FormatAmount(JetVal(ValueText(v)));
+            ShowAmount(v);
         }
     }
     const int n = int(shown->size());
@@ -453,13 +455,7 @@ void Frm汽配销售出库::Opt_Click() {
     if (!loading_) SetSQL();
 }
 
-void Frm汽配销售出库::selectRemembered() {
-    const requisitions::IssuedFilter f = requisitions::FilterOf(GetStateInt(kFlagKey));
-    QRadioButton* o = f == requisitions::IssuedFilter::Issued      ? Opt出库
-                      : f == requisitions::IssuedFilter::NotIssued ? Opt未出库
-                                                                   : Opt所有;
-    o->setChecked(true);
-}
+void Frm汽配销售出库::selectRemembered() { strip_->choose(int(requisitions::FilterOf(GetStateInt(kFlagKey)))); }
 
 std::optional<qint64> Frm汽配销售出库::openEditor(qint64 id, bool) {
     SaleDocId = std::int32_t(id);
@@ -544,7 +540,7 @@ void Frm汽配销售出库::SmartNetXpButton宽度_Click() {
 
 void Frm汽配销售出库::SmartNetXpButton退出_Click() {
     SaveCanSu();
-    SetStateInt(kFlagKey, Opt出库->isChecked() ? 1 : Opt未出库->isChecked() ? 2 : 3);
+    SetStateInt(kFlagKey, std::int16_t(strip_->chosen()));
     SetState(kStartKey, DTPicker开始->value().toString(Qt::ISODate));
     hide();
     accept();
@@ -563,24 +559,8 @@ void Frm汽配销售出库::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void Frm汽配销售出库::Layout(int W, int, int) {
-    const int step = std::min(1160, std::max(700, (W - 130 - 200) / kButtons));
-    int x = 100;
-    for (ui::XpButton* b : Frame3->findChildren<ui::XpButton*>()) {
-        b->setGeometry(ui::TwipsRect(x, 100, step - 60, 400));
-        x += step;
-    }
-    // The dates centred in the strip, the options at its right.
-    const int fw = std::max(0, W - frame().areaMargin), mid = fw / 2;
-    const int pw = 1600, lw = 800;
-    const int l3 = std::max(3000, mid - 150 - pw - lw);
-    Label3->move(ui::TwipsToPixelsX(l3), Label3->y());
-    DTPicker开始->move(ui::TwipsToPixelsX(l3 + lw + 150), DTPicker开始->y());
-    Label2->move(ui::TwipsToPixelsX(l3 + lw + 150 + pw + 150), Label2->y());
-    DTPicker结束->move(ui::TwipsToPixelsX(l3 + 2 * lw + 3 * 150 + pw), DTPicker结束->y());
-    const int all = fw - 150 - 850, notIssued = all - 150 - 1050, issuedOpt = notIssued - 150 - 850;
-    Opt所有->move(ui::TwipsToPixelsX(all), Opt所有->y());
-    Opt未出库->move(ui::TwipsToPixelsX(notIssued), Opt未出库->y());
-    Opt出库->move(ui::TwipsToPixelsX(issuedOpt), Opt出库->y());
+    spreadBarButtons(W);
+    strip_->layout(std::max(0, W - frame().areaMargin));
     if (loading_) return;
     // Every layout pass lists again under the remembered filter.
     selectRemembered();

@@ -4,6 +4,7 @@
 // and handed to the editor, and the totals stored from the lines when it closes.
 // Every rule goes through requisitions::Requisitions; the window tells what fails.
 #include "common/PagedList.h"
+#include "common/PeriodStrip.h"
 #include "platform/db/Database.h"
 #include "requisitions/Requisitions.h"
 
@@ -77,6 +78,7 @@ private:
     void ending();                    // the row change, the grid focused
     void selectRemembered();
 
+    std::unique_ptr<PeriodStrip> strip_;
     std::shared_ptr<db::Connection> car_;
     requisitions::ListFilter listed_;
     requisitions::ListTotals totals_;
