@@ -3,6 +3,7 @@
 #include "RequisitionFixture.h"
 
 #include "app/Areas.h"
+#include "common/ListEditing.h"
 #include "common/Settings.h"
 #include "common/Windows.h"
 #include "platform/ui/MessageBox.h"
@@ -266,6 +267,27 @@ TEST_F(RequisitionListTest, EditingReadsAgainOnlyWhenTheEditorSavedAndSettlingOp
     EXPECT_TRUE(ui::ShownMessages().empty());
     EXPECT_EQ(SaleDocId, done);
     EXPECT_EQ(w->currentId(), done);
+}
+
+TEST_F(RequisitionListTest, AFailingReadIsToldAndTheListStaysOpen) {
+    AddLine(AddReq({.number = "5"}), 2, 5.5);
+    remember(QVariant());
+    auto w = open();
+    ASSERT_EQ(w->listed(), 1);
+    ExpectDbErrors();
+    QStringList told;
+    SetDbErrorHook([&](const QString& text) { told << text; });
+    car()->exec("DROP TABLE 出库明细");
+    w->SetSQL();  // the headers listed, their lines not
+    EXPECT_EQ(w->listed(), 1);
+    EXPECT_EQ(w->MSFlexGrid2->rows(), 1);
+    EXPECT_EQ(told.size(), 1);
+    car()->exec("DROP TABLE 出库表");
+    w->SetSQL();
+    EXPECT_EQ(w->listed(), 0);
+    EXPECT_EQ(told.size(), 2);
+    w->SmartNetXpButton编辑_Click();  // nothing listed: nothing opens
+    EXPECT_TRUE(edited.empty());
 }
 
 TEST_F(RequisitionListTest, TheWindowFitsTheCashiersScreen) {
