@@ -397,6 +397,28 @@ CREATE TABLE 出库明细 (
 );
 CREATE INDEX 出库明细_总单编号 ON 出库明细 (总单编号);
 CREATE INDEX 出库明细_编码 ON 出库明细 (编码);
+CREATE INDEX 出库表_类型日期 ON 出库表 (类型, 日期, 出库);
+
+-- Payments of sales-side documents by 出库编号 (出库表.编号); nothing here writes it.
+CREATE TABLE 出库结帐单 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    出库编号 INTEGER DEFAULT 0
+);
+CREATE INDEX 出库结帐单_出库编号 ON 出库结帐单 (出库编号);
+
+-- The sales-side document types, in the order the lists offer them.
+CREATE TABLE 出库类型 (
+    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
+    类型 TEXT COLLATE NOCASE
+);
+INSERT INTO 出库类型 (类型) VALUES ('领用');
+INSERT INTO 出库类型 (类型) VALUES ('零售');
+INSERT INTO 出库类型 (类型) VALUES ('批发');
+INSERT INTO 出库类型 (类型) VALUES ('代理');
+INSERT INTO 出库类型 (类型) VALUES ('销售退货');
+INSERT INTO 出库类型 (类型) VALUES ('订货');
+INSERT INTO 出库类型 (类型) VALUES ('报价');
+INSERT INTO 出库类型 (类型) VALUES ('调拨');
 
 -- Emptied with the history; nothing else uses it.
 CREATE TABLE 美容材料 (

@@ -65,6 +65,7 @@
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
 #include "reception/Frm咨客位置编辑.h"
+#include "requisitions/Frm汽配销售出库.h"
 #include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客预订查询.h"
 #include "reception/Frm咨客预订编辑.h"
@@ -170,6 +171,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm商品分类选择", [] { Frm商品分类选择::Run(); });
     RegisterWindow("Frm汽配进货单明细", [] { Frm汽配进货单明细::Run(); });
     RegisterWindow("Frm汽配进货", [] { Frm汽配进货::Run(); });
+    RegisterWindow("Frm汽配销售出库", [] { Frm汽配销售出库::Run(); });
     RegisterWindow("Frm汽配进货确认单", [] { Frm汽配进货确认单::Run(); });
     RegisterWindow("Frm汽配进货单打印", [] { Frm汽配进货单打印::Run(); });
     RegisterWindow("Frm选择汽配采购订单", [] { Frm选择汽配采购订单::Run(); });

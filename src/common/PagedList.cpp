@@ -113,6 +113,18 @@ void PagedListWindow::backToGrid() {
     MSFlexGrid1->setFocus();
 }
 
+void PagedListWindow::spreadBarButtons(int width) {
+    if (!bar_) return;
+    const QList<ui::XpButton*> buttons = bar_->findChildren<ui::XpButton*>();
+    if (buttons.isEmpty()) return;
+    const int step = std::min(1160, std::max(700, (width - 130 - 200) / int(buttons.size())));
+    int x = 100;
+    for (ui::XpButton* b : buttons) {
+        b->setGeometry(ui::TwipsRect(x, 100, step - 60, 400));
+        x += step;
+    }
+}
+
 void PagedListWindow::showRow(int row, int above) {
     if (listed_ == 0) return;
     row = std::clamp(row, 1, listed_);

@@ -93,6 +93,8 @@ protected:
     void deleteCurrent(const std::function<bool(int row)>& ask, const std::function<void(qint64 id)>& remove);
     // The grid focused with its current row marked.
     void backToGrid();
+    // The bar's buttons sharing a window this wide (twips), each 700 to 1160 wide.
+    void spreadBarButtons(int width);
 
     void onEscape() override {}  // Esc leaves from the grid only
     void resizeEvent(QResizeEvent* e) override;

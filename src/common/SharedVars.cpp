@@ -128,6 +128,7 @@ void ResetSharedVars() {
     LineId = {};
     LineDocType = {};
     NewDocNo = {};
+    NewSaleDocNo = {};
     LookupCode = {};
     LookupName = {};
     PurHistCode = {};

@@ -173,6 +173,7 @@ inline std::int32_t SaleDocId = 0;
 inline std::int32_t LineId = 0;
 inline QString LineDocType;
 inline QString NewDocNo;
+inline QString NewSaleDocNo;  // the requisition number just taken for a new requisition
 inline QString LookupCode, LookupName;
 inline QString PurHistCode, SaleHistCode;
 

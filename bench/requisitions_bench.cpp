@@ -1,0 +1,139 @@
+// The requisition list over two years of requisitions (bench/RequisitionData.h): the list
+// of a 31-day range and of two years as the window opens it (count, the screen it opens
+// on with its marks, the current requisition's lines), the row change to a 200-line
+// requisition and its totals stored, each beside bare SQLite running the same
+// statements on the same rows.
+#include "RequisitionData.h"
+
+#include "common/DateRange.h"
+#include "common/SharedVars.h"
+#include "requisitions/Frm汽配销售出库.h"
+#include "requisitions/Requisitions.h"
+
+using namespace bench;
+
+namespace {
+
+constexpr double kTargetRatio = 2;
+constexpr int kPage = 200;
+
+// The list's statements, bare: the count and 编号 range month by month, the last page, and
+// the current requisition's header, lines and first line's stock row.
+void bareList(sqlite3* db, const QDate& from, const QDate& to) {
+    qint64 first = 0, last = 0;
+    for (const DateSlice& s : MonthSlices(from, to)) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT count(*), min(编号), max(编号) FROM 出库表 WHERE 类型 = ? AND 日期 >= ? AND 日期 <= ?",
+                           -1, &st, nullptr);
+        const QByteArray type = QStringLiteral("领用").toUtf8(), a = s.from.toString(Qt::ISODate).toUtf8(),
+                         b = s.to.toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(st, 1, type.constData(), type.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, a.constData(), a.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, b.constData(), b.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0) {
+            const qint64 lo = sqlite3_column_int64(st, 1), hi = sqlite3_column_int64(st, 2);
+            first = first == 0 ? lo : std::min(first, lo);
+            last = std::max(last, hi);
+        }
+        sqlite3_finalize(st);
+    }
+    const QString cols = db::QuotedNames(requisitions::HeaderColumns());
+    const QByteArray page = QStringLiteral("SELECT %1 FROM 出库表 NOT INDEXED WHERE 类型 = ? AND 日期 >= ? AND 日期 <= ? AND 编号 >= ? "
+                                           "AND 编号 <= ? ORDER BY 编号 DESC LIMIT %2")
+                                .arg(cols)
+                                .arg(kPage)
+                                .toUtf8();
+    bareQuery(db, page.constData(),
+              {QStringLiteral("领用"), from.toString(Qt::ISODate), to.toString(Qt::ISODate), first, last});
+    const QByteArray header = QStringLiteral("SELECT %1 FROM 出库表 WHERE 编号=?").arg(cols).toUtf8();
+    bareQuery(db, header.constData(), {last});
+    const QByteArray lines = QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号")
+                                 .arg(db::QuotedNames(requisitions::LineColumns()))
+                                 .toUtf8();
+    bareQuery(db, lines.constData(), {last});
+    bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=?", {1});
+}
+
+void bareRowChange(sqlite3* db, qint64 id) {
+    const QByteArray header =
+        QStringLiteral("SELECT %1 FROM 出库表 WHERE 编号=?").arg(db::QuotedNames(requisitions::HeaderColumns())).toUtf8();
+    bareQuery(db, header.constData(), {id});
+    const QByteArray lines = QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号")
+                                 .arg(db::QuotedNames(requisitions::LineColumns()))
+                                 .toUtf8();
+    bareQuery(db, lines.constData(), {id});
+    bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=?", {1});
+}
+
+// As a unit of work does it: the file opened as every connection opens it, the totals read and
+// written in one immediate transaction, the file closed.
+void bareValueDate(qint64 id) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bareQuery(db,
+              "SELECT count(*), total(数量), total(数量*coalesce(单价,0)), (SELECT coalesce(折扣,0) FROM 出库表 WHERE 编号=?) "
+              "FROM 出库明细 WHERE 总单编号=?",
+              {id, id});
+    bareQuery(db, "UPDATE 出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kBigReqLines, 400, 1.0, 1.0, id});
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BenchRun run(argc, argv);
+    QElapsedTimer fillTime;
+    fillTime.start();
+    const QDate last = QDate::currentDate();
+    FillRequisitions(last);
+    std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
+    QtyChars = 7;
+    MoneyChars = 10;
+    Decimals = 2;
+
+    bool ok = true;
+    auto judge = [&](const char* figure, double ours, double bareMs, double target) {
+        print(figure, ours, bareMs, target, kTargetRatio);
+        ok = ok && ours < target && ours <= kTargetRatio * bareMs;
+    };
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
+
+    Frm汽配销售出库 w;
+    w.Form_Load();
+    auto listFigure = [&](const char* figure, const QDate& from, double target) {
+        w.DTPicker开始->setValue(from);
+        w.DTPicker结束->setValue(last);
+        const double ours = medianMs([&] { w.SetSQL(); });
+        const double bareMs = medianMs([&] { bareList(raw, from, last); });
+        std::printf("# %s: %d requisitions, current %lld with %zu lines\n", figure, w.listed(),
+                    static_cast<long long>(w.currentId()), w.lines().size());
+        judge(figure, ours, bareMs, target);
+    };
+    listFigure("list_31_days", last.addDays(-30), 30);
+    listFigure("list_2_years", last.addDays(-kReqDays + 1), 100);
+
+    {  // the row change to the 200-line requisition, from the row below it and back
+        const int big = w.listed() - (kRequisitions - kBigRequisition);
+        // The grid's own row change, as a key moves it there from the next row.
+        const double ours = medianAfter([&] { w.MSFlexGrid1->setRow(big + 1); }, [&] { w.MSFlexGrid1->setRow(big); });
+        std::printf("# row_change: %zu lines shown\n", w.lines().size());
+        const double bareMs = medianMs([&] { bareRowChange(raw, kBigRequisition); });
+        judge("row_change_200_lines", ours, bareMs, 5);
+    }
+    {
+        const double ours = medianMs([&] { requisitions::ValueDate(kBigRequisition); });
+        const double bareMs = medianMs([&] { bareValueDate(kBigRequisition); });
+        judge("value_date_200_lines", ours, bareMs, 10);
+    }
+    sqlite3_close(raw);
+    std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");
+    return 0;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The internal requisitions (出库表 headers of 类型 领用, 出库明细 lines, car.mdb),
+// without widgets: the list's filter and pages, a new requisition with its number,
+// the totals stored from the lines, and the stock text of a line. The windows and
+// the later commands (header save, lines, issue, delete) go through here.
+#include "common/ReportQuery.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace requisitions {
+
+inline const QString kType = QStringLiteral("领用");
+constexpr int kCounterRow = 8;  // 基本参数: the last requisition number issued
+
+// The 25 columns of 出库表 and the 30 of 出库明细 in record order: grid column k shows
+// column k, whatever order a file's columns were added in.
+const QStringList& HeaderColumns();
+const QStringList& LineColumns();
+
+// ---- the list ----
+enum class IssuedFilter { Issued = 1, NotIssued = 2, All = 3 };  // Opt出库, Opt未出库, Opt所有
+// The remembered filter as stored (1, 2; anything else is all).
+IssuedFilter FilterOf(int remembered);
+
+// What the list shows: the requisitions dated from..to (both days included) in one issued state.
+struct ListFilter {
+    QDate from, to;
+    IssuedFilter issued = IssuedFilter::All;
+    bool operator==(const ListFilter&) const = default;
+};
+// The list's statement under `head` ("SELECT ... FROM 出库表"), its values bound.
+ReportQuery ListQuery(const QString& head, const ListFilter& f);
+
+// The count and the 编号 range of the list, month by month.
+struct ListTotals {
+    qint64 rows = 0;
+    qint64 firstId = 0, lastId = 0;
+};
+ListTotals ReadListTotals(db::Connection& car, const ListFilter& f);
+// The list's rows (HeaderColumns) a page at a time in 编号 order.
+KeysetPager ListPager(const ListFilter& f, const ListTotals& totals, int pageSize = 200);
+// The place (0 the first) of requisition id in the list; none when it does not list it.
+std::optional<qint64> PositionOf(db::Connection& car, const ListFilter& f, qint64 id);
+
+// One header (HeaderColumns); none when it is gone.
+std::optional<db::Rows> Header(db::Connection& car, qint64 id);
+// The lines of a requisition (LineColumns) in 编号 order.
+db::Rows Lines(db::Connection& car, qint64 docId);
+
+// ---- a new requisition ----
+struct Added {
+    qint64 id = 0;
+    QString number;  // its 销售单号
+};
+// The next number of counter row 8 and the header (today, the time, the warehouse, 领用,
+// 订货单号 "", the number, the workstation) in one unit of work: both land or neither.
+Added Add(const QString& warehouse, const QString& workstation, const QDateTime& now = QDateTime::currentDateTime());
+
+// ---- totals ----
+struct Totals {
+    int lines = 0;
+    qint64 quantity = 0;  // the exact sum of the quantities, made whole once
+    double subtotal = 0;  // Σ 数量 × price, at the cent
+    double amount = 0;    // subtotal, or its 折扣 percent while 折扣 is set
+};
+// Reads the lines and writes 总项数, 总数量, 小计 and 金额 on the caller's transaction; the
+// price is 含税单价 when prices include tax, else 单价. A requisition gone writes nothing.
+Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema = QStringLiteral("main"));
+// The same in one immediate transaction on car.mdb, with option switch 4.
+Totals ValueDate(qint64 docId);
+
+// "<名称>库存数为<数量>" of stock row stockId; empty when no row has it.
+QString StockText(db::Connection& car, qint64 stockId);
+
+}  // namespace requisitions
