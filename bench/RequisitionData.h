@@ -24,7 +24,7 @@ inline QString ReqDept(int id) {
 // Fills car.mdb of the current program folder; `last` is the newest day. The counter holds
 // the highest number.
 inline void FillRequisitions(const QDate& last) {
-    FillPurGoods();
+    const QStringList leaves = FillPurGoods();
     {
         auto car = db::Connection::open(CarDbPath());
         db::Transaction t(*car);
