@@ -100,13 +100,15 @@ TEST(FlexGrid, RebindLooksAsBindAndRefillsOnlyChangedOrWrittenRows) {
         g.rebind(names, first);
         g.setRow(2);
         if (k.written) k.written(g);
-        std::vector<QTableWidgetItem*> before;
-        for (int r = 1; r < g.rows(); ++r) before.push_back(g.item(r, 1));
+        // A kept item still carries the tag put on it before; a refilled row has new items (a new
+        // item may take a deleted one's address, so addresses tell nothing).
+        constexpr int kTag = Qt::UserRole + 77;
+        for (int r = 1; r < g.rows(); ++r) g.item(r, 1)->setData(kTag, r);
         g.rebind(names, k.next);
         fresh.bind(names, k.next);
         EXPECT_EQ(looks(g), looks(fresh));
         for (int i = 0; i < int(k.kept.size()); ++i)
-            EXPECT_EQ(i < int(before.size()) && g.item(i + 1, 1) == before[i], k.kept[i]) << "row " << i + 1;
+            EXPECT_EQ(g.item(i + 1, 1)->data(kTag) == QVariant(i + 1), k.kept[i]) << "row " << i + 1;
     }
 
     // Other columns, or a sort between the reads: bound afresh.
