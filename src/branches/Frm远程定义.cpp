@@ -66,17 +66,19 @@ void Frm远程定义::Form_Load() {
     entry_->enter(Text1);
 }
 
-void Frm远程定义::SetShow() {
+void Frm远程定义::SetShow() { ShowSettings(Text1, Text2, Text3, Text4); }
+
+void Frm远程定义::ShowSettings(QLineEdit* server, QLineEdit* user, QLineEdit* password, QLineEdit* folder) {
     branches::FtpSettings s;
     try {
         s = branches::ReadFtpSettings();
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    Text1->setText(s.server);
-    Text2->setText(s.user);
-    Text3->setText(s.password);
-    Text4->setText(s.folder);
+    server->setText(s.server);
+    user->setText(s.user);
+    password->setText(s.password);
+    folder->setText(s.folder);
 }
 
 void Frm远程定义::SmartNetXpButton确认_Click() {

@@ -17,6 +17,8 @@ public:
 
     void Form_Load();
     void SetShow();  // the four rows into the boxes
+    // The four rows into four boxes (the transfer window's too); an error is told, the boxes left empty.
+    static void ShowSettings(QLineEdit* server, QLineEdit* user, QLineEdit* password, QLineEdit* folder);
     void SmartNetXpButton确认_Click();
     void SmartNetXpButton返回_Click();
 
