@@ -314,6 +314,30 @@ INSERT INTO 导航辅助表 (XX, YY) VALUES (9240, 600);
 INSERT INTO 导航辅助表 (XX, YY) VALUES (9240, 1560);
 INSERT INTO 导航辅助表 (XX, YY) VALUES (9240, 2400);
 
+-- The branches this workstation exchanges databases with, in stored order; row 1 is the
+-- head office. 数据库路径 is the folder holding the branch's mdb folder.
+CREATE TABLE 分店表 (
+    编号 INTEGER PRIMARY KEY,
+    分店名称 TEXT COLLATE NOCASE,
+    数据库路径 TEXT COLLATE NOCASE,
+    远程文件名称 TEXT COLLATE NOCASE,
+    备注1 TEXT COLLATE NOCASE,
+    备注2 TEXT COLLATE NOCASE
+);
+INSERT INTO 分店表 (编号, 分店名称, 数据库路径, 远程文件名称, 备注1, 备注2) VALUES (1, '总店', '', '', '', '');
+
+-- The FTP server of the branch exchange: 1 server, 2 user, 3 password (sealed), 4 the
+-- folder under /www/ on the server.
+-- @positional
+CREATE TABLE 远程网络定义 (
+    名称 TEXT COLLATE NOCASE,
+    内容 TEXT COLLATE NOCASE
+);
+INSERT INTO 远程网络定义 (名称, 内容) VALUES ('远程服务器名称', '');
+INSERT INTO 远程网络定义 (名称, 内容) VALUES ('远程用户名称', '');
+INSERT INTO 远程网络定义 (名称, 内容) VALUES ('密码', '');
+INSERT INTO 远程网络定义 (名称, 内容) VALUES ('远程目录名称', '');
+
 -- Per-installation values, set when the program is installed.
 CREATE TABLE 安装设置 (
     名称 TEXT COLLATE NOCASE NOT NULL UNIQUE,

@@ -5,6 +5,9 @@
 #include "app/Frm系统设置数据库初试化.h"
 #include "app/Frm系统设置本地参数编辑.h"
 #include "app/Areas.h"
+#include "branches/Frm分店汇总.h"
+#include "branches/Frm远程传送.h"
+#include "branches/Frm远程定义.h"
 #include "cashbook/Frm内部帐务分析.h"
 #include "cashbook/Frm内部帐务统计.h"
 #include "cashbook/Frm内部帐务摘要编辑.h"
@@ -91,6 +94,9 @@
 #include "stock/Frm库存损益表编辑.h"
 
 void RegisterAreaWindows() {
+    RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
+    RegisterWindow("Frm远程定义", [] { Frm远程定义::Run(); });
+    RegisterWindow("Frm远程传送", [] { Frm远程传送::Run(); });
     RegisterWindow("Frm内部帐务统计", [] { Frm内部帐务统计::Run(); });
     RegisterWindow("Frm内部帐务分析", [] { Frm内部帐务分析::Run(); });
     RegisterWindow("Frm客户管理", [] { Frm客户管理::Run(); });

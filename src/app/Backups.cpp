@@ -1,6 +1,7 @@
 #include "app/Backups.h"
 
 #include "common/Paths.h"
+#include "platform/db/Files.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -23,79 +24,12 @@ namespace {
 
 const QString kColumns = QStringLiteral("编号, 备份日期, 备份时间, 操作员, 文件名称, 菜单表, 会员卡, car, local, 客户库, LocalUser, 收银表");
 
-std::function<void()>& stepHook() {
-    static std::function<void()> hook;
-    return hook;
-}
+void step() { db::FileStep(); }
 
-void step() {
-    if (stepHook()) stepHook()();
-}
-
-// Flushes a file, or a folder's entries, to the disk.
-void syncPath(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-void syncFolderOf(const QString& path) { syncPath(QFileInfo(path).absolutePath()); }
-
-// Puts a finished file in place of `to` in one step that survives a power cut.
-bool renameOver(const QString& from, const QString& to) {
-    syncPath(from);
-    step();
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
-    syncFolderOf(to);
-    step();
-    return true;
-}
-
-void removeDb(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + "-journal");
-}
-
-QString reason(int rc, sqlite3* db) {
-    const char* m = db ? sqlite3_errmsg(db) : nullptr;
-    return QString::fromUtf8(m && *m && rc != SQLITE_DONE ? m : sqlite3_errstr(rc));
-}
-
-// Copies every page of src into dst in one step, so the copy is one state of
-// the source; waits while another connection holds a lock that is in the way.
-void runBackup(sqlite3* dst, sqlite3* src, const QString& from, const QString& to, const QString& failText) {
-    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-    if (!b) throw db::Error(failText.arg(to, QString::fromUtf8(sqlite3_errmsg(dst))), to);
-    int rc = SQLITE_OK;
-    for (int attempt = 0;; ++attempt) {
-        rc = sqlite3_backup_step(b, -1);
-        const int primary = rc & 0xff;
-        if (rc == SQLITE_DONE || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt >= db::BusyTimeout() / 100) break;
-        sqlite3_sleep(100);
-    }
-    const int frc = sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) {
-        const int primary = rc & 0xff;
-        const QString why = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
-                                ? QStringLiteral("数据库文件正被其他工作站使用,请稍后再试")
-                                : reason(rc, dst);
-        throw db::Error(failText.arg(from, why), from, rc);
-    }
-    if (frc != SQLITE_OK) throw db::Error(failText.arg(to, reason(frc, dst)), to, frc);
-}
-
-// True only when the file is there but SQLite finds no sound database in it.
-bool damaged(const QString& path) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, db::BusyTimeout());
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close_v2(db);
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-}
+using db::IsDamaged;
+using db::RemoveDatabaseFile;
+using db::RenameOver;
+using db::SyncFolderOf;
 
 }  // namespace
 
@@ -119,59 +53,6 @@ db::Rows Catalogue() {
 
 int Count() { return db::Connection::open(BackDbPath())->scalar("SELECT count(*) FROM 备份表").toInt(); }
 
-QString CheckDatabase(const QString& path) {
-    if (!QFileInfo(path).isFile()) return QStringLiteral("找不到文件");
-    try {
-        auto c = db::Connection::open(path);
-        QStringList found;
-        for (const auto& r : c->query("PRAGMA integrity_check").rows) found << r[0].toString();
-        if (found == QStringList{"ok"}) return {};
-        return found.join("; ");
-    } catch (const db::Error& e) {
-        return e.message();
-    }
-}
-
-void CopyDatabase(const QString& from, const QString& to) {
-    const QString failText = QStringLiteral("数据库文件无法复制: %1 (%2)");
-    auto src = db::Connection::open(from);
-    removeDb(to);
-    {
-        auto dst = db::Connection::create(to);
-        runBackup(dst->handle(), src->handle(), from, to, failText);
-    }
-    const QString why = CheckDatabase(to);
-    if (!why.isEmpty()) throw db::Error(failText.arg(from, why), from);
-}
-
-void ReplaceDatabase(const QString& from, const QString& to) {
-    const QString failText = QStringLiteral("数据库文件无法恢复: %1 (%2)");
-    auto src = db::Connection::open(from);
-    std::shared_ptr<db::Connection> dst;
-    if (!QFileInfo::exists(to)) {
-        dst = db::Connection::create(to);
-    } else {
-        try {
-            dst = db::Connection::open(to);
-        } catch (const db::Error&) {
-            if (!damaged(to)) throw;  // busy or unreachable: leave it alone
-        }
-    }
-    if (dst) {
-        runBackup(dst->handle(), src->handle(), to, to, failText);
-        return;
-    }
-    // The live file is no database any more: a checked copy beside it takes its place in one rename.
-    // Its journal goes first, so it is never played onto the new file.
-    const QString part = to + ".restore";
-    CopyDatabase(from, part);
-    QFile::remove(to + "-journal");
-    if (!renameOver(part, to)) {
-        removeDb(part);
-        throw db::Error(failText.arg(to, QStringLiteral("文件无法替换")), to);
-    }
-}
-
 qint64 Take(const QString& operatorName) {
     auto cat = db::Connection::open(BackDbPath());
     // The row stays uncommitted until every copy is made, so a failed backup leaves no row.
@@ -194,7 +75,7 @@ qint64 Take(const QString& operatorName) {
         }
         t.commit();
     } catch (...) {
-        for (const QString& p : made) removeDb(p);
+        for (const QString& p : made) RemoveDatabaseFile(p);
         throw;
     }
     return n;
@@ -237,7 +118,7 @@ void writeMarker(const Marker& m) {
         ::fsync(f.handle()) != 0)
         throw db::Error(kMarkerFail.arg(part), part);
     f.close();
-    if (!renameOver(part, path)) throw db::Error(kMarkerFail.arg(path), path);
+    if (!RenameOver(part, path)) throw db::Error(kMarkerFail.arg(path), path);
 }
 
 std::optional<Marker> readMarker() {
@@ -260,12 +141,12 @@ std::optional<Marker> readMarker() {
 
 // The marker goes before the kept copies: while it is there they are all still needed.
 void finish(const Marker& m) {
-    if (QFile::remove(RestoreMarkerPath())) syncFolderOf(RestoreMarkerPath());
+    if (QFile::remove(RestoreMarkerPath())) SyncFolderOf(RestoreMarkerPath());
     step();
     for (const auto& f : m.files)
         if (!f.keep.isEmpty()) {
-            removeDb(f.keep);
-            removeDb(f.keep + ".part");
+            RemoveDatabaseFile(f.keep);
+            RemoveDatabaseFile(f.keep + ".part");
             step();
         }
 }
@@ -302,7 +183,7 @@ void putBack(const Marker& m, std::size_t count) {
 
 QString RestoreMarkerPath() { return ProgramFolder() + "/mdb/restore.marker"; }
 
-void SetStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
+void SetStepHook(std::function<void()> hook) { db::SetFileStepHook(std::move(hook)); }
 
 Recovery RecoverRestore() {
     QFile::remove(RestoreMarkerPath() + ".part");
@@ -355,7 +236,7 @@ void Restore(qint64 n) {
         if (!why.isEmpty()) throw db::Error(QStringLiteral("备份文件不能使用: %1 (%2)").arg(p, why), p);
         const QString live = f.livePath();
         // A file that is busy is kept all the same: copying it waits, or fails before anything changed.
-        const bool usable = QFileInfo::exists(live) && !damaged(live);
+        const bool usable = QFileInfo::exists(live) && !IsDamaged(live);
         m.files.push_back({live, p, usable ? keepPath(live) : QString()});
     }
     writeMarker(m);
@@ -366,7 +247,7 @@ void Restore(qint64 n) {
             if (f.keep.isEmpty()) continue;
             const QString part = f.keep + ".part";
             CopyDatabase(f.live, part);
-            if (!renameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
+            if (!RenameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
         }
     } catch (...) {
         finish(m);
@@ -394,7 +275,7 @@ void Restore(qint64 n) {
 }
 
 void Remove(qint64 n) {
-    for (const auto& f : Files()) removeDb(CopyPath(f, n));
+    for (const auto& f : Files()) RemoveDatabaseFile(CopyPath(f, n));
     try {
         db::Connection::open(BackDbPath())->exec("DELETE FROM 备份表 WHERE 编号=?", {n});
     } catch (const db::Error&) {
@@ -414,21 +295,21 @@ void Compact(const QString& path) {
     {
         auto c = db::Connection::open(path);
         // A tmp.mdb left by an earlier attempt is not needed: the file itself opened above.
-        removeDb(tmp);
+        RemoveDatabaseFile(tmp);
         c->exec("VACUUM INTO ?", {tmp});
     }
     const QString why = CheckDatabase(tmp);
     if (!why.isEmpty()) {
-        removeDb(tmp);
+        RemoveDatabaseFile(tmp);
         throw db::Error(failText.arg(path, why), path);
     }
     try {
         ReplaceDatabase(tmp, path);
     } catch (...) {
-        removeDb(tmp);
+        RemoveDatabaseFile(tmp);
         throw;
     }
-    removeDb(tmp);
+    RemoveDatabaseFile(tmp);
 }
 
 void Repair(const QString& path) {

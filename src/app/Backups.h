@@ -6,6 +6,7 @@
 // writing is copied as one consistent state and a live file being replaced
 // is never seen half written. Failures are db::Error naming the file.
 #include "platform/db/Database.h"
+#include "platform/db/Files.h"
 
 #include <QString>
 #include <functional>
@@ -67,13 +68,9 @@ void Compact(const QString& path);
 // Checks a database and rebuilds its indexes when the check fails.
 void Repair(const QString& path);
 
-// Low-level steps, also used by the tests.
-// Empty when the file opens as a database and passes the integrity check, else why not.
-QString CheckDatabase(const QString& path);
-// A consistent copy of `from` into a new file `to` (an existing `to` is replaced); checked afterwards.
-void CopyDatabase(const QString& from, const QString& to);
-// Writes the content of `from` into the live file `to` in one transaction of `to`
-// (created when missing).
-void ReplaceDatabase(const QString& from, const QString& to);
+// The file steps, one copy for the backups and the branch transfer (platform/db/Files.h).
+using db::CheckDatabase;
+using db::CopyDatabase;
+using db::ReplaceDatabase;
 
 }  // namespace backups

@@ -114,16 +114,19 @@ void ListEditorFrame::SmartNetXpButton确认_Click() {
     const int row = MSFlexGrid1->row();
     const int top = MSFlexGrid1->topRow();
     if (!checkFields()) return;
+    bool stored = false;
     try {
         rs->edit();
         writeFields(*rs);
         rs->update();
+        stored = true;
     } catch (const std::exception& e) {
         rs->cancelUpdate();
         ShowDbError(e);
     }
     afterSave();
     reread(row, top, params_.keepTopOnConfirm);
+    afterConfirm(row, stored);
 }
 
 void ListEditorFrame::SmartNetXpButton删除_Click() {

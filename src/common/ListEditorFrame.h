@@ -85,6 +85,7 @@ protected:
     virtual bool checkFields() { return true; }  // false (told): nothing is stored
     virtual void writeFields(db::Recordset& rs) = 0;
     virtual void afterSave() {}      // after a confirm has written or failed, before the list is read again
+    virtual void afterConfirm(int row, bool stored) {}  // after the list is read again; row: the grid row confirmed
     virtual void editRow() = 0;      // Enter in the grid and a row just added: into the fields
     virtual QString deleteQuestion() = 0;  // named by the current record
     virtual void beforeDeleteQuestion() {}

@@ -1,0 +1,144 @@
+#include "platform/db/Files.h"
+
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace db {
+namespace {
+
+std::function<void()>& stepHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+QString reason(int rc, sqlite3* db) {
+    const char* m = db ? sqlite3_errmsg(db) : nullptr;
+    return QString::fromUtf8(m && *m && rc != SQLITE_DONE ? m : sqlite3_errstr(rc));
+}
+
+// Copies every page of src into dst in one step, so the copy is one state of
+// the source; waits while another connection holds a lock that is in the way.
+void runBackup(sqlite3* dst, sqlite3* src, const QString& from, const QString& to, const QString& failText) {
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) throw Error(failText.arg(to, QString::fromUtf8(sqlite3_errmsg(dst))), to);
+    int rc = SQLITE_OK;
+    for (int attempt = 0;; ++attempt) {
+        rc = sqlite3_backup_step(b, -1);
+        const int primary = rc & 0xff;
+        if (rc == SQLITE_DONE || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt >= BusyTimeout() / 100) break;
+        sqlite3_sleep(100);
+    }
+    const int frc = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        const int primary = rc & 0xff;
+        const QString why = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+                                ? QStringLiteral("数据库文件正被其他工作站使用,请稍后再试")
+                                : reason(rc, dst);
+        throw Error(failText.arg(from, why), from, rc);
+    }
+    if (frc != SQLITE_OK) throw Error(failText.arg(to, reason(frc, dst)), to, frc);
+}
+
+}  // namespace
+
+void SetFileStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
+
+void FileStep() {
+    if (stepHook()) stepHook()();
+}
+
+void SyncPath(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void SyncFolderOf(const QString& path) { SyncPath(QFileInfo(path).absolutePath()); }
+
+bool RenameOver(const QString& from, const QString& to) {
+    SyncPath(from);
+    FileStep();
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
+    SyncFolderOf(to);
+    FileStep();
+    return true;
+}
+
+void RemoveDatabaseFile(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + "-journal");
+}
+
+bool IsDamaged(const QString& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyTimeout());
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+QString CheckDatabase(const QString& path) {
+    if (!QFileInfo(path).isFile()) return QStringLiteral("找不到文件");
+    try {
+        auto c = Connection::open(path);
+        QStringList found;
+        for (const auto& r : c->query("PRAGMA integrity_check").rows) found << r[0].toString();
+        if (found == QStringList{"ok"}) return {};
+        return found.join("; ");
+    } catch (const Error& e) {
+        return e.message();
+    }
+}
+
+void CopyDatabase(const QString& from, const QString& to) {
+    const QString failText = QStringLiteral("数据库文件无法复制: %1 (%2)");
+    auto src = Connection::open(from);
+    RemoveDatabaseFile(to);
+    {
+        auto dst = Connection::create(to);
+        runBackup(dst->handle(), src->handle(), from, to, failText);
+    }
+    const QString why = CheckDatabase(to);
+    if (!why.isEmpty()) throw Error(failText.arg(from, why), from);
+}
+
+void ReplaceDatabase(const QString& from, const QString& to) {
+    const QString failText = QStringLiteral("数据库文件无法恢复: %1 (%2)");
+    auto src = Connection::open(from);
+    std::shared_ptr<Connection> dst;
+    if (!QFileInfo::exists(to)) {
+        dst = Connection::create(to);
+    } else {
+        try {
+            dst = Connection::open(to);
+        } catch (const Error&) {
+            if (!IsDamaged(to)) throw;  // busy or unreachable: leave it alone
+        }
+    }
+    if (dst) {
+        runBackup(dst->handle(), src->handle(), to, to, failText);
+        return;
+    }
+    // The live file is no database any more: a checked copy beside it takes its place in one rename.
+    // Its journal goes first, so it is never played onto the new file.
+    const QString part = to + ".restore";
+    CopyDatabase(from, part);
+    QFile::remove(to + "-journal");
+    if (!RenameOver(part, to)) {
+        RemoveDatabaseFile(part);
+        throw Error(failText.arg(to, QStringLiteral("文件无法替换")), to);
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,176 @@
+#include "platform/ftp/Ftp.h"
+
+#include <QFile>
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace ftp {
+namespace {
+
+struct Global {
+    Global() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+CURL* handle(void* p) { return static_cast<CURL*>(p); }
+
+size_t readFile(char* buf, size_t size, size_t n, void* file) {
+    const qint64 got = static_cast<QFile*>(file)->read(buf, qint64(size * n));
+    return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+}
+
+size_t writeFile(char* buf, size_t size, size_t n, void* file) {
+    const qint64 put = static_cast<QFile*>(file)->write(buf, qint64(size * n));
+    return put < 0 ? 0 : size_t(put);
+}
+
+size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
+
+struct Slist {
+    curl_slist* list = nullptr;
+    void add(const QString& s) { list = curl_slist_append(list, s.toUtf8().constData()); }
+    ~Slist() { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+bool PlainName(const QString& name) {
+    if (name.isEmpty() || name == "." || name.contains("..") || name.contains('/') || name.contains('\\')) return false;
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    return true;
+}
+
+Client::Client(Endpoint endpoint) : endpoint_(std::move(endpoint)) {
+    static Global global;
+    curl_ = curl_easy_init();
+}
+
+Client::~Client() { close(); }
+
+void Client::close() {
+    if (curl_) curl_easy_cleanup(handle(curl_));
+    curl_ = nullptr;
+}
+
+QString Client::url(const QStringList& folder, const QString& file) const {
+    // Built by parts; the path's first "/" is encoded, so the folder is absolute, not under the login folder.
+    QString path = QStringLiteral("/%2F");
+    QStringList parts;
+    for (const QString& f : folder) parts << QString::fromLatin1(QUrl::toPercentEncoding(f));
+    path += parts.join('/');
+    if (!parts.isEmpty()) path += '/';
+    path += QString::fromLatin1(QUrl::toPercentEncoding(file));
+    CURLU* u = curl_url();
+    QString out;
+    const bool ok = curl_url_set(u, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+                    curl_url_set(u, CURLUPART_HOST, endpoint_.host.toUtf8().constData(), 0) == CURLUE_OK &&
+                    curl_url_set(u, CURLUPART_PORT, QByteArray::number(endpoint_.port).constData(), 0) == CURLUE_OK &&
+                    curl_url_set(u, CURLUPART_PATH, path.toLatin1().constData(), 0) == CURLUE_OK;
+    char* text = nullptr;
+    if (ok && curl_url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK) out = QString::fromUtf8(text);
+    curl_free(text);
+    curl_url_cleanup(u);
+    return out;
+}
+
+bool Client::perform(const QString& address) {
+    CURL* c = handle(curl_);
+    if (!c) return fail(QStringLiteral("FTP could not start"));
+    if (address.isEmpty()) return fail(QStringLiteral("no such server name"));
+    Slist resolve;
+    for (const QString& r : endpoint_.resolve) resolve.add(r);
+    char message[CURL_ERROR_SIZE] = {0};
+    const QByteArray urlText = address.toUtf8(), user = endpoint_.user.toUtf8(), password = endpoint_.password.toUtf8(),
+                     ca = endpoint_.caFile.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, urlText.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(endpoint_.connectTimeoutS));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(endpoint_.stallTimeoutS));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(endpoint_.stallTimeoutS));
+    curl_easy_setopt(c, CURLOPT_RESOLVE, resolve.list);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(c, CURLOPT_RESOLVE, nullptr);
+    // The password is not kept in the handle longer than the call.
+    curl_easy_setopt(c, CURLOPT_PASSWORD, "");
+    if (rc == CURLE_OK) {
+        error_.clear();
+        return true;
+    }
+    error_ = QString::fromUtf8(*message ? message : curl_easy_strerror(rc));
+    return false;
+}
+
+bool Client::plainPath(const QStringList& folder, const QString& file) {
+    for (const QString& f : folder)
+        if (!PlainName(f)) return fail(QStringLiteral("not a plain folder name"));
+    return PlainName(file) || fail(QStringLiteral("not a plain file name"));
+}
+
+bool Client::fail(const QString& why) {
+    error_ = why;
+    return false;
+}
+
+bool Client::login() {
+    CURL* c = handle(curl_);
+    if (!c) return perform({});
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    // A fresh connection: a repeated login replaces the one before.
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    const bool ok = perform(url({}, {}));
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 0L);
+    return ok;
+}
+
+bool Client::store(const QStringList& folder, const QString& localFile, const QString& remoteName) {
+    CURL* c = handle(curl_);
+    if (!plainPath(folder, remoteName)) return false;
+    QFile file(localFile);
+    if (!c || !file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("the local file cannot be read"));
+    const QString part = remoteName + QStringLiteral(".uploading");
+    Slist rename;
+    rename.add(QStringLiteral("RNFR ") + part);
+    rename.add(QStringLiteral("RNTO ") + remoteName);
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readFile);
+    curl_easy_setopt(c, CURLOPT_READDATA, &file);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, rename.list);
+    const bool ok = perform(url(folder, part));
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    return ok;
+}
+
+bool Client::fetch(const QStringList& folder, const QString& remoteName, const QString& localFile) {
+    CURL* c = handle(curl_);
+    if (!plainPath(folder, remoteName)) return false;
+    QFile file(localFile);
+    if (!c || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("the local file cannot be written"));
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeFile);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
+    bool ok = perform(url(folder, remoteName));
+    ok = file.flush() && ok;
+    file.close();
+    if (!ok) QFile::remove(localFile);
+    return ok;
+}
+
+}  // namespace ftp

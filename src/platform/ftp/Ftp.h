@@ -1,0 +1,54 @@
+#pragma once
+// FTP over libcurl: one connection kept between the calls, passive (EPSV, then PASV),
+// binary, every transfer in exactly the absolute folder named and failing when it
+// cannot change into it. Each login asks for TLS (explicit AUTH TLS): a server that
+// agrees gets the login and the files over TLS, its certificate checked against the
+// trusted ones; a server without TLS gets plain FTP. User and password are options,
+// never part of a URL, and no error text carries the password.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace ftp {
+
+struct Endpoint {
+    QString host;  // as typed: only ever the URL's host
+    int port = 21;
+    QString user, password;
+    QString caFile;        // trust store; empty: the system's
+    QStringList resolve;   // "host:port:address" entries that bypass the resolver
+    int connectTimeoutS = 20;
+    int stallTimeoutS = 60;  // a reply or a transfer stalled this long fails
+};
+
+// A name of one folder or file on the server: not empty, no "/", "\", "..", control characters.
+bool PlainName(const QString& name);
+
+class Client {
+public:
+    explicit Client(Endpoint endpoint);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool login();  // connects and logs in; false when the server cannot be reached or refuses
+    // `folder`: the absolute folder as plain names ({"www", "shop"} is /www/shop).
+    // Sends the file under a temporary name and renames it over `remoteName` once whole.
+    bool store(const QStringList& folder, const QString& localFile, const QString& remoteName);
+    // Fetches into `localFile` (replaced); on failure the local file is removed.
+    bool fetch(const QStringList& folder, const QString& remoteName, const QString& localFile);
+    void close();
+    QString lastError() const { return error_; }
+
+private:
+    bool perform(const QString& url);
+    bool fail(const QString& why);
+    bool plainPath(const QStringList& folder, const QString& file);
+    QString url(const QStringList& folder, const QString& file) const;
+
+    Endpoint endpoint_;
+    void* curl_ = nullptr;
+    QString error_;
+};
+
+}  // namespace ftp

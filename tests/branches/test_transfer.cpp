@@ -1,0 +1,259 @@
+// The transfer of a branch's databases through a real FTP server on the loopback.
+#include "Fixture.h"
+#include "FtpServer.h"
+
+#include "app/Areas.h"
+#include "branches/Branches.h"
+#include "branches/Frm分店汇总.h"
+#include "branches/Frm远程传送.h"
+#include "branches/FtpSettings.h"
+#include "common/Paths.h"
+#include "common/Windows.h"
+#include "platform/db/Database.h"
+#include "platform/db/Files.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QDirIterator>
+
+namespace {
+
+const QString kPassword = QStringLiteral("pw-秘密1");
+
+QString marker(const QString& path) {
+    return db::Connection::open(path)->scalar("SELECT 内容 FROM 基本参数 ORDER BY rowid LIMIT 1").toString();
+}
+void setMarker(const QString& path, const QString& value) {
+    db::Connection::open(path)->exec(
+        "UPDATE 基本参数 SET 内容=? WHERE rowid=(SELECT rowid FROM 基本参数 ORDER BY rowid LIMIT 1)", {value});
+}
+QStringList filesUnder(const QString& root) {
+    QStringList out;
+    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        out << it.next().mid(root.size());
+    out.sort();
+    return out;
+}
+
+class TransferTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (!FtpServer::Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+        server_ = std::make_unique<FtpServer>(kPassword);
+        ASSERT_GT(server_->port(), 0);
+        QDir().mkpath(server_->www("shop"));
+        setMarker(mdb("car.mdb"), "car-local");
+        SetMark(mdb("lib.mdb"), "lib-local");
+    }
+    void TearDown() override {
+        server_.reset();
+        WindowTest::TearDown();
+    }
+    // The window on a branch of this program folder, N "2", with these settings.
+    std::unique_ptr<Frm远程传送> open(const QString& remote = "2", const QString& folder = "shop",
+                                      const QString& password = kPassword, const QString& server = "127.0.0.1") {
+        branches::StoreFtpSettings({server, FtpServer::kUser, password, folder});
+        branches::TransferBranch = {remote, home(), false};
+        auto w = std::make_unique<Frm远程传送>();
+        w->endpoint.port = server_->port();
+        w->endpoint.resolve = {QStringLiteral("ftp:%1:127.0.0.1").arg(server_->port())};
+        w->Form_Load();
+        return w;
+    }
+    std::unique_ptr<FtpServer> server_;
+};
+
+TEST_F(TransferTest, UploadSendsBothDatabasesAndTheStampThatFetchBack) {
+    auto w = open();
+    EXPECT_EQ(w->Text6->text(), home() + "/mdb/");
+    EXPECT_EQ(w->Text5->text(), "2");
+    EXPECT_EQ(w->Text3->displayText(), QString(kPassword.size(), '*'));
+    for (QLineEdit* t : {w->Text1, w->Text2, w->Text3, w->Text4, w->Text5, w->Text6}) EXPECT_TRUE(t->isReadOnly());
+
+    // Before a connection nothing happens.
+    w->SmartNetXpButton上传_Click();
+    w->SmartNetXpButton下载_Click();
+    EXPECT_EQ(w->Label6->text(), "");
+    EXPECT_TRUE(filesUnder(server_->root()).isEmpty());
+
+    w->SmartNetXpButton连接_Click();
+    EXPECT_EQ(w->Label6->text(), "连接成功!");
+    EXPECT_EQ(w->Label9->text(), "");  // no stamp yet
+    w->SmartNetXpButton上传_Click();
+    EXPECT_EQ(w->Label6->text(), "上传成功!");
+    EXPECT_EQ(filesUnder(server_->root()), QStringList({"/www/shop/car2.mdb", "/www/shop/lib2.mdb", "/www/shop/move2.txt"}));
+    for (const QString& f : {"car2.mdb", "lib2.mdb"}) EXPECT_EQ(db::CheckDatabase(server_->www("shop") + "/" + f), "");
+    EXPECT_EQ(marker(server_->www("shop") + "/car2.mdb"), "car-local");
+    EXPECT_EQ(MarkOf(server_->www("shop") + "/lib2.mdb"), "lib-local");
+    QFile stamp(server_->www("shop") + "/move2.txt");
+    ASSERT_TRUE(stamp.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d\r\n\d\d:\d\d:\d\d\r\n$)").match(QString::fromLatin1(stamp.readAll())).hasMatch());
+
+    // Fetched back over changed local files: the uploaded rows return.
+    setMarker(mdb("car.mdb"), "changed");
+    SetMark(mdb("lib.mdb"), "changed");
+    w->SmartNetXpButton下载_Click();
+    EXPECT_EQ(w->Label6->text(), "下载成功!");
+    EXPECT_EQ(marker(mdb("car.mdb")), "car-local");
+    EXPECT_EQ(MarkOf(mdb("lib.mdb")), "lib-local");
+    EXPECT_EQ(db::CheckDatabase(mdb("car.mdb")), "");
+    EXPECT_FALSE(QFile::exists(mdb("car2.mdb")));
+
+    // The stamp as the server holds it, read at the next connection.
+    ASSERT_TRUE(QFile::remove(server_->www("shop") + "/move2.txt"));
+    QFile made(server_->www("shop") + "/move2.txt");
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.write("2008-5-20\r\n14:05:33\r\n");
+    made.close();
+    w->SmartNetXpButton连接_Click();
+    EXPECT_EQ(w->Label9->text(), "2008-5-20  14:05:33");
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    w->SmartNetXpButton返回_Click();
+}
+
+TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndKeepsTheOthers) {
+    const QString shop = server_->www("shop");
+    ASSERT_TRUE(db::Connection::open(mdb("lib.mdb")));
+    db::CopyDatabase(mdb("lib.mdb"), shop + "/lib2.mdb");
+    SetMark(shop + "/lib2.mdb", "lib-remote");
+    auto w = open();
+    w->SmartNetXpButton连接_Click();
+    w->SmartNetXpButton下载_Click();
+    EXPECT_EQ(w->Label6->text(), "下载失败!");
+    EXPECT_EQ(MarkOf(mdb("lib.mdb")), "lib-remote");
+    EXPECT_EQ(marker(mdb("car.mdb")), "car-local");
+
+    // A car2.mdb that is no database, and one without the tables of car.mdb.
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+    };
+    const std::vector<Case> cases{
+        {"no database", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(QByteArray(8192, 'x')); }},
+        {"another file's tables", [&](const QString& p) { db::CopyDatabase(mdb("lib.mdb"), p); }},
+        {"damaged pages",
+         [&](const QString& p) {
+             db::CopyDatabase(mdb("car.mdb"), p);
+             QFile f(p);
+             f.open(QIODevice::ReadWrite);
+             f.seek(f.size() / 2);
+             f.write(QByteArray(4096, '\x7f'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(shop + "/car2.mdb");
+        c.make(shop + "/car2.mdb");
+        w->SmartNetXpButton下载_Click();
+        EXPECT_EQ(w->Label6->text(), "下载失败!");
+        EXPECT_EQ(marker(mdb("car.mdb")), "car-local");
+        EXPECT_EQ(db::CheckDatabase(mdb("car.mdb")), "");
+        EXPECT_FALSE(QFile::exists(mdb("car2.mdb")));
+    }
+}
+
+TEST_F(TransferTest, RefusalsAndFailuresLandNothingOutsideTheFolder) {
+    {
+        auto w = open("2", "shop", "wrong");
+        w->SmartNetXpButton连接_Click();
+        EXPECT_EQ(w->Label6->text(), "连接失败!");
+        EXPECT_FALSE(w->connected());
+        w->SmartNetXpButton上传_Click();
+        EXPECT_EQ(w->Label6->text(), "连接失败!");
+    }
+    {
+        auto w = open("");
+        w->SmartNetXpButton连接_Click();
+        ASSERT_TRUE(w->connected());
+        w->SmartNetXpButton上传_Click();
+        w->SmartNetXpButton下载_Click();
+        ASSERT_EQ(ui::ShownMessages().size(), 2u);
+        for (const auto& m : ui::ShownMessages()) {
+            EXPECT_EQ(m.text, "没有定义远程文件名");
+            EXPECT_EQ(m.title, "提示");
+        }
+        EXPECT_EQ(w->Label6->text(), "连接成功!");
+    }
+    const std::pair<QString, QString> failing[] = {{"../x", "shop"}, {"2", "missing"}, {"2", "../www/shop"}, {"2\r\nDELE x", "shop"}};
+    for (auto& [remote, folder] : failing) {
+        SCOPED_TRACE(remote.toStdString() + " in " + folder.toStdString());
+        auto w = open(remote, folder);
+        w->SmartNetXpButton连接_Click();
+        w->SmartNetXpButton上传_Click();
+        EXPECT_EQ(w->Label6->text(), "上传失败!");
+        EXPECT_TRUE(filesUnder(server_->root()).isEmpty()) << filesUnder(server_->root()).join(' ').toStdString();
+    }
+    // The server's name inside the folder's name changes nothing.
+    QDir().mkpath(server_->www("ftpshop"));
+    auto w = open("2", "ftpshop", kPassword, "ftp");
+    w->SmartNetXpButton连接_Click();
+    w->SmartNetXpButton上传_Click();
+    EXPECT_EQ(w->Label6->text(), "上传成功!");
+    EXPECT_EQ(filesUnder(server_->root()),
+              QStringList({"/www/ftpshop/car2.mdb", "/www/ftpshop/lib2.mdb", "/www/ftpshop/move2.txt"}));
+}
+
+TEST_F(TransferTest, LocalFolderComesFromTheBranchRow) {
+    struct Case {
+        branches::BranchRow row;
+        QString remote, folder;
+    };
+    const std::vector<Case> cases{
+        {{"0", "", true}, "0", ProgramFolder() + "/mdb/"},
+        {{"3", "", false}, "", ""},
+        {{"3", "/srv/b3", false}, "3", "/srv/b3/mdb/"},
+    };
+    for (const Case& c : cases) {
+        branches::TransferBranch = c.row;
+        Frm远程传送 w;
+        w.Form_Load();
+        EXPECT_EQ(w.Text5->text(), c.remote);
+        EXPECT_EQ(w.Text6->text(), c.folder);
+    }
+}
+
+TEST_F(TransferTest, ListOpensTheTransferOnItsRow) {
+    auto c = db::Connection::open(LocalDbPath());
+    c->exec("UPDATE 分店表 SET 远程文件名称='9' WHERE rowid=1");
+    RegisterAreaWindows();
+    bool shown = false;
+    ui::OnModal("Frm远程传送", [&](QDialog* d) {
+        shown = true;
+        auto& w = *static_cast<Frm远程传送*>(d);
+        EXPECT_EQ(w.windowTitle(), "远程传送");
+        EXPECT_EQ(w.Text5->text(), "9");
+        EXPECT_EQ(w.Text6->text(), ProgramFolder() + "/mdb/");
+        w.SmartNetXpButton返回_Click();
+    });
+    Frm分店汇总 list;
+    list.Form_Load();
+    list.SmartNetXpButton上传_Click();
+    EXPECT_TRUE(shown);
+}
+
+class TlsTransferTest : public WindowTest {};
+
+TEST_F(TlsTransferTest, LoginRunsOverATrustedCertificateAndAnUntrustedOneIsRefused) {
+    if (!FtpServer::Available(true)) GTEST_SKIP() << "python3-pyftpdlib or python3-openssl is not installed";
+    // The server takes no login without TLS: a connection that succeeds logged in over TLS.
+    FtpServer server(kPassword, true);
+    ASSERT_GT(server.port(), 0);
+    QDir().mkpath(server.www("shop"));
+    branches::StoreFtpSettings({"localhost", FtpServer::kUser, kPassword, "shop"});
+    branches::TransferBranch = {"2", home(), false};
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted);
+        Frm远程传送 w;
+        w.endpoint.port = server.port();
+        w.endpoint.resolve = {QStringLiteral("localhost:%1:127.0.0.1").arg(server.port())};
+        // The test's certificate is in no system store.
+        w.endpoint.caFile = trusted ? server.certificate() : QString();
+        w.Form_Load();
+        w.SmartNetXpButton连接_Click();
+        EXPECT_EQ(w.Label6->text(), trusted ? "连接成功!" : "连接失败!");
+        EXPECT_EQ(w.connected(), trusted);
+    }
+}
+
+}  // namespace
