@@ -121,6 +121,8 @@ TEST_F(DocumentPaymentTest, TheConfirmationShowsWhatStaysOwed) {
 }
 
 TEST_F(DocumentPaymentTest, TheWindowsFitTheCashiersScreen) {
+    FormBackColor = AreaColor = 0xE0E0E0;
+    MenuColor = 0xC0C0C0;
     auto w = open();
     Frm汽配进货结帐确认单 d;
     d.Form_Load();
