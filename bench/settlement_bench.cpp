@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
             car->exec("UPDATE 进库表 SET 结清=0 WHERE 供应商编号=?", {kBig});
             car->exec("DELETE FROM 进货结帐单 WHERE 日期='2026-12-16' AND 供应商编号=?", {kBig});
             car->exec("UPDATE 进货结帐单 SET 结清=0 WHERE 供应商编号=?", {kBig});
+            car->exec("DELETE FROM 内部帐务 WHERE 摘要='大供应商'");
         };
         const double ours = medianAfter(undo, [&] {
             purchasing::Allocate(list, p.amount);
@@ -127,7 +128,14 @@ int main(int argc, char** argv) {
             }
             sqlite3_finalize(st);
             sqlite3_finalize(close);
-            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            // the cash-book row, the split row and the summary row
+            sqlite3_exec(raw,
+                         "INSERT INTO 内部帐务 (日期, 内容, 分类, 付款方式, 经办人, 摘要, 支出) VALUES ('2026-12-16', '采购', "
+                         "'货款', '现金', '出纳', '大供应商', 1);"
+                         "INSERT INTO 进货结帐单 (日期, 进货单编号, 供应商编号, 本次付款, 结清, 标志) VALUES ('2026-12-16', 1, 999, 1, 0, 1);"
+                         "INSERT INTO 进货结帐单 (日期, 进货单编号, 供应商编号, 本次付款, 结清, 标志) VALUES ('2026-12-16', 0, 999, 1, 0, 0);"
+                         "COMMIT",
+                         nullptr, nullptr, nullptr);
         });
         undo();
         judge("allocate_and_settle_500_ticked", ours, bare, 200);
