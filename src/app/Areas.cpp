@@ -60,6 +60,8 @@
 #include "members/Frm会员消费表.h"
 #include "purchasing/Frm汽配进货.h"
 #include "purchasing/Frm汽配进货单明细.h"
+#include "purchasing/Frm汽配进货单结帐.h"
+#include "purchasing/Frm汽配进货结帐确认单.h"
 #include "purchasing/Frm汽配进货单编辑.h"
 #include "purchasing/Frm汽配进货单编辑数量.h"
 #include "purchasing/Frm汽配进货单打印.h"
@@ -176,6 +178,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm商品分类编辑", [] { Frm商品分类编辑::Run(); });
     RegisterWindow("Frm商品分类选择", [] { Frm商品分类选择::Run(); });
     RegisterWindow("Frm汽配进货单明细", [] { Frm汽配进货单明细::Run(); });
+    RegisterWindow("Frm汽配进货单结帐", [] { Frm汽配进货单结帐::Run(); });
+    RegisterWindow("Frm汽配进货结帐确认单", [] { Frm汽配进货结帐确认单::Run(); });
     RegisterWindow("Frm汽配进货", [] { Frm汽配进货::Run(); });
     RegisterWindow("Frm汽配销售出库", [] { Frm汽配销售出库::Run(); });
     RegisterWindow("Frm汽配进货确认单", [] { Frm汽配进货确认单::Run(); });

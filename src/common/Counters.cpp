@@ -107,6 +107,18 @@ QString ReserveDocNo(const QString& counter) {
     return reserve(CarDbPath(), "基本参数", docRow(counter), Style::KeepWidth);
 }
 
+QString ReserveDocNo(db::Connection& c, const QString& counter, const QString& schema) {
+    if (!docRowStored(counter)) throw db::Error(QStringLiteral("未知的编号类型: %1").arg(counter));
+    return reserveOn(c, schema + QStringLiteral(".基本参数"), docRow(counter), Style::KeepWidth);
+}
+
+void SaveDocNo(db::Connection& c, const QString& counter, const QString& number, const QString& schema) {
+    if (!docRowStored(counter)) return;
+    const QString table = schema + QStringLiteral(".基本参数");
+    auto [id, value] = counterRow(c, table, docRow(counter));
+    if (id != 0) c.exec(QStringLiteral("UPDATE %1 SET 内容=? WHERE rowid=?").arg(table), {number, id});
+}
+
 QString ReserveDocumentNo(int row) { return reserve(CarDbPath(), "基本参数", row, Style::Whole); }
 
 QString ReserveDocumentNo(db::Connection& c, int row, const QString& schema) {
@@ -116,8 +128,15 @@ QString ReserveDocumentNo(db::Connection& c, int row, const QString& schema) {
 void AddCashBook(const QString& kind, const QString& payMethod, double amount, const QString& handler,
                  const QString& memo) {
     auto c = db::Connection::open(CarDbPath());
+    AddCashBook(*c, kind, payMethod, amount, handler, memo);
+}
+
+void AddCashBook(db::Connection& c, const QString& kind, const QString& payMethod, double amount,
+                 const QString& handler, const QString& memo, const QString& schema) {
     const QVariant out = kind == "采购" ? QVariant(amount) : QVariant();
     const QVariant in = kind == "销售" ? QVariant(amount) : QVariant();
-    c->exec("INSERT INTO 内部帐务 (日期, 内容, 分类, 付款方式, 经办人, 摘要, 支出, 收入) VALUES (?,?,?,?,?,?,?,?)",
-            {QDate::currentDate(), kind, QStringLiteral("货款"), payMethod, handler, memo, out, in});
+    c.exec(QStringLiteral("INSERT INTO %1.内部帐务 (日期, 内容, 分类, 付款方式, 经办人, 摘要, 支出, 收入) "
+                          "VALUES (?,?,?,?,?,?,?,?)")
+               .arg(schema),
+           {QDate::currentDate(), kind, QStringLiteral("货款"), payMethod, handler, memo, out, in});
 }

@@ -22,6 +22,11 @@ QString ReserveCashNo(const QString& counter);
 // until the caller commits, so a failure later in it leaves the counter as it was.
 QString ReserveCashNo(db::Connection& c, const QString& counter, const QString& schema = QStringLiteral("main"));
 QString ReserveDocNo(const QString& counter);
+// The same inside a caller's transaction on `c` holding car.mdb's write lock, under `schema`.
+QString ReserveDocNo(db::Connection& c, const QString& counter, const QString& schema = QStringLiteral("main"));
+// SaveDocNo inside a caller's transaction on car.mdb (on its own connection it would wait on that lock).
+void SaveDocNo(db::Connection& c, const QString& counter, const QString& number,
+               const QString& schema = QStringLiteral("main"));
 // Rows 7 (purchase-side documents) and 8 (requisitions) of 基本参数: plain digits, the
 // stored number made whole before the 1 is added ("12.5" gives 13).
 QString ReserveDocumentNo(int row);
@@ -31,3 +36,6 @@ QString ReserveDocumentNo(db::Connection& c, int row, const QString& schema = QS
 // A supplier payment (kind "采购") or a sale (kind "销售") entered in the cash book.
 void AddCashBook(const QString& kind, const QString& payMethod, double amount, const QString& handler,
                  const QString& memo);
+// The same inside a caller's transaction on car.mdb, under `schema`.
+void AddCashBook(db::Connection& c, const QString& kind, const QString& payMethod, double amount,
+                 const QString& handler, const QString& memo, const QString& schema = QStringLiteral("main"));

@@ -97,6 +97,7 @@ void ResetSharedVars() {
     TopUpCardNo = {};
     ReservationId = {};
     ConfirmOK = {};
+    SettleBySupplier = {};
     GridRow = {};
     DishId = {};
     CashEntryId = {};
@@ -107,6 +108,7 @@ void ResetSharedVars() {
     StockName = {};
     StockCode = {};
     StockChanged = {};
+    PartnerKind = {};
     PartnerOK = {};
     PartnerName = {};
     PartnerId = {};

@@ -142,6 +142,7 @@ inline std::int32_t MemberId = 0;  // 编号 of the card the card editor edits
 inline QString TopUpCardNo;        // 卡号 of the card the top-up window books on
 inline std::int32_t ReservationId = 0;  // 编号 of the reservation the reservation editor edits
 inline bool ConfirmOK = false;
+inline bool SettleBySupplier = false;  // the payment confirmation shows the supplier settlement (else one document)
 inline std::int32_t GridRow = 0;
 inline std::int32_t DishId = 0;
 inline std::int32_t CashEntryId = 0;  // 编号 of the cash book entry the entry editor edits
@@ -153,6 +154,7 @@ inline bool PickOK = false;
 inline std::int32_t StockId = 0;
 inline QString StockName, StockCode;
 inline bool StockChanged = false;  // the goods item editor saved, added or deleted a row
+inline std::int16_t PartnerKind = 0;
 inline bool PartnerOK = false;
 inline QString PartnerName;
 inline std::int32_t PartnerId = 0;

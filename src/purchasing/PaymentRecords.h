@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <vector>
 
 namespace purchasing {
 
@@ -14,6 +15,28 @@ public:
     static bool IsPaid(qint64 docId);  // on car.mdb
     // The sum of 本次付款 of the rows naming the document.
     static double PaidAmount(db::Connection& car, qint64 docId, const QString& schema = QStringLiteral("main"));
+
+    // ---- the supplier settlement's readings ----
+    struct Supplier {
+        qint64 id = 0;
+        QString name;
+    };
+    // Suppliers with open posted receipts or returns (供应商编号 not 0), by name.
+    static std::vector<Supplier> OpenSuppliers(db::Connection& car);
+    struct OpenDocument {
+        qint64 id = 0;
+        QString type, number, date;
+        double subtotal = 0, discount = 0, amount = 0;
+        double paid = 0;  // the supplier's open rows naming it
+        double balance() const;  // amount - paid, at the cent
+    };
+    // The supplier's open posted receipts and returns in ascending 编号.
+    static std::vector<OpenDocument> OpenDocuments(db::Connection& car, qint64 supplierId);
+    // The supplier's open payment rows (结清 false) in stored order: 编号, 进货单编号, 采购单号, 日期,
+    // 本次付款, 付款方式, 经手人, 帐单凭证, 备注.
+    static db::Rows OpenPayments(db::Connection& car, qint64 supplierId);
+    // Every row naming the document, in stored order, with the same columns.
+    static db::Rows DocumentPayments(db::Connection& car, qint64 docId);
 };
 
 // "<42>已结帐,不能进行反入库功能!"

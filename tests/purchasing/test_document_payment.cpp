@@ -1,0 +1,137 @@
+// Paying one purchase document through its window and the confirmation dialog: the
+// discount, the checks, the confirmed payment and a settled document shown read only.
+#include "Fixture.h"
+
+#include "app/Areas.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "purchasing/Frm汽配进货单结帐.h"
+#include "purchasing/Frm汽配进货结帐确认单.h"
+#include "purchasing/SupplierPayments.h"
+
+#include <QPixmap>
+
+namespace {
+
+std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
+QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
+
+class DocumentPaymentTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        RegisterAreaWindows();
+        Decimals = 2;
+        CurEmployeeName = "张三";
+        auto c = car();
+        c->exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 供应商编号, 日期, 仓库, 小计, 金额, 入库, 结清) "
+                "VALUES ('进货', '42', '甲', 7, '2026-12-01', '总仓', 200, 200, 1, 0)");
+        doc = c->lastInsertId();
+        DocId = std::int32_t(doc);
+    }
+    std::unique_ptr<Frm汽配进货单结帐> open() {
+        auto w = std::make_unique<Frm汽配进货单结帐>();
+        w->Form_Load();
+        return w;
+    }
+    // The confirmation, answered; its owed-after field kept.
+    void confirm(bool yes) {
+        ui::OnModal("Frm汽配进货结帐确认单", [this, yes](QDialog* d) {
+            auto& w = *static_cast<Frm汽配进货结帐确认单*>(d);
+            owedAfter = w.Text13->text();
+            settledTicked = w.Check1->isChecked();
+            yes ? w.SmartNetXpButton确认_Click() : w.SmartNetXpButton取消_Click();
+        });
+    }
+    qint64 doc = 0;
+    QString owedAfter;
+    bool settledTicked = false;
+};
+
+TEST_F(DocumentPaymentTest, TheDiscountIsStoredAndAConfirmedPaymentSettlesTheDocument) {
+    auto w = open();
+    EXPECT_EQ(w->Text10->text(), "200.00");
+    EXPECT_EQ(w->Text14->text(), "1");
+    w->Text2->setText("85");
+    w->Text2_Enter();
+    EXPECT_EQ(w->Text7->text(), "-30.00");
+    EXPECT_EQ(w->Text1->text(), "170.00");
+    EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble(), 170);
+
+    confirm(false);
+    w->SmartNetXpButton结帐_Click();
+    EXPECT_EQ(cell("SELECT count(*) FROM 进货结帐单").toInt(), 0);
+    EXPECT_EQ(owedAfter, "0.00");
+    EXPECT_TRUE(settledTicked);
+
+    confirm(true);
+    w->SmartNetXpButton结帐_Click();
+    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(cell("SELECT 结清 FROM 进库表").toBool());
+    EXPECT_EQ(cell("SELECT 摘要 FROM 进货结帐单").toString(), "【现金】付款给【甲】170.00元:张三");
+    EXPECT_EQ(cell("SELECT 帐单凭证 || '/' || 结清 || '/' || 经手人 FROM 进货结帐单").toString(), "1/1/张三");
+    EXPECT_DOUBLE_EQ(cell("SELECT 支出 FROM 内部帐务").toDouble(), 170);
+
+    auto again = open();
+    EXPECT_EQ(again->statusBar()->panelText(2), "本单据已结帐!     ESC:返回");
+    EXPECT_FALSE(again->SmartNetXpButton结帐->isEnabled());
+    EXPECT_EQ(again->MSFlexGrid2->rows(), 2);
+}
+
+TEST_F(DocumentPaymentTest, MissingEntriesOrTooMuchAreToldAndNothingIsStored) {
+    auto w = open();
+    struct Case {
+        std::function<void()> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {[&] { w->DBCombo1->setText(""); }, "必须填入付款方式!"},
+        {[&] { w->DBCombo2->setText(""); }, "必须填入经手人!"},
+        {[&] { w->Text1->setText("abc"); }, "本次付款必须是数字,请重新输入!"},
+        {[&] { w->Text1->setText("250"); }, "本次结帐只需200.00元!"},
+    };
+    for (const Case& k : cases) {
+        w->DBCombo1->setText("现金");
+        w->DBCombo2->setText("张三");
+        w->Text1->setText("200");
+        k.arrange();
+        w->SmartNetXpButton结帐_Click();
+        EXPECT_EQ(ui::LastMessage(), k.message);
+    }
+    EXPECT_EQ(w->Text1->text(), "200.00");
+    EXPECT_EQ(cell("SELECT count(*) FROM 进货结帐单").toInt(), 0);
+}
+
+TEST_F(DocumentPaymentTest, TheConfirmationShowsWhatStaysOwed) {
+    purchasing::PaymentSlip s{.purchase = "1000.00", .discount = "0.00", .actual = "1000.00", .paid = "200.00",
+                              .amount = "500.00", .owed = "800.00", .atPaid = true};
+    purchasing::SlipFigures f = purchasing::FiguresOf(s);
+    EXPECT_EQ(f.owedAfter, "0.00");
+    EXPECT_EQ(f.discount, "-300.00");
+    EXPECT_EQ(f.actual, "700.00");
+    EXPECT_EQ(f.due, "500.00");
+    EXPECT_TRUE(f.settled);
+    s.atPaid = false;
+    f = purchasing::FiguresOf(s);
+    EXPECT_EQ(f.owedAfter, "300.00");
+    EXPECT_FALSE(f.settled);
+}
+
+TEST_F(DocumentPaymentTest, TheWindowsFitTheCashiersScreen) {
+    FormBackColor = AreaColor = 0xE0E0E0;
+    MenuColor = 0xC0C0C0;
+    auto w = open();
+    Frm汽配进货结帐确认单 d;
+    d.Form_Load();
+    for (QWidget* x : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&d)}) {
+        EXPECT_LE(x->width(), 1024);
+        EXPECT_LE(x->height(), 768);
+        const QString shot = qEnvironmentVariable("MOREVA_SHOTS");
+        if (!shot.isEmpty()) x->grab().save(shot + "/" + x->objectName() + ".png");
+    }
+}
+
+}  // namespace
