@@ -43,20 +43,20 @@ Frm汽配进货单查询::Frm汽配进货单查询()
     statusBar()->setObjectName("StatusBar1");
 
     Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 7140, 500));
-    NewButtons(Frame2, ui::TwipsRect(60, 50, 1300, 400), {1400, 0},
+    NewButtons(Frame2, QRect(60, 50, 1300, 400), {1400, 0},
                {{&SmartNetXpButton明细, "SmartNetXpButton明细", "明细(&M)", [this] { SmartNetXpButton明细_Click(); }},
                 {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&R)",
                  [this] { pop排序->popup(QCursor::pos()); }},
                 {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},
                 {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
 
-    Frame5 = ui::NewFrame(this, "Frame5", ui::TwipsRect(7200, 0, 4815, 500));
+    Frame5 = ui::NewFrame(this, "Frame5", ui::TwipsRect(7200, 0, 4760, 500));  // within the 12000 of the window
     ui::NewLabel("Label5", "开始日期", Frame5, ui::TwipsRect(60, 130, 800, 300));
     makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(860, 50, 1400, 400));
     ui::NewLabel("Label6", "结束日期", Frame5, ui::TwipsRect(2320, 130, 800, 300));
     makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(3100, 50, 1300, 400));
     SmartNetXpButton显示所有日期 =
-        ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame5, ui::TwipsRect(4440, 50, 330, 400));
+        ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame5, ui::TwipsRect(4420, 50, 300, 400));
     SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
     SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
 

@@ -1,5 +1,6 @@
 #include "purchasing/Frm汽配进货营业分析.h"
 
+#include "common/ChartFocus.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
@@ -75,12 +76,7 @@ Frm汽配进货营业分析::Frm汽配进货营业分析()
     MSFlexGrid1->setCols(3);
     MSFlexGrid1->hide();
 
-    MSChart1->setFocusPolicy(Qt::StrongFocus);
-    MSChart1->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Escape) return false;
-        SmartNetXpButton退出_Click();
-        return true;
-    };
+    UseChartFocus(MSChart1, [this] { SmartNetXpButton退出_Click(); });
     SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
