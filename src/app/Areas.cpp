@@ -62,6 +62,9 @@
 #include "purchasing/Frm汽配进货单明细.h"
 #include "purchasing/Frm汽配进货单结帐.h"
 #include "purchasing/Frm汽配进货结帐确认单.h"
+#include "purchasing/Frm汽配进货单查询.h"
+#include "purchasing/Frm汽配进货营业分析.h"
+#include "purchasing/Frm汽配进货配件明细表.h"
 #include "purchasing/Frm汽配进货单编辑.h"
 #include "purchasing/Frm汽配进货单编辑数量.h"
 #include "purchasing/Frm汽配进货单打印.h"
@@ -187,6 +190,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm选择汽配采购订单", [] { Frm选择汽配采购订单::Run(); });
     RegisterWindow("Frm汽配进货审核", [] { Frm汽配进货审核::Run(); });
     RegisterWindow("Frm汽配进货商品历史价格", [] { Frm汽配进货商品历史价格::Run(); });
+    RegisterWindow("Frm汽配进货单查询", [] { Frm汽配进货单查询::Run(); });
+    RegisterWindow("Frm汽配进货配件明细表", [] { Frm汽配进货配件明细表::Run(); });
+    RegisterWindow("Frm汽配进货营业分析", [] { Frm汽配进货营业分析::Run(); });
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
 }

@@ -1,5 +1,8 @@
 #include "common/BackOfficeReport.h"
 
+#include "common/CodeTree.h"
+#include "common/Paths.h"
+
 #include "common/DateRange.h"
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
@@ -44,4 +47,22 @@ void BackOfficeReport::keepOnClose() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
+}
+
+void BackOfficeReport::SetTreeShow() {
+    if (!TreeView1) return;
+    std::vector<codetree::Node> rows;
+    try {
+        auto car = db::Connection::open(CarDbPath());
+        rows = codetree::Load(*car, QStringLiteral("商品分类"), codetree::Order::ByKey);
+    } catch (const std::exception& e) {
+        TreeView1->clearNodes();
+        ShowDbError(e);
+        return;
+    }
+    codetree::FillTree(TreeView1, rows, 200);
+}
+
+QString BackOfficeReport::goodsCategory() const {
+    return TreeView1 && TreeView1->selectedIndex() > 1 ? selectedCategory() : QString();
 }

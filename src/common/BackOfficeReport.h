@@ -22,6 +22,12 @@ public:
 
     const BackOfficeParams& frame() const { return params_; }
 
+    // The goods category tree (商品分类 of car.mdb, by key) in TreeView1, for the
+    // reports that have one (makeTree). Its first node stands for all goods.
+    void SetTreeShow();
+    // The selected category's key; "" while the first node (or none) is selected.
+    QString goodsCategory() const;
+
 protected:
     QString startCaption() override;  // remembered, or today
     void keepOnClose() override;      // the start date remembered (an existing key only)

@@ -61,17 +61,6 @@ constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7
 
 void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 
-// The marks and amounts of one page of documents, as it is read.
-void MarkPage(ui::FlexGrid* grid, int firstRow, std::vector<std::vector<QVariant>>& rows) {
-    const int posted = kColPosted - 1, subtotal = kColSubtotal - 1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto& row = rows[i];
-        if (row.size() <= std::size_t(posted)) continue;
-        grid->setCellPicture(firstRow + int(i), kColPosted, purchasing::PostedMark(StoredYes(row[posted])));
-        row[std::size_t(posted)] = QVariant();
-        row[std::size_t(subtotal)] = FormatAmount(row[std::size_t(subtotal)].toDouble());
-    }
-}
 }  // namespace
 
 void Frm汽配进货::Run() { ui::RunLoaded<Frm汽配进货>(); }
@@ -201,7 +190,7 @@ void Frm汽配进货::Relist() {
         std::vector<std::vector<QVariant>> rows;
         if (p == 0 && !pending->empty()) rows.swap(*pending);
         else if (c) rows = PurchaseDocuments::Page(*c, q, p, kPageRows).rows;
-        MarkPage(grid, 1 + p * kPageRows, rows);
+        purchasing::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
         return rows;
     });
     MSFlexGrid1->onRowColChange = handler;

@@ -1,5 +1,6 @@
 #include "reports/Frm收银营业分析.h"
 
+#include "common/ChartFocus.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
@@ -111,12 +112,7 @@ Frm收银营业分析::Frm收银营业分析() : reports::ReportWindow("Frm收�
 
     // The chart has the focus first and leaves on Esc.
     setTabOrder(MSChart1, SmartNetXpButton退出);
-    MSChart1->setFocusPolicy(Qt::StrongFocus);
-    MSChart1->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Escape) return false;
-        SmartNetXpButton退出_Click();
-        return true;
-    };
+    UseChartFocus(MSChart1, [this] { SmartNetXpButton退出_Click(); });
 
     SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };

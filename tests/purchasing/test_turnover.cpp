@@ -1,0 +1,96 @@
+// The purchase turnover window over car.mdb of a fresh program folder: the same month of
+// two years as one point, a category with its subtree but not its namesake C10, day labels
+// cut to month and day from 12 rows on, and the pickers leaving one box filled.
+#include "Fixture.h"
+
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/States.h"
+#include "common/Windows.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Modal.h"
+#include "purchasing/Frm汽配进货营业分析.h"
+
+namespace {
+
+std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
+
+void addLine(const QString& type, const QString& date, const QString& key, double qty, double price) {
+    auto c = car();
+    c->exec("INSERT INTO 进库表 (类型, 日期, 供应商, 入库) VALUES (?, ?, '东方配件', 1)", {type, date});
+    c->exec("INSERT INTO 进货明细 (总单编号, 名称, 分类代码, 数量, 进货价) VALUES (?, '机油', ?, ?, ?)",
+            {c->lastInsertId(), key, qty, price});
+}
+
+class TurnoverTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        auto c = car();
+        c->exec("DELETE FROM 商品分类");
+        for (const char* k : {"C0", "C1", "C1-0001", "C10", "C2"})  // C0: the first node, all goods
+            c->exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)",
+                    {QString(k) == "C1-0001" ? "C1" : "", k, QString("类") + k});
+    }
+    void TearDown() override {
+        EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
+        WindowTest::TearDown();
+    }
+    static std::unique_ptr<Frm汽配进货营业分析> open(const QString& from, const QString& to) {
+        auto w = std::make_unique<Frm汽配进货营业分析>();
+        w->Form_Load();
+        w->Cmd开始日期->setCaption(from);
+        w->Cmd结束日期->setCaption(to);
+        return w;
+    }
+};
+
+TEST_F(TurnoverTest, MonthsOfTwoYearsMergeAndTheSubtreeKeepsItsOwn) {
+    addLine("进货", "2003-06-02", "C1", 2, 10);
+    addLine("进货", "2004-06-20", "C1-0001", 1, 5);
+    addLine("进货", "2004-06-21", "C10", 1, 100);
+    addLine("订货", "2004-06-21", "C1", 1, 1000);
+    auto w = open("2003-06-01", "2004-06-30");
+    w->Opt按月分析->click();
+    EXPECT_EQ(w->MSChart1->categories(), QStringList{"6月"});
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "125");
+    w->TreeView1->selectKey("C1");
+    w->TreeView1_Click();
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "25");
+    w->TreeView1->selectIndex(1);  // the first node: every category
+    w->TreeView1_Click();
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "125");
+}
+
+TEST_F(TurnoverTest, TwelveDaysOrMoreAreLabelledByMonthAndDay) {
+    for (int d = 1; d <= 12; ++d) addLine("进货", QDate(2004, 5, d).toString(Qt::ISODate), "C1", 1, d);
+    auto w = open("2004-05-01", "2004-05-31");
+    w->SmartNetXpButton查询_Click();
+    ASSERT_EQ(w->MSChart1->categories().size(), 12);
+    EXPECT_EQ(w->MSChart1->categories()[5], "05-06");
+    EXPECT_EQ(purchasing::TurnoverLabel(Period::Day, "2004-05-06", 11), "2004-05-06");
+    EXPECT_EQ(purchasing::TurnoverLabel(Period::Year, 2004, 12), "2004");
+}
+
+TEST_F(TurnoverTest, APickEmptiesTheOtherBoxAndACancelledGoodsPickerItsOwn) {
+    static bool pick = false;
+    RegisterWindow("Frm选择库存名称", [] {
+        EXPECT_EQ(PickMode, 2);
+        PickOK = pick;
+        StockName = "机油";
+    });
+    auto w = open("2004-05-01", "2004-05-31");
+    w->Text2->setText("东方");
+    pick = true;
+    w->Command1_Click();
+    EXPECT_EQ(w->Text1->text(), "机油");
+    EXPECT_TRUE(w->Text2->text().isEmpty());
+    pick = false;
+    w->Command1_Click();
+    EXPECT_TRUE(w->Text1->text().isEmpty());
+    UnregisterWindow("Frm选择库存名称");
+    w->resize(1024, 768);
+    w->grab().save(QDir::tempPath() + "/Frm汽配进货营业分析.png");
+}
+
+}  // namespace
