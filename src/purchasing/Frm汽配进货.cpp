@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -47,10 +48,7 @@ const QString kPostedHelp = QStringLiteral(" 回车:结帐     F1:帮助     空
 const QString kUnpostedHelp = QStringLiteral("回车:编辑     F1:帮助     空格:切换窗口     ESC:返回");
 const QString kLinesHelp = QStringLiteral("F1:帮助     空格:切换窗口     回车:库存分布     ESC:返回");
 
-struct Saved {
-    int col;
-    const char* entry;
-};
+using Saved = GoodsWidthColumn;
 // The lines grid's columns of saved width, centred ones marked.
 constexpr Saved kLineSaved[] = {{3, "编码"}, {4, "型号"}, {5, "名称"}, {6, "规格"}, {7, "品牌"}, {8, "车型"},
                                 {10, "产地"}, {12, "单位"}, {21, "保质期"}, {22, "颜色"}, {23, "明细备注"}};
@@ -351,22 +349,8 @@ void Frm汽配进货::MSFlexGrid2_RowColChange() {
 }
 
 void Frm汽配进货::SetCanSu() {
-    try {
-        LoadGoodsWidth(kWidthKey);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    // A character is a digit's width: in this font a "-" is too narrow for a whole date or a heading.
-    const int w = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('0'));
-    const bool tax = SysChoice[4];
-    for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
-    for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
-    MSFlexGrid2->setColWidthTwips(8, 0);  // 车型 never shows
-    MSFlexGrid2->setColWidthTwips(11, QtyChars * w);
-    MSFlexGrid2->setColWidthTwips(kLinePrice, MoneyChars * w);
-    MSFlexGrid2->setColWidthTwips(kLineTax, tax ? 5 * w : 0);
-    MSFlexGrid2->setColWidthTwips(kLineTaxPrice, tax ? MoneyChars * w : 0);
-    MSFlexGrid2->setColWidthTwips(kLineAudited, 5 * w);
+    const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
+    ShowLineGridWidths(*MSFlexGrid2, kLineSaved, {11, kLinePrice, kLineTax, kLineTaxPrice, kLineAudited}, w);
 
     const bool orders = mode().mode == 1;
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
@@ -384,18 +368,14 @@ void Frm汽配进货::SetCanSu() {
 }
 
 void Frm汽配进货::SaveCanSu() {
-    for (const Saved& s : kLineSaved) KeepGoodsWidth(s.entry, MSFlexGrid2->colWidthTwips(s.col));
+    KeepGoodsWidths(*MSFlexGrid2, kLineSaved);
     KeepGoodsWidth("单据类型", MSFlexGrid1->colWidthTwips(kColType));
     KeepGoodsWidth("单据编号", MSFlexGrid1->colWidthTwips(mode().mode == 1 ? kColOrderNo : kColDocNo));
     if (mode().mode != 5) KeepGoodsWidth("客户名称", MSFlexGrid1->colWidthTwips(kColSupplier));
     KeepGoodsWidth("单据仓库", MSFlexGrid1->colWidthTwips(kColWarehouse));
     KeepGoodsWidth("摘要", MSFlexGrid1->colWidthTwips(kColSummary));
     KeepGoodsWidth("备注", MSFlexGrid1->colWidthTwips(kColRemark));
-    try {
-        SaveGoodsWidth(kWidthKey);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    SaveGoodsGridWidths(kWidthKey);
 }
 
 void Frm汽配进货::ValueDate() {

@@ -78,7 +78,7 @@ void Frm汽配进货商品历史价格::Form_Load() {
             Text4->setText(goods->code);
             Text1->setText(goods->name);
             Text2->setText(goods->model);
-            Text3->setText(goods->spec);
+            Text3->setText(goods->size);
         }
     } catch (const std::exception& e) {
         ShowDbError(e);

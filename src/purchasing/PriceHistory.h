@@ -12,7 +12,7 @@ namespace purchasing {
 
 // The goods as the code's first line (in the order of entry) names them.
 struct HistoryGoods {
-    QString code, name, model, spec;  // 编码, 名称, 型号, 规格
+    QString code, name, model, size;  // 编码, 名称, 型号, 规格
 };
 std::optional<HistoryGoods> HistoryGoodsOf(db::Connection& car, const QString& code);
 

@@ -1,5 +1,6 @@
 #include "requisitions/Frm汽配销售出库.h"
 
+#include "common/GridWidths.h"
 #include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
@@ -44,11 +45,7 @@ constexpr int kLineCode = 3, kLineQty = 11, kLinePrice = 13, kLineTax = 17, kLin
               kLineIssued = 21, kLineLastMarked = 25;
 constexpr int kLineAmounts[] = {13, 18, 22, 23};
 
-struct Saved {
-    int col;
-    const char* entry;
-    bool stored = true;  // SaveCanSu writes it back
-};
+using Saved = GoodsWidthColumn;
 constexpr Saved kDocSaved[] = {{kColType, "单据类型", false}, {kColNo, "单据编号"}, {kColWarehouse, "单据仓库"},
                                {kColDept, "客户名称"},        {21, "摘要"},         {22, "备注"},
                                {25, "机位名称"}};
@@ -371,43 +368,22 @@ void Frm汽配销售出库::MSFlexGrid2_RowColChange() {
 }
 
 void Frm汽配销售出库::SetCanSu() {
-    try {
-        LoadGoodsWidth(kWidthKey);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    // A character is a digit's width: a "-" of this font is too narrow for a whole date.
-    const int w = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('0'));
-    const bool tax = SysChoice[4];
-    for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
-    for (const Saved& s : kDocSaved) MSFlexGrid1->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
+    const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
+    ShowGoodsWidths(*MSFlexGrid1, kDocSaved);
     MSFlexGrid1->setColWidthTwips(kColDate, 11 * w);
     MSFlexGrid1->setColWidthTwips(kColCount, QtyChars * w);
     MSFlexGrid1->setColWidthTwips(kColQty, QtyChars * w);
     MSFlexGrid1->setColWidthTwips(kColAmount, MoneyChars * w);
     MSFlexGrid1->setColWidthTwips(kColClerk, 7 * w);
     MSFlexGrid1->setColWidthTwips(kColIssued, 5 * w);
-
-    for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
-    for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
-    MSFlexGrid2->setColWidthTwips(8, 0);  // 车型 never shows
-    MSFlexGrid2->setColWidthTwips(kLineQty, QtyChars * w);
-    MSFlexGrid2->setColWidthTwips(kLinePrice, MoneyChars * w);
-    MSFlexGrid2->setColWidthTwips(kLineTax, tax ? 5 * w : 0);
-    MSFlexGrid2->setColWidthTwips(kLineTaxPrice, tax ? MoneyChars * w : 0);
-    MSFlexGrid2->setColWidthTwips(kLineIssued, 5 * w);
+    ShowLineGridWidths(*MSFlexGrid2, kLineSaved, {kLineQty, kLinePrice, kLineTax, kLineTaxPrice, kLineIssued}, w);
 }
 
 void Frm汽配销售出库::SaveCanSu() {
-    for (const Saved& s : kLineSaved) KeepGoodsWidth(s.entry, MSFlexGrid2->colWidthTwips(s.col));
-    for (const Saved& s : kDocSaved)
-        if (s.stored) KeepGoodsWidth(s.entry, MSFlexGrid1->colWidthTwips(s.col));
+    KeepGoodsWidths(*MSFlexGrid2, kLineSaved);
+    KeepGoodsWidths(*MSFlexGrid1, kDocSaved);
     HideNarrowWidth();
-    try {
-        SaveGoodsWidth(kWidthKey);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    SaveGoodsGridWidths(kWidthKey);
 }
 
 void Frm汽配销售出库::storeTotals(qint64 id) {
