@@ -62,6 +62,8 @@
 #include "purchasing/Frm汽配进货单明细.h"
 #include "purchasing/Frm汽配进货单结帐.h"
 #include "purchasing/Frm汽配进货结帐确认单.h"
+#include "purchasing/Frm汽配进货结帐.h"
+#include "purchasing/Frm汽配进货结帐打印.h"
 #include "purchasing/Frm汽配进货单查询.h"
 #include "purchasing/Frm汽配进货营业分析.h"
 #include "purchasing/Frm汽配进货配件明细表.h"
@@ -195,4 +197,6 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货营业分析", [] { Frm汽配进货营业分析::Run(); });
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
+    RegisterWindow("Frm汽配进货结帐", [] { Frm汽配进货结帐::Run(); });
+    RegisterWindow("Frm汽配进货结帐打印", [] { Frm汽配进货结帐打印::Run(); });
 }

@@ -225,19 +225,12 @@ void Frm汽配进货单结帐::Text2_Enter() {
     focusField(Text1);
 }
 
+purchasing::PaymentFields Frm汽配进货单结帐::Fields() const {
+    return {Text1, Check1, DBCombo1, DBCombo2, DTPicker1, Text15, Text16, Text14};
+}
+
 purchasing::Payment Frm汽配进货单结帐::CurrentPayment() const {
-    purchasing::Payment p;
-    p.amount = TypedAmount(Text1->text()).value_or(0);
-    p.amountText = Text1->text();
-    p.atPaid = Check1->isChecked();
-    p.method = DBCombo1->text();
-    p.handler = DBCombo2->text();
-    p.date = DTPicker1->value();
-    p.remark = Text15->text();
-    p.summary = Text16->text();
-    p.voucher = Text14->text();
-    p.voucherProposed = !p.voucher.isEmpty() && p.voucher == proposedVoucher_;
-    return p;
+    return purchasing::EnteredPayment(Fields(), proposedVoucher_);
 }
 
 void Frm汽配进货单结帐::SmartNetXpButton结帐_Click() {
@@ -247,50 +240,29 @@ void Frm汽配进货单结帐::SmartNetXpButton结帐_Click() {
         Text2_Enter();
         if (Text2->text() != appliedDiscount_) return;
     }
-    if (DBCombo1->text().isEmpty()) {
-        PlayErrorSound();
-        Tell(purchasing::kNoMethodMessage);
-        focusField(DBCombo1);
-        return;
-    }
-    if (DBCombo2->text().isEmpty()) {
-        PlayErrorSound();
-        Tell(purchasing::kNoHandlerMessage);
-        focusField(DBCombo2);
-        return;
-    }
+    if (!purchasing::MethodAndHandlerEntered(Fields())) return;
     const std::optional<double> a = AmountFieldValue(Text1, QStringLiteral("本次付款"));
     if (!a) return;
     const double owed = CentAmount(amount_ - paid_);
-    if (purchasing::ExceedsOwed(*a, owed)) {
-        PlayErrorSound();
-        Tell(purchasing::OnlyNeedsMessage(Text10->text()));
-        Text1->setText(Text10->text().trimmed());
-        focusField(Text1);
-        return;
-    }
-    PlayAlertSound();
-    SettleBySupplier = false;
-    purchasing::ShownPayment() = {.number = Text3->text(),
-                                  .purchase = FormatAmount(LeadingNumber(Text6->text())),
-                                  .discount = Text7->text(),
-                                  .actual = FormatAmount(LeadingNumber(Text8->text())),
-                                  .paid = Text9->text(),
-                                  .supplier = Text4->text(),
-                                  .amount = FormatAmount(*a),
-                                  .method = DBCombo1->text(),
-                                  .handler = DBCombo2->text(),
-                                  .date = DTPicker1->value().toString(QStringLiteral("yyyy-MM-dd")),
-                                  .owed = Text10->text(),
-                                  .voucher = Text14->text(),
-                                  .remark = Text15->text(),
-                                  .warehouse = Text12->text(),
-                                  .documentDate = Text13->text(),
-                                  .atPaid = Check1->isChecked(),
-                                  .bySupplier = false};
-    ConfirmOK = false;
-    OpenWindow(QStringLiteral("Frm汽配进货结帐确认单"), QStringLiteral("采购付款"));
-    if (!ConfirmOK) {
+    if (!purchasing::AmountWithinOwed(Fields(), *a, owed, Text10->text())) return;
+    purchasing::PaymentSlip slip{.number = Text3->text(),
+                                 .purchase = FormatAmount(LeadingNumber(Text6->text())),
+                                 .discount = Text7->text(),
+                                 .actual = FormatAmount(LeadingNumber(Text8->text())),
+                                 .paid = Text9->text(),
+                                 .supplier = Text4->text(),
+                                 .amount = FormatAmount(*a),
+                                 .method = DBCombo1->text(),
+                                 .handler = DBCombo2->text(),
+                                 .date = DTPicker1->value().toString(QStringLiteral("yyyy-MM-dd")),
+                                 .owed = Text10->text(),
+                                 .voucher = Text14->text(),
+                                 .remark = Text15->text(),
+                                 .warehouse = Text12->text(),
+                                 .documentDate = Text13->text(),
+                                 .atPaid = Check1->isChecked(),
+                                 .bySupplier = false};
+    if (!purchasing::ConfirmPayment(std::move(slip))) {
         focusField(DBCombo1);
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Window.h"
+#include "purchasing/PaymentEntry.h"
 #include "purchasing/SupplierPayments.h"
 
 #include <QCheckBox>
@@ -41,6 +42,7 @@ protected:
 
 private:
     bool read();
+    purchasing::PaymentFields Fields() const;
     QString proposedVoucher_;
     QString appliedDiscount_;  // the discount text last applied
     double subtotal_ = 0, amount_ = 0, discount_ = 0, paid_ = 0;

@@ -94,6 +94,7 @@ void Frm汽配进货结帐确认单::Form_Load() {
 
 void Frm汽配进货结帐确认单::SmartNetXpButton打印_Click() {
     setEnabled(false);
+    purchasing::ShownPayment().printDetails = Check2->isChecked();
     if (FindWindow(QStringLiteral("Frm汽配进货结帐打印"))) OpenWindow(QStringLiteral("Frm汽配进货结帐打印"), QString());
     setEnabled(true);
     Text12->setFocus();

@@ -144,7 +144,7 @@ PayResult SupplierPayments::SettleSupplier(qint64 supplierId, const std::vector<
     const std::vector<PaymentRecords::OpenDocument> docs = PaymentRecords::OpenDocuments(c, supplierId);
     if (docs.size() != listed.size()) r.status = PayStatus::Changed;
     for (std::size_t i = 0; r.done() && i < docs.size(); ++i)
-        if (docs[i].id != listed[i].id || !NumbersEqual(docs[i].balance(), listed[i].balance))
+        if (docs[i].id != listed[i].id || (listed[i].ticked && !NumbersEqual(docs[i].balance(), listed[i].balance)))
             r.status = PayStatus::Changed;
     if (!r.done()) return r;
     for (const ListedDocument& d : listed)

@@ -6,6 +6,7 @@
 // reads again what it acts on and writes nothing when that changed since it was shown.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -54,11 +55,19 @@ QString ComposeSummary(const Payment& p, const QString& supplier, bool withUnit)
 
 // A payment as the confirmation dialog and the voucher show it: the texts of the window
 // that opened them, copied once, so neither reads that window's controls.
+struct SlipDocument {
+    qint64 id = 0;
+    bool ticked = false;
+    QStringList cells;  // 类型 采购单号 日期 小计 折扣 金额 结清 编号 已付金额 余额 本次付款, as listed
+};
 struct PaymentSlip {
-    QString number, purchase, discount, actual, paid, supplier, amount, method, handler, date, owed, voucher,
-        remark, warehouse, documentDate;
+    QString number{}, purchase{}, discount{}, actual{}, paid{}, supplier{}, amount{}, method{}, handler{}, date{},
+        owed{}, voucher{}, remark{}, warehouse{}, documentDate{};
     bool atPaid = false;
     bool bySupplier = false;
+    std::vector<SlipDocument> documents{};  // a supplier's settlement: its whole list
+    QStringList documentHeadings{};         // of those cells
+    bool printDetails = false;              // the voucher prints the documents' lines
 };
 // The slip being confirmed (set by the paying window before the dialog opens).
 PaymentSlip& ShownPayment();
@@ -89,7 +98,8 @@ class SupplierPayments {
 public:
     // Full when 实付结清 or the amount is what the ticked documents need, else partial.
     static SettleKind KindOf(const Payment& p, double owed);
-    // A supplier's payment over its listed documents (the whole list, ticks and balances as shown).
+    // A supplier's payment over its listed documents (the whole list in ascending 编号, ticks, and the
+    // balances of the ticked ones as shown).
     static PayResult SettleSupplier(qint64 supplierId, const std::vector<ListedDocument>& listed, const Payment& p);
     // One document's payment; `owedShown` is what the window showed it still needs.
     static PayResult PayDocument(qint64 docId, double owedShown, const Payment& p);

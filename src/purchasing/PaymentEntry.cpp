@@ -1,0 +1,65 @@
+#include "purchasing/PaymentEntry.h"
+
+#include "common/NumberField.h"
+#include "common/SharedVars.h"
+#include "common/Sounds.h"
+#include "common/Windows.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Window.h"
+
+namespace purchasing {
+
+namespace {
+void Refuse(const QString& text, QWidget* focus) {
+    PlayErrorSound();
+    ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information);
+    ui::Window::focusField(focus);
+}
+}  // namespace
+
+Payment EnteredPayment(const PaymentFields& f, const QString& proposedVoucher) {
+    Payment p;
+    p.amount = TypedAmount(f.amount->text()).value_or(0);
+    p.amountText = f.amount->text();
+    p.atPaid = f.atPaid->isChecked();
+    p.method = f.method->text();
+    p.handler = f.handler->text();
+    p.date = f.date->value();
+    p.remark = f.remark->text();
+    p.summary = f.summary->text();
+    p.voucher = f.voucher->text();
+    p.voucherProposed = !p.voucher.isEmpty() && p.voucher == proposedVoucher;
+    return p;
+}
+
+bool MethodAndHandlerEntered(const PaymentFields& f) {
+    if (f.method->text().isEmpty()) {
+        Refuse(kNoMethodMessage, f.method);
+        return false;
+    }
+    if (f.handler->text().isEmpty()) {
+        Refuse(kNoHandlerMessage, f.handler);
+        return false;
+    }
+    return true;
+}
+
+bool AmountWithinOwed(const PaymentFields& f, double amount, double owed, const QString& owedText) {
+    if (!ExceedsOwed(amount, owed)) return true;
+    PlayErrorSound();
+    ui::Msg(OnlyNeedsMessage(owedText), QStringLiteral("提示"), ui::Icon::Information);
+    f.amount->setText(owedText.trimmed());
+    ui::Window::focusField(f.amount);
+    return false;
+}
+
+bool ConfirmPayment(PaymentSlip slip) {
+    PlayAlertSound();
+    SettleBySupplier = slip.bySupplier;
+    ShownPayment() = std::move(slip);
+    ConfirmOK = false;
+    OpenWindow(QStringLiteral("Frm汽配进货结帐确认单"), QStringLiteral("采购付款"));
+    return ConfirmOK;
+}
+
+}  // namespace purchasing

@@ -1,0 +1,31 @@
+#pragma once
+// The entry steps the two payment windows share: the payment as entered, the checks of the
+// method, handler and amount with their messages, and the confirmation dialog's answer.
+#include "platform/ui/Controls.h"
+#include "purchasing/SupplierPayments.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace purchasing {
+
+struct PaymentFields {
+    QLineEdit* amount;
+    QCheckBox* atPaid;
+    ui::DataCombo *method, *handler;
+    ui::DatePicker* date;
+    QLineEdit *remark, *summary, *voucher;
+};
+
+// The payment as entered; a voucher still as proposed is taken from the counter at posting.
+Payment EnteredPayment(const PaymentFields& f, const QString& proposedVoucher);
+// A payment method and a handler are entered; else the error sound, the message, and the focus
+// on the empty one.
+bool MethodAndHandlerEntered(const PaymentFields& f);
+// The amount asks no more than is owed; else the error sound, "本次结帐只需<owed>元!", and the
+// amount box takes the owed text.
+bool AmountWithinOwed(const PaymentFields& f, double amount, double owed, const QString& owedText);
+// The alert, the slip shown in the confirmation dialog, and its answer (ConfirmOK).
+bool ConfirmPayment(PaymentSlip slip);
+
+}  // namespace purchasing
