@@ -1,10 +1,8 @@
 #include "purchasing/Frm汽配进货单结帐.h"
 
 #include "common/Convert.h"
-#include "common/Counters.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
-#include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -127,17 +125,7 @@ void Frm汽配进货单结帐::Form_Load() {
     statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 9000}});
     MSFlexGrid2->setBackColor(GridColor);
     MSFlexGrid2->setBackColorBkg(GridColor);
-    lookup::FillOrTell(DBCombo1, [] { return lookup::PaymentTypes(); });
-    lookup::FillOrTell(DBCombo2, [] { return lookup::StaffNames(); });
-    DBCombo1->setText(QStringLiteral("现金"));
-    DBCombo2->setText(CurEmployeeName);
-    DTPicker1->setValue(QDate::currentDate());
-    try {
-        proposedVoucher_ = NextDocNo(QStringLiteral("采购凭证"));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    Text14->setText(proposedVoucher_);
+    proposedVoucher_ = purchasing::FillPaymentEntry(Fields());
     if (!read()) return;
     focusField(DBCombo1);
 }

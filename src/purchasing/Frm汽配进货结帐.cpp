@@ -1,11 +1,9 @@
 #include "purchasing/Frm汽配进货结帐.h"
 
 #include "common/Convert.h"
-#include "common/Counters.h"
 #include "common/Formats.h"
 #include "common/GridFont.h"
 #include "common/ListEditing.h"
-#include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -203,8 +201,6 @@ void Frm汽配进货结帐::Form_Load() {
     }
     MSFlexGrid2->setBackColor(GridColor);
     MSFlexGrid2->setBackColorBkg(GridColor);
-    lookup::FillOrTell(DBCombo1, [] { return lookup::PaymentTypes(); });
-    lookup::FillOrTell(DBCombo2, [] { return lookup::StaffNames(); });
 
     const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-")));
     const int docWidths[] = {0, 9 * dash, 1100, 11 * dash, MoneyChars * dash, 5 * dash, MoneyChars * dash, 0, 0,
@@ -221,15 +217,7 @@ void Frm汽配进货结帐::Form_Load() {
     historyWidthSum_ = 500;
     for (int w : historyWidths) historyWidthSum_ += w;
 
-    DBCombo1->setText(QStringLiteral("现金"));
-    DBCombo2->setText(CurEmployeeName);
-    DTPicker1->setValue(QDate::currentDate());
-    try {
-        proposedVoucher_ = NextDocNo(QStringLiteral("采购凭证"));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    Text3->setText(proposedVoucher_);
+    proposedVoucher_ = purchasing::FillPaymentEntry(Fields());
     readSuppliers();
     MSFlexGrid3_RowColChange();
     Text2->clear();
@@ -538,12 +526,7 @@ void Frm汽配进货结帐::SmartNetXpButton结帐_Click() {
     }
     if (!r.done()) return;
     // The next payment is offered the counter's next number.
-    try {
-        proposedVoucher_ = NextDocNo(QStringLiteral("采购凭证"));
-        Text3->setText(proposedVoucher_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    proposedVoucher_ = purchasing::ProposeVoucher(Fields());
     reload();
     if (!suppliers_.empty()) MSFlexGrid3->setFocus();
 }

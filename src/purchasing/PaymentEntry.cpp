@@ -1,5 +1,8 @@
 #include "purchasing/PaymentEntry.h"
 
+#include "common/Counters.h"
+#include "common/ListEditing.h"
+#include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
@@ -16,6 +19,24 @@ void Refuse(const QString& text, QWidget* focus) {
     ui::Window::focusField(focus);
 }
 }  // namespace
+
+QString FillPaymentEntry(const PaymentFields& f) {
+    lookup::FillOrTell(f.method, [] { return lookup::PaymentTypes(); });
+    lookup::FillOrTell(f.handler, [] { return lookup::StaffNames(); });
+    f.method->setText(QStringLiteral("现金"));
+    f.handler->setText(CurEmployeeName);
+    f.date->setValue(QDate::currentDate());
+    return ProposeVoucher(f);
+}
+
+QString ProposeVoucher(const PaymentFields& f) {
+    try {
+        f.voucher->setText(NextDocNo(QStringLiteral("采购凭证")));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    return f.voucher->text();
+}
 
 Payment EnteredPayment(const PaymentFields& f, const QString& proposedVoucher) {
     Payment p;

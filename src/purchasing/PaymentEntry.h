@@ -17,6 +17,11 @@ struct PaymentFields {
     QLineEdit *remark, *summary, *voucher;
 };
 
+// The lists of payment methods and staff, "现金", the operator, today and the proposed voucher.
+// Returns the proposal.
+QString FillPaymentEntry(const PaymentFields& f);
+// The counter's next voucher number, read only, into the voucher field (kept when it cannot be read).
+QString ProposeVoucher(const PaymentFields& f);
 // The payment as entered; a voucher still as proposed is taken from the counter at posting.
 Payment EnteredPayment(const PaymentFields& f, const QString& proposedVoucher);
 // A payment method and a handler are entered; else the error sound, the message, and the focus

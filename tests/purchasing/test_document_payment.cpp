@@ -1,6 +1,8 @@
 // Paying one purchase document through its window and the confirmation dialog: the
 // discount, the checks, the confirmed payment and a settled document shown read only.
 #include "Fixture.h"
+#include "PaymentData.h"
+#include "PaymentWindowTest.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -16,34 +18,24 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
+using namespace paydata;
 
-class DocumentPaymentTest : public WindowTest {
+class DocumentPaymentTest : public PaymentWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        RegisterAreaWindows();
-        Decimals = 2;
-        CurEmployeeName = "张三";
+        PaymentWindowTest::SetUp();
         auto c = car();
         c->exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 供应商编号, 日期, 仓库, 小计, 金额, 入库, 结清) "
                 "VALUES ('进货', '42', '甲', 7, '2026-12-01', '总仓', 200, 200, 1, 0)");
         doc = c->lastInsertId();
         DocId = std::int32_t(doc);
     }
-    std::unique_ptr<Frm汽配进货单结帐> open() {
-        auto w = std::make_unique<Frm汽配进货单结帐>();
-        w->Form_Load();
-        return w;
-    }
+    std::unique_ptr<Frm汽配进货单结帐> open() { return loaded<Frm汽配进货单结帐>(); }
     // The confirmation, answered; its owed-after field kept.
     void confirm(bool yes) {
-        ui::OnModal("Frm汽配进货结帐确认单", [this, yes](QDialog* d) {
-            auto& w = *static_cast<Frm汽配进货结帐确认单*>(d);
+        answerConfirmation(yes, [this](Frm汽配进货结帐确认单& w) {
             owedAfter = w.Text13->text();
             settledTicked = w.Check1->isChecked();
-            yes ? w.SmartNetXpButton确认_Click() : w.SmartNetXpButton取消_Click();
         });
     }
     qint64 doc = 0;

@@ -2,6 +2,8 @@
 // one document's lines with an exact quantity total, a supplier's list of documents with the
 // ticked ones' lines; opened from the confirmation's 打印.
 #include "Fixture.h"
+#include "PaymentData.h"
+#include "PaymentWindowTest.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -16,7 +18,7 @@ namespace {
 
 using namespace purchasing;
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
+using paydata::car;
 
 qint64 addDoc(const QString& number, const std::vector<double>& quantities) {
     auto c = car();
@@ -36,13 +38,8 @@ QStringList after(const QStringList& texts, const QString& text, int n) {
     return i < 0 ? QStringList{} : texts.mid(i + 1, n);
 }
 
-class SettlementVoucherTest : public WindowTest {
+class SettlementVoucherTest : public PaymentWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        RegisterAreaWindows();
-        Decimals = 2;
-    }
     static PaymentSlip slip() {
         return {.number = "A1", .purchase = "10.00", .discount = "0.00", .actual = "1300.00", .paid = "0.00",
                 .supplier = "甲", .amount = " 1234.5 ", .method = "现金", .handler = "张三", .date = "2026-12-05",

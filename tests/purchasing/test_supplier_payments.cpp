@@ -2,6 +2,7 @@
 // partial settlement of a supplier, one document's payment and its discount, the voucher
 // counter; each payment whole or not at all, also with two workstations at once.
 #include "Fixture.h"
+#include "PaymentData.h"
 #include "WholeOrNothing.h"
 
 #include "common/Counters.h"
@@ -16,9 +17,7 @@
 namespace {
 
 using namespace purchasing;
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
+using namespace paydata;
 
 // A posted open receipt (a return when the amount is below 0) of supplier 7 甲.
 qint64 addDoc(double amount, const QString& number, double subtotal = -1, qint64 supplier = 7) {
@@ -35,48 +34,7 @@ void addRow(qint64 doc, double amount, bool settled = false, bool inSummary = fa
 }
 bool settled(qint64 doc) { return cell("SELECT 结清 FROM 进库表 WHERE 编号=?", {doc}).toBool(); }
 double amountOf(qint64 doc) { return cell("SELECT 金额 FROM 进库表 WHERE 编号=?", {doc}).toDouble(); }
-// The payment rows as "进货单编号:本次付款:结清:标志", in stored order.
-QStringList rows() {
-    QStringList out;
-    for (const auto& r : car()->query("SELECT 进货单编号, 本次付款, 结清, 标志 FROM 进货结帐单 ORDER BY 编号").rows)
-        out << QString("%1:%2:%3:%4").arg(r[0].toLongLong()).arg(r[1].toDouble()).arg(r[2].toInt()).arg(r[3].toInt());
-    return out;
-}
-double cashOut() { return cell("SELECT coalesce(sum(支出),0) FROM 内部帐务").toDouble(); }
 QString voucherCounter() { return cell("SELECT 内容 FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 28").toString(); }
-
-std::vector<ListedDocument> listed(const std::vector<bool>& ticks = {}) {
-    std::vector<ListedDocument> out;
-    auto c = car();
-    const auto docs = PaymentRecords::OpenDocuments(*c, 7);
-    for (std::size_t i = 0; i < docs.size(); ++i)
-        out.push_back({docs[i].id, docs[i].balance(), i < ticks.size() ? bool(ticks[i]) : true});
-    return out;
-}
-
-Payment payment(double amount, bool atPaid = false) {
-    Payment p;
-    p.amount = amount;
-    p.amountText = QString::number(amount);
-    p.atPaid = atPaid;
-    p.method = "现金";
-    p.handler = "张三";
-    p.date = QDate(2026, 12, 5);
-    p.voucher = "88";
-    return p;
-}
-
-std::string snapshot() {
-    QStringList out;
-    auto c = car();
-    for (const char* t : {"进库表", "进货结帐单", "内部帐务", "基本参数"})
-        for (const auto& row : c->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromUtf8(t))).rows) {
-            QStringList cells;
-            for (const QVariant& v : row) cells << v.toString();
-            out << cells.join('|');
-        }
-    return out.join('\n').toStdString();
-}
 
 void clear() {
     auto c = car();

@@ -2,6 +2,8 @@
 // and figures, the discount for all documents, 分配 and a confirmed settlement, the checks,
 // 查询 and 明细; and a payment process killed inside a full, a partial or a one-document payment.
 #include "Fixture.h"
+#include "PaymentData.h"
+#include "PaymentWindowTest.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -25,9 +27,7 @@
 namespace {
 
 using namespace purchasing;
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
+using namespace paydata;
 
 // A document of supplier `supplier` (7 甲 unless told): posted and open unless told.
 qint64 addDoc(double amount, const QString& number, qint64 supplier = 7, double subtotal = -1, double discount = 0,
@@ -44,33 +44,14 @@ void addPayment(qint64 doc, double amount, const QString& number = "") {
                 "VALUES ('2026-12-02', ?, ?, '甲', 7, ?, '李四', 0, 0)",
                 {doc, number, amount});
 }
-QStringList rows() {
-    QStringList out;
-    for (const auto& r : car()->query("SELECT 进货单编号, 本次付款, 结清, 标志 FROM 进货结帐单 ORDER BY 编号").rows)
-        out << QString("%1:%2:%3:%4").arg(r[0].toLongLong()).arg(r[1].toDouble()).arg(r[2].toInt()).arg(r[3].toInt());
-    return out;
-}
-double cashOut() { return cell("SELECT coalesce(sum(支出),0) FROM 内部帐务").toDouble(); }
 
-class SupplierSettlementTest : public WindowTest {
+class SupplierSettlementTest : public PaymentWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        RegisterAreaWindows();
-        Decimals = 2;
-        CurEmployeeName = "张三";
-    }
-    std::unique_ptr<Frm汽配进货结帐> open() {
-        auto w = std::make_unique<Frm汽配进货结帐>();
-        w->Form_Load();
-        return w;
-    }
+    std::unique_ptr<Frm汽配进货结帐> open() { return loaded<Frm汽配进货结帐>(); }
     // The confirmation, answered; what it showed kept.
     void confirm(bool yes) {
-        ui::OnModal("Frm汽配进货结帐确认单", [this, yes](QDialog* d) {
-            auto& w = *static_cast<Frm汽配进货结帐确认单*>(d);
+        answerConfirmation(yes, [this](Frm汽配进货结帐确认单& w) {
             shown = {w.Text1->text(), w.Text6->text(), w.Text7->text(), w.Text13->text()};
-            yes ? w.SmartNetXpButton确认_Click() : w.SmartNetXpButton取消_Click();
         });
     }
     static QStringList column(const ui::FlexGrid* g, int c) {
@@ -283,20 +264,9 @@ TEST_F(SupplierSettlementTest, TheWindowFitsTheCashiersScreen) {
 
 // ---- a payment process killed inside ----
 
-std::vector<ListedDocument> listedOf(qint64 supplier) {
-    std::vector<ListedDocument> out;
-    auto c = car();
-    for (const auto& d : PaymentRecords::OpenDocuments(*c, supplier)) out.push_back({d.id, d.balance(), true});
-    return out;
-}
-
+// As offered: the voucher is taken from the counter.
 Payment pay(double amount) {
-    Payment p;
-    p.amount = amount;
-    p.method = "现金";
-    p.handler = "张三";
-    p.date = QDate(2026, 12, 5);
-    p.voucher = "1";
+    Payment p = payment(amount);
     p.voucherProposed = true;
     return p;
 }
@@ -311,23 +281,11 @@ const bool registered = [] {
         return RunWorkerSteps([&] {
             const QString kind = args.value(1);
             if (kind == "doc") SupplierPayments::PayDocument(args.value(2).toLongLong(), 300, pay(300));
-            else SupplierPayments::SettleSupplier(7, listedOf(7), pay(kind == "full" ? 600 : 350));
+            else SupplierPayments::SettleSupplier(7, listed(), pay(kind == "full" ? 600 : 350));
         });
     });
     return true;
 }();
-
-std::string state() {
-    QStringList out;
-    auto c = car();
-    for (const char* t : {"进库表", "进货结帐单", "内部帐务", "基本参数"})
-        for (const auto& row : c->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromUtf8(t))).rows) {
-            QStringList cells;
-            for (const QVariant& v : row) cells << v.toString();
-            out << cells.join('|');
-        }
-    return out.join('\n').toStdString();
-}
 
 class KilledPaymentTest : public ProgramFolderTest {};
 
@@ -345,8 +303,8 @@ TEST_F(KilledPaymentTest, APaymentKilledInsideBooksNothingOrEverythingAndARetryB
             addDoc(100, "1");
             addDoc(200, "2");
             const qint64 third = addDoc(300, "3");
-            const auto shown = listedOf(7);
-            const std::string before = state();
+            const auto shown = listed();
+            const std::string before = snapshot();
             QProcess child;
             child.start(TestExecutable(), {"--worker", "pay-killed", home(), kind, QString::number(third)});
             ASSERT_TRUE(child.waitForReadyRead(20000));
@@ -364,7 +322,7 @@ TEST_F(KilledPaymentTest, APaymentKilledInsideBooksNothingOrEverythingAndARetryB
                 ++all;
                 EXPECT_EQ(again.status, PayStatus::Changed);  // settled meanwhile: not paid again
             }
-            EXPECT_NE(state(), before);
+            EXPECT_NE(snapshot(), before);
             const double amount = kind == "full" ? 600 : kind == "doc" ? 300 : 350;
             EXPECT_EQ(cell("SELECT count(*) FROM 内部帐务").toInt(), 1);
             EXPECT_DOUBLE_EQ(cashOut(), amount);
