@@ -135,6 +135,7 @@ Frm汽配进货结帐::Frm汽配进货结帐() : ui::Window("Frm汽配进货结�
     };
     for (QWidget* w : std::initializer_list<QWidget*>{DBCombo1, DBCombo2, Text3, Text4, Text5, Text2, Text1})
         setFieldKey(w, Qt::Key_F2, toSuppliers);
+    for (ui::DataCombo* combo : {DBCombo1, DBCombo2}) setFieldKey(combo, Qt::Key_F4, [combo] { ui::OpenDropDown(combo); });
     setFieldKey(DBCombo1, Qt::Key_Return, [this] { focusField(DBCombo2); });
     setFieldKey(DBCombo2, Qt::Key_Return, [this] { focusField(Text3); });
     setFieldKey(DBCombo2, Qt::Key_F3, [this] { focusField(DBCombo1); });
@@ -443,20 +444,20 @@ std::vector<purchasing::ListedDocument> Frm汽配进货结帐::Listed() const {
     return out;
 }
 
-bool Frm汽配进货结帐::allocate() {
-    if (docs_.empty()) return false;
+Frm汽配进货结帐::Allocation Frm汽配进货结帐::allocate() {
+    if (docs_.empty()) return Allocation::Stopped;
     const std::optional<double> a = AmountFieldValue(Text1, QStringLiteral("本次付款"));
-    if (!a) return false;
+    if (!a) return Allocation::Stopped;
     double owed = 0;
     const std::vector<purchasing::ListedDocument> listed = Listed();
     for (const auto& d : listed)
         if (d.ticked) owed = CentAmount(owed + d.balance);
-    if (!purchasing::AmountWithinOwed(Fields(), *a, owed, Text10->text())) return false;
+    if (!purchasing::AmountWithinOwed(Fields(), *a, owed, Text10->text())) return Allocation::Corrected;
     const auto shares = purchasing::Allocate(listed, *a);
     for (std::size_t i = 0; i < shares.size(); ++i)
         if (shares[i]) MSFlexGrid1->setTextMatrix(int(i) + 1, kColShare, FormatAmount(*shares[i]));
     focusField(Text1);
-    return true;
+    return Allocation::Done;
 }
 
 void Frm汽配进货结帐::SmartNetXpButton分配_Click() { allocate(); }
@@ -478,7 +479,9 @@ void Frm汽配进货结帐::SmartNetXpButton结帐_Click() {
         return;
     }
     // A refused amount is corrected to what is owed; the settlement goes on with it.
-    if (!allocate() && (Text1->text() != Text10->text().trimmed() || !allocate())) return;
+    Allocation allocated = allocate();
+    if (allocated == Allocation::Corrected) allocated = allocate();
+    if (allocated != Allocation::Done) return;
     if (!purchasing::MethodAndHandlerEntered(Fields())) return;
     const purchasing::Payment p = CurrentPayment();
     if (!p.atPaid && NumbersEqual(p.amount, 0)) {

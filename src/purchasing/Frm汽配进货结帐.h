@@ -59,7 +59,9 @@ protected:
 private:
     void readSuppliers();
     void showSupplier(qint64 id, int row, int top);  // the suppliers read again, the same one chosen
-    bool allocate();  // the allocation step; false when it stopped at a refused amount
+    // The allocation step: done, the amount corrected to what is owed, or stopped at a refused text.
+    enum class Allocation { Done, Corrected, Stopped };
+    Allocation allocate();
     void reload();
     bool gridKey(ui::FlexGrid* grid, int key);
     purchasing::PaymentFields Fields() const;

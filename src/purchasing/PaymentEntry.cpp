@@ -1,5 +1,6 @@
 #include "purchasing/PaymentEntry.h"
 
+#include "common/Convert.h"
 #include "common/Counters.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -7,6 +8,7 @@
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/Windows.h"
+#include "platform/db/JetText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 
@@ -69,7 +71,8 @@ bool AmountWithinOwed(const PaymentFields& f, double amount, double owed, const 
     if (!ExceedsOwed(amount, owed)) return true;
     PlayErrorSound();
     ui::Msg(OnlyNeedsMessage(owedText), QStringLiteral("提示"), ui::Icon::Information);
-    f.amount->setText(owedText.trimmed());
+    // The figure shown, unless its rounding (fewer decimals) hides part of what is owed.
+    f.amount->setText(NumbersEqual(LeadingNumber(owedText), owed) ? owedText.trimmed() : NumberText(owed));
     ui::Window::focusField(f.amount);
     return false;
 }

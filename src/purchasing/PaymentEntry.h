@@ -27,8 +27,8 @@ Payment EnteredPayment(const PaymentFields& f, const QString& proposedVoucher);
 // A payment method and a handler are entered; else the error sound, the message, and the focus
 // on the empty one.
 bool MethodAndHandlerEntered(const PaymentFields& f);
-// The amount asks no more than is owed; else the error sound, "本次结帐只需<owed>元!", and the
-// amount box takes the owed text.
+// The amount asks no more than is owed; else the error sound, "本次结帐只需<owedText>元!", and the
+// amount box takes what is owed.
 bool AmountWithinOwed(const PaymentFields& f, double amount, double owed, const QString& owedText);
 // The alert, the slip shown in the confirmation dialog, and its answer (ConfirmOK).
 bool ConfirmPayment(PaymentSlip slip);

@@ -139,6 +139,7 @@ TEST_F(SupplierSettlementTest, TheAmountIsAllocatedAndAConfirmedPartialSettlemen
     EXPECT_EQ(w->Text3->text(), "2");
 
     // The rest settles the supplier in full; it leaves the list.
+    confirm(true);
     w->SmartNetXpButton结帐_Click();
     EXPECT_EQ(w->MSFlexGrid3->rows(), 1);
     EXPECT_EQ(cell("SELECT count(*) FROM 进货结帐单 WHERE coalesce(结清,0)=0").toInt(), 0);
