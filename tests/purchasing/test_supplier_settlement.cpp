@@ -248,6 +248,8 @@ TEST_F(SupplierSettlementTest, TheWindowFitsTheCashiersScreen) {
     FormBackColor = AreaColor = 0xE0E0E0;
     MenuColor = 0xC0C0C0;
     GridColor = 0xFFFFFF;
+    MoneyChars = 10;
+    NameChars = QtyChars = 7;
     for (int i = 0; i < 8; ++i) addDoc(100 + i, QString("P%1").arg(i), 7 + i % 2);
     addPayment(1, 20, "P0");
     auto w = open();
