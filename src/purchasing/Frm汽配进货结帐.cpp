@@ -203,7 +203,10 @@ void Frm汽配进货结帐::Form_Load() {
     MSFlexGrid2->setBackColor(GridColor);
     MSFlexGrid2->setBackColorBkg(GridColor);
 
-    const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-")));
+    // A character is a "-", but never narrower than a digit: a font with a narrow hyphen would cut amounts.
+    const QFontMetrics metrics(font());
+    const int dash = ui::PixelsToTwipsX(
+        std::max(metrics.horizontalAdvance(QStringLiteral("-")), metrics.horizontalAdvance(QStringLiteral("0"))));
     const int docWidths[] = {0, 9 * dash, 1100, 11 * dash, MoneyChars * dash, 5 * dash, MoneyChars * dash, 0, 0,
                              MoneyChars * dash, MoneyChars * dash, MoneyChars * dash, 5 * dash, 0};
     const int historyWidths[] = {0, 1100, 11 * dash, MoneyChars * dash, 9 * dash, NameChars * dash, 1100};
