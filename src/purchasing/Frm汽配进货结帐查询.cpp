@@ -26,13 +26,6 @@ constexpr int kColDoc = 1, kColVoucher = 2, kColNumber = 3, kColSupplier = 4, kC
               kColId = 13;
 constexpr int kAlignCentre = 4, kAlignRight = 7;
 
-BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购付款单查询开始日期");
-    p.gridName = QStringLiteral("采购结帐查询");
-    return p;
-}
-
 const QString kGridHelp = QStringLiteral("回车:切换到查询窗口    F1:帮助     ESC:返回");
 const QString kSupplierHelp = QStringLiteral("回车:下一项     F1:帮助     F12:选择供应商     F2:切换窗口");
 const QString kNumberHelp = QStringLiteral("回车:搜索确认     F1:帮助     F2:切换窗口     F3:上一项");
@@ -52,7 +45,8 @@ bool Frm汽配进货结帐查询::RunWithQueryRight() {
 }
 
 Frm汽配进货结帐查询::Frm汽配进货结帐查询()
-    : BackOfficeReport("Frm汽配进货结帐查询", QStringLiteral("采购付款单查询"), frameParams()) {
+    : BackOfficeReport("Frm汽配进货结帐查询", QStringLiteral("采购付款单查询"),
+                       {.startKey = QStringLiteral("采购付款单查询开始日期"), .gridName = QStringLiteral("采购结帐查询")}) {
     resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(8000));
     statusBar()->setObjectName("StatusBar1");
     setHelpTopic(440);
