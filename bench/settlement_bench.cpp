@@ -1,10 +1,12 @@
 // Paying suppliers over two years of purchasing (bench/PurchaseData.h) and one supplier of
 // 2,000 open documents and 10,000 open payment rows: the supplier list, loading that supplier,
-// and the allocation and settlement over 500 ticked documents, each beside bare SQLite running
-// the same statements on the same rows.
+// the allocation and settlement over 500 ticked documents, and the payment query of a year
+// (its count, total and first page), each beside bare SQLite running the same statements on
+// the same rows.
 #include "PurchaseData.h"
 
 #include "common/SharedVars.h"
+#include "purchasing/PaymentQuery.h"
 #include "purchasing/PaymentRecords.h"
 #include "purchasing/SupplierPayments.h"
 
@@ -45,6 +47,9 @@ void fillBigSupplier() {
     }
     t.commit();
 }
+
+// A query object's statement run straight through SQLite with its values.
+double bareRun(sqlite3* raw, const ReportQuery& q) { return bareQuery(raw, q.sql().toUtf8().constData(), q.params()); }
 
 std::vector<purchasing::ListedDocument> listed() {
     auto c = db::Connection::open(CarDbPath());
@@ -139,6 +144,23 @@ int main(int argc, char** argv) {
         });
         undo();
         judge("allocate_and_settle_500_ticked", ours, bare, 200);
+    }
+    {  // the payment query of a year as the window opens on it: count and total, the first page
+        purchasing::PaymentFilter f;
+        f.from = QStringLiteral("2025-12-17");
+        f.to = QStringLiteral("2026-12-16");
+        const ReportQuery totals = purchasing::PaymentTotalsQuery(f);
+        const ReportQuery page = ReportQuery(purchasing::PaymentList(f, {})).limit(200);
+        std::printf("# %lld payments in the year\n", purchasing::PaymentListTotals(*car, f).count);
+        judge("payment_query_of_a_year", medianMs([&] {
+                  purchasing::PaymentListTotals(*car, f);
+                  purchasing::PaymentList(f, {}).limit(200).run(*car);
+              }),
+              medianMs([&] {
+                  bareRun(raw, totals);
+                  bareRun(raw, page);
+              }),
+              50);
     }
     sqlite3_close(raw);
     return ok ? 0 : 1;

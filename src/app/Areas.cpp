@@ -74,6 +74,7 @@
 #include "purchasing/Frm汽配进货审核.h"
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
+#include "purchasing/Frm汽配进货结帐查询.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "reception/Frm咨客导航.h"
@@ -193,6 +194,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货审核", [] { Frm汽配进货审核::Run(); });
     RegisterWindow("Frm汽配进货商品历史价格", [] { Frm汽配进货商品历史价格::Run(); });
     RegisterWindow("Frm汽配进货单查询", [] { Frm汽配进货单查询::Run(); });
+    RegisterWindow("Frm汽配进货结帐查询", [] { Frm汽配进货结帐查询::Run(); });
     RegisterWindow("Frm汽配进货配件明细表", [] { Frm汽配进货配件明细表::Run(); });
     RegisterWindow("Frm汽配进货营业分析", [] { Frm汽配进货营业分析::Run(); });
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
