@@ -11,34 +11,10 @@
 #include "common/Windows.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
+#include "purchasing/PostedMarks.h"
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
-
-namespace purchasing {
-const QPixmap& SettledMark(bool settled) {
-    static const auto draw = [](bool tick) {
-        QPixmap p(7, 7);
-        p.fill(QColor(223, 223, 223));
-        QPainter g(&p);
-        if (tick) {
-            g.setPen(QColor(79, 71, 67));
-            g.drawLine(0, 3, 2, 5);
-            g.drawLine(2, 5, 6, 1);
-            g.drawLine(0, 4, 2, 6);
-            g.drawLine(2, 6, 6, 2);
-        } else {
-            g.setPen(QColor(255, 0, 0));
-            g.drawLine(1, 1, 5, 5);
-            g.drawLine(1, 5, 5, 1);
-        }
-        return p;
-    };
-    static const QPixmap tick = draw(true), cross = draw(false);
-    return settled ? tick : cross;
-}
-}  // namespace purchasing
 
 namespace {
 
@@ -64,7 +40,7 @@ std::vector<std::vector<QVariant>> shownPage(ui::FlexGrid* grid, int firstRow, c
             purchasing::FiguresOfDocument(r[7].toDouble(), r[8].toDouble(), r[9].toDouble(), settled, r[12]);
         out.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], f.payable, f.due, f.discount, f.allowance, QVariant(),
                        r[11], f.paid, f.owing});
-        grid->setCellPicture(firstRow + int(i), kColSettled, purchasing::SettledMark(settled));
+        grid->setCellPicture(firstRow + int(i), kColSettled, purchasing::PostedMark(settled));
     }
     return out;
 }

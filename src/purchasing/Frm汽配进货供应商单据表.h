@@ -49,8 +49,3 @@ private:
     purchasing::SupplierDocumentTotals totals_;
     bool read_ = false;
 };
-
-namespace purchasing {
-// The settled column's pictures: a dark tick on light grey, a red cross on light grey (7 x 7).
-const QPixmap& SettledMark(bool settled);
-}  // namespace purchasing

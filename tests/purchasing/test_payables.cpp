@@ -18,6 +18,7 @@
 #include "purchasing/Frm汽配进货应付款.h"
 #include "purchasing/Frm汽配进货应付款打印.h"
 #include "purchasing/PaymentRecords.h"
+#include "purchasing/PostedMarks.h"
 #include "purchasing/SupplierAccounts.h"
 #include "purchasing/SupplierPayments.h"
 
@@ -326,10 +327,10 @@ TEST_F(PayablesTest, DocumentTablePaidAndOwingPerDocument) {
     EXPECT_EQ(g->textMatrix(0, 14), "已付金额");
     EXPECT_EQ(g->textMatrix(0, 15), "欠付金额");
     EXPECT_EQ(gridRow(g, 1, 8, 15), (QStringList{"1000.00", "950.00", "95", "50.00", "", QString::number(open1), "0.00", "950"}));
-    EXPECT_EQ(g->cellPicture(1, 12).toImage(), SettledMark(false).toImage());
+    EXPECT_EQ(g->cellPicture(1, 12).toImage(), PostedMark(false).toImage());
     EXPECT_EQ(gridRow(g, 2, 14, 15), (QStringList{"950.00", "0"}));
     EXPECT_EQ(gridRow(g, 3, 14, 15), (QStringList{"950.00", "0"}));
-    EXPECT_EQ(g->cellPicture(3, 12).toImage(), SettledMark(true).toImage());
+    EXPECT_EQ(g->cellPicture(3, 12).toImage(), PostedMark(true).toImage());
     EXPECT_EQ(w->statusBar()->panelText(4), "3000.00");
     EXPECT_EQ(w->statusBar()->panelText(6), "2850.00");
     EXPECT_EQ(w->statusBar()->panelText(8), "1900.00");
