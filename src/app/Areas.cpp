@@ -75,6 +75,9 @@
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
 #include "purchasing/Frm汽配进货结帐查询.h"
+#include "purchasing/Frm汽配进货应付款.h"
+#include "purchasing/Frm汽配进货供应商帐目.h"
+#include "purchasing/Frm汽配进货供应商单据表.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "reception/Frm咨客导航.h"
@@ -201,4 +204,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
     RegisterWindow("Frm汽配进货结帐", [] { Frm汽配进货结帐::Run(); });
     RegisterWindow("Frm汽配进货结帐打印", [] { Frm汽配进货结帐打印::Run(); });
+    // payables and supplier accounts
+    RegisterWindow("Frm汽配进货应付款", [] { Frm汽配进货应付款::Run(); });
+    RegisterWindow("Frm汽配进货供应商帐目", [] { Frm汽配进货供应商帐目::Run(); });
+    RegisterWindow("Frm汽配进货供应商单据表", [] { Frm汽配进货供应商单据表::Run(); });
 }

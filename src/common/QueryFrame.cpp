@@ -117,10 +117,11 @@ void QueryFrame::selectOnFocus(QLineEdit* box) {
     box->installEventFilter(filter);
 }
 
-void QueryFrame::useAllDates(QString (*file)(), const QString& table, const QString& column) {
+void QueryFrame::useAllDates(QString (*file)(), const QString& table, const QString& column, const QString& condition) {
     allFile_ = file;
     allTable_ = table;
     allColumn_ = column;
+    allWhere_ = condition;
 }
 
 // ---- the procedures
@@ -207,7 +208,8 @@ void QueryFrame::SmartNetXpButton所有日期_Click() {
     std::optional<std::pair<QDate, QDate>> bounds;
     try {
         auto file = db::Connection::open(allFile_());
-        bounds = DateBounds(*file, allTable_, allColumn_);
+        bounds = allWhere_.isEmpty() ? DateBounds(*file, allTable_, allColumn_)
+                                     : DateBounds(*file, allTable_, allColumn_, allWhere_);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;

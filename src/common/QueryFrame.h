@@ -128,8 +128,9 @@ protected:
     void useFrames(std::vector<QWidget*> menuFrames, std::vector<QWidget*> areaFrames);
     // A text box that selects its whole text whenever it gets the focus.
     void selectOnFocus(QLineEdit* box);
-    // The file, table and date column that 所有日期 takes its first and last date from.
-    void useAllDates(QString (*file)(), const QString& table, const QString& column);
+    // The file, table and date column that 所有日期 takes its first and last date from;
+    // a condition keeps only the rows it names.
+    void useAllDates(QString (*file)(), const QString& table, const QString& column, const QString& condition = {});
     // The rows behind the grid for the row synchronisation (grid row n is record n).
     void useRecords(std::optional<db::Recordset>* records) { records_ = records; }
     // Puts the window's record on the grid row; false when the row shows none.
@@ -159,6 +160,7 @@ private:
     std::vector<QWidget*> menuFrames_, areaFrames_;
     QString (*allFile_)() = nullptr;
     QString allTable_, allColumn_;
+    QString allWhere_;
     std::optional<db::Recordset>* records_ = nullptr;
     QFrame* progress_ = nullptr;
     QProgressBar* bar_ = nullptr;

@@ -358,10 +358,16 @@ db::Rows KeysetPager::page(db::Connection& c, int p) {
 }
 
 std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column) {
+    return DateBounds(c, table, column, QStringLiteral("1"));
+}
+
+std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column,
+                                                 const QString& condition, const db::Params& params) {
     // Each end one step along the column's index; empty texts sort first and are no date.
     const auto end = [&](const char* order) {
-        return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > '' ORDER BY %1 %3 LIMIT 1")
-                            .arg(column, table, QLatin1String(order)));
+        return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > '' AND (%3) ORDER BY %1 %4 LIMIT 1")
+                            .arg(column, table, condition, QLatin1String(order)),
+                        params);
     };
     const QVariant lo = end("ASC");
     if (lo.isNull()) return std::nullopt;

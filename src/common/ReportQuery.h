@@ -196,6 +196,10 @@ QByteArray NocaseOrder(const QString& text);
 // The first and last date of a date column over a table; none when it holds
 // no date. "所有日期" takes the column the window selects by.
 std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column);
+// The same over the rows that meet a condition (its values bound), e.g. the posted
+// receipts and returns of 进库表.
+std::optional<std::pair<QDate, QDate>> DateBounds(db::Connection& c, const QString& table, const QString& column,
+                                                 const QString& condition, const db::Params& params = {});
 
 // A value as a number the way the reports add formatted amounts.
 double ReportNumber(const QVariant& value);

@@ -1,8 +1,11 @@
 #pragma once
 // Supplier payments (进货结帐单 in car.mdb) as the purchase documents see them:
 // a document that a payment row names, or whose 结清 is stored, counts as paid.
+#include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 
+#include <QDate>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -37,7 +40,25 @@ public:
     static db::Rows OpenPayments(db::Connection& car, qint64 supplierId);
     // Every row naming the document, in stored order, with the same columns.
     static db::Rows DocumentPayments(db::Connection& car, qint64 docId);
+
+    // ---- the payables' readings ----
+    // What was paid on the document whose 编号 the column of 进库表 holds: the sum of
+    // 本次付款 of every row naming it, Null when none does; an expression for a statement.
+    static QString PaidOnDocumentSql(const QString& docIdColumn);
+    // A period's payments as the supplier statement charges them: the rows of 标志 false
+    // by 供应商 (compared as the column compares), and those naming no supplier (供应商编号 0).
+    struct SupplierPaid {
+        QHash<QString, double> byName;  // SupplierKey(供应商) -> sum
+        double unnamed = 0;
+        double of(const QString& supplier) const;  // an empty name: the unnamed rows
+    };
+    // from invalid: every payment up to `to`.
+    static SupplierPaid PaidBySupplier(db::Connection& car, const QDate& from, const QDate& to);
+    static ReportQuery PaidBySupplierQuery(const QDate& from, const QDate& to);  // its statement
 };
+
+// A supplier's name as the NOCASE columns compare it: ASCII letters folded, Null as empty.
+QString SupplierKey(const QVariant& name);
 
 // "<42>已结帐,不能进行反入库功能!"
 QString PaidMessage(const QString& number);

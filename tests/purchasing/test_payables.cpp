@@ -1,0 +1,480 @@
+// What is owed to the suppliers over car.mdb and 客户库.mdb of a fresh program folder:
+// the payables window, the account statement and the supplier document table driven
+// by their handlers, their printouts read back, and the payables read while another
+// process books payments.
+#include "Fixture.h"
+
+#include "common/Formats.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/States.h"
+#include "common/Windows.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetText.h"
+#include "platform/ui/Modal.h"
+#include "purchasing/Frm汽配进货供应商单据表.h"
+#include "purchasing/Frm汽配进货供应商帐目.h"
+#include "purchasing/Frm汽配进货供应商帐目打印.h"
+#include "purchasing/Frm汽配进货应付款.h"
+#include "purchasing/Frm汽配进货应付款打印.h"
+#include "purchasing/PaymentRecords.h"
+#include "purchasing/PostedMarks.h"
+#include "purchasing/SupplierAccounts.h"
+#include "purchasing/SupplierPayments.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace purchasing;
+
+namespace {
+
+std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
+
+const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+struct Doc {
+    QString type = "进货";
+    QString supplier = "甲";
+    double amount = 0;
+    QString date = kToday;
+    bool posted = true, settled = false;
+    qint64 supplierId = 7;
+    double subtotal = -1;  // -1: the amount
+    double discount = 0;
+    QString number = "JH1";
+};
+qint64 addDoc(const Doc& d) {
+    auto c = car();
+    c->exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 供应商编号, 日期, 入库, 结清, 小计, 金额, 折扣, 业务员, 仓库) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '李四', '总仓')",
+            {d.type, d.number, d.supplier, d.supplierId, d.date, d.posted, d.settled,
+             d.subtotal < 0 ? d.amount : d.subtotal, d.amount, d.discount});
+    return c->lastInsertId();
+}
+void addPayment(qint64 doc, double amount, const QString& date = kToday, bool mark = false, const QString& supplier = "甲",
+                qint64 supplierId = 7) {
+    car()->exec("INSERT INTO 进货结帐单 (日期, 进货单编号, 供应商, 供应商编号, 本次付款, 结清, 标志) VALUES (?, ?, ?, ?, ?, 0, ?)",
+                {date, doc, supplier, supplierId, amount, mark});
+}
+void addSupplier(const QString& name, double opening) {
+    db::Connection::open(CustomerDbPath())
+        ->exec("INSERT INTO 客户表 (客户名称, 客户性质, 期初金额) VALUES (?, '供应商', ?)", {name, opening});
+}
+
+QStringList gridRow(const ui::FlexGrid* g, int r, int from, int to) {
+    QStringList out;
+    for (int c = from; c <= to; ++c) out << g->textMatrix(r, c);
+    return out;
+}
+QStringList column(const ui::FlexGrid* g, int c) {
+    QStringList out;
+    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, c);
+    return out;
+}
+
+class PayablesTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Decimals = 2;
+        MoneyChars = 10;
+        QtyChars = 7;
+        NameChars = 7;
+    }
+    void TearDown() override {
+        EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
+        WindowTest::TearDown();
+    }
+    template <typename W>
+    static std::unique_ptr<W> open() {
+        auto w = std::make_unique<W>();
+        w->Form_Load();
+        return w;
+    }
+};
+
+// ---- payables ---------------------------------------------------------------
+
+TEST_F(PayablesTest, PaidIsWhatWasPaidOnTheOpenDocuments) {
+    // A 100, B 200, C 300 and a partial payment of 350: A and B settle, C keeps 50 of it.
+    for (double a : {100.0, 200.0, 300.0}) addDoc({.amount = a});
+    std::vector<ListedDocument> listed;
+    for (const auto& d : PaymentRecords::OpenDocuments(*car(), 7)) listed.push_back({d.id, d.balance(), true});
+    Payment p;
+    p.amount = 350;
+    p.method = "现金";
+    p.handler = "张三";
+    p.date = QDate::currentDate();
+    ASSERT_TRUE(SupplierPayments::SettleSupplier(7, listed, p).done());
+    auto w = open<Frm汽配进货应付款>();
+    EXPECT_EQ(gridRow(w->MSFlexGrid1, 1, 1, 4), (QStringList{"甲", "300.00", "50.00", "250.00"}));
+}
+
+TEST_F(PayablesTest, OpenPostedDocumentsLessWhatWasPaidOnThem) {
+    const qint64 receipt = addDoc({.amount = 500});
+    addDoc({.type = "进货退货", .amount = -100});
+    addPayment(receipt, 150);
+    addPayment(0, 999);                                   // a supplier's payment naming no document
+    addDoc({.amount = 70, .settled = true});              // settled
+    addDoc({.amount = 80, .posted = false});              // not posted
+    addDoc({.type = "订货", .amount = 90});               // an order
+    addDoc({.supplier = "O'Brien*", .amount = 40, .supplierId = 8});
+    addDoc({.supplier = "", .amount = 30, .supplierId = 0});
+    addDoc({.supplier = "乙", .amount = 10, .supplierId = 9});
+    auto w = open<Frm汽配进货应付款>();
+    const ui::FlexGrid* g = w->MSFlexGrid1;
+    EXPECT_EQ(gridRow(g, 0, 1, 4), (QStringList{"供应商", "总金额", "已付总额", "应付总额"}));
+    EXPECT_EQ(column(g, 1), (QStringList{"", "O'Brien*", "乙", "甲", "合计"}));
+    EXPECT_EQ(gridRow(g, 4, 1, 4), (QStringList{"甲", "400.00", "150.00", "250.00"}));
+    EXPECT_EQ(gridRow(g, 5, 1, 4), (QStringList{"合计", "480.00", "150.00", "330.00"}));
+    EXPECT_EQ(w->statusBar()->panelText(2), "330.00");
+    EXPECT_EQ(w->MSChart1->categories(), (QStringList{"", "O'Brien*", "乙", "甲"}));
+
+    w->pop欠付供应商金额_Click();
+    EXPECT_EQ(column(g, 1), (QStringList{"甲", "O'Brien*", "", "乙", "合计"}));
+    EXPECT_EQ(g->textMatrix(5, 4), "330.00");
+    w->pop供应商_Click();
+    EXPECT_EQ(g->textMatrix(g->rows() - 1, 1), "合计");
+
+    // Typed text is a value; its "*" still acts.
+    for (const auto& [typed, rows] : std::vector<std::pair<QString, QStringList>>{
+             {"O'B", {"O'Brien*", "合计"}}, {"Br*n", {"O'Brien*", "合计"}}, {"没有", {"合计"}}}) {
+        w->Text2->setText(typed);
+        w->SmartNetXpButton查询_Click();
+        EXPECT_EQ(column(g, 1), rows) << typed.toStdString();
+    }
+    w->SmartNetXpButton清空_Click();
+    EXPECT_EQ(g->rows(), 6);
+
+    static PurListFilterT seen;
+    RegisterWindow("Frm汽配进货明细清单", [] { seen = PurListFilter; });
+    w->MSFlexGrid1->setRow(4);
+    w->SmartNetXpButton明细_Click();
+    UnregisterWindow("Frm汽配进货明细清单");
+    EXPECT_EQ(seen.supplier, "甲");
+    EXPECT_EQ(seen.settled, 2);
+    EXPECT_TRUE(seen.startDate.isEmpty());
+}
+
+TEST_F(PayablesTest, NoOpenDocumentAndTheOwedOfTheShownAmounts) {
+    auto w = open<Frm汽配进货应付款>();
+    EXPECT_EQ(w->MSFlexGrid1->rows(), 2);
+    EXPECT_EQ(gridRow(w->MSFlexGrid1, 1, 1, 4), (QStringList{"合计", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(w->statusBar()->panelText(2), "0.00");
+    EXPECT_EQ(w->MSChart1->categories(), QStringList{""});
+    w->Opt饼图->click();
+    EXPECT_EQ(w->MSChart1->kind(), ui::Chart::Kind::Pie);
+    EXPECT_FALSE(w->MSFlexGrid1->isVisibleTo(w.get()));
+
+    const qint64 d = addDoc({.amount = 100.006});
+    addPayment(d, 0.004);
+    w->Opt表格->click();
+    EXPECT_EQ(gridRow(w->MSFlexGrid1, 1, 2, 4), (QStringList{"100.01", "0.00", "100.01"}));
+}
+
+TEST_F(PayablesTest, PrintoutCopiesTheListAsShown) {
+    addDoc({.amount = 500});
+    addDoc({.supplier = "乙", .amount = 20, .supplierId = 9});
+    auto w = open<Frm汽配进货应付款>();
+    w->pop供应商进货额_Click();
+    int seen = 0;
+    ui::OnModal("Frm汽配进货应付款打印", [&](QDialog* d) {
+        auto& p = *static_cast<Frm汽配进货应付款打印*>(d);
+        ++seen;
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_EQ(p.list().grid.headings, (QStringList{"供应商", "总金额", "已付总额", "应付总额"}));
+        ASSERT_EQ(p.list().grid.rows.size(), 3u);
+        EXPECT_EQ(p.list().grid.rows[0][0], "甲");
+        EXPECT_EQ(p.list().grid.rows[2], (QStringList{"合计", "520.00", "0.00", "520.00"}));
+        const QString page = p.document().textsOnPage(1).join('|');
+        EXPECT_TRUE(page.contains("商品采购应付款表"));
+        EXPECT_LT(page.indexOf("应付总额"), page.indexOf("甲"));
+        EXPECT_LT(page.indexOf("乙"), page.lastIndexOf("合计"));
+        EXPECT_EQ(p.SmartNetXpButton设置宽度, nullptr);
+        p.SmartNetXpButton退出_Click();
+    });
+    w->SmartNetXpButton打印_Click();
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(w->isEnabled());
+}
+
+// ---- the account statement --------------------------------------------------
+
+TEST_F(PayablesTest, StatementOpeningOwedIsWhatWasOwedAtTheStart) {
+    SetState("采购供应商往来帐目表开始日期", "2026-01-01");
+    addDoc({.amount = 1000, .date = "2026-02-01"});
+    addDoc({.type = "进货退货", .amount = -200, .date = "2026-02-02"});
+    addDoc({.amount = 5000, .date = "2026-02-03", .posted = false});
+    addPayment(1, 300, "2026-02-05");
+    addPayment(1, 50, "2026-02-06", true);  // 标志: part of a split, not counted by name
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QStringList row;
+    };
+    const Case cases[] = {
+        {"opening payable", [] { addSupplier("甲", -100); }, {"甲", "800.00", "300.00", "100.00", "600.00"}},
+        {"earlier documents and payments",
+         [] {
+             addDoc({.amount = 400, .date = "2025-12-31"});
+             addPayment(0, 150, "2025-12-30");
+         },
+         {"甲", "800.00", "300.00", "350.00", "850.00"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.arrange();
+        auto w = open<Frm汽配进货供应商帐目>();
+        EXPECT_EQ(w->Cmd开始日期->caption(), "2026-01-01");
+        EXPECT_EQ(gridRow(w->MSFlexGrid1, 1, 1, 5), k.row);
+        EXPECT_EQ(gridRow(w->MSFlexGrid1, 2, 1, 5), (QStringList{"合计", k.row[1], k.row[2], "", k.row[4]}));
+        EXPECT_EQ(w->statusBar()->panelText(6), k.row[4]);
+    }
+    db::Connection::open(CustomerDbPath())->exec("UPDATE 客户表 SET 期初金额=500");
+    car()->exec("DELETE FROM 进库表 WHERE 日期 < '2026-01-01'");
+    car()->exec("DELETE FROM 进货结帐单 WHERE 日期 < '2026-01-01'");
+    auto w = open<Frm汽配进货供应商帐目>();
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 4), "0.00");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 5), "500.00");
+}
+
+TEST_F(PayablesTest, StatementPeriodSortChartAndPrintout) {
+    SetState("采购供应商往来帐目表开始日期", "2026-03-01");
+    addDoc({.amount = 100, .date = "2026-03-01"});
+    addDoc({.supplier = "乙", .amount = 900, .date = "2026-03-31", .supplierId = 9});
+    addDoc({.supplier = "", .amount = 50, .date = "2026-03-15", .supplierId = 0});
+    addPayment(0, 20, "2026-03-10", false, "", 0);  // naming no supplier: the empty row's
+    addDoc({.supplier = "丙", .amount = 70, .date = "2026-04-01", .supplierId = 10});
+    auto w = open<Frm汽配进货供应商帐目>();
+    w->Cmd结束日期->setCaption("2026-03-31");
+    w->Sort_Click(2);
+    EXPECT_EQ(column(w->MSFlexGrid1, 1), (QStringList{"乙", "甲", "", "合计"}));
+    EXPECT_EQ(gridRow(w->MSFlexGrid1, 3, 1, 5), (QStringList{"", "50.00", "20.00", "0.00", "30.00"}));
+    EXPECT_EQ(w->MSChart1->categories(), (QStringList{"乙", "甲", ""}));
+    w->Opt采购额->click();
+    ASSERT_EQ(w->MSChart1->seriesCount(), 1);
+
+    int seen = 0;
+    ui::OnModal("Frm汽配进货供应商帐目打印", [&](QDialog* d) {
+        auto& p = *static_cast<Frm汽配进货供应商帐目打印*>(d);
+        ++seen;
+        EXPECT_EQ(p.list().grid.headings, (QStringList{"供应商", "应付金额", "已付金额", "期初欠付"}));
+        EXPECT_EQ(p.list().grid.rows.back(), (QStringList{"合计", "1050.00", "20.00", ""}));
+        const QString page = p.document().textsOnPage(1).join('|');
+        EXPECT_TRUE(page.contains("供应商往来帐表"));
+        EXPECT_TRUE(page.contains("开始日期:2026-03-01    结束日期:2026-03-31"));
+        p.SmartNetXpButton退出_Click();
+    });
+    w->SmartNetXpButton打印_Click();
+    EXPECT_EQ(seen, 1);
+
+    static PurListFilterT list;
+    RegisterWindow("Frm汽配进货明细清单", [] { list = PurListFilter; });
+    w->MSFlexGrid1->setRow(1);
+    w->SmartNetXpButton明细_Click();
+    UnregisterWindow("Frm汽配进货明细清单");
+    EXPECT_EQ(list.supplier, "乙");
+    EXPECT_EQ(list.startDate, "2026-03-01");
+    EXPECT_EQ(list.settled, 0);
+
+    w->Cmd开始日期->setCaption("2026-04-02");
+    w->Sort_Click(1);
+    EXPECT_EQ(w->MSFlexGrid1->rows(), 1);  // start after end: empty, no totals row
+    w->SmartNetXpButton所有日期_Click();
+    EXPECT_EQ(w->Cmd开始日期->caption(), "2026-03-01");
+    EXPECT_EQ(w->Cmd结束日期->caption(), std::max(QStringLiteral("2026-04-01"), kToday));
+    w->Cmd开始日期->setCaption("2026-02-01");
+    w->SmartNetXpButton退出_Click();
+    EXPECT_EQ(GetStateDate("采购供应商往来帐目表开始日期"), "2026-02-01");
+}
+
+TEST_F(PayablesTest, AFailedReadIsToldAndShowsNoFigures) {
+    ExpectDbErrors();
+    addDoc({.amount = 100});
+    car()->exec("DROP TABLE 进货结帐单");
+    auto s = open<Frm汽配进货供应商帐目>();
+    s->Text7->setText("甲");
+    s->SetSQL();
+    EXPECT_TRUE(s->Text7->text().isEmpty());  // emptied before the one retry
+    EXPECT_EQ(s->MSFlexGrid1->rows(), 1);
+    EXPECT_TRUE(s->statusBar()->panelText(2).isEmpty());
+    auto p = open<Frm汽配进货应付款>();
+    EXPECT_EQ(p->MSFlexGrid1->rows(), 1);
+    EXPECT_TRUE(p->statusBar()->panelText(2).isEmpty());
+    auto d = open<Frm汽配进货供应商单据表>();
+    EXPECT_EQ(d->MSFlexGrid1->rows(), 1);
+    EXPECT_TRUE(d->statusBar()->panelText(4).isEmpty());
+}
+
+// ---- the supplier document table ---------------------------------------------
+
+TEST_F(PayablesTest, DocumentTablePaidAndOwingPerDocument) {
+    SetState("进货供应商单据表开始日期", "2026-01-01");
+    const qint64 open1 = addDoc({.amount = 950, .subtotal = 1000, .discount = 95, .number = "JH1"});
+    const qint64 paid = addDoc({.amount = 950, .subtotal = 1000, .discount = 95, .number = "JH2"});
+    addPayment(paid, 400, kToday, true);
+    addPayment(paid, 550);
+    addDoc({.amount = 950, .settled = true, .subtotal = 1000, .discount = 95, .number = "JH3"});
+    addPayment(0, 950);  // the supplier settlement's row names no document
+    addDoc({.type = "订货", .amount = 5, .number = "DH1"});
+    addDoc({.amount = 5, .posted = false, .number = "JH4"});
+    auto w = open<Frm汽配进货供应商单据表>();
+    const ui::FlexGrid* g = w->MSFlexGrid1;
+    ASSERT_EQ(g->rows(), 4);
+    EXPECT_EQ(g->textMatrix(0, 14), "已付金额");
+    EXPECT_EQ(g->textMatrix(0, 15), "欠付金额");
+    EXPECT_EQ(gridRow(g, 1, 8, 15), (QStringList{"1000.00", "950.00", "95", "50.00", "", QString::number(open1), "0.00", "950"}));
+    EXPECT_EQ(g->cellPicture(1, 12).toImage(), PostedMark(false).toImage());
+    EXPECT_EQ(gridRow(g, 2, 14, 15), (QStringList{"950.00", "0"}));
+    EXPECT_EQ(gridRow(g, 3, 14, 15), (QStringList{"950.00", "0"}));
+    EXPECT_EQ(g->cellPicture(3, 12).toImage(), PostedMark(true).toImage());
+    EXPECT_EQ(w->statusBar()->panelText(4), "3000.00");
+    EXPECT_EQ(w->statusBar()->panelText(6), "2850.00");
+    EXPECT_EQ(w->statusBar()->panelText(8), "1900.00");
+    EXPECT_EQ(w->statusBar()->panelText(10), "950.00");
+
+    w->Opt未结清->click();
+    EXPECT_EQ(column(g, 4), (QStringList{"JH1", "JH2"}));
+    w->Opt结清->click();
+    EXPECT_EQ(column(g, 4), (QStringList{"JH3"}));
+    w->Opt全部->click();
+    w->Text2->setText("JH");
+    w->Text1->setText("O'");
+    w->SmartNetXpButton查询_Click();
+    EXPECT_EQ(g->rows(), 1);
+    EXPECT_EQ(w->statusBar()->panelText(4), "0.00");
+    w->SmartNetXpButton清空_Click();
+    EXPECT_EQ(g->rows(), 4);
+}
+
+TEST_F(PayablesTest, DocumentTablePaysViewsAndSpansAllDates) {
+    SetState("进货供应商单据表开始日期", "2019-01-01");
+    addDoc({.amount = 10, .date = "2019-06-01", .number = "A"});
+    const qint64 second = addDoc({.amount = 20, .date = "2024-03-01", .number = "B"});
+    addDoc({.type = "订货", .amount = 5, .date = "2010-01-01"});
+    addDoc({.amount = 5, .date = "2030-01-01", .posted = false});
+    auto w = open<Frm汽配进货供应商单据表>();
+    w->SmartNetXpButton所有日期_Click();
+    EXPECT_EQ(w->Cmd开始日期->caption(), "2019-06-01");
+    EXPECT_EQ(w->Cmd结束日期->caption(), "2024-03-01");
+    ASSERT_EQ(w->MSFlexGrid1->rows(), 3);
+
+    static qint64 paying = 0;
+    RegisterWindow("Frm汽配进货单结帐", [] {
+        paying = DocId;
+        addPayment(DocId, 5);
+        DataChanged = true;
+    });
+    w->MSFlexGrid1->setRow(2);
+    w->SmartNetXpButton付款_Click();
+    UnregisterWindow("Frm汽配进货单结帐");
+    EXPECT_EQ(paying, second);
+    EXPECT_EQ(w->MSFlexGrid1->row(), 2);
+    EXPECT_EQ(gridRow(w->MSFlexGrid1, 2, 14, 15), (QStringList{"5.00", "15"}));
+
+    static int viewed = 0;
+    RegisterWindow("Frm汽配进货单明细", [] { ++viewed; });
+    DocMode = 1;
+    DocId = 0;
+    w->SmartNetXpButton明细_Click();
+    UnregisterWindow("Frm汽配进货单明细");
+    EXPECT_EQ(viewed, 1);
+    EXPECT_EQ(DocId, second);
+    EXPECT_EQ(DocMode, 1);
+
+    w->MSFlexGrid1->setColWidthTwips(1, 2345);
+    w->SmartNetXpButton退出_Click();
+    EXPECT_EQ(GetStateDate("进货供应商单据表开始日期"), "2019-06-01");
+    auto again = open<Frm汽配进货供应商单据表>();
+    EXPECT_EQ(again->MSFlexGrid1->colWidthTwips(1), 2345);
+    EXPECT_EQ(again->Cmd结束日期->caption(), kToday);
+}
+
+TEST_F(PayablesTest, FitTheCashierScreen) {
+    const std::vector<std::function<std::unique_ptr<QWidget>()>> windows{
+        [] { return std::unique_ptr<QWidget>(open<Frm汽配进货应付款>()); },
+        [] { return std::unique_ptr<QWidget>(open<Frm汽配进货供应商帐目>()); },
+        [] { return std::unique_ptr<QWidget>(open<Frm汽配进货供应商单据表>()); }};
+    for (const auto& make : windows) {
+        auto w = make();
+        w->showNormal();
+        w->resize(1024, 768);
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->isVisibleTo(w.get()) && c->parentWidget() == w.get())
+                EXPECT_LE(c->geometry().right(), 1024) << c->objectName().toStdString() << " of "
+                                                      << w->objectName().toStdString();
+    }
+}
+
+// ---- the payables while another process books payments -----------------------
+
+const bool registered = [] {
+    // args: program folder, go file, document, payments
+    RegisterWorker("payables-book", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        WaitForGo(args.value(1));
+        return RunWorkerSteps([&] {
+            const qint64 doc = args.value(2).toLongLong();
+            qint64 slowest = 0;
+            for (int i = 0; i < args.value(3).toInt(); ++i) {
+                Payment p;
+                p.amount = 1;
+                p.method = "现金";
+                p.handler = "张三";
+                p.date = QDate::currentDate();
+                auto c = db::Connection::open(CarDbPath());
+                const double owed = 1000 - PaymentRecords::PaidAmount(*c, doc);
+                c.reset();
+                QElapsedTimer t;
+                t.start();
+                if (!SupplierPayments::PayDocument(doc, owed, p).done()) throw std::runtime_error("not booked");
+                slowest = std::max(slowest, t.elapsed());
+            }
+            printf("slowest %lld\n", static_cast<long long>(slowest));
+        });
+    });
+    // args: program folder, go file, reads; prints each owed total read
+    RegisterWorker("payables-read", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        Decimals = 2;
+        WaitForGo(args.value(1));
+        return RunWorkerSteps([&] {
+            for (int i = 0; i < args.value(2).toInt(); ++i) {
+                auto c = db::Connection::open(CarDbPath());
+                double owed = 0;
+                for (const SupplierPayable& p : OpenPayables(*c)) owed += p.amount - p.paid;
+                printf("owed %s\n", qPrintable(NumberText(owed)));
+            }
+        });
+    });
+    return true;
+}();
+
+TEST_F(PayablesTest, EveryReadIsACommittedStateWhilePaymentsAreBooked) {
+    const qint64 doc = addDoc({.amount = 1000});
+    for (int i = 0; i < 200; ++i) addDoc({.supplier = QString("供%1").arg(i), .amount = 10, .supplierId = 100 + i});
+    const QString go = home() + "/go";
+    const auto out = RunWorkersTogether(go, {{"payables-book", home(), go, QString::number(doc), "60"},
+                                             {"payables-read", home(), go, "150"}});
+    const QList<QByteArray> slowest = out[0].trimmed().split(' ');
+    ASSERT_EQ(slowest.size(), 2);
+    EXPECT_LT(slowest[1].toLongLong(), 300);
+    int reads = 0;
+    for (const QByteArray& line : out[1].split('\n')) {
+        if (!line.startsWith("owed ")) continue;
+        ++reads;
+        const double owed = line.mid(5).toDouble();
+        // 1000 less a whole number of bookings of 1, plus the 200 others
+        const double booked = 3000 - owed;
+        EXPECT_GE(booked, 0);
+        EXPECT_LE(booked, 60);
+        EXPECT_DOUBLE_EQ(booked, std::round(booked)) << line.toStdString();
+    }
+    EXPECT_EQ(reads, 150);
+    EXPECT_DOUBLE_EQ(PaymentRecords::PaidAmount(*car(), doc), 60);
+}
+
+}  // namespace
