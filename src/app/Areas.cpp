@@ -72,6 +72,9 @@
 #include "purchasing/Frm汽配进货审核.h"
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
+#include "purchasing/Frm汽配进货订单查询.h"
+#include "purchasing/Frm汽配进货订单完成明细查询打印.h"
+#include "purchasing/Frm汽配进货明细查询打印.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "reception/Frm咨客导航.h"
@@ -195,4 +198,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货营业分析", [] { Frm汽配进货营业分析::Run(); });
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
+
+    RegisterWindow("Frm汽配进货订单查询", [] { Frm汽配进货订单查询::Run(); });
+    // Opened by class name with the value their opener handed over first (Hand).
+    RegisterWindow("Frm汽配进货订单完成明细查询打印", [] { Frm汽配进货订单完成明细查询打印::RunHanded(); });
+    RegisterWindow("Frm汽配进货明细查询打印", [] { Frm汽配进货明细查询打印::RunHanded(); });
 }
