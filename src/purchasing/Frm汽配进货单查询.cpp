@@ -137,16 +137,16 @@ void PurchaseListQuery::placeDates(bool beside, QWidget* frame) {
         SmartNetXpButton显示所有日期->setGeometry(at(kDesigned.all));
         return;
     }
-    // Beside `frame`, as high as it: the start above the end, the all-dates button to their right.
+    // Beside `frame`, as high as it: the start above the end, the all-dates button to their right;
+    // the buttons and labels a little lower than designed, so both rows fit its height.
     const QRect f = twipsOf(frame);
-    const QRect s(kDesigned.start.left(), 200, kDesigned.start.width(), kDesigned.start.height());
-    startLabel->setGeometry(ui::TwipsRect(kDesigned.startLabel.left(), s.top() + 100, kDesigned.startLabel.width(),
-                                          kDesigned.startLabel.height()));
+    constexpr int kButtonHeight = 330, kLabelHeight = 270;
+    const QRect s(kDesigned.start.left(), 200, kDesigned.start.width(), kButtonHeight);
+    startLabel->setGeometry(ui::TwipsRect(kDesigned.startLabel.left(), s.top() + 100, kDesigned.startLabel.width(), kLabelHeight));
     Cmd开始日期->setGeometry(at(s));
     const int endTop = s.top() + s.height() + 50;
-    endLabel->setGeometry(
-        ui::TwipsRect(kDesigned.startLabel.left(), endTop + 100, kDesigned.endLabel.width(), kDesigned.endLabel.height()));
-    Cmd结束日期->setGeometry(ui::TwipsRect(s.left(), endTop, kDesigned.end.width(), kDesigned.end.height()));
+    endLabel->setGeometry(ui::TwipsRect(kDesigned.startLabel.left(), endTop + 100, kDesigned.endLabel.width(), kLabelHeight));
+    Cmd结束日期->setGeometry(ui::TwipsRect(s.left(), endTop, kDesigned.end.width(), kButtonHeight));
     const QRect all(s.left() + s.width() + 100, s.top() + 200, 300, 405);
     SmartNetXpButton显示所有日期->setGeometry(at(all));
     Frame5->setGeometry(ui::TwipsRect(f.left() + f.width() + 50, f.top(), all.left() + all.width() + 100, f.height()));
