@@ -78,6 +78,9 @@
 #include "purchasing/Frm汽配进货应付款.h"
 #include "purchasing/Frm汽配进货供应商帐目.h"
 #include "purchasing/Frm汽配进货供应商单据表.h"
+#include "purchasing/Frm汽配进货订单查询.h"
+#include "purchasing/Frm汽配进货订单完成明细查询打印.h"
+#include "purchasing/Frm汽配进货明细查询打印.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "reception/Frm咨客导航.h"
@@ -208,4 +211,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货应付款", [] { Frm汽配进货应付款::Run(); });
     RegisterWindow("Frm汽配进货供应商帐目", [] { Frm汽配进货供应商帐目::Run(); });
     RegisterWindow("Frm汽配进货供应商单据表", [] { Frm汽配进货供应商单据表::Run(); });
+
+    RegisterWindow("Frm汽配进货订单查询", [] { Frm汽配进货订单查询::Run(); });
+    // Opened by class name with the value their opener handed over first (Hand).
+    RegisterWindow("Frm汽配进货订单完成明细查询打印", [] { Frm汽配进货订单完成明细查询打印::RunHanded(); });
+    RegisterWindow("Frm汽配进货明细查询打印", [] { Frm汽配进货明细查询打印::RunHanded(); });
 }

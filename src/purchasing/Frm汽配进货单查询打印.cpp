@@ -22,13 +22,20 @@ std::vector<QStringList> PrintCells(const db::Rows& rows) {
     }
     return out;
 }
+
+std::vector<QStringList> ReadPrintRows(const ReportQuery& list, const QString& head, const QString& amount) {
+    try {
+        const QString select = head.arg(Amount(amount));
+        auto c = db::Connection::open(CarDbPath());
+        return PrintCells(list.withHead(select).run(*c));
+    } catch (const std::exception& e) {
+        TellFailure(e);
+    }
+    return {};
+}
 }  // namespace purchasing
 
-void Frm汽配进货单查询打印::Run(const DocumentQueryPrint& list) {
-    Frm汽配进货单查询打印 w;
-    w.Form_Load(list);
-    ui::ShowModal(&w);
-}
+void Frm汽配进货单查询打印::Run(const DocumentQueryPrint& list) { purchasing::RunPrintout<Frm汽配进货单查询打印>(list); }
 
 Frm汽配进货单查询打印::Frm汽配进货单查询打印()
     : PrintoutWindow("Frm汽配进货单查询打印", QStringLiteral("汽配进货单查询打印"),
@@ -42,19 +49,10 @@ void Frm汽配进货单查询打印::Form_Load(const DocumentQueryPrint& list) {
 }
 
 void Frm汽配进货单查询打印::LoadRows() {
-    rows_.clear();
-    try {
-        auto c = db::Connection::open(CarDbPath());
-        ReportQuery q = purchasing::DocumentQuery(
-            QStringLiteral("SELECT 类型, 采购单号, 供应商, 日期, 仓库, %1 AS 入库价格, 总项数, 总数量, 业务员 FROM 进库表")
-                .arg(Amount(QStringLiteral("小计"))),
-            list_.filter);
-        q.orderBy(purchasing::ListOrder(list_.order));
-        rows_ = purchasing::PrintCells(q.run(*c));
-    } catch (const std::exception& e) {
-        rows_.clear();
-        TellFailure(e);
-    }
+    rows_ = purchasing::ReadPrintRows(
+        list_.list,
+        QStringLiteral("SELECT 类型, 采购单号, 供应商, 日期, 仓库, %1 AS 入库价格, 总项数, 总数量, 业务员 FROM 进库表"),
+        QStringLiteral("小计"));
 }
 
 void Frm汽配进货单查询打印::ShowImage() {

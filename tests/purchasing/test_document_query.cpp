@@ -15,9 +15,14 @@
 #include "purchasing/Frm汽配进货单查询打印.h"
 #include "purchasing/Frm汽配进货配件明细表.h"
 
+#include "goods/StockPosting.h"
+
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -188,6 +193,111 @@ TEST_F(DocumentQueryTest, PrintoutListsTheQueryAndPutsTheTotalUnderTheFirstPrint
         EXPECT_EQ(seen, 1);
         EXPECT_TRUE(w->isEnabled());
     }
+}
+
+TEST_F(DocumentQueryTest, TheDateFrameMovesBesideTheSettlementFrameOnAWideWindow) {
+    auto w = open();
+    w->show();  // laid out at each resize
+    const auto twips = [](QWidget* c) {
+        const QRect g = c->geometry();
+        return QRect(ui::PixelsToTwipsX(g.x()), ui::PixelsToTwipsY(g.y()), ui::PixelsToTwipsX(g.width()),
+                     ui::PixelsToTwipsY(g.height()));
+    };
+    w->resize(ui::TwipsToPixelsX(15360), ui::TwipsToPixelsY(9000));
+    const QRect f4 = twips(w->Frame4), f5 = twips(w->Frame5);
+    EXPECT_NEAR(f5.left(), f4.left() + f4.width() + 50, 20);
+    EXPECT_NEAR(f5.top(), f4.top(), 20);
+    EXPECT_NEAR(f5.height(), f4.height(), 20);
+    const QRect start = twips(w->Cmd开始日期), end = twips(w->Cmd结束日期), all = twips(w->SmartNetXpButton显示所有日期);
+    EXPECT_NEAR(start.top(), 200, 20);
+    EXPECT_NEAR(end.top(), start.top() + start.height() + 50, 20);
+    EXPECT_EQ(end.left(), start.left());
+    EXPECT_NEAR(all.left(), start.left() + start.width() + 100, 20);
+    EXPECT_NEAR(all.top(), start.top() + 200, 20);
+    EXPECT_NEAR(all.width(), 300, 20);
+    EXPECT_NEAR(all.height(), 405, 20);
+    EXPECT_NEAR(f5.width(), all.left() + all.width() + 100, 20);
+    w->grab().save(QDir::tempPath() + "/Frm汽配进货单查询-wide.png");
+
+    w->resize(ui::TwipsToPixelsX(15000), ui::TwipsToPixelsY(9000));  // not wider: as designed
+    EXPECT_NEAR(twips(w->Frame5).left(), 7200, 20);
+    EXPECT_NEAR(twips(w->Frame5).top(), 0, 20);
+    EXPECT_NEAR(twips(w->Cmd开始日期).top(), 50, 20);
+}
+
+// ---- two workstations: the two-year turnover read while receipts are posted ----
+
+constexpr int kLinesPerReceipt = 3;  // each line 1 x 1: a month holding whole documents sums to a multiple of 3
+
+void postReceipt(int n) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    const QString date = QDate(2025, 1, 15).addMonths(n % 24).toString(Qt::ISODate);
+    c.exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 日期, 仓库, 入库, 总项数, 总数量, 小计, 金额) "
+           "VALUES ('进货', ?, '东方配件', ?, '总仓', 0, ?, ?, ?, ?)",
+           {QStringLiteral("W%1").arg(n), date, kLinesPerReceipt, kLinesPerReceipt, kLinesPerReceipt, kLinesPerReceipt});
+    const qint64 doc = c.lastInsertId();
+    std::vector<goods::Movement> run;
+    for (int i = 0; i < kLinesPerReceipt; ++i) {
+        c.exec("INSERT INTO 进货明细 (总单编号, 编码, 名称, 仓库, 数量, 进货价, 审核) VALUES (?, 'A1', '机油', '总仓', 1, 1, 1)", {doc});
+        run.push_back({.lineId = c.lastInsertId(), .code = "A1", .name = "机油", .unit = "桶", .warehouse = "总仓", .target = {}, .qty = 1, .price = 1});
+    }
+    int writes = 0;
+    goods::StockPosting::Apply(c, run, nullptr, writes);
+    c.exec("UPDATE 进库表 SET 入库=1 WHERE 编号=?", {doc});
+    u.commit();
+}
+
+const bool twoWorkstations = [] {
+    RegisterWorker("turnover-loop", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        const QString stop = args.value(1);
+        WaitForGo(args.value(2));
+        return RunWorkerSteps([&] {
+            auto c = db::Connection::open(CarDbPath());
+            const purchasing::TurnoverFilter f{.from = QDate(2025, 1, 1), .to = QDate(2026, 12, 31)};
+            int runs = 0;
+            while (runs == 0 || !QFile::exists(stop)) {
+                for (const auto& row : RunPeriodSums(*c, purchasing::TurnoverQuery(Period::Month, f)).rows)
+                    if (std::fmod(row[1].toDouble(), kLinesPerReceipt) != 0)
+                        throw std::runtime_error("month " + row[0].toString().toStdString() + " holds part of a document");
+                ++runs;
+            }
+            std::cout << runs << std::endl;
+        });
+    });
+    RegisterWorker("post-receipts", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        const int n = args.value(1).toInt();
+        WaitForGo(args.value(3));
+        const int rc = RunWorkerSteps([&] {
+            for (int i = 0; i < n; ++i) {
+                QElapsedTimer t;
+                t.start();
+                postReceipt(1000 + i);
+                std::cout << t.elapsed() << std::endl;
+            }
+        });
+        QFile(args.value(2)).open(QIODevice::WriteOnly);  // the reader may stop
+        return rc;
+    });
+    return true;
+}();
+
+TEST_F(DocumentQueryTest, ReceiptsPostedBesideTheTwoYearTurnoverCommitPromptlyAndMonthsHoldWholeDocuments) {
+    ASSERT_TRUE(twoWorkstations);
+    car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 单位, 数量, 金额, 成本) VALUES ('A1', '机油', '总仓', '桶', 0, 0, 0)");
+    for (int i = 0; i < 240; ++i) postReceipt(i);  // ten documents a month for two years
+    const QString go = home() + "/go", stop = home() + "/stop";
+    const int posts = 60;
+    const std::vector<QByteArray> out = RunWorkersTogether(
+        go, {{"turnover-loop", home(), stop, go}, {"post-receipts", home(), QString::number(posts), stop, go}});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_GE(out[0].trimmed().toInt(), 1);
+    const QList<QByteArray> times = out[1].trimmed().split('\n');
+    ASSERT_EQ(times.size(), posts);
+    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), 300) << "a posting took " << ms.toStdString() << " ms";
+    EXPECT_DOUBLE_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 编码='A1'").toDouble(), (240 + posts) * kLinesPerReceipt);
 }
 
 class LineDetailTest : public WindowTest {};
