@@ -74,6 +74,7 @@
 #include "purchasing/Frm选择汽配采购订单.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
+#include "requisitions/Frm汽配销售单编辑.h"
 #include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客预订查询.h"
 #include "reception/Frm咨客预订编辑.h"
@@ -195,4 +196,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货营业分析", [] { Frm汽配进货营业分析::Run(); });
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
+    RegisterWindow("Frm汽配销售单编辑", [] { Frm汽配销售单编辑::Run(); });
 }

@@ -5,6 +5,7 @@
 // the later commands (header save, lines, issue, delete) go through here.
 #include "common/ReportQuery.h"
 #include "platform/db/Database.h"
+#include "platform/db/RecordSave.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 namespace requisitions {
 
 inline const QString kType = QStringLiteral("领用");
+inline const QString kListCaption = QStringLiteral("内部领料");  // the list's heading; the editor's caption starts with it
 constexpr int kCounterRow = 8;  // 基本参数: the last requisition number issued
 
 // The 25 columns of 出库表 and the 30 of 出库明细 in record order: grid column k shows
@@ -73,6 +75,18 @@ struct Totals {
 Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema = QStringLiteral("main"));
 // The same in one immediate transaction on car.mdb, with option switch 4.
 Totals ValueDate(qint64 docId);
+
+// ---- the editor ----
+// The header as the editor shows it: the eleven columns it stores (EditorHeaderColumns), then
+// 订货单号 and 出库; none when the requisition is gone.
+const QStringList& EditorHeaderColumns();
+std::optional<db::FieldValues> EditorHeader(db::Connection& car, qint64 id);
+// The header's edited fields by the record-save rule: only the changed ones, by 编号.
+db::SaveOutcome SaveHeader(qint64 id, const db::FieldValues& read, const db::FieldValues& values);
+// The editor's 32 line columns, 金额 and 价税金额 in the amount format, and their statement
+// (one "?": the requisition's 编号), in 编号 order.
+const QStringList& EditorLineColumns();
+QString EditorLinesQuery();
 
 // "<名称>库存数为<数量>" of stock row stockId; empty when no row has it.
 QString StockText(db::Connection& car, qint64 stockId);

@@ -14,6 +14,16 @@ namespace requisition_test {
 inline std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 inline QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 
+// The settings the requisition windows are driven under: two decimals, no option switch.
+inline void UseRequisitionSettings() {
+    QtyChars = 7;
+    MoneyChars = 10;
+    Decimals = 2;
+    DocMode = 10;
+    SysChoice = {};
+    for (int i = 1; i <= 12; ++i) ItemCaptions[std::size_t(i)] = QStringLiteral("项%1").arg(i);
+}
+
 struct Req {
     QString number = "1";
     QString date = Day(0);
