@@ -75,6 +75,7 @@
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "requisitions/Frm汽配销售单编辑.h"
+#include "requisitions/Frm汽配销售单编辑数量.h"
 #include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客预订查询.h"
 #include "reception/Frm咨客预订编辑.h"
@@ -197,4 +198,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
     RegisterWindow("Frm汽配销售单编辑", [] { Frm汽配销售单编辑::Run(); });
+    RegisterWindow("Frm汽配销售单编辑数量", [] { Frm汽配销售单编辑数量::Run(); });
 }

@@ -2,6 +2,8 @@
 
 #include "common/Convert.h"
 #include "common/DateRange.h"
+#include "common/DocumentEditor.h"
+#include "common/EditedRecord.h"
 #include "common/Formats.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
@@ -9,6 +11,8 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/Sounds.h"
+#include "common/WidthDialog.h"
 #include "common/Windows.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
@@ -26,7 +30,6 @@ constexpr int kBarHeight = 500, kFrameTop = 600, kFrameWidth = 11655, kFrameHeig
 constexpr int kBox = 1300, kBoxHeight = 270, kComboHeight = 300, kLabel = 720, kNumberLabel = 735;
 constexpr int kRemarkBox = 3585, kSummaryBox = 5700;
 constexpr int kFirstLeft = 150, kFirstTop = 350, kRowsPerColumn = 2;
-constexpr Colour kIdleGrid = 0xE0E0E0;
 const QString kWidthKey = QStringLiteral("销售单编辑");
 
 // Grid columns: the line query's columns from column 1.
@@ -153,9 +156,17 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     });
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    MSFlexGrid1->onDblClick = [this] {
-        if (lineCount() > 0 && !issued_ && !lineIssued()) EditMX();
-    };
+    MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
+    setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] { SmartNetXpButton库存数量_Click(); });
+    // Esc in the grid is 返回 while it lists a line; the window's own Esc would take it first.
+    setFieldKey(MSFlexGrid1, Qt::Key_Escape, [this] {
+        if (lineCount() > 0) SmartNetXpButton取消_Click();
+    });
+    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
+    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
+    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
+    SmartNetXpButton历史->onClick = [this] { SmartNetXpButton历史_Click(); };
+    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
     MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
     setFieldKey(MSFlexGrid1, Qt::Key_F2, [this] {
@@ -194,14 +205,7 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
 int Frm汽配销售单编辑::charWidth() const { return ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('-')); }
 
 bool Frm汽配销售单编辑::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
-    QFont f = font();
-    if (GridFontSize > 0) f.setPointSize(GridFontSize);
-    setFont(f);
-    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    UseListColours(MSFlexGrid1);
-    MSFlexGrid1->setFocusColours(GridColor, kIdleGrid, ListSelFocused, ListSelIdle);
+    UseDocumentEditorLook(this, MSFlexGrid1);
     SetColor();
     statusBar()->setPanels(7, {{QStringLiteral("总项数"), 800}, {QString(), 600}, {QStringLiteral("总数量"), 800},
                                {QString(), 700}, {QStringLiteral("总金额"), 800}, {QString(), 1000},
@@ -397,10 +401,7 @@ db::FieldValues Frm汽配销售单编辑::headerValues() const {
     return v;
 }
 
-bool Frm汽配销售单编辑::headerEdited() const {
-    const auto edits = db::EditsOf(read_, headerValues());
-    return std::any_of(edits.begin(), edits.end(), [](const db::FieldEdit& e) { return !db::SameStoredValue(e.value, e.read); });
-}
+bool Frm汽配销售单编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
 
 bool Frm汽配销售单编辑::saveHeader() {
     if (docId_ == 0) return false;
@@ -420,9 +421,7 @@ bool Frm汽配销售单编辑::saveHeader() {
         ShowDbError(e);
         return false;
     }
-    for (const auto& [column, value] : db::StoredAfter(edits))
-        for (auto& kv : read_)
-            if (kv.first == column) kv.second = value;
+    KeepStored(read_, edits);
     stored_ = true;
     return true;
 }
@@ -488,11 +487,142 @@ void Frm汽配销售单编辑::linesChanged() {
     stored_ = true;
 }
 
-void Frm汽配销售单编辑::SmartNetXpButton添加_Click() { TellNotInThisBuild(QStringLiteral("添加明细")); }
+void Frm汽配销售单编辑::MSFlexGrid1_DblClick() {
+    if (lineCount() > 0 && FollowGridRow(MSFlexGrid1, Dat明细) && !issued_ && !lineIssued()) EditMX();
+}
+
+void Frm汽配销售单编辑::SetLastLine() {
+    const int lines = lineCount();
+    if (lines == 0) return;
+    MSFlexGrid1->setRow(lines);
+    // The last line the ninth from the top.
+    MSFlexGrid1->setTopRow(std::max(1, lines - 8));
+    MSFlexGrid1_RowColChange();
+}
+
+void Frm汽配销售单编辑::SmartNetXpButton添加_Click() {
+    if (docId_ == 0 || issued_) return;
+    // The warehouse as stored: one chosen on screen counts once the header is saved.
+    std::optional<db::FieldValues> stored;
+    try {
+        stored = requisitions::EditorHeader(*file_, docId_);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    if (!stored) {
+        Tell(kGoneMessage);
+        return;
+    }
+    if (ValueText(ValueOf(*stored, QStringLiteral("仓库"))).trimmed().isEmpty()) {
+        PlayErrorSound();
+        Tell(QStringLiteral("销售单必须填入仓库名!"));
+        follow();
+        return;
+    }
+    if (!saveHeader()) return;
+    DataChanged = true;
+    SaveCanSu();
+    PickMode = 1;
+    PickWarehouse = ValueText(ValueOf(read_, QStringLiteral("仓库")));
+    PickOK = false;
+    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择商品"));
+    SetShowMS();
+    if (!PickOK) {
+        follow();
+        return;
+    }
+    DataChanged = true;
+    requisitions::AddedLine added;
+    try {
+        added = requisitions::AddLine(docId_, StockId);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        follow();
+        return;
+    }
+    switch (added.status) {
+    case requisitions::LineStatus::Done: break;
+    case requisitions::LineStatus::NoWarehouse: Tell(QStringLiteral("销售单必须填入仓库名!")); [[fallthrough]];
+    case requisitions::LineStatus::NoStock: follow(); return;
+    default: Tell(kGoneMessage); return;
+    }
+    linesChanged();
+    refresh();
+    SetLastLine();
+    // Ours is the last unless another workstation added one meanwhile.
+    for (int i = lineCount() - 1; i >= 0; --i) {
+        Dat明细->move(i);
+        if (Dat明细->field(QStringLiteral("编号")).toLongLong() == added.lineId) {
+            MSFlexGrid1->setRow(i + 1);
+            break;
+        }
+    }
+    MSFlexGrid1_RowColChange();
+    EditMX();
+}
+
+void Frm汽配销售单编辑::SmartNetXpButton数量_Click() {
+    if (lineCount() == 0 || !FollowGridRow(MSFlexGrid1, Dat明细)) return;
+    if (!issued_) {
+        if (lineIssued()) return;
+        if (Dat明细->field(QStringLiteral("库编号")).toLongLong() != 0) EditMX();
+    }
+    follow();
+}
 
 bool Frm汽配销售单编辑::mayDelete() {
-    TellNotInThisBuild(QStringLiteral("删除明细"));
+    if (issued_) return false;
+    if (!lineIssued()) return true;
+    Tell(requisitions::IssuedLineMessage(lineText(QStringLiteral("名称")).trimmed(), QStringLiteral("删除")));
     return false;
+}
+
+void Frm汽配销售单编辑::beforeDeleteQuestion() { PlayAlertSound(); }
+
+QString Frm汽配销售单编辑::deleteQuestion() {
+    return QStringLiteral("是否确定删除'") + lineText(QStringLiteral("名称")) + QStringLiteral("'?");
+}
+
+void Frm汽配销售单编辑::deleteRecord(db::Recordset& rs) {
+    QString name;
+    switch (requisitions::DeleteLine(rs.field(QStringLiteral("编号")).toLongLong(), &name)) {
+    case requisitions::LineStatus::Done: linesChanged(); break;
+    case requisitions::LineStatus::Issued: Tell(requisitions::IssuedLineMessage(name, QStringLiteral("删除"))); break;
+    default: break;  // gone already
+    }
+}
+
+void Frm汽配销售单编辑::SmartNetXpButton查询_Click() {
+    SaveCanSu();
+    OpenWindow(QStringLiteral("Frm库存查询单独"), QStringLiteral("库存查询"));
+    SetShowMS();
+    follow();
+}
+
+void Frm汽配销售单编辑::SmartNetXpButton库存数量_Click() {
+    if (lineCount() == 0 || !FollowGridRow(MSFlexGrid1, Dat明细) ||
+        Dat明细->field(QStringLiteral("库编号")).toLongLong() == 0)
+        return;
+    LookupCode = lineText(QStringLiteral("编码"));
+    LookupName = lineText(QStringLiteral("名称"));
+    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
+    follow();
+}
+
+void Frm汽配销售单编辑::SmartNetXpButton历史_Click() {
+    if (lineCount() == 0 || !FollowGridRow(MSFlexGrid1, Dat明细)) return;
+    SaleHistCode = lineText(QStringLiteral("编码"));
+    SaveCanSu();
+    OpenWindow(QStringLiteral("Frm汽配销售商品历史价格"), QStringLiteral("历史价格"));
+    SetShowMS();
+    follow();
+}
+
+void Frm汽配销售单编辑::SmartNetXpButton选择_Click() {
+    SaveCanSu();
+    if (EditGoodsWidths(kWidthKey)) SetShowMS();
+    follow();
 }
 
 void Frm汽配销售单编辑::editRow() {
@@ -543,8 +673,8 @@ void Frm汽配销售单编辑::ValuePrice() {
     if (lines > 0) FollowGridRow(MSFlexGrid1, Dat明细);
     MSFlexGrid1->setRow(row);
     statusBar()->setPanelText(2, JetFormat(lines, QStringLiteral("###0")));
-    // The exact sum, made whole once: 1.5, 1.5 and 1 are 4.
-    statusBar()->setPanelText(4, JetFormat(JetVal(NumberText(qty)), QStringLiteral("###0")));
+    // The total the list stores: the exact sum, made whole once.
+    statusBar()->setPanelText(4, JetFormat(double(requisitions::WholeQuantity(qty)), QStringLiteral("###0")));
     statusBar()->setPanelText(6, FormatAmount(amount));
     MSFlexGrid1->setColAlignmentCode(kColQty, 3);
     for (const GoodsWidthColumn& c : kCentred)
@@ -569,12 +699,13 @@ void Frm汽配销售单编辑::EditMX() {
     if (!Dat明细 || !FollowGridRow(MSFlexGrid1, Dat明细)) return;
     SaleLineId = Dat明细->field(QStringLiteral("编号")).toInt();
     OpenWindow(QStringLiteral("Frm汽配销售单编辑数量"), QStringLiteral("数量编辑"));
+    // Its price history loads its own widths into the shared set: ours back, the grid as it is.
+    LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
     if (!DataChanged) return;
     linesChanged();
     const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
     refresh();
     SetZhaiYao();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(std::clamp(top, 1, std::max(1, MSFlexGrid1->rows() - 1)));
+    BackOnRow(MSFlexGrid1, row, top);
     follow();
 }

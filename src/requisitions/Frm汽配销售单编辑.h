@@ -33,6 +33,7 @@ public:
     void SetZhaiYao();
     void SetColor();
     void EditMX();
+    void SetLastLine();
 
     // Handlers.
     void SmartNetXpButton确认_Click();  // the header save
@@ -40,6 +41,14 @@ public:
     void Text10_Enter();
     void MSFlexGrid1_GotFocus();
     void SmartNetXpButton添加_Click() override;  // a line from the goods picker
+    void SmartNetXpButton添加明细_Click() { SmartNetXpButton添加_Click(); }
+    void SmartNetXpButton明细删除_Click() { SmartNetXpButton删除_Click(); }
+    void SmartNetXpButton数量_Click();
+    void SmartNetXpButton查询_Click();
+    void SmartNetXpButton库存数量_Click();
+    void SmartNetXpButton历史_Click();
+    void SmartNetXpButton选择_Click();
+    void MSFlexGrid1_DblClick();
 
     bool issued() const { return issued_; }
     int lineCount() const { return Dat明细 ? Dat明细->recordCount() : 0; }
@@ -64,8 +73,10 @@ protected:
     void showRow() override {}
     void writeFields(db::Recordset&) override {}
     void editRow() override;  // Enter in the grid
-    QString deleteQuestion() override { return {}; }
+    QString deleteQuestion() override;
     bool mayDelete() override;
+    void beforeDeleteQuestion() override;
+    void deleteRecord(db::Recordset& rs) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

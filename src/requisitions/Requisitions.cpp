@@ -106,6 +106,9 @@ Added Add(const QString& warehouse, const QString& workstation, const QDateTime&
     return a;
 }
 
+// The sum as its 15 digits read, so binary noise never tips a half.
+qint64 WholeQuantity(double sum) { return qint64(RoundHalfEven(JetVal(NumberText(sum)))); }
+
 Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema) {
     const QString price = pricesWithTax ? QStringLiteral("含税单价") : QStringLiteral("单价");
     const db::Rows r = car.query(QStringLiteral("SELECT count(*), total(数量), total(数量*coalesce(%1,0)), "
@@ -116,8 +119,7 @@ Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QS
     const auto& v = r.rows[0];
     Totals t;
     t.lines = v[0].toInt();
-    // The sum as its 15 digits read, so binary noise never tips a half.
-    t.quantity = qint64(RoundHalfEven(JetVal(NumberText(v[1].toDouble()))));
+    t.quantity = WholeQuantity(v[1].toDouble());
     t.subtotal = CentAmount(v[2].toDouble());
     const double discount = v[3].toDouble();
     t.amount = NumbersEqual(discount, 0) ? t.subtotal : CentAmount(t.subtotal * discount / 100);
