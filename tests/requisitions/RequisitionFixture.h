@@ -6,8 +6,11 @@
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
+#include "requisitions/Frm汽配销售单编辑.h"
 
 #include <QDate>
+
+#include <memory>
 
 namespace requisition_test {
 
@@ -22,6 +25,14 @@ inline void UseRequisitionSettings() {
     DocMode = 10;
     SysChoice = {};
     for (int i = 1; i <= 12; ++i) ItemCaptions[std::size_t(i)] = QStringLiteral("项%1").arg(i);
+}
+
+// The requisition editor opened on requisition `id`, its opening expected to succeed.
+inline std::unique_ptr<Frm汽配销售单编辑> OpenEditor(qint64 id) {
+    SaleDocId = std::int32_t(id);
+    auto w = std::make_unique<Frm汽配销售单编辑>();
+    EXPECT_TRUE(w->Form_Load());
+    return w;
 }
 
 struct Req {

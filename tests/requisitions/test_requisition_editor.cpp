@@ -47,12 +47,7 @@ protected:
         dialogs = 0;
         WindowTest::TearDown();
     }
-    static std::unique_ptr<Frm汽配销售单编辑> open(qint64 id) {
-        SaleDocId = std::int32_t(id);
-        auto w = std::make_unique<Frm汽配销售单编辑>();
-        EXPECT_TRUE(w->Form_Load());
-        return w;
-    }
+    static std::unique_ptr<Frm汽配销售单编辑> open(qint64 id) { return OpenEditor(id); }
     static int headerWrites() { return cell("SELECT count(*) FROM 头写").toInt(); }
     static QString header(const char* column, qint64 id) {
         return cell(QStringLiteral("SELECT %1 FROM 出库表 WHERE 编号=?").arg(QString::fromUtf8(column)), {id}).toString();

@@ -67,12 +67,7 @@ protected:
         pickId = 0;
         WindowTest::TearDown();
     }
-    static std::unique_ptr<Frm汽配销售单编辑> open(qint64 id) {
-        SaleDocId = std::int32_t(id);
-        auto w = std::make_unique<Frm汽配销售单编辑>();
-        EXPECT_TRUE(w->Form_Load());
-        return w;
-    }
+    static std::unique_ptr<Frm汽配销售单编辑> open(qint64 id) { return OpenEditor(id); }
     // The line dialog the editor opens, left with 取消 unless `drive` says otherwise.
     static void onLineDialog(std::function<void(Frm汽配销售单编辑数量&)> drive = {}) {
         ui::OnModal("Frm汽配销售单编辑数量", [drive](QDialog* d) {
