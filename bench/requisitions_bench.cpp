@@ -2,12 +2,15 @@
 // of a 31-day range and of two years as the window opens it (count, the screen it opens
 // on with its marks, the current requisition's lines), the row change to a 200-line
 // requisition and its totals stored, each beside bare SQLite running the same
-// statements on the same rows.
+// statements on the same rows; the editor opened on the 200-line requisition, a line added
+// to it from the goods picker and one stored from the line dialog, each with the grid read again.
 #include "RequisitionData.h"
 
 #include "common/DateRange.h"
+#include "common/Windows.h"
 #include "common/SharedVars.h"
 #include "requisitions/Frm汽配销售出库.h"
+#include "requisitions/Frm汽配销售单编辑.h"
 #include "requisitions/Requisitions.h"
 
 using namespace bench;
@@ -84,6 +87,46 @@ void bareValueDate(qint64 id) {
     sqlite3_close(db);
 }
 
+// The editor's reads, bare: the header, its four lists and the lines with their products.
+void bareEditor(sqlite3* db, qint64 id) {
+    const QByteArray header =
+        QStringLiteral("SELECT %1 FROM 出库表 WHERE 编号=?").arg(db::QuotedNames(requisitions::EditorHeaderColumns())).toUtf8();
+    bareQuery(db, header.constData(), {id});
+    for (const char* list : {"SELECT 类型 FROM 出库类型 ORDER BY rowid", "SELECT 仓库 FROM 仓库表 ORDER BY rowid",
+                             "SELECT 姓名 FROM 员工档案 ORDER BY rowid", "SELECT 部门 FROM 部门 ORDER BY rowid"})
+        bareQuery(db, list, {});
+    QStringList select;
+    for (const QString& c : requisitions::EditorLineColumns())
+        select << (c == QStringLiteral("金额")       ? QStringLiteral("数量*单价")
+                   : c == QStringLiteral("价税金额") ? QStringLiteral("数量*含税单价")
+                                                     : db::QuotedName(c));
+    const QByteArray lines =
+        QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号").arg(select.join(',')).toUtf8();
+    bareQuery(db, lines.constData(), {id});
+}
+
+// A line added from its stock row, or one line's quantity stored, then the lines read again.
+void bareLineChange(sqlite3* db, qint64 doc, qint64 stockId, bool add) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bareQuery(db, "SELECT 仓库, 出库 FROM 出库表 WHERE 编号=?", {doc});
+    if (add) {
+        bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=?", {stockId});
+        bareQuery(db, "INSERT INTO 出库明细 (总单编号, 编码, 名称, 数量, 单价, 库编号) VALUES (?, 'x', 'x', 1, 1, ?)",
+                  {doc, stockId});
+    } else {
+        bareQuery(db, "SELECT 数量 FROM 出库明细 WHERE 编号=(SELECT max(编号) FROM 出库明细 WHERE 总单编号=?)", {doc});
+        bareQuery(db, "UPDATE 出库明细 SET 数量=数量+1 WHERE 编号=(SELECT max(编号) FROM 出库明细 WHERE 总单编号=?)",
+                  {doc});
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    QStringList select;
+    for (const QString& c : requisitions::EditorLineColumns())
+        select << (c.contains(QStringLiteral("金额")) ? QStringLiteral("数量*单价") : db::QuotedName(c));
+    const QByteArray lines =
+        QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号").arg(select.join(',')).toUtf8();
+    bareQuery(db, lines.constData(), {doc});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +175,40 @@ int main(int argc, char** argv) {
         const double ours = medianMs([&] { requisitions::ValueDate(kBigRequisition); });
         const double bareMs = medianMs([&] { bareValueDate(kBigRequisition); });
         judge("value_date_200_lines", ours, bareMs, 10);
+    }
+    {  // the editor opened on the 200-line requisition, not issued: header, lists, lines and their totals
+        auto car = db::Connection::open(CarDbPath());
+        car->exec("UPDATE 出库表 SET 出库=0 WHERE 编号=?", {kBigRequisition});
+        car->exec("UPDATE 出库明细 SET 审核=0 WHERE 总单编号=?", {kBigRequisition});
+        SaleDocId = kBigRequisition;
+        std::unique_ptr<Frm汽配销售单编辑> e;
+        const double ours = medianAfter([&] { e = std::make_unique<Frm汽配销售单编辑>(); }, [&] { e->Form_Load(); });
+        std::printf("# editor: %d lines, %s\n", e->lineCount(), qPrintable(e->statusBar()->panelText(6)));
+        const double bareMs = medianMs([&] { bareEditor(raw, kBigRequisition); });
+        judge("editor_open_200_lines", ours, bareMs, 30);
+
+        // 添加 with the picker answering a stock row among the 60,000 and the line dialog closed
+        // at once; then the line dialog storing a quantity, as EditMX runs it.
+        const qint64 stockId = 40000;
+        RegisterWindow("Frm选择库存名称", [] {
+            PickOK = true;
+            StockId = 40000;
+        });
+        bool store = false;
+        RegisterWindow("Frm汽配销售单编辑数量", [&] {
+            DataChanged = false;
+            if (!store) return;
+            const QVariant q =
+                db::Connection::open(CarDbPath())->scalar("SELECT 数量 FROM 出库明细 WHERE 编号=?", {SaleLineId});
+            DataChanged = requisitions::SaveLine(SaleLineId, {{QStringLiteral("数量"), q}},
+                                                 {{QStringLiteral("数量"), q.toDouble() + 1}}) == requisitions::LineStatus::Done;
+        });
+        const double add = medianMs([&] { e->SmartNetXpButton添加明细_Click(); });
+        judge("line_add_200_lines", add, medianMs([&] { bareLineChange(raw, kBigRequisition, stockId, true); }), 10);
+        store = true;
+        const double stored = medianMs([&] { e->EditMX(); });
+        std::printf("# line store: %d lines\n", e->lineCount());
+        judge("line_store_200_lines", stored, medianMs([&] { bareLineChange(raw, kBigRequisition, stockId, false); }), 10);
     }
     sqlite3_close(raw);
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");

@@ -83,6 +83,8 @@
 #include "purchasing/Frm汽配进货明细查询打印.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
+#include "requisitions/Frm汽配销售单编辑.h"
+#include "requisitions/Frm汽配销售单编辑数量.h"
 #include "reception/Frm咨客导航.h"
 #include "reception/Frm咨客预订查询.h"
 #include "reception/Frm咨客预订编辑.h"
@@ -216,4 +218,6 @@ void RegisterAreaWindows() {
     // Opened by class name with the value their opener handed over first (Hand).
     RegisterWindow("Frm汽配进货订单完成明细查询打印", [] { Frm汽配进货订单完成明细查询打印::RunHanded(); });
     RegisterWindow("Frm汽配进货明细查询打印", [] { Frm汽配进货明细查询打印::RunHanded(); });
+    RegisterWindow("Frm汽配销售单编辑", [] { Frm汽配销售单编辑::Run(); });
+    RegisterWindow("Frm汽配销售单编辑数量", [] { Frm汽配销售单编辑数量::Run(); });
 }

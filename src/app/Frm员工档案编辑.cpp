@@ -212,23 +212,10 @@ Frm员工档案编辑::Frm员工档案编辑() : ui::Window("Frm员工档案编�
     setHelpLine(Combo1, QString::fromUtf8(kHelpCombo));
     setHelpLine(DBCombo1, QString::fromUtf8(kHelpCombo));
     setHelpLine(DBCombo4, QString::fromUtf8(kHelpLast));
-    for (QWidget* f : fields_) setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
-
-    onFieldEntered(fields_, [this](QWidget* f) { remember(f); });
+    keepEntryText(fields_);
 
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-}
-
-void Frm员工档案编辑::remember(QWidget* field) {
-    focusText_[field] = ui::FieldText(field);
-    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
-}
-
-void Frm员工档案编辑::restore(QWidget* field) {
-    ui::SetFieldText(field, focusText_.value(field));
-    focusField(field);
-    remember(field);
 }
 
 void Frm员工档案编辑::SetColor() {
@@ -243,7 +230,6 @@ void Frm员工档案编辑::SetColor() {
 
 bool Frm员工档案编辑::Form_Load() {
     DataChanged = false;
-    focusText_.clear();
     Text5->clear();
 
     auto car = db::Connection::open(CarDbPath());

@@ -49,10 +49,7 @@ protected:
 
 private:
     Frm员工档案编辑();
-    void remember(QWidget* field);
-    void restore(QWidget* field);
 
     std::vector<RightBox> rights_;
     std::vector<QWidget*> fields_;
-    QHash<QWidget*, QString> focusText_;
 };

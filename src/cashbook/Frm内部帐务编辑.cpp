@@ -19,12 +19,6 @@ namespace {
 const char* kNextHelp = "回车:下一项     F1:帮助";
 const char* kComboHelp = "回车:下一项   F1:帮助     F3:上一项   F4:下拉选择";
 
-QString textOf(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
-
 // The number in its plain text form, no fixed decimals: 12.5, 1000, -30.
 QString plainNumber(double v) { return QString::number(v, 'g', 15); }
 }  // namespace
@@ -92,11 +86,7 @@ Frm内部帐务编辑::Frm内部帐务编辑() : ui::Window("Frm内部帐务编�
                                                                                    : static_cast<QWidget*>(Text2));
         });
     for (ui::DataCombo* c : {DBCombo1, DBCombo2}) setFieldKey(c, Qt::Key_Delete, [c] { c->setEditText({}); });
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, DBCombo1, DBCombo2, Text2, Text3, DBCombo3, Text4}) {
-        setFieldKey(w, Qt::Key_Escape, [this, w] { restoreEntryText(w); });
-        w->installEventFilter(this);
-        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->installEventFilter(this);
-    }
+    keepEntryText({Text1, DBCombo1, DBCombo2, Text2, Text3, DBCombo3, Text4});
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3}) setHelpLine(w, QString::fromUtf8(kNextHelp), 1);
     for (QWidget* w : std::initializer_list<QWidget*>{DBCombo1, DBCombo2, DBCombo3})
         setHelpLine(w, QString::fromUtf8(kComboHelp), 1);
@@ -155,21 +145,6 @@ void Frm内部帐务编辑::SetShow() {
     DBCombo3->setText(shown.handler);
     Text4->setText(shown.note);
     Text5->setText(shown.code);
-}
-
-bool Frm内部帐务编辑::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
-        QWidget* w = qobject_cast<QWidget*>(o);
-        if (auto* c = qobject_cast<QComboBox*>(w ? w->parentWidget() : nullptr); c && c->lineEdit() == o) w = c;
-        entryText_ = textOf(w);
-    }
-    return ui::Window::eventFilter(o, e);
-}
-
-void Frm内部帐务编辑::restoreEntryText(QWidget* field) {
-    if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(entryText_);
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(field)) c->setText(entryText_);
-    focusField(field);
 }
 
 void Frm内部帐务编辑::Command1_Click() {

@@ -33,11 +33,8 @@ public:
 protected:
     void onEscape() override {}  // Esc puts back a field's text; it never closes the window
     void onConfirm() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void restoreEntryText(QWidget* field);
     qint64 id_ = 0;
     db::FieldValues read_;  // the entry as shown: a save writes what changed since
-    QString entryText_;  // what the focused field held when it got the focus
 };

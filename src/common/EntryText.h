@@ -1,7 +1,7 @@
 #pragma once
-// Esc in a text box undoes the typing since the box got the focus. The text is
-// remembered each time the focus comes into one of the boxes (one remembered
-// text for the window: the focus is in one box at a time) and put back on Esc.
+// Esc in a text box undoes the typing since the box got the focus: the boxes handed to
+// the window's own entry text (ui::Window::keepEntryText), for a window that keeps them
+// as one object.
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -20,9 +20,8 @@ public:
     void enter(QLineEdit* box);
     // The remembered text back in the box, selected.
     void undo(QLineEdit* box);
-    QString remembered() const { return entered_; }
+    QString remembered() const;
 
 private:
-    std::vector<QLineEdit*> boxes_;
-    QString entered_;
+    ui::Window* window_;
 };

@@ -172,6 +172,7 @@ inline QString PickedSummaryName, PickedSummaryCode;  // the summary code confir
 inline std::int16_t DocMode = 0;
 inline std::int32_t DocId = 0;
 inline std::int32_t SaleDocId = 0;
+inline std::int32_t SaleLineId = 0;  // the requisition line the line dialog edits
 inline std::int32_t LineId = 0;
 inline QString LineDocType;
 inline QString NewDocNo;

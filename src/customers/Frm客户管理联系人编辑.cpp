@@ -79,12 +79,13 @@ Frm客户管理联系人编辑::Frm客户管理联系人编辑()
 
     ui::SetTabChain({MSFlexGrid1, Text1, Text2, Text3, DBCombo1, DBCombo2, Text4});
 
-    // Entering a field, by key or by mouse, remembers its text for Esc.
+    // Entering a field, by key or by mouse, remembers its text for Esc and shows its help.
+    keepEntryText({Text1, Text2, Text3, DBCombo1, DBCombo2, Text4});
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QWidget* f : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
                            static_cast<QWidget*>(DBCombo1), static_cast<QWidget*>(DBCombo2),
                            static_cast<QWidget*>(Text4)})
-            if (now == f || (now && now->parentWidget() == f)) remember(f);
+            if (now == f || (now && now->parentWidget() == f)) showHelp(f);
     });
 
     chainFields({Text1, Text2, Text3, DBCombo1, DBCombo2, Text4});
@@ -97,16 +98,6 @@ Frm客户管理联系人编辑::Frm客户管理联系人编辑()
     setFieldKey(Text4, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text4, Qt::Key_Down, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text4, Qt::Key_Up, go(DBCombo2));
-    for (QLineEdit* e : {Text1, Text2, Text3, Text4})
-        setFieldKey(e, Qt::Key_Escape, [this, e] {
-            e->setText(entered_);
-            remember(e);
-        });
-    for (ui::DataCombo* c : {DBCombo1, DBCombo2})
-        setFieldKey(c, Qt::Key_Escape, [this, c] {
-            c->setText(entered_);
-            remember(c);
-        });
 
     MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
     MSFlexGrid1->onFocusIn = [this] { statusBar()->setPanelText(1, QString::fromUtf8(kHelpGrid)); };
@@ -119,13 +110,7 @@ Frm客户管理联系人编辑::Frm客户管理联系人编辑()
     SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
 }
 
-void Frm客户管理联系人编辑::remember(QWidget* field) {
-    if (auto* e = qobject_cast<QLineEdit*>(field)) {
-        entered_ = e->text();
-        e->selectAll();
-    } else if (auto* c = dynamic_cast<ui::DataCombo*>(field)) {
-        entered_ = c->text();
-    }
+void Frm客户管理联系人编辑::showHelp(QWidget* field) {
     const bool list = field == DBCombo1 || field == DBCombo2;
     statusBar()->setPanelText(1, QString::fromUtf8(field == Text4 ? kHelpNote : list ? kHelpList : kHelpNext));
 }

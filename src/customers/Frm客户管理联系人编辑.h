@@ -47,10 +47,9 @@ private:
     void focusGrid();
     // The list read again, the grid put on row by `place`, the same top row kept; then back to the grid.
     void backOnRow(void (*place)(ui::FlexGrid*, int), int row, int top);
-    void remember(QWidget* field);  // the focus steps of an edit field
+    void showHelp(QWidget* field);  // the help line of an edit field entered
 
     std::shared_ptr<db::Connection> cust_;
     qint64 custId_ = 0;
     bool following_ = false;
-    QString entered_;  // the text of the field that last gained the focus
 };

@@ -2,6 +2,8 @@
 
 #include "common/Convert.h"
 #include "common/DateRange.h"
+#include "common/DocumentEditor.h"
+#include "common/EditedRecord.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -33,7 +35,7 @@ constexpr int kWidth = 12000, kHeight = 8600;
 constexpr int kBarHeight = 640, kFrameTop = 700;
 constexpr int kBox = 1300, kBoxHeight = 270, kComboHeight = 330, kLabel = 720, kPartnerBox = 3135;
 constexpr int kRemarkBox = 4300, kSummaryBox = 5200;
-constexpr Colour kYellow = 0xC0FFFF, kWhite = 0xFFFFFF, kIdleGrid = 0xE0E0E0;
+constexpr Colour kYellow = 0xC0FFFF, kWhite = 0xFFFFFF;
 const QString kWidthKey = QStringLiteral("采购单编辑");
 
 // Grid columns (the line query's columns from column 1).
@@ -213,15 +215,8 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
 }
 
 bool Frm汽配进货单编辑::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    UseDocumentEditorLook(this, MSFlexGrid1);
     SetColor();
-    QFont f = font();
-    if (GridFontSize > 0) f.setPointSize(GridFontSize);
-    setFont(f);
-    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    UseListColours(MSFlexGrid1);
-    MSFlexGrid1->setFocusColours(GridColor, kIdleGrid, ListSelFocused, ListSelIdle);
     statusBar()->setPanels(9, {{QStringLiteral("总项数"), 800}, {QString(), 600}, {QStringLiteral("总数量"), 800},
                                {QString(), 700}, {QStringLiteral("总金额"), 800}, {QString(), 1000},
                                {QStringLiteral("价税总金额"), 1200}, {QString(), 1000}, {QString(), 9000}});
@@ -445,10 +440,7 @@ db::FieldValues Frm汽配进货单编辑::headerValues() const {
     return v;
 }
 
-bool Frm汽配进货单编辑::headerEdited() const {
-    const auto edits = db::EditsOf(read_, headerValues());
-    return std::any_of(edits.begin(), edits.end(), [](const db::FieldEdit& e) { return !db::SameStoredValue(e.value, e.read); });
-}
+bool Frm汽配进货单编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
 
 bool Frm汽配进货单编辑::saveHeader() {
     if (gone_) return false;
@@ -471,9 +463,7 @@ bool Frm汽配进货单编辑::saveHeader() {
             return false;
         }
         }
-        for (const auto& [column, value] : db::StoredAfter(edits))
-            for (auto& kv : read_)
-                if (kv.first == column) kv.second = value;
+        KeepStored(read_, edits);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return false;
@@ -696,8 +686,7 @@ void Frm汽配进货单编辑::EditMX() {
     const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
     refresh();
     SetZhaiYao();
-    ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(std::clamp(top, 1, std::max(1, MSFlexGrid1->rows() - 1)));
+    BackOnRow(MSFlexGrid1, row, top);
     follow();
 }
 

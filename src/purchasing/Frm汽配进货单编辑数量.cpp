@@ -6,9 +6,10 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/TaxPrice.h"
 #include "common/Sounds.h"
 #include "common/Windows.h"
-#include "goods/StockRecords.h"
+#include "goods/LineStock.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
@@ -35,9 +36,6 @@ QString QuantityText(double q) {
     else if (s.startsWith(QStringLiteral("-0."))) s.remove(1, 1);
     return s;
 }
-
-// A computed price as its 15 significant digits read: 11.7 / 1.17 is 10.
-double Figure(double x) { return LeadingNumber(NumberText(x)); }
 
 void Disable(QLineEdit* box, QLabel* label, bool light) {
     box->setEnabled(false);
@@ -147,20 +145,6 @@ void Frm汽配进货单编辑数量::SetColor() {
     for (ui::XpButton* b : {SmartNetXpButton确认明细, SmartNetXpButton取消, SmartNetXpButton历史记录}) b->setFaceColor(MenuColor);
 }
 
-void Frm汽配进货单编辑数量::showPrice(QLineEdit* box, Shown& kept, double value) {
-    kept = {FormatAmount(value), value};
-    box->setText(kept.text);
-}
-
-std::optional<double> Frm汽配进货单编辑数量::price(QLineEdit* box, const Shown& kept, const QString& caption) const {
-    if (box->text() == kept.text) return kept.value;
-    return NumberFieldValue(box, caption, {.leading = true, .required = false});
-}
-
-double Frm汽配进货单编辑数量::typed(QLineEdit* box, const Shown& kept) const {
-    return box->text() == kept.text ? kept.value : LeadingNumber(box->text());
-}
-
 void Frm汽配进货单编辑数量::focusQuantity() {
     ui::Window::focusField(Text5);
     statusBar()->setPanelText(1, kQtyHelp);
@@ -169,21 +153,19 @@ void Frm汽配进货单编辑数量::focusQuantity() {
 void Frm汽配进货单编辑数量::SetShow() {
     found_ = false;
     read_.clear();
-    db::Rows line;
-    std::optional<goods::StockRow> stock;
+    std::optional<goods::LineWithStock> read;
     try {
-        auto c = db::Connection::open(CarDbPath());
-        line = c->query(QStringLiteral("SELECT 名称, 规格, 型号, 编码, 仓库, 颜色, 库编号, 数量, 进货价, 含税单价, 税率 "
-                                       "FROM 进货明细 WHERE 编号=?"),
-                        {LineId});
-        if (!line.empty()) stock = goods::FindItem(*c, line.rows[0][6].toLongLong());
+        read = goods::ReadLineWithStock(QStringLiteral("SELECT 名称, 规格, 型号, 编码, 仓库, 颜色, 库编号, 数量, 进货价, 含税单价, "
+                                                       "税率 FROM 进货明细 WHERE 编号=?"),
+                                        LineId, 6);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;
     }
-    if (line.empty()) return;
+    if (!read) return;
     found_ = true;
-    const auto& r = line.rows[0];
+    const auto& r = read->line;
+    const std::optional<goods::StockRow>& stock = read->stock;
     stockId_ = r[6].toLongLong();
     read_ = {{QStringLiteral("数量"), r[7]}, {QStringLiteral("进货价"), r[8]}, {QStringLiteral("含税单价"), r[9]},
              {QStringLiteral("税率"), r[10]}};
@@ -208,10 +190,10 @@ void Frm汽配进货单编辑数量::SetShow() {
 
     const double qty = r[7].toDouble();
     Text5->setText(NumberText(qty));
-    showPrice(Text6, price_, r[8].toDouble());
+    price_.show(Text6, r[8].toDouble());
     Text11->setText(FormatAmount(LeadingNumber(Text5->text()) * r[8].toDouble()));
     Text10->setText(ValueText(r[10]));
-    showPrice(Text9, taxPrice_, r[9].toDouble());
+    taxPrice_.show(Text9, r[9].toDouble());
     Text12->setText(tax ? FormatAmount(LeadingNumber(Text5->text()) * r[9].toDouble()) : QString());
     QLineEdit* goodsBoxes[] = {Text2, Text3, Text7, Text8, Text4, Text13};
     for (int i = 0; i < 6; ++i) goodsBoxes[i]->setText(ValueText(r[std::size_t(i)]));
@@ -235,9 +217,9 @@ void Frm汽配进货单编辑数量::Text5_Enter() {
 }
 
 void Frm汽配进货单编辑数量::Text6_Enter() {
-    const double p = typed(Text6, price_), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
-    const double t = Figure(p * (1 + r / 100));
-    showPrice(Text9, taxPrice_, t);
+    const double p = price_.typed(Text6), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
+    const double t = PriceWithTax(p, r);
+    taxPrice_.show(Text9, t);
     Text11->setText(FormatAmount(p * q));
     Text12->setText(FormatAmount(q * t));
     if (!SysChoice[4] || !SysChoice[5]) SmartNetXpButton确认明细_Click();
@@ -245,25 +227,26 @@ void Frm汽配进货单编辑数量::Text6_Enter() {
 }
 
 void Frm汽配进货单编辑数量::Text10_Enter() {
-    if (typed(Text9, taxPrice_) == 0) {
-        const double p = typed(Text6, price_), r = LeadingNumber(Text10->text());
-        showPrice(Text9, taxPrice_, Figure(p * (1 + r / 100)));
+    if (taxPrice_.typed(Text9) == 0) {
+        const double p = price_.typed(Text6), r = LeadingNumber(Text10->text());
+        taxPrice_.show(Text9, PriceWithTax(p, r));
     }
     if (Text9->isEnabled()) ui::Window::focusField(Text9);
 }
 
 void Frm汽配进货单编辑数量::Text9_Enter() {
-    const double t = typed(Text9, taxPrice_), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
-    showPrice(Text9, taxPrice_, t);
+    const double t = taxPrice_.typed(Text9), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
+    taxPrice_.show(Text9, t);
     Text12->setText(FormatAmount(q * t));
     // The price is the price with tax over 1 + rate: a rate of -100 or less has none.
-    if (r <= -100) {
+    const std::optional<double> untaxed = PriceWithoutTax(t, r);
+    if (!untaxed) {
         ui::Msg(QStringLiteral("税率必须大于-100!"));
         ui::Window::focusField(Text10);
         return;
     }
-    const double p = Figure(t / (1 + r / 100));
-    showPrice(Text6, price_, p);
+    const double p = *untaxed;
+    price_.show(Text6, p);
     Text11->setText(NumberText(q * p));
     SmartNetXpButton确认明细_Click();
 }
@@ -302,8 +285,8 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
     }
     db::FieldValues values{{QStringLiteral("数量"), q}};
     if (DocMode != 5) {
-        const auto p = price(Text6, price_, QStringLiteral("进货价"));
-        const auto t = p ? price(Text9, taxPrice_, QStringLiteral("含税单价")) : std::nullopt;
+        const auto p = price_.value(Text6, QStringLiteral("进货价"));
+        const auto t = p ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
         if (!p || !t) return;
         values.emplace_back(QStringLiteral("进货价"), *p);
         values.emplace_back(QStringLiteral("含税单价"), *t);

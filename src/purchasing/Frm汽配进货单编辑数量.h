@@ -3,6 +3,7 @@
 // LineDocType, under DocMode): the goods and its stock shown, the quantity given the
 // sign of the type and an outbound one held to the stock, asked once, then stored by the
 // record-save rule. DataChanged tells the caller whether the line was stored.
+#include "common/KeptPrice.h"
 #include "platform/db/RecordSave.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -44,20 +45,11 @@ protected:
     void onEscape() override {}  // Esc puts a field back; the dialog stays
 
 private:
-    // A price box shows its value in the amount format; the value is kept, so a box left as
-    // shown stores the value itself, not its rounded text.
-    struct Shown {
-        QString text;
-        double value = 0;
-    };
-    void showPrice(QLineEdit* box, Shown& kept, double value);
-    std::optional<double> price(QLineEdit* box, const Shown& kept, const QString& caption) const;
-    double typed(QLineEdit* box, const Shown& kept) const;  // 0 for a text without a number
     void focusQuantity();
 
     bool found_ = false;
     db::FieldValues read_;  // 数量, 进货价, 含税单价, 税率 as read
     qint64 stockId_ = 0;
-    Shown price_, taxPrice_;
+    KeptPrice price_, taxPrice_;
     QString entered_;  // the text the quantity or price box had when it got the focus
 };

@@ -45,14 +45,6 @@ int guests(double typed) {
     return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
-QVariant valueOf(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* d = qobject_cast<QDateEdit*>(w)) return d->date();
-    if (auto* t = qobject_cast<QTimeEdit*>(w)) return t->time();
-    return {};
-}
-
 }  // namespace
 
 void Frm咨客预订编辑::Run() { ui::RunLoaded<Frm咨客预订编辑>(); }
@@ -160,19 +152,10 @@ Frm咨客预订编辑::Frm咨客预订编辑() : ui::Window("Frm咨客预订编�
     for (QWidget* f : fields_) {
         const bool drop = f == DBCombo1 || f == DBCombo2 || f == DTPicker登记日期 || f == DTPicker预订日期;
         setHelpLine(f, QString::fromUtf8(f == Text1 ? kHelpNext : drop ? kHelpDrop : kHelpBoth), 1);
-        setFieldKey(f, Qt::Key_Escape, [this] { restore(); });
     }
 
     // A field entered (its line edit or its calendar counts as the field) is remembered for Esc.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto fieldOf = [this](QWidget* w) -> QWidget* {
-            for (; w && w != this; w = w->parentWidget())
-                if (std::find(fields_.begin(), fields_.end(), w) != fields_.end()) return w;
-            return nullptr;
-        };
-        QWidget* f = fieldOf(now);
-        if (f && f != fieldOf(old)) remember(f);
-    });
+    keepEntryText(fields_);
 
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton增台->onClick = [this] { SmartNetXpButton增台_Click(); };
@@ -205,7 +188,7 @@ bool Frm咨客预订编辑::Form_Load() {
     SetShow();
     SetColor();
     focusField(Text1);
-    remember(Text1);
+    rememberEntry(Text1);
     return id_ != 0;
 }
 
@@ -236,24 +219,6 @@ void Frm咨客预订编辑::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
     ui::SetBackColor(Frame2, MenuColor);
     for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton增台, SmartNetXpButton返回}) b->setFaceColor(MenuColor);
-}
-
-void Frm咨客预订编辑::remember(QWidget* field) {
-    entered_ = field;
-    enteredValue_ = valueOf(field);
-    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
-}
-
-void Frm咨客预订编辑::restore() {
-    QWidget* f = entered_;
-    if (!f) return;
-    const QVariant v = enteredValue_;
-    if (auto* e = qobject_cast<QLineEdit*>(f)) e->setText(v.toString());
-    else if (auto* c = dynamic_cast<ui::DataCombo*>(f)) c->setText(v.toString());
-    else if (auto* d = qobject_cast<QDateEdit*>(f)) d->setDate(v.toDate());
-    else if (auto* t = qobject_cast<QTimeEdit*>(f)) t->setTime(v.toTime());
-    focusField(f);
-    remember(f);
 }
 
 void Frm咨客预订编辑::SmartNetXpButton确认_Click() {

@@ -42,13 +42,9 @@ protected:
     void onEscape() override {}  // Esc puts a field back; it never closes the window
 
 private:
-    void remember(QWidget* field);
-    void restore();
 
     reception::Reservation row_;  // as loaded
     qint64 id_ = 0;
     QString list_;               // the banquet list as 确认 will store it
-    QWidget* entered_ = nullptr;  // the field that last got the focus, and its value then
-    QVariant enteredValue_;
     std::vector<QWidget*> fields_;
 };

@@ -27,7 +27,7 @@ namespace {
 const QString kStartKey = QStringLiteral("销售出库开始日期");
 const QString kFlagKey = QStringLiteral("销售出库标志");
 const QString kWidthKey = QStringLiteral("销售出库");
-const QString kCaption = QStringLiteral("内部领料");
+const QString kCaption = requisitions::kListCaption;
 const QString kIssue = QStringLiteral("出库(&R)"), kReverse = QStringLiteral("反出库(&R)");
 const QString kIssuedHelp = QStringLiteral("回车:结帐     F1:帮助     空格:切换窗口     ESC:返回");
 const QString kNotIssuedHelp = QStringLiteral("回车:编辑     F1:帮助     空格:切换窗口     ESC:返回");

@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Counters.h"
+#include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "goods/StockRecords.h"
@@ -105,6 +106,9 @@ Added Add(const QString& warehouse, const QString& workstation, const QDateTime&
     return a;
 }
 
+// The sum as its 15 digits read, so binary noise never tips a half.
+qint64 WholeQuantity(double sum) { return qint64(RoundHalfEven(JetVal(NumberText(sum)))); }
+
 Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema) {
     const QString price = pricesWithTax ? QStringLiteral("含税单价") : QStringLiteral("单价");
     const db::Rows r = car.query(QStringLiteral("SELECT count(*), total(数量), total(数量*coalesce(%1,0)), "
@@ -115,8 +119,7 @@ Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QS
     const auto& v = r.rows[0];
     Totals t;
     t.lines = v[0].toInt();
-    // The sum as its 15 digits read, so binary noise never tips a half.
-    t.quantity = qint64(RoundHalfEven(JetVal(NumberText(v[1].toDouble()))));
+    t.quantity = WholeQuantity(v[1].toDouble());
     t.subtotal = CentAmount(v[2].toDouble());
     const double discount = v[3].toDouble();
     t.amount = NumbersEqual(discount, 0) ? t.subtotal : CentAmount(t.subtotal * discount / 100);
@@ -132,6 +135,47 @@ Totals ValueDate(qint64 docId) {
     if (u.db().changes() > 0) db::NoteWrite(writes);
     u.commit();
     return t;
+}
+
+const QStringList& EditorHeaderColumns() {
+    static const QStringList c{"日期",     "销售单号", "仓库",     "业务员", "仓管员", "类型",
+                               "客户名称", "客户编号", "客户代码", "备注",   "摘要"};
+    return c;
+}
+
+std::optional<db::FieldValues> EditorHeader(db::Connection& car, qint64 id) {
+    return db::ReadRecord(car, {QStringLiteral("出库表"), QStringLiteral("编号"), id},
+                          EditorHeaderColumns() + QStringList{QStringLiteral("订货单号"), QStringLiteral("出库")});
+}
+
+db::SaveOutcome SaveHeader(qint64 id, const db::FieldValues& read, const db::FieldValues& values) {
+    auto c = db::Connection::open(CarDbPath());
+    return db::SaveRecord(*c, {QStringLiteral("出库表"), QStringLiteral("编号"), id}, db::EditsOf(read, values));
+}
+
+const QStringList& EditorLineColumns() {
+    static const QStringList c{"编号",     "总单编号",   "编码",         "型号",       "名称",   "规格",     "品牌",
+                               "车型",     "发动机",     "产地",         "数量",       "单位",   "单价",     "金额",
+                               "分类",     "仓库",       "代码",         "税率",       "含税单价", "价税金额", "库编号",
+                               "代销库编号", "审核",     "单价成本",     "毛利",       "颜色",   "备注",     "尺码定义",
+                               "分类代码", "数量提成额", "营业额提成率", "毛利提成率"};
+    return c;
+}
+
+QString EditorLinesQuery() {
+    QStringList select;
+    for (const QString& col : EditorLineColumns()) {
+        const bool amount = col == QStringLiteral("金额") || col == QStringLiteral("价税金额");
+        if (!amount) {
+            select << db::QuotedName(col);
+            continue;
+        }
+        const QString product = col == QStringLiteral("金额") ? QStringLiteral("数量*单价") : QStringLiteral("数量*含税单价");
+        // Without a known decimals setting the product comes unformatted.
+        const QString shown = SqlFormatAmount(product);
+        select << (shown.isEmpty() ? product : shown) + QStringLiteral(" AS ") + col;
+    }
+    return QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号").arg(select.join(','));
 }
 
 QString StockText(db::Connection& car, qint64 stockId) {

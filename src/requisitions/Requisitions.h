@@ -5,6 +5,7 @@
 // the later commands (header save, lines, issue, delete) go through here.
 #include "common/ReportQuery.h"
 #include "platform/db/Database.h"
+#include "platform/db/RecordSave.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 namespace requisitions {
 
 inline const QString kType = QStringLiteral("领用");
+inline const QString kListCaption = QStringLiteral("内部领料");  // the list's heading; the editor's caption starts with it
 constexpr int kCounterRow = 8;  // 基本参数: the last requisition number issued
 
 // The 25 columns of 出库表 and the 30 of 出库明细 in record order: grid column k shows
@@ -68,12 +70,46 @@ struct Totals {
     double subtotal = 0;  // Σ 数量 × price, at the cent
     double amount = 0;    // subtotal, or its 折扣 percent while 折扣 is set
 };
+// A quantity total as requisitions keep it: the exact sum of the lines' quantities, as its 15
+// digits read, made whole once (half to even): 1.5, 1.5 and 1 are 4.
+qint64 WholeQuantity(double sum);
 // Reads the lines and writes 总项数, 总数量, 小计 and 金额 on the caller's transaction; the
 // price is 含税单价 when prices include tax, else 单价. A requisition gone writes nothing.
 Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema = QStringLiteral("main"));
 // The same in one immediate transaction on car.mdb, with option switch 4.
 Totals ValueDate(qint64 docId);
 
+// ---- the editor ----
+// The header as the editor shows it: the eleven columns it stores (EditorHeaderColumns), then
+// 订货单号 and 出库; none when the requisition is gone.
+const QStringList& EditorHeaderColumns();
+std::optional<db::FieldValues> EditorHeader(db::Connection& car, qint64 id);
+// The header's edited fields by the record-save rule: only the changed ones, by 编号.
+db::SaveOutcome SaveHeader(qint64 id, const db::FieldValues& read, const db::FieldValues& values);
+// The editor's 32 line columns, 金额 and 价税金额 in the amount format, and their statement
+// (one "?": the requisition's 编号), in 编号 order.
+const QStringList& EditorLineColumns();
+QString EditorLinesQuery();
+
+// ---- lines ----
+enum class LineStatus { Done, Gone, Issued, NoWarehouse, NoStock, ChangedMeanwhile };
+struct AddedLine {
+    LineStatus status = LineStatus::Done;
+    qint64 lineId = 0;
+};
+// A line of stock row stockId at its cost (数量 1, 税率 17, 单价 = 单价成本 = 成本 at the cent,
+// 含税单价 the cost with tax), in one unit of work that re-reads the header: none on a requisition
+// gone, issued or without a warehouse, or for a stock row gone.
+AddedLine AddLine(qint64 docId, qint64 stockId);
+// The line's edited fields by the record-save rule, unless the line or its requisition is
+// issued, checked in the same transaction.
+LineStatus SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldValues& values);
+// The line, unless it or its requisition is issued; its 名称 into name.
+LineStatus DeleteLine(qint64 lineId, QString* name = nullptr);
+
+// "'<名称>'已出库,不能<what>!"
+QString IssuedLineMessage(const QString& name, const QString& what);
+inline const QString kLineGoneMessage = QStringLiteral("该领料明细已被删除!");
 // "<名称>库存数为<数量>" of stock row stockId; empty when no row has it.
 QString StockText(db::Connection& car, qint64 stockId);
 

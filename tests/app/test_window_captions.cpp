@@ -20,6 +20,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "requisitions/Requisitions.h"
 #include "setup/Frm系统设置菜单分类选择.h"
 #include "setup/Frm系统设置菜单编辑器打印.h"
 #include "setup/Frm系统设置菜单编辑表.h"
@@ -133,6 +134,8 @@ TEST_F(WindowCaptionTest, EveryWindowShowsEveryCaptionWhole) {
          }},
     });
 
+    // The requisition editor opens only on a requisition that is there.
+    SaleDocId = std::int32_t(requisitions::Add(QStringLiteral("总仓"), QString()).id);
     QStringList notOpened;
     for (const auto& [name, open] : windows) {
         SCOPED_TRACE(name.toStdString());

@@ -13,6 +13,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Window.h"
+#include "requisitions/Requisitions.h"
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
@@ -115,6 +116,8 @@ TEST_F(WindowGeometryTest, EveryWindowFitsTheKioskScreen) {
     if (!OnKioskScreen()) return;
     const QStringList names = RegisteredWindows();
     ASSERT_GE(names.size(), 70);
+    // The requisition editor opens only on a requisition that is there.
+    SaleDocId = std::int32_t(requisitions::Add(QStringLiteral("总仓"), QString()).id);
     QStringList notOpened;
     // Windows as designed, and maximized where the workstation keeps its windows maximized.
     for (const std::int16_t state : {0, 2})

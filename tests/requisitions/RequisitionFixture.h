@@ -6,13 +6,34 @@
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
+#include "requisitions/Frm汽配销售单编辑.h"
 
 #include <QDate>
+
+#include <memory>
 
 namespace requisition_test {
 
 inline std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 inline QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
+
+// The settings the requisition windows are driven under: two decimals, no option switch.
+inline void UseRequisitionSettings() {
+    QtyChars = 7;
+    MoneyChars = 10;
+    Decimals = 2;
+    DocMode = 10;
+    SysChoice = {};
+    for (int i = 1; i <= 12; ++i) ItemCaptions[std::size_t(i)] = QStringLiteral("项%1").arg(i);
+}
+
+// The requisition editor opened on requisition `id`, its opening expected to succeed.
+inline std::unique_ptr<Frm汽配销售单编辑> OpenEditor(qint64 id) {
+    SaleDocId = std::int32_t(id);
+    auto w = std::make_unique<Frm汽配销售单编辑>();
+    EXPECT_TRUE(w->Form_Load());
+    return w;
+}
 
 struct Req {
     QString number = "1";

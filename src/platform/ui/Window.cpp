@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <algorithm>
 
 namespace ui {
@@ -253,6 +254,45 @@ void Window::onFieldEntered(std::vector<QWidget*> fields, std::function<void(QWi
                     }
             });
 }
+
+void Window::keepEntryText(std::vector<QWidget*> fields) {
+    const bool first = entryFields_.empty();
+    for (QWidget* f : fields) {
+        entryFields_.push_back(f);
+        setFieldKey(f, Qt::Key_Escape, [this, f] { restoreEntry(f); });
+    }
+    if (!first) return;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto fieldOf = [this](QWidget* w) -> QWidget* {
+            for (; w && w != this; w = w->parentWidget())
+                if (std::find(entryFields_.begin(), entryFields_.end(), w) != entryFields_.end()) return w;
+            return nullptr;
+        };
+        QWidget* f = fieldOf(now);
+        if (!f || f == fieldOf(old)) return;
+        rememberEntry(f);
+        // Again after the click that brought the focus has placed the cursor.
+        if (auto* e = qobject_cast<QLineEdit*>(f)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
+    });
+}
+
+void Window::rememberEntry(QWidget* field) {
+    if (auto* d = qobject_cast<QDateTimeEdit*>(field)) entered_ = d->dateTime();
+    else entered_ = FieldText(field);
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
+}
+
+void Window::restoreEntry(QWidget* field) {
+    if (auto* d = qobject_cast<QDateTimeEdit*>(field)) {
+        if (entered_.typeId() == QMetaType::QDateTime) d->setDateTime(entered_.toDateTime());
+    } else {
+        SetFieldText(field, entered_.toString());
+    }
+    focusField(field);
+    rememberEntry(field);
+}
+
+QString Window::entryText() const { return entered_.toString(); }
 
 void Window::moveInChain(QWidget* field, int step) {
     const Field& info = fields_[field];

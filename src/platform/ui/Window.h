@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QStatusBar>
+#include <QVariant>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -68,6 +69,15 @@ public:
     // entered(field) each time the focus comes into one of the fields (the field or a control inside it).
     void onFieldEntered(std::vector<QWidget*> fields, std::function<void(QWidget*)> entered);
 
+    // Esc in one of the fields puts back what it held when the focus came into it from outside
+    // it (its text, date or time), focused and selected; one value for the window, as the focus
+    // is in one field at a time. Entering a text box selects its text.
+    void keepEntryText(std::vector<QWidget*> fields);
+    // The field's value remembered as the focus coming in does: for a window not yet active.
+    void rememberEntry(QWidget* field);
+    void restoreEntry(QWidget* field);
+    QString entryText() const;
+
 protected:
     virtual void onEscape() { reject(); }
     virtual void onConfirm() {}
@@ -95,6 +105,8 @@ private:
     QHash<QObject*, QWidget*> owner_;  // watched widget -> its field
     std::vector<std::vector<QWidget*>> chains_;
     QHash<QWidget*, std::pair<QString, int>> helpLines_;
+    std::vector<QWidget*> entryFields_;
+    QVariant entered_;  // the value of the field last entered
 };
 
 // The part of its screen a window may take: the screen's available geometry.

@@ -1,0 +1,25 @@
+#include "common/KeptPrice.h"
+
+#include "common/Convert.h"
+#include "common/Formats.h"
+#include "common/NumberField.h"
+
+#include <QLineEdit>
+
+void KeptPrice::show(QLineEdit* box, double value) {
+    text_ = FormatAmount(value);
+    value_ = value;
+    box->setText(text_);
+}
+
+void KeptPrice::hold(const QLineEdit* box, double value) {
+    text_ = box->text();
+    value_ = value;
+}
+
+double KeptPrice::typed(const QLineEdit* box) const { return box->text() == text_ ? value_ : LeadingNumber(box->text()); }
+
+std::optional<double> KeptPrice::value(QLineEdit* box, const QString& caption) const {
+    if (box->text() == text_) return value_;
+    return NumberFieldValue(box, caption, {.leading = true, .required = false});
+}
