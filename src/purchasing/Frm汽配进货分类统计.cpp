@@ -138,7 +138,7 @@ void Frm汽配进货分类统计::SetSQL() {
         sums.assign(std::size_t(f.keys.size()), {});
     }
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->clear();
+    MSFlexGrid1->setRows(1);
     MSFlexGrid1->setRows(int(f.keys.size()) + 1);
     MSFlexGrid1->setCols(5);
     const QStringList headers{"分类", "分类代码", "数量", "金额"};

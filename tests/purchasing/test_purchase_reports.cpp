@@ -312,7 +312,8 @@ TEST_F(PurchaseReportsTest, CategoryStatisticsSumsEachChildWithEverythingBelowIt
     addLine(addDoc("调拨", "4"), {.key = "C1-0002", .qty = 100});     // never counted
     addLine(addDoc("进货", "5", "东方配件", kToday, "分仓"), {.key = "C1-0002", .qty = 2.5, .price = 1});
     auto w = open<Frm汽配进货分类统计>();
-    EXPECT_EQ(w->TreeView1->selectedIndex(), 0);  // the layout selects the first node
+    w->show();  // the first layout opens on the first node
+    EXPECT_EQ(w->TreeView1->selectedIndex(), 1);
     w->TreeView1->selectKey("C1");
     w->SetSQL();
     const ui::FlexGrid* g = w->MSFlexGrid1;
