@@ -17,32 +17,15 @@ namespace {
 constexpr int kPageRows = 200;
 const QDate kLast(2026, 12, 16);
 
-void bare(sqlite3* raw, const ReportQuery& q) {
-    const QByteArray sql = q.sql().toUtf8();
-    bareQuery(raw, sql.constData(), q.params());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     BenchRun run(argc, argv);
-    QElapsedTimer fillTime;
-    fillTime.start();
-    FillPurchasing(kLast);
-    std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
+    PurchaseBench b(kLast);
     Decimals = 2;
     QtyChars = 7;
     MoneyChars = 10;
-
-    bool ok = true;
-    auto judge = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
-        print(figure, ours, bareMs, target, ratio);
-        ok = ok && ours < target && ours <= ratio * bareMs;
-    };
     auto car = db::Connection::open(CarDbPath());
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
     const QDate monthStart(kLast.year(), kLast.month(), 1), yearStart = kLast.addYears(-1).addDays(1);
 
     // The detail query through its window: count and totals a month at a time, the first page.
@@ -55,18 +38,18 @@ int main(int argc, char** argv) {
         const double before = PeakMb();
         const double ours = medianMs([&] { w.SetSQL(); });
         const double mb = PeakMb() - before;
-        std::printf("# %s: %lld lines, %d rows, peak +%.0f MB (limit %.0f)\n", figure, w.totals().count,
-                    w.MSFlexGrid1->rows() - 1, mb, maxMb);
-        ok = ok && mb < maxMb;
+        std::printf("# %s: %lld lines, %d rows, peak %.0f MB, +%.0f MB for the query (limit %.0f)\n", figure,
+                    w.totals().count, w.MSFlexGrid1->rows() - 1, PeakMb(), mb, maxMb);
+        b.ok = b.ok && mb < maxMb;
         const LineFilter f = w.listed();
         const ReportQuery totals = LineQuery(
             "SELECT count(*), total(进货明细.数量), total(进货明细.数量 * 进货明细.进货价), "
             "total(进货明细.数量 * 进货明细.含税单价) FROM 进库表 JOIN 进货明细 ON 进库表.编号 = 进货明细.总单编号",
             f);
         const ReportQuery page = DetailList(f, {}).limit(kPageRows);
-        judge(figure, ours, medianMs([&] {
-                  bare(raw, totals);
-                  bare(raw, page);
+        b.judge(figure, ours, medianMs([&] {
+                  b.bare(totals);
+                  b.bare(page);
               }),
               target, 2);
     };
@@ -80,7 +63,7 @@ int main(int argc, char** argv) {
         std::size_t rows = 0;
         const double ours = medianMs([&] { rows = InboundRows(*car, f).rows.size(); });
         std::printf("# inbound_statistics_year: %zu goods items\n", rows);
-        judge("inbound_statistics_year", ours, medianMs([&] { bare(raw, InboundQuery(f)); }), 2500, 1.5);
+        b.judge("inbound_statistics_year", ours, medianMs([&] { b.bare(InboundQuery(f)); }), 2500, 1.5);
     }
 
     {
@@ -94,11 +77,9 @@ int main(int argc, char** argv) {
             for (const CategorySum& s : CategorySums(*car, f)) quantity += s.quantity;
         });
         std::printf("# category_statistics_year: 10 categories, quantity %.0f\n", quantity);
-        judge("category_statistics_year", ours, medianMs([&] { bare(raw, CategoryQuery(f)); }), 1500, 1.5);
+        b.judge("category_statistics_year", ours, medianMs([&] { b.bare(CategoryQuery(f)); }), 1500, 1.5);
     }
 
     // further report figures
-
-    sqlite3_close(raw);
-    return ok ? 0 : 1;
+    return b.close();
 }
