@@ -38,12 +38,6 @@ const QStringList& headings() {
     return h;
 }
 
-QRadioButton* option(const char* name, const char* caption, QWidget* parent, int left, int top) {
-    QRadioButton* b = ui::NewOption(name, caption, parent, ui::TwipsRect(left, top, 900, 290));
-    b->setAutoFillBackground(true);
-    return b;
-}
-
 }  // namespace
 
 void Frm汽配进货入库明细统计::Run() { ui::RunLoaded<Frm汽配进货入库明细统计>(); }
@@ -78,28 +72,18 @@ Frm汽配进货入库明细统计::Frm汽配进货入库明细统计()
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
 
-    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(5180, 600, 900, 975));
-    Chk进货 = new QCheckBox(QStringLiteral("进货"), Frame3);
-    Chk进货->setObjectName("Chk进货");
-    Chk进货->setGeometry(ui::TwipsRect(100, 200, 750, 300));
-    Chk退货 = new QCheckBox(QStringLiteral("退货"), Frame3);
-    Chk退货->setObjectName("Chk退货");
-    Chk退货->setGeometry(ui::TwipsRect(100, 560, 750, 300));
-    for (QCheckBox* b : {Chk进货, Chk退货}) QObject::connect(b, &QCheckBox::clicked, this, [this] { SetSQL(); });
+    Frame3 = makeKindBoxes(this, QRect(5180, 600, 900, 975), &Chk进货, &Chk退货);
 
     Frame4 = ui::NewGroup(this, "Frame4", "", ui::TwipsRect(6140, 600, 1000, 975));
-    Opt表格 = option("Opt表格", "表  格", Frame4, 80, 90);
-    Opt饼图 = option("Opt饼图", "饼  图", Frame4, 80, 370);
-    Opt直方图 = option("Opt直方图", "直方图", Frame4, 80, 650);
+    Opt表格 = makeOption("Opt表格", "表  格", Frame4, QRect(80, 90, 900, 290));
+    Opt饼图 = makeOption("Opt饼图", "饼  图", Frame4, QRect(80, 370, 900, 290));
+    Opt直方图 = makeOption("Opt直方图", "直方图", Frame4, QRect(80, 650, 900, 290));
     Frame5 = ui::NewGroup(this, "Frame5", "", ui::TwipsRect(7200, 600, 900, 975));
-    Opt数量 = option("Opt数量", "数量", Frame5, 80, 200);
-    Opt金额 = option("Opt金额", "金额", Frame5, 80, 560);
+    Opt数量 = makeOption("Opt数量", "数量", Frame5, QRect(80, 200, 900, 290));
+    Opt金额 = makeOption("Opt金额", "金额", Frame5, QRect(80, 560, 900, 290));
 
     Frame6 = ui::NewGroup(this, "Frame6", "", ui::TwipsRect(8160, 600, 3710, 975));
-    ui::NewLabel("Label1", "开始日期", Frame6, ui::TwipsRect(60, 260, 800, 300));
-    makeDateButton("Cmd开始日期", Frame6)->setGeometry(ui::TwipsRect(860, 160, 1400, 340));
-    ui::NewLabel("Label2", "结束日期", Frame6, ui::TwipsRect(60, 620, 800, 300));
-    makeDateButton("Cmd结束日期", Frame6)->setGeometry(ui::TwipsRect(860, 540, 1400, 340));
+    makeDatePair(Frame6, "Label1", "Label2");
     SmartNetXpButton显示所有日期 =
         ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(2360, 160, 300, 720));
     SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
@@ -151,8 +135,6 @@ void Frm汽配进货入库明细统计::Form_Load() {
     lookup::FillOrTell(DBCombo1, [] { return lookup::Warehouses(); });
     LoadDates();
     SetTreeShow();
-    Chk进货->setChecked(true);
-    Chk退货->setChecked(true);
     Opt表格->setChecked(true);
     Opt数量->setChecked(true);
     ShowItemName();

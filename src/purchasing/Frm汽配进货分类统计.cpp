@@ -28,12 +28,6 @@ BackOfficeParams frameParams() {
     return p;
 }
 
-QRadioButton* option(const char* name, const char* caption, QWidget* parent, int top) {
-    QRadioButton* b = ui::NewOption(name, caption, parent, ui::TwipsRect(80, top, 850, 270));
-    b->setAutoFillBackground(true);
-    return b;
-}
-
 }  // namespace
 
 void Frm汽配进货分类统计::Run() { ui::RunLoaded<Frm汽配进货分类统计>(); }
@@ -47,12 +41,12 @@ Frm汽配进货分类统计::Frm汽配进货分类统计()
     SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame2, ui::TwipsRect(60, 350, 1100, 400));
     SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
     Frame4 = ui::NewGroup(Frame2, "Frame4", "", ui::TwipsRect(1250, 60, 1000, 975));
-    Opt表格 = option("Opt表格", "表格", Frame4, 90);
-    Opt直方图 = option("Opt直方图", "直方图", Frame4, 370);
-    Opt饼图 = option("Opt饼图", "饼图", Frame4, 650);
+    Opt表格 = makeOption("Opt表格", "表格", Frame4, QRect(80, 90, 850, 270));
+    Opt直方图 = makeOption("Opt直方图", "直方图", Frame4, QRect(80, 370, 850, 270));
+    Opt饼图 = makeOption("Opt饼图", "饼图", Frame4, QRect(80, 650, 850, 270));
     Frame5 = ui::NewGroup(Frame2, "Frame5", "", ui::TwipsRect(2300, 60, 900, 975));
-    Opt数量 = option("Opt数量", "数量", Frame5, 200);
-    Opt金额 = option("Opt金额", "金额", Frame5, 560);
+    Opt数量 = makeOption("Opt数量", "数量", Frame5, QRect(80, 200, 850, 270));
+    Opt金额 = makeOption("Opt金额", "金额", Frame5, QRect(80, 560, 850, 270));
     Frame1 = ui::NewGroup(Frame2, "Frame1", "", ui::TwipsRect(3260, 60, 3300, 975));
     ui::NewLabel("Label3", "仓库", Frame1, ui::TwipsRect(100, 420, 500, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
@@ -60,10 +54,7 @@ Frm汽配进货分类统计::Frm汽配进货分类统计()
     SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(2200, 350, 1000, 400));
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     Frame6 = ui::NewGroup(Frame2, "Frame6", "", ui::TwipsRect(6620, 60, 3400, 975));
-    ui::NewLabel("Label1", "开始日期", Frame6, ui::TwipsRect(60, 260, 800, 300));
-    makeDateButton("Cmd开始日期", Frame6)->setGeometry(ui::TwipsRect(860, 160, 1400, 340));
-    ui::NewLabel("Label2", "结束日期", Frame6, ui::TwipsRect(60, 620, 800, 300));
-    makeDateButton("Cmd结束日期", Frame6)->setGeometry(ui::TwipsRect(860, 540, 1400, 340));
+    makeDatePair(Frame6, "Label1", "Label2");
     // Designed beside the dates; it has no action here.
     SmartNetXpButton显示所有日期 =
         ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(2360, 160, 300, 720));

@@ -71,20 +71,10 @@ Frm汽配进货明细查询::Frm汽配进货明细查询()
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
 
-    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(7480, 600, 1000, 975));
-    Chk进货 = new QCheckBox(QStringLiteral("进货"), Frame3);
-    Chk进货->setObjectName("Chk进货");
-    Chk进货->setGeometry(ui::TwipsRect(120, 200, 800, 300));
-    Chk退货 = new QCheckBox(QStringLiteral("退货"), Frame3);
-    Chk退货->setObjectName("Chk退货");
-    Chk退货->setGeometry(ui::TwipsRect(120, 560, 800, 300));
-    for (QCheckBox* b : {Chk进货, Chk退货}) QObject::connect(b, &QCheckBox::clicked, this, [this] { SetSQL(); });
+    Frame3 = makeKindBoxes(this, QRect(7480, 600, 1000, 975), &Chk进货, &Chk退货);
 
     Frame5 = ui::NewGroup(this, "Frame5", "", ui::TwipsRect(8540, 600, 3330, 975));
-    ui::NewLabel("Label5", "开始日期", Frame5, ui::TwipsRect(60, 240, 800, 300));
-    makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(860, 160, 1400, 340));
-    ui::NewLabel("Label6", "结束日期", Frame5, ui::TwipsRect(60, 600, 800, 300));
-    makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(860, 540, 1400, 340));
+    makeDatePair(Frame5, "Label5", "Label6");
     SmartNetXpButton显示所有日期 =
         ui::NewButton("SmartNetXpButton显示所有日期", "所有日期", Frame5, ui::TwipsRect(2360, 160, 900, 720));
     SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
@@ -139,8 +129,6 @@ void Frm汽配进货明细查询::Form_Load() {
     sort_ = purchasing::DetailSort({});
     LoadDates();
     SetTreeShow();
-    Chk进货->setChecked(true);
-    Chk退货->setChecked(true);
     ShowItemName();
     // The list comes with the first layout, when the window is shown.
 }
