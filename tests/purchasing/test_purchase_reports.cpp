@@ -224,16 +224,18 @@ TEST_F(PurchaseReportsTest, InboundStatisticsNetsReturnsAndKeepsItsTotalsRowLast
     addLine(addDoc("进货", "4"), {.code = "B2", .name = "雨刷", .qty = 0.5, .price = 1});
     auto w = open<Frm汽配进货入库明细统计>();
     const ui::FlexGrid* g = w->MSFlexGrid2;
-    EXPECT_EQ(column(g, 3), (QStringList{"机油", "刹车片", "雨刷", "合计"}));
+    EXPECT_EQ(column(g, 3), (QStringList{"机油", "刹车片", "雨刷", ""}));
+    EXPECT_EQ(column(g, 1).last(), "合计");
     EXPECT_EQ(column(g, 8), (QStringList{"7", "0.5", "0.5", "8"}));
     EXPECT_EQ(g->textMatrix(1, 9), "70.00");
     EXPECT_EQ(w->statusBar()->panelText(4), "8");
     EXPECT_EQ(w->statusBar()->panelText(6), "120.50");
     EXPECT_TRUE(w->statusBar()->panelText(8).isEmpty());
     w->pop进货金额_Click();
-    EXPECT_EQ(column(g, 3), (QStringList{"机油", "刹车片", "雨刷", "合计"}));
+    EXPECT_EQ(column(g, 3), (QStringList{"机油", "刹车片", "雨刷", ""}));
     w->pop汽配名称_Click();
-    EXPECT_EQ(column(g, 3).last(), "合计");
+    EXPECT_EQ(column(g, 3), (QStringList{"刹车片", "机油", "雨刷", ""}));
+    EXPECT_EQ(column(g, 1).last(), "合计");
     EXPECT_EQ(g->rows(), 5);
     EXPECT_EQ(g->textMatrix(4, 9), "120.50");
     // Only the returns; then the two halves alone make 1.
