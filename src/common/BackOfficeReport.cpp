@@ -329,7 +329,7 @@ int BackOfficeReport::gridHeight(int gridTop) const {
 }
 
 QGroupBox* BackOfficeReport::makeKindBoxes(QWidget* parent, QRect at, QCheckBox** receipts, QCheckBox** returns) {
-    QGroupBox* frame = ui::NewGroup(parent, "Frame3", "", at);
+    QGroupBox* frame = ui::NewGroup(parent, "Frame3", "", ui::TwipsRect(at.x(), at.y(), at.width(), at.height()));
     const auto box = [&](const char* name, const char* caption, int top) {
         auto* b = new QCheckBox(QString::fromUtf8(caption), frame);
         b->setObjectName(QString::fromUtf8(name));

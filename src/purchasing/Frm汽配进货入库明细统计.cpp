@@ -79,8 +79,8 @@ Frm汽配进货入库明细统计::Frm汽配进货入库明细统计()
     Opt饼图 = makeOption("Opt饼图", "饼  图", Frame4, QRect(80, 370, 900, 290));
     Opt直方图 = makeOption("Opt直方图", "直方图", Frame4, QRect(80, 650, 900, 290));
     Frame5 = ui::NewGroup(this, "Frame5", "", ui::TwipsRect(7200, 600, 900, 975));
-    Opt数量 = makeOption("Opt数量", "数量", Frame5, QRect(80, 200, 900, 290));
-    Opt金额 = makeOption("Opt金额", "金额", Frame5, QRect(80, 560, 900, 290));
+    Opt数量 = makeOption("Opt数量", "数量", Frame5, QRect(60, 200, 780, 290));
+    Opt金额 = makeOption("Opt金额", "金额", Frame5, QRect(60, 560, 780, 290));
 
     Frame6 = ui::NewGroup(this, "Frame6", "", ui::TwipsRect(8160, 600, 3710, 975));
     makeDatePair(Frame6, "Label1", "Label2");

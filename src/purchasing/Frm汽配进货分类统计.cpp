@@ -45,8 +45,8 @@ Frm汽配进货分类统计::Frm汽配进货分类统计()
     Opt直方图 = makeOption("Opt直方图", "直方图", Frame4, QRect(80, 370, 850, 270));
     Opt饼图 = makeOption("Opt饼图", "饼图", Frame4, QRect(80, 650, 850, 270));
     Frame5 = ui::NewGroup(Frame2, "Frame5", "", ui::TwipsRect(2300, 60, 900, 975));
-    Opt数量 = makeOption("Opt数量", "数量", Frame5, QRect(80, 200, 850, 270));
-    Opt金额 = makeOption("Opt金额", "金额", Frame5, QRect(80, 560, 850, 270));
+    Opt数量 = makeOption("Opt数量", "数量", Frame5, QRect(60, 200, 780, 270));
+    Opt金额 = makeOption("Opt金额", "金额", Frame5, QRect(60, 560, 780, 270));
     Frame1 = ui::NewGroup(Frame2, "Frame1", "", ui::TwipsRect(3260, 60, 3300, 975));
     ui::NewLabel("Label3", "仓库", Frame1, ui::TwipsRect(100, 420, 500, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
