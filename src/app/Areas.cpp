@@ -81,6 +81,9 @@
 #include "purchasing/Frm汽配进货订单查询.h"
 #include "purchasing/Frm汽配进货订单完成明细查询打印.h"
 #include "purchasing/Frm汽配进货明细查询打印.h"
+#include "purchasing/Frm汽配进货明细查询.h"
+#include "purchasing/Frm汽配进货入库明细统计.h"
+#include "purchasing/Frm汽配进货分类统计.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "requisitions/Frm汽配销售单编辑.h"
@@ -220,4 +223,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货明细查询打印", [] { Frm汽配进货明细查询打印::RunHanded(); });
     RegisterWindow("Frm汽配销售单编辑", [] { Frm汽配销售单编辑::Run(); });
     RegisterWindow("Frm汽配销售单编辑数量", [] { Frm汽配销售单编辑数量::Run(); });
+    RegisterWindow("Frm汽配进货明细查询", [] { Frm汽配进货明细查询::Run(); });
+    RegisterWindow("Frm汽配进货入库明细统计", [] { Frm汽配进货入库明细统计::Run(); });
+    RegisterWindow("Frm汽配进货分类统计", [] { Frm汽配进货分类统计::Run(); });
 }
