@@ -95,6 +95,11 @@
 #include "setup/Frm系统设置控制时价编辑.h"
 #include "setup/Frm系统设置楼面名称.h"
 #include "setup/Frm系统设置菜单分类编辑.h"
+// The purchasing reports: journal, business report, document list, order completion.
+#include "purchasing/Frm汽配进货流水帐.h"
+#include "purchasing/Frm汽配进货营业统计报告.h"
+#include "purchasing/Frm汽配进货明细清单.h"
+#include "purchasing/Frm汽配进货订单完成明细查询.h"
 #include "stock/Frm库存损益表.h"
 #include "stock/Frm库存损益表编辑.h"
 
@@ -195,4 +200,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货营业分析", [] { Frm汽配进货营业分析::Run(); });
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
+    // The purchasing reports: journal, business report, document list, order completion.
+    RegisterWindow("Frm汽配进货流水帐", [] { Frm汽配进货流水帐::Run(); });
+    RegisterWindow("Frm汽配进货营业统计报告", [] { Frm汽配进货营业统计报告::Run(); });
+    RegisterWindow("Frm汽配进货明细清单", [] { Frm汽配进货明细清单::Run(); });
+    RegisterWindow("Frm汽配进货订单完成明细查询", [] { Frm汽配进货订单完成明细查询::Run(); });
 }

@@ -3,6 +3,7 @@
 // a document that a payment row names, or whose 结清 is stored, counts as paid.
 #include "platform/db/Database.h"
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -37,6 +38,15 @@ public:
     static db::Rows OpenPayments(db::Connection& car, qint64 supplierId);
     // Every row naming the document, in stored order, with the same columns.
     static db::Rows DocumentPayments(db::Connection& car, qint64 docId);
+
+    // ---- the business report's reading ----
+    struct MethodSum {
+        QString method;  // 付款方式
+        double paid = 0;
+    };
+    // The money paid per payment method from `from` to `to` (both included), by method: only
+    // the rows whose 标志 is false or empty, so a payment spread over documents counts once.
+    static std::vector<MethodSum> PaidByMethod(db::Connection& car, const QDate& from, const QDate& to);
 };
 
 // "<42>已结帐,不能进行反入库功能!"
