@@ -23,18 +23,17 @@ namespace {
 const QString kKey = QStringLiteral("进货明细清单");
 constexpr int kAlignCentre = 4;
 // The document grid: 1 编号 (hidden), then the columns of PurListColumns.
-constexpr int kDocId = 1, kDocType = 2, kDocNo = 3, kDocSupplier = 4, kDocDate = 5, kDocStore = 6, kDocAmount = 7,
+constexpr int kDocType = 2, kDocNo = 3, kDocSupplier = 4, kDocDate = 5, kDocStore = 6, kDocAmount = 7,
               kDocItems = 8, kDocQty = 9, kDocSubtotal = 10, kDocSettled = 11, kDocSummary = 12;
 // The line grid: 1 编号 (hidden), then 编码 ... 备注.
 constexpr int kLnBrand = 6, kLnModel = 7, kLnOrigin = 8, kLnQty = 9, kLnUnit = 10, kLnPrice = 11, kLnShelf = 12,
               kLnColour = 13, kLnNote = 14;
 
-const std::array<GoodsWidthColumn, 6> kDocWidths{{{kDocType, "单据类型"},
+const std::array<GoodsWidthColumn, 5> kDocWidths{{{kDocType, "单据类型"},
                                                   {kDocNo, "单据编号"},
                                                   {kDocSupplier, "客户名称"},
                                                   {kDocStore, "单据仓库"},
-                                                  {kDocSummary, "摘要"},
-                                                  {kDocId, nullptr, false}}};
+                                                  {kDocSummary, "摘要"}}};
 const std::array<GoodsWidthColumn, 11> kLineWidths{{{2, "编码"},
                                                     {3, "型号"},
                                                     {4, "名称"},
@@ -50,6 +49,7 @@ const std::array<GoodsWidthColumn, 11> kLineWidths{{{2, "编码"},
 BackOfficeParams frameParams() {
     BackOfficeParams p;
     p.gridName = kKey;
+    p.helpPanel = 11;
     return p;
 }
 
@@ -93,11 +93,9 @@ Frm汽配进货明细清单::Frm汽配进货明细清单()
     grid->setRows(1);
     grid->setCols(purchasing::PurListColumns().size() + 1);
     grid->setGeometry(ui::TwipsRect(120, 1140, 11600, 3200));
-    useGrid(grid, kDocSummary);
     // Enter in the list does nothing; Esc closes.
-    OnGridEnterEscape(grid, [] {}, [this] { SmartNetXpButton退出_Click(); });
+    useReportGrid(grid, kDocSummary, nullptr, QStringLiteral("F1:帮助     ESC:返回"));
     grid->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    setHelpLine(grid, QStringLiteral("F1:帮助     ESC:返回"), 11);
 
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
     MSFlexGrid2->setAllowUserResizing(true);
@@ -184,10 +182,9 @@ void Frm汽配进货明细清单::ValuePrice() {
         subtotal += d[9].toDouble();
         amount += d[6].toDouble();
     }
-    const auto count = [](double v) { return (v < 0 ? QString() : QStringLiteral(" ")) + NumberText(v); };
-    statusBar()->setPanelText(2, count(double(docs_.size())));
-    statusBar()->setPanelText(4, count(items));
-    statusBar()->setPanelText(6, count(qty));
+    statusBar()->setPanelText(2, PanelNumber(double(docs_.size())));
+    statusBar()->setPanelText(4, PanelNumber(items));
+    statusBar()->setPanelText(6, PanelNumber(qty));
     statusBar()->setPanelText(8, FormatAmount(subtotal));
     statusBar()->setPanelText(10, FormatAmount(amount));
 }
@@ -257,14 +254,9 @@ void Frm汽配进货明细清单::SmartNetXpButton明细_Click() {
 }
 
 void Frm汽配进货明细清单::SmartNetXpButton宽度_Click() {
-    SaveWidth();
-    GridKey = kKey;
-    DataChanged = false;
-    OpenWindow(QStringLiteral("Frm常用数据宽度"), QStringLiteral("表栏"));
-    if (DataChanged) SetShow();
-    Layout();
+    // The layout reads the documents again, changed or not; the lines follow the row.
+    widthDialog(true);
     MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
 }
 
 void Frm汽配进货明细清单::Layout() {
@@ -278,5 +270,5 @@ void Frm汽配进货明细清单::Layout() {
     MSFlexGrid2->setGeometry(ui::TwipsRect(left, std::max(0, H - linesH - bar - 500), gridW, linesH));
     if (W > 15000)
         Frame5->move(Frame1->x() + Frame1->width() + ui::TwipsToPixelsX(100), Frame1->y());
-    if (isVisible()) SetSQL();
+    SetSQL();
 }

@@ -12,7 +12,6 @@
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 
 namespace {
 
@@ -26,6 +25,8 @@ BackOfficeParams frameParams() {
     p.startKey = QStringLiteral("商品采购流水帐开始日期");
     p.minimumWidth = false;
     p.mainWindowState = false;
+    p.bottomMargin = 800;
+    p.helpPanel = 7;
     return p;
 }
 
@@ -76,12 +77,11 @@ Frm汽配进货流水帐::Frm汽配进货流水帐()
     grid->setRows(1);
     grid->setCols(purchasing::JournalColumns().size() + 1);
     grid->setGeometry(ui::TwipsRect(120, kGridTop, 9300, 4600));
-    useGrid(grid, kColTaxPrice, [this] { Combo1->setFocus(); });
+    useReportGrid(grid, kColTaxPrice, Combo1, QStringLiteral("回车:查询编辑     ESC:返回"));
     useFrames({Frame2}, {Frame1, Frame11});
     useAllDates(CarDbPath, QStringLiteral("进库表"), QStringLiteral("日期"));
 
     const auto toGrid = [this] { MSFlexGrid1->setFocus(); };
-    setHelpLine(MSFlexGrid1, QStringLiteral("回车:查询编辑     ESC:返回"), 7);
     setHelpLine(Combo1, QStringLiteral("回车:下一项     F2:切换窗口    F4:下拉菜单"), 7);
     setHelpLine(Combo2, QStringLiteral("回车:搜索确认     F2:切换窗口    F3:上一项     F4:下拉菜单"), 7);
     setFieldKey(Combo1, Qt::Key_Return, [this] { Combo2->setFocus(); });
@@ -162,13 +162,8 @@ void Frm汽配进货流水帐::SetSQL() {
     if (hasItem_ && f.from.isValid() && f.to.isValid()) {
         try {
             auto c = db::Connection::open(CarDbPath());
-            // A month at a time, so no read holds the file for long; then in document order.
-            purchasing::JournalQuery(f).runSliced(*c, [this](const db::Rows& r) {
-                rows_.insert(rows_.end(), r.rows.begin(), r.rows.end());
-            });
-            std::stable_sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) {
-                return a[kColId - 1].toLongLong() < b[kColId - 1].toLongLong();
-            });
+            // One item's lines: a short read by its code, read to the end at once.
+            rows_ = purchasing::JournalQuery(f).run(*c).rows;
         } catch (const std::exception& e) {
             rows_.clear();
             ShowDbError(e);
@@ -195,7 +190,7 @@ void Frm汽配进货流水帐::ValueTotal() {
         MSFlexGrid1->setTextMatrix(r, kColPrice, FormatAmount(price));
         MSFlexGrid1->setTextMatrix(r, kColTaxPrice, FormatAmount(taxPrice));
     }
-    statusBar()->setPanelText(2, (qty < 0 ? QString() : QStringLiteral(" ")) + NumberText(qty));
+    statusBar()->setPanelText(2, PanelNumber(qty));
     statusBar()->setPanelText(4, FormatAmount(amount));
     if (SysChoice[4]) {
         statusBar()->setPanelText(5, QStringLiteral("含税总额"));
@@ -243,7 +238,6 @@ void Frm汽配进货流水帐::SmartNetXpButton库存_Click() {
 }
 
 void Frm汽配进货流水帐::Layout() {
-    const int H = ui::PixelsToTwipsY(height());
-    const int top = ui::PixelsToTwipsY(MSFlexGrid1->y());
-    if (H - top - 800 > 0) MSFlexGrid1->resize(MSFlexGrid1->width(), ui::TwipsToPixelsY(H - top - 800));
+    const int h = gridHeight(ui::PixelsToTwipsY(MSFlexGrid1->y()));
+    if (h > 0) MSFlexGrid1->resize(MSFlexGrid1->width(), ui::TwipsToPixelsY(h));
 }

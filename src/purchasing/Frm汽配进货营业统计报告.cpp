@@ -9,6 +9,8 @@
 #include "platform/ui/Twips.h"
 #include "purchasing/Frm汽配进货营业统计报告打印.h"
 
+#include <QCursor>
+
 namespace {
 
 constexpr int kAlignRight = 7;
@@ -78,6 +80,7 @@ Frm汽配进货营业统计报告::Frm汽配进货营业统计报告()
         g->setRows(1);
         g->setCols(3);
     }
+    MSFlexGrid1 = MSFlexGrid2;  // the frame's grid, the one its sort works on
     // Esc in the payment grid closes; the purchaser grid takes no key.
     MSFlexGrid3->onKeyDown = [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Escape) return false;
@@ -162,10 +165,11 @@ void Frm汽配进货营业统计报告::ValueTotal() {
 }
 
 void Frm汽配进货营业统计报告::sortPurchasers(int col, bool ascending) {
-    for (ui::FlexGrid* g : {MSFlexGrid2, MSFlexGrid3})
-        if (g->rows() > 1) g->setRows(g->rows() - 1);
-    MSFlexGrid2->sort(col, ascending);
-    ValueTotal();
+    // Both totals rows come out; ValueTotal adds both again.
+    sortWithTotals(col, ascending, [this] {
+        if (MSFlexGrid3->rows() > 1) MSFlexGrid3->setRows(MSFlexGrid3->rows() - 1);
+        ValueTotal();
+    });
 }
 
 void Frm汽配进货营业统计报告::pop业务员名_Click() { sortPurchasers(1, true); }

@@ -24,6 +24,8 @@ BackOfficeParams frameParams() {
     BackOfficeParams p;
     p.startKey = QStringLiteral("采购订单完成明细查询开始日期");
     p.gridName = QStringLiteral("采购订单完成查询");
+    p.bottomMargin = 1000;
+    p.helpPanel = 9;
     return p;
 }
 
@@ -71,7 +73,7 @@ Frm汽配进货订单完成明细查询::Frm汽配进货订单完成明细查询
     grid->setAllowUserResizing(true);
     grid->setRows(1);
     grid->setCols(13);
-    useGrid(grid, kColOpen, [this] { Text4->setFocus(); });
+    useReportGrid(grid, kColOpen, Text4, QStringLiteral("回车:查询编辑     F1:帮助     ESC:返回"));
     useWidths({{0, nullptr},
                {kColNo, "单据编号"},
                {kColSupplier, "客户名称"},
@@ -84,31 +86,12 @@ Frm汽配进货订单完成明细查询::Frm汽配进货订单完成明细查询
               {{kColNo, "单据编号"}, {kColSupplier, "客户名称"}, {4, "编码"}, {5, "型号"}, {6, "名称"}, {7, "规格"},
                {kColUnit, "单位"}});
     useFrames({Frame2}, {Frame1});
-    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) selectOnFocus(t);
-
-    const auto to = [](QWidget* w) { return [w] { w->setFocus(); }; };
-    const auto toGrid = [this] { MSFlexGrid1->setFocus(); };
-    setHelpLine(MSFlexGrid1, QStringLiteral("回车:查询编辑     F1:帮助     ESC:返回"), 9);
-    setHelpLine(Text4, QStringLiteral("回车:下一项     F1:帮助     F12:选择名称     F2:切换窗口"), 9);
-    setHelpLine(Text2, QStringLiteral("回车:下一项     F1:帮助     F12:选择供应商     F2:切换窗口     F3:上一项"), 9);
-    setHelpLine(Text3, QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口     F3:上一项"), 9);
-    setHelpLine(Text1, QStringLiteral("回车:搜索确认     F1:帮助     F2:切换窗口     F3:上一项"), 9);
-    setFieldKey(Text4, Qt::Key_Return, to(Text2));
-    setFieldKey(Text4, Qt::Key_F12, [this] {
-        Command2_Click();
-        focusField(Text4);
-    });
-    setFieldKey(Text2, Qt::Key_Return, to(Text3));
-    setFieldKey(Text2, Qt::Key_F3, to(Text4));
-    setFieldKey(Text2, Qt::Key_F12, [this] {
-        Command1_Click();
-        focusField(Text2);
-    });
-    setFieldKey(Text3, Qt::Key_Return, to(Text1));
-    setFieldKey(Text3, Qt::Key_F3, to(Text2));
-    setFieldKey(Text1, Qt::Key_Return, [this] { SetSQL(); });
-    setFieldKey(Text1, Qt::Key_F3, to(Text3));
-    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) setFieldKey(t, Qt::Key_F2, toGrid);
+    useFilters({{Text4, QStringLiteral("回车:下一项     F1:帮助     F12:选择名称     F2:切换窗口"), false, false,
+                 [this] { Command2_Click(); }},
+                {Text2, QStringLiteral("回车:下一项     F1:帮助     F12:选择供应商     F2:切换窗口     F3:上一项"), false,
+                 false, [this] { Command1_Click(); }},
+                {Text3, QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口     F3:上一项")},
+                {Text1, QStringLiteral("回车:搜索确认     F1:帮助     F2:切换窗口     F3:上一项")}});
 }
 
 void Frm汽配进货订单完成明细查询::Form_Load() {
@@ -148,26 +131,15 @@ purchasing::CompletionFilter Frm汽配进货订单完成明细查询::filter() c
     return f;
 }
 
-bool Frm汽配进货订单完成明细查询::query(const purchasing::CompletionFilter& f) {
-    try {
-        if (!f.from.isValid() || !f.to.isValid()) throw std::runtime_error("日期错误");
-        auto c = db::Connection::open(CarDbPath());
-        rows_ = purchasing::CompletionQuery(f).run(*c).rows;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
 void Frm汽配进货订单完成明细查询::SetSQL() {
-    if (!query(filter())) {
-        // Once more without the typed filters; failing again, it is told and the list is empty.
-        clearFilters();
-        if (!query(filter())) {
-            ShowDbError(std::runtime_error("进库表"));
-            rows_.clear();
-        }
-    }
+    // A failure once more without the typed filters; failing again it is told, the list empty.
+    if (!runOrRetry([this] {
+            const purchasing::CompletionFilter f = filter();
+            if (!f.from.isValid() || !f.to.isValid()) throw std::runtime_error("日期错误");
+            auto c = db::Connection::open(CarDbPath());
+            rows_ = purchasing::CompletionQuery(f).run(*c).rows;
+        }))
+        rows_.clear();
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
     MSFlexGrid1->bind(purchasing::CompletionColumns(), rows_);
     MSFlexGrid1->onRowColChange = handler;
@@ -197,10 +169,6 @@ void Frm汽配进货订单完成明细查询::ValuePrice() {
     statusBar()->setPanelText(8, NumberText(open));
 }
 
-void Frm汽配进货订单完成明细查询::clearFilters() {
-    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) t->clear();
-}
-
 void Frm汽配进货订单完成明细查询::SmartNetXpButton清空_Click() {
     clearFilters();
     SetSQL();
@@ -218,16 +186,13 @@ void Frm汽配进货订单完成明细查询::SmartNetXpButton所有日期_Click
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    Cmd开始日期->setCaption(bounds ? bounds->first.toString(Qt::ISODate) : today);
-    Cmd结束日期->setCaption(bounds ? bounds->second.toString(Qt::ISODate) : today);
+    setDateCaptions(bounds);
     SetSQL();
     MSFlexGrid1->setFocus();
 }
 
 void Frm汽配进货订单完成明细查询::SmartNetXpButton打印_Click() {
     if (rows_.empty()) return;
-    SaveWidth();
     purchasing::OrderCompletionPrint p;
     for (int c = 1; c <= kColOpen; ++c) p.headings << MSFlexGrid1->textMatrix(0, c);
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
@@ -242,45 +207,24 @@ void Frm汽配进货订单完成明细查询::SmartNetXpButton打印_Click() {
     p.endDate = Cmd结束日期->caption();
     purchasing::CompletionPrint = std::move(p);
     // Disabled, not hidden: hiding a modal window would end it.
-    setEnabled(false);
-    OpenWindow(QStringLiteral("Frm汽配进货订单完成明细查询打印"), QStringLiteral("订单完成明细查询打印"));
-    setEnabled(true);
-    MSFlexGrid1->setFocus();
+    handOver([] { OpenWindow(QStringLiteral("Frm汽配进货订单完成明细查询打印"), QStringLiteral("订单完成明细查询打印")); });
 }
 
-void Frm汽配进货订单完成明细查询::SmartNetXpButton宽度_Click() {
-    SaveWidth();
-    GridKey = frame().gridName;
-    DataChanged = false;
-    OpenWindow(QStringLiteral("Frm常用数据宽度"), QStringLiteral("表栏"));
-    if (DataChanged) SetShow();
-    Adjst();
-    MSFlexGrid1->setFocus();
-}
+void Frm汽配进货订单完成明细查询::SmartNetXpButton宽度_Click() { widthDialog(); }
 
-void Frm汽配进货订单完成明细查询::Command2_Click() {
-    PickMode = 2;
-    PickOK = false;
-    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
-    if (PickOK) Text4->setText(StockName);
-}
+void Frm汽配进货订单完成明细查询::Command2_Click() { pickGoods(Text4); }
 
-void Frm汽配进货订单完成明细查询::Command1_Click() {
-    PartnerKind = 3;
-    PartnerOK = false;
-    OpenWindow(QStringLiteral("Frm选择客户名称"), QStringLiteral("选择客户名称"));
-    if (PartnerOK) Text2->setText(PartnerName);
-}
+void Frm汽配进货订单完成明细查询::Command1_Click() { pickSupplier(Text2, 3); }
 
 bool Frm汽配进货订单完成明细查询::moveToRow(int gridRow) { return gridRow >= 1 && gridRow <= int(rows_.size()); }
 
 void Frm汽配进货订单完成明细查询::Layout() {
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    const int W = ui::PixelsToTwipsX(width());
     Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
     const int left = ui::PixelsToTwipsX(Frame1->x());
     Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 2 * (left + 20))), Frame1->height());
     int total = 500;
     for (int c = 1; c <= kColOpen; ++c) total += MSFlexGrid1->colWidthTwips(c);
     total = std::min(total, W);
-    MSFlexGrid1->setGeometry(ui::TwipsRect(std::max(0, (W - total) / 2), kGridTop, total, std::max(0, H - kGridTop - 1000)));
+    MSFlexGrid1->setGeometry(ui::TwipsRect(std::max(0, (W - total) / 2), kGridTop, total, gridHeight(kGridTop)));
 }

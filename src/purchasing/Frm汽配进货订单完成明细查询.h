@@ -42,9 +42,6 @@ protected:
     void Layout() override;
 
 private:
-    bool query(const purchasing::CompletionFilter& f);
-    void clearFilters();
-
     std::vector<std::vector<QVariant>> rows_;
     bool byDate_ = false;  // set by 所有日期 for the rest of the window's life
 };

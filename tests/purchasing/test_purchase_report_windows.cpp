@@ -3,6 +3,9 @@
 // completion; the windows they open are stand-ins that record what they were handed.
 #include "Fixture.h"
 
+// Before the queries: their DocumentTotals function hides the documents' type of that name.
+#include "purchasing/PurchaseDocuments.h"
+
 #include "app/Areas.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -19,11 +22,12 @@
 #include "purchasing/Frm汽配进货订单完成明细查询.h"
 #include "purchasing/OrderCompletionPrint.h"
 #include "purchasing/PaymentRecords.h"
-#include "purchasing/PurchaseDocuments.h"
 #include "purchasing/PurchaseQuery.h"
 
 #include <QElapsedTimer>
 #include <iostream>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -129,8 +133,8 @@ TEST_F(ReportWindowsTest, BusinessReportNetsReturnsAndCountsEachPaymentOnce) {
     EXPECT_EQ(w.Text6->text(), "400.00");   // 订单总额
     EXPECT_EQ(w.Text7->text(), "-230.00");  // 退单总额, posted or not
     EXPECT_EQ(w.Text4->text(), "370.00");   // 已付总额
-    EXPECT_EQ(column(w.MSFlexGrid3, 1), (QStringList{"现金", "支票", "合计"}));
-    EXPECT_EQ(column(w.MSFlexGrid3, 2), (QStringList{"320.00", "50.00", "370.00"}));
+    EXPECT_EQ(column(w.MSFlexGrid3, 1), (QStringList{"支票", "现金", "合计"}));
+    EXPECT_EQ(column(w.MSFlexGrid3, 2), (QStringList{"50.00", "320.00", "370.00"}));
     EXPECT_EQ(column(w.MSFlexGrid2, 1), (QStringList{"张三", "合计"}));
     EXPECT_EQ(column(w.MSFlexGrid2, 2), (QStringList{"750.00", "750.00"}));
     EXPECT_EQ(w.statusBar()->panelText(2), "370.00");
@@ -413,11 +417,10 @@ const bool registered = [] {
             f.code = "A1";
             for (; runs < 40; ++runs) {
                 auto c = db::Connection::open(CarDbPath());
-                purchasing::JournalQuery(f).runSliced(*c, [&](const db::Rows& r) {
-                    std::map<qint64, int> perDoc;
-                    for (const auto& row : r.rows) ++perDoc[row[8].toLongLong()];
-                    for (const auto& [doc, n] : perDoc) torn += n != lines;
-                });
+                std::map<qint64, int> perDoc;
+                for (const auto& row : purchasing::JournalQuery(f).run(*c).rows) ++perDoc[row[8].toLongLong()];
+                for (const auto& [doc, n] : perDoc) torn += n != lines;
+                purchasing::CompletionQuery({.from = f.from, .to = f.to}).run(*c);
                 purchasing::BusinessFigures(*c, f.from, f.to);
                 purchasing::PurchaserSums(*c, f.from, f.to);
             }
