@@ -5,6 +5,7 @@
 // categories of 3 levels and 60,000 supplier payments. Document kBigDocument has
 // kBigLines lines; every other document has 1 to 39.
 #include "BoardData.h"
+#include "common/ReportQuery.h"
 
 #include <QDate>
 #include <QStringList>
@@ -154,5 +155,34 @@ inline void FillPurWarehouses() {
              "FROM 库存表 WHERE 仓库='总仓' ORDER BY 编号",
              1, [&](sqlite3_stmt* st, int) { text(st, 1, PurWarehouses()[w]); });
 }
+
+// A purchasing benchmark's start: the two years filled (their time told) and car.mdb
+// opened for bare SQLite; close() at the end.
+struct PurchaseBench {
+    sqlite3* raw = nullptr;
+    bool ok = true;
+    explicit PurchaseBench(const QDate& last) {
+        QElapsedTimer fillTime;
+        fillTime.start();
+        FillPurchasing(last);
+        std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
+        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
+    }
+    // Bare SQLite running a report's statement with its values.
+    void bare(const ReportQuery& q) const {
+        const QByteArray sql = q.sql().toUtf8();
+        bareQuery(raw, sql.constData(), q.params());
+    }
+    // The figure printed; ok stays while every figure meets its target and ratio.
+    void judge(const char* figure, double ours, double bareMs, double target, double ratio) {
+        print(figure, ours, bareMs, target, ratio);
+        ok = ok && ours < target && ours <= ratio * bareMs;
+    }
+    int close() {
+        sqlite3_close(raw);
+        return ok ? 0 : 1;
+    }
+};
 
 }  // namespace bench

@@ -9,11 +9,13 @@
 
 namespace bench {
 
-// judge(figure, ours, bare, target, ratio) prints the line and keeps the verdict.
-template <class Judge>
-void JournalBusinessCompletionFigures(db::Connection& car, sqlite3* raw, const QDate& last, Judge&& judge) {
+inline void JournalBusinessCompletionFigures(PurchaseBench& b, db::Connection& car, const QDate& last) {
     using namespace purchasing;
-    const auto bare = [raw](const ReportQuery& q) { bareQuery(raw, q.sql().toUtf8().constData(), q.params()); };
+    const auto bare = [&b](const ReportQuery& q) { b.bare(q); };
+    const auto judge = [&b](const char* figure, double ours, double bareMs, double target, double ratio) {
+        b.judge(figure, ours, bareMs, target, ratio);
+    };
+    sqlite3* raw = b.raw;
 
     JournalFilter j{.from = last.addYears(-2).addDays(1), .to = last, .code = PurGoodsCode(4321)};
     std::size_t lines = 0;

@@ -72,6 +72,9 @@
 #include "purchasing/Frm汽配进货审核.h"
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
+#include "purchasing/Frm汽配进货明细查询.h"
+#include "purchasing/Frm汽配进货入库明细统计.h"
+#include "purchasing/Frm汽配进货分类统计.h"
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "reception/Frm咨客导航.h"
@@ -205,4 +208,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货营业统计报告", [] { Frm汽配进货营业统计报告::Run(); });
     RegisterWindow("Frm汽配进货明细清单", [] { Frm汽配进货明细清单::Run(); });
     RegisterWindow("Frm汽配进货订单完成明细查询", [] { Frm汽配进货订单完成明细查询::Run(); });
+    RegisterWindow("Frm汽配进货明细查询", [] { Frm汽配进货明细查询::Run(); });
+    RegisterWindow("Frm汽配进货入库明细统计", [] { Frm汽配进货入库明细统计::Run(); });
+    RegisterWindow("Frm汽配进货分类统计", [] { Frm汽配进货分类统计::Run(); });
 }

@@ -327,3 +327,31 @@ void BackOfficeReport::setDateCaptions(const std::optional<std::pair<QDate, QDat
 int BackOfficeReport::gridHeight(int gridTop) const {
     return std::max(0, ui::PixelsToTwipsY(height()) - gridTop - params_.bottomMargin);
 }
+
+QGroupBox* BackOfficeReport::makeKindBoxes(QWidget* parent, QRect at, QCheckBox** receipts, QCheckBox** returns) {
+    QGroupBox* frame = ui::NewGroup(parent, "Frame3", "", at);
+    const auto box = [&](const char* name, const char* caption, int top) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption), frame);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setGeometry(ui::TwipsRect(100, top, at.width() - 200, 300));
+        b->setChecked(true);
+        QObject::connect(b, &QCheckBox::clicked, this, [this] { SetSQL(); });
+        return b;
+    };
+    *receipts = box("Chk进货", "进货", 200);
+    *returns = box("Chk退货", "退货", 560);
+    return frame;
+}
+
+void BackOfficeReport::makeDatePair(QWidget* frame, const char* startLabel, const char* endLabel) {
+    ui::NewLabel(startLabel, "开始日期", frame, ui::TwipsRect(60, 240, 800, 300));
+    makeDateButton("Cmd开始日期", frame)->setGeometry(ui::TwipsRect(860, 160, 1400, 340));
+    ui::NewLabel(endLabel, "结束日期", frame, ui::TwipsRect(60, 600, 800, 300));
+    makeDateButton("Cmd结束日期", frame)->setGeometry(ui::TwipsRect(860, 540, 1400, 340));
+}
+
+QRadioButton* BackOfficeReport::makeOption(const char* name, const char* caption, QWidget* parent, QRect at) {
+    QRadioButton* b = ui::NewOption(name, caption, parent, ui::TwipsRect(at.x(), at.y(), at.width(), at.height()));
+    b->setAutoFillBackground(true);
+    return b;
+}

@@ -8,6 +8,8 @@
 #include "common/QueryFrame.h"
 #include "platform/ui/Chart.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <map>
 
@@ -59,6 +61,13 @@ public:
     QString goodsCategory() const;
 
     // ---- the shared steps of the reports
+
+    // The 进货/退货 boxes in a frame of their own (twips); a click runs the query.
+    QGroupBox* makeKindBoxes(QWidget* parent, QRect at, QCheckBox** receipts, QCheckBox** returns);
+    // The date buttons with their labels "开始日期" and "结束日期", one above the other in frame.
+    void makeDatePair(QWidget* frame, const char* startLabel, const char* endLabel);
+    // An option button of a report's view or measure frame, filled in its frame's colour.
+    static QRadioButton* makeOption(const char* name, const char* caption, QWidget* parent, QRect at);
 
     // The filter fields in their order, with help lines and keys (see ReportField).
     void useFilters(std::vector<ReportField> fields);

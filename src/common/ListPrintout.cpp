@@ -86,6 +86,10 @@ bool DrawListPrintout(print::Document& doc, const ListPrintoutShape& shape, cons
 
     if (!data.first.isEmpty() || !data.last.isEmpty()) doc.paragraph(PeriodLine(data.first, data.last), print::Align::Center);
     doc.moveDown(shape.gap >= 0 ? shape.gap : doc.textHeight() + 100);
+    for (const QString& line : shape.lines) {
+        doc.paragraph(line, print::Align::Center);
+        doc.moveDown(shape.gap >= 0 ? shape.gap : doc.textHeight() + 100);
+    }
 
     print::Table t;
     int tableWidth = 0;

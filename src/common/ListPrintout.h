@@ -35,6 +35,7 @@ struct ListPrintoutShape {
     print::Borders borders = print::Borders::Grid;
     bool drawEmpty = false;            // a copied grid draws even without rows
     bool footerInBodyFont = false;     // else the header font, as the page header
+    QStringList lines{};               // centred lines after the period line, each followed by the gap
 };
 
 // What the opener hands over.

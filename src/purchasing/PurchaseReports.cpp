@@ -1,0 +1,204 @@
+#include "purchasing/PurchaseReports.h"
+
+#include "common/CodeTree.h"
+#include "goods/StockFilter.h"
+#include "purchasing/PurchaseQuery.h"
+
+#include <algorithm>
+
+namespace purchasing {
+
+namespace {
+
+const QString kLines = QStringLiteral(" FROM 进库表 JOIN 进货明细 ON 进库表.编号 = 进货明细.总单编号");
+
+DocumentFilter documents(const QDate& from, const QDate& to, bool receipts, bool returns, const QString& warehouse) {
+    DocumentFilter d;
+    d.from = from;
+    d.to = to;
+    d.receipts = receipts;
+    d.returns = returns;
+    d.warehouse = warehouse;
+    return d;
+}
+
+}  // namespace
+
+const QStringList& DetailColumns() {
+    static const QStringList c{"进库表.编号", "类型", "采购单号", "供应商", "入库日期", "仓库", "仓管员", "结清",
+                               "进货明细.编号", "编码", "型号", "名称", "规格", "车型", "品牌", "产地", "数量",
+                               "单位", "分类", "单价", "含税单价", "备注"};
+    return c;
+}
+
+ReportQuery LineQuery(const QString& head, const LineFilter& f) {
+    DocumentFilter d = documents(f.from, f.to, f.receipts, f.returns, f.warehouse);
+    d.goods.name = f.goodsName;
+    d.goods.lookupCode = f.lookupCode;
+    d.goods.categoryKey = f.categoryKey;
+    ReportQuery q = DocumentLineQuery(head, d);
+    if (!f.supplier.isEmpty())
+        q.where(QStringLiteral("进库表.供应商 GLOB ?"), {goods::BeginsWithGlob(f.supplier)});
+    q.equals(QStringLiteral("进货明细.编码"), f.code);
+    return q;
+}
+
+QString DetailSort(const QString& item) {
+    static const QHash<QString, QString> m{{"名称", "进货明细.名称"},     {"型号", "进货明细.型号"},
+                                           {"采购单号", "进库表.采购单号"}, {"供应商", "进库表.供应商"},
+                                           {"入库日期", "进库表.日期"},     {"仓库", "进库表.仓库"},
+                                           {"所有日期", "进库表.日期, 进库表.采购单号"}};
+    const QString s = m.value(item);
+    return s.isEmpty() ? QStringLiteral("进货明细.编号") : s + QStringLiteral(", 进货明细.编号");
+}
+
+ReportQuery DetailList(const LineFilter& f, const QString& sort) {
+    ReportQuery q = LineQuery(QStringLiteral("SELECT 进库表.编号, 进库表.类型, 进库表.采购单号, 进库表.供应商, 进库表.日期, "
+                                             "进库表.仓库, 进库表.仓管员, 进库表.结清, 进货明细.编号, 进货明细.编码, "
+                                             "进货明细.型号, 进货明细.名称, 进货明细.规格, 进货明细.车型, 进货明细.品牌, "
+                                             "进货明细.产地, 进货明细.数量, 进货明细.单位, 进货明细.分类, 进货明细.进货价, "
+                                             "进货明细.含税单价, 进货明细.备注") +
+                                  kLines,
+                              f);
+    q.orderBy(sort.isEmpty() ? DetailSort({}) : sort);
+    return q;
+}
+
+DetailTotals DetailTotalsOf(db::Connection& car, const LineFilter& f) {
+    DetailTotals t;
+    const ReportQuery q = LineQuery(QStringLiteral("SELECT count(*), total(进货明细.数量), "
+                                                   "total(进货明细.数量 * 进货明细.进货价), "
+                                                   "total(进货明细.数量 * 进货明细.含税单价)") +
+                                        kLines,
+                                    f);
+    q.runSliced(car, [&](const db::Rows& r) {
+        if (r.rows.empty()) return;
+        t.count += r.rows[0][0].toLongLong();
+        t.quantity += r.rows[0][1].toDouble();
+        t.amount += r.rows[0][2].toDouble();
+        t.taxed += r.rows[0][3].toDouble();
+    });
+    return t;
+}
+
+std::optional<std::pair<QDate, QDate>> DetailDateBounds(db::Connection& car, const LineFilter& f) {
+    LineFilter all = f;
+    all.from = all.to = QDate();
+    ReportQuery q = LineQuery(QStringLiteral("SELECT min(进库表.日期), max(进库表.日期)") + kLines, all);
+    q.where(QStringLiteral("进库表.日期 > ''"));
+    const db::Rows r = q.run(car);
+    if (r.rows.empty() || r.rows[0][0].isNull()) return std::nullopt;
+    const QDate first = ReadDateText(r.rows[0][0].toString()), last = ReadDateText(r.rows[0][1].toString());
+    if (!first.isValid() || !last.isValid()) return std::nullopt;
+    return std::pair{first, last};
+}
+
+ReportQuery DetailPrintQuery(const LineFilter& f, const QString& sort) {
+    ReportQuery q = LineQuery(QStringLiteral("SELECT 进库表.类型, 进库表.采购单号, 进库表.供应商, 进库表.日期 AS 入库日期, "
+                                             "进库表.仓库, 进货明细.编码, 进货明细.型号, 进货明细.名称, 进货明细.规格, "
+                                             "进货明细.车型, 进货明细.品牌, 进货明细.产地, 进货明细.数量, 进货明细.单位, "
+                                             "进货明细.分类, %1 AS 成本")
+                                      .arg(Amount(QStringLiteral("进货明细.进货价"))) +
+                                  kLines,
+                              f);
+    q.orderBy(sort.isEmpty() ? DetailSort({}) : sort);
+    return q;
+}
+
+// ---- inbound statistics
+
+ReportQuery InboundQuery(const InboundFilter& f) {
+    DocumentFilter d = documents(f.from, f.to, f.receipts, f.returns, QString());
+    d.goods.name = f.goodsName;
+    d.goods.code = f.code;
+    d.goods.lookupCode = f.lookupCode;
+    d.goods.warehouse = f.warehouse;
+    d.goods.categoryKey = f.categoryKey;
+    ReportQuery q = DocumentLineQuery(
+        QStringLiteral("SELECT 进货明细.编码, 进货明细.型号, 进货明细.名称, 进货明细.规格, 进货明细.车型, 进货明细.单位, "
+                       "进货明细.代码, total(进货明细.数量) AS 总数量, total(进货明细.数量 * 进货明细.进货价) AS 总金额, "
+                       "total(进货明细.数量 * 进货明细.含税单价) AS 含税总额") +
+            kLines,
+        d);
+    q.groupBy(QStringLiteral("进货明细.编码, 进货明细.型号, 进货明细.名称, 进货明细.规格, 进货明细.车型, 进货明细.单位, "
+                             "进货明细.代码"));
+    return q;
+}
+
+db::Rows MergeInbound(const std::vector<db::Rows>& slices) {
+    MergedSums sums({0, 1, 2, 3, 4, 5, 6}, {7, 8, 9});
+    for (const db::Rows& s : slices) sums.add(s);
+    db::Rows out = sums.rows();
+    if (slices.size() <= 1) return out;
+    // As one grouped statement lists them: by the keys, letters folded.
+    std::vector<std::pair<std::vector<QByteArray>, std::size_t>> keys;
+    keys.reserve(out.rows.size());
+    for (std::size_t i = 0; i < out.rows.size(); ++i) {
+        std::vector<QByteArray> k;
+        for (int c = 0; c < 7; ++c) {
+            const QVariant& v = out.rows[i][std::size_t(c)];
+            // Null before any text, as GROUP BY puts it
+            k.push_back(v.isNull() ? QByteArray() : QByteArray(1, '\1') + NocaseOrder(v.toString()));
+        }
+        keys.push_back({std::move(k), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    db::Rows sorted;
+    sorted.columns = out.columns;
+    sorted.rows.reserve(out.rows.size());
+    for (const auto& k : keys) sorted.rows.push_back(std::move(out.rows[k.second]));
+    return sorted;
+}
+
+db::Rows InboundRows(db::Connection& car, const InboundFilter& f) {
+    std::vector<db::Rows> slices;
+    InboundQuery(f).runSliced(car, [&](const db::Rows& r) { slices.push_back(r); });
+    return MergeInbound(slices);
+}
+
+// ---- category statistics
+
+ReportQuery CategoryQuery(const CategoryFilter& f) {
+    ReportQuery q = DocumentLineQuery(QStringLiteral("SELECT 进货明细.分类代码, total(进货明细.数量), "
+                                                     "total(进货明细.数量 * 进货明细.进货价), count(*)") +
+                                          kLines,
+                                      documents(f.from, f.to, true, true, f.warehouse));
+    QStringList any;
+    db::Params params;
+    for (const QString& key : f.keys) {
+        const codetree::SubtreeCondition c = codetree::SubtreeWhere(QStringLiteral("进货明细.分类代码"), key);
+        any << c.sql;
+        for (const QVariant& v : c.params) params.push_back(v);
+    }
+    q.where(any.isEmpty() ? QStringLiteral("0") : any.join(QStringLiteral(" OR ")), params);
+    q.groupBy(QStringLiteral("进货明细.分类代码"));
+    return q;
+}
+
+std::vector<CategorySum> CategorySums(db::Connection& car, const CategoryFilter& f) {
+    std::vector<CategorySum> out(std::size_t(f.keys.size()));
+    if (f.keys.isEmpty()) return out;
+    // Each category key of the lines falls in the sub-category it equals or lies below.
+    const auto rowOf = [&](const QString& key) {
+        for (int i = 0; i < f.keys.size(); ++i) {
+            const QString& k = f.keys[i];
+            if (key.compare(k, Qt::CaseInsensitive) == 0 ||
+                (key.size() > k.size() && key[k.size()] == u'-' && key.startsWith(k, Qt::CaseInsensitive)))
+                return i;
+        }
+        return -1;
+    };
+    CategoryQuery(f).runSliced(car, [&](const db::Rows& r) {
+        for (const auto& row : r.rows) {
+            const int i = rowOf(row[0].toString());
+            if (i < 0) continue;
+            CategorySum& s = out[std::size_t(i)];
+            s.quantity += row[1].toDouble();
+            s.amount += row[2].toDouble();
+            s.lines += row[3].toLongLong();
+        }
+    });
+    return out;
+}
+
+}  // namespace purchasing
