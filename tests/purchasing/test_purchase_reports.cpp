@@ -346,6 +346,28 @@ TEST_F(PurchaseReportsTest, CategoryStatisticsSumsEachChildWithEverythingBelowIt
     EXPECT_EQ(GetState("采购分类统计开始日期"), "2026-01-05");
 }
 
+// ---- the cashier's screen
+
+template <class W>
+void expectFits() {
+    W w;
+    w.Form_Load();
+    w.resize(1024, 768);
+    w.show();
+    for (QWidget* c : w.template findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&w) || c->parentWidget() != &w) continue;
+        EXPECT_LE(c->geometry().right(), 1024) << w.objectName().toStdString() << " " << c->objectName().toStdString();
+        EXPECT_LE(c->geometry().bottom(), 768) << w.objectName().toStdString() << " " << c->objectName().toStdString();
+    }
+    w.grab().save(QDir::tempPath() + "/" + w.objectName() + ".png");
+}
+
+TEST_F(PurchaseReportsTest, TheReportsFitTheCashierScreen) {
+    expectFits<Frm汽配进货明细查询>();
+    expectFits<Frm汽配进货入库明细统计>();
+    expectFits<Frm汽配进货分类统计>();
+}
+
 // ---- two workstations
 
 constexpr int kLinesPerDoc = 5;
