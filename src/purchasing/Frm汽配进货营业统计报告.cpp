@@ -184,9 +184,7 @@ void Frm汽配进货营业统计报告::SmartNetXpButton所有日期_Click() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    Cmd开始日期->setCaption(bounds ? bounds->first.toString(Qt::ISODate) : today);
-    Cmd结束日期->setCaption(bounds ? bounds->second.toString(Qt::ISODate) : today);
+    setDateCaptions(bounds);
     SetSQL();
 }
 
