@@ -111,10 +111,11 @@ const QStringList& CompletionColumns() {
 }
 
 ReportQuery CompletionQuery(const CompletionFilter& f) {
-    // What the posted receipts of each order delivered per code, and the first of them.
+    // What the posted receipts of each order delivered per code, and the first of them: the
+    // documents first (CROSS JOIN keeps that order), their lines by 总单编号.
     const QString got = QStringLiteral(
         "SELECT r.订货单号 AS 单号, rl.编码 AS 编码, total(rl.数量) AS 数, min(r.编号) AS 首 "
-        "FROM 进库表 r JOIN 进货明细 rl ON rl.总单编号 = r.编号 "
+        "FROM 进库表 r CROSS JOIN 进货明细 rl ON rl.总单编号 = r.编号 "
         "WHERE r.类型 <> '订货' AND coalesce(r.入库, 0) <> 0 AND r.订货单号 IN "
         "(SELECT 订货单号 FROM 进库表 WHERE 类型 = '订货' AND 日期 >= ? AND 日期 <= ?) "
         "GROUP BY r.订货单号, rl.编码");
