@@ -4,6 +4,7 @@
 // of ten categories over a year, each beside bare SQLite running the same statements on
 // the same rows.
 #include "PurchaseData.h"
+#include "PurchaseReportFigures.h"
 
 #include "common/SharedVars.h"
 #include "purchasing/Frm汽配进货明细查询.h"
@@ -81,5 +82,6 @@ int main(int argc, char** argv) {
     }
 
     // further report figures
+    JournalBusinessCompletionFigures(b, *car, kLast);
     return b.close();
 }

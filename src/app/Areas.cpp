@@ -109,6 +109,11 @@
 #include "setup/Frm系统设置控制时价编辑.h"
 #include "setup/Frm系统设置楼面名称.h"
 #include "setup/Frm系统设置菜单分类编辑.h"
+// The purchasing reports: journal, business report, document list, order completion.
+#include "purchasing/Frm汽配进货流水帐.h"
+#include "purchasing/Frm汽配进货营业统计报告.h"
+#include "purchasing/Frm汽配进货明细清单.h"
+#include "purchasing/Frm汽配进货订单完成明细查询.h"
 #include "stock/Frm库存损益表.h"
 #include "stock/Frm库存损益表编辑.h"
 
@@ -223,6 +228,11 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货明细查询打印", [] { Frm汽配进货明细查询打印::RunHanded(); });
     RegisterWindow("Frm汽配销售单编辑", [] { Frm汽配销售单编辑::Run(); });
     RegisterWindow("Frm汽配销售单编辑数量", [] { Frm汽配销售单编辑数量::Run(); });
+    // The purchasing reports: journal, business report, document list, order completion.
+    RegisterWindow("Frm汽配进货流水帐", [] { Frm汽配进货流水帐::Run(); });
+    RegisterWindow("Frm汽配进货营业统计报告", [] { Frm汽配进货营业统计报告::Run(); });
+    RegisterWindow("Frm汽配进货明细清单", [] { Frm汽配进货明细清单::Run(); });
+    RegisterWindow("Frm汽配进货订单完成明细查询", [] { Frm汽配进货订单完成明细查询::Run(); });
     RegisterWindow("Frm汽配进货明细查询", [] { Frm汽配进货明细查询::Run(); });
     RegisterWindow("Frm汽配进货入库明细统计", [] { Frm汽配进货入库明细统计::Run(); });
     RegisterWindow("Frm汽配进货分类统计", [] { Frm汽配进货分类统计::Run(); });

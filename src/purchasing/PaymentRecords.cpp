@@ -109,6 +109,18 @@ QString SupplierKey(const QVariant& name) {
     return k;
 }
 
+std::vector<PaymentRecords::MethodSum> PaymentRecords::PaidByMethod(db::Connection& car, const QDate& from,
+                                                                     const QDate& to) {
+    // The per-document parts of a payment (标志 true) stand beside its whole summary row.
+    const db::Rows r = car.query(QStringLiteral("SELECT 付款方式, total(本次付款) FROM 进货结帐单 "
+                                                "WHERE 日期 >= ? AND 日期 <= ? AND coalesce(标志,0)=0 GROUP BY 付款方式 ORDER BY 付款方式"),
+                                 {from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
+    std::vector<MethodSum> out;
+    out.reserve(r.size());
+    for (const auto& row : r.rows) out.push_back({row[0].toString(), CentAmount(row[1].toDouble())});
+    return out;
+}
+
 QString PaidMessage(const QString& number) { return '<' + number + QStringLiteral(">已结帐,不能进行反入库功能!"); }
 
 }  // namespace purchasing

@@ -55,6 +55,14 @@ public:
     // from invalid: every payment up to `to`.
     static SupplierPaid PaidBySupplier(db::Connection& car, const QDate& from, const QDate& to);
     static ReportQuery PaidBySupplierQuery(const QDate& from, const QDate& to);  // its statement
+    // ---- the business report's reading ----
+    struct MethodSum {
+        QString method;  // 付款方式
+        double paid = 0;
+    };
+    // The money paid per payment method from `from` to `to` (both included), by method: only
+    // the rows whose 标志 is false or empty, so a payment spread over documents counts once.
+    static std::vector<MethodSum> PaidByMethod(db::Connection& car, const QDate& from, const QDate& to);
 };
 
 // A supplier's name as the NOCASE columns compare it: ASCII letters folded, Null as empty.

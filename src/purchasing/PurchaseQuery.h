@@ -98,4 +98,68 @@ struct TurnoverFilter {
 };
 ReportQuery TurnoverQuery(Period period, const TurnoverFilter& f);
 
+// ---- the journal, the business report, the document list and the order completion ----
+
+// One goods item's posted lines of every kind but 订货: by 编码 when the item has
+// one, else by 名称; the header's 类型 and 仓库 equal the filters when given.
+struct JournalFilter {
+    QDate from{}, to{};
+    QString code{}, name{};
+    QString type{}, warehouse{};
+};
+// 日期, 类型, 仓库, 采购单号, 业务员, 数量, 进货价, 含税单价, 编号 (of the header).
+const QStringList& JournalColumns();
+// In 进库表.编号 order, a document's lines as stored.
+ReportQuery JournalQuery(const JournalFilter& f);
+
+// The first and last 日期 of every document (withOrders) or of all but the orders;
+// none without a dated one.
+std::optional<std::pair<QDate, QDate>> AllDocumentDates(db::Connection& car, bool withOrders);
+
+// The business report's sums over the period: posted 进货 and 进货退货 (小计, 金额 and
+// their difference), the orders' and the returns' 金额 posted or not.
+struct BusinessSums {
+    bool received = false;  // a posted receipt or return lies in the period
+    double subtotal = 0, amount = 0, discount = 0;  // 小计, 金额, 金额 - 小计
+    double orders = 0, returns = 0;
+};
+BusinessSums BusinessFigures(db::Connection& car, const QDate& from, const QDate& to);
+// 金额 of the posted receipts and returns per 业务员, net of the returns, by 业务员.
+struct ClerkSum {
+    QString clerk;
+    double amount = 0;
+};
+std::vector<ClerkSum> PurchaserSums(db::Connection& car, const QDate& from, const QDate& to);
+
+// The posted receipts and returns an opener hands over: the period when both
+// ends are given, the clerk when given, always the supplier (an empty one: the
+// documents without a supplier), and the settled choice.
+struct PurListQuery {
+    QDate from{}, to{};
+    QString clerk{}, supplier{};
+    Settlement settlement = Settlement::All;
+};
+// 编号, 类型, 采购单号, 供应商, 日期, 仓库, 金额, 总项数, 总数量, 小计, 结清, 摘要.
+const QStringList& PurListColumns();
+ReportQuery PurListDocuments(const PurListQuery& f);
+// 编号, 编码, 型号, 名称, 规格, 品牌, 车型, 产地, 数量, 单位, 进货价, 保质期, 颜色, 备注
+// of the document's lines, by 编号.
+const QStringList& PurListLineColumns();
+db::Rows PurListLines(db::Connection& car, qint64 docId);
+
+// The purchase order lines of the period, each with what the posted receipts of its
+// order delivered of its code: 入库数 the sum of their lines, 入库单号 the first
+// such receipt's 采购单号 by 编号; one grouped statement.
+struct CompletionFilter {
+    QDate from{}, to{};
+    QString number{};     // 订货单号 begins with
+    QString supplier{};   // 供应商 contains
+    QString goodsName{};  // 名称 contains
+    QString goodsCode{};  // 编码 equals
+    bool byDate = false;  // ordered by 日期 (after 所有日期), else as entered
+};
+// 订货单号, 日期, 供应商, 编码, 型号, 名称, 规格, 单位, 订货数, 入库单号, 入库数, 未入库.
+const QStringList& CompletionColumns();
+ReportQuery CompletionQuery(const CompletionFilter& f);
+
 }  // namespace purchasing

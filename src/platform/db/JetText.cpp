@@ -132,6 +132,9 @@ QString JetFormat(double value, const QString& mask) {
     while (int(frac.size()) > required && frac.back() == '0') frac.pop_back();
     intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
     if (int(intPart.size()) < minInt) intPart.insert(0, std::size_t(minInt) - intPart.size(), '0');
+    // A "," among the integer places groups the thousands: "###,##0.#0" gives 1,234.50.
+    if (intMask.contains(u','))
+        for (std::size_t at = intPart.size(); at > 3; at -= 3) intPart.insert(at - 3, 1, ',');
 
     const bool zero = all.find_first_not_of('0') == std::string::npos;
     std::string out = negative && !zero ? "-" : "";

@@ -1,0 +1,58 @@
+#pragma once
+// Three figures of the purchasing reports on FillPurchasing's two years: an item's
+// journal over two years, a year's business report and a month's order completion,
+// each beside bare SQLite on the same rows. One call from a benchmark's main.
+#include "PurchaseData.h"
+
+#include "purchasing/PaymentRecords.h"
+#include "purchasing/PurchaseQuery.h"
+
+namespace bench {
+
+inline void JournalBusinessCompletionFigures(PurchaseBench& b, db::Connection& car, const QDate& last) {
+    using namespace purchasing;
+    const auto bare = [&b](const ReportQuery& q) { b.bare(q); };
+    const auto judge = [&b](const char* figure, double ours, double bareMs, double target, double ratio) {
+        b.judge(figure, ours, bareMs, target, ratio);
+    };
+    sqlite3* raw = b.raw;
+
+    JournalFilter j{.from = last.addYears(-2).addDays(1), .to = last, .code = PurGoodsCode(4321)};
+    std::size_t lines = 0;
+    const double journal = medianMs([&] { lines = JournalQuery(j).run(car).rows.size(); });
+    std::printf("# journal_item_2_years: %zu lines\n", lines);
+    judge("journal_item_2_years", journal, medianMs([&] { bare(JournalQuery(j)); }), 20, 2);
+
+    const QDate yearStart = last.addYears(-1).addDays(1);
+    const double business = medianMs([&] {
+        BusinessFigures(car, yearStart, last);
+        PaymentRecords::PaidByMethod(car, yearStart, last);
+        PurchaserSums(car, yearStart, last);
+    });
+    const std::vector<QVariant> range{yearStart.toString(Qt::ISODate), last.toString(Qt::ISODate)};
+    judge("business_report_year", business, medianMs([&] {
+              bareQuery(raw,
+                        "SELECT count(*), total(小计), total(金额), total(金额 - 小计) FROM 进库表 WHERE 日期 >= ? AND "
+                        "日期 <= ? AND 入库 <> 0 AND 类型 IN ('进货', '进货退货')",
+                        range);
+              bareQuery(raw, "SELECT total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 类型 = '订货'", range);
+              bareQuery(raw, "SELECT total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 类型 = '进货退货'", range);
+              bareQuery(raw,
+                        "SELECT 付款方式, total(本次付款) FROM 进货结帐单 WHERE 日期 >= ? AND 日期 <= ? AND 标志 = 0 "
+                        "GROUP BY 付款方式",
+                        range);
+              bareQuery(raw,
+                        "SELECT 业务员, total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 入库 <> 0 AND 类型 IN "
+                        "('进货', '进货退货') GROUP BY 业务员",
+                        range);
+          }),
+          100, 1.5);
+
+    CompletionFilter c{.from = QDate(last.year(), last.month(), 1), .to = last};
+    std::size_t orderLines = 0;
+    const double completion = medianMs([&] { orderLines = CompletionQuery(c).run(car).rows.size(); });
+    std::printf("# order_completion_month: %zu order lines\n", orderLines);
+    judge("order_completion_month", completion, medianMs([&] { bare(CompletionQuery(c)); }), 200, 2);
+}
+
+}  // namespace bench
