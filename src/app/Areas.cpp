@@ -97,6 +97,10 @@
 #include "setup/Frm系统设置菜单分类编辑.h"
 #include "stock/Frm库存损益表.h"
 #include "stock/Frm库存损益表编辑.h"
+// Stocktaking
+#include "stock/Frm库存盘点.h"
+#include "stock/Frm库存盘点编辑.h"
+#include "stock/Frm库存盘点编辑数量.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -195,4 +199,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货营业分析", [] { Frm汽配进货营业分析::Run(); });
     RegisterWindow("Frm汽配进货单编辑", [] { Frm汽配进货单编辑::Run(); });
     RegisterWindow("Frm汽配进货单编辑数量", [] { Frm汽配进货单编辑数量::Run(); });
+    // Stocktaking
+    RegisterWindow("Frm库存盘点", [] { Frm库存盘点::Run(); });
+    RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
+    RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
 }
