@@ -148,3 +148,8 @@ QString MonthDay(const QString& date) {
 }
 
 QString PrintedDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString PanelNumber(double value) {
+    const QString t = NumberText(value);
+    return t.startsWith(u'-') ? t : u' ' + t;
+}

@@ -20,6 +20,9 @@ QString FormatMask(double value, const QString& mask);
 QString FormatAmount(double amount);
 // A date as printouts show it: yyyy-MM-dd, whatever the desktop's language.
 QString PrintedDate(const QDate& date);
+// A count or quantity as the totals panels show it: a blank in place of the
+// sign when it is not negative (" 6", "-4", " 0.5").
+QString PanelNumber(double value);
 // SQL Format() call that gives the same text as FormatAmount.
 QString SqlFormatAmount(const QString& expr);
 // The number right-aligned in width - 1 places, for fixed-width tickets.
