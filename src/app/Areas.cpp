@@ -101,6 +101,7 @@
 #include "stock/Frm库存盘点.h"
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
+#include "stock/Frm库存盘点商品查询.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -203,4 +204,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点", [] { Frm库存盘点::Run(); });
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
+    RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
 }

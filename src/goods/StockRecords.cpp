@@ -272,14 +272,12 @@ bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& sc
 }
 
 bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema) {
-    // Read in the caller's transaction: 金额 moves by the difference from the quantity now held.
-    const db::Rows r = c.query(
-        QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) FROM %1 WHERE 编号=?").arg(table(schema)),
-        {id});
-    if (r.empty()) return false;
-    const double qty = r.rows[0][0].toDouble(), value = r.rows[0][1].toDouble(), cost = r.rows[0][2].toDouble();
-    c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(table(schema)),
-           {counted, cents(value + (counted - qty) * cost), id});
+    // Every right-hand side reads the row as it was, so 金额 moves by the difference from the
+    // quantity held now; at the cent as cents() gives it.
+    c.exec(QStringLiteral("UPDATE %1 SET 金额=Val(Format(coalesce(金额,0)+(?-coalesce(数量,0))*coalesce(成本,0),'#####.#0')), "
+                          "数量=? WHERE 编号=?")
+               .arg(table(schema)),
+           {counted, counted, id});
     return c.changes() > 0;
 }
 

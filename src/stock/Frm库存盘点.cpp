@@ -221,7 +221,8 @@ void Frm库存盘点::SetMX() {
         }
     }
     const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bind(Stocktaking::LineColumns(), lines_.rows);
+    const int n = int(lines_.size());
+    MSFlexGrid2->bindPaged(Stocktaking::LineColumns(), n, std::max(1, n), [rows = lines_.rows](int) { return rows; });
     MSFlexGrid2->onRowColChange = handler;
     ShowItemName();
     for (int c : {kLinePrice, kLineDiff}) MSFlexGrid2->setColAlignmentCode(c, 7);
@@ -256,6 +257,9 @@ void Frm库存盘点::MSFlexGrid2_Enter() {
 // ---- widths ----
 
 void Frm库存盘点::SetShow() {
+    // Hiding the current cell's column moves the cell: no row change meanwhile.
+    const auto rows = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const auto lines = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
     const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
     ShowGoodsWidths(*MSFlexGrid1, kSheetSaved);
     MSFlexGrid1->setColWidthTwips(kColDate, 12 * w);
@@ -264,6 +268,8 @@ void Frm库存盘点::SetShow() {
     MSFlexGrid1->setColWidthTwips(kColConfirmed, 6 * w);
     ShowGoodsWidths(*MSFlexGrid2, kLineSaved);
     for (int c = kLinePrice; c <= kLineDiff; ++c) MSFlexGrid2->setColWidthTwips(c, MoneyChars * w);
+    MSFlexGrid1->onRowColChange = rows;
+    MSFlexGrid2->onRowColChange = lines;
 }
 
 void Frm库存盘点::SaveWidth() {

@@ -7,6 +7,8 @@
 #include "platform/db/JetText.h"
 #include "platform/db/WriteHook.h"
 
+#include <algorithm>
+
 namespace stock {
 
 namespace {
@@ -233,6 +235,78 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId) {
     db::NoteWrite(writes);
     u.commit();
     return SheetStatus::Done;
+}
+
+// ---- the stocktaking query
+
+namespace {
+const QString kGoodsColumns = QStringLiteral("库存表.编码, 库存表.型号, 库存表.名称, 库存表.规格, 库存表.产地, 库存表.品牌, 库存表.单位");
+const QString kCountedFrom = QStringLiteral(" FROM 盘点明细 JOIN 盘点表 ON 盘点表.编号=盘点明细.盘点表编号 "
+                                            "JOIN 库存表 ON 库存表.编号=盘点明细.库存编号");
+constexpr int kDetailQty = 14, kDetailAmount = 15, kDetailId = 16;
+constexpr int kSummaryQty = 7, kSummaryAmount = 8;
+}  // namespace
+
+const QStringList& Stocktaking::DetailColumns() {
+    static const QStringList c{"盘点单号", "仓库",     "日期",     "经办人",   "编码",     "型号",
+                               "名称",     "规格",     "产地",     "品牌",     "单位",     "价格",
+                               "库存数量", "盘存数量", "盈亏数量", "盈亏价格", "明细编号"};
+    return c;
+}
+
+const QStringList& Stocktaking::SummaryColumns() {
+    static const QStringList c{"编码", "型号", "名称", "规格", "产地", "品牌", "单位", "盈亏总数量", "盈亏总金额"};
+    return c;
+}
+
+ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
+    ReportQuery r(q.summary ? QStringLiteral("SELECT ") + kGoodsColumns +
+                                  QStringLiteral(", sum(盘点明细.盈亏数量) AS 盈亏总数量, sum(盘点明细.盈亏金额) AS 盈亏总金额") +
+                                  kCountedFrom
+                            : QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
+                                  QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
+                                  QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
+                                  Amount(QStringLiteral("盘点明细.盈亏金额")) +
+                                  QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") + kCountedFrom);
+    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+    if (!q.name.isEmpty())
+        r.where(QStringLiteral("库存表.名称 LIKE ? ESCAPE '\\'"), {QStringLiteral("%") + EscapeLike(q.name) + QStringLiteral("%")});
+    r.prefix(QStringLiteral("库存表.编码"), q.code);
+    r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+    r.equals(QStringLiteral("盘点表.经办人"), q.staff);
+    if (q.summary) r.groupBy(kGoodsColumns);
+    else r.subtree(QStringLiteral("库存表.分类代码"), q.category).orderBy(QStringLiteral("盘点明细.编号"));
+    return r;
+}
+
+db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
+    const ReportQuery r = CountedLines(q);
+    if (!q.summary) {
+        db::Rows all;
+        all.columns = DetailColumns();
+        r.runSliced(car, [&](const db::Rows& slice) { all.rows.insert(all.rows.end(), slice.rows.begin(), slice.rows.end()); });
+        // The months in date order; the list in line order, as one statement gives it.
+        std::stable_sort(all.rows.begin(), all.rows.end(), [](const auto& a, const auto& b) {
+            return a[kDetailId].toLongLong() < b[kDetailId].toLongLong();
+        });
+        return all;
+    }
+    MergedSums merged({0, 1, 2, 3, 4, 5, 6}, {kSummaryQty, kSummaryAmount});
+    r.runSliced(car, [&](const db::Rows& slice) { merged.add(slice); });
+    db::Rows out = merged.rows();
+    out.columns = SummaryColumns();
+    for (auto& row : out.rows) row[kSummaryAmount] = FormatAmount(ReportNumber(row[kSummaryAmount]));
+    return out;
+}
+
+CountedTotals Stocktaking::Totals(const db::Rows& rows, bool summary) {
+    CountedTotals t;
+    const std::size_t qty = summary ? kSummaryQty : kDetailQty, amount = summary ? kSummaryAmount : kDetailAmount;
+    for (const auto& row : rows.rows) {
+        t.quantity += ReportNumber(row[qty]);
+        t.amount += ReportNumber(row[amount]);  // as the list shows it
+    }
+    return t;
 }
 
 }  // namespace stock

@@ -5,6 +5,7 @@
 // sheet with its lines, and confirming a sheet into the goods stock. Every change is
 // one db::UnitOfWork that reads again what it depends on, so it lands whole or not at
 // all. No widgets: the windows show the messages the results name.
+#include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
 
@@ -47,6 +48,20 @@ struct Count {
     double counted = 0, difference = 0, value = 0;  // 盘存数量, 盈亏数量, 盈亏金额
 };
 
+// The stocktaking query's filter: the counted lines of the sheets dated from..to, confirmed or
+// not, by goods name (contained), code (prefix), the sheet's warehouse and staff (equal) and, in
+// the line mode, the category subtree of the goods.
+struct CountedQuery {
+    bool summary = false;  // one row per goods item (统计表), else one per line (明细表)
+    QDate from, to;
+    QString name, code, warehouse, staff, category;
+};
+
+// What the listed rows add up to: the exact quantity and the amounts as shown.
+struct CountedTotals {
+    double quantity = 0, amount = 0;
+};
+
 class Stocktaking {
 public:
     // The columns of 盘点表 in table order (sheet grid column k shows column k).
@@ -87,6 +102,18 @@ public:
     // Every line's stock row takes its count (goods::CountStock, in 编号 order) and the sheet
     // its 确认, after the checks read again, in one unit of work.
     static SheetStatus Confirm(qint64 sheetId);
+
+    // ---- the stocktaking query
+    // 明细表: 盘点单号, 仓库, 日期, 经办人 of the sheet, the seven goods fields, 价格, 库存数量,
+    // 盘存数量, 盈亏数量, 盈亏价格, then 明细编号 (the line's 编号), in 盘点明细.编号 order.
+    static const QStringList& DetailColumns();
+    // 统计表: the seven goods fields, 盈亏总数量 and 盈亏总金额 (in the amount format).
+    static const QStringList& SummaryColumns();
+    // The statement of one month slice (the summary's sums unformatted).
+    static ReportQuery CountedLines(const CountedQuery& q);
+    // The rows, read a month at a time and merged as one statement would list them.
+    static db::Rows RunCounted(db::Connection& car, const CountedQuery& q);
+    static CountedTotals Totals(const db::Rows& rows, bool summary);
 };
 
 // The message a refusal names; empty for Done.

@@ -12,6 +12,7 @@
 #include "stock/Frm库存盘点.h"
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
+#include "stock/Frm库存盘点商品查询.h"
 #include "stock/Stocktaking.h"
 
 #include <QApplication>
@@ -235,7 +236,7 @@ TEST_F(StocktakingWindowTest, TheEditorAddsALineFromThePickerAndRefusesASheetWit
 
 TEST_F(StocktakingWindowTest, TheEditorActsOnTheLineItsRowShowsAndSavesTheHeader) {
     const qint64 sheet = Stocktaking::AddSheet("总仓");
-    const qint64 first = line(sheet, rice_, 0), gone = line(sheet, flour_, 0), third = line(sheet, flour_, 0);
+    const qint64 first = line(sheet, rice_, 10), gone = line(sheet, flour_, 0), third = line(sheet, flour_, 0);
     car()->exec("UPDATE 库存表 SET 编号=99 WHERE 编号=?", {flour_});  // the middle line's row gone
     car()->exec("UPDATE 盘点明细 SET 库存编号=99 WHERE 编号=?", {third});
     car()->exec("UPDATE 盘点表 SET 盈亏金额=123 WHERE 编号=?", {sheet});
@@ -333,7 +334,145 @@ TEST_F(StocktakingWindowTest, TheDialogStoresTheLeadingNumberRefusesNoNumberAndC
     d.Text5->setText("3");
     d.SmartNetXpButton取消_Click();
     EXPECT_FALSE(DataChanged);
-    EXPECT_EQ(lineFigures(id), "5 -3 -30");
+    EXPECT_EQ(lineFigures(id), "-1 -9 -90");
+}
+
+// ---- the stocktaking query ----
+
+class StocktakingQueryTest : public goods_test::GoodsTest {
+protected:
+    void SetUp() override {
+        GoodsTest::SetUp();
+        car()->exec("DELETE FROM 商品分类");
+        for (auto [parent, key] : std::initializer_list<std::pair<QString, QString>>{
+                 {"", "C0"}, {"", "C1"}, {"C1", "C1-0001"}, {"", "C10"}})
+            category(parent, key, QStringLiteral("类") + key);
+    }
+    void TearDown() override {
+        UnregisterWindow("Frm选择库存名称");
+        w_.reset();
+        GoodsTest::TearDown();
+    }
+    qint64 goods(const QString& code, const QString& name, const QString& cat, const QString& warehouse = "总仓") {
+        return item(code, name, warehouse, 10, "分类代码, 成本, 金额", {cat, 10, 100});
+    }
+    // A sheet of `day` whose lines hold these differences (at 成本 10 each).
+    qint64 sheet(const QString& day, const std::vector<std::pair<qint64, double>>& lines, const QString& staff = "张三",
+                 const QString& warehouse = "总仓") {
+        const qint64 id = Stocktaking::AddSheet(warehouse, QDate::fromString(day, Qt::ISODate));
+        car()->exec("UPDATE 盘点表 SET 经办人=? WHERE 编号=?", {staff, id});
+        for (auto [stock, diff] : lines) {
+            qint64 line = 0;
+            Stocktaking::AddLine(id, stock, &line);
+            auto c = car();
+            Stocktaking::StoreCount(line, 10 + diff, *Stocktaking::CountAsRead(*c, line));
+        }
+        return id;
+    }
+    Frm库存盘点商品查询& open() {
+        w_ = std::make_unique<Frm库存盘点商品查询>();
+        w_->Form_Load();
+        w_->Cmd开始日期->setCaption("2026-01-01");
+        EXPECT_TRUE(ui::ShowActive(w_.get()));
+        return *w_;
+    }
+    QStringList column(int col) {
+        QStringList out;
+        for (int r = 1; r <= w_->listed(); ++r) out << w_->MSFlexGrid1->textMatrix(r, col);
+        return out;
+    }
+    std::unique_ptr<Frm库存盘点商品查询> w_;
+};
+
+TEST_F(StocktakingQueryTest, TheLinesFollowTheTreeNameCodeWarehouseAndStaffLiterally) {
+    const qint64 a = goods("A01", "大米", "C1"), b = goods("A02", "香米", "C1-0001"), c = goods("B01", "面粉", "C10"),
+                 d = goods("X9", "50%糖'", "C0"), gone = goods("Z1", "旧货", "C1");
+    sheet("2026-03-01", {{a, -2}, {b, 1}, {c, 3}, {d, -1}, {gone, 4}});
+    sheet("2026-03-02", {{a, 1}}, "李四", "分仓");
+    car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
+    Frm库存盘点商品查询& w = open();
+    EXPECT_EQ(w.windowTitle(), "商品盘点查询");
+    EXPECT_EQ(column(7), (QStringList{"大米", "香米", "面粉", "50%糖'", "大米"}));
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 7), ItemCaptions[3]);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 16), "-20.00");
+    EXPECT_EQ(w.quantityTotal(), " 2");
+    EXPECT_EQ(w.amountTotal(), "20.00");
+    w.TreeView1->selectKey("C1");
+    w.TreeView1_Click();
+    EXPECT_EQ(column(7), (QStringList{"大米", "香米", "大米"}));
+    w.TreeView1->selectIndex(1);
+    w.Text1->setText("%糖'");
+    w.SmartNetXpButton查询_Click();
+    EXPECT_EQ(column(7), (QStringList{"50%糖'"}));
+    w.Text1->setText("");
+    w.Text2->setText("A0");
+    w.DBCombo1->setText("李四");
+    w.SmartNetXpButton查询_Click();
+    EXPECT_EQ(column(2), (QStringList{"分仓"}));
+    w.DBCombo1->setText("");
+    w.DBCombo2->setText("总仓");
+    w.SmartNetXpButton查询_Click();
+    EXPECT_EQ(column(7), (QStringList{"大米", "香米"}));
+    w.SmartNetXpButton清空_Click();
+    EXPECT_EQ(w.Text2->text(), "");
+    EXPECT_EQ(w.listed(), 5);
+}
+
+TEST_F(StocktakingQueryTest, TheSummaryGivesOneRowPerItemAndTheTotalsAreExact) {
+    const qint64 a = goods("A01", "大米", "C1"), a2 = goods("A01", "大米", "C1", "分仓"), b = goods("B01", "面粉", "C10");
+    sheet("2026-02-01", {{a, 0.5}, {b, -3}});
+    sheet("2026-03-05", {{a2, 0.5}}, "张三", "分仓");
+    Frm库存盘点商品查询& w = open();
+    w.Opt统计表->setChecked(true);
+    w.TreeView1->selectKey("C10");  // not used in this mode
+    w.SmartNetXpButton查询_Click();
+    ASSERT_EQ(w.listed(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 1), "A01");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 8), "1");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 9), "10.00");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 3), ItemCaptions[3]);
+    EXPECT_EQ(w.quantityTotal(), "-2");
+    w.DBCombo2->setText("分仓");
+    w.SmartNetXpButton查询_Click();
+    EXPECT_EQ(w.quantityTotal(), " 0.5");
+    // Two lines of 0.5 each: exactly 1.
+    w.DBCombo2->setText("");
+    w.TreeView1->selectIndex(1);
+    w.Opt明细表->setChecked(true);
+    w.Text1->setText("大米");
+    w.SmartNetXpButton查询_Click();
+    EXPECT_EQ(w.quantityTotal(), " 1");
+    // Nothing listed: both totals 0.
+    w.Text1->setText("无此货");
+    w.SmartNetXpButton查询_Click();
+    EXPECT_EQ(w.quantityTotal(), " 0");
+    EXPECT_EQ(w.amountTotal(), "0.00");
+}
+
+TEST_F(StocktakingQueryTest, AllDatesSpanTheSheetsOrTodayAndTheStartDateIsRemembered) {
+    Frm库存盘点商品查询& w = open();
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    w.Text1->setText("米");
+    w.SmartNetXpButton显示所有日期_Click();
+    EXPECT_EQ(w.Cmd开始日期->caption(), today);
+    EXPECT_EQ(w.Cmd结束日期->caption(), today);
+    EXPECT_EQ(w.Text1->text(), "");
+    sheet("2025-11-03", {});
+    sheet("2026-02-04", {});
+    w.SmartNetXpButton显示所有日期_Click();
+    EXPECT_EQ(w.Cmd开始日期->caption(), "2025-11-03");
+    EXPECT_EQ(w.Cmd结束日期->caption(), "2026-02-04");
+    bool picked = false;
+    RegisterWindow("Frm选择库存名称", [&] {
+        picked = PickMode == 2;
+        PickOK = true;
+        StockName = "面粉";
+    });
+    w.Command1_Click();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(w.Text1->text(), "面粉");
+    w.SmartNetXpButton退出_Click();
+    EXPECT_EQ(GetStateDate("库存盘点商品查询开始日期"), "2025-11-03");
 }
 
 }  // namespace
