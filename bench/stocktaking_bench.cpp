@@ -13,7 +13,7 @@ using namespace bench;
 
 namespace {
 
-constexpr int kSheets = 2000, kLinesTotal = 500000, kBigSheet = 1000, kBigLines = 5000, kDays = 730;
+constexpr int kSheets = 2000, kLinesTotal = 500000, kBigSheet = 1000, kSheetLines = 5000, kDays = 730;
 constexpr int kStockRows = 60000;
 
 QDate SheetDate(int sheet, const QDate& last) { return last.addDays(-kDays + 1 + qint64(sheet - 1) * kDays / kSheets); }
@@ -102,15 +102,15 @@ int main(int argc, char** argv) {
              text(st, 5, QStringLiteral("员工%1").arg(i % 7));
          });
     // The big sheet's lines are its own; the other 1,999 sheets share the rest.
-    const int others = kLinesTotal - kBigLines;
+    const int others = kLinesTotal - kSheetLines;
     bulk(CarDbPath(),
          "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) VALUES (?, ?, 100, ?, ?, ?)",
          kLinesTotal, [&](sqlite3_stmt* st, int i) {
              int sheet, stock;
              if (i < others) {
-                 sheet = 1 + i * (kSheets - 1) / others;
+                 sheet = 1 + int(qint64(i) * (kSheets - 1) / others);
                  if (sheet >= kBigSheet) ++sheet;
-                 stock = 1 + (i * 7919) % kStockRows;
+                 stock = 1 + int((qint64(i) * 7919) % kStockRows);
              } else {
                  sheet = kBigSheet;
                  stock = 1 + (i - others) * 12;

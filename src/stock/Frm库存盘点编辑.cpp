@@ -8,6 +8,7 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/ReportQuery.h"
 #include "common/SharedVars.h"
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
@@ -247,7 +248,12 @@ void Frm库存盘点编辑::refresh() {
         if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid1->setColAlignmentCode(s.col, 4);
     // The total of the values as the grid shows them.
     double sum = 0;
-    for (int r = 1; r <= lineCount(); ++r) sum += JetVal(MSFlexGrid1->textMatrix(r, kColDiff));
+    if (Dat显示明细) {
+        // The values as the grid shows them (a row may hold its row id first).
+        const std::size_t at = std::size_t(Dat显示明细->fieldIndex(QStringLiteral("盈亏价格")));
+        for (const auto& row : Dat显示明细->rows())
+            sum += ReportNumber(row[row.size() - std::size_t(Dat显示明细->fields().size()) + at]);
+    }
     Text2->setText(FormatAmount(sum));
 }
 
