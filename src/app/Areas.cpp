@@ -116,6 +116,11 @@
 #include "purchasing/Frm汽配进货订单完成明细查询.h"
 #include "stock/Frm库存损益表.h"
 #include "stock/Frm库存损益表编辑.h"
+// Stocktaking
+#include "stock/Frm库存盘点.h"
+#include "stock/Frm库存盘点编辑.h"
+#include "stock/Frm库存盘点编辑数量.h"
+#include "stock/Frm库存盘点商品查询.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -236,4 +241,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货明细查询", [] { Frm汽配进货明细查询::Run(); });
     RegisterWindow("Frm汽配进货入库明细统计", [] { Frm汽配进货入库明细统计::Run(); });
     RegisterWindow("Frm汽配进货分类统计", [] { Frm汽配进货分类统计::Run(); });
+    // Stocktaking
+    RegisterWindow("Frm库存盘点", [] { Frm库存盘点::Run(); });
+    RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
+    RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
+    RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
 }

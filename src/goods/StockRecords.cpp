@@ -272,9 +272,10 @@ bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& sc
 }
 
 bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema) {
-    // Every right-hand side reads the row as it was, so 金额 moves by the old difference.
-    c.exec(QStringLiteral("UPDATE %1 SET 金额=coalesce(金额,0)+(?-coalesce(数量,0))*coalesce(成本,0), 数量=? "
-                          "WHERE 编号=?")
+    // Every right-hand side reads the row as it was, so 金额 moves by the difference from the
+    // quantity held now; at the cent as cents() gives it.
+    c.exec(QStringLiteral("UPDATE %1 SET 金额=Val(Format(coalesce(金额,0)+(?-coalesce(数量,0))*coalesce(成本,0),'#####.#0')), "
+                          "数量=? WHERE 编号=?")
                .arg(table(schema)),
            {counted, counted, id});
     return c.changes() > 0;

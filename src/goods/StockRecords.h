@@ -117,7 +117,7 @@ bool ReceiveStock(db::Connection& c, qint64 id, double qty, double price, const 
 // Issues, losses, splits and the like: 数量 changes by `qty` (negative takes) and
 // 金额 by qty × 成本; 成本 and the prices stay.
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema = QStringLiteral("main"));
-// A stocktaking: 数量 becomes `counted`, 金额 changes by the difference at 成本.
+// A stocktaking: 数量 becomes `counted`, 金额 changes by the difference at 成本, to "#####.#0".
 bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema = QStringLiteral("main"));
 // An opening stock: 数量 becomes `qty`; a cost above 0 becomes 成本, with 批发价, 代理价 and
 // 另售价 marked up from it as ReceiveStock prices them; 金额 becomes 数量 × 成本 at "#####.#0".

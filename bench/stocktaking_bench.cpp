@@ -1,0 +1,173 @@
+// Stocktaking over 20,000 goods items in 3 warehouses (60,000 stock rows) and 2,000 sheets
+// with 500,000 lines over two years: confirming a 5,000-line sheet, the sheet editor's view
+// of it, the stocktaking query's 统计表 of a year and 明细表 of a month, each against the bare
+// SQLite statements on the same rows.
+#include "PurchaseData.h"
+
+#include "common/SharedVars.h"
+#include "stock/Frm库存盘点商品查询.h"
+#include "stock/Frm库存盘点编辑.h"
+#include "stock/Stocktaking.h"
+
+using namespace bench;
+
+namespace {
+
+constexpr int kSheets = 2000, kLinesTotal = 500000, kBigSheet = 1000, kSheetLines = 5000, kDays = 730;
+constexpr int kStockRows = 60000;
+
+QDate SheetDate(int sheet, const QDate& last) { return last.addDays(-kDays + 1 + qint64(sheet - 1) * kDays / kSheets); }
+
+// Bare SQLite: the file opened as a unit of work opens it, journal and sync alike.
+struct Bare {
+    sqlite3* db = nullptr;
+    Bare() {
+        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~Bare() { sqlite3_close(db); }
+    void run(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+// The confirmation's statements bare: the lines, each row read and set, the sheet marked.
+void bareConfirm(sqlite3* db, int sheet) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *lines = nullptr, *read = nullptr, *set = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT l.库存编号, l.盘存数量 FROM 盘点明细 l JOIN 库存表 s ON s.编号=l.库存编号 "
+                       "WHERE l.盘点表编号=? ORDER BY l.编号",
+                       -1, &lines, nullptr);
+    sqlite3_prepare_v2(db, "SELECT 数量, 金额, 成本 FROM 库存表 WHERE 编号=?", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?", -1, &set, nullptr);
+    sqlite3_bind_int(lines, 1, sheet);
+    while (sqlite3_step(lines) == SQLITE_ROW) {
+        const sqlite3_int64 id = sqlite3_column_int64(lines, 0);
+        const double counted = sqlite3_column_double(lines, 1);
+        sqlite3_bind_int64(read, 1, id);
+        sqlite3_step(read);
+        const double qty = sqlite3_column_double(read, 0), value = sqlite3_column_double(read, 1),
+                     cost = sqlite3_column_double(read, 2);
+        sqlite3_reset(read);
+        sqlite3_bind_double(set, 1, counted);
+        sqlite3_bind_double(set, 2, value + (counted - qty) * cost);
+        sqlite3_bind_int64(set, 3, id);
+        sqlite3_step(set);
+        sqlite3_reset(set);
+    }
+    sqlite3_finalize(lines);
+    sqlite3_finalize(read);
+    sqlite3_finalize(set);
+    const QByteArray mark = QStringLiteral("UPDATE 盘点表 SET 确认=1 WHERE 编号=%1").arg(sheet).toUtf8();
+    sqlite3_exec(db, mark.constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+const char* kBareLines =
+    "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, s.成本, l.库存数量, l.盘存数量, l.盈亏数量, l.盈亏金额, "
+    "l.库存编号, l.编号 FROM 盘点明细 l JOIN 库存表 s ON s.编号=l.库存编号 WHERE l.盘点表编号=? ORDER BY l.编号";
+const char* kBareSummary =
+    "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, sum(l.盈亏数量), sum(l.盈亏金额) FROM 盘点明细 l "
+    "JOIN 盘点表 h ON h.编号=l.盘点表编号 JOIN 库存表 s ON s.编号=l.库存编号 WHERE h.日期 BETWEEN ? AND ? "
+    "GROUP BY s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位";
+const char* kBareDetail =
+    "SELECT h.盘点单号, h.仓库, h.日期, h.经办人, s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, s.成本, "
+    "l.库存数量, l.盘存数量, l.盈亏数量, l.盈亏金额, l.编号 FROM 盘点明细 l JOIN 盘点表 h ON h.编号=l.盘点表编号 "
+    "JOIN 库存表 s ON s.编号=l.库存编号 WHERE h.日期 BETWEEN ? AND ? ORDER BY l.编号";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BenchRun run(argc, argv);
+    QtyChars = 7;
+    MoneyChars = 10;
+    GridFontSize = 10;
+    Decimals = 2;
+    const QDate last = QDate::currentDate();
+
+    QElapsedTimer gen;
+    gen.start();
+    FillPurGoods();
+    FillPurWarehouses();
+    {
+        auto car = db::Connection::open(CarDbPath());
+        car->exec("UPDATE 库存表 SET 成本=进货价, 金额=数量*进货价 WHERE 仓库='总仓'");
+    }
+    bulk(CarDbPath(), "INSERT INTO 盘点表 (编号, 盘点单号, 日期, 仓库, 经办人) VALUES (?, ?, ?, ?, ?)", kSheets,
+         [&](sqlite3_stmt* st, int i) {
+             sqlite3_bind_int(st, 1, i + 1);
+             text(st, 2, QString::number(i + 1));
+             text(st, 3, SheetDate(i + 1, last).toString(Qt::ISODate));
+             text(st, 4, PurWarehouses()[i % 3]);
+             text(st, 5, QStringLiteral("员工%1").arg(i % 7));
+         });
+    // The big sheet's lines are its own; the other 1,999 sheets share the rest.
+    const int others = kLinesTotal - kSheetLines;
+    bulk(CarDbPath(),
+         "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) VALUES (?, ?, 100, ?, ?, ?)",
+         kLinesTotal, [&](sqlite3_stmt* st, int i) {
+             int sheet, stock;
+             if (i < others) {
+                 sheet = 1 + int(qint64(i) * (kSheets - 1) / others);
+                 if (sheet >= kBigSheet) ++sheet;
+                 stock = 1 + int((qint64(i) * 7919) % kStockRows);
+             } else {
+                 sheet = kBigSheet;
+                 stock = 1 + (i - others) * 12;
+             }
+             const double counted = 90 + i % 21;
+             sqlite3_bind_int(st, 1, sheet);
+             sqlite3_bind_int(st, 2, stock);
+             sqlite3_bind_double(st, 3, counted);
+             sqlite3_bind_double(st, 4, counted - 100);
+             sqlite3_bind_double(st, 5, (counted - 100) * 5);
+         });
+    std::printf("%d stock rows, %d sheets, %d lines generated in %.1f s\n",
+                db::Connection::open(CarDbPath())->scalar("SELECT count(*) FROM 库存表").toInt(), kSheets, kLinesTotal,
+                double(gen.elapsed()) / 1000);
+
+    Bare bare;
+    auto car = db::Connection::open(CarDbPath());
+    const auto unconfirm = [&] { car->exec("UPDATE 盘点表 SET 确认=0 WHERE 编号=?", {kBigSheet}); };
+
+    // Confirming the 5,000-line sheet.
+    {
+        const double ours = medianAfter(unconfirm, [&] { stock::Stocktaking::Confirm(kBigSheet); }, 7);
+        const double b = medianAfter(unconfirm, [&] { bareConfirm(bare.db, kBigSheet); }, 7);
+        print("confirm_5000_lines", ours, b, 300, 2);
+    }
+
+    // The sheet editor's view of it: lines read, bound and totalled.
+    {
+        DocId = kBigSheet;
+        Frm库存盘点编辑 editor;
+        editor.Form_Load();
+        const double ours = medianMs([&] { editor.SetSQL(); });
+        const double b = medianMs([&] { bareQuery(bare.db, kBareLines, {kBigSheet}); });
+        print("editor_view_5000_lines", ours, b, 100, 2);
+    }
+
+    // The stocktaking query: 统计表 of a year, 明细表 of a month, through the window.
+    {
+        Frm库存盘点商品查询 w;
+        w.Form_Load();
+        const QDate yearFrom = last.addDays(-364), monthFrom = QDate(last.year(), last.month(), 1);
+        w.Opt统计表->setChecked(true);
+        w.Cmd开始日期->setCaption(yearFrom.toString(Qt::ISODate));
+        w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
+        const double ours = medianMs([&] { w.SetSQL(); }, 5);
+        const QVariant from = yearFrom.toString(Qt::ISODate), to = last.toString(Qt::ISODate);
+        const double b = medianMs([&] { bareQuery(bare.db, kBareSummary, {from, to}); }, 5);
+        std::printf("summary rows %d\n", w.listed());
+        print("query_summary_year", ours, b, 500, 2);
+
+        w.Opt明细表->setChecked(true);
+        w.Cmd开始日期->setCaption(monthFrom.toString(Qt::ISODate));
+        const double ours2 = medianMs([&] { w.SetSQL(); });
+        const QVariant mfrom = monthFrom.toString(Qt::ISODate);
+        const double b2 = medianMs([&] { bareQuery(bare.db, kBareDetail, {mfrom, to}); });
+        std::printf("detail rows %d\n", w.listed());
+        print("query_detail_month", ours2, b2, 100, 2);
+    }
+    return 0;
+}

@@ -1,0 +1,432 @@
+#include "stock/Frm库存盘点编辑.h"
+
+#include "common/Convert.h"
+#include "common/DateRange.h"
+#include "common/Formats.h"
+#include "common/GridWidths.h"
+#include "common/ListEditing.h"
+#include "common/Lookups.h"
+#include "common/NumberField.h"
+#include "common/Paths.h"
+#include "common/ReportQuery.h"
+#include "common/SharedVars.h"
+#include "common/WidthDialog.h"
+#include "common/Widths.h"
+#include "common/Windows.h"
+#include "platform/db/JetText.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+#include "stock/Stocktaking.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+using stock::Stocktaking;
+
+namespace {
+constexpr int kWidth = 12000, kHeight = 8600, kBarHeight = 640, kFrameTop = 700, kFrameHeight = 1250;
+const QString kWidthKey = QStringLiteral("库存盘点编辑");
+// Grid columns (Stocktaking::LineColumns from column 1).
+constexpr int kColName = 3, kColPrice = 8, kColDiff = 12, kLastMarked = 12;
+constexpr GoodsWidthColumn kSaved[] = {{1, "编码"}, {2, "型号"}, {3, "名称"}, {4, "规格"},
+                                      {5, "产地"}, {6, "品牌"}, {7, "单位"}};
+constexpr std::pair<int, int> kCaptioned[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 8}, {6, 5}, {7, 7}};
+
+const QString kNoSheetWarehouse = QStringLiteral("盘点表必须填入仓库名称!");
+const QString kNoBoxWarehouse = QStringLiteral("盘点表必须填入调入仓库名称!");
+const QString kGridHelp = QStringLiteral("回车:编辑     F1:帮助     F2:切换到编辑查询     空格:库存分部     ESC:返回");
+
+void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
+
+QVariant ValueOf(const db::FieldValues& values, const QString& column) {
+    for (const auto& [c, v] : values)
+        if (c == column) return v;
+    return {};
+}
+}  // namespace
+
+void Frm库存盘点编辑::Run() { ui::RunLoaded<Frm库存盘点编辑>(); }
+
+Frm库存盘点编辑::Frm库存盘点编辑()
+    : ListEditorFrame("Frm库存盘点编辑", QStringLiteral("盘点编辑"),
+                      {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}) {
+    resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
+    statusBar()->setObjectName("StatusBar1");
+
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(10, 0, kWidth - 130, kBarHeight));
+    int x = 150;
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = ui::NewButton(name, caption, Frame2, ui::TwipsRect(x, 150, 1100, 400));
+        x += 1160;
+        return b;
+    };
+    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
+    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
+    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
+    SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)");
+    SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)");
+    SmartNetXpButton添加 = SmartNetXpButton添加明细;
+    SmartNetXpButton删除 = SmartNetXpButton明细删除;
+
+    Frame1 = ui::NewGroup(this, "Frame1", "盘点编辑表", ui::TwipsRect(100, kFrameTop, 11600, kFrameHeight));
+    auto label = [this](const char* name, const char* caption, int left, int top) {
+        return ui::NewLabel(name, caption, Frame1, ui::TwipsRect(left, top + 40, 760, 280));
+    };
+    auto combo = [this](const char* name, int left, int top) {
+        auto* c = new ui::DataCombo(name, true, Frame1);
+        c->setGeometry(ui::TwipsRect(left, top, 1600, 330));
+        return c;
+    };
+    constexpr int row1 = 300, row2 = 760;
+    Label1 = label("Label1", "盘点单号", 150, row1);
+    Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(960, row1, 1300, 330));
+    Text1->setReadOnly(true);
+    Label2 = label("Label2", "日    期", 2460, row1);
+    DTPicker1 = new ui::DatePicker("DTPicker1", Frame1);
+    DTPicker1->setGeometry(ui::TwipsRect(3270, row1, 1600, 330));
+    Label3 = label("Label3", "仓    库", 5070, row1);
+    DBCombo2 = combo("DBCombo2", 5880, row1);
+    Label4 = label("Label4", "经 办 人", 7680, row1);
+    DBCombo3 = combo("DBCombo3", 8490, row1);
+    Label5 = label("Label5", "备    注", 150, row2);
+    Text7 = ui::NewField("Text7", 0, Frame1, ui::TwipsRect(960, row2, 3910, 330));
+    LimitTyping(Text7, 50);
+    Label6 = label("Label6", "盈亏总额", 5070, row2);
+    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(5880, row2, 1600, 330));
+    Text2->setReadOnly(true);
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(8490, row2 - 40, 1300, 400));
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setAllowUserResizing(true);
+    MSFlexGrid1->setCols(int(Stocktaking::LineColumns().size()) + 1);
+
+    useList(&Dat显示明细, [this] { SmartNetXpButton取消_Click(); });
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
+    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
+    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
+    MSFlexGrid1->onFocusIn = [this] {
+        MSFlexGrid1_GotFocus();
+        statusBar()->setPanelText(1, kGridHelp);
+    };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    setFieldKey(MSFlexGrid1, Qt::Key_F2, [this] { focusField(DBCombo2); });
+    setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] { SmartNetXpButton库存数量_Click(); });
+
+    onFieldEntered({DBCombo2, DBCombo3, Text7}, [this](QWidget* f) { entered_ = ui::FieldText(f); });
+    for (QWidget* f : std::initializer_list<QWidget*>{DBCombo2, DBCombo3, Text7}) {
+        setFieldKey(f, Qt::Key_Escape, [this, f] {
+            ui::SetFieldText(f, entered_);
+            if (f == Text7) Text7->selectAll();
+        });
+        setFieldKey(f, Qt::Key_F2, [this] { focusGrid(); });
+    }
+    setFieldKey(DBCombo2, Qt::Key_Return, [this] { focusField(DBCombo3); });
+    setFieldKey(DBCombo3, Qt::Key_Return, [this] { focusField(Text7); });
+    setFieldKey(DBCombo3, Qt::Key_F3, [this] { focusField(DBCombo2); });
+    setFieldKey(Text7, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    setFieldKey(Text7, Qt::Key_F3, [this] { focusField(DBCombo3); });
+    setHelpLine(DBCombo2, QStringLiteral("回车:下一项     F2:切换窗口     F4:下拉选择"), 1);
+    setHelpLine(DBCombo3, QStringLiteral("回车:确认     F2:切换窗口     F4:下拉选择"), 1);
+    setHelpLine(Text7, QStringLiteral("回车:确认 "), 1);
+    selectOnFocus({Text7});
+}
+
+void Frm库存盘点编辑::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    SetColor();
+    QFont f = font();
+    if (GridFontSize > 0) f.setPointSize(GridFontSize);
+    setFont(f);
+    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
+    UseListColours(MSFlexGrid1);
+    statusBar()->setPanels(2, {{QString(), 12000}, {QString(), 0}});
+
+    QStringList staff;
+    lookup::FillOrTell(DBCombo3, [&] { return staff = lookup::StaffNames(); });
+    lookup::FillOrTell(DBCombo2, [] { return lookup::Warehouses(); });
+    SetShow();
+
+    docId_ = DocId;
+    file_ = OpenOrTell(CarDbPath());
+    std::optional<db::FieldValues> header;
+    try {
+        if (file_) header = Stocktaking::Sheet(*file_, docId_);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    if (!header) {
+        // Deleted on another workstation meanwhile: nothing to edit or store.
+        if (file_) Tell(stock::kSheetGoneMessage);
+        gone_ = true;
+        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除,
+                                                          SmartNetXpButton数量, SmartNetXpButton库存数量})
+            w->setEnabled(false);
+        DataChanged = false;
+        return;
+    }
+    read_ = *header;
+    confirmed_ = StoredYes(ValueOf(read_, QStringLiteral("确认")));
+    for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!confirmed_);
+    refresh();
+    ShowValue();
+    MSFlexGrid1_RowColChange();
+    DataChanged = false;
+}
+
+// ---- the header ----
+
+void Frm库存盘点编辑::ShowValue() {
+    const auto text = [this](const char* column) { return ValueText(ValueOf(read_, QString::fromUtf8(column))); };
+    Text1->setText(text("盘点单号"));
+    const QDate day = ReadDateText(text("日期"));
+    DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
+    DBCombo2->setText(text("仓库"));
+    DBCombo3->setText(text("经办人"));
+    Text2->setText(FormatAmount(ValueOf(read_, QStringLiteral("盈亏金额")).toDouble()));
+    Text7->setText(text("备注"));
+}
+
+db::FieldValues Frm库存盘点编辑::headerValues() const {
+    return {{QStringLiteral("日期"), DTPicker1->value()},
+            {QStringLiteral("仓库"), DBCombo2->text()},
+            {QStringLiteral("经办人"), DBCombo3->text()},
+            {QStringLiteral("备注"), Text7->text()},
+            {QStringLiteral("盈亏金额"), LeadingNumber(Text2->text())}};
+}
+
+void Frm库存盘点编辑::SmartNetXpButton确认_Click() {
+    if (gone_) return;
+    const db::FieldValues values = headerValues();
+    try {
+        const auto edits = db::EditsOf(read_, values);
+        switch (Stocktaking::SaveHeader(docId_, read_, values)) {
+        case db::SaveOutcome::Saved:
+            for (const auto& [column, value] : db::StoredAfter(edits))
+                for (auto& kv : read_)
+                    if (kv.first == column) kv.second = value;
+            break;
+        case db::SaveOutcome::Gone: Tell(stock::kSheetGoneMessage); break;
+        case db::SaveOutcome::ChangedMeanwhile:
+            Tell(db::ChangedMeanwhileMessage());
+            // Read again: the next save writes over what the other workstation stored.
+            if (const auto again = Stocktaking::Sheet(*file_, docId_)) read_ = *again;
+            break;
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    DataChanged = true;
+    refresh();
+    follow();
+}
+
+void Frm库存盘点编辑::SmartNetXpButton取消_Click() {
+    SaveWidth();
+    SmartNetXpButton确认_Click();
+    DataChanged = true;
+    hide();
+    reject();
+}
+
+// ---- the lines ----
+
+void Frm库存盘点编辑::refresh() {
+    if (!file_) return;
+    LoadRecords(Dat显示明细, [this] { return db::Recordset::query(file_, Stocktaking::LinesQuery(), {docId_}); });
+    bindListAtOnce(Stocktaking::LineColumns());
+    ShowItemName();
+    SetShow();
+    for (int c : {kColPrice, kColDiff}) MSFlexGrid1->setColAlignmentCode(c, 7);
+    for (const GoodsWidthColumn& s : {kSaved[4], kSaved[5], kSaved[6]})
+        if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid1->setColAlignmentCode(s.col, 4);
+    // The total of the values as the grid shows them.
+    double sum = 0;
+    if (Dat显示明细) {
+        // The values as the grid shows them (a row may hold its row id first).
+        const std::size_t at = std::size_t(Dat显示明细->fieldIndex(QStringLiteral("盈亏价格")));
+        for (const auto& row : Dat显示明细->rows())
+            sum += ReportNumber(row[row.size() - std::size_t(Dat显示明细->fields().size()) + at]);
+    }
+    Text2->setText(FormatAmount(sum));
+}
+
+void Frm库存盘点编辑::follow() {
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+QString Frm库存盘点编辑::lineText(const QString& column) const {
+    return Dat显示明细 && Dat显示明细->hasCurrent() ? Dat显示明细->text(column) : QString();
+}
+
+void Frm库存盘点编辑::ShowItemName() {
+    for (auto [col, caption] : kCaptioned) MSFlexGrid1->setTextMatrix(0, col, ItemCaptions[std::size_t(caption)]);
+}
+
+void Frm库存盘点编辑::SetShow() {
+    // Hiding the current cell's column moves the cell: no row change meanwhile.
+    const auto rows = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
+    ShowGoodsWidths(*MSFlexGrid1, kSaved);
+    for (int c = kColPrice; c <= kColDiff; ++c) MSFlexGrid1->setColWidthTwips(c, MoneyChars * w);
+    MSFlexGrid1->onRowColChange = rows;
+}
+
+void Frm库存盘点编辑::SaveWidth() {
+    KeepGoodsWidths(*MSFlexGrid1, kSaved);
+    SaveGoodsGridWidths(kWidthKey);
+}
+
+void Frm库存盘点编辑::SmartNetXpButton添加_Click() {
+    if (gone_ || confirmed_) return;
+    QString stored;
+    try {
+        const auto h = Stocktaking::Sheet(*file_, docId_);
+        if (!h) {
+            Tell(stock::kSheetGoneMessage);
+            return;
+        }
+        stored = ValueText(ValueOf(*h, QStringLiteral("仓库")));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    if (stored.trimmed().isEmpty()) {
+        Tell(kNoSheetWarehouse);
+        follow();
+        return;
+    }
+    if (DBCombo2->text().isEmpty()) {
+        Tell(kNoBoxWarehouse);
+        MSFlexGrid1_RowColChange();
+        focusField(DBCombo2);
+        return;
+    }
+    PickMode = 3;
+    PickOK = false;
+    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
+    if (!PickOK) {
+        follow();
+        return;
+    }
+    qint64 lineId = 0;
+    try {
+        const stock::SheetStatus s = Stocktaking::AddLine(docId_, StockId, &lineId);
+        if (s != stock::SheetStatus::Done) {
+            if (!stock::MessageOf(s).isEmpty()) Tell(stock::MessageOf(s));
+            focusGrid();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        follow();
+        return;
+    }
+    DataChanged = true;
+    refresh();
+    // The new line at the bottom.
+    const int lines = lineCount();
+    MSFlexGrid1->setRow(std::max(1, lines));
+    MSFlexGrid1->setTopRow(std::max(1, lines - 8));
+    follow();
+}
+
+QString Frm库存盘点编辑::deleteQuestion() {
+    return QStringLiteral("是否确定删除[") + lineText(QStringLiteral("名称")).trimmed() + QStringLiteral("]?");
+}
+
+void Frm库存盘点编辑::deleteRecord(db::Recordset& rs) {
+    const stock::SheetStatus s = Stocktaking::DeleteLine(rs.field(QStringLiteral("明细编号")).toLongLong());
+    if (s == stock::SheetStatus::Confirmed) Tell(stock::MessageOf(s));
+    DataChanged = true;
+}
+
+void Frm库存盘点编辑::SmartNetXpButton数量_Click() {
+    if (lineCount() == 0) {
+        focusGrid();
+        return;
+    }
+    if (confirmed_ || !Dat显示明细->hasCurrent()) return;
+    LineId = std::int32_t(Dat显示明细->field(QStringLiteral("明细编号")).toLongLong());
+    OpenWindow(QStringLiteral("Frm库存盘点编辑数量"), QStringLiteral("盘点编辑数量"));
+    if (!DataChanged) return;
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    refresh();
+    ReselectRow(MSFlexGrid1, row);
+    if (lineCount() > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, lineCount()));
+    follow();
+}
+
+void Frm库存盘点编辑::SmartNetXpButton库存数量_Click() {
+    if (lineCount() == 0) return;
+    LookupCode = lineText(QStringLiteral("编码"));
+    LookupName = lineText(QStringLiteral("名称"));
+    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
+    follow();
+}
+
+void Frm库存盘点编辑::SmartNetXpButton选择_Click() {
+    SaveWidth();
+    if (EditGoodsWidths(kWidthKey)) SetShow();
+    follow();
+}
+
+// ---- layout ----
+
+void Frm库存盘点编辑::Form_Resize() {
+    if (laying_) return;
+    laying_ = true;
+    ui::KeepMinimumWidth(this, kWidth);
+    const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
+    Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, w - 130), kBarHeight));
+    Frame1->setGeometry(ui::TwipsRect(100, kFrameTop, std::max(0, w - 400), kFrameHeight));
+    const int top = kFrameTop + kFrameHeight + 100;
+    MSFlexGrid1->setGeometry(ui::TwipsRect(100, top, std::max(0, w - 400), std::max(600, h - top - 1000)));
+    if (isVisible()) {
+        if (lineCount() == 0) {
+            focusField(DBCombo2);
+        } else {
+            MSFlexGrid1_RowColChange();
+            MSFlexGrid1->setFocus();
+        }
+    }
+    SetShow();
+    laying_ = false;
+}
+
+void Frm库存盘点编辑::resizeEvent(QResizeEvent* e) {
+    ListEditorFrame::resizeEvent(e);
+    Form_Resize();
+}
+
+void Frm库存盘点编辑::showEvent(QShowEvent* e) {
+    ListEditorFrame::showEvent(e);
+    Form_Resize();
+}
+
+void Frm库存盘点编辑::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (childAt(e->pos()) == nullptr) Form_DblClick();
+    ListEditorFrame::mouseDoubleClickEvent(e);
+}
+
+void Frm库存盘点编辑::Form_DblClick() {
+    SaveWidth();
+    SetShow();
+    Form_Resize();
+}
+
+void Frm库存盘点编辑::SetColor() {
+    ui::SetBackColor(Frame1, AreaColor);
+    SmartNetXpButton确认->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton库存数量,
+                            SmartNetXpButton选择, SmartNetXpButton取消})
+        b->setFaceColor(MenuColor);
+}

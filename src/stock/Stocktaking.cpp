@@ -1,0 +1,312 @@
+#include "stock/Stocktaking.h"
+
+#include "common/Convert.h"
+#include "common/Formats.h"
+#include "common/Paths.h"
+#include "goods/StockRecords.h"
+#include "platform/db/JetText.h"
+#include "platform/db/WriteHook.h"
+
+#include <algorithm>
+
+namespace stock {
+
+namespace {
+
+// An amount column in the decimals setting's format; the bare value when the setting has none.
+QString amountColumn(const QString& expr) {
+    const QString f = SqlFormatAmount(expr);
+    return f.isEmpty() ? expr : f;
+}
+
+struct SheetState {
+    QString warehouse;
+    bool confirmed = false;
+};
+
+std::optional<SheetState> readSheet(db::Connection& c, qint64 sheetId) {
+    const db::Rows r = c.query(QStringLiteral("SELECT 仓库, 确认 FROM 盘点表 WHERE 编号=?"), {sheetId});
+    if (r.empty()) return std::nullopt;
+    return SheetState{ValueText(r.rows[0][0]), StoredYes(r.rows[0][1])};
+}
+
+// The sheet a line belongs to, none when the line is gone.
+std::optional<qint64> sheetOfLine(db::Connection& c, qint64 lineId) {
+    const db::Rows r = c.query(QStringLiteral("SELECT 盘点表编号 FROM 盘点明细 WHERE 编号=?"), {lineId});
+    if (r.empty()) return std::nullopt;
+    return r.rows[0][0].toLongLong();
+}
+
+// The lines a confirmation posts: stock row and count, in 编号 order, rows that exist only.
+db::Rows countedLines(db::Connection& c, qint64 sheetId) {
+    return c.query(QStringLiteral("SELECT 盘点明细.库存编号, coalesce(盘点明细.盘存数量,0) FROM 盘点明细 "
+                                  "JOIN 库存表 ON 库存表.编号=盘点明细.库存编号 WHERE 盘点明细.盘点表编号=? "
+                                  "ORDER BY 盘点明细.编号"),
+                   {sheetId});
+}
+
+SheetStatus check(db::Connection& c, qint64 sheetId, db::Rows* lines) {
+    const std::optional<SheetState> s = readSheet(c, sheetId);
+    if (!s) return SheetStatus::Gone;
+    db::Rows read = countedLines(c, sheetId);
+    if (read.empty()) return SheetStatus::NoGoods;
+    if (s->warehouse.trimmed().isEmpty()) return SheetStatus::NoWarehouse;
+    if (s->confirmed) return SheetStatus::Confirmed;
+    if (lines) *lines = std::move(read);
+    return SheetStatus::Done;
+}
+
+// A line may change only while its sheet is there and not confirmed.
+SheetStatus openSheet(db::Connection& c, qint64 sheetId) {
+    const std::optional<SheetState> s = readSheet(c, sheetId);
+    if (!s) return SheetStatus::Gone;
+    return s->confirmed ? SheetStatus::Confirmed : SheetStatus::Done;
+}
+
+}  // namespace
+
+QString DeleteSheetQuestion(const QString& number) {
+    return QStringLiteral("是否确定删除当前'") + number + QStringLiteral("' 盘点表?");
+}
+
+QString MessageOf(SheetStatus status) {
+    switch (status) {
+    case SheetStatus::Done: return {};
+    case SheetStatus::Gone: return kSheetGoneMessage;
+    case SheetStatus::Confirmed: return kConfirmedMessage;
+    case SheetStatus::NoGoods: return kNoGoodsMessage;
+    case SheetStatus::NoWarehouse: return kNoWarehouseMessage;
+    case SheetStatus::NoStock: return {};
+    case SheetStatus::ChangedMeanwhile: return db::ChangedMeanwhileMessage();
+    }
+    return {};
+}
+
+const QStringList& Stocktaking::SheetColumns() {
+    static const QStringList c{"编号", "盘点单号", "日期", "仓库", "盈亏金额", "经办人", "确认", "备注"};
+    return c;
+}
+
+db::Rows Stocktaking::Sheets(db::Connection& car, const SheetQuery& q) {
+    QString sql = QStringLiteral("SELECT ") + db::QuotedNames(SheetColumns()) +
+                  QStringLiteral(" FROM 盘点表 WHERE 日期>=? AND 日期<=?");
+    db::Params p{q.from, q.to};
+    if (!q.warehouse.isEmpty()) {
+        sql += QStringLiteral(" AND 仓库=?");
+        p.push_back(q.warehouse);
+    }
+    return car.query(sql + QStringLiteral(" ORDER BY 编号"), p);
+}
+
+std::optional<db::FieldValues> Stocktaking::Sheet(db::Connection& car, qint64 sheetId) {
+    return db::ReadRecord(car, {QStringLiteral("盘点表"), QStringLiteral("编号"), sheetId}, SheetColumns());
+}
+
+const QStringList& Stocktaking::LineColumns() {
+    static const QStringList c{"编码",     "型号",     "名称",     "规格",     "产地",     "品牌",     "单位",
+                               "价格",     "库存数量", "盘存数量", "盈亏数量", "盈亏价格", "库存编号", "明细编号"};
+    return c;
+}
+
+QString Stocktaking::LinesQuery() {
+    return
+        QStringLiteral("SELECT 库存表.编码, 库存表.型号, 库存表.名称, 库存表.规格, 库存表.产地, 库存表.品牌, 库存表.单位, ") +
+        amountColumn(QStringLiteral("库存表.成本")) + QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
+        amountColumn(QStringLiteral("盘点明细.盈亏金额")) +
+        QStringLiteral(" AS 盈亏价格, 盘点明细.库存编号, 盘点明细.编号 AS 明细编号 FROM 盘点明细 "
+                       "JOIN 库存表 ON 库存表.编号=盘点明细.库存编号 WHERE 盘点明细.盘点表编号=? ORDER BY 盘点明细.编号");
+}
+
+db::Rows Stocktaking::Lines(db::Connection& car, qint64 sheetId) { return car.query(LinesQuery(), {sheetId}); }
+
+qint64 Stocktaking::AddSheet(const QString& warehouse, const QDate& day) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    int writes = 0;
+    c.exec(QStringLiteral("INSERT INTO 盘点表 (日期, 仓库) VALUES (?, ?)"), {day, warehouse});
+    const qint64 id = c.lastInsertId();
+    db::NoteWrite(writes);
+    c.exec(QStringLiteral("UPDATE 盘点表 SET 盘点单号=? WHERE 编号=?"), {QString::number(id), id});
+    db::NoteWrite(writes);
+    u.commit();
+    return id;
+}
+
+SheetStatus Stocktaking::DeleteSheet(qint64 sheetId) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    if (const SheetStatus s = openSheet(c, sheetId); s != SheetStatus::Done) return s;
+    int writes = 0;
+    c.exec(QStringLiteral("DELETE FROM 盘点明细 WHERE 盘点表编号=?"), {sheetId});
+    db::NoteWrite(writes);
+    c.exec(QStringLiteral("DELETE FROM 盘点表 WHERE 编号=?"), {sheetId});
+    db::NoteWrite(writes);
+    u.commit();
+    return SheetStatus::Done;
+}
+
+db::SaveOutcome Stocktaking::SaveHeader(qint64 sheetId, const db::FieldValues& read, const db::FieldValues& values) {
+    auto c = db::Connection::open(CarDbPath());
+    return db::SaveRecord(*c, {QStringLiteral("盘点表"), QStringLiteral("编号"), sheetId}, db::EditsOf(read, values));
+}
+
+SheetStatus Stocktaking::AddLine(qint64 sheetId, qint64 stockId, qint64* lineId) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    if (const SheetStatus s = openSheet(c, sheetId); s != SheetStatus::Done) return s;
+    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0) FROM 库存表 WHERE 编号=?"), {stockId});
+    if (r.empty()) return SheetStatus::NoStock;
+    c.exec(QStringLiteral("INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量) VALUES (?, ?, ?)"),
+           {sheetId, stockId, r.rows[0][0].toDouble()});
+    if (lineId) *lineId = c.lastInsertId();
+    u.commit();
+    return SheetStatus::Done;
+}
+
+SheetStatus Stocktaking::DeleteLine(qint64 lineId) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    const std::optional<qint64> sheet = sheetOfLine(c, lineId);
+    if (!sheet) return SheetStatus::Gone;
+    if (const SheetStatus s = openSheet(c, *sheet); s == SheetStatus::Confirmed) return s;
+    c.exec(QStringLiteral("DELETE FROM 盘点明细 WHERE 编号=?"), {lineId});
+    u.commit();
+    return SheetStatus::Done;
+}
+
+const QStringList& Stocktaking::CountColumns() {
+    static const QStringList c{"盘存数量", "盈亏数量", "盈亏金额"};
+    return c;
+}
+
+std::optional<db::FieldValues> Stocktaking::Line(db::Connection& car, qint64 lineId) {
+    return db::ReadRecord(car, {QStringLiteral("盘点明细"), QStringLiteral("编号"), lineId},
+                          QStringList{"盘点表编号", "库存编号", "库存数量"} + CountColumns());
+}
+
+std::optional<db::FieldValues> Stocktaking::CountAsRead(db::Connection& car, qint64 lineId) {
+    return db::ReadRecord(car, {QStringLiteral("盘点明细"), QStringLiteral("编号"), lineId}, CountColumns());
+}
+
+Count Stocktaking::StoreCount(qint64 lineId, double counted, const db::FieldValues& asRead) {
+    Count out;
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    const db::Rows line = c.query(QStringLiteral("SELECT 盘点表编号, coalesce(库存数量,0), 库存编号 FROM 盘点明细 WHERE 编号=?"),
+                                  {lineId});
+    if (line.empty()) {
+        out.status = SheetStatus::Gone;
+        return out;
+    }
+    if (const SheetStatus s = openSheet(c, line.rows[0][0].toLongLong()); s == SheetStatus::Confirmed) {
+        out.status = s;
+        return out;
+    }
+    // The cost now; a line whose stock row is gone counts at 0.
+    const QVariant cost = c.scalar(QStringLiteral("SELECT coalesce(成本,0) FROM 库存表 WHERE 编号=?"), {line.rows[0][2]});
+    out.counted = counted;
+    out.difference = counted - line.rows[0][1].toDouble();
+    out.value = JetVal(FormatAmount(out.difference * cost.toDouble()));
+    const db::FieldValues values{{QStringLiteral("盘存数量"), out.counted},
+                                 {QStringLiteral("盈亏数量"), out.difference},
+                                 {QStringLiteral("盈亏金额"), out.value}};
+    switch (db::SaveRecord(c, {QStringLiteral("盘点明细"), QStringLiteral("编号"), lineId}, db::EditsOf(asRead, values))) {
+    case db::SaveOutcome::Saved: break;
+    case db::SaveOutcome::Gone: out.status = SheetStatus::Gone; return out;
+    case db::SaveOutcome::ChangedMeanwhile: out.status = SheetStatus::ChangedMeanwhile; return out;
+    }
+    u.commit();
+    return out;
+}
+
+SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId) { return check(car, sheetId, nullptr); }
+
+SheetStatus Stocktaking::Confirm(qint64 sheetId) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    db::Rows lines;
+    if (const SheetStatus s = check(c, sheetId, &lines); s != SheetStatus::Done) return s;
+    int writes = 0;
+    for (const auto& l : lines.rows) {
+        goods::CountStock(c, l[0].toLongLong(), l[1].toDouble());
+        db::NoteWrite(writes);
+    }
+    c.exec(QStringLiteral("UPDATE 盘点表 SET 确认=1 WHERE 编号=?"), {sheetId});
+    db::NoteWrite(writes);
+    u.commit();
+    return SheetStatus::Done;
+}
+
+// ---- the stocktaking query
+
+namespace {
+const QString kGoodsColumns = QStringLiteral("库存表.编码, 库存表.型号, 库存表.名称, 库存表.规格, 库存表.产地, 库存表.品牌, 库存表.单位");
+const QString kCountedFrom = QStringLiteral(" FROM 盘点明细 JOIN 盘点表 ON 盘点表.编号=盘点明细.盘点表编号 "
+                                            "JOIN 库存表 ON 库存表.编号=盘点明细.库存编号");
+constexpr int kDetailQty = 14, kDetailAmount = 15, kDetailId = 16;
+constexpr int kSummaryQty = 7, kSummaryAmount = 8;
+}  // namespace
+
+const QStringList& Stocktaking::DetailColumns() {
+    static const QStringList c{"盘点单号", "仓库",     "日期",     "经办人",   "编码",     "型号",
+                               "名称",     "规格",     "产地",     "品牌",     "单位",     "价格",
+                               "库存数量", "盘存数量", "盈亏数量", "盈亏价格", "明细编号"};
+    return c;
+}
+
+const QStringList& Stocktaking::SummaryColumns() {
+    static const QStringList c{"编码", "型号", "名称", "规格", "产地", "品牌", "单位", "盈亏总数量", "盈亏总金额"};
+    return c;
+}
+
+ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
+    ReportQuery r(q.summary ? QStringLiteral("SELECT ") + kGoodsColumns +
+                                  QStringLiteral(", sum(盘点明细.盈亏数量) AS 盈亏总数量, sum(盘点明细.盈亏金额) AS 盈亏总金额") +
+                                  kCountedFrom
+                            : QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
+                                  QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
+                                  QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
+                                  Amount(QStringLiteral("盘点明细.盈亏金额")) +
+                                  QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") + kCountedFrom);
+    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+    if (!q.name.isEmpty())
+        r.where(QStringLiteral("库存表.名称 LIKE ? ESCAPE '\\'"), {QStringLiteral("%") + EscapeLike(q.name) + QStringLiteral("%")});
+    r.prefix(QStringLiteral("库存表.编码"), q.code);
+    r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+    r.equals(QStringLiteral("盘点表.经办人"), q.staff);
+    if (q.summary) r.groupBy(kGoodsColumns);
+    else r.subtree(QStringLiteral("库存表.分类代码"), q.category).orderBy(QStringLiteral("盘点明细.编号"));
+    return r;
+}
+
+db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
+    const ReportQuery r = CountedLines(q);
+    if (!q.summary) {
+        db::Rows all;
+        all.columns = DetailColumns();
+        r.runSliced(car, [&](const db::Rows& slice) { all.rows.insert(all.rows.end(), slice.rows.begin(), slice.rows.end()); });
+        // The months in date order; the list in line order, as one statement gives it.
+        std::stable_sort(all.rows.begin(), all.rows.end(), [](const auto& a, const auto& b) {
+            return a[kDetailId].toLongLong() < b[kDetailId].toLongLong();
+        });
+        return all;
+    }
+    MergedSums merged({0, 1, 2, 3, 4, 5, 6}, {kSummaryQty, kSummaryAmount});
+    r.runSliced(car, [&](const db::Rows& slice) { merged.add(slice); });
+    db::Rows out = merged.rows();
+    out.columns = SummaryColumns();
+    for (auto& row : out.rows) row[kSummaryAmount] = FormatAmount(ReportNumber(row[kSummaryAmount]));
+    return out;
+}
+
+CountedTotals Stocktaking::Totals(const db::Rows& rows, bool summary) {
+    CountedTotals t;
+    const std::size_t qty = summary ? kSummaryQty : kDetailQty, amount = summary ? kSummaryAmount : kDetailAmount;
+    for (const auto& row : rows.rows) {
+        t.quantity += ReportNumber(row[qty]);
+        t.amount += ReportNumber(row[amount]);  // as the list shows it
+    }
+    return t;
+}
+
+}  // namespace stock

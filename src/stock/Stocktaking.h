@@ -1,0 +1,122 @@
+#pragma once
+// Stocktaking sheets (盘点表 headers, 盘点明细 lines, car.mdb): the sheet list, a
+// sheet's lines joined to their stock rows, adding a sheet and its lines, a line's
+// counted quantity and the header by the record-save rule, deleting an unconfirmed
+// sheet with its lines, and confirming a sheet into the goods stock. Every change is
+// one db::UnitOfWork that reads again what it depends on, so it lands whole or not at
+// all. No widgets: the windows show the messages the results name.
+#include "common/ReportQuery.h"
+#include "platform/db/Database.h"
+#include "platform/db/RecordSave.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace stock {
+
+inline const QString kNoGoodsMessage = QStringLiteral("当前没有商品!");
+inline const QString kNoWarehouseMessage = QStringLiteral("没定义仓库");
+inline const QString kConfirmedMessage = QStringLiteral("已经盘点完成!");
+inline const QString kConfirmQuestion = QStringLiteral("是否确认当前的盘点?");
+inline const QString kConfirmTitle = QStringLiteral("盘点确认?");
+inline const QString kSheetGoneMessage = QStringLiteral("该盘点表已被删除!");
+// "是否确定删除当前'7' 盘点表?"
+QString DeleteSheetQuestion(const QString& number);
+
+// The sheet list's filter: 日期 from..to (both inclusive), 仓库 exactly when not empty.
+struct SheetQuery {
+    QDate from, to;
+    QString warehouse;
+};
+
+// The outcome of a change on a sheet or one of its lines.
+enum class SheetStatus {
+    Done,
+    Gone,          // the sheet (or line) is no longer there
+    Confirmed,     // the sheet is confirmed: kConfirmedMessage, nothing written
+    NoGoods,       // no line names an existing stock row: kNoGoodsMessage
+    NoWarehouse,   // the sheet's 仓库 is empty: kNoWarehouseMessage
+    NoStock,       // the stock row picked is gone
+    ChangedMeanwhile,  // another workstation changed the fields meanwhile: nothing written
+};
+
+// A stored count's figures.
+struct Count {
+    SheetStatus status = SheetStatus::Done;
+    double counted = 0, difference = 0, value = 0;  // 盘存数量, 盈亏数量, 盈亏金额
+};
+
+// The stocktaking query's filter: the counted lines of the sheets dated from..to, confirmed or
+// not, by goods name (contained), code (prefix), the sheet's warehouse and staff (equal) and, in
+// the line mode, the category subtree of the goods.
+struct CountedQuery {
+    bool summary = false;  // one row per goods item (统计表), else one per line (明细表)
+    QDate from, to;
+    QString name, code, warehouse, staff, category;
+};
+
+// What the listed rows add up to: the exact quantity and the amounts as shown.
+struct CountedTotals {
+    double quantity = 0, amount = 0;
+};
+
+class Stocktaking {
+public:
+    // The columns of 盘点表 in table order (sheet grid column k shows column k).
+    static const QStringList& SheetColumns();
+    // The sheets of the filter, by 编号.
+    static db::Rows Sheets(db::Connection& car, const SheetQuery& q);
+    // One sheet (SheetColumns), none when gone.
+    static std::optional<db::FieldValues> Sheet(db::Connection& car, qint64 sheetId);
+
+    // A sheet's lines whose stock row exists, in 盘点明细.编号 order: 编码, 型号, 名称, 规格,
+    // 产地, 品牌, 单位, 价格 (成本 in the amount format), 库存数量, 盘存数量, 盈亏数量, 盈亏价格
+    // (the line's 盈亏金额 in the amount format), 库存编号 and 明细编号 (the line's 编号).
+    static const QStringList& LineColumns();
+    static QString LinesQuery();  // one "?": the sheet's 编号
+    static db::Rows Lines(db::Connection& car, qint64 sheetId);
+
+    // A new sheet dated `day` in `warehouse`; its 盘点单号 is its own 编号. Returns the 编号.
+    static qint64 AddSheet(const QString& warehouse, const QDate& day = QDate::currentDate());
+    // The sheet with its lines; refused while confirmed.
+    static SheetStatus DeleteSheet(qint64 sheetId);
+    // The header's edited fields by the record-save rule (a confirmed sheet's too).
+    static db::SaveOutcome SaveHeader(qint64 sheetId, const db::FieldValues& read, const db::FieldValues& values);
+
+    // A line of stock row `stockId`, its 库存数量 the row's 数量 now; lineId gets its 编号.
+    static SheetStatus AddLine(qint64 sheetId, qint64 stockId, qint64* lineId = nullptr);
+    static SheetStatus DeleteLine(qint64 lineId);
+    // One line: 盘点表编号, 库存编号, 库存数量 and the three count columns; none when gone.
+    static std::optional<db::FieldValues> Line(db::Connection& car, qint64 lineId);
+    // The three count columns as stored now (盘存数量, 盈亏数量, 盈亏金额), none when gone.
+    static const QStringList& CountColumns();
+    static std::optional<db::FieldValues> CountAsRead(db::Connection& car, qint64 lineId);
+    // The counted quantity: 盘存数量, its difference from 库存数量 and that difference at the
+    // stock row's present 成本 in the amount format, by the record-save rule over `asRead`.
+    static Count StoreCount(qint64 lineId, double counted, const db::FieldValues& asRead);
+
+    // Why the sheet cannot be confirmed (NoGoods, NoWarehouse, Confirmed, Gone), or Done.
+    static SheetStatus CheckConfirm(db::Connection& car, qint64 sheetId);
+    // Every line's stock row takes its count (goods::CountStock, in 编号 order) and the sheet
+    // its 确认, after the checks read again, in one unit of work.
+    static SheetStatus Confirm(qint64 sheetId);
+
+    // ---- the stocktaking query
+    // 明细表: 盘点单号, 仓库, 日期, 经办人 of the sheet, the seven goods fields, 价格, 库存数量,
+    // 盘存数量, 盈亏数量, 盈亏价格, then 明细编号 (the line's 编号), in 盘点明细.编号 order.
+    static const QStringList& DetailColumns();
+    // 统计表: the seven goods fields, 盈亏总数量 and 盈亏总金额 (in the amount format).
+    static const QStringList& SummaryColumns();
+    // The statement of one month slice (the summary's sums unformatted).
+    static ReportQuery CountedLines(const CountedQuery& q);
+    // The rows, read a month at a time and merged as one statement would list them.
+    static db::Rows RunCounted(db::Connection& car, const CountedQuery& q);
+    static CountedTotals Totals(const db::Rows& rows, bool summary);
+};
+
+// The message a refusal names; empty for Done.
+QString MessageOf(SheetStatus status);
+
+}  // namespace stock

@@ -1,0 +1,349 @@
+// Stocktaking sheets over car.mdb of a fresh program folder: the count's figures, the
+// confirmation into stock and its refusals, adding and deleting; every change whole or not at
+// all, also with a workstation killed inside a confirmation and two workstations at once.
+#include "Fixture.h"
+#include "WholeOrNothing.h"
+
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "goods/StockRecords.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetText.h"
+#include "platform/db/WriteHook.h"
+#include "stock/Stocktaking.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <iostream>
+
+namespace {
+
+using stock::SheetStatus;
+using stock::Stocktaking;
+
+std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
+QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
+
+qint64 stockRow(double qty, double value, double cost, const QString& name = "大米", const QString& code = "A1") {
+    auto c = car();
+    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量, 金额, 成本) VALUES (?, ?, '总仓', ?, ?, ?)",
+            {code, name, qty, value, cost});
+    return c->lastInsertId();
+}
+
+// "数量 / 金额" of a stock row.
+QString figures(qint64 id) {
+    const db::Rows r = car()->query("SELECT 数量, 金额 FROM 库存表 WHERE 编号=?", {id});
+    return r.empty() ? "gone" : ValueText(r.rows[0][0]) + " / " + ValueText(r.rows[0][1]);
+}
+// "盘存数量 盈亏数量 盈亏金额" of a line.
+QString lineFigures(qint64 line) {
+    const db::Rows r = car()->query("SELECT 盘存数量, 盈亏数量, 盈亏金额 FROM 盘点明细 WHERE 编号=?", {line});
+    return r.empty() ? "gone" : ValueText(r.rows[0][0]) + " " + ValueText(r.rows[0][1]) + " " + ValueText(r.rows[0][2]);
+}
+
+qint64 addLine(qint64 sheet, qint64 stock) {
+    qint64 line = 0;
+    EXPECT_EQ(Stocktaking::AddLine(sheet, stock, &line), SheetStatus::Done);
+    return line;
+}
+
+stock::Count count(qint64 line, double counted) {
+    auto c = car();
+    return Stocktaking::StoreCount(line, counted, *Stocktaking::CountAsRead(*c, line));
+}
+
+void receive(qint64 id, double qty, double price) {
+    db::UnitOfWork u(CarDbPath());
+    goods::ReceiveStock(u.db(), id, qty, price);
+    u.commit();
+}
+
+class StocktakingTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        Decimals = 2;
+    }
+    void TearDown() override {
+        db::SetWriteHook({});
+        Decimals = 0;
+        ProgramFolderTest::TearDown();
+    }
+};
+
+TEST_F(StocktakingTest, ANewSheetIsNumberedByItsOwnIdAndListedInIdOrder) {
+    const qint64 a = Stocktaking::AddSheet("总仓", QDate(2026, 12, 3));
+    const qint64 b = Stocktaking::AddSheet("", QDate(2026, 12, 1));
+    EXPECT_EQ(cell("SELECT 盘点单号 FROM 盘点表 WHERE 编号=?", {b}).toString(), QString::number(b));
+    EXPECT_EQ(cell("SELECT coalesce(确认,0) FROM 盘点表 WHERE 编号=?", {a}).toInt(), 0);
+    auto c = car();
+    db::Rows r = Stocktaking::Sheets(*c, {QDate(2026, 12, 1), QDate(2026, 12, 3), {}});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r.rows[0][0].toLongLong(), a);
+    EXPECT_EQ(r.columns, Stocktaking::SheetColumns());
+    r = Stocktaking::Sheets(*c, {QDate(2026, 12, 1), QDate(2026, 12, 3), "总仓"});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(Stocktaking::Sheets(*c, {QDate(2026, 12, 4), QDate(2026, 12, 3), {}}).empty());
+}
+
+// The count and the confirmation, each case on rows made afresh.
+TEST_F(StocktakingTest, TheCountAndTheConfirmationGiveTheRowsFigures) {
+    struct Case {
+        const char* what;
+        double qty, value, cost;              // the stock row when the line is added
+        double counted;
+        std::function<void(qint64 stock)> meanwhile;  // between count and confirmation
+        const char* line;                     // the line after the count
+        const char* after;                    // the row after confirming
+    };
+    const Case cases[] = {
+        {"counted short", 10, 100, 10, 8, {}, "8 -2 -20", "8 / 80"},
+        {"received since", 8, 80, 10, 6, [](qint64 s) { receive(s, 2, 10); }, "6 -2 -20", "6 / 60"},
+        {"the cost changed since",
+         10, 100, 10, 8, [](qint64 s) { car()->exec("UPDATE 库存表 SET 成本=12 WHERE 编号=?", {s}); }, "8 -2 -20",
+         "8 / 76"},
+        {"a third of a cent", 10, 100, 3.333, 9, {}, "9 -1 -3.33", "9 / 96.67"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const qint64 s = stockRow(k.qty, k.value, k.cost);
+        const qint64 sheet = Stocktaking::AddSheet("总仓");
+        const qint64 line = addLine(sheet, s);
+        EXPECT_EQ(lineFigures(line), "0 0 0");
+        EXPECT_EQ(count(line, k.counted).status, SheetStatus::Done);
+        EXPECT_EQ(lineFigures(line), k.line);
+        if (k.meanwhile) k.meanwhile(s);
+        EXPECT_EQ(Stocktaking::Confirm(sheet), SheetStatus::Done);
+        EXPECT_EQ(figures(s), k.after);
+        EXPECT_EQ(cell("SELECT 确认 FROM 盘点表 WHERE 编号=?", {sheet}).toInt(), 1);
+    }
+}
+
+TEST_F(StocktakingTest, TwoLinesOfOneRowLeaveTheLaterCountAndAMissingRowIsPassedOver) {
+    const qint64 s = stockRow(10, 100, 10);
+    const qint64 gone = stockRow(5, 50, 10, "面粉", "B1");
+    const qint64 sheet = Stocktaking::AddSheet("总仓");
+    count(addLine(sheet, s), 8);
+    count(addLine(sheet, gone), 1);
+    count(addLine(sheet, s), 9);
+    car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
+    auto c = car();
+    EXPECT_EQ(Stocktaking::Lines(*c, sheet).size(), 2u);
+    EXPECT_EQ(Stocktaking::Confirm(sheet), SheetStatus::Done);
+    EXPECT_EQ(figures(s), "9 / 90");
+}
+
+TEST_F(StocktakingTest, AConfirmationIsRefusedWithoutGoodsWarehouseOrWhenDone) {
+    const qint64 s = stockRow(10, 100, 10);
+    const qint64 empty = Stocktaking::AddSheet("总仓");
+    const qint64 deleted = Stocktaking::AddSheet("总仓");
+    const qint64 gone = stockRow(1, 1, 1, "面粉", "B1");
+    addLine(deleted, gone);
+    car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
+    const qint64 nowhere = Stocktaking::AddSheet("");
+    addLine(nowhere, s);
+    const qint64 done = Stocktaking::AddSheet("总仓");
+    count(addLine(done, s), 7);
+    ASSERT_EQ(Stocktaking::Confirm(done), SheetStatus::Done);
+    const std::pair<qint64, SheetStatus> refusals[] = {{empty, SheetStatus::NoGoods},
+                                                       {deleted, SheetStatus::NoGoods},
+                                                       {nowhere, SheetStatus::NoWarehouse},
+                                                       {done, SheetStatus::Confirmed},
+                                                       {9999, SheetStatus::Gone}};
+    auto c = car();
+    for (auto [sheet, status] : refusals) {
+        SCOPED_TRACE(sheet);
+        EXPECT_EQ(Stocktaking::CheckConfirm(*c, sheet), status);
+        EXPECT_EQ(Stocktaking::Confirm(sheet), status);
+    }
+    EXPECT_EQ(figures(s), "7 / 70");
+    EXPECT_EQ(stock::MessageOf(SheetStatus::NoGoods), "当前没有商品!");
+    EXPECT_EQ(stock::MessageOf(SheetStatus::NoWarehouse), "没定义仓库");
+    EXPECT_EQ(stock::MessageOf(SheetStatus::Confirmed), "已经盘点完成!");
+    EXPECT_EQ(stock::DeleteSheetQuestion("7"), "是否确定删除当前'7' 盘点表?");
+
+    // A confirmed sheet keeps its rows and lines.
+    const int lines = cell("SELECT count(*) FROM 盘点明细 WHERE 盘点表编号=?", {done}).toInt();
+    EXPECT_EQ(Stocktaking::DeleteSheet(done), SheetStatus::Confirmed);
+    EXPECT_EQ(Stocktaking::AddLine(done, s), SheetStatus::Confirmed);
+    EXPECT_EQ(count(cell("SELECT min(编号) FROM 盘点明细 WHERE 盘点表编号=?", {done}).toLongLong(), 1).status,
+              SheetStatus::Confirmed);
+    EXPECT_EQ(Stocktaking::DeleteLine(cell("SELECT min(编号) FROM 盘点明细 WHERE 盘点表编号=?", {done}).toLongLong()),
+              SheetStatus::Confirmed);
+    EXPECT_EQ(cell("SELECT count(*) FROM 盘点明细 WHERE 盘点表编号=?", {done}).toInt(), lines);
+    EXPECT_EQ(Stocktaking::AddLine(empty, 9999), SheetStatus::NoStock);
+}
+
+TEST_F(StocktakingTest, ACountAnotherWorkstationStoredMeanwhileIsRefused) {
+    const qint64 s = stockRow(8, 80, 10);
+    const qint64 line = addLine(Stocktaking::AddSheet("总仓"), s);
+    auto c = car();
+    const db::FieldValues read = *Stocktaking::CountAsRead(*c, line);
+    EXPECT_EQ(count(line, 12).status, SheetStatus::Done);
+    const stock::Count late = Stocktaking::StoreCount(line, 3, read);
+    EXPECT_EQ(late.status, SheetStatus::ChangedMeanwhile);
+    EXPECT_EQ(lineFigures(line), "12 4 40");
+    // Decimals 0: the value at a whole number.
+    Decimals = 0;
+    car()->exec("UPDATE 库存表 SET 成本=3.4 WHERE 编号=?", {s});
+    EXPECT_EQ(count(line, 7).value, -3);
+}
+
+TEST_F(StocktakingTest, DeletingASheetTakesItsLinesOnly) {
+    const qint64 s = stockRow(8, 80, 10);
+    const qint64 a = Stocktaking::AddSheet("总仓"), b = Stocktaking::AddSheet("总仓");
+    addLine(a, s);
+    addLine(a, s);
+    addLine(b, s);
+    EXPECT_EQ(Stocktaking::DeleteSheet(a), SheetStatus::Done);
+    EXPECT_EQ(cell("SELECT count(*) FROM 盘点明细").toInt(), 1);
+    EXPECT_EQ(cell("SELECT count(*) FROM 盘点表").toInt(), 1);
+    EXPECT_EQ(Stocktaking::DeleteSheet(a), SheetStatus::Gone);
+}
+
+// Every row of the tables a sheet change touches, as text.
+std::string snapshot() {
+    QStringList out;
+    auto c = car();
+    for (const char* t : {"库存表", "盘点表", "盘点明细"}) {
+        const db::Rows r = c->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromUtf8(t)));
+        for (const auto& row : r.rows) {
+            QStringList cells;
+            for (const QVariant& v : row) cells << v.toString();
+            out << cells.join('|');
+        }
+    }
+    return out.join('\n').toStdString();
+}
+
+TEST_F(StocktakingTest, AFailureAfterAnyWriteLeavesTheSheetAndTheStockAsBeforeOrAllDone) {
+    qint64 sheet = 0;
+    const auto arrange = [&] {
+        for (const char* t : {"库存表", "盘点表", "盘点明细", "sqlite_sequence"})
+            car()->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        sheet = Stocktaking::AddSheet("总仓");
+        for (int i = 0; i < 4; ++i) count(addLine(sheet, stockRow(10 + i, 100, 10, "米", QString("K%1").arg(i))), i);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int writes;
+    };
+    const Case cases[] = {{"confirming", [&] { Stocktaking::Confirm(sheet); }, 5},
+                          {"deleting", [&] { Stocktaking::DeleteSheet(sheet); }, 2},
+                          {"adding", [&] { Stocktaking::AddSheet("总仓"); }, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(ExpectWholeOrNothing(arrange, k.change, snapshot), k.writes);
+    }
+}
+
+// ---- several workstations ----
+
+const bool registered = [] {
+    // args: program folder, go file, sheet. Prints what the confirmation said.
+    RegisterWorker("stocktaking-confirm", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        WaitForGo(args.value(1));
+        return RunWorkerSteps([&] {
+            const SheetStatus s = Stocktaking::Confirm(args.value(2).toLongLong());
+            std::cout << (s == SheetStatus::Done ? QStringLiteral("confirmed") : stock::MessageOf(s)).toStdString()
+                      << std::endl;
+        });
+    });
+    // args: program folder, go file, stock row, sheet, receipts. Each receipt of 1 at 10 prints
+    // whether the sheet was confirmed when it landed.
+    RegisterWorker("stocktaking-receipts", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        WaitForGo(args.value(1));
+        return RunWorkerSteps([&] {
+            for (int i = 0; i < args.value(4).toInt(); ++i) {
+                db::UnitOfWork u(CarDbPath());
+                const bool after = u.db().scalar("SELECT 确认 FROM 盘点表 WHERE 编号=?", {args.value(3)}).toInt() == 1;
+                goods::ReceiveStock(u.db(), args.value(2).toLongLong(), 1, 10);
+                u.commit();
+                std::cout << (after ? "after" : "before") << std::endl;
+                QThread::msleep(1);
+            }
+        });
+    });
+    // args: program folder, sheet. Slow writes, so a kill lands inside the confirmation.
+    RegisterWorker("stocktaking-confirm-slow", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        db::SetWriteHook([](int) { QThread::usleep(2000); });
+        std::cout << "ready" << std::endl;
+        return RunWorkerSteps([&] { Stocktaking::Confirm(args.value(1).toLongLong()); });
+    });
+    return true;
+}();
+
+TEST_F(StocktakingTest, TwoWorkstationsConfirmOneSheetOnceAndNoReceiptIsLost) {
+    ASSERT_TRUE(registered);
+    const QString go = home() + "/go";
+    const qint64 s = stockRow(10, 100, 10);
+    const qint64 sheet = Stocktaking::AddSheet("总仓");
+    count(addLine(sheet, s), 8);
+    auto out = RunWorkersTogether(go, {{"stocktaking-confirm", home(), go, QString::number(sheet)},
+                                       {"stocktaking-confirm", home(), go, QString::number(sheet)}});
+    const QByteArray both = out[0] + out[1];
+    EXPECT_EQ(both.count("confirmed"), 1);
+    EXPECT_EQ(both.count(QStringLiteral("已经盘点完成!").toUtf8()), 1);
+    EXPECT_EQ(figures(s), "8 / 80");
+
+    // A confirmation among receipts: the count holds the receipts before it, every later one adds.
+    const qint64 other = Stocktaking::AddSheet("总仓");
+    count(addLine(other, s), 5);
+    QFile::remove(go);
+    out = RunWorkersTogether(go, {{"stocktaking-receipts", home(), go, QString::number(s), QString::number(other), "60"},
+                                  {"stocktaking-confirm", home(), go, QString::number(other)}});
+    EXPECT_EQ(out[0].count("before") + out[0].count("after"), 60);
+    EXPECT_TRUE(out[1].contains("confirmed"));
+    const double later = out[0].count("after");
+    const db::Rows r = car()->query("SELECT 数量, 金额, 成本 FROM 库存表 WHERE 编号=?", {s});
+    EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 5 + later);
+    EXPECT_DOUBLE_EQ(r.rows[0][1].toDouble(), r.rows[0][0].toDouble() * r.rows[0][2].toDouble());
+}
+
+// A workstation killed inside a confirmation (MOREVA_KILLS times, 12 unless told): the sheet
+// is confirmed with every stock row counted, or nothing of it is.
+TEST_F(StocktakingTest, AConfirmationKilledAnywhereLeavesAllOrNothing) {
+    ASSERT_TRUE(registered);
+    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 12;
+    std::vector<qint64> rows;
+    for (int i = 0; i < 10; ++i) rows.push_back(stockRow(100, 1000, 10, "米", QString("K%1").arg(i)));
+    int spanMs = 0, done = 0;
+    for (int run = 0; run <= kills; ++run) {
+        SCOPED_TRACE(run);
+        const qint64 sheet = Stocktaking::AddSheet("总仓");
+        for (std::size_t i = 0; i < rows.size(); ++i) count(addLine(sheet, rows[i]), double(run * 10 + int(i)));
+        const std::string before = snapshot();
+        QProcess child;
+        child.start(TestExecutable(), {"--worker", "stocktaking-confirm-slow", home(), QString::number(sheet)});
+        ASSERT_TRUE(child.waitForReadyRead(20000));
+        QElapsedTimer clock;
+        clock.start();
+        if (run == 0) {
+            ASSERT_TRUE(child.waitForFinished(60000));
+            spanMs = int(clock.elapsed());
+        } else {
+            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
+            child.kill();
+            child.waitForFinished();
+        }
+        const bool confirmed = cell("SELECT 确认 FROM 盘点表 WHERE 编号=?", {sheet}).toInt() == 1;
+        done += confirmed;
+        if (!confirmed) {
+            EXPECT_EQ(snapshot(), before);
+            continue;
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {rows[i]}).toDouble(), double(run * 10 + int(i)));
+    }
+    EXPECT_GE(done, 1);
+}
+
+}  // namespace
