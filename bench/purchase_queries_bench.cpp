@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         f.to = kLast;
         ListTotals t;
         const double ours = medianMs([&] {
-            t = DocumentTotals(*car, f);
+            t = DocumentListTotals(*car, f);
             DocumentList(f, {}).limit(kPageRows).run(*car);
         });
         std::printf("# %s: %lld documents\n", figure, t.count);

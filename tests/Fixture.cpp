@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 #include <QProcess>
 #include <QThread>
 
@@ -52,7 +54,14 @@ std::map<QString, WorkerMain>& workers() {
     return w;
 }
 
-void RegisterWorker(const QString& name, WorkerMain fn) { workers()[name] = std::move(fn); }
+void RegisterWorker(const QString& name, WorkerMain fn) {
+    // Two test files of one binary naming their workers alike would run each other's steps.
+    if (workers().contains(name)) {
+        std::fprintf(stderr, "worker %s registered twice\n", qPrintable(name));
+        std::abort();
+    }
+    workers()[name] = std::move(fn);
+}
 
 QString TestExecutable() { return QCoreApplication::applicationFilePath(); }
 

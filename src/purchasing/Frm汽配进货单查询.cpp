@@ -405,7 +405,7 @@ purchasing::DocumentFilter Frm汽配进货单查询::filter() const {
 
 PurchaseListQuery::ListRead Frm汽配进货单查询::listQuery() const {
     const purchasing::DocumentFilter f = filter();
-    return {purchasing::DocumentList(f, order_), [f](db::Connection& c) { return purchasing::DocumentTotals(c, f); }};
+    return {purchasing::DocumentList(f, order_), [f](db::Connection& c) { return purchasing::DocumentListTotals(c, f); }};
 }
 
 std::optional<std::pair<QDate, QDate>> Frm汽配进货单查询::dateBounds(db::Connection& car) const {

@@ -9,6 +9,7 @@
 #include "common/Windows.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
+#include "purchasing/Frm汽配进货明细查询打印.h"
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
@@ -255,8 +256,8 @@ void Frm汽配进货明细查询::SmartNetXpButton明细_Click() {
 void Frm汽配进货明细查询::SmartNetXpButton打印_Click() {
     if (totals_.count == 0) return;
     handOver([this] {
-        purchasing::DetailPrintValues = {purchasing::DetailPrintQuery(listed_, sort_), Cmd开始日期->caption(),
-                                         Cmd结束日期->caption(), statusBar()->panelText(4), statusBar()->panelText(6)};
+        Frm汽配进货明细查询打印::Hand({purchasing::DetailPrintQuery(listed_, sort_), Cmd开始日期->caption(),
+                                        Cmd结束日期->caption(), statusBar()->panelText(4), statusBar()->panelText(6)});
         OpenWindow(QStringLiteral("Frm汽配进货明细查询打印"), QStringLiteral("打印"));
     });
 }

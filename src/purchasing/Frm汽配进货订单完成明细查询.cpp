@@ -9,7 +9,7 @@
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/OrderCompletionPrint.h"
+#include "purchasing/Frm汽配进货订单完成明细查询打印.h"
 
 #include <QFontMetrics>
 
@@ -193,7 +193,7 @@ void Frm汽配进货订单完成明细查询::SmartNetXpButton所有日期_Click
 
 void Frm汽配进货订单完成明细查询::SmartNetXpButton打印_Click() {
     if (rows_.empty()) return;
-    purchasing::OrderCompletionPrint p;
+    OrderCompletionPrint p;
     for (int c = 1; c <= kColOpen; ++c) p.headings << MSFlexGrid1->textMatrix(0, c);
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         QStringList cells;
@@ -203,9 +203,9 @@ void Frm汽配进货订单完成明细查询::SmartNetXpButton打印_Click() {
     p.ordered = statusBar()->panelText(4);
     p.received = statusBar()->panelText(6);
     p.outstanding = statusBar()->panelText(8);
-    p.startDate = Cmd开始日期->caption();
-    p.endDate = Cmd结束日期->caption();
-    purchasing::CompletionPrint = std::move(p);
+    p.first = Cmd开始日期->caption();
+    p.last = Cmd结束日期->caption();
+    Frm汽配进货订单完成明细查询打印::Hand(std::move(p));
     // Disabled, not hidden: hiding a modal window would end it.
     handOver([] { OpenWindow(QStringLiteral("Frm汽配进货订单完成明细查询打印"), QStringLiteral("订单完成明细查询打印")); });
 }

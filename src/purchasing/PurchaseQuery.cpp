@@ -129,7 +129,7 @@ ReportQuery OrderList(const OrderFilter& f, const QString& order) {
     return q;
 }
 
-ListTotals DocumentTotals(db::Connection& car, const DocumentFilter& f) {
+ListTotals DocumentListTotals(db::Connection& car, const DocumentFilter& f) {
     return readTotals(car, DocumentQuery(kTotalsHead, f));
 }
 

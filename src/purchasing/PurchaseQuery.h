@@ -73,7 +73,7 @@ struct ListTotals {
     qint64 count = 0;
     double quantity = 0, payable = 0, paid = 0;
 };
-ListTotals DocumentTotals(db::Connection& car, const DocumentFilter& f);
+ListTotals DocumentListTotals(db::Connection& car, const DocumentFilter& f);
 ListTotals OrderTotals(db::Connection& car, const OrderFilter& f);
 
 // The first and last 日期 of the documents the filter keeps, whatever its

@@ -46,17 +46,9 @@ DetailTotals DetailTotalsOf(db::Connection& car, const LineFilter& f);
 // The first and last document date of the lines the filter keeps, whatever its period.
 std::optional<std::pair<QDate, QDate>> DetailDateBounds(db::Connection& car, const LineFilter& f);
 
-// What the detail query hands its printout: the 16 printed columns in the list's
-// order (类型, 采购单号, 供应商, 入库日期, 仓库, 编码, 型号, 名称, 规格, 车型, 品牌, 产地,
-// 数量, 单位, 分类, 成本), the period and the totals as the window shows them.
-struct DetailPrint {
-    ReportQuery lines;
-    QString first, last;       // the date captions
-    QString quantity, amount;  // status panels 4 and 6
-};
+// The 16 printed columns of the listed lines in the list's order (类型, 采购单号, 供应商, 入库日期,
+// 仓库, 编码, 型号, 名称, 规格, 车型, 品牌, 产地, 数量, 单位, 分类, 成本).
 ReportQuery DetailPrintQuery(const LineFilter& f, const QString& sort);
-// Set by the detail query before it opens Frm汽配进货明细查询打印.
-inline DetailPrint DetailPrintValues;
 
 // The inbound statistics: lines of the kind boxes grouped by goods item.
 struct InboundFilter {

@@ -118,14 +118,14 @@ TEST_F(PurchaseQueryTest, TotalsAreExactSumsAndZeroForAnEmptyPeriod) {
     addDoc({.qty = 1.5, .subtotal = 20.2, .amount = 19.8});
     addDoc({.type = "进货退货", .qty = -0.25, .subtotal = -1, .amount = -1});
     auto c = car();
-    ListTotals t = DocumentTotals(*c, march());
+    ListTotals t = DocumentListTotals(*c, march());
     EXPECT_EQ(t.count, 3);
     EXPECT_DOUBLE_EQ(t.quantity, 2.75);
     EXPECT_NEAR(t.payable, 29.3, 1e-9);
     EXPECT_NEAR(t.paid, 28.7, 1e-9);
     DocumentFilter empty = march();
     empty.from = empty.to = QDate(2025, 1, 1);
-    t = DocumentTotals(*c, empty);
+    t = DocumentListTotals(*c, empty);
     EXPECT_EQ(t.count, 0);
     EXPECT_EQ(t.quantity, 0);
     EXPECT_EQ(t.paid, 0);

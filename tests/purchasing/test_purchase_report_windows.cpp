@@ -20,7 +20,8 @@
 #include "purchasing/Frm汽配进货营业统计报告.h"
 #include "purchasing/Frm汽配进货营业统计报告打印.h"
 #include "purchasing/Frm汽配进货订单完成明细查询.h"
-#include "purchasing/OrderCompletionPrint.h"
+#include "purchasing/Frm汽配进货订单完成明细查询打印.h"
+#include "purchasing/Frm汽配进货单查询打印.h"
 #include "purchasing/PaymentRecords.h"
 #include "purchasing/PurchaseQuery.h"
 
@@ -366,12 +367,12 @@ TEST_F(ReportWindowsTest, OrderCompletionSumsEveryReceiptOfTheOrder) {
     w.SmartNetXpButton清空_Click();
     w.SmartNetXpButton打印_Click();
     ASSERT_EQ(opened.size(), 1);
-    const purchasing::OrderCompletionPrint& p = purchasing::CompletionPrint;
+    const OrderCompletionPrint p = purchasing::TakeHanded<OrderCompletionPrint>();
     EXPECT_EQ(p.headings.value(8), "订货数");
     EXPECT_EQ(p.rows.size(), 4u);
     EXPECT_EQ(p.rows[1].value(9), "JH7");
     EXPECT_EQ(p.ordered, "16");
-    EXPECT_EQ(p.startDate, day(-400));
+    EXPECT_EQ(p.first, day(-400));
     EXPECT_TRUE(w.isEnabled());
 }
 

@@ -15,6 +15,8 @@
 #include "purchasing/Frm汽配进货入库明细统计打印.h"
 #include "purchasing/Frm汽配进货分类统计.h"
 #include "purchasing/Frm汽配进货明细查询.h"
+#include "purchasing/Frm汽配进货明细查询打印.h"
+#include "purchasing/Frm汽配进货单查询打印.h"
 #include "purchasing/PurchaseDocuments.h"
 #include "purchasing/PurchaseReports.h"
 
@@ -169,12 +171,12 @@ TEST_F(PurchaseReportsTest, DetailAllDatesSortPrintAndClosing) {
     EXPECT_EQ(column(w->MSFlexGrid1, 12), (QStringList{"乙", "甲"}));
     // The printout is handed the list and waits while the window is disabled.
     static bool disabled = false;
-    static purchasing::DetailPrint handed;
+    static ReceiptLinePrint handed;
     static Frm汽配进货明细查询* self = nullptr;
     self = w.get();
     RegisterWindow("Frm汽配进货明细查询打印", [] {
         disabled = !self->isEnabled();
-        handed = purchasing::DetailPrintValues;
+        handed = purchasing::TakeHanded<ReceiptLinePrint>();
     });
     w->SmartNetXpButton打印_Click();
     UnregisterWindow("Frm汽配进货明细查询打印");
@@ -379,7 +381,7 @@ qint64 postableReceipt(int n) {
 }
 
 const bool registered = [] {
-    RegisterWorker("post-receipts", [](const QStringList& args) {
+    RegisterWorker("reports-post-receipts", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         const int rounds = args.value(1).toInt();
         WaitForGo(args.value(2));
@@ -437,7 +439,7 @@ TEST_F(PurchaseReportsTest, ReportsBesideReceiptsPostedAtAnotherWorkstation) {
     const qint64 d = postableReceipt(1);
     const QString go = home() + "/go";
     const std::vector<QByteArray> out =
-        RunWorkersTogether(go, {{"post-receipts", home(), "40", go, QString::number(d)}, {"run-reports", home(), "40", go}});
+        RunWorkersTogether(go, {{"reports-post-receipts", home(), "40", go, QString::number(d)}, {"run-reports", home(), "40", go}});
     ASSERT_EQ(out.size(), 2u);
     const QByteArray posting = out[0].trimmed(), reports = out[1].trimmed();
     ASSERT_TRUE(posting.startsWith("slowest ")) << posting.toStdString();
