@@ -658,16 +658,18 @@ void Frm汽配销售单编辑::ValuePrice() {
         Dat明细->move(i);
         const int r = i + 1;
         MSFlexGrid1->setTextMatrix(r, kColIssued, {});
-        MSFlexGrid1->setCellPicture(r, kColIssued, ui::YesNoMark(StoredYes(Dat明细->field(QStringLiteral("审核")))));
-        const QVariant q = Dat明细->field(QStringLiteral("数量")), p = Dat明细->field(QStringLiteral("单价"));
+        MSFlexGrid1->setCellPicture(r, kColIssued, ui::YesNoMark(StoredYes(Dat明细->field(kColIssued - 1))));
+        const QVariant q = Dat明细->field(kColQty - 1), p = Dat明细->field(kColPrice - 1);
         // A line without a quantity or a price adds nothing.
         if (!q.isNull()) qty += q.toDouble();
         if (!q.isNull() && !p.isNull()) amount += q.toDouble() * p.toDouble();
+        // The grid shows the line query's columns from column 1: format the stored numbers.
         for (int c : kFormatted) {
-            const QString shown = MSFlexGrid1->textMatrix(r, c).trimmed();
+            const QVariant v = Dat明细->field(c - 1);
             bool number = false;
-            const double v = shown.toDouble(&number);
-            if (number) MSFlexGrid1->setTextMatrix(r, c, FormatAmount(v));
+            const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&number)
+                                                              : v.toDouble(&number);
+            if (number && !v.isNull()) MSFlexGrid1->setTextMatrix(r, c, FormatAmount(d));
         }
     }
     if (lines > 0) FollowGridRow(MSFlexGrid1, Dat明细);

@@ -268,3 +268,33 @@ TEST_F(DbTest, ARecordSaveWritesWhatChangedWhereNobodyElseChangedIt) {
     c->exec("DELETE FROM 员工 WHERE 编号=?", {id});
     EXPECT_EQ(SaveRecord(*c, row, EditsOf(read, {{"姓名", "戊"}})), SaveOutcome::Gone);
 }
+
+// Connections are kept for reuse: a reused one must be the file now at the path, and one
+// left with a transaction, an attached file or a temporary table is never handed out again.
+TEST_F(DbTest, AReusedConnectionIsTheFileAtThePathAndAsFreshlyOpened) {
+    Connection::open(path)->exec("CREATE TABLE 旧 (a)");
+    const QString other = dir.filePath("other.mdb");
+    InstallSchema(other, "CREATE TABLE 新 (a);", true);
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    {
+        auto c = Connection::open(path);
+        EXPECT_TRUE(c->hasTable("新"));
+        EXPECT_FALSE(c->hasTable("旧"));
+        c->exec("CREATE TEMP TABLE 临时 (a)");
+        const QString second = dir.filePath("t2.mdb");
+        InstallSchema(second, "CREATE TABLE 第二 (a);", true);
+        c->attach(second, "x");
+    }
+    {
+        auto c = Connection::open(path);
+        c->exec("BEGIN IMMEDIATE");  // left open: the connection is closed, its lock let go
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto c = Connection::open(path);
+        EXPECT_FALSE(c->inTransaction());
+        EXPECT_TRUE(c->query("SELECT 1 FROM pragma_database_list WHERE name='x'").empty());
+        EXPECT_FALSE(c->hasTable("临时", "temp"));
+        c->exec("INSERT INTO 新 VALUES (?)", {i});
+    }
+    EXPECT_EQ(Connection::open(path)->scalar("SELECT count(*) FROM 新").toInt(), 3);
+}

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <deque>
+#include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -120,7 +124,7 @@ Connection::~Connection() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-std::shared_ptr<Connection> Connection::openWith(const QString& path, int flags) {
+std::unique_ptr<Connection> Connection::openWith(const QString& path, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -128,16 +132,87 @@ std::shared_ptr<Connection> Connection::openWith(const QString& path, int flags)
         if (db) sqlite3_close_v2(db);
         throw Error(QStringLiteral("无法打开数据库文件: %1 (%2)").arg(path, why), path, rc);
     }
-    std::shared_ptr<Connection> c(new Connection(db, path));
+    std::unique_ptr<Connection> c(new Connection(db, path));
     setup(db, path);
     return c;
 }
 
+namespace {
+
+// Idle connections kept for reuse: opening a file reads its whole schema again, which costs
+// more than most of the statements a window runs on it. Only a connection left as it was
+// opened goes back (no transaction, statement, attached file or temporary table).
+constexpr size_t kIdleKept = 8;
+struct IdlePool {
+    std::mutex m;
+    std::deque<std::unique_ptr<Connection>> idle;  // most recently used first
+    ~IdlePool();
+};
+std::atomic<bool> poolClosed{false};
+
+IdlePool& pool() {
+    static IdlePool p;
+    return p;
+}
+
+IdlePool::~IdlePool() { poolClosed = true; }
+
+bool fileId(const QString& path, quint64& device, quint64& inode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    return true;
+}
+
+}  // namespace
+
+bool Connection::reusable() const {
+    if (!sqlite3_get_autocommit(db_) || sqlite3_next_stmt(db_, nullptr) || sqlite3_db_name(db_, 2)) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) != SQLITE_OK) return false;
+    const bool empty = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return empty;
+}
+
+void Connection::release(Connection* c) {
+    std::unique_ptr<Connection> owned(c);
+    if (poolClosed || !owned->reusable()) return;
+    std::unique_ptr<Connection> dropped;
+    std::lock_guard lock(pool().m);
+    auto& idle = pool().idle;
+    idle.push_front(std::move(owned));
+    if (idle.size() > kIdleKept) {
+        dropped = std::move(idle.back());
+        idle.pop_back();
+    }
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path) {
     QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
+    quint64 device = 0, inode = 0;
+    if (!fi.exists() || !fi.isFile() || !fileId(path, device, inode))
         throw Error(QStringLiteral("找不到数据库文件: %1").arg(path), path, SQLITE_CANTOPEN);
-    auto c = openWith(path, SQLITE_OPEN_READWRITE);
+    std::unique_ptr<Connection> c;
+    if (!poolClosed) {
+        std::lock_guard lock(pool().m);
+        auto& idle = pool().idle;
+        const auto it = std::find_if(idle.begin(), idle.end(), [&](const std::unique_ptr<Connection>& k) {
+            return k->path_ == path && k->device_ == device && k->inode_ == inode;
+        });
+        if (it != idle.end()) {
+            c = std::move(*it);
+            idle.erase(it);
+        }
+    }
+    if (c) {
+        sqlite3_busy_timeout(c->db_, busyTimeoutMs);
+        return std::shared_ptr<Connection>(c.release(), &Connection::release);
+    }
+    c = openWith(path, SQLITE_OPEN_READWRITE);
+    c->device_ = device;
+    c->inode_ = inode;
     // An unreadable or foreign file shows here rather than halfway through a job.
     char* err = nullptr;
     int rc = sqlite3_exec(c->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
@@ -148,7 +223,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
         throw Error(QStringLiteral("数据库文件已损坏或不是本系统的数据库: %1 (%2)").arg(path, msg), path, rc);
     }
     useRollbackJournal(*c, "main", path);
-    return c;
+    return std::shared_ptr<Connection>(c.release(), &Connection::release);
 }
 
 std::shared_ptr<Connection> Connection::create(const QString& path) {

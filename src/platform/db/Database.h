@@ -77,12 +77,16 @@ public:
 
 private:
     Connection(sqlite3* db, QString path);
-    static std::shared_ptr<Connection> openWith(const QString& path, int flags);
+    static std::unique_ptr<Connection> openWith(const QString& path, int flags);
+    static void release(Connection* c);
+    bool reusable() const;
     sqlite3_stmt* prepare(const QString& sql, const Params& params);
     [[noreturn]] void fail(const QString& what, int rc) const;
 
     sqlite3* db_ = nullptr;
     QString path_;
+    // The file this connection opened: a file replaced at the path is another file.
+    quint64 device_ = 0, inode_ = 0;
 };
 
 // A transaction that rolls back unless committed. Immediate by default, so a

@@ -54,13 +54,15 @@ void XpButton::restyle() {
     padding_ = paddingFor(WithoutMnemonicsWidth(text(), fontMetrics()));
     SetBackColor(this, face_);
     const QColor a = ToQColor(face_), b = ToQColor(caption_);
-    setStyleSheet(QStringLiteral("QPushButton { color: #202020; border: 1px solid #808080; border-radius: 3px;"
+    const QString sheet = QStringLiteral("QPushButton { color: #202020; border: 1px solid #808080; border-radius: 3px;"
                                  " padding: 2px %3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                                  " stop:0 %1, stop:1 %2); }"
                                  "QPushButton:pressed { background: %2; }"
                                  "QPushButton:disabled { color: #909090; }")
                       .arg(a.lighter(115).name(), b.name())
-                      .arg(padding_));
+                      .arg(padding_);
+    // A new sheet re-polishes the button: costly when a window sets the colours it already has.
+    if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 
 int XpButton::paddingFor(int captionWidth) const {

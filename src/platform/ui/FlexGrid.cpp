@@ -1027,7 +1027,9 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     if (onFocusOut) onFocusOut();
 }
 
-QPixmap YesNoMark(bool yes) {
+namespace {
+
+QPixmap drawYesNoMark(bool yes) {
     QPixmap p(7, 7);
     p.fill(QColor(0xC0, 0xC0, 0xC0));
     QPainter g(&p);
@@ -1043,6 +1045,14 @@ QPixmap YesNoMark(bool yes) {
         g.drawLine(0, 6, 6, 0);
     }
     return p;
+}
+
+}  // namespace
+
+// Drawn once: a grid shows one mark per line.
+QPixmap YesNoMark(bool yes) {
+    static const QPixmap tick = drawYesNoMark(true), cross = drawYesNoMark(false);
+    return yes ? tick : cross;
 }
 
 }  // namespace ui
