@@ -214,6 +214,10 @@ TEST_F(RequisitionPrintoutTest, HeaderBlockAndFooterNameTheRequisitionThePrinter
     auto w = open(id);
     const print::Document& doc = w->document();
     EXPECT_EQ(w->windowTitle(), "销售单打印");
+    w->show();  // on the cashier's screen
+    EXPECT_LE(w->frameGeometry().width(), 1024);
+    EXPECT_LE(w->frameGeometry().height(), 768);
+    w->hide();
     EXPECT_EQ(doc.textsOnPage(1).first(), "内部领料单");
     EXPECT_EQ(RowOf(doc, 1, "领用部门"), (QStringList{"领用部门", "厨房", "领用单号", "LY0042"}));
     EXPECT_EQ(RowOf(doc, 1, "送货地址"), (QStringList{"送货地址", "领用日期", "2026-03-05"}));  // no address printed
