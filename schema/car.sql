@@ -472,3 +472,14 @@ CREATE TABLE 车型 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,
     车型 TEXT COLLATE NOCASE
 );
+
+-- The business's lines the requisition printout's footer shows: row 1 the address, 2 the
+-- phone, 3 the fax, 4 the postcode.
+-- @positional
+CREATE TABLE 用户信息表 (
+    名称 TEXT COLLATE NOCASE
+);
+INSERT INTO 用户信息表 (名称) VALUES ('');
+INSERT INTO 用户信息表 (名称) VALUES ('');
+INSERT INTO 用户信息表 (名称) VALUES ('');
+INSERT INTO 用户信息表 (名称) VALUES ('');

@@ -154,6 +154,7 @@ Frm汽配销售出库::Frm汽配销售出库()
     TellPageErrors(MSFlexGrid1);
 
     setTabOrder(MSFlexGrid1, MSFlexGrid2);
+    useLookups();
 }
 
 void Frm汽配销售出库::Form_Load() {

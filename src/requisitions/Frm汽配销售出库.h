@@ -64,6 +64,17 @@ public:
     ui::FlexGrid* MSFlexGrid2 = nullptr;
     const QPixmap Picture1, Picture2;  // the issued and the not-issued mark
 
+    // The lookups and the printout (Frm汽配销售出库.lookups.cpp): each opens its window by
+    // class name between the list's widths stored and applied, and brings the list back
+    // into step after it.
+    void SmartNetXpButton查询_Click();
+    void SmartNetXpButton打印_Click();
+    void SmartNetXpButton库存查询_Click();
+    void SmartNetXpButton历史_Click();
+    void FenBu();   // Enter in the lines: the stock distribution of the current line's goods
+    void ppring();  // the printout of the current requisition
+    void useLookups();  // the buttons and the lines' Enter wired to them
+
 protected:
     void Relist() override;
     int positionOf(qint64 id) override;
