@@ -121,6 +121,9 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
 #include "stock/Frm库存盘点商品查询.h"
+// Stock movement queries
+#include "stock/Frm库存调拨单查询.h"
+#include "stock/Frm库存调拨商品查询.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -246,4 +249,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
     RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
+    // Stock movement queries
+    RegisterWindow("Frm库存调拨单查询", [] { Frm库存调拨单查询::Run(); });
+    RegisterWindow("Frm库存调拨商品查询", [] { Frm库存调拨商品查询::Run(); });
 }

@@ -140,6 +140,8 @@ public:
     void useWideDates(DateFrameParts parts);
     bool placeWideDates(QWidget* beside);
     bool wideDates() const { return wideDates_; }
+    // A date button of the frame (Cmd开始日期 / Cmd结束日期) made in a frame of the window's.
+    ui::XpButton* makeDateButtonIn(const char* name, QWidget* parent) { return makeDateButton(name, parent); }
 
 protected:
     QString startCaption() override;  // remembered, or today
