@@ -124,6 +124,12 @@
 // Stock movement queries
 #include "stock/Frm库存调拨单查询.h"
 #include "stock/Frm库存调拨商品查询.h"
+#include "stock/Frm库存领料单查询.h"
+#include "stock/Frm库存领料商品查询.h"
+#include "stock/Frm库存报损单查询.h"
+#include "stock/Frm库存报损商品查询.h"
+#include "stock/Frm库存内部出入库单查询.h"
+#include "stock/Frm库存内部出入库商品查询.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -252,4 +258,10 @@ void RegisterAreaWindows() {
     // Stock movement queries
     RegisterWindow("Frm库存调拨单查询", [] { Frm库存调拨单查询::Run(); });
     RegisterWindow("Frm库存调拨商品查询", [] { Frm库存调拨商品查询::Run(); });
+    RegisterWindow("Frm库存领料单查询", [] { Frm库存领料单查询::Run(); });
+    RegisterWindow("Frm库存领料商品查询", [] { Frm库存领料商品查询::Run(); });
+    RegisterWindow("Frm库存报损单查询", [] { Frm库存报损单查询::Run(); });
+    RegisterWindow("Frm库存报损商品查询", [] { Frm库存报损商品查询::Run(); });
+    RegisterWindow("Frm库存内部出入库单查询", [] { Frm库存内部出入库单查询::Run(); });
+    RegisterWindow("Frm库存内部出入库商品查询", [] { Frm库存内部出入库商品查询::Run(); });
 }

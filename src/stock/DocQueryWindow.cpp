@@ -60,6 +60,15 @@ std::vector<QCheckBox*> MakeKindBoxes(BackOfficeReport* w, QGroupBox* frame, con
     return made;
 }
 
+std::vector<KindBox> InternalKindBoxes(const std::vector<QRect>& at) {
+    static const char* const kinds[][2] = {{"Chk赠进", "赠进"}, {"Chk借入", "借入"}, {"Chk借出归还", "借出归还"},
+                                           {"Chk赠出", "赠出"}, {"Chk借出", "借出"}, {"Chk借入归还", "借入归还"}};
+    std::vector<KindBox> boxes;
+    for (std::size_t i = 0; i < 6 && i < at.size(); ++i)
+        boxes.push_back({kinds[i][0], kinds[i][1], QString::fromUtf8(kinds[i][1]), at[i]});
+    return boxes;
+}
+
 void ChooseKinds(Criteria& c, const std::vector<std::pair<const KindBox*, QCheckBox*>>& boxes, const KindOptions& k,
                  bool detail) {
     for (const auto& [b, box] : boxes) {

@@ -19,6 +19,13 @@
 
 namespace stock {
 
+// The help lines the filter boxes share.
+inline const QString kHelpNext = QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口");
+inline const QString kHelpCombo = QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单");
+inline const QString kHelpLast = QStringLiteral("回车:查询确认     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单");
+inline const QString kHelpGoods = QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口     F12:选择商品");
+inline const QString kHelpPartner = QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口     F12:选择单位");
+
 enum class Lookup { None, Warehouses, Staff, Departments };  // a combo's list; None: a text box
 enum class Picker { None, Goods, Partner };
 
@@ -54,6 +61,9 @@ struct KindOptions {
     bool noneMeansAll = false;     // none ticked lists the boxes' kinds, as all ticked does
     bool excludeUnticked = false;  // one <> per unticked box (a goods query: in its detail only)
 };
+
+// The six internal in/out kinds, in their order, at the given places.
+std::vector<KindBox> InternalKindBoxes(const std::vector<QRect>& at);
 
 struct ButtonSpec {
     const char* name = nullptr;

@@ -4,19 +4,12 @@
 
 using namespace stock;
 
-namespace {
-const QString kNext = QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口");
-const QString kCombo = QStringLiteral("回车:下一项     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单");
-const QString kLast = QStringLiteral("回车:查询确认     F1:帮助     F2:切换窗口     F3:上一项     F4:下拉菜单");
-}  // namespace
-
 DocQuery Frm库存调拨单查询::Descriptor() {
     DocQuery d;
     d.objectName = "Frm库存调拨单查询";
     d.caption = QStringLiteral("调拨单查询");
     d.client = {11790, 9360};
-    d.source = {QStringLiteral("进库表"), QStringLiteral("进货明细"), QStringLiteral("入库"), QStringLiteral("进货价"),
-                QStringLiteral("进库表.类型 = ?"), {QStringLiteral("调拨")}};
+    d.source = InSource(QStringLiteral("进库表.类型 = ?"), {QStringLiteral("调拨")});
     d.docColumns = InHeaderColumns();
     d.lineColumns = InLineColumns();
     d.docGrid = InDocumentGrid();
@@ -35,13 +28,13 @@ DocQuery Frm库存调拨单查询::Descriptor() {
     d.frame1 = {120, 600, 11475, 615};
     d.filters = {
         {"Text1", "Label5", "单据号码", {240, 300, 720, 180}, {1080, 240, 1215, 270}, QStringLiteral("进库表.采购单号"),
-         Match::Prefix, Lookup::None, kNext, true},
+         Match::Prefix, Lookup::None, kHelpNext, true},
         {"DBCombo1", "Label6", "调入仓库", {2480, 300, 720, 180}, {3280, 195, 1335, 330}, QStringLiteral("进库表.供应商"),
-         Match::Equals, Lookup::Warehouses, kCombo},
+         Match::Equals, Lookup::Warehouses, kHelpCombo},
         {"DBCombo2", "Label4", "调出仓库", {4800, 300, 720, 180}, {5640, 195, 1335, 330}, QStringLiteral("进库表.仓库"),
-         Match::Equals, Lookup::Warehouses, kCombo},
+         Match::Equals, Lookup::Warehouses, kHelpCombo},
         {"DBCombo4", "Label3", "仓管员", {7140, 300, 540, 180}, {7800, 195, 1215, 330}, QStringLiteral("进库表.仓管员"),
-         Match::Equals, Lookup::Staff, kLast},
+         Match::Equals, Lookup::Staff, kHelpLast},
     };
     d.queryAt = {9120, 225, 1050, 300};
     d.clearAt = {10320, 225, 1050, 300};

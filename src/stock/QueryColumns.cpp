@@ -72,8 +72,7 @@ void SetColumn(std::vector<Column>& columns, Column c) {
     columns.push_back(std::move(c));
 }
 
-namespace {
-Column slot(int pos, const char* slot, Align a = Align::General, QString heading = {}, int caption = -1, bool store = true) {
+Column SlotColumn(int pos, const char* slot, Align a, QString heading, int caption, bool store) {
     Column c;
     c.pos = pos;
     c.heading = std::move(heading);
@@ -84,7 +83,7 @@ Column slot(int pos, const char* slot, Align a = Align::General, QString heading
     c.store = store;
     return c;
 }
-Column dashes(int pos, double n, Align a = Align::General, QString heading = {}, bool amount = false) {
+Column DashColumn(int pos, double n, Align a, QString heading, bool amount) {
     Column c;
     c.pos = pos;
     c.heading = std::move(heading);
@@ -94,43 +93,49 @@ Column dashes(int pos, double n, Align a = Align::General, QString heading = {},
     c.amount = amount;
     return c;
 }
-}  // namespace
+
+Column HiddenColumn(int pos, Align a) {
+    Column c;
+    c.pos = pos;
+    c.align = a;
+    return c;
+}
 
 std::vector<Column> InDocumentGrid() {
     Column note;
     note.pos = 20;
     note.width = Width::Default;
-    return {slot(2, "单据类型", Align::Centre),
-            slot(4, "单据编号", Align::General, QStringLiteral("调拨单号")),
-            slot(5, "客户名称", Align::Centre, QStringLiteral("调入仓库")),
-            dashes(6, 11, Align::Centre),
-            slot(7, "单据仓库", Align::Centre, QStringLiteral("调出仓库")),
-            dashes(9, QtyChars, Align::Centre),
-            dashes(10, QtyChars, Align::Centre),
-            dashes(11, MoneyChars + 1, Align::General, QStringLiteral("金额"), true),
-            dashes(13, 10, Align::Centre),
-            slot(19, "摘要"),
+    return {SlotColumn(2, "单据类型", Align::Centre),
+            SlotColumn(4, "单据编号", Align::General, QStringLiteral("调拨单号")),
+            SlotColumn(5, "客户名称", Align::Centre, QStringLiteral("调入仓库")),
+            DashColumn(6, 11, Align::Centre),
+            SlotColumn(7, "单据仓库", Align::Centre, QStringLiteral("调出仓库")),
+            DashColumn(9, QtyChars, Align::Centre),
+            DashColumn(10, QtyChars, Align::Centre),
+            DashColumn(11, MoneyChars + 1, Align::General, QStringLiteral("金额"), true),
+            DashColumn(13, 10, Align::Centre),
+            SlotColumn(19, "摘要"),
             note};
 }
 
 std::vector<Column> InLineGrid() {
-    Column tax = dashes(17, 5), taxed = dashes(18, MoneyChars);
+    Column tax = DashColumn(17, 5), taxed = DashColumn(18, MoneyChars);
     tax.taxed = taxed.taxed = true;
-    return {slot(3, "编码", Align::General, {}, 1),
-            slot(4, "型号", Align::General, {}, 2),
-            slot(5, "名称", Align::General, {}, 3),
-            slot(6, "规格", Align::General, {}, 4),
-            slot(7, "品牌", Align::CentreShown, {}, 5),
-            slot(8, "车型", Align::CentreShown, {}, 6),
-            slot(10, "产地", Align::CentreShown, {}, 8),
-            dashes(11, QtyChars),
-            slot(12, "单位", Align::CentreShown, {}, 7),
-            dashes(13, MoneyChars, Align::General, {}, true),
-            slot(14, "分类", Align::CentreShown, {}, 10),
+    return {SlotColumn(3, "编码", Align::General, {}, 1),
+            SlotColumn(4, "型号", Align::General, {}, 2),
+            SlotColumn(5, "名称", Align::General, {}, 3),
+            SlotColumn(6, "规格", Align::General, {}, 4),
+            SlotColumn(7, "品牌", Align::CentreShown, {}, 5),
+            SlotColumn(8, "车型", Align::CentreShown, {}, 6),
+            SlotColumn(10, "产地", Align::CentreShown, {}, 8),
+            DashColumn(11, QtyChars),
+            SlotColumn(12, "单位", Align::CentreShown, {}, 7),
+            DashColumn(13, MoneyChars, Align::General, {}, true),
+            SlotColumn(14, "分类", Align::CentreShown, {}, 10),
             tax,
             taxed,
-            slot(22, "颜色", Align::CentreShown, {}, -1, false),
-            slot(23, "明细备注", Align::General, {}, -1, false)};
+            SlotColumn(22, "颜色", Align::CentreShown, {}, -1, false),
+            SlotColumn(23, "明细备注", Align::General, {}, -1, false)};
 }
 
 std::vector<Column> GoodsDetailGrid() {
@@ -138,31 +143,31 @@ std::vector<Column> GoodsDetailGrid() {
     type.pos = 2;
     type.align = Align::Centre;
     return {type,
-            slot(3, "单据编号", Align::Centre, QStringLiteral("调拨单号")),
-            dashes(4, 11, Align::Centre, QStringLiteral("调拨日期")),
-            slot(5, "单据仓库", Align::Centre, QStringLiteral("调出仓库")),
-            slot(6, "客户名称", Align::Centre, QStringLiteral("调入仓库")),
-            dashes(7, 8, Align::Centre, QStringLiteral("仓管员")),
-            slot(9, "编码", Align::General, {}, 1),
-            slot(10, "型号", Align::General, {}, 2),
-            slot(11, "名称", Align::General, {}, 3),
-            slot(12, "规格", Align::General, {}, 4),
-            slot(13, "品牌", Align::General, {}, 5),
-            slot(14, "产地", Align::General, QStringLiteral("产地")),
-            dashes(15, QtyChars, Align::Centre, QStringLiteral("数量")),
-            slot(16, "单位", Align::CentreShown, {}, 7),
-            slot(17, "分类", Align::CentreShown, {}, 10),
-            dashes(18, MoneyChars, Align::Right, QStringLiteral("单价"), true)};
+            SlotColumn(3, "单据编号", Align::Centre, QStringLiteral("调拨单号")),
+            DashColumn(4, 11, Align::Centre, QStringLiteral("调拨日期")),
+            SlotColumn(5, "单据仓库", Align::Centre, QStringLiteral("调出仓库")),
+            SlotColumn(6, "客户名称", Align::Centre, QStringLiteral("调入仓库")),
+            DashColumn(7, 8, Align::Centre, QStringLiteral("仓管员")),
+            SlotColumn(9, "编码", Align::General, {}, 1),
+            SlotColumn(10, "型号", Align::General, {}, 2),
+            SlotColumn(11, "名称", Align::General, {}, 3),
+            SlotColumn(12, "规格", Align::General, {}, 4),
+            SlotColumn(13, "品牌", Align::General, {}, 5),
+            SlotColumn(14, "产地", Align::General, QStringLiteral("产地")),
+            DashColumn(15, QtyChars, Align::Centre, QStringLiteral("数量")),
+            SlotColumn(16, "单位", Align::CentreShown, {}, 7),
+            SlotColumn(17, "分类", Align::CentreShown, {}, 10),
+            DashColumn(18, MoneyChars, Align::Right, QStringLiteral("单价"), true)};
 }
 
 std::vector<Column> GoodsTotalsGrid() {
-    return {slot(1, "编码", Align::General, {}, 1),
-            slot(2, "型号", Align::General, {}, 2),
-            slot(3, "名称", Align::General, {}, 3),
-            slot(4, "规格", Align::General, {}, 4),
-            dashes(5, QtyChars, Align::Centre, QStringLiteral("总数量")),
-            slot(6, "单位", Align::CentreShown, {}, 7),
-            dashes(7, MoneyChars, Align::Right, QStringLiteral("总金额"))};
+    return {SlotColumn(1, "编码", Align::General, {}, 1),
+            SlotColumn(2, "型号", Align::General, {}, 2),
+            SlotColumn(3, "名称", Align::General, {}, 3),
+            SlotColumn(4, "规格", Align::General, {}, 4),
+            DashColumn(5, QtyChars, Align::Centre, QStringLiteral("总数量")),
+            SlotColumn(6, "单位", Align::CentreShown, {}, 7),
+            DashColumn(7, MoneyChars, Align::Right, QStringLiteral("总金额"))};
 }
 
 }  // namespace stock

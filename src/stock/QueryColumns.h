@@ -34,6 +34,12 @@ QStringList Headings(const QStringList& selected, const std::vector<Column>& col
 // A page's amount cells through FormatAmount (rows from column 1).
 void FormatAmounts(std::vector<std::vector<QVariant>>& rows, const std::vector<Column>& columns);
 
+// A column whose width is a GoodsWidths entry (kept unless store is false), or a count of dash widths.
+Column SlotColumn(int pos, const char* slot, Align a = Align::General, QString heading = {}, int caption = -1,
+                  bool store = true);
+Column DashColumn(int pos, double n, Align a = Align::General, QString heading = {}, bool amount = false);
+Column HiddenColumn(int pos, Align a = Align::General);
+
 // A column put in place of the one at its position (or added).
 void SetColumn(std::vector<Column>& columns, Column c);
 

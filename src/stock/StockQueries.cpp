@@ -138,6 +138,21 @@ std::optional<std::pair<QDate, QDate>> KindDates(db::Connection& car, const Move
     return DateBounds(car, s.header, QStringLiteral("日期"), at < 0 ? QString() : sql.mid(at + 7), q.params());
 }
 
+MovementSource RequisitionSource() {
+    return {QStringLiteral("出库表"), QStringLiteral("出库明细"), QStringLiteral("出库"), QStringLiteral("单价"),
+            QStringLiteral("出库表.类型 = ?"), {QStringLiteral("领用")}};
+}
+
+MovementSource InSource(const QString& fixed, const db::Params& values) {
+    return {QStringLiteral("进库表"), QStringLiteral("进货明细"), QStringLiteral("入库"), QStringLiteral("进货价"), fixed, values};
+}
+
+QStringList Qualified(const QString& table, std::initializer_list<const char*> names) {
+    QStringList c;
+    for (const char* n : names) c << table + u'.' + QString::fromUtf8(n);
+    return c;
+}
+
 QStringList InHeaderColumns() {
     QStringList c;
     for (const QString& name : purchasing::QueryColumns()) c << QStringLiteral("进库表.") + name;
@@ -145,12 +160,9 @@ QStringList InHeaderColumns() {
 }
 
 QStringList InLineColumns() {
-    static const char* names[] = {"编号", "总单编号", "编码", "型号", "名称", "规格", "品牌", "车型", "发动机",
-                                  "产地", "数量", "单位", "进货价", "分类", "分类代码", "库编号", "税率", "含税单价",
-                                  "代码", "审核", "保质期", "颜色", "备注", "仓库", "尺码定义"};
-    QStringList c;
-    for (const char* n : names) c << QStringLiteral("进货明细.") + QString::fromUtf8(n);
-    return c;
+    return Qualified(QStringLiteral("进货明细"), {"编号", "总单编号", "编码", "型号", "名称", "规格", "品牌", "车型", "发动机",
+                                                 "产地", "数量", "单位", "进货价", "分类", "分类代码", "库编号", "税率",
+                                                 "含税单价", "代码", "审核", "保质期", "颜色", "备注", "仓库", "尺码定义"});
 }
 
 }  // namespace stock

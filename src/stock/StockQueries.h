@@ -73,6 +73,14 @@ db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteri
 // The first and last 日期 of the posted documents of the family under the kinds chosen.
 std::optional<std::pair<QDate, QDate>> KindDates(db::Connection& car, const MovementSource& s, const Criteria& kinds);
 
+// The families' sources: requisitions (出库表 领用) and the purchase-side kinds
+// (进库表 with a fixed condition and the kinds the query's boxes choose).
+MovementSource RequisitionSource();
+MovementSource InSource(const QString& fixed = {}, const db::Params& values = {});
+
+// The columns named after their table ("出库表.编号" ...).
+QStringList Qualified(const QString& table, std::initializer_list<const char*> names);
+
 // The 20 columns of 进库表 at the document grids' positions, qualified.
 QStringList InHeaderColumns();
 // The 25 columns of 进货明细 at the line grids' positions (编码 3 ... 备注 23).
