@@ -116,14 +116,19 @@ db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteri
     db::Rows out = merged.rows();
     if (out.columns.isEmpty())
         out.columns = QStringList{"编码", "型号", "名称", "规格", "总数量", "单位", "总金额"};
-    // A range of several months lists as one grouped statement would.
-    std::stable_sort(out.rows.begin(), out.rows.end(), [](const auto& a, const auto& b) {
-        for (int k : {0, 1, 2, 3, 5}) {
-            const QByteArray x = NocaseOrder(a[std::size_t(k)].toString()), y = NocaseOrder(b[std::size_t(k)].toString());
-            if (x != y) return x < y;
-        }
-        return false;
-    });
+    // A range of several months lists as one grouped statement would; each row's order key made once.
+    std::vector<std::pair<QByteArray, std::size_t>> order;
+    order.reserve(out.rows.size());
+    for (std::size_t i = 0; i < out.rows.size(); ++i) {
+        QByteArray key;
+        for (int k : {0, 1, 2, 3, 5}) key += NocaseOrder(out.rows[i][std::size_t(k)].toString()) + '\0';
+        order.emplace_back(std::move(key), i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<QVariant>> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [key, i] : order) sorted.push_back(std::move(out.rows[i]));
+    out.rows = std::move(sorted);
     return out;
 }
 
