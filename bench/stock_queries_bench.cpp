@@ -39,10 +39,8 @@ Criteria opened(const KindOptions& k, const QDate& from) {
 
 int main(int argc, char** argv) {
     BenchRun run(argc, argv);
-    QElapsedTimer fillTime;
-    fillTime.start();
     FillRequisitions(kLast);  // first: the purchasing fill keeps the requisitions
-    FillPurchasing(kLast);
+    PurchaseBench b(kLast);
     {
         // Half of the requisitions: 50,000 of them over the two years.
         auto car = db::Connection::open(CarDbPath());
@@ -51,24 +49,15 @@ int main(int argc, char** argv) {
         car->exec("DELETE FROM 出库表 WHERE 编号 % 2 = 0");
         t.commit();
     }
-    std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
     Decimals = 2;
     QtyChars = 7;
     MoneyChars = 10;
 
-    bool ok = true;
-    const auto judge = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
-        print(figure, ours, bareMs, target, ratio);
-        ok = ok && ours < target && ours <= ratio * bareMs;
-    };
     auto car = db::Connection::open(CarDbPath());
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
-    const auto bare = [&](const ReportQuery& q) {
-        const QByteArray sql = q.sql().toUtf8();
-        bareQuery(raw, sql.constData(), q.params());
+    const auto judge = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
+        b.judge(figure, ours, bareMs, target, ratio);
     };
+    const auto bare = [&](const ReportQuery& q) { b.bare(q); };
     const QDate month(kLast.year(), kLast.month(), 1), year = kLast.addYears(-1).addDays(1),
         twoYears = kLast.addYears(-2).addDays(1);
 
@@ -109,12 +98,12 @@ int main(int argc, char** argv) {
     const DocQuery transfers = Frm库存调拨单查询::Descriptor();
     documents("transfer_documents_month", transfers);
     {
-        std::optional<std::pair<QDate, QDate>> b;
-        const double ours = medianMs([&] { b = KindDates(*car, transfers.source, opened(transfers.kinds, {})); });
+        std::optional<std::pair<QDate, QDate>> bounds;
+        const double ours = medianMs([&] { bounds = KindDates(*car, transfers.source, opened(transfers.kinds, {})); });
         judge("transfer_all_dates", ours, medianMs([&] {
-                  bareQuery(raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
+                  bareQuery(b.raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
                                  "ORDER BY 日期 ASC LIMIT 1");
-                  bareQuery(raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
+                  bareQuery(b.raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
                                  "ORDER BY 日期 DESC LIMIT 1");
               }),
               50, 2);
@@ -152,6 +141,5 @@ int main(int argc, char** argv) {
     goodsTotals("internal_goods_totals_year", Frm库存内部出入库商品查询::Descriptor(), year, 500);
     goodsTotals("internal_goods_totals_2_years", Frm库存内部出入库商品查询::Descriptor(), twoYears, 1000);
 
-    sqlite3_close(raw);
-    return ok ? 0 : 1;
+    return b.close();
 }

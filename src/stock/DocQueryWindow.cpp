@@ -25,39 +25,14 @@ constexpr int kPageRows = 200;
 
 // ---- shared by both frames
 
-QWidget* MakeFilterBox(QWidget* frame, const FilterBox& f) {
-    if (f.label) ui::NewLabel(f.label, f.caption, frame, tw(f.labelAt));
-    if (f.list == Lookup::None) return ui::NewField(f.name, 0, frame, tw(f.at));
-    auto* combo = new ui::DataCombo(QString::fromUtf8(f.name), true, frame);
-    combo->setGeometry(tw(f.at));
-    return combo;
+DateLayout TopRowDates(int left, int height) {
+    return {{left, 0, 4815, height}, {120, 180, 720, 180}, {960, 100, 1095, 300},
+            {2160, 180, 720, 180}, {3000, 100, 1095, 300}, {4200, 120, 495, 285}};
 }
 
-void FillFilterList(QWidget* box, Lookup list) {
-    auto* combo = dynamic_cast<ui::DataCombo*>(box);
-    if (!combo) return;
-    switch (list) {
-    case Lookup::None: break;
-    case Lookup::Warehouses: lookup::FillOrTell(combo, [] { return lookup::Warehouses(); }); break;
-    case Lookup::Staff: lookup::FillOrTell(combo, [] { return lookup::StaffNames(); }); break;
-    case Lookup::Departments:
-        // The departments that requisitions name: 部门 of car.mdb.
-        lookup::FillOrTell(combo, [] { return lookup::ReadList(CarDbPath(), QStringLiteral("SELECT 部门 FROM 部门 ORDER BY 编号")); });
-        break;
-    }
-}
-
-std::vector<QCheckBox*> MakeKindBoxes(BackOfficeReport* w, QGroupBox* frame, const KindOptions& k) {
-    std::vector<QCheckBox*> made;
-    for (const KindBox& b : k.boxes) {
-        auto* box = new QCheckBox(QString::fromUtf8(b.caption), frame);
-        box->setObjectName(QString::fromUtf8(b.name));
-        box->setGeometry(tw(b.at));
-        box->setChecked(true);
-        QObject::connect(box, &QCheckBox::clicked, w, [w] { w->SetSQL(); });
-        made.push_back(box);
-    }
-    return made;
+DateLayout StackedDates() {
+    return {{9120, 600, 2535, 1005}, {120, 300, 720, 180}, {960, 200, 1095, 300},
+            {150, 680, 720, 180}, {960, 600, 1095, 300}, {2160, 360, 255, 375}};
 }
 
 std::vector<KindBox> InternalKindBoxes(const std::vector<QRect>& at) {
@@ -69,27 +44,177 @@ std::vector<KindBox> InternalKindBoxes(const std::vector<QRect>& at) {
     return boxes;
 }
 
-void ChooseKinds(Criteria& c, const std::vector<std::pair<const KindBox*, QCheckBox*>>& boxes, const KindOptions& k,
-                 bool detail) {
-    for (const auto& [b, box] : boxes) {
-        if (box->isChecked()) c.kinds << b->kind;
-        else if (k.excludeUnticked && detail) c.excluded << b->kind;
-    }
-    if (c.kinds.isEmpty() && k.noneMeansAll)
-        for (const auto& [b, box] : boxes) c.kinds << b->kind;
+namespace {
+
+BackOfficeParams frameParams(const QString& startKey, const QString& gridName) {
+    BackOfficeParams p;
+    p.startKey = startKey;
+    p.gridName = gridName;
+    p.helpPanel = 5;
+    return p;
 }
 
-QFrame* MakeDateFrame(BackOfficeReport* w, const DateLayout& d, QLabel** startLabel, QLabel** endLabel,
-                      ui::XpButton** all) {
-    QFrame* f = ui::NewFrame(w, "Frame5", tw(d.frame));
-    *startLabel = ui::NewLabel("Label1", "开始日期", f, tw(d.startLabel));
-    w->makeDateButtonIn("Cmd开始日期", f)->setGeometry(tw(d.start));
-    *endLabel = ui::NewLabel("Label2", "结束日期", f, tw(d.endLabel));
-    w->makeDateButtonIn("Cmd结束日期", f)->setGeometry(tw(d.end));
-    *all = ui::NewButton("SmartNetXpButton显示所有日期", "&A", f, tw(d.all));
-    (*all)->setToolTip(QStringLiteral("所有日期"));
-    w->useWideDates({f, *startLabel, *endLabel, *all});
-    return f;
+}  // namespace
+
+MovementQueryWindow::MovementQueryWindow(const char* objectName, const QString& caption, const QString& startKey,
+                                         const QString& gridName, QSize client)
+    : BackOfficeReport(QString::fromUtf8(objectName), caption, frameParams(startKey, gridName)) {
+    resize(ui::TwipsToPixelsX(client.width()), ui::TwipsToPixelsY(client.height()));
+    statusBar()->setObjectName("StatusBar1");
+}
+
+void MovementQueryWindow::makeBar(QRect frame, QRect widthAt, QRect closeAt) {
+    Frame2 = ui::NewFrame(this, "Frame2", tw(frame));
+    SmartNetXpButton宽度 = ui::NewButton("SmartNetXpButton宽度", "表栏(&W)", Frame2, tw(widthAt));
+    SmartNetXpButton宽度->onClick = [this] { SmartNetXpButton宽度_Click(); };
+    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame2, tw(closeAt));
+    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
+}
+
+void MovementQueryWindow::makeCriteria(QRect frame, const std::vector<FilterBox>& filters, QRect queryAt, QRect clearAt) {
+    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", tw(frame));
+    for (const FilterBox& f : filters) {
+        if (f.label) ui::NewLabel(f.label, f.caption, Frame1, tw(f.labelAt));
+        QWidget* box = nullptr;
+        if (f.list == Lookup::None) {
+            box = ui::NewField(f.name, 0, Frame1, tw(f.at));
+        } else {
+            auto* combo = new ui::DataCombo(QString::fromUtf8(f.name), true, Frame1);
+            combo->setGeometry(tw(f.at));
+            box = combo;
+        }
+        boxes_.push_back({&f, box});
+        if (f.pickButton) {
+            ui::XpButton* b = ui::NewButton(f.pickButton, "?", Frame1, tw(f.pickAt));
+            auto* line = qobject_cast<QLineEdit*>(box);
+            b->onClick = [this, line, p = f.picker] { PickButton_Click(line, p); };
+        }
+    }
+    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, tw(queryAt));
+    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
+    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, tw(clearAt));
+    SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
+}
+
+void MovementQueryWindow::makeKinds(const KindOptions& k) {
+    kinds_ = &k;
+    if (k.boxes.empty()) return;
+    Frame3 = ui::NewGroup(this, "Frame3", "", tw(k.frame));
+    for (const KindBox& b : k.boxes) {
+        auto* box = new QCheckBox(QString::fromUtf8(b.caption), Frame3);
+        box->setObjectName(QString::fromUtf8(b.name));
+        box->setGeometry(tw(b.at));
+        box->setChecked(true);
+        // A click, and Space on the focused box, lists again with the filters kept.
+        QObject::connect(box, &QCheckBox::clicked, this, [this] { SetSQL(); });
+        kindBoxes_.push_back({&b, box});
+    }
+}
+
+void MovementQueryWindow::makeDates(const DateLayout& d) {
+    // Made after the bar, so it stands in front of it.
+    Frame5 = ui::NewFrame(this, "Frame5", tw(d.frame));
+    Label1 = ui::NewLabel("Label1", "开始日期", Frame5, tw(d.startLabel));
+    makeDateButtonIn("Cmd开始日期", Frame5)->setGeometry(tw(d.start));
+    Label2 = ui::NewLabel("Label2", "结束日期", Frame5, tw(d.endLabel));
+    makeDateButtonIn("Cmd结束日期", Frame5)->setGeometry(tw(d.end));
+    SmartNetXpButton显示所有日期 = ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame5, tw(d.all));
+    SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
+    SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
+    useWideDates({Frame5, Label1, Label2, SmartNetXpButton显示所有日期});
+}
+
+void MovementQueryWindow::useBoxes() {
+    std::vector<ReportField> fields;
+    for (const auto& [f, box] : boxes_) {
+        ReportField r{box, f->help, f->down, f->up, {}};
+        if (f->picker != Picker::None) {
+            auto* line = qobject_cast<QLineEdit*>(box);
+            r.pick = [this, line, p = f->picker] { PickButton_Click(line, p); };
+        }
+        fields.push_back(r);
+    }
+    useFilters(std::move(fields));
+    useFrames({Frame2}, {Frame1, Frame5, Frame3, findChild<QGroupBox*>("Frame4")});
+}
+
+void MovementQueryWindow::fillLists() {
+    for (const auto& [f, box] : boxes_) {
+        auto* combo = dynamic_cast<ui::DataCombo*>(box);
+        if (!combo) continue;
+        switch (f->list) {
+        case Lookup::None: break;
+        case Lookup::Warehouses: lookup::FillOrTell(combo, [] { return lookup::Warehouses(); }); break;
+        case Lookup::Staff: lookup::FillOrTell(combo, [] { return lookup::StaffNames(); }); break;
+        case Lookup::Departments:
+            // The departments that requisitions name: 部门 of car.mdb.
+            lookup::FillOrTell(combo, [] {
+                return lookup::ReadList(CarDbPath(), QStringLiteral("SELECT 部门 FROM 部门 ORDER BY 编号"));
+            });
+            break;
+        }
+    }
+}
+
+QWidget* MovementQueryWindow::filter(const char* name) const {
+    for (const auto& [f, box] : boxes_)
+        if (qstrcmp(f->name, name) == 0) return box;
+    return nullptr;
+}
+QLineEdit* MovementQueryWindow::text(const char* name) const { return qobject_cast<QLineEdit*>(filter(name)); }
+ui::DataCombo* MovementQueryWindow::combo(const char* name) const { return dynamic_cast<ui::DataCombo*>(filter(name)); }
+QCheckBox* MovementQueryWindow::kindBox(const char* name) const {
+    for (const auto& [k, box] : kindBoxes_)
+        if (qstrcmp(k->name, name) == 0) return box;
+    return nullptr;
+}
+
+Criteria MovementQueryWindow::readBoxes(bool totals) const {
+    Criteria c;
+    c.from = startDate();
+    c.to = endDate();
+    for (const auto& [f, box] : boxes_) {
+        if (totals && !f->inTotals) continue;
+        QString value;
+        if (auto* line = qobject_cast<QLineEdit*>(box)) value = line->text();
+        else if (auto* combo = dynamic_cast<ui::DataCombo*>(box)) value = combo->text();
+        c.conditions.push_back({totals && !f->totalsColumn.isEmpty() ? f->totalsColumn : f->column, f->match, value});
+    }
+    return c;
+}
+
+void MovementQueryWindow::chooseKinds(Criteria& c, bool detail) const {
+    if (!kinds_) return;
+    for (const auto& [b, box] : kindBoxes_) {
+        if (box->isChecked()) c.kinds << b->kind;
+        else if (kinds_->excludeUnticked && detail) c.excluded << b->kind;
+    }
+    if (c.kinds.isEmpty() && kinds_->noneMeansAll)
+        for (const auto& [b, box] : kindBoxes_) c.kinds << b->kind;
+}
+
+void MovementQueryWindow::showAllDates(const MovementSource& s) {
+    Criteria kinds;
+    chooseKinds(kinds);
+    std::optional<std::pair<QDate, QDate>> bounds;
+    try {
+        auto car = db::Connection::open(CarDbPath());
+        bounds = KindDates(*car, s, kinds);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    // The first and last date of the family's documents, whatever the year.
+    setDateCaptions(bounds);
+}
+
+void MovementQueryWindow::SmartNetXpButton清空_Click() {
+    clearFilters();
+    SetSQL();
+}
+
+void MovementQueryWindow::PickButton_Click(QLineEdit* box, Picker picker) {
+    if (picker == Picker::Goods) pickGoods(box);
+    else if (picker == Picker::Partner) pickSupplier(box, 1);
 }
 
 int DashTwips(const QWidget* w) { return ui::PixelsToTwipsX(QFontMetrics(w->font()).horizontalAdvance('-')); }
@@ -124,55 +249,14 @@ std::shared_ptr<KeysetPager> BindPaged(ui::FlexGrid* grid, const std::shared_ptr
 
 // ---- the document query frame
 
-namespace {
-
-BackOfficeParams frameParams(const DocQuery& d) {
-    BackOfficeParams p;
-    p.startKey = d.startKey;
-    p.gridName = d.gridName;
-    p.helpPanel = 5;
-    return p;
-}
-
-}  // namespace
-
 DocQueryWindow::DocQueryWindow(DocQuery d)
-    : BackOfficeReport(QString::fromUtf8(d.objectName), d.caption, frameParams(d)), d_(std::move(d)) {
-    resize(ui::TwipsToPixelsX(d_.client.width()), ui::TwipsToPixelsY(d_.client.height()));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewFrame(this, "Frame2", tw(d_.frame2));
+    : MovementQueryWindow(d.objectName, d.caption, d.startKey, d.gridName, d.client), d_(std::move(d)) {
+    makeBar(d_.frame2, d_.widthButton.at, d_.closeButton.at);
     GoodsButton = ui::NewButton(d_.goodsButton.name, d_.goodsButton.caption, Frame2, tw(d_.goodsButton.at));
     GoodsButton->onClick = [this] { GoodsButton_Click(); };
-    SmartNetXpButton宽度 = ui::NewButton("SmartNetXpButton宽度", "表栏(&W)", Frame2, tw(d_.widthButton.at));
-    SmartNetXpButton宽度->onClick = [this] { SmartNetXpButton宽度_Click(); };
-    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame2, tw(d_.closeButton.at));
-    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
-
-    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", tw(d_.frame1));
-    for (const FilterBox& f : d_.filters) {
-        QWidget* box = MakeFilterBox(Frame1, f);
-        boxes_.push_back({&f, box});
-        if (f.pickButton) {
-            ui::XpButton* b = ui::NewButton(f.pickButton, "?", Frame1, tw(f.pickAt));
-            auto* line = qobject_cast<QLineEdit*>(box);
-            b->onClick = [this, line, p = f.picker] { PickButton_Click(line, p); };
-        }
-    }
-    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, tw(d_.queryAt));
-    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, tw(d_.clearAt));
-    SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-
-    if (!d_.kinds.boxes.empty()) {
-        Frame3 = ui::NewGroup(this, "Frame3", "", tw(d_.kinds.frame));
-        const std::vector<QCheckBox*> made = MakeKindBoxes(this, Frame3, d_.kinds);
-        for (std::size_t i = 0; i < made.size(); ++i) kindBoxes_.push_back({&d_.kinds.boxes[i], made[i]});
-    }
-
-    // Made after the bar, so it stands in front of it.
-    Frame5 = MakeDateFrame(this, d_.dates, &Label1, &Label2, &SmartNetXpButton显示所有日期);
-    SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
+    makeCriteria(d_.frame1, d_.filters, d_.queryAt, d_.clearAt);
+    makeKinds(d_.kinds);
+    makeDates(d_.dates);
 
     auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
     grid->setAllowUserResizing(true);
@@ -186,33 +270,10 @@ DocQueryWindow::DocQueryWindow(DocQuery d)
     MSFlexGrid2->setGeometry(tw(d_.lineGridAt));
     MSFlexGrid2->setFocusPolicy(Qt::ClickFocus);
 
-    QWidget* first = boxes_.empty() ? nullptr : boxes_.front().second;
-    useReportGrid(grid, d_.docLast, first, QStringLiteral("回车:查询编辑     F1:帮助     ESC:返回"));
-    std::vector<ReportField> fields;
-    for (const auto& [f, box] : boxes_) {
-        ReportField r{box, f->help, f->down, f->up, {}};
-        if (f->picker != Picker::None) {
-            auto* line = qobject_cast<QLineEdit*>(box);
-            r.pick = [this, line, p = f->picker] { PickButton_Click(line, p); };
-        }
-        fields.push_back(r);
-    }
-    useFilters(std::move(fields));
-    useFrames({Frame2}, {Frame5, Frame1, Frame3});
+    useReportGrid(grid, d_.docLast, boxes_.empty() ? nullptr : boxes_.front().second,
+                  QStringLiteral("回车:查询编辑     F1:帮助     ESC:返回"));
+    useBoxes();
     grid->setFocus();
-}
-
-QWidget* DocQueryWindow::filter(const char* name) const {
-    for (const auto& [f, box] : boxes_)
-        if (qstrcmp(f->name, name) == 0) return box;
-    return nullptr;
-}
-QLineEdit* DocQueryWindow::text(const char* name) const { return qobject_cast<QLineEdit*>(filter(name)); }
-ui::DataCombo* DocQueryWindow::combo(const char* name) const { return dynamic_cast<ui::DataCombo*>(filter(name)); }
-QCheckBox* DocQueryWindow::kindBox(const char* name) const {
-    for (const auto& [k, box] : kindBoxes_)
-        if (qstrcmp(k->name, name) == 0) return box;
-    return nullptr;
 }
 
 void DocQueryWindow::Form_Load() {
@@ -223,13 +284,11 @@ void DocQueryWindow::Form_Load() {
                                {QString(), 1200},
                                {QString(), 9000}});
     SetShow();
-    for (const auto& [f, box] : boxes_) FillFilterList(box, f->list);
+    fillLists();
     LoadDates();
     order_.clear();
     SetSQL();
 }
-
-int DocQueryWindow::dash() const { return DashTwips(this); }
 
 void DocQueryWindow::SetShow() {
     try {
@@ -237,8 +296,8 @@ void DocQueryWindow::SetShow() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    ApplyColumns(MSFlexGrid1, d_.docGrid, dash());
-    ApplyColumns(MSFlexGrid2, d_.lineGrid, dash());
+    ApplyColumns(MSFlexGrid1, d_.docGrid, DashTwips(this));
+    ApplyColumns(MSFlexGrid2, d_.lineGrid, DashTwips(this));
 }
 
 void DocQueryWindow::SaveWidth() {
@@ -257,16 +316,8 @@ void DocQueryWindow::Adjst() {
 }
 
 Criteria DocQueryWindow::criteria() const {
-    Criteria c;
-    c.from = startDate();
-    c.to = endDate();
-    for (const auto& [f, box] : boxes_) {
-        QString value;
-        if (auto* line = qobject_cast<QLineEdit*>(box)) value = line->text();
-        else if (auto* combo = dynamic_cast<ui::DataCombo*>(box)) value = combo->text();
-        c.conditions.push_back({f->column, f->match, value});
-    }
-    ChooseKinds(c, kindBoxes_, d_.kinds);
+    Criteria c = readBoxes();
+    chooseKinds(c);
     return c;
 }
 
@@ -293,7 +344,7 @@ void DocQueryWindow::showEmpty() {
 
 void DocQueryWindow::SetSQL() {
     if (!runOrRetry([this] { query(); })) showEmpty();
-    ApplyColumns(MSFlexGrid1, d_.docGrid, dash());
+    ApplyColumns(MSFlexGrid1, d_.docGrid, DashTwips(this));
     ValuePrice();
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(1);
     Grid_RowColChange();
@@ -328,26 +379,13 @@ void DocQueryWindow::SetMX() {
     }
     FormatAmounts(rows, d_.lineGrid);
     MSFlexGrid2->bind(Headings(d_.lineColumns, d_.lineGrid), rows);
-    ApplyColumns(MSFlexGrid2, d_.lineGrid, dash());
+    ApplyColumns(MSFlexGrid2, d_.lineGrid, DashTwips(this));
     if (MSFlexGrid2->rows() > 1) MSFlexGrid2->markRow(1, 0, d_.lineLast);
-}
-
-void DocQueryWindow::SmartNetXpButton清空_Click() {
-    clearFilters();
-    SetSQL();
 }
 
 void DocQueryWindow::SmartNetXpButton显示所有日期_Click() {
     if (!d_.sortAfterAllDates.isEmpty()) order_ = d_.sortAfterAllDates;
-    std::optional<std::pair<QDate, QDate>> bounds;
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        bounds = KindDates(*car, d_.source, criteria());
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    // The first and last date of the family's documents, whatever the year.
-    setDateCaptions(bounds);
+    showAllDates(d_.source);
     SmartNetXpButton清空_Click();
 }
 
@@ -366,11 +404,6 @@ void DocQueryWindow::GoodsButton_Click() {
     }
     Grid_RowColChange();
     MSFlexGrid1->setFocus();
-}
-
-void DocQueryWindow::PickButton_Click(QLineEdit* box, Picker picker) {
-    if (picker == Picker::Goods) pickGoods(box);
-    else if (picker == Picker::Partner) pickSupplier(box, 1);
 }
 
 void DocQueryWindow::Layout() {

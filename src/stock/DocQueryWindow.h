@@ -75,6 +75,13 @@ struct ButtonSpec {
 struct DateLayout {
     QRect frame, startLabel, start, endLabel, end, all;
 };
+// The dates side by side in the top row, the frame at left (4815 x height).
+DateLayout TopRowDates(int left, int height = 500);
+// The dates one above the other beside the view options (the transfer and requisition goods queries).
+DateLayout StackedDates();
+
+// The order of the purchase-side lists after 所有日期.
+inline const QStringList kInByDate{QStringLiteral("进库表.日期"), QStringLiteral("进库表.采购单号")};
 
 struct DocQuery {
     const char* objectName = "";
@@ -88,7 +95,9 @@ struct DocQuery {
     QString startKey{}, gridName{};
     QStringList sortAfterAllDates{};  // qualified; empty: always by 编号
     QRect frame2{};
-    ButtonSpec goodsButton{}, widthButton{}, closeButton{};
+    ButtonSpec goodsButton{};
+    ButtonSpec widthButton{"SmartNetXpButton宽度", "表栏(&W)", {2400, 120, 1050, 300}};
+    ButtonSpec closeButton{"SmartNetXpButton退出", "返回(&Q)", {3480, 120, 1050, 300}};
     QString goodsWindow{}, goodsCaption{};
     DateLayout dates{};
     QRect frame1{};
@@ -107,7 +116,56 @@ struct DocQuery {
     bool keepWidthsBeforeDialog = false;  // the column dialog starts from the grids' widths
 };
 
-class DocQueryWindow : public BackOfficeReport {
+// What the two frames share: the bar's 表栏 and 返回, the criteria frame with
+// its boxes, pickers, 查询 and 清空, the kind boxes, the date frame, and the
+// boxes read into the criteria.
+class MovementQueryWindow : public BackOfficeReport {
+public:
+    void SmartNetXpButton查询_Click() { SetSQL(); }
+    void SmartNetXpButton清空_Click();
+    void SmartNetXpButton退出_Click() { CloseButton_Click(); }
+    void PickButton_Click(QLineEdit* box, Picker picker);
+
+    QWidget* filter(const char* name) const;
+    QLineEdit* text(const char* name) const;
+    ui::DataCombo* combo(const char* name) const;
+    QCheckBox* kindBox(const char* name) const;
+
+    QFrame *Frame2 = nullptr, *Frame5 = nullptr;
+    QGroupBox *Frame1 = nullptr, *Frame3 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    ui::XpButton *SmartNetXpButton宽度 = nullptr, *SmartNetXpButton退出 = nullptr;
+    ui::XpButton *SmartNetXpButton查询 = nullptr, *SmartNetXpButton清空 = nullptr, *SmartNetXpButton显示所有日期 = nullptr;
+
+protected:
+    MovementQueryWindow(const char* objectName, const QString& caption, const QString& startKey,
+                        const QString& gridName, QSize client);
+    // The bar with 表栏 and 返回 (the window adds its first button).
+    void makeBar(QRect frame, QRect widthAt, QRect closeAt);
+    void makeCriteria(QRect frame, const std::vector<FilterBox>& filters, QRect queryAt, QRect clearAt);
+    void makeKinds(const KindOptions& kinds);
+    void makeDates(const DateLayout& d);
+    // The boxes' keys and help lines, in their order; the grid's Enter goes to the first.
+    void useBoxes();
+    void fillLists();
+    // The dates and the boxes' conditions; totals: only those the per-goods totals take, by their columns.
+    Criteria readBoxes(bool totals = false) const;
+    // The kinds as the boxes choose them; detail: the <> of the unticked ones where the options say.
+    void chooseKinds(Criteria& c, bool detail = true) const;
+    // The family's first and last date under the kinds, set as the range.
+    void showAllDates(const MovementSource& s);
+    virtual void SmartNetXpButton宽度_Click() = 0;
+    virtual void SmartNetXpButton显示所有日期_Click() = 0;
+
+    std::vector<std::pair<const FilterBox*, QWidget*>> boxes_;
+    std::vector<std::pair<const KindBox*, QCheckBox*>> kindBoxes_;
+    const KindOptions* kinds_ = nullptr;
+    QStringList order_;
+    std::shared_ptr<db::Connection> car_;
+    std::shared_ptr<KeysetPager> pager_;
+};
+
+class DocQueryWindow : public MovementQueryWindow {
 public:
     explicit DocQueryWindow(DocQuery d);
 
@@ -119,27 +177,15 @@ public:
     void SetMX();
     void ValuePrice();
 
-    void SmartNetXpButton查询_Click() { SetSQL(); }
-    void SmartNetXpButton清空_Click();
-    void SmartNetXpButton显示所有日期_Click();
-    void SmartNetXpButton宽度_Click();
-    void SmartNetXpButton退出_Click() { CloseButton_Click(); }
+    void SmartNetXpButton显示所有日期_Click() override;
+    void SmartNetXpButton宽度_Click() override;
     void GoodsButton_Click();  // the family's goods query
-    void PickButton_Click(QLineEdit* box, Picker picker);
 
     const DocQuery& descriptor() const { return d_; }
     Criteria criteria() const;
     const DocumentTotals& totals() const { return totals_; }
-    QWidget* filter(const char* name) const;
-    QLineEdit* text(const char* name) const;
-    ui::DataCombo* combo(const char* name) const;
-    QCheckBox* kindBox(const char* name) const;
 
-    QFrame *Frame2 = nullptr, *Frame5 = nullptr;
-    QGroupBox *Frame1 = nullptr, *Frame3 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
-    ui::XpButton *GoodsButton = nullptr, *SmartNetXpButton宽度 = nullptr, *SmartNetXpButton退出 = nullptr;
-    ui::XpButton *SmartNetXpButton查询 = nullptr, *SmartNetXpButton清空 = nullptr, *SmartNetXpButton显示所有日期 = nullptr;
+    ui::XpButton* GoodsButton = nullptr;
     ui::FlexGrid* MSFlexGrid2 = nullptr;
 
 protected:
@@ -149,27 +195,11 @@ protected:
 private:
     void query();
     void showEmpty();
-    int dash() const;
 
     DocQuery d_;
-    std::vector<std::pair<const FilterBox*, QWidget*>> boxes_;
-    std::vector<std::pair<const KindBox*, QCheckBox*>> kindBoxes_;
-    QStringList order_;
     DocumentTotals totals_;
-    std::shared_ptr<db::Connection> car_;
-    std::shared_ptr<KeysetPager> pager_;
 };
 
-// Shared by both frames.
-QWidget* MakeFilterBox(QWidget* frame, const FilterBox& f);
-void FillFilterList(QWidget* box, Lookup list);
-std::vector<QCheckBox*> MakeKindBoxes(BackOfficeReport* w, QGroupBox* frame, const KindOptions& k);
-// The kinds as the boxes choose them; detail: a goods query's detail (the <> only there).
-void ChooseKinds(Criteria& c, const std::vector<std::pair<const KindBox*, QCheckBox*>>& boxes, const KindOptions& k,
-                 bool detail = true);
-// The date frame with its labels, buttons and the all-dates button.
-QFrame* MakeDateFrame(BackOfficeReport* w, const DateLayout& d, QLabel** startLabel, QLabel** endLabel,
-                      ui::XpButton** all);
 // The width of "-" in twips in the window's font.
 int DashTwips(const QWidget* w);
 // The paged grid over a query in key order.

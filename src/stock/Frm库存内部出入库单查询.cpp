@@ -18,25 +18,18 @@ DocQuery Frm库存内部出入库单查询::Descriptor() {
     SetColumn(d.docGrid, SlotColumn(7, "单据仓库", Align::Centre));
     SetColumn(d.docGrid, DashColumn(11, MoneyChars + 1, Align::General, {}, true));
     SetColumn(d.docGrid, SlotColumn(20, "备注"));
-    d.lineGrid = InLineGrid();
+    d.lineGrid = ShelfLifeLineGrid();
     SetColumn(d.lineGrid, SlotColumn(6, "规格", Align::CentreShown, {}, 4));
     SetColumn(d.lineGrid, HiddenColumn(14));
-    SetColumn(d.lineGrid, HiddenColumn(17));
-    SetColumn(d.lineGrid, HiddenColumn(18));
-    SetColumn(d.lineGrid, SlotColumn(21, "保质期"));
     SetColumn(d.lineGrid, SlotColumn(22, "颜色", Align::CentreShown, {}, 12));
-    SetColumn(d.lineGrid, SlotColumn(23, "明细备注"));
     d.startKey = QStringLiteral("库存内部出入库单查询开始日期");
     d.gridName = QStringLiteral("库存内部出入库单查询");
-    d.sortAfterAllDates = {QStringLiteral("进库表.日期"), QStringLiteral("进库表.采购单号")};
+    d.sortAfterAllDates = kInByDate;
     d.frame2 = {50, 0, 7020, 500};
     d.goodsButton = {"SmartNetXpButton内部出入商品查询", "内部出入商品查询(&R)", {120, 120, 2175, 300}};
-    d.widthButton = {"SmartNetXpButton宽度", "表栏(&W)", {2400, 120, 1050, 300}};
-    d.closeButton = {"SmartNetXpButton退出", "返回(&Q)", {3480, 120, 1050, 300}};
     d.goodsWindow = QStringLiteral("Frm库存内部出入库商品查询");
     d.goodsCaption = QStringLiteral("内部出入库商品查询");
-    d.dates = {{7080, 0, 4815, 500}, {120, 180, 720, 180}, {960, 100, 1095, 300},
-               {2160, 180, 720, 180}, {3000, 100, 1095, 300}, {4200, 120, 495, 285}};
+    d.dates = TopRowDates(7080);
     d.frame1 = {240, 600, 8115, 975};
     d.filters = {
         {"Text2", "Label6", "单位名称", {120, 320, 720, 180}, {960, 240, 3255, 270}, QStringLiteral("进库表.供应商"),

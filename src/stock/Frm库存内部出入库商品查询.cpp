@@ -28,11 +28,9 @@ GoodsQuery Frm库存内部出入库商品查询::Descriptor() {
     d.storeTotalsWidths = true;
     d.requeryAfterDialog = true;
     d.frame2 = {0, 0, 7035, 500};
-    d.sortButton = {"SmartNetXpButton排序", "排序(&R)", {120, 120, 1050, 300}};
-    d.widthButton = {"SmartNetXpButton宽度", "表栏(&W)", {1320, 120, 1050, 300}};
-    d.closeButton = {"SmartNetXpButton退出", "返回(&Q)", {2520, 120, 1050, 300}};
-    d.dates = {{7080, 0, 4815, 500}, {120, 180, 720, 180}, {960, 100, 1095, 300},
-               {2160, 180, 720, 180}, {3000, 100, 1095, 300}, {4200, 120, 495, 285}};
+    d.widthButton.at = {1320, 120, 1050, 300};
+    d.closeButton.at = {2520, 120, 1050, 300};
+    d.dates = TopRowDates(7080);
     d.frame1 = {120, 600, 6840, 1005};
     d.filters = {
         {"Text1", "Label11", "商品名称", {160, 300, 720, 180}, {960, 240, 1960, 270}, QStringLiteral("进货明细.名称"),
@@ -47,15 +45,11 @@ GoodsQuery Frm库存内部出入库商品查询::Descriptor() {
     d.queryAt = {5560, 240, 1050, 300};
     d.clearAt = {5560, 600, 1050, 300};
     d.frame4 = {7080, 600, 1185, 1005};
-    d.detailOption = {160, 240, 855, 255};
-    d.totalsOption = {160, 600, 855, 255};
     d.kinds.frame = {8400, 600, 2625, 1005};
     d.kinds.boxes = InternalKindBoxes({{200, 160, 735, 255}, {200, 430, 735, 255}, {200, 700, 1095, 255},
                                        {1400, 160, 735, 255}, {1400, 430, 735, 255}, {1400, 700, 1095, 255}});
     // The unticked kinds are left out of the detail only.
     d.kinds.excludeUnticked = true;
-    d.treeAt = {120, 1800, 1935, 6015};
-    d.gridAt = {2160, 1800, 9495, 6015};
     d.wideBeside = "Frame3";
     return d;
 }

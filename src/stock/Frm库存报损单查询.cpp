@@ -19,24 +19,16 @@ DocQuery Frm库存报损单查询::Descriptor() {
     SetColumn(d.docGrid, DashColumn(11, MoneyChars + 1, Align::General, QStringLiteral("金    额"), true));
     SetColumn(d.docGrid, HiddenColumn(13));
     SetColumn(d.docGrid, SlotColumn(20, "备注"));
-    d.lineGrid = InLineGrid();
-    // No tax columns, whatever the switch says; the shelf life shows.
-    SetColumn(d.lineGrid, HiddenColumn(17));
-    SetColumn(d.lineGrid, HiddenColumn(18));
-    SetColumn(d.lineGrid, SlotColumn(21, "保质期"));
-    SetColumn(d.lineGrid, SlotColumn(22, "颜色", Align::CentreShown));
-    SetColumn(d.lineGrid, SlotColumn(23, "明细备注"));
+    d.lineGrid = ShelfLifeLineGrid();
     d.startKey = QStringLiteral("库存报损单查询开始日期");
     d.gridName = QStringLiteral("报损溢单查询");
-    d.sortAfterAllDates = {QStringLiteral("进库表.日期"), QStringLiteral("进库表.采购单号")};
+    d.sortAfterAllDates = kInByDate;
     d.frame2 = {50, 0, 6900, 500};
     d.goodsButton = {"SmartNetXpButton报损报溢商品查询", "报损报溢商品查询(&R)", {120, 120, 2205, 300}};
-    d.widthButton = {"SmartNetXpButton宽度", "表栏(&W)", {2400, 120, 1050, 300}};
-    d.closeButton = {"SmartNetXpButton退出", "返回(&Q)", {3600, 120, 1050, 300}};
+    d.closeButton.at = {3600, 120, 1050, 300};
     d.goodsWindow = QStringLiteral("Frm库存报损商品查询");
     d.goodsCaption = QStringLiteral("报损商品查询");
-    d.dates = {{6960, 0, 4815, 500}, {120, 180, 720, 180}, {960, 100, 1095, 300},
-               {2160, 180, 720, 180}, {3000, 100, 1095, 300}, {4200, 120, 495, 285}};
+    d.dates = TopRowDates(6960);
     d.frame1 = {120, 600, 9675, 615};
     d.filters = {
         {"Text1", "Label5", "单据号码", {240, 300, 720, 180}, {1080, 240, 1575, 270}, QStringLiteral("进库表.采购单号"),

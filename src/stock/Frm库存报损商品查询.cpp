@@ -32,12 +32,9 @@ GoodsQuery Frm库存报损商品查询::Descriptor() {
     d.totalsGrid = GoodsTotalsGrid();
     d.startKey = QStringLiteral("库存报损商品查询开始日期");
     d.gridName = QStringLiteral("库存报损商品查询");
-    d.sortAfterAllDates = {QStringLiteral("进库表.日期"), QStringLiteral("进库表.采购单号")};
+    d.sortAfterAllDates = kInByDate;
     d.storeTotalsWidths = true;
     d.frame2 = {0, 0, 7035, 521};
-    d.sortButton = {"SmartNetXpButton排序", "排序(&R)", {120, 120, 1050, 300}};
-    d.widthButton = {"SmartNetXpButton宽度", "表栏(&W)", {1320, 135, 1050, 300}};
-    d.closeButton = {"SmartNetXpButton退出", "返回(&Q)", {2520, 135, 1050, 300}};
     d.dates = {{7080, 0, 4815, 521}, {120, 230, 720, 180}, {960, 130, 1095, 300},
                {2190, 230, 720, 180}, {3000, 130, 1095, 300}, {4200, 160, 495, 260}};
     d.frame1 = {120, 600, 7800, 1005};
@@ -63,10 +60,6 @@ GoodsQuery Frm库存报损商品查询::Descriptor() {
                      {"Chk报溢", "报溢", QStringLiteral("报溢"), {240, 600, 735, 255}}};
     d.kinds.noneMeansAll = true;
     d.frame4 = {9360, 600, 1185, 1005};
-    d.detailOption = {160, 240, 855, 255};
-    d.totalsOption = {160, 600, 855, 255};
-    d.treeAt = {120, 1800, 1935, 6015};
-    d.gridAt = {2160, 1800, 9495, 6015};
     d.wideBeside = "Frame4";
     return d;
 }

@@ -16,15 +16,14 @@ DocQuery Frm库存调拨单查询::Descriptor() {
     d.lineGrid = InLineGrid();
     d.startKey = QStringLiteral("库存调拨单查询开始日期");
     d.gridName = QStringLiteral("库存调拨单查询");
-    d.sortAfterAllDates = {QStringLiteral("进库表.日期"), QStringLiteral("进库表.采购单号")};
+    d.sortAfterAllDates = kInByDate;
     d.frame2 = {50, 0, 6900, 500};
     d.goodsButton = {"SmartNetXpButton调拨商品查询统计", "调拨商品查询统计(&R)", {120, 120, 2130, 300}};
-    d.widthButton = {"SmartNetXpButton宽度", "表栏(&W)", {2280, 120, 1050, 300}};
-    d.closeButton = {"SmartNetXpButton退出", "返回(&Q)", {3360, 120, 1050, 300}};
+    d.widthButton.at = {2280, 120, 1050, 300};
+    d.closeButton.at = {3360, 120, 1050, 300};
     d.goodsWindow = QStringLiteral("Frm库存调拨商品查询");
     d.goodsCaption = QStringLiteral("调拨商品查询");
-    d.dates = {{6960, 0, 4815, 500}, {120, 180, 720, 180}, {960, 100, 1095, 300},
-               {2160, 180, 720, 180}, {3000, 100, 1095, 300}, {4200, 120, 495, 285}};
+    d.dates = TopRowDates(6960);
     d.frame1 = {120, 600, 11475, 615};
     d.filters = {
         {"Text1", "Label5", "单据号码", {240, 300, 720, 180}, {1080, 240, 1215, 270}, QStringLiteral("进库表.采购单号"),

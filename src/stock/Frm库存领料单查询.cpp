@@ -49,8 +49,6 @@ DocQuery Frm库存领料单查询::Descriptor() {
     d.gridName = QStringLiteral("库存领料单查询");
     d.frame2 = {50, 0, 11820, 500};
     d.goodsButton = {"SmartNetXpButton领料商品查询统计", "领料商品查询统计(&R)", {120, 120, 2130, 300}};
-    d.widthButton = {"SmartNetXpButton宽度", "表栏(&W)", {2400, 120, 1050, 300}};
-    d.closeButton = {"SmartNetXpButton退出", "返回(&Q)", {3480, 120, 1050, 300}};
     d.goodsWindow = QStringLiteral("Frm库存领料商品查询");
     d.goodsCaption = QStringLiteral("领料商品查询");
     d.dates = {{8880, 600, 2535, 975}, {120, 260, 720, 180}, {960, 180, 1095, 300},

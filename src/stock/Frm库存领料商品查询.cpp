@@ -27,11 +27,6 @@ GoodsQuery Frm库存领料商品查询::Descriptor() {
     d.storeTotalsWidths = true;
     d.loadTotalsWidths = false;
     d.frame2 = {0, 0, 11835, 521};
-    d.sortButton = {"SmartNetXpButton排序", "排序(&R)", {120, 120, 1050, 300}};
-    d.widthButton = {"SmartNetXpButton宽度", "表栏(&W)", {1320, 135, 1050, 300}};
-    d.closeButton = {"SmartNetXpButton退出", "返回(&Q)", {2520, 135, 1050, 300}};
-    d.dates = {{9120, 600, 2535, 1005}, {120, 300, 720, 180}, {960, 200, 1095, 300},
-               {150, 680, 720, 180}, {960, 600, 1095, 300}, {2160, 360, 255, 375}};
     d.frame1 = {120, 600, 7680, 1005};
     FilterBox name{"Text1", "Label11", "商品名称", {120, 300, 720, 180}, {960, 240, 2520, 270},
                    QStringLiteral("出库明细.名称"), Match::Contains, Lookup::None, kHelpGoods, true, false,
@@ -54,10 +49,6 @@ GoodsQuery Frm库存领料商品查询::Descriptor() {
     d.queryAt = {6480, 240, 1050, 300};
     d.clearAt = {6480, 600, 1050, 300};
     d.frame4 = {7860, 600, 1185, 1005};
-    d.detailOption = {160, 240, 855, 255};
-    d.totalsOption = {160, 600, 855, 255};
-    d.treeAt = {120, 1800, 1935, 6015};
-    d.gridAt = {2160, 1800, 9495, 6015};
     return d;
 }
 

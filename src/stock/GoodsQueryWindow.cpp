@@ -14,59 +14,23 @@ namespace {
 
 QRect tw(const QRect& r) { return ui::TwipsRect(r.x(), r.y(), r.width(), r.height()); }
 
-BackOfficeParams frameParams(const GoodsQuery& d) {
-    BackOfficeParams p;
-    p.startKey = d.startKey;
-    p.gridName = d.gridName;
-    p.helpPanel = 5;
-    return p;
-}
-
 const QStringList kTotalsHeadings{"编码", "型号", "名称", "规格", "总数量", "单位", "总金额"};
 
 }  // namespace
 
 GoodsQueryWindow::GoodsQueryWindow(GoodsQuery d)
-    : BackOfficeReport(QString::fromUtf8(d.objectName), d.caption, frameParams(d)), d_(std::move(d)) {
-    resize(ui::TwipsToPixelsX(d_.client.width()), ui::TwipsToPixelsY(d_.client.height()));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewFrame(this, "Frame2", tw(d_.frame2));
+    : MovementQueryWindow(d.objectName, d.caption, d.startKey, d.gridName, d.client), d_(std::move(d)) {
+    makeBar(d_.frame2, d_.widthButton.at, d_.closeButton.at);
     // 排序 has no action here.
     SmartNetXpButton排序 = ui::NewButton("SmartNetXpButton排序", "排序(&R)", Frame2, tw(d_.sortButton.at));
-    SmartNetXpButton宽度 = ui::NewButton("SmartNetXpButton宽度", "表栏(&W)", Frame2, tw(d_.widthButton.at));
-    SmartNetXpButton宽度->onClick = [this] { SmartNetXpButton宽度_Click(); };
-    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", Frame2, tw(d_.closeButton.at));
-    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
-
-    Frame1 = ui::NewGroup(this, "Frame1", "查询条件", tw(d_.frame1));
-    for (const FilterBox& f : d_.filters) {
-        QWidget* box = MakeFilterBox(Frame1, f);
-        boxes_.push_back({&f, box});
-        if (f.pickButton) {
-            ui::XpButton* b = ui::NewButton(f.pickButton, "?", Frame1, tw(f.pickAt));
-            auto* line = qobject_cast<QLineEdit*>(box);
-            b->onClick = [this, line, p = f.picker] { PickButton_Click(line, p); };
-        }
-    }
-    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, tw(d_.queryAt));
-    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, tw(d_.clearAt));
-    SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
-
-    if (!d_.kinds.boxes.empty()) {
-        Frame3 = ui::NewGroup(this, "Frame3", "", tw(d_.kinds.frame));
-        const std::vector<QCheckBox*> made = MakeKindBoxes(this, Frame3, d_.kinds);
-        for (std::size_t i = 0; i < made.size(); ++i) kindBoxes_.push_back({&d_.kinds.boxes[i], made[i]});
-    }
+    makeCriteria(d_.frame1, d_.filters, d_.queryAt, d_.clearAt);
+    makeKinds(d_.kinds);
     Frame4 = ui::NewGroup(this, "Frame4", "", tw(d_.frame4));
     Opt明细表 = makeOption("Opt明细表", "明细表", Frame4, d_.detailOption);
     Opt统计表 = makeOption("Opt统计表", "统计表", Frame4, d_.totalsOption);
     Opt明细表->setChecked(true);
     for (QRadioButton* o : {Opt明细表, Opt统计表}) QObject::connect(o, &QRadioButton::clicked, this, [this] { SetSQL(); });
-
-    Frame5 = MakeDateFrame(this, d_.dates, &Label1, &Label2, &SmartNetXpButton显示所有日期);
-    SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
+    makeDates(d_.dates);
 
     makeTree(this)->setGeometry(tw(d_.treeAt));
     auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
@@ -74,35 +38,10 @@ GoodsQueryWindow::GoodsQueryWindow(GoodsQuery d)
     grid->setRows(1);
     grid->setCols(int(d_.detailColumns.size()) + 1);
     grid->setGeometry(tw(d_.gridAt));
-
-    QWidget* first = boxes_.empty() ? nullptr : boxes_.front().second;
-    useReportGrid(grid, d_.detailLast, first,
+    useReportGrid(grid, d_.detailLast, boxes_.empty() ? nullptr : boxes_.front().second,
                   QStringLiteral("回车:查询编辑     F1:帮助     F3:切换到商品分类     ESC:返回"));
     useTreeEvents();
-    std::vector<ReportField> fields;
-    for (const auto& [f, box] : boxes_) {
-        ReportField r{box, f->help, f->down, f->up, {}};
-        if (f->picker != Picker::None) {
-            auto* line = qobject_cast<QLineEdit*>(box);
-            r.pick = [this, line, p = f->picker] { PickButton_Click(line, p); };
-        }
-        fields.push_back(r);
-    }
-    useFilters(std::move(fields));
-    useFrames({Frame2}, {Frame1, Frame4, Frame5, Frame3});
-}
-
-QWidget* GoodsQueryWindow::filter(const char* name) const {
-    for (const auto& [f, box] : boxes_)
-        if (qstrcmp(f->name, name) == 0) return box;
-    return nullptr;
-}
-QLineEdit* GoodsQueryWindow::text(const char* name) const { return qobject_cast<QLineEdit*>(filter(name)); }
-ui::DataCombo* GoodsQueryWindow::combo(const char* name) const { return dynamic_cast<ui::DataCombo*>(filter(name)); }
-QCheckBox* GoodsQueryWindow::kindBox(const char* name) const {
-    for (const auto& [k, box] : kindBoxes_)
-        if (qstrcmp(k->name, name) == 0) return box;
-    return nullptr;
+    useBoxes();
 }
 
 void GoodsQueryWindow::Form_Load() {
@@ -112,7 +51,7 @@ void GoodsQueryWindow::Form_Load() {
                                {QStringLiteral("总金额"), 800},
                                {QString(), 1200},
                                {QString(), 8000}});
-    for (const auto& [f, box] : boxes_) FillFilterList(box, f->list);
+    fillLists();
     LoadDates();
     order_.clear();
     SetTreeShow();
@@ -151,18 +90,8 @@ void GoodsQueryWindow::Adjst() {
 }
 
 Criteria GoodsQueryWindow::criteria(bool forDetail) const {
-    Criteria c;
-    c.from = startDate();
-    c.to = endDate();
-    for (const auto& [f, box] : boxes_) {
-        if (!forDetail && !f->inTotals) continue;
-        QString value;
-        if (auto* line = qobject_cast<QLineEdit*>(box)) value = line->text();
-        else if (auto* combo = dynamic_cast<ui::DataCombo*>(box)) value = combo->text();
-        const QString column = !forDetail && !f->totalsColumn.isEmpty() ? f->totalsColumn : f->column;
-        c.conditions.push_back({column, f->match, value});
-    }
-    ChooseKinds(c, kindBoxes_, d_.kinds, forDetail);
+    Criteria c = readBoxes(!forDetail);
+    chooseKinds(c, forDetail);
     c.categoryKey = goodsCategory();
     return c;
 }
@@ -225,20 +154,8 @@ void GoodsQueryWindow::ValueDate() {
 
 bool GoodsQueryWindow::moveToRow(int gridRow) { return gridRow >= 1 && gridRow <= totals_.count; }
 
-void GoodsQueryWindow::SmartNetXpButton清空_Click() {
-    clearFilters();
-    SetSQL();
-}
-
 void GoodsQueryWindow::SmartNetXpButton显示所有日期_Click() {
-    std::optional<std::pair<QDate, QDate>> bounds;
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        bounds = KindDates(*car, d_.source, criteria(true));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    setDateCaptions(bounds);
+    showAllDates(d_.source);
     if (!d_.sortAfterAllDates.isEmpty()) order_ = d_.sortAfterAllDates;
     SmartNetXpButton清空_Click();
 }
@@ -250,11 +167,6 @@ void GoodsQueryWindow::SmartNetXpButton宽度_Click() {
     }
     Grid_RowColChange();
     MSFlexGrid1->setFocus();
-}
-
-void GoodsQueryWindow::PickButton_Click(QLineEdit* box, Picker picker) {
-    if (picker == Picker::Goods) pickGoods(box);
-    else if (picker == Picker::Partner) pickSupplier(box, 1);
 }
 
 void GoodsQueryWindow::Layout() {

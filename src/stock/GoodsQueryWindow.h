@@ -24,18 +24,20 @@ struct GoodsQuery {
     bool loadTotalsWidths = true;         // the totals read the saved widths first
     bool requeryAfterDialog = false;      // the totals list again after the column dialog
     QRect frame2{};
-    ButtonSpec sortButton{}, widthButton{}, closeButton{};
-    DateLayout dates{};
+    ButtonSpec sortButton{"SmartNetXpButton排序", "排序(&R)", {120, 120, 1050, 300}};
+    ButtonSpec widthButton{"SmartNetXpButton宽度", "表栏(&W)", {1320, 135, 1050, 300}};
+    ButtonSpec closeButton{"SmartNetXpButton退出", "返回(&Q)", {2520, 135, 1050, 300}};
+    DateLayout dates = StackedDates();
     QRect frame1{};
     std::vector<FilterBox> filters{};
     QRect queryAt{}, clearAt{};
-    QRect frame4{}, detailOption{}, totalsOption{};
+    QRect frame4{}, detailOption{160, 240, 855, 255}, totalsOption{160, 600, 855, 255};
     KindOptions kinds{};
-    QRect treeAt{}, gridAt{};
+    QRect treeAt{120, 1800, 1935, 6015}, gridAt{2160, 1800, 9495, 6015};
     const char* wideBeside = nullptr;     // "Frame4" or "Frame3": the wide date layout; none: the design only
 };
 
-class GoodsQueryWindow : public BackOfficeReport {
+class GoodsQueryWindow : public MovementQueryWindow {
 public:
     explicit GoodsQueryWindow(GoodsQuery d);
 
@@ -46,27 +48,16 @@ public:
     void Adjst() override;
     void ValueDate();
 
-    void SmartNetXpButton查询_Click() { SetSQL(); }
-    void SmartNetXpButton清空_Click();
-    void SmartNetXpButton显示所有日期_Click();
-    void SmartNetXpButton宽度_Click();
-    void SmartNetXpButton退出_Click() { CloseButton_Click(); }
-    void PickButton_Click(QLineEdit* box, Picker picker);
+    void SmartNetXpButton显示所有日期_Click() override;
+    void SmartNetXpButton宽度_Click() override;
 
     bool detail() const { return Opt明细表->isChecked(); }
     Criteria criteria(bool forDetail) const;
     const LineTotals& totals() const { return totals_; }
-    QWidget* filter(const char* name) const;
-    QLineEdit* text(const char* name) const;
-    ui::DataCombo* combo(const char* name) const;
-    QCheckBox* kindBox(const char* name) const;
 
-    QFrame *Frame2 = nullptr, *Frame5 = nullptr;
-    QGroupBox *Frame1 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QGroupBox* Frame4 = nullptr;
     QRadioButton *Opt明细表 = nullptr, *Opt统计表 = nullptr;
-    ui::XpButton *SmartNetXpButton排序 = nullptr, *SmartNetXpButton宽度 = nullptr, *SmartNetXpButton退出 = nullptr;
-    ui::XpButton *SmartNetXpButton查询 = nullptr, *SmartNetXpButton清空 = nullptr, *SmartNetXpButton显示所有日期 = nullptr;
+    ui::XpButton* SmartNetXpButton排序 = nullptr;
 
 protected:
     bool moveToRow(int gridRow) override;
@@ -78,13 +69,8 @@ private:
     const std::vector<Column>& shownColumns() const { return detail() ? d_.detailGrid : d_.totalsGrid; }
 
     GoodsQuery d_;
-    std::vector<std::pair<const FilterBox*, QWidget*>> boxes_;
-    std::vector<std::pair<const KindBox*, QCheckBox*>> kindBoxes_;
-    QStringList order_;
     bool loaded_ = false;
     LineTotals totals_;
-    std::shared_ptr<db::Connection> car_;
-    std::shared_ptr<KeysetPager> pager_;
 };
 
 }  // namespace stock

@@ -138,6 +138,16 @@ std::vector<Column> InLineGrid() {
             SlotColumn(23, "明细备注", Align::General, {}, -1, false)};
 }
 
+std::vector<Column> ShelfLifeLineGrid() {
+    std::vector<Column> g = InLineGrid();
+    SetColumn(g, HiddenColumn(17));
+    SetColumn(g, HiddenColumn(18));
+    SetColumn(g, SlotColumn(21, "保质期"));
+    SetColumn(g, SlotColumn(22, "颜色", Align::CentreShown));
+    SetColumn(g, SlotColumn(23, "明细备注"));
+    return g;
+}
+
 std::vector<Column> GoodsDetailGrid() {
     Column type;
     type.pos = 2;

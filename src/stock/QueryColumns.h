@@ -48,6 +48,9 @@ void SetColumn(std::vector<Column>& columns, Column c);
 // (InLineColumns), and the goods query's detail and per-goods totals.
 std::vector<Column> InDocumentGrid();
 std::vector<Column> InLineGrid();
+// The write-off and internal in/out line grid: no tax columns whatever the switch says,
+// the shelf life shown, colour and line note kept with the widths.
+std::vector<Column> ShelfLifeLineGrid();
 std::vector<Column> GoodsDetailGrid();
 std::vector<Column> GoodsTotalsGrid();
 

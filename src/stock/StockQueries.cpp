@@ -63,10 +63,9 @@ ReportQuery Documents(const MovementSource& s, const QStringList& columns, const
     return q;
 }
 
-DocumentTotals DocumentTotalsOf(db::Connection& car, const MovementSource& s, const Criteria& c) {
-    const ReportQuery q = Documents(s, {QStringLiteral("count(*)"), QStringLiteral("total(%1)").arg(s.h("总数量")),
-                                        QStringLiteral("total(%1)").arg(s.h("小计"))},
-                                    c);
+namespace {
+// A count and two sums read month by month and added up.
+DocumentTotals threeSums(db::Connection& car, const ReportQuery& q) {
     DocumentTotals t;
     q.runSliced(car, [&t](const db::Rows& r) {
         if (r.rows.empty()) return;
@@ -75,6 +74,13 @@ DocumentTotals DocumentTotalsOf(db::Connection& car, const MovementSource& s, co
         t.amount += r.rows[0][2].toDouble();
     });
     return t;
+}
+}  // namespace
+
+DocumentTotals DocumentTotalsOf(db::Connection& car, const MovementSource& s, const Criteria& c) {
+    return threeSums(car, Documents(s, {QStringLiteral("count(*)"), QStringLiteral("total(%1)").arg(s.h("总数量")),
+                                        QStringLiteral("total(%1)").arg(s.h("小计"))},
+                                    c));
 }
 
 db::Rows DocumentLines(db::Connection& car, const MovementSource& s, const QStringList& columns, qint64 docId) {
@@ -90,18 +96,9 @@ ReportQuery GoodsLines(const MovementSource& s, const QStringList& columns, cons
 }
 
 LineTotals GoodsLineTotals(db::Connection& car, const MovementSource& s, const Criteria& c) {
-    const ReportQuery q = GoodsLines(
-        s, {QStringLiteral("count(*)"), QStringLiteral("total(%1)").arg(s.l("数量")),
-            QStringLiteral("total(%1)").arg(lineAmount(s))},
-        c);
-    LineTotals t;
-    q.runSliced(car, [&t](const db::Rows& r) {
-        if (r.rows.empty()) return;
-        t.count += r.rows[0][0].toLongLong();
-        t.quantity += r.rows[0][1].toDouble();
-        t.amount += r.rows[0][2].toDouble();
-    });
-    return t;
+    return threeSums(car, GoodsLines(s, {QStringLiteral("count(*)"), QStringLiteral("total(%1)").arg(s.l("数量")),
+                                         QStringLiteral("total(%1)").arg(lineAmount(s))},
+                                     c));
 }
 
 db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteria& c) {

@@ -60,10 +60,7 @@ db::Rows DocumentLines(db::Connection& car, const MovementSource& s, const QStri
 // The goods lines joined with their headers (the category on the lines).
 ReportQuery GoodsLines(const MovementSource& s, const QStringList& columns, const Criteria& c);
 // The detail's count and sums: 数量, and 数量 × the price at the decimals setting.
-struct LineTotals {
-    qint64 count = 0;
-    double quantity = 0, amount = 0;
-};
+using LineTotals = DocumentTotals;
 LineTotals GoodsLineTotals(db::Connection& car, const MovementSource& s, const Criteria& c);
 // Per goods item (编码, 型号, 名称, 规格, 单位): 编码, 型号, 名称, 规格, 总数量, 单位, and the
 // exact sum of 数量 × price in column 6, read month by month and merged, in the
