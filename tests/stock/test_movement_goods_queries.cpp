@@ -4,6 +4,8 @@
 #include "stock/MovementFixture.h"
 
 #include "common/Formats.h"
+#include "common/Windows.h"
+#include <QApplication>
 #include "platform/ui/Twips.h"
 #include "stock/Frm库存内部出入库商品查询.h"
 #include "stock/Frm库存报损商品查询.h"
@@ -146,6 +148,44 @@ TEST_F(GoodsQueryTest, TheWideDateLayoutStandsBesideTheKindsAndStays) {
     w->resize(ui::TwipsToPixelsX(12000), w->height());
     EXPECT_TRUE(w->wideDates());
     EXPECT_LE(w->Frame5->geometry().right(), w->width());
+}
+
+TEST_F(GoodsQueryTest, EnterWalksTheBoxesAndF12PicksTheGoods) {
+    auto w = open<Frm库存领料商品查询>();
+    QWidget* at = w->text("Text1");
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        ui::PressKey(at, Qt::Key_Return);
+        at = QApplication::focusWidget();
+        walked << (at ? at->objectName() : QString());
+    }
+    EXPECT_EQ(walked, QStringList({"DBCombo1", "DBCombo4", "DBCombo2", "DBCombo3"}));
+    ui::PressKey(w->combo("DBCombo3"), Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), w->combo("DBCombo2"));
+    w->text("Text1")->setText("米");
+    RegisterWindow("Frm选择库存名称", [] {
+        StockName = "大米";
+        PickOK = true;
+    });
+    ui::PressKey(w->text("Text1"), Qt::Key_F12);
+    EXPECT_EQ(PickMode, 2);
+    EXPECT_EQ(w->text("Text1")->text(), "大米");
+    RegisterWindow("Frm选择库存名称", [] {});  // closed without a pick
+    w->Command2_Click();
+    UnregisterWindow("Frm选择库存名称");
+    EXPECT_EQ(w->text("Text1")->text(), "大米");
+}
+
+TEST_F(GoodsQueryTest, AQueryThatFailsTwiceIsToldAndListsNothing) {
+    ExpectDbErrors();
+    inLine(inDoc("调拨", "T1", today, 1, 1, "东库"), "C1", "啤酒", 1, 1);
+    auto w = open<Frm库存调拨商品查询>();
+    w->text("Text1")->setText("啤");
+    w->Cmd开始日期->setCaption("不是日期");
+    w->SmartNetXpButton查询_Click();
+    EXPECT_EQ(w->text("Text1")->text(), "");  // the retry ran without the filters
+    EXPECT_EQ(w->MSFlexGrid1->rows(), 1);
+    EXPECT_EQ(w->statusBar()->panelText(2), " 0");
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "purchasing/PurchaseDocuments.h"
+#include "stock/Frm库存内部出入库单查询.h"
 #include "stock/Frm库存内部出入库商品查询.h"
+#include "stock/Frm库存报损商品查询.h"
+#include "stock/Frm库存领料商品查询.h"
 #include "stock/Frm库存调拨单查询.h"
 #include "stock/Frm库存调拨商品查询.h"
 
@@ -58,6 +61,9 @@ const bool workers = [] {
                     throw std::runtime_error("a transfer's lines read in part");
                 stock::DocumentTotalsOf(*c, docs.source, all);
                 stock::GoodsTotals(*c, internal.source, all);
+                stock::DocumentTotalsOf(*c, Frm库存内部出入库单查询::Descriptor().source, all);
+                stock::GoodsTotals(*c, Frm库存报损商品查询::Descriptor().source, all);
+                stock::GoodsTotals(*c, Frm库存领料商品查询::Descriptor().source, all);
                 ++runs;
             }
             std::cout << runs << std::endl;
