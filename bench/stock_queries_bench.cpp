@@ -4,7 +4,8 @@
 // categories. For each family: the document query of a month with its totals, and its
 // goods totals of a year and of two years; for transfers also 所有日期 and the detail
 // list's first screen and count of a year. Each beside bare SQLite running the same
-// statements on the same rows (one statement where ours reads month by month).
+// statements on the same rows (month by month where ours reads so, the one statement over
+// the range printed beside).
 #include "PurchaseData.h"
 #include "RequisitionData.h"
 
@@ -92,7 +93,13 @@ int main(int argc, char** argv) {
                                       "total(" + d.source.l("数量") + " * " + d.source.l(d.source.price.toUtf8().constData()) + ")"},
                                      c);
         one.groupBy(goods + ", " + d.source.l("单位"));
-        judge(figure, ours, medianOf(5, [&] { bare(one); }), target, 2);
+        // Bare SQLite on the same month statements ours reads; the one statement over the range beside it.
+        const double whole = medianOf(5, [&] { bare(one); });
+        std::printf("# %s: one statement %.2f ms\n", figure, whole);
+        judge(figure, ours, medianOf(5, [&] {
+                  for (const DateSlice& m : MonthSlices(c.from, c.to)) bare(one.over(m.from, m.to));
+              }),
+              target, 2);
     };
 
     const DocQuery transfers = Frm库存调拨单查询::Descriptor();

@@ -4,6 +4,8 @@
 #include "common/SharedVars.h"
 #include "purchasing/PurchaseQuery.h"
 
+#include <deque>
+#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +47,35 @@ void addCriteria(ReportQuery& q, const MovementSource& s, const Criteria& c, boo
     for (const QString& k : c.excluded) q.where(type + QStringLiteral(" <> ?"), {k});
     if (lines) q.subtree(s.l("分类代码"), c.categoryKey);
 }
+
+// The goods key of a per-goods row (编码, 型号, 名称, 规格, 单位) as SQLite's NOCASE sees it.
+constexpr int kGoodsKey[] = {0, 1, 2, 3, 5};
+char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+}
+struct GoodsKeyHash {
+    std::size_t operator()(const std::vector<QVariant>* row) const {
+        std::size_t h = 0;
+        for (int k : kGoodsKey) {
+            const QString s = (*row)[std::size_t(k)].toString();
+            for (QChar c : s) h = h * 131 + folded(c);
+            h = h * 131 + 31;
+        }
+        return h;
+    }
+};
+struct GoodsKeyEqual {
+    bool operator()(const std::vector<QVariant>* a, const std::vector<QVariant>* b) const {
+        for (int k : kGoodsKey) {
+            const QString x = (*a)[std::size_t(k)].toString(), y = (*b)[std::size_t(k)].toString();
+            if (x.size() != y.size()) return false;
+            for (qsizetype i = 0; i < x.size(); ++i)
+                if (folded(x[i]) != folded(y[i])) return false;
+        }
+        return true;
+    }
+};
 
 QString join(const MovementSource& s) {
     return QStringLiteral(" FROM %1 JOIN %2 ON %3 = %4").arg(s.header, s.lines, s.h("编号"), s.l("总单编号"));
@@ -108,11 +139,33 @@ db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteri
                                 QStringLiteral("total(%1 * %2) AS 总金额").arg(s.l("数量"), s.l(s.price.toUtf8().constData()))},
                                c);
     q.groupBy(goods + QStringLiteral(", ") + s.l("单位"));
-    MergedSums merged({0, 1, 2, 3, 5}, {4, 6});
-    q.runSliced(car, [&merged](const db::Rows& r) { merged.add(r); });
-    db::Rows out = merged.rows();
-    if (out.columns.isEmpty())
-        out.columns = QStringList{"编码", "型号", "名称", "规格", "总数量", "单位", "总金额"};
+    // The months' groups merged: keys compare ignoring ASCII letter case, as the grouped
+    // (NOCASE) columns do; a group's rows keep their place, its sums add up.
+    std::deque<std::vector<QVariant>> groups;
+    std::vector<std::pair<double, double>> sums;
+    std::unordered_map<const std::vector<QVariant>*, std::size_t, GoodsKeyHash, GoodsKeyEqual> index;
+    q.runSliced(car, [&](const db::Rows& r) {
+        for (const auto& row : r.rows) {
+            const double qty = ReportNumber(row[4]), amount = ReportNumber(row[6]);
+            const auto it = index.find(&row);
+            if (it != index.end()) {
+                sums[it->second].first += qty;
+                sums[it->second].second += amount;
+                continue;
+            }
+            groups.push_back(row);
+            index.emplace(&groups.back(), sums.size());
+            sums.emplace_back(qty, amount);
+        }
+    });
+    db::Rows out;
+    out.columns = QStringList{"编码", "型号", "名称", "规格", "总数量", "单位", "总金额"};
+    out.rows.reserve(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        out.rows.push_back(std::move(groups[i]));
+        out.rows.back()[4] = sums[i].first;
+        out.rows.back()[6] = sums[i].second;
+    }
     // A range of several months lists as one grouped statement would; each row's order key made once.
     std::vector<std::pair<QByteArray, std::size_t>> order;
     order.reserve(out.rows.size());

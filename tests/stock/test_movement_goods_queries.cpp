@@ -188,4 +188,18 @@ TEST_F(GoodsQueryTest, AQueryThatFailsTwiceIsToldAndListsNothing) {
     EXPECT_EQ(w->statusBar()->panelText(2), " 0");
 }
 
+TEST_F(GoodsQueryTest, PerGoodsTotalsOverMonthsAreOneRowPerItemInGroupOrder) {
+    const QDate first = QDate::currentDate().addMonths(-2);
+    inLine(inDoc("调拨", "T1", first.toString(Qt::ISODate), 1, 1, "东库"), "C1", "啤酒", 2, 1.5, "p1");
+    inLine(inDoc("调拨", "T2", today, 1, 1, "东库"), "C1", "啤酒", 3, 1.5, "P1");
+    inLine(inDoc("调拨", "T3", today, 1, 1, "东库"), "C1", "白酒", 1, 10, "A9");
+    auto w = open<Frm库存调拨商品查询>();
+    w->Cmd开始日期->setCaption(first.toString(Qt::ISODate));
+    totalsView(*w);
+    EXPECT_EQ(column(*w, 1), QStringList({"A9", "p1"}));
+    EXPECT_EQ(column(*w, 5), QStringList({"1", "5"}));
+    EXPECT_EQ(column(*w, 7), QStringList({FormatAmount(10), FormatAmount(7.5)}));
+    EXPECT_EQ(w->statusBar()->panelText(4), FormatAmount(17.5));
+}
+
 }  // namespace
