@@ -122,6 +122,15 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
 #include "stock/Frm库存盘点商品查询.h"
+// Stock movement queries
+#include "stock/Frm库存调拨单查询.h"
+#include "stock/Frm库存调拨商品查询.h"
+#include "stock/Frm库存领料单查询.h"
+#include "stock/Frm库存领料商品查询.h"
+#include "stock/Frm库存报损单查询.h"
+#include "stock/Frm库存报损商品查询.h"
+#include "stock/Frm库存内部出入库单查询.h"
+#include "stock/Frm库存内部出入库商品查询.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -248,4 +257,13 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
     RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
+    // Stock movement queries
+    RegisterWindow("Frm库存调拨单查询", [] { Frm库存调拨单查询::Run(); });
+    RegisterWindow("Frm库存调拨商品查询", [] { Frm库存调拨商品查询::Run(); });
+    RegisterWindow("Frm库存领料单查询", [] { Frm库存领料单查询::Run(); });
+    RegisterWindow("Frm库存领料商品查询", [] { Frm库存领料商品查询::Run(); });
+    RegisterWindow("Frm库存报损单查询", [] { Frm库存报损单查询::Run(); });
+    RegisterWindow("Frm库存报损商品查询", [] { Frm库存报损商品查询::Run(); });
+    RegisterWindow("Frm库存内部出入库单查询", [] { Frm库存内部出入库单查询::Run(); });
+    RegisterWindow("Frm库存内部出入库商品查询", [] { Frm库存内部出入库商品查询::Run(); });
 }
