@@ -121,6 +121,10 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
 #include "stock/Frm库存盘点商品查询.h"
+// Stock reports: category statistics, shortage and overstock lists
+#include "stock/Frm库存分类统计.h"
+#include "stock/Frm库存商品缺货表.h"
+#include "stock/Frm库存商品超储表.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -246,4 +250,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
     RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
+    // Stock reports: category statistics, shortage and overstock lists
+    RegisterWindow("Frm库存分类统计", [] { Frm库存分类统计::Run(); });
+    RegisterWindow("Frm库存商品缺货表", [] { Frm库存商品缺货表::Run(); });
+    RegisterWindow("Frm库存商品超储表", [] { Frm库存商品超储表::Run(); });
 }
