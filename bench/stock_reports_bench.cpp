@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     bool ok = true;
     const auto report = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
-        print(figure, ours, bareMs, target, ratio);
+        bench::print(figure, ours, bareMs, target, ratio);
         ok = ok && ours < target && (ratio <= 0 || ours <= ratio * bareMs);
     };
 
@@ -79,6 +79,12 @@ int main(int argc, char** argv) {
         });
         if (w.MSFlexGrid1->rows() - 1 != shortRows) std::fprintf(stderr, "the list shows %d rows\n", w.MSFlexGrid1->rows() - 1);
         report("shortage_list_empty_filters", ours, bareShort, 50, 2);
+        // A query after a sort fills every cell afresh (a repeated one only what changed).
+        const double afresh = medianAfter([&] { w.pop短缺数_Click(); }, [&] {
+            w.SmartNetXpButton查询_Click();
+            w.MSFlexGrid1->repaint();
+        });
+        std::printf("# shortage list filled afresh: %.2f ms\n", afresh);
     }
     {
         int pages = 0;

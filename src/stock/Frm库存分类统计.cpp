@@ -108,9 +108,10 @@ void Frm库存分类统计::SetSQL() {
     const bool byCategory = f.by == stock::StockGrouping::Category;
     db::Rows rows;
     try {
-        auto car = db::Connection::open(CarDbPath());
-        rows = stock::StockStats(*car, f);
+        if (!car_) car_ = db::Connection::open(CarDbPath());
+        rows = stock::StockStats(*car_, f);
     } catch (const std::exception& e) {
+        car_.reset();  // opened afresh by the next query
         rows = {};
         ShowDbError(e);
     }

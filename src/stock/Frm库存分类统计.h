@@ -32,4 +32,7 @@ public:
 
 protected:
     void Layout() override;
+
+private:
+    std::shared_ptr<db::Connection> car_;  // kept, so its page cache serves the next query
 };

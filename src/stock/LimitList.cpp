@@ -74,11 +74,10 @@ LimitListWindow::LimitListWindow(const LimitListKind& kind)
     Label3 = ui::NewLabel("Label3", "仓库", Frame1, ui::TwipsRect(4980, 330, 500, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
     DBCombo1->setGeometry(ui::TwipsRect(5480, 290, 1800, 330));
-    SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(7420, 250, 1100, 400));
-    SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(8620, 250, 1100, 400));
     Command1->onClick = [this] { Command1_Click(); };
-    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton清空->onClick = [this] { SmartNetXpButton清空_Click(); };
+    NewButtons(Frame1, QRect(7420, 250, 1100, 400), {1200, 0},
+               {{&SmartNetXpButton查询, "SmartNetXpButton查询", "查询(&S)", [this] { SmartNetXpButton查询_Click(); }},
+                {&SmartNetXpButton清空, "SmartNetXpButton清空", "清空(&C)", [this] { SmartNetXpButton清空_Click(); }}});
 
     pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
                     {{&pop编码, "pop编码", "编码", [this] { pop编码_Click(); }},
@@ -129,14 +128,15 @@ void LimitListWindow::SetSQL() {
     const stock::LimitFilter f{Text6->text(), Text3->text(), DBCombo1->text()};
     db::Rows rows;
     try {
-        auto car = db::Connection::open(CarDbPath());
-        rows = stock::LimitRows(*car, kind_.kind, f);
+        if (!car_) car_ = db::Connection::open(CarDbPath());
+        rows = stock::LimitRows(*car_, kind_.kind, f);
     } catch (const std::exception& e) {
+        car_.reset();  // opened afresh by the next query
         rows = {};
         ShowDbError(e);
     }
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(columnsOf(kind_.kind), rows.rows);
+    MSFlexGrid1->rebind(columnsOf(kind_.kind), std::move(rows.rows));
     MSFlexGrid1->onRowColChange = handler;
     ShowItemName();
     listed_ = f;

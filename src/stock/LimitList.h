@@ -74,4 +74,5 @@ private:
 
     LimitListKind kind_;
     stock::LimitFilter listed_;
+    std::shared_ptr<db::Connection> car_;  // kept, so its page cache serves the next query
 };

@@ -21,10 +21,12 @@ db::Rows StockStats(db::Connection& c, const StockStatsFilter& f) { return Stock
 
 ReportQuery LimitQuery(LimitKind kind, const LimitFilter& f) {
     const bool shortage = kind == LimitKind::Shortage;
+    // One pass over the table and a sort of the few rows beyond their limit: walking the
+    // code index would visit every row out of order.
     ReportQuery q(shortage ? QStringLiteral("SELECT 编码, 型号, 名称, 规格, 仓库, 单位, 数量 AS 库存数, 下限, "
-                                            "下限 - 数量 AS 短缺数 FROM 库存表")
+                                            "下限 - 数量 AS 短缺数 FROM 库存表 NOT INDEXED")
                            : QStringLiteral("SELECT 编码, 型号, 名称, 规格, 仓库, 单位, 数量 AS 库存数, 上限, "
-                                            "数量 - 上限 AS 超储数 FROM 库存表"));
+                                            "数量 - 上限 AS 超储数 FROM 库存表 NOT INDEXED"));
     q.where(shortage ? QStringLiteral("下限 > 0 AND 数量 < 下限") : QStringLiteral("上限 > 0 AND 数量 > 上限"));
     if (!f.name.isEmpty()) q.where(QStringLiteral("名称 GLOB ?"), {goods::ContainsGlob(f.name)});
     if (!f.code.isEmpty()) q.where(QStringLiteral("编码 GLOB ?"), {goods::BeginsWithGlob(f.code)});
