@@ -131,6 +131,10 @@
 #include "stock/Frm库存报损商品查询.h"
 #include "stock/Frm库存内部出入库单查询.h"
 #include "stock/Frm库存内部出入库商品查询.h"
+// Stock reports: category statistics, shortage and overstock lists
+#include "stock/Frm库存分类统计.h"
+#include "stock/Frm库存商品缺货表.h"
+#include "stock/Frm库存商品超储表.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -266,4 +270,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存报损商品查询", [] { Frm库存报损商品查询::Run(); });
     RegisterWindow("Frm库存内部出入库单查询", [] { Frm库存内部出入库单查询::Run(); });
     RegisterWindow("Frm库存内部出入库商品查询", [] { Frm库存内部出入库商品查询::Run(); });
+    // Stock reports: category statistics, shortage and overstock lists
+    RegisterWindow("Frm库存分类统计", [] { Frm库存分类统计::Run(); });
+    RegisterWindow("Frm库存商品缺货表", [] { Frm库存商品缺货表::Run(); });
+    RegisterWindow("Frm库存商品超储表", [] { Frm库存商品超储表::Run(); });
 }

@@ -188,7 +188,7 @@ void BackOfficeReport::useTreeEvents(const QString& help) {
 
 bool BackOfficeReport::eventFilter(QObject* watched, QEvent* e) {
     // The list follows the tree as the arrows pass its nodes.
-    if (TreeView1 && watched == TreeView1 && e->type() == QEvent::KeyRelease) {
+    if (params_.treeArrowsRun && TreeView1 && watched == TreeView1 && e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !k->isAutoRepeat()) {
             SetSQL();
@@ -249,6 +249,13 @@ void BackOfficeReport::useChartViews(ChartOptions options, ui::Chart* chart) {
                     // a failing layout step is skipped
                 }
             });
+    // A measure that only runs the query keeps the tree's node as chosen.
+    if (views_.measureRuns)
+        for (QRadioButton* o : {views_.quantity, views_.amount})
+            if (o) {
+                QObject::disconnect(o, &QRadioButton::clicked, this, nullptr);
+                QObject::connect(o, &QRadioButton::clicked, this, [this] { SetSQL(); });
+            }
 }
 
 ChartView BackOfficeReport::chartView() const {

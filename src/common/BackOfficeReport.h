@@ -27,6 +27,7 @@ struct BackOfficeParams {
     int bottomMargin = 0;                // twips below the grid (gridHeight)
     std::optional<Colour> gridIdle{};    // the grid's background without the focus; none: GridIdleColor
     int helpPanel = 0;                   // status-bar panel (from 1) of the help lines; 0: none
+    bool treeArrowsRun = true;           // the tree's arrows run the query on release (else they only select)
 };
 
 // A filter field of a report and its keys: Enter to the next field (the last one
@@ -57,6 +58,7 @@ struct ChartOptions {
     QRadioButton *quantity = nullptr, *amount = nullptr;
     QWidget* measureFrame = nullptr;        // enabled in the chart views only
     std::vector<QWidget*> tableButtons{};  // enabled in the table view only
+    bool measureRuns = false;              // a measure option runs the query only (else it lays the window out)
 };
 
 class BackOfficeReport : public QueryFrame {

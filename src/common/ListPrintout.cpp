@@ -80,15 +80,17 @@ bool DrawListPrintout(print::Document& doc, const ListPrintoutShape& shape, cons
     print::Font body = doc.font();
     body.size = sizes.bodySize;
     body.bold = false;
+    if (shape.pageFont) head = *shape.pageFont;
     SetPageHeader(doc, QStringLiteral("|") + ShopName + shape.title, head);
     SetPageFooter(doc, QStringLiteral("|第%d页"), shape.footerInBodyFont ? body : head);
     doc.setFont(body);
 
     if (!data.first.isEmpty() || !data.last.isEmpty()) doc.paragraph(PeriodLine(data.first, data.last), print::Align::Center);
-    doc.moveDown(shape.gap >= 0 ? shape.gap : doc.textHeight() + 100);
+    const int gap = shape.gap >= 0 ? shape.gap : doc.textHeight() + shape.gapPlus;
+    doc.moveDown(gap);
     for (const QString& line : shape.lines) {
         doc.paragraph(line, print::Align::Center);
-        doc.moveDown(shape.gap >= 0 ? shape.gap : doc.textHeight() + 100);
+        doc.moveDown(gap);
     }
 
     print::Table t;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // A page text in three parts "left|centre|right"; "%d" stands for the page number.
@@ -36,6 +37,8 @@ struct ListPrintoutShape {
     bool drawEmpty = false;            // a copied grid draws even without rows
     bool footerInBodyFont = false;     // else the header font, as the page header
     QStringList lines{};               // centred lines after the period line, each followed by the gap
+    int gapPlus = 100;                 // with gap -1: added to the text height of "1"
+    std::optional<print::Font> pageFont{};  // of the page header and footer; none: bold at the layout's header size
 };
 
 // What the opener hands over.

@@ -202,9 +202,15 @@ void Document::table(const Table& t) {
     const int headerH = hasHeader ? rowHeightOf(t, t.header, hf) : 0;
     const int left = x_;
     bool firstOnPage = true;
+    int width = 0;
+    for (const Column& c : t.columns) width += std::max(0, c.width);
+    const auto closePart = [&] {
+        if (t.borders == Borders::Bottom) line(left, y_, left + width, y_);
+    };
 
     auto startPageIfNeeded = [&](int need) {
         if (y_ + need > bottomLimit() && y_ > top_) {
+            if (!firstOnPage) closePart();
             newPage();
             x_ = left;
             firstOnPage = true;
@@ -217,6 +223,7 @@ void Document::table(const Table& t) {
 
     if (t.rows.empty()) {
         startPageIfNeeded(headerH);
+        closePart();
         return;
     }
     for (const QStringList& row : t.rows) {
@@ -225,6 +232,7 @@ void Document::table(const Table& t) {
         tableRow(t, row, h, font_, firstOnPage);
         firstOnPage = false;
     }
+    closePart();
     x_ = left;
 }
 

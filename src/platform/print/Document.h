@@ -43,7 +43,8 @@ struct Column {
     Align align = Align::Left;
 };
 
-enum class Borders { None, Grid };  // Grid: lines around and between all cells
+enum class Borders { None, Grid, Bottom };  // Grid: lines around and between all cells; Bottom: a line under
+                                           // the table's last row on each page
 
 // A table cell's text keeps this far off each side of its cell (and its ruling).
 inline constexpr int kCellPad = 50;

@@ -1,0 +1,102 @@
+// The stock reports over 20,000 goods items in 3 warehouses (60,000 stock rows) under 300
+// categories of 3 levels, 3,000 rows below their lower limit: the category statistics by
+// warehouse and by category, the shortage list with empty boxes and its printout of every
+// short row, each against the bare SQLite statement on the same rows.
+#include "PurchaseData.h"
+
+#include "common/SharedVars.h"
+#include "stock/Frm库存分类统计.h"
+#include "stock/Frm库存商品缺货表.h"
+#include "stock/Frm库存商品缺货表打印.h"
+
+using namespace bench;
+
+int main(int argc, char** argv) {
+    BenchRun run(argc, argv);
+    QElapsedTimer gen;
+    gen.start();
+    FillPurGoods();
+    FillPurWarehouses();
+    // Quantities of 0 to 49 (a fiftieth empty of stock), values, and every twentieth row short.
+    db::Connection::open(CarDbPath())
+        ->exec("UPDATE 库存表 SET 数量 = 编号 % 50, 金额 = (编号 % 50) * 12.5, "
+               "下限 = CASE WHEN 编号 % 20 = 0 THEN 编号 % 50 + 5 ELSE 0 END");
+    Decimals = 2;
+    GridFontSize = 10;
+    QtyChars = 7;
+    const auto car = db::Connection::open(CarDbPath());
+    const int rows = car->scalar("SELECT count(*) FROM 库存表").toInt();
+    const int shortRows = car->scalar("SELECT count(*) FROM 库存表 WHERE 下限 > 0 AND 数量 < 下限").toInt();
+    std::printf("# %d stock rows, %d short, generated in %.1f s\n", rows, shortRows, double(gen.elapsed()) / 1000);
+
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    bool ok = true;
+    const auto report = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
+        bench::print(figure, ours, bareMs, target, ratio);
+        ok = ok && ours < target && (ratio <= 0 || ours <= ratio * bareMs);
+    };
+
+    {
+        Frm库存分类统计 w;
+        w.Form_Load();
+        w.show();
+        QApplication::processEvents();
+        const double byWarehouse = medianMs([&] {
+            w.SetSQL();
+            w.MSFlexGrid1->repaint();
+        });
+        if (w.MSFlexGrid1->rows() != 4) std::fprintf(stderr, "by warehouse: %d rows\n", w.MSFlexGrid1->rows() - 1);
+        const double bareWarehouse = medianMs([&] {
+            bareQuery(bare, "SELECT 仓库, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM 库存表 "
+                            "WHERE 数量 > 0 GROUP BY 仓库");
+        });
+        report("stock_statistics_by_warehouse", byWarehouse, bareWarehouse, 50, 2);
+
+        w.Opt按商品分类统计->setChecked(true);
+        const double byCategory = medianMs([&] {
+            w.SetSQL();
+            w.MSFlexGrid1->repaint();
+        });
+        if (w.MSFlexGrid1->rows() < 100) std::fprintf(stderr, "by category: %d rows\n", w.MSFlexGrid1->rows() - 1);
+        const double bareCategory = medianMs([&] {
+            bareQuery(bare, "SELECT 分类, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM 库存表 "
+                            "WHERE 数量 > 0 GROUP BY 分类");
+        });
+        report("stock_statistics_by_category", byCategory, bareCategory, 50, 2);
+    }
+
+    const QByteArray shortSql = stock::LimitQuery(stock::LimitKind::Shortage, {}).sql().toUtf8();
+    const double bareShort = medianMs([&] { bareQuery(bare, shortSql.constData()); });
+    {
+        Frm库存商品缺货表 w;
+        w.Form_Load();
+        w.show();
+        QApplication::processEvents();
+        const double ours = medianMs([&] {
+            w.SmartNetXpButton查询_Click();
+            w.MSFlexGrid1->repaint();
+        });
+        if (w.MSFlexGrid1->rows() - 1 != shortRows) std::fprintf(stderr, "the list shows %d rows\n", w.MSFlexGrid1->rows() - 1);
+        report("shortage_list_empty_filters", ours, bareShort, 50, 2);
+        // A query after a sort fills every cell afresh (a repeated one only what changed).
+        const double afresh = medianAfter([&] { w.pop短缺数_Click(); }, [&] {
+            w.SmartNetXpButton查询_Click();
+            w.MSFlexGrid1->repaint();
+        });
+        std::printf("# shortage list filled afresh: %.2f ms\n", afresh);
+    }
+    {
+        int pages = 0;
+        const double drawn = medianOf(5, [&] {
+            Frm库存商品缺货表打印 p(stock::LimitFilter{});
+            p.Form_Load();
+            pages = p.document().pageCount();
+        });
+        std::printf("# shortage printout: %d pages\n", pages);
+        // Drawing has no bare counterpart: the ratio is to the statement alone, with no target.
+        report("shortage_printout_all_rows", drawn, bareShort, 1000, 0);
+    }
+    sqlite3_close(bare);
+    return ok ? 0 : 1;
+}
