@@ -121,6 +121,11 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
 #include "stock/Frm库存盘点商品查询.h"
+// The issue reports: journal, sales-type list, document view, sales price history.
+#include "requisitions/Frm汽配销售流水帐.h"
+#include "requisitions/Frm汽配销售明细清单.h"
+#include "requisitions/Frm汽配销售单明细.h"
+#include "requisitions/Frm汽配销售商品历史价格.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -246,4 +251,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
     RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
+    // The issue reports
+    RegisterWindow("Frm汽配销售流水帐", [] { Frm汽配销售流水帐::Run(); });
+    RegisterWindow("Frm汽配销售明细清单", [] { Frm汽配销售明细清单::Run(); });
+    RegisterWindow("Frm汽配销售单明细", [] { Frm汽配销售单明细::Run(); });
+    RegisterWindow("Frm汽配销售商品历史价格", [] { Frm汽配销售商品历史价格::Run(); });
 }

@@ -1,6 +1,7 @@
 #include "purchasing/Frm汽配进货单明细.h"
 
 #include "common/Formats.h"
+#include "common/HeaderBoxes.h"
 #include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 const QString kWidthKey = QStringLiteral("进货单明细");
@@ -44,7 +46,6 @@ constexpr std::array<HeaderBox, 14> kHeader{{
     {11, "实付金额", 8, Shown::Paid, nullptr, 2, 4, 1, R},
     {6, "摘    要", 13, Shown::Field, "摘要", 3, 0, 5, L},
 }};
-constexpr int kSlotWidth = 2200, kLabelWidth = 860, kBoxGap = 900;
 
 // Saved widths of the grid's columns by position; 0 hides the others.
 struct SavedColumn {
@@ -67,16 +68,10 @@ Frm汽配进货单明细::Frm汽配进货单明细()
     : ui::Window("Frm汽配进货单明细", QStringLiteral("商品进货单明细"), true) {
     setFixedSize(ui::TwipsToPixelsX(11400), ui::TwipsToPixelsY(7200));
     Frame1 = ui::NewGroup(this, "Frame1", "采购单", ui::TwipsRect(120, 60, 11160, 2000));
-    for (const HeaderBox& b : kHeader) {
-        const int x = 120 + b.slot * kSlotWidth, y = 300 + b.row * 400;
-        Label[std::size_t(b.label)] = ui::NewLabel(QStringLiteral("Label%1").arg(b.label).toUtf8().constData(),
-                                                   b.caption, Frame1, ui::TwipsRect(x, y + 40, kLabelWidth, 255));
-        QLineEdit* t = ui::NewField(QStringLiteral("Text%1").arg(b.text).toUtf8().constData(), 0, Frame1,
-                                    ui::TwipsRect(x + kBoxGap, y, b.span * kSlotWidth - kBoxGap - 100, 300));
-        t->setReadOnly(true);  // a posted document is changed only by its own windows
-        t->setAlignment(b.align | Qt::AlignVCenter);
-        Text[std::size_t(b.text)] = t;
-    }
+    // A posted document is changed only by its own windows: the boxes only show it.
+    for (const HeaderBox& b : kHeader)
+        std::tie(Label[std::size_t(b.label)], Text[std::size_t(b.text)]) =
+            NewHeaderBox(Frame1, b.label, b.caption, b.text, {b.row, b.slot, b.span}, b.align);
 
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setGeometry(ui::TwipsRect(120, 2140, 11160, 4300));

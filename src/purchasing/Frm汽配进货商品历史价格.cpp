@@ -120,7 +120,7 @@ void Frm汽配进货商品历史价格::SetSQL() {
 }
 
 void Frm汽配进货商品历史价格::ValuePrice() {
-    const purchasing::PriceSummary s = purchasing::SummarisePrices(rows_);
+    const PriceSummary s = purchasing::SummarisePrices(rows_);
     statusBar()->setPanelText(2, QString::number(s.count));
     statusBar()->setPanelText(4, FormatAmount(s.average));
 }

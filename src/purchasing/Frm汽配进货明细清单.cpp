@@ -6,6 +6,7 @@
 #include "common/Formats.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
+#include "common/ListWithLines.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
@@ -260,15 +261,6 @@ void Frm汽配进货明细清单::SmartNetXpButton宽度_Click() {
 }
 
 void Frm汽配进货明细清单::Layout() {
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
-    const int bar = ui::PixelsToTwipsY(statusBar()->height());
-    Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
-    const int left = ui::PixelsToTwipsX(MSFlexGrid1->x()), top = ui::PixelsToTwipsY(MSFlexGrid1->y());
-    const int linesH = ui::PixelsToTwipsY(MSFlexGrid2->height());
-    const int gridW = std::max(0, W - 2 * (left + 100));
-    MSFlexGrid1->setGeometry(ui::TwipsRect(left, top, gridW, std::max(0, H - top - 900 - linesH - 200)));
-    MSFlexGrid2->setGeometry(ui::TwipsRect(left, std::max(0, H - linesH - bar - 500), gridW, linesH));
-    if (W > 15000)
-        Frame5->move(Frame1->x() + Frame1->width() + ui::TwipsToPixelsX(100), Frame1->y());
+    LayoutListWithLines(*this, MSFlexGrid1, Frame2, MSFlexGrid2, Frame5, Frame1);
     SetSQL();
 }

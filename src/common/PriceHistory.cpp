@@ -1,0 +1,22 @@
+#include "common/PriceHistory.h"
+
+#include "platform/db/JetText.h"
+
+std::optional<HistoryGoods> HistoryGoodsOf(db::Connection& car, const QString& lineTable, const QString& code) {
+    const db::Rows r = car.query(QStringLiteral("SELECT 编码, 名称, 型号, 规格 FROM %1 WHERE 编码=? ORDER BY 编号 LIMIT 1")
+                                     .arg(db::QuotedName(lineTable)),
+                                 {code});
+    if (r.empty()) return std::nullopt;
+    const auto& v = r.rows[0];
+    return HistoryGoods{ValueText(v[0]), ValueText(v[1]), ValueText(v[2]), ValueText(v[3])};
+}
+
+PriceSummary SummarisePrices(const db::Rows& history, int priceColumn) {
+    PriceSummary s;
+    s.count = int(history.size());
+    double sum = 0;
+    for (const auto& row : history.rows)
+        if (std::size_t(priceColumn) < row.size()) sum += JetVal(ValueText(row[std::size_t(priceColumn)]));
+    s.average = s.count == 0 ? 0 : sum / s.count;
+    return s;
+}

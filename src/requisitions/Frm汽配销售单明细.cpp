@@ -1,0 +1,150 @@
+#include "requisitions/Frm汽配销售单明细.h"
+
+#include "common/HeaderBoxes.h"
+#include "common/GridFont.h"
+#include "common/GridWidths.h"
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/Rights.h"
+#include "common/SharedVars.h"
+#include "common/WidthDialog.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+#include "requisitions/IssueLineGrid.h"
+#include "requisitions/Requisitions.h"
+
+namespace {
+const QString kWidthKey = QStringLiteral("销售单明细");
+
+// The header: label, caption, box, field, row and slot (four rows of five), span, alignment.
+struct HeaderBox {
+    int label;
+    const char* caption;
+    int text;
+    const char* field;  // nullptr: Text1, filled by the load
+    int row, slot, span;
+    Qt::Alignment align;
+};
+constexpr Qt::Alignment C = Qt::AlignHCenter, L = Qt::AlignLeft, R = Qt::AlignRight;
+constexpr std::array<HeaderBox, 14> kHeader{{
+    {1, "销售单号", 1, nullptr, 0, 0, 1, C},
+    {9, "仓  库", 4, "仓库", 0, 1, 1, C},
+    {13, "总 项 数", 7, "总项数", 0, 2, 1, C},
+    {23, "业务员", 9, "业务员", 0, 3, 1, C},
+    {19, "出库金额", 10, "小计", 0, 4, 1, R},
+    {5, "类    型", 3, "类型", 1, 0, 1, C},
+    {3, "日  期", 5, "日期", 1, 1, 1, C},
+    {15, "总 数 量", 8, "总数量", 1, 2, 1, C},
+    {2, "仓管员", 6, "仓管员", 1, 3, 1, C},
+    {17, "折    扣", 11, "折扣", 1, 4, 1, C},
+    {7, "客户名称", 2, "客户名称", 2, 0, 2, L},
+    {8, "备    注", 14, "备注", 2, 2, 2, L},
+    {11, "实际金额", 12, "金额", 2, 4, 1, R},
+    {6, "摘    要", 13, "摘要", 3, 0, 5, L},
+}};
+constexpr int kAmountCols[] = {requisitions::kLinePrice, requisitions::kLineTaxPrice, requisitions::kLineCost,
+                               requisitions::kLineProfit};
+}  // namespace
+
+void Frm汽配销售单明细::Run() { ui::RunLoaded<Frm汽配销售单明细>(); }
+
+Frm汽配销售单明细::Frm汽配销售单明细() : ui::Window("Frm汽配销售单明细", QStringLiteral("销售单明细"), true) {
+    setFixedSize(ui::TwipsToPixelsX(11400), ui::TwipsToPixelsY(7200));
+    Frame1 = ui::NewGroup(this, "Frame1", "销售单", ui::TwipsRect(120, 60, 11160, 2000));
+    for (const HeaderBox& b : kHeader) {
+        auto [label, box] = NewHeaderBox(Frame1, b.label, b.caption, b.text, {b.row, b.slot, b.span}, b.align);
+        // 摘要 and 备注 can be selected and scrolled; the others are shown only.
+        box->setEnabled(b.text == 13 || b.text == 14);
+        Label[std::size_t(b.label)] = label;
+        Text[std::size_t(b.text)] = box;
+    }
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 2140, 11160, 4300));
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setCols(int(requisitions::LineColumns().size()) + 1);
+    MSFlexGrid1->setAllowUserResizing(true);
+
+    SmartNetXpButton选择 = ui::NewButton("SmartNetXpButton选择", "表栏(&W)", this, ui::TwipsRect(8640, 6560, 1200, 400));
+    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", this, ui::TwipsRect(9960, 6560, 1200, 400));
+    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
+    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
+
+    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    OnGridEnterEscape(MSFlexGrid1, [] {}, [this] { SmartNetXpButton退出_Click(); });
+    setTabOrder(MSFlexGrid1, SmartNetXpButton退出);
+}
+
+void Frm汽配销售单明细::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    for (ui::XpButton* b : {SmartNetXpButton选择, SmartNetXpButton退出}) b->setFaceColor(FormBackColor);
+    ui::SetBackColor(Frame1, AreaColor);
+    UseGridFont(this, {MSFlexGrid1});
+    MSFlexGrid1->setBackColor(GridColor);
+    MSFlexGrid1->setBackColorBkg(GridColor);
+
+    doc_ = {};
+    try {
+        auto car = db::Connection::open(CarDbPath());
+        doc_ = requisitions::ReadSaleDocument(*car, SaleDocId);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    // A document deleted meanwhile shows no line, never another document's.
+    if (!doc_.found()) ui::Msg(requisitions::kDocumentGoneMessage, QStringLiteral("提示"), ui::Icon::Information);
+    std::vector<std::vector<QVariant>> rows = doc_.lines.rows;
+    for (auto& row : rows)
+        for (int c : kAmountCols) row[std::size_t(c - 1)] = requisitions::AmountCell(row[std::size_t(c - 1)]);
+    MSFlexGrid1->bind(requisitions::LineColumns(), rows);
+    SetShow();
+
+    // The number and the customer's caption by the opener's mode, then by the type.
+    const bool order = DocMode == 1, transfer = DocMode == 3;
+    Label[1]->setText(order ? QStringLiteral("订货单号") : transfer ? QStringLiteral("调拨单号") : QStringLiteral("销售单号"));
+    if (transfer) Label[7]->setText(QStringLiteral("入库仓库"));
+    for (const HeaderBox& b : kHeader)
+        Text[std::size_t(b.text)]->setText(
+            doc_.text(b.field ? QString::fromUtf8(b.field) : order ? QStringLiteral("订货单号") : QStringLiteral("销售单号")));
+    requisitions::CentreIssueLines(*MSFlexGrid1);
+    ShowItemName();
+    if (Text[3]->text() == requisitions::kType) Label[7]->setText(QStringLiteral("领用部门"));
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm汽配销售单明细::ShowItemName() { requisitions::CaptionIssueLines(*MSFlexGrid1, false); }
+
+void Frm汽配销售单明细::SetShow() {
+    const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
+    requisitions::ShowIssueLineWidths(*MSFlexGrid1, {.tax = SysChoice[5], .cost = SysChoice[6] && HasRight("汽配采购")}, w);
+}
+
+void Frm汽配销售单明细::SaveWidth() {
+    requisitions::KeepIssueLineWidths(*MSFlexGrid1);
+    SaveGoodsGridWidths(kWidthKey);
+}
+
+void Frm汽配销售单明细::Adjst() {
+    MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, MSFlexGrid1->rows() < 2 ? 0 : requisitions::kLineLastMarked);
+}
+
+void Frm汽配销售单明细::MSFlexGrid1_RowColChange() {
+    if (MSFlexGrid1->rows() < 2) return;
+    MSFlexGrid1->setSelectionColours(ListSelFocused);
+    Adjst();
+}
+
+void Frm汽配销售单明细::SmartNetXpButton选择_Click() {
+    SaveWidth();
+    if (EditGoodsWidths(kWidthKey)) SetShow();
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
+void Frm汽配销售单明细::SmartNetXpButton退出_Click() {
+    SaveWidth();
+    hide();
+    reject();
+}
