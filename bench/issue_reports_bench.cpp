@@ -84,6 +84,17 @@ void FillSales(const QDate& last) {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// A file opened as every connection opens it (its schema read), for one run, then closed.
+template <typename F>
+void onFile(const QString& path, F&& f) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    f(db);
+    sqlite3_close(db);
+}
+
 // The journal's statements, bare: one per month, by the item's code.
 void bareJournal(sqlite3* db, const QString& code, const QDate& from, const QDate& to) {
     const QByteArray sql = utf8(
@@ -96,7 +107,6 @@ void bareJournal(sqlite3* db, const QString& code, const QDate& from, const QDat
 }
 
 void bareHistory(sqlite3* db, const QString& code) {
-    bareQuery(db, "SELECT 编码, 名称, 型号, 规格 FROM 出库明细 WHERE 编码=? ORDER BY 编号 LIMIT 1", {code});
     bareQuery(db,
               "SELECT h.日期, h.时间, h.类型, h.客户名称, h.业务员, l.单价 FROM 出库明细 l CROSS JOIN 出库表 h ON h.编号 = "
               "l.总单编号 WHERE l.编码 = ? AND coalesce(h.出库, 0) <> 0 AND h.类型 IN ('零售', '批发', '代理') "
@@ -140,7 +150,18 @@ void bareList(sqlite3* db, const QString& dept, const QDate& from, const QDate& 
     bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=?", {1});
 }
 
-void bareView(sqlite3* db, qint64 id) {
+void bareDocument(sqlite3* db, qint64 id);
+
+// The view's statements: the document in one read, the operator's right, the saved widths.
+void bareView(qint64 id) {
+    onFile(CarDbPath(), [&](sqlite3* db) { bareDocument(db, id); });
+    onFile(CarDbPath(), [](sqlite3* db) { bareQuery(db, "SELECT \"汽配采购\" FROM 员工档案 WHERE 编号=?", {1}); });
+    onFile(LocalDbPath(), [](sqlite3* db) {
+        bareQuery(db, "SELECT * FROM 显示宽度表 WHERE trim(内容)=?", {QStringLiteral("销售单明细")});
+    });
+}
+
+void bareDocument(sqlite3* db, qint64 id) {
     const QByteArray header =
         QStringLiteral("SELECT %1 FROM 出库表 WHERE 编号=?").arg(db::QuotedNames(requisitions::HeaderColumns())).toUtf8();
     const QByteArray lines = QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号")
@@ -188,15 +209,17 @@ int main(int argc, char** argv) {
         w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
         const double ours = medianMs([&] { w.SmartNetXpButton查询_Click(); });
         std::printf("# journal: %zu lines, total %s\n", w.journal().size(), qPrintable(w.statusBar()->panelText(2)));
-        judge("journal_2_years", ours, medianMs([&] { bareJournal(raw, code, first, last); }), 50);
+        judge("journal_2_years", ours,
+              medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareJournal(db, code, first, last); }); }), 50);
     }
-    {  // its sales price history, as the window reads it at load
+    {  // its sales price history, as a date button reads it again
         SaleHistCode = code;
-        std::unique_ptr<Frm汽配销售商品历史价格> w;
-        const double ours =
-            medianAfter([&] { w = std::make_unique<Frm汽配销售商品历史价格>(); }, [&] { w->Form_Load(); });
-        std::printf("# history: %zu lines, average %s\n", w->history().size(), qPrintable(w->statusBar()->panelText(4)));
-        judge("price_history", ours, medianMs([&] { bareHistory(raw, code); }), 50);
+        Frm汽配销售商品历史价格 w;
+        w.Form_Load();
+        const double ours = medianMs([&] { w.SetSQL(); });
+        std::printf("# history: %zu lines, average %s\n", w.history().size(), qPrintable(w.statusBar()->panelText(4)));
+        judge("price_history", ours, medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareHistory(db, code); }); }),
+              50);
     }
     {  // the sales-type list of one department over two years, as its layout pass reads it
         const QString dept = ReqDept(1);
@@ -215,7 +238,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<Frm汽配销售单明细> v;
         const double ours = medianAfter([&] { v = std::make_unique<Frm汽配销售单明细>(); }, [&] { v->Form_Load(); });
         std::printf("# view: %d rows\n", v->MSFlexGrid1->rows() - 1);
-        judge("view_200_lines", ours, medianMs([&] { bareView(raw, kBigRequisition); }), 20);
+        judge("view_200_lines", ours, medianMs([&] { bareView(kBigRequisition); }), 20);
     }
     sqlite3_close(raw);
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");

@@ -1,6 +1,10 @@
 #include "common/PriceHistory.h"
 
+#include "common/ListEditing.h"
+#include "common/Paths.h"
 #include "platform/db/JetText.h"
+
+#include <QLineEdit>
 
 std::optional<HistoryGoods> HistoryGoodsOf(db::Connection& car, const QString& lineTable, const QString& code) {
     const db::Rows r = car.query(QStringLiteral("SELECT 编码, 名称, 型号, 规格 FROM %1 WHERE 编码=? ORDER BY 编号 LIMIT 1")
@@ -19,4 +23,20 @@ PriceSummary SummarisePrices(const db::Rows& history, int priceColumn) {
         if (std::size_t(priceColumn) < row.size()) sum += JetVal(ValueText(row[std::size_t(priceColumn)]));
     s.average = s.count == 0 ? 0 : sum / s.count;
     return s;
+}
+
+void ShowHistoryGoods(QLineEdit* code, QLineEdit* name, QLineEdit* model, QLineEdit* size, const QString& lineTable,
+                      const QString& goodsCode) {
+    for (QLineEdit* box : {code, name, model, size}) box->clear();
+    try {
+        auto car = db::Connection::open(CarDbPath());
+        if (const std::optional<HistoryGoods> goods = HistoryGoodsOf(*car, lineTable, goodsCode)) {
+            code->setText(goods->code);
+            name->setText(goods->name);
+            model->setText(goods->model);
+            size->setText(goods->size);
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
 }

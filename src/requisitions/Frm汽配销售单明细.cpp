@@ -15,6 +15,9 @@
 #include "requisitions/IssueLineGrid.h"
 #include "requisitions/Requisitions.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 const QString kWidthKey = QStringLiteral("销售单明细");
 
@@ -94,10 +97,14 @@ void Frm汽配销售单明细::Form_Load() {
     }
     // A document deleted meanwhile shows no line, never another document's.
     if (!doc_.found()) ui::Msg(requisitions::kDocumentGoneMessage, QStringLiteral("提示"), ui::Icon::Information);
-    std::vector<std::vector<QVariant>> rows = doc_.lines.rows;
-    for (auto& row : rows)
+    // The lines as one held page, formatted before they are shown: no item per cell.
+    auto rows = std::make_shared<std::vector<std::vector<QVariant>>>(doc_.lines.rows);
+    for (auto& row : *rows)
         for (int c : kAmountCols) row[std::size_t(c - 1)] = requisitions::AmountCell(row[std::size_t(c - 1)]);
-    MSFlexGrid1->bind(requisitions::LineColumns(), rows);
+    const int n = int(rows->size());
+    MSFlexGrid1->bindPaged(requisitions::LineColumns(), n, std::max(n, 1), [rows](int p) {
+        return p == 0 ? *rows : std::vector<std::vector<QVariant>>{};
+    });
     SetShow();
 
     // The number and the customer's caption by the opener's mode, then by the type.

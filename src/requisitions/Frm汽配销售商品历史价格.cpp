@@ -73,18 +73,7 @@ Frm汽配销售商品历史价格::Frm汽配销售商品历史价格()
 
 void Frm汽配销售商品历史价格::Form_Load() {
     LoadLooks();
-    for (QLineEdit* t : {Text4, Text1, Text2, Text3}) t->clear();
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        if (const auto goods = HistoryGoodsOf(*car, QStringLiteral("出库明细"), SaleHistCode)) {
-            Text4->setText(goods->code);
-            Text1->setText(goods->name);
-            Text2->setText(goods->model);
-            Text3->setText(goods->size);
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    ShowHistoryGoods(Text4, Text1, Text2, Text3, QStringLiteral("出库明细"), SaleHistCode);
     LoadDates();
     statusBar()->setPanels(4, {{QStringLiteral("记录数量"), 1000}, {QString(), 1200}, {QStringLiteral("平均价格"), 1000},
                                {QString(), 1200}});
