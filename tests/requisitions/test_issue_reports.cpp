@@ -17,6 +17,7 @@
 #include "requisitions/IssueReports.h"
 #include "requisitions/Requisitions.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -376,6 +377,40 @@ TEST_F(IssueReportsTest, ListWithoutAMatchShowsZerosAndNoLines) {
     // An empty customer narrows nothing; neither does an empty start date.
     auto all = list("", "");
     EXPECT_EQ(all->listed(), 1);
+}
+
+// Every control of a window lies inside it, and the window inside the cashier's screen.
+void ExpectFits(QWidget& w) {
+    w.show();
+    EXPECT_LE(w.width(), 1024) << w.objectName().toStdString();
+    EXPECT_LE(w.height(), 768) << w.objectName().toStdString();
+    const QRect inside = w.rect();
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&w) || c->isWindow()) continue;
+        const QRect at(c->mapTo(&w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(inside.contains(at)) << w.objectName().toStdString() << " " << c->objectName().toStdString();
+    }
+    w.grab().save(QDir::tempPath() + "/" + w.objectName() + ".png");
+}
+
+TEST_F(IssueReportsTest, TheWindowsFitTheCashierScreen) {
+    car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES ('K1', '可乐', '总仓')");
+    const qint64 a = addDoc({.number = "A"});
+    addLn(a, {});
+    MainHeight = 11520;
+    MainWidth = 15360;
+    auto j = journal("K1");
+    ExpectFits(*j);
+    auto l = list("厨房");
+    ExpectFits(*l);
+    SaleDocId = std::int32_t(a);
+    Frm汽配销售单明细 v;
+    v.Form_Load();
+    ExpectFits(v);
+    SaleHistCode = "K1";
+    Frm汽配销售商品历史价格 h;
+    h.Form_Load();
+    ExpectFits(h);
 }
 
 TEST_F(IssueReportsTest, TheReportsAreRegistered) {
