@@ -90,7 +90,10 @@ void onFile(const QString& path, F&& f) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
+                 "SELECT count(*) FROM sqlite_master; PRAGMA main.journal_mode=DELETE; PRAGMA main.synchronous=FULL;",
+                 nullptr, nullptr, nullptr);
     f(db);
     sqlite3_close(db);
 }

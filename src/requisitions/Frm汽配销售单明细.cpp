@@ -98,7 +98,7 @@ void Frm汽配销售单明细::Form_Load() {
     // A document deleted meanwhile shows no line, never another document's.
     if (!doc_.found()) ui::Msg(requisitions::kDocumentGoneMessage, QStringLiteral("提示"), ui::Icon::Information);
     // The lines as one held page, formatted before they are shown: no item per cell.
-    auto rows = std::make_shared<std::vector<std::vector<QVariant>>>(doc_.lines.rows);
+    auto rows = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(doc_.lines.rows));
     for (auto& row : *rows)
         for (int c : kAmountCols) row[std::size_t(c - 1)] = requisitions::AmountCell(row[std::size_t(c - 1)]);
     const int n = int(rows->size());

@@ -32,6 +32,7 @@ public:
     ui::FlexGrid* MSFlexGrid1;
     ui::XpButton *SmartNetXpButton选择, *SmartNetXpButton退出;
 
+    // The header as read; its lines are the grid's.
     const requisitions::SaleDocument& document() const { return doc_; }
 
 protected:
