@@ -1,14 +1,10 @@
 #include "requisitions/Frm汽配销售单明细.h"
 
-#include "common/HeaderBoxes.h"
-#include "common/GridFont.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
-#include "common/WidthDialog.h"
-#include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -53,40 +49,18 @@ constexpr int kAmountCols[] = {requisitions::kLinePrice, requisitions::kLineTaxP
 
 void Frm汽配销售单明细::Run() { ui::RunLoaded<Frm汽配销售单明细>(); }
 
-Frm汽配销售单明细::Frm汽配销售单明细() : ui::Window("Frm汽配销售单明细", QStringLiteral("销售单明细"), true) {
-    setFixedSize(ui::TwipsToPixelsX(11400), ui::TwipsToPixelsY(7200));
-    Frame1 = ui::NewGroup(this, "Frame1", "销售单", ui::TwipsRect(120, 60, 11160, 2000));
+Frm汽配销售单明细::Frm汽配销售单明细()
+    : DocumentViewFrame("Frm汽配销售单明细", QStringLiteral("销售单明细"), "销售单", kWidthKey,
+                        int(requisitions::LineColumns().size()), requisitions::kLineLastMarked) {
     for (const HeaderBox& b : kHeader) {
-        auto [label, box] = NewHeaderBox(Frame1, b.label, b.caption, b.text, {b.row, b.slot, b.span}, b.align);
+        addHeaderBox(b.label, b.caption, b.text, {b.row, b.slot, b.span}, b.align);
         // 摘要 and 备注 can be selected and scrolled; the others are shown only.
-        box->setEnabled(b.text == 13 || b.text == 14);
-        Label[std::size_t(b.label)] = label;
-        Text[std::size_t(b.text)] = box;
+        Text[std::size_t(b.text)]->setEnabled(b.text == 13 || b.text == 14);
     }
-
-    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 2140, 11160, 4300));
-    MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setCols(int(requisitions::LineColumns().size()) + 1);
-    MSFlexGrid1->setAllowUserResizing(true);
-
-    SmartNetXpButton选择 = ui::NewButton("SmartNetXpButton选择", "表栏(&W)", this, ui::TwipsRect(8640, 6560, 1200, 400));
-    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", this, ui::TwipsRect(9960, 6560, 1200, 400));
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
-    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
-
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [] {}, [this] { SmartNetXpButton退出_Click(); });
-    setTabOrder(MSFlexGrid1, SmartNetXpButton退出);
 }
 
 void Frm汽配销售单明细::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    for (ui::XpButton* b : {SmartNetXpButton选择, SmartNetXpButton退出}) b->setFaceColor(FormBackColor);
-    ui::SetBackColor(Frame1, AreaColor);
-    UseGridFont(this, {MSFlexGrid1});
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    LoadLooks();
 
     doc_ = {};
     try {
@@ -131,27 +105,4 @@ void Frm汽配销售单明细::SetShow() {
 void Frm汽配销售单明细::SaveWidth() {
     requisitions::KeepIssueLineWidths(*MSFlexGrid1);
     SaveGoodsGridWidths(kWidthKey);
-}
-
-void Frm汽配销售单明细::Adjst() {
-    MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, MSFlexGrid1->rows() < 2 ? 0 : requisitions::kLineLastMarked);
-}
-
-void Frm汽配销售单明细::MSFlexGrid1_RowColChange() {
-    if (MSFlexGrid1->rows() < 2) return;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    Adjst();
-}
-
-void Frm汽配销售单明细::SmartNetXpButton选择_Click() {
-    SaveWidth();
-    if (EditGoodsWidths(kWidthKey)) SetShow();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
-}
-
-void Frm汽配销售单明细::SmartNetXpButton退出_Click() {
-    SaveWidth();
-    hide();
-    reject();
 }
