@@ -16,6 +16,8 @@
 #include "requisitions/IssueLineGrid.h"
 #include "requisitions/Requisitions.h"
 
+#include <tuple>
+
 namespace {
 
 const QString kKey = QStringLiteral("销售明细清单");
@@ -63,26 +65,14 @@ Frm汽配销售明细清单::Frm汽配销售明细清单()
     Text4 = box("Label7", "机位名称", "Text4", 6900, 1200);
 
     // The dates are the opener's: the buttons only show them.
-    Frame5 = ui::NewFrame(this, "Frame5", ui::TwipsRect(6400, 0, 5000, 500));
-    ui::NewLabel("Label1", "开始日期", Frame5, ui::TwipsRect(60, 130, 800, 300));
-    Cmd开始日期 = ui::NewButton("Cmd开始日期", "", Frame5, ui::TwipsRect(860, 50, 1500, 400));
-    ui::NewLabel("Label2", "结束日期", Frame5, ui::TwipsRect(2500, 130, 800, 300));
-    Cmd结束日期 = ui::NewButton("Cmd结束日期", "", Frame5, ui::TwipsRect(3300, 50, 1500, 400));
+    Frame5 = NewHandedDates(this, {6400, 0, 5000, 500}, "Label1", "Label2", Cmd开始日期, Cmd结束日期);
 
-    auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
-    grid->setAllowUserResizing(true);
-    grid->setRows(1);
-    grid->setCols(int(requisitions::HeaderColumns().size()) + 1);
-    grid->setGeometry(ui::TwipsRect(120, 1140, 11600, 3200));
+    ui::FlexGrid* grid;
+    std::tie(grid, MSFlexGrid2) =
+        NewListAndLines(this, int(requisitions::HeaderColumns().size()), int(requisitions::LineColumns().size()));
     // Enter in the list does nothing; Esc closes.
     useReportGrid(grid, kDocLastMarked, nullptr, QStringLiteral("F1:帮助     ESC:返回"));
     grid->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-
-    MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
-    MSFlexGrid2->setAllowUserResizing(true);
-    MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setCols(int(requisitions::LineColumns().size()) + 1);
-    MSFlexGrid2->setGeometry(ui::TwipsRect(120, 4400, 11600, 2400));
     MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
     useFrames({Frame2}, {Frame5, Frame1});
 }
