@@ -135,6 +135,11 @@
 #include "stock/Frm库存分类统计.h"
 #include "stock/Frm库存商品缺货表.h"
 #include "stock/Frm库存商品超储表.h"
+// The issue reports: journal, sales-type list, document view, sales price history.
+#include "requisitions/Frm汽配销售流水帐.h"
+#include "requisitions/Frm汽配销售明细清单.h"
+#include "requisitions/Frm汽配销售单明细.h"
+#include "requisitions/Frm汽配销售商品历史价格.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -274,4 +279,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存分类统计", [] { Frm库存分类统计::Run(); });
     RegisterWindow("Frm库存商品缺货表", [] { Frm库存商品缺货表::Run(); });
     RegisterWindow("Frm库存商品超储表", [] { Frm库存商品超储表::Run(); });
+    // The issue reports
+    RegisterWindow("Frm汽配销售流水帐", [] { Frm汽配销售流水帐::Run(); });
+    RegisterWindow("Frm汽配销售明细清单", [] { Frm汽配销售明细清单::Run(); });
+    RegisterWindow("Frm汽配销售单明细", [] { Frm汽配销售单明细::Run(); });
+    RegisterWindow("Frm汽配销售商品历史价格", [] { Frm汽配销售商品历史价格::Run(); });
 }

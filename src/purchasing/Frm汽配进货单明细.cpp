@@ -12,6 +12,7 @@
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 const QString kWidthKey = QStringLiteral("进货单明细");
@@ -44,7 +45,6 @@ constexpr std::array<HeaderBox, 14> kHeader{{
     {11, "实付金额", 8, Shown::Paid, nullptr, 2, 4, 1, R},
     {6, "摘    要", 13, Shown::Field, "摘要", 3, 0, 5, L},
 }};
-constexpr int kSlotWidth = 2200, kLabelWidth = 860, kBoxGap = 900;
 
 // Saved widths of the grid's columns by position; 0 hides the others.
 struct SavedColumn {
@@ -64,45 +64,16 @@ constexpr int kPriceCol = 13;
 void Frm汽配进货单明细::Run() { ui::RunLoaded<Frm汽配进货单明细>(); }
 
 Frm汽配进货单明细::Frm汽配进货单明细()
-    : ui::Window("Frm汽配进货单明细", QStringLiteral("商品进货单明细"), true) {
-    setFixedSize(ui::TwipsToPixelsX(11400), ui::TwipsToPixelsY(7200));
-    Frame1 = ui::NewGroup(this, "Frame1", "采购单", ui::TwipsRect(120, 60, 11160, 2000));
-    for (const HeaderBox& b : kHeader) {
-        const int x = 120 + b.slot * kSlotWidth, y = 300 + b.row * 400;
-        Label[std::size_t(b.label)] = ui::NewLabel(QStringLiteral("Label%1").arg(b.label).toUtf8().constData(),
-                                                   b.caption, Frame1, ui::TwipsRect(x, y + 40, kLabelWidth, 255));
-        QLineEdit* t = ui::NewField(QStringLiteral("Text%1").arg(b.text).toUtf8().constData(), 0, Frame1,
-                                    ui::TwipsRect(x + kBoxGap, y, b.span * kSlotWidth - kBoxGap - 100, 300));
-        t->setReadOnly(true);  // a posted document is changed only by its own windows
-        t->setAlignment(b.align | Qt::AlignVCenter);
-        Text[std::size_t(b.text)] = t;
-    }
-
-    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
-    MSFlexGrid1->setGeometry(ui::TwipsRect(120, 2140, 11160, 4300));
-    MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setCols(int(purchasing::DocumentLineColumns().size()) + 1);
-    MSFlexGrid1->setAllowUserResizing(true);
-
+    : DocumentViewFrame("Frm汽配进货单明细", QStringLiteral("商品进货单明细"), "采购单", kWidthKey,
+                        int(purchasing::DocumentLineColumns().size()), kLastMarked) {
+    // A posted document is changed only by its own windows: the boxes only show it.
+    for (const HeaderBox& b : kHeader) addHeaderBox(b.label, b.caption, b.text, {b.row, b.slot, b.span}, b.align);
     SmartNetXpButton尺码颜色 = ui::NewButton("SmartNetXpButton尺码颜色", "尺码颜色", this, ui::TwipsRect(120, 6560, 1200, 400));
     SmartNetXpButton尺码颜色->hide();
-    SmartNetXpButton选择 = ui::NewButton("SmartNetXpButton选择", "表栏(&W)", this, ui::TwipsRect(8640, 6560, 1200, 400));
-    SmartNetXpButton退出 = ui::NewButton("SmartNetXpButton退出", "返回(&Q)", this, ui::TwipsRect(9960, 6560, 1200, 400));
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
-    SmartNetXpButton退出->onClick = [this] { SmartNetXpButton退出_Click(); };
-
-    MSFlexGrid1->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-    OnGridEnterEscape(MSFlexGrid1, [] {}, [this] { SmartNetXpButton退出_Click(); });
-    setTabOrder(MSFlexGrid1, SmartNetXpButton退出);
 }
 
 void Frm汽配进货单明细::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    for (ui::XpButton* b : {SmartNetXpButton选择, SmartNetXpButton退出}) b->setFaceColor(FormBackColor);
-    ui::SetBackColor(Frame1, AreaColor);
-    UseGridFont(this, {MSFlexGrid1});
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
+    LoadLooks();
 
     try {
         doc_ = purchasing::ReadDocumentView(DocId);
@@ -169,27 +140,4 @@ void Frm汽配进货单明细::SaveWidth() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-}
-
-void Frm汽配进货单明细::Adjst() {
-    MSFlexGrid1->markRow(MSFlexGrid1->row(), 0, MSFlexGrid1->rows() < 2 ? 0 : kLastMarked);
-}
-
-void Frm汽配进货单明细::MSFlexGrid1_RowColChange() {
-    if (MSFlexGrid1->rows() < 2) return;
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    Adjst();
-}
-
-void Frm汽配进货单明细::SmartNetXpButton选择_Click() {
-    SaveWidth();
-    if (EditGoodsWidths(kWidthKey)) SetShow();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
-}
-
-void Frm汽配进货单明细::SmartNetXpButton退出_Click() {
-    SaveWidth();
-    hide();
-    reject();
 }

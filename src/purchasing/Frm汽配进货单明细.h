@@ -1,40 +1,22 @@
 #pragma once
 // One purchase-side stock document, read-only: its header in Frame1 and its lines in
 // the grid. The document comes in DocId; nothing but the grid's widths is stored.
-#include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Window.h"
+#include "common/DocumentViewFrame.h"
 #include "purchasing/DocumentView.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <array>
-
-class Frm汽配进货单明细 : public ui::Window {
+class Frm汽配进货单明细 : public DocumentViewFrame {
 public:
     Frm汽配进货单明细();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
     void ShowItemName();
-    void SetShow();
-    void SaveWidth();
-    void Adjst();
-    void MSFlexGrid1_RowColChange();  // the row highlight
-    void SmartNetXpButton选择_Click();
-    void SmartNetXpButton退出_Click();
+    void SetShow() override;
+    void SaveWidth() override;
 
-    QGroupBox* Frame1;
-    std::array<QLabel*, 24> Label{};     // Label1 ... Label23 where the header has them
-    std::array<QLineEdit*, 15> Text{};   // Text1 ... Text14
-    ui::FlexGrid* MSFlexGrid1;
-    ui::XpButton *SmartNetXpButton选择, *SmartNetXpButton退出, *SmartNetXpButton尺码颜色;
+    ui::XpButton* SmartNetXpButton尺码颜色;
 
     const purchasing::DocumentView& document() const { return doc_; }
-
-protected:
-    void onEscape() override {}  // Esc leaves from the grid only, keeping the widths
 
 private:
     purchasing::DocumentView doc_;

@@ -68,21 +68,7 @@ Frm汽配进货商品历史价格::Frm汽配进货商品历史价格()
 
 void Frm汽配进货商品历史价格::Form_Load() {
     LoadLooks();
-    Text4->clear();
-    Text1->clear();
-    Text2->clear();
-    Text3->clear();
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        if (const auto goods = purchasing::HistoryGoodsOf(*car, PurHistCode)) {
-            Text4->setText(goods->code);
-            Text1->setText(goods->name);
-            Text2->setText(goods->model);
-            Text3->setText(goods->size);
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    ShowHistoryGoods(Text4, Text1, Text2, Text3, QStringLiteral("进货明细"), PurHistCode);
     LoadDates();
     statusBar()->setPanels(4, {{QStringLiteral("记录数量"), 1000}, {QString(), 1200}, {QStringLiteral("平均价格"), 1000},
                                {QString(), 1200}});
@@ -120,7 +106,7 @@ void Frm汽配进货商品历史价格::SetSQL() {
 }
 
 void Frm汽配进货商品历史价格::ValuePrice() {
-    const purchasing::PriceSummary s = purchasing::SummarisePrices(rows_);
+    const PriceSummary s = purchasing::SummarisePrices(rows_);
     statusBar()->setPanelText(2, QString::number(s.count));
     statusBar()->setPanelText(4, FormatAmount(s.average));
 }

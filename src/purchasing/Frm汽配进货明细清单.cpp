@@ -6,6 +6,7 @@
 #include "common/Formats.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
+#include "common/ListWithLines.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
@@ -16,6 +17,7 @@
 #include "purchasing/PurchaseQuery.h"
 
 #include <array>
+#include <tuple>
 #include <cmath>
 
 namespace {
@@ -82,26 +84,14 @@ Frm汽配进货明细清单::Frm汽配进货明细清单()
     for (QLineEdit* t : {Text2, Text3}) t->setReadOnly(true);
 
     // The dates are the opener's: the buttons only show them.
-    Frame5 = ui::NewFrame(this, "Frame5", ui::TwipsRect(5800, 560, 5000, 500));
-    ui::NewLabel("Label3", "开始日期", Frame5, ui::TwipsRect(60, 130, 800, 300));
-    Cmd开始日期 = ui::NewButton("Cmd开始日期", "", Frame5, ui::TwipsRect(860, 50, 1500, 400));
-    ui::NewLabel("Label4", "结束日期", Frame5, ui::TwipsRect(2500, 130, 800, 300));
-    Cmd结束日期 = ui::NewButton("Cmd结束日期", "", Frame5, ui::TwipsRect(3300, 50, 1500, 400));
+    Frame5 = NewHandedDates(this, {5800, 560, 5000, 500}, "Label3", "Label4", Cmd开始日期, Cmd结束日期);
 
-    auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
-    grid->setAllowUserResizing(true);
-    grid->setRows(1);
-    grid->setCols(purchasing::PurListColumns().size() + 1);
-    grid->setGeometry(ui::TwipsRect(120, 1140, 11600, 3200));
+    ui::FlexGrid* grid;
+    std::tie(grid, MSFlexGrid2) =
+        NewListAndLines(this, int(purchasing::PurListColumns().size()), int(purchasing::PurListLineColumns().size()));
     // Enter in the list does nothing; Esc closes.
     useReportGrid(grid, kDocSummary, nullptr, QStringLiteral("F1:帮助     ESC:返回"));
     grid->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
-
-    MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
-    MSFlexGrid2->setAllowUserResizing(true);
-    MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setCols(purchasing::PurListLineColumns().size() + 1);
-    MSFlexGrid2->setGeometry(ui::TwipsRect(120, 4400, 11600, 2400));
     UseListColours(MSFlexGrid2);
     useFrames({Frame2}, {Frame5, Frame1});
 }
@@ -260,15 +250,6 @@ void Frm汽配进货明细清单::SmartNetXpButton宽度_Click() {
 }
 
 void Frm汽配进货明细清单::Layout() {
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
-    const int bar = ui::PixelsToTwipsY(statusBar()->height());
-    Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
-    const int left = ui::PixelsToTwipsX(MSFlexGrid1->x()), top = ui::PixelsToTwipsY(MSFlexGrid1->y());
-    const int linesH = ui::PixelsToTwipsY(MSFlexGrid2->height());
-    const int gridW = std::max(0, W - 2 * (left + 100));
-    MSFlexGrid1->setGeometry(ui::TwipsRect(left, top, gridW, std::max(0, H - top - 900 - linesH - 200)));
-    MSFlexGrid2->setGeometry(ui::TwipsRect(left, std::max(0, H - linesH - bar - 500), gridW, linesH));
-    if (W > 15000)
-        Frame5->move(Frame1->x() + Frame1->width() + ui::TwipsToPixelsX(100), Frame1->y());
+    LayoutListWithLines(*this, MSFlexGrid1, Frame2, MSFlexGrid2, Frame5, Frame1);
     SetSQL();
 }

@@ -3,6 +3,7 @@
 #include "common/FrameControls.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/LookedUpItem.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -127,16 +128,12 @@ void Frm汽配进货流水帐::findItem() {
     name_.clear();
     try {
         auto c = db::Connection::open(CarDbPath());
-        const QString code = LookupCode.trimmed(), name = LookupName.trimmed();
-        const db::Rows r = code.isEmpty()
-                               ? c->query(QStringLiteral("SELECT 编码, 型号, 名称 FROM 库存表 WHERE 名称 = ? ORDER BY 编号 LIMIT 1"), {name})
-                               : c->query(QStringLiteral("SELECT 编码, 型号, 名称 FROM 库存表 WHERE 编码 = ? ORDER BY 编号 LIMIT 1"), {code});
-        if (!r.rows.empty()) {
+        if (const std::optional<LookedUpItem> item = FindLookedUpItem(*c, LookupCode, LookupName)) {
             hasItem_ = true;
-            code_ = r.rows[0][0].toString();
-            name_ = r.rows[0][2].toString();
+            code_ = item->code;
+            name_ = item->name;
             Text1->setText(code_);
-            Text2->setText(r.rows[0][1].toString());
+            Text2->setText(item->model);
             Text3->setText(name_);
         }
     } catch (const std::exception& e) {

@@ -6,11 +6,7 @@
 namespace purchasing {
 
 std::optional<HistoryGoods> HistoryGoodsOf(db::Connection& car, const QString& code) {
-    const db::Rows r = car.query(
-        QStringLiteral("SELECT 编码, 名称, 型号, 规格 FROM 进货明细 WHERE 编码=? ORDER BY 编号 LIMIT 1"), {code});
-    if (r.empty()) return std::nullopt;
-    const auto& v = r.rows[0];
-    return HistoryGoods{ValueText(v[0]), ValueText(v[1]), ValueText(v[2]), ValueText(v[3])};
+    return ::HistoryGoodsOf(car, QStringLiteral("进货明细"), code);
 }
 
 const QStringList& PriceHistoryColumns() {
@@ -30,13 +26,6 @@ db::Rows PriceHistory(db::Connection& car, const QString& code) {
     return r;
 }
 
-PriceSummary SummarisePrices(const db::Rows& history) {
-    PriceSummary s;
-    s.count = int(history.size());
-    double sum = 0;
-    for (const auto& row : history.rows) sum += JetVal(ValueText(row[4]));
-    s.average = s.count == 0 ? 0 : sum / s.count;
-    return s;
-}
+PriceSummary SummarisePrices(const db::Rows& history) { return ::SummarisePrices(history, 4); }
 
 }  // namespace purchasing

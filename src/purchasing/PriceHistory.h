@@ -2,6 +2,7 @@
 // The purchase price history of one goods code: its lines of posted receipts
 // (进货 documents with 入库 set), with date, kind, supplier, salesman and price,
 // and what the list counts and averages. Reads only; no widgets.
+#include "common/PriceHistory.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -10,10 +11,7 @@
 
 namespace purchasing {
 
-// The goods as the code's first line (in the order of entry) names them.
-struct HistoryGoods {
-    QString code, name, model, size;  // 编码, 名称, 型号, 规格
-};
+// The goods as the code's first receipt line (in the order of entry) names them.
 std::optional<HistoryGoods> HistoryGoodsOf(db::Connection& car, const QString& code);
 
 // The grid's columns: 日期, 类型, 供应商, 业务员, 价格.
@@ -22,10 +20,6 @@ const QStringList& PriceHistoryColumns();
 db::Rows PriceHistory(db::Connection& car, const QString& code);
 
 // Every line counts once, whatever its quantity: the average of the prices as shown.
-struct PriceSummary {
-    int count = 0;
-    double average = 0;
-};
 PriceSummary SummarisePrices(const db::Rows& history);
 
 }  // namespace purchasing
