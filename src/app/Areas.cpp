@@ -121,6 +121,10 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
 #include "stock/Frm库存盘点商品查询.h"
+// stock changes
+#include "stock/Frm库存变动.h"
+#include "stock/Frm库存变动明细.h"
+#include "stock/Frm库存商品变动.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -246,4 +250,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
     RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
+    // Stock changes
+    RegisterWindow("Frm库存变动", [] { Frm库存变动::Run(); });
+    RegisterWindow("Frm库存商品变动", [] { Frm库存商品变动::Run(); });
+    RegisterWindow("Frm库存变动明细", [] { Frm库存变动明细::Run(); });
 }
