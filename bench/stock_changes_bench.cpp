@@ -6,7 +6,9 @@
 #include "PurchaseData.h"
 
 #include "common/SharedVars.h"
+#include "stock/Frm库存变动.h"
 #include "stock/StockMovements.h"
+
 
 using namespace bench;
 
@@ -32,12 +34,14 @@ int goodsOf(int doc, int k) { return (doc * 31 + k * 7) % kPurGoods; }
 
 void fill() {
     FillPurGoods();
-    FillPurWarehouses();
     {
         auto car = db::Connection::open(CarDbPath());
         car->exec("DELETE FROM 出库表");
         car->exec("DELETE FROM 出库明细");
     }
+    FillPurWarehouses();
+    // An item's cost and price are the same in every warehouse, as transfers at cost keep them.
+    db::Connection::open(CarDbPath())->exec("UPDATE 库存表 SET 成本 = 进货价, 金额 = 数量 * 进货价, 另售价 = 进货价 * 1.3");
     bulk(CarDbPath(),
          "INSERT INTO 进库表 (编号, 类型, 采购单号, 订货单号, 供应商, 日期, 仓库, 业务员, 入库, 总数量, 小计) "
          "VALUES (?, ?, ?, ?, ?, ?, ?, '业务员', ?, 2, 20)",
@@ -106,8 +110,9 @@ int main(int argc, char** argv) {
     fillTime.start();
     fill();
     std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    // The statements run bare on the handle of a connection that brings the dialect's Format.
+    auto bareCar = db::Connection::open(CarDbPath());
+    sqlite3* raw = bareCar->handle();
     const auto bare = [&](const ReportQuery& q) { bareQuery(raw, q.sql().toUtf8().constData(), q.params()); };
     // The bare statements over their whole range at once (unsliced).
     const auto whole = [](ReportQuery q) { return ReportQuery(q.sql(), q.params()); };
@@ -168,8 +173,13 @@ int main(int argc, char** argv) {
         const ReportQuery q = stock::OverviewQuery({});
         const double ours = medianMs([&] { rows = stock::OverviewQuery({}).run(*car).rows.size(); });
         std::printf("# overview_all: %zu lines\n", rows);
+        for (const auto& r : car->query("EXPLAIN QUERY PLAN " + q.sql(), q.params()).rows)
+            std::printf("# plan: %s\n", r.back().toString().toUtf8().constData());
         judge("overview_all", ours, medianMs([&] { bare(q); }), 150);
+        // For the record: the window's whole query, its grid filled and totalled.
+        Frm库存变动 w;
+        w.Form_Load();
+        std::printf("# overview window SetSQL: %.1f ms\n", medianOf(5, [&] { w.SetSQL(); }));
     }
-    sqlite3_close(raw);
     return ok ? 0 : 1;
 }

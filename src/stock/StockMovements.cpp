@@ -41,10 +41,15 @@ bool purchaseBoxTicked(const JournalFilter& f) {
     return false;
 }
 
-void runAll(db::Connection& c, const ReportQuery& q, const std::function<void(const std::vector<QVariant>&)>& row) {
-    q.runSliced(c, [&](const db::Rows& r) {
+// One item's lines are a short read by its code, read to the end at once; a scan of the
+// headers by date goes a month at a time.
+void runAll(db::Connection& c, const ReportQuery& q, bool sliced,
+            const std::function<void(const std::vector<QVariant>&)>& row) {
+    const auto take = [&](const db::Rows& r) {
         for (const auto& v : r.rows) row(v);
-    });
+    };
+    if (sliced) q.runSliced(c, take);
+    else take(q.run(c));
 }
 
 // A signed movement on the purchase side: in when not negative, out otherwise.
@@ -115,7 +120,7 @@ std::vector<JournalRow> Journal(db::Connection& car, const JournalFilter& f) {
     addKinds(lines, QStringLiteral("进库表.类型"), f, 0, kPurchaseBoxes - 1);
     // The postings skip a split or bundle line marked 审核: it moved nothing.
     lines.where(QStringLiteral("NOT (进库表.类型 IN ('拆分', '捆绑') AND coalesce(进货明细.审核, 0) <> 0)"));
-    runAll(car, lines, [&](const std::vector<QVariant>& v) {
+    runAll(car, lines, false, [&](const std::vector<QVariant>& v) {
         JournalRow r;
         r.docId = v[0].toLongLong();
         r.date = v[1].toString();
@@ -157,7 +162,7 @@ std::vector<JournalRow> Journal(db::Connection& car, const JournalFilter& f) {
         heads.where(QStringLiteral("订货单号 = ? AND 供应商 = ?"), {f.code, f.name});
         heads.dateRange(QStringLiteral("日期"), f.from, f.to);
         heads.equals(QStringLiteral("仓库"), f.warehouse);
-        runAll(car, heads, [&](const std::vector<QVariant>& v) {
+        runAll(car, heads, true, [&](const std::vector<QVariant>& v) {
             JournalRow r;
             r.docId = v[0].toLongLong();
             r.date = v[1].toString();
@@ -183,7 +188,7 @@ std::vector<JournalRow> Journal(db::Connection& car, const JournalFilter& f) {
     issued.dateRange(QStringLiteral("出库表.日期"), f.from, f.to);
     issued.equals(QStringLiteral("出库表.仓库"), f.warehouse);
     addKinds(issued, QStringLiteral("出库表.类型"), f, kPurchaseBoxes, kKindBoxes - 1);
-    runAll(car, issued, [&](const std::vector<QVariant>& v) {
+    runAll(car, issued, false, [&](const std::vector<QVariant>& v) {
         JournalRow r;
         r.requisition = true;
         r.docId = v[0].toLongLong();
@@ -251,14 +256,15 @@ Summary Summarise(db::Connection& car, const GoodsSearch& s, const QDate& from, 
 
     // Per goods code: receipts, returns, sales, sales returns.
     QHash<QString, std::array<double, 4>> figures;
+    // Each month's sums added to the code's figures as they come.
     const auto take = [&](const ReportQuery& q, std::size_t first) {
-        MergedSums merged({0}, {1, 2});
-        q.runSliced(car, [&](const db::Rows& r) { merged.add(r); });
-        for (const auto& v : merged.rows().rows) {
-            auto& f = figures[nocaseKey(v[0].toString())];
-            f[first] = ReportNumber(v[1]);
-            f[first + 1] = ReportNumber(v[2]);
-        }
+        q.runSliced(car, [&](const db::Rows& r) {
+            for (const auto& v : r.rows) {
+                auto& f = figures[nocaseKey(v[0].toString())];
+                f[first] += v[1].toDouble();
+                f[first + 1] += v[2].toDouble();
+            }
+        });
     };
     take(ReceiptSumsQuery(from, to), 0);
     take(SaleSumsQuery(from, to), 2);
