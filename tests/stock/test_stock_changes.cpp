@@ -12,6 +12,7 @@
 #include "common/Windows.h"
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/PurchaseDocuments.h"
@@ -373,6 +374,31 @@ TEST_F(StockChangesTest, OverviewSearchTakesTextLiterallyAndAResizeReturnsTheTre
     EXPECT_EQ(column(w.MSFlexGrid1, 3, w.listed()), QStringList{"O'油"});
     w.SmartNetXpButton清空_Click();
     EXPECT_EQ(w.listed(), 3);
+}
+
+TEST_F(StockChangesTest, AnUnreadableStockTableIsToldOnceAndListsNothing) {
+    item("A1", "机油", "总仓", 2);
+    doc("进货", {{.qty = 1}});
+    Frm库存变动& o = openOverview();
+    Frm库存商品变动& s = openSummary();
+    Frm库存变动明细& j = openJournal();
+    ASSERT_EQ(o.listed(), 1);
+    ExpectDbErrors();
+    car()->exec("ALTER TABLE 库存表 RENAME TO 库存表旧");
+    car()->exec("ALTER TABLE 进货明细 RENAME TO 进货明细旧");
+    o.Text3->setText("机");
+    ui::ClearShownMessages();
+    o.SmartNetXpButton查询_Click();
+    EXPECT_EQ(ui::ShownMessages().size(), 1u);  // tried twice, told once
+    EXPECT_TRUE(o.Text3->text().isEmpty());
+    EXPECT_EQ(o.listed(), 0);
+    EXPECT_EQ(o.statusBar()->panelText(2), "0");
+    s.SmartNetXpButton查询_Click();
+    j.SmartNetXpButton查询_Click();
+    EXPECT_EQ(ui::ShownMessages().size(), 3u);
+    EXPECT_EQ(s.listed(), 0);
+    EXPECT_EQ(s.total(2), "0");
+    EXPECT_EQ(j.listed(), 0);
 }
 
 TEST_F(StockChangesTest, TheWindowsAreRegistered) {
