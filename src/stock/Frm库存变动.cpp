@@ -1,5 +1,7 @@
 #include "stock/Frm库存变动.h"
 
+#include <QApplication>
+
 #include "common/FrameControls.h"
 #include "common/Formats.h"
 #include "common/GridWidths.h"
@@ -100,12 +102,14 @@ void Frm库存变动::showRows(db::Rows rows) {
 }
 
 void Frm库存变动::SetSQL() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = runOrRetry([this] {
         auto c = db::Connection::open(CarDbPath());
         showRows(stock::OverviewQuery(search()).run(*c));
     });
     // Twice failed: told once, and the list stands empty.
     if (!ok) showRows({});
+    QApplication::restoreOverrideCursor();
 }
 
 void Frm库存变动::ValueTotal() {

@@ -226,26 +226,32 @@ ReportQuery SummaryGoodsQuery(const GoodsSearch& s) {
     return q;
 }
 
-ReportQuery ReceiptSumsQuery(const QDate& from, const QDate& to) {
-    ReportQuery q(QStringLiteral(
-        "SELECT 进货明细.编码, total(CASE WHEN 进库表.类型 = '进货' THEN 进货明细.数量 ELSE 0 END), "
-        "total(CASE WHEN 进库表.类型 = '进货退货' THEN 进货明细.数量 ELSE 0 END) "
-        "FROM 进库表 JOIN 进货明细 ON 进库表.编号 = 进货明细.总单编号"));
-    q.where(QStringLiteral("进库表.类型 IN ('进货', '进货退货') AND 进库表.入库 = 1"));
-    q.dateRange(QStringLiteral("进库表.日期"), from, to);
-    q.groupBy(QStringLiteral("进货明细.编码"));
+namespace {
+
+// A family's posted lines of the period summed per goods code: the kinds of the first figure,
+// then those of the second (SQL lists of literals).
+ReportQuery codeSums(const char* header, const char* lines, const char* posted, const char* first,
+                     const char* second, const QDate& from, const QDate& to) {
+    const QString h = QString::fromUtf8(header), l = QString::fromUtf8(lines);
+    const QString one = QString::fromUtf8(first), two = QString::fromUtf8(second);
+    ReportQuery q(QStringLiteral("SELECT %2.编码, total(CASE WHEN %1.类型 IN (%3) THEN %2.数量 ELSE 0 END), "
+                                 "total(CASE WHEN %1.类型 IN (%4) THEN %2.数量 ELSE 0 END) "
+                                 "FROM %1 JOIN %2 ON %1.编号 = %2.总单编号")
+                      .arg(h, l, one, two));
+    q.where(QStringLiteral("%1.类型 IN (%2, %3) AND %1.%4 = 1").arg(h, one, two, QString::fromUtf8(posted)));
+    q.dateRange(h + QStringLiteral(".日期"), from, to);
+    q.groupBy(l + QStringLiteral(".编码"));
     return q;
 }
 
+}  // namespace
+
+ReportQuery ReceiptSumsQuery(const QDate& from, const QDate& to) {
+    return codeSums("进库表", "进货明细", "入库", "'进货'", "'进货退货'", from, to);
+}
+
 ReportQuery SaleSumsQuery(const QDate& from, const QDate& to) {
-    ReportQuery q(QStringLiteral(
-        "SELECT 出库明细.编码, total(CASE WHEN 出库表.类型 = '销售退货' THEN 0 ELSE 出库明细.数量 END), "
-        "total(CASE WHEN 出库表.类型 = '销售退货' THEN 出库明细.数量 ELSE 0 END) "
-        "FROM 出库表 JOIN 出库明细 ON 出库表.编号 = 出库明细.总单编号"));
-    q.where(QStringLiteral("出库表.类型 IN ('零售', '批发', '代理', '销售退货') AND 出库表.出库 = 1"));
-    q.dateRange(QStringLiteral("出库表.日期"), from, to);
-    q.groupBy(QStringLiteral("出库明细.编码"));
-    return q;
+    return codeSums("出库表", "出库明细", "出库", "'零售', '批发', '代理'", "'销售退货'", from, to);
 }
 
 Summary Summarise(db::Connection& car, const GoodsSearch& s, const QDate& from, const QDate& to) {
