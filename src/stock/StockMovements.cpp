@@ -52,6 +52,20 @@ void runAll(db::Connection& c, const ReportQuery& q, bool sliced,
     else take(q.run(c));
 }
 
+// The header's columns, first in each of the journal's statements: 编号, 日期, 类型, the
+// document number, the partner, 仓库, 业务员.
+JournalRow headerRow(const std::vector<QVariant>& v) {
+    JournalRow r;
+    r.docId = v[0].toLongLong();
+    r.date = v[1].toString();
+    r.kind = v[2].toString();
+    r.number = v[3].toString();
+    r.partner = v[4].toString();
+    r.warehouse = v[5].toString();
+    r.clerk = v[6].toString();
+    return r;
+}
+
 // A signed movement on the purchase side: in when not negative, out otherwise.
 void purchaseDirection(JournalRow& r, double signedQty) {
     if (signedQty >= 0) r.in = signedQty;
@@ -121,18 +135,12 @@ std::vector<JournalRow> Journal(db::Connection& car, const JournalFilter& f) {
     // The postings skip a split or bundle line marked 审核: it moved nothing.
     lines.where(QStringLiteral("NOT (进库表.类型 IN ('拆分', '捆绑') AND coalesce(进货明细.审核, 0) <> 0)"));
     runAll(car, lines, false, [&](const std::vector<QVariant>& v) {
-        JournalRow r;
-        r.docId = v[0].toLongLong();
-        r.date = v[1].toString();
-        r.kind = v[2].toString();
-        r.number = v[3].toString();
-        r.warehouse = v[5].toString();
-        r.clerk = v[6].toString();
+        JournalRow r = headerRow(v);
         r.price = v[8].toDouble();
         const double qty = v[7].toDouble();
         const QString kind = r.kind.trimmed();
         if (kind == kTransfer) {
-            const QString target = v[4].toString();
+            const QString target = r.partner;
             r.partner = QStringLiteral("[%1]调拨到[%2]").arg(r.warehouse, target);
             const bool out = !byWarehouse || r.warehouse.compare(f.warehouse, Qt::CaseInsensitive) == 0;
             const bool in = !byWarehouse || target.compare(f.warehouse, Qt::CaseInsensitive) == 0;
@@ -145,11 +153,9 @@ std::vector<JournalRow> Journal(db::Connection& car, const JournalFilter& f) {
             r.amount = qty * r.price;
         } else if (kind == kSplit || kind == kBundle) {
             // A component: 总数量 units of the composite, each holding the line's 数量.
-            r.partner = v[4].toString();
             const double moved = v[9].toDouble() * qty;
             purchaseDirection(r, kind == kSplit ? moved : -moved);
         } else {
-            r.partner = v[4].toString();
             purchaseDirection(r, qty);
         }
         purchase.push_back({r.date, r.docId, v[10].toLongLong(), r});
@@ -163,14 +169,7 @@ std::vector<JournalRow> Journal(db::Connection& car, const JournalFilter& f) {
         heads.dateRange(QStringLiteral("日期"), f.from, f.to);
         heads.equals(QStringLiteral("仓库"), f.warehouse);
         runAll(car, heads, true, [&](const std::vector<QVariant>& v) {
-            JournalRow r;
-            r.docId = v[0].toLongLong();
-            r.date = v[1].toString();
-            r.kind = v[2].toString();
-            r.number = v[3].toString();
-            r.partner = v[4].toString();
-            r.warehouse = v[5].toString();
-            r.clerk = v[6].toString();
+            JournalRow r = headerRow(v);
             const double units = v[7].toDouble();
             // 小计 is the composite's value at its unit cost.
             r.price = units != 0 ? v[8].toDouble() / units : 0;
@@ -189,15 +188,8 @@ std::vector<JournalRow> Journal(db::Connection& car, const JournalFilter& f) {
     issued.equals(QStringLiteral("出库表.仓库"), f.warehouse);
     addKinds(issued, QStringLiteral("出库表.类型"), f, kPurchaseBoxes, kKindBoxes - 1);
     runAll(car, issued, false, [&](const std::vector<QVariant>& v) {
-        JournalRow r;
+        JournalRow r = headerRow(v);
         r.requisition = true;
-        r.docId = v[0].toLongLong();
-        r.date = v[1].toString();
-        r.kind = v[2].toString();
-        r.number = v[3].toString();
-        r.partner = v[4].toString();
-        r.warehouse = v[5].toString();
-        r.clerk = v[6].toString();
         r.price = v[8].toDouble();
         const double qty = v[7].toDouble();
         if (qty >= 0) r.out = qty;
