@@ -199,6 +199,9 @@ CREATE TABLE 库存表 (
 CREATE INDEX 库存表_编码仓库 ON 库存表 (编码, 仓库);
 -- The goods picker's item list groups by these columns: read in index order, without a sort.
 CREATE INDEX 库存表_商品 ON 库存表 (编码, 型号, 名称, 规格, 产地, 车型, 品牌, 分类, 颜色, 代码);
+-- The stock overview and the stock change summary group by these columns and sum the last two: read from the index
+-- in its order, without a sort and without the rows.
+CREATE INDEX 库存表_变动 ON 库存表 (编码, 型号, 名称, 规格, 单位, 成本, 另售价, 分类, 数量, 金额);
 
 -- Goods categories: a tree of keys (C1, C1-0001 ...); the first row in key order stands for all goods.
 CREATE TABLE 商品分类 (

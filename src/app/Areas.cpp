@@ -140,6 +140,10 @@
 #include "requisitions/Frm汽配销售明细清单.h"
 #include "requisitions/Frm汽配销售单明细.h"
 #include "requisitions/Frm汽配销售商品历史价格.h"
+// stock changes
+#include "stock/Frm库存变动.h"
+#include "stock/Frm库存变动明细.h"
+#include "stock/Frm库存商品变动.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -284,4 +288,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配销售明细清单", [] { Frm汽配销售明细清单::Run(); });
     RegisterWindow("Frm汽配销售单明细", [] { Frm汽配销售单明细::Run(); });
     RegisterWindow("Frm汽配销售商品历史价格", [] { Frm汽配销售商品历史价格::Run(); });
+    // Stock changes
+    RegisterWindow("Frm库存变动", [] { Frm库存变动::Run(); });
+    RegisterWindow("Frm库存商品变动", [] { Frm库存商品变动::Run(); });
+    RegisterWindow("Frm库存变动明细", [] { Frm库存变动明细::Run(); });
 }
