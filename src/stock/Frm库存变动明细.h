@@ -40,7 +40,7 @@ public:
     ui::XpButton *SmartNetXpButton单据明细, *SmartNetXpButton分部, *SmartNetXpButton返回, *SmartNetXpButton查询;
     QCheckBox *Chk采购入库单, *Chk采购退货单, *Chk商品调拨单, *Chk报损报溢单, *Chk内部出入单, *Chk销售出库单,
         *Chk销售退货单, *Chk商品领料单;
-    // The boxes in the order of stock::KindBox.
+    // The boxes in the order of stock::MovementKind.
     std::array<QCheckBox*, stock::kKindBoxes> kindBoxes() const;
 
 protected:

@@ -16,7 +16,7 @@ namespace stock {
 
 // The journal's kind boxes, in the order the query takes them: five of the purchase side,
 // three of the requisition side.
-enum KindBox { Receipts, PurchaseReturns, Transfers, LossOverflow, InternalInOut, Sales, SalesReturns, Requisitions };
+enum MovementKind { Receipts, PurchaseReturns, Transfers, LossOverflow, InternalInOut, Sales, SalesReturns, Requisitions };
 constexpr int kKindBoxes = 8;
 constexpr int kPurchaseBoxes = 5;
 // The 类型 values a box selects.
