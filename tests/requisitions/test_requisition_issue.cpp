@@ -419,7 +419,7 @@ TEST_F(RequisitionIssueTest, AnIssueOrReverseKilledAnywhereLeavesAllOrNothing) {
             child.waitForFinished();
         }
         const double out = cell("SELECT count(*) FROM 出库明细 WHERE 总单编号=? AND 审核=1", {doc}).toDouble();
-        if (headerIssued(doc) == issue) {
+        if (headerIssued(doc) != issue) {
             EXPECT_EQ(snapshot(), before);
             continue;
         }
