@@ -384,6 +384,7 @@ const bool registered = [] {
         return RunWorkerSteps([&] {
             const qint64 doc = args.value(1).toLongLong();
             if (args.value(2) == "issue") requisitions::Issue(doc);
+            else if (args.value(2) == "delete") requisitions::Delete(doc);
             else requisitions::Reverse(doc);
         });
     });
@@ -434,6 +435,21 @@ TEST_F(RequisitionIssueTest, AnIssueOrReverseKilledAnywhereLeavesAllOrNothing) {
     car()->exec("UPDATE 库存表 SET 数量=998, 金额=9980 WHERE 编号=?", {rows[0]});
     EXPECT_EQ(requisitions::Issue(doc).status, IssueStatus::Done);
     for (qint64 s : rows) EXPECT_EQ(figures(s), "998 / 9980.00");
+
+    // A delete killed: the header with all its lines, or neither.
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const qint64 other = AddReq({.number = "9"});
+        for (qint64 s : rows) line(other, s, 1, 10);
+        QProcess child;
+        child.start(TestExecutable(), {"--worker", "issue-slow", home(), QString::number(other), "delete"});
+        ASSERT_TRUE(child.waitForReadyRead(20000));
+        QThread::msleep(QRandomGenerator::global()->bounded(0, 12));
+        child.kill();
+        child.waitForFinished();
+        const int header = cell("SELECT count(*) FROM 出库表 WHERE 编号=?", {other}).toInt();
+        EXPECT_EQ(cell("SELECT count(*) FROM 出库明细 WHERE 总单编号=?", {other}).toInt(), header * 8);
+    }
 }
 
 TEST_F(RequisitionIssueTest, TwoWorkstationsIssueReverseAndDeleteWithoutLosingAMovement) {
