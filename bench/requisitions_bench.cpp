@@ -74,22 +74,31 @@ void bareRowChange(sqlite3* db, qint64 id) {
     bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=?", {1});
 }
 
-// As a unit of work does it: the file opened as every connection opens it, the totals read and
-// written in one immediate transaction, the file closed.
-void bareValueDate(qint64 id) {
+// As a unit of work does it: the file opened as every connection opens it, one immediate
+// transaction, committed, the file closed.
+sqlite3* bareUnitOfWork() {
     sqlite3* db = nullptr;
     sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
                  nullptr);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    return db;
+}
+void bareCommit(sqlite3* db) {
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The totals read and written as a unit of work does it.
+void bareValueDate(qint64 id) {
+    sqlite3* db = bareUnitOfWork();
     bareQuery(db,
               "SELECT count(*), total(数量), total(数量*coalesce(单价,0)), (SELECT coalesce(折扣,0) FROM 出库表 WHERE 编号=?) "
               "FROM 出库明细 WHERE 总单编号=?",
               {id, id});
     bareQuery(db, "UPDATE 出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kBigReqLines, 400, 1.0, 1.0, id});
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bareCommit(db);
 }
 
 // The editor's reads, bare: the header, its four lists and the lines with their products.
@@ -151,12 +160,7 @@ qint64 copyRequisition() {
 // header, the lines and each line's stock row read; each stock row and line written; the
 // header's flag and totals.
 void bareIssue(qint64 id, bool reverse) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
-                 nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3* db = bareUnitOfWork();
     bareQuery(db, "SELECT 销售单号, 仓库, 类型, 客户名称, coalesce(出库,0) FROM 出库表 WHERE 编号=?", {id});
     if (reverse) bareQuery(db, "SELECT EXISTS (SELECT 1 FROM 出库结帐单 WHERE 出库编号=?)", {id});
     struct L {
@@ -198,26 +202,19 @@ void bareIssue(qint64 id, bool reverse) {
               "FROM 出库明细 WHERE 总单编号=?",
               {id, id});
     bareQuery(db, "UPDATE 出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kBigReqLines, 400, 1.0, 1.0, id});
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bareCommit(db);
 }
 
 // The delete's statements, bare.
 void bareDelete(qint64 id) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
-                 nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3* db = bareUnitOfWork();
     bareQuery(db,
               "SELECT 销售单号, coalesce(出库,0), EXISTS (SELECT 1 FROM 出库明细 WHERE 总单编号=? AND coalesce(审核,0)<>0) "
               "FROM 出库表 WHERE 编号=?",
               {id, id});
     bareQuery(db, "DELETE FROM 出库明细 WHERE 总单编号=?", {id});
     bareQuery(db, "DELETE FROM 出库表 WHERE 编号=?", {id});
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bareCommit(db);
 }
 
 }  // namespace

@@ -50,6 +50,21 @@ std::optional<Doc> readDoc(db::Connection& c, qint64 docId) {
     return d;
 }
 
+// A line's goods out of its stock row at the row's cost (or back into it); never cut.
+goods::Movement movementOf(const Line& l, bool reverse) {
+    goods::Movement m;
+    m.lineId = l.id;
+    m.stockId = l.stockId;
+    m.code = l.code;
+    m.name = l.name;
+    m.unit = l.unit;
+    m.qty = -l.qty;
+    m.rule = goods::MoveRule::AtCost;
+    m.reverse = reverse;
+    m.cutToStock = false;
+    return m;
+}
+
 const IssueAnswer* answerFor(const IssueAnswers& answers, qint64 lineId) {
     for (const auto& [id, a] : answers)
         if (id == lineId) return &a;
@@ -119,15 +134,7 @@ Work planIssue(db::Connection& c, qint64 docId, const IssueAnswers& answers) {
             held.emplace_back(i, noRow(l));
             continue;
         }
-        goods::Movement m;
-        m.lineId = l.id;
-        m.stockId = l.stockId;
-        m.code = l.code;
-        m.name = l.name;
-        m.unit = l.unit;
-        m.qty = -l.qty;
-        m.rule = goods::MoveRule::AtCost;
-        m.cutToStock = false;
+        goods::Movement m = movementOf(l, false);
         m.mayGoNegative = mayGoNegative;
         m.holdWhenShort = !mayGoNegative;
         const IssueAnswer* a = answerFor(answers, l.id);
@@ -182,17 +189,7 @@ Work planReverse(db::Connection& c, qint64 docId) {
             r.messages << noRowToReverse(l.name);
             return w;
         }
-        goods::Movement m;
-        m.lineId = l.id;
-        m.stockId = l.stockId;
-        m.code = l.code;
-        m.name = l.name;
-        m.unit = l.unit;
-        m.qty = -l.qty;
-        m.rule = goods::MoveRule::AtCost;
-        m.reverse = true;
-        m.cutToStock = false;
-        run.push_back(m);
+        run.push_back(movementOf(l, true));
     }
     w.plan = goods::StockPosting::Plan(c, run);
     for (const goods::PlannedMove& m : w.plan.moves) {
