@@ -79,8 +79,8 @@ Frm汽配销售出库确认单::Frm汽配销售出库确认单()
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 
-    // Out of sight above the dialog: it holds the focus for Enter and Esc.
-    Text9 = ui::NewField("Text9", 0, this, ui::TwipsRect(-600, -600, 90, 90));
+    // Nearly out of sight at the left, beside the buttons: it holds the focus for Enter and Esc.
+    Text9 = ui::NewField("Text9", 0, this, ui::TwipsRect(15, 3300, 90, 90));
     setFieldKey(Text9, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text9, Qt::Key_Escape, [this] { SmartNetXpButton取消_Click(); });
 }
