@@ -90,14 +90,19 @@ void bareCommit(sqlite3* db) {
     sqlite3_close(db);
 }
 
-// The totals read and written as a unit of work does it.
-void bareValueDate(qint64 id) {
-    sqlite3* db = bareUnitOfWork();
+// A requisition's totals read from its lines and written.
+void bareTotals(sqlite3* db, qint64 id) {
     bareQuery(db,
               "SELECT count(*), total(数量), total(数量*coalesce(单价,0)), (SELECT coalesce(折扣,0) FROM 出库表 WHERE 编号=?) "
               "FROM 出库明细 WHERE 总单编号=?",
               {id, id});
     bareQuery(db, "UPDATE 出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kBigReqLines, 400, 1.0, 1.0, id});
+}
+
+// The totals read and written as a unit of work does it.
+void bareValueDate(qint64 id) {
+    sqlite3* db = bareUnitOfWork();
+    bareTotals(db, id);
     bareCommit(db);
 }
 
@@ -197,11 +202,7 @@ void bareIssue(qint64 id, bool reverse) {
     if (!reverse)
         bareQuery(db, "SELECT EXISTS (SELECT 1 FROM 出库明细 WHERE 总单编号=? AND coalesce(审核,0)=0)", {id});
     bareQuery(db, "UPDATE 出库表 SET 出库=? WHERE 编号=?", {reverse ? 0 : 1, id});
-    bareQuery(db,
-              "SELECT count(*), total(数量), total(数量*coalesce(单价,0)), (SELECT coalesce(折扣,0) FROM 出库表 WHERE 编号=?) "
-              "FROM 出库明细 WHERE 总单编号=?",
-              {id, id});
-    bareQuery(db, "UPDATE 出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kBigReqLines, 400, 1.0, 1.0, id});
+    bareTotals(db, id);
     bareCommit(db);
 }
 

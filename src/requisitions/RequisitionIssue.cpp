@@ -205,9 +205,16 @@ Work planReverse(db::Connection& c, qint64 docId) {
     return w;
 }
 
-void logMoves(const Doc& d, const goods::PostingPlan& plan, const QString& type) {
-    for (const goods::PlannedMove& m : plan.moves)
-        if (m.done()) WriteStockLog(type, d.department, m.move.code, d.warehouse, qint32(RoundHalfEven(-m.qty)));
+// The header's 出库 as the result says and its totals from the lines, committed with the rest.
+void finish(db::UnitOfWork& u, qint64 docId, const Work& w, int& writes) {
+    u.db().exec(QStringLiteral("UPDATE 出库表 SET 出库=? WHERE 编号=?"), {w.result.issued ? 1 : 0, docId});
+    db::NoteWrite(writes);
+    ValueDate(u.db(), docId, SysChoice[4]);
+    db::NoteWrite(writes);
+    u.commit();
+    for (const goods::PlannedMove& m : w.plan.moves)
+        if (m.done())
+            WriteStockLog(w.doc->type, w.doc->department, m.move.code, w.doc->warehouse, qint32(RoundHalfEven(-m.qty)));
 }
 
 }  // namespace
@@ -243,12 +250,7 @@ IssueResult Issue(qint64 docId, const IssueAnswers& answers) {
     r.issued = !c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 出库明细 WHERE 总单编号=? AND coalesce(审核,0)=0)"),
                          {docId})
                     .toBool();
-    c.exec(QStringLiteral("UPDATE 出库表 SET 出库=? WHERE 编号=?"), {r.issued ? 1 : 0, docId});
-    db::NoteWrite(writes);
-    ValueDate(c, docId, SysChoice[4]);
-    db::NoteWrite(writes);
-    u.commit();
-    logMoves(*w.doc, w.plan, w.doc->type);
+    finish(u, docId, w, writes);
     return r;
 }
 
@@ -270,13 +272,8 @@ IssueResult Reverse(qint64 docId) {
         c.exec(QStringLiteral("UPDATE 出库明细 SET 审核=0 WHERE 编号=?"), {m.move.lineId});
         db::NoteWrite(writes);
     }
-    c.exec(QStringLiteral("UPDATE 出库表 SET 出库=0 WHERE 编号=?"), {docId});
-    db::NoteWrite(writes);
     r.issued = false;
-    ValueDate(c, docId, SysChoice[4]);
-    db::NoteWrite(writes);
-    u.commit();
-    logMoves(*w.doc, w.plan, w.doc->type);
+    finish(u, docId, w, writes);
     return r;
 }
 
