@@ -3,15 +3,20 @@
 // on with its marks, the current requisition's lines), the row change to a 200-line
 // requisition and its totals stored, each beside bare SQLite running the same
 // statements on the same rows; the editor opened on the 200-line requisition, a line added
-// to it from the goods picker and one stored from the line dialog, each with the grid read again.
+// to it from the goods picker and one stored from the line dialog, each with the grid read again;
+// the issue and the reverse issue of a 200-line requisition against the 60,000 stock rows, and
+// its delete.
 #include "RequisitionData.h"
 
+#include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/Windows.h"
 #include "common/SharedVars.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "requisitions/Frm汽配销售单编辑.h"
 #include "requisitions/Requisitions.h"
+
+#include <array>
 
 using namespace bench;
 
@@ -69,22 +74,36 @@ void bareRowChange(sqlite3* db, qint64 id) {
     bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=?", {1});
 }
 
-// As a unit of work does it: the file opened as every connection opens it, the totals read and
-// written in one immediate transaction, the file closed.
-void bareValueDate(qint64 id) {
+// As a unit of work does it: the file opened as every connection opens it, one immediate
+// transaction, committed, the file closed.
+sqlite3* bareUnitOfWork() {
     sqlite3* db = nullptr;
     sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
                  nullptr);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    return db;
+}
+void bareCommit(sqlite3* db) {
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A requisition's totals read from its lines and written.
+void bareTotals(sqlite3* db, qint64 id) {
     bareQuery(db,
               "SELECT count(*), total(数量), total(数量*coalesce(单价,0)), (SELECT coalesce(折扣,0) FROM 出库表 WHERE 编号=?) "
               "FROM 出库明细 WHERE 总单编号=?",
               {id, id});
     bareQuery(db, "UPDATE 出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kBigReqLines, 400, 1.0, 1.0, id});
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+}
+
+// The totals read and written as a unit of work does it.
+void bareValueDate(qint64 id) {
+    sqlite3* db = bareUnitOfWork();
+    bareTotals(db, id);
+    bareCommit(db);
 }
 
 // The editor's reads, bare: the header, its four lists and the lines with their products.
@@ -125,6 +144,78 @@ void bareLineChange(sqlite3* db, qint64 doc, qint64 stockId, bool add) {
     const QByteArray lines =
         QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号").arg(select.join(',')).toUtf8();
     bareQuery(db, lines.constData(), {doc});
+}
+
+// A copy of the 200-line requisition, not issued: its header and its first 200 lines.
+qint64 copyRequisition() {
+    auto car = db::Connection::open(CarDbPath());
+    db::Transaction t(*car);
+    car->exec("INSERT INTO 出库表 (日期, 时间, 类型, 订货单号, 销售单号, 仓库, 客户名称, 业务员, 出库, 仓管员, 折扣) "
+              "SELECT 日期, 时间, 类型, 订货单号, 销售单号, 仓库, 客户名称, 业务员, 0, 仓管员, 折扣 FROM 出库表 WHERE 编号=?",
+              {kBigRequisition});
+    const qint64 id = car->lastInsertId();
+    car->exec("INSERT INTO 出库明细 (总单编号, 编码, 名称, 数量, 单位, 单价, 含税单价, 库编号, 审核) SELECT ?, 编码, 名称, "
+              "数量, 单位, 单价, 含税单价, 库编号, 0 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号 LIMIT 200",
+              {id, kBigRequisition});
+    t.commit();
+    return id;
+}
+
+// The issue's statements, bare, in one immediate transaction as a unit of work opens it: the
+// header, the lines and each line's stock row read; each stock row and line written; the
+// header's flag and totals.
+void bareIssue(qint64 id, bool reverse) {
+    sqlite3* db = bareUnitOfWork();
+    bareQuery(db, "SELECT 销售单号, 仓库, 类型, 客户名称, coalesce(出库,0) FROM 出库表 WHERE 编号=?", {id});
+    if (reverse) bareQuery(db, "SELECT EXISTS (SELECT 1 FROM 出库结帐单 WHERE 出库编号=?)", {id});
+    struct L {
+        qint64 id, stock;
+        double qty;
+    };
+    std::vector<L> lines;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT 编号, coalesce(库编号,0), 编码, 名称, 单位, coalesce(数量,0), 审核 FROM 出库明细 "
+                       "WHERE 总单编号=? ORDER BY 编号",
+                       -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, id);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        lines.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_double(st, 5)});
+    sqlite3_finalize(st);
+    std::vector<std::array<double, 3>> rows;
+    for (const L& l : lines) {
+        sqlite3_prepare_v2(db, "SELECT coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) FROM 库存表 WHERE 编号=?", -1,
+                           &st, nullptr);
+        sqlite3_bind_int64(st, 1, l.stock);
+        std::array<double, 3> r{};
+        if (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < 3; ++c) r[std::size_t(c)] = sqlite3_column_double(st, c);
+        sqlite3_finalize(st);
+        rows.push_back(r);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double d = reverse ? lines[i].qty : -lines[i].qty;
+        bareQuery(db, "UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?",
+                  {rows[i][0] + d, CentAmount(rows[i][1] + d * rows[i][2]), lines[i].stock});
+    }
+    for (const L& l : lines) bareQuery(db, "UPDATE 出库明细 SET 审核=? WHERE 编号=?", {reverse ? 0 : 1, l.id});
+    if (!reverse)
+        bareQuery(db, "SELECT EXISTS (SELECT 1 FROM 出库明细 WHERE 总单编号=? AND coalesce(审核,0)=0)", {id});
+    bareQuery(db, "UPDATE 出库表 SET 出库=? WHERE 编号=?", {reverse ? 0 : 1, id});
+    bareTotals(db, id);
+    bareCommit(db);
+}
+
+// The delete's statements, bare.
+void bareDelete(qint64 id) {
+    sqlite3* db = bareUnitOfWork();
+    bareQuery(db,
+              "SELECT 销售单号, coalesce(出库,0), EXISTS (SELECT 1 FROM 出库明细 WHERE 总单编号=? AND coalesce(审核,0)<>0) "
+              "FROM 出库表 WHERE 编号=?",
+              {id, id});
+    bareQuery(db, "DELETE FROM 出库明细 WHERE 总单编号=?", {id});
+    bareQuery(db, "DELETE FROM 出库表 WHERE 编号=?", {id});
+    bareCommit(db);
 }
 
 }  // namespace
@@ -209,6 +300,36 @@ int main(int argc, char** argv) {
         const double stored = medianMs([&] { e->EditMX(); });
         std::printf("# line store: %d lines\n", e->lineCount());
         judge("line_store_200_lines", stored, medianMs([&] { bareLineChange(raw, kBigRequisition, stockId, false); }), 10);
+    }
+    {  // the issue and the reverse issue of a 200-line requisition, by turns; deleting one
+        const qint64 id = copyRequisition();
+        std::vector<double> issue, reverse, bareIn, bareBack;
+        auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
+            QElapsedTimer e;
+            e.start();
+            f();
+            into.push_back(double(e.nsecsElapsed()) / 1e6);
+        };
+        for (int i = 0; i < kRuns; ++i) {
+            timed(issue, [&] { requisitions::Issue(id); });
+            timed(reverse, [&] { requisitions::Reverse(id); });
+            timed(bareIn, [&] { bareIssue(id, false); });
+            timed(bareBack, [&] { bareIssue(id, true); });
+        }
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("# issue: %d lines issued\n",
+                    db::Connection::open(CarDbPath())
+                        ->scalar("SELECT count(*) FROM 出库明细 WHERE 总单编号=?", {id})
+                        .toInt());
+        judge("issue_200_lines", median(issue), median(bareIn), 50);
+        judge("reverse_200_lines", median(reverse), median(bareBack), 50);
+        qint64 doomed = 0;
+        const double ours = medianAfter([&] { doomed = copyRequisition(); }, [&] { requisitions::Delete(doomed); });
+        const double bareMs = medianAfter([&] { doomed = copyRequisition(); }, [&] { bareDelete(doomed); });
+        judge("delete_200_lines", ours, bareMs, 10);
     }
     sqlite3_close(raw);
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");

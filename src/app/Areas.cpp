@@ -87,6 +87,7 @@
 #include "reception/Frm咨客位置编辑.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "requisitions/Frm汽配销售单打印.h"
+#include "requisitions/Frm汽配销售出库确认单.h"
 #include "requisitions/Frm汽配销售单编辑.h"
 #include "requisitions/Frm汽配销售单编辑数量.h"
 #include "reception/Frm咨客导航.h"
@@ -233,6 +234,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm汽配进货", [] { Frm汽配进货::Run(); });
     RegisterWindow("Frm汽配销售出库", [] { Frm汽配销售出库::Run(); });
     RegisterWindow("Frm汽配销售单打印", [] { Frm汽配销售单打印::Run(); });
+    RegisterWindow("Frm汽配销售出库确认单", [] { Frm汽配销售出库确认单::Run(); });
     RegisterWindow("Frm汽配进货确认单", [] { Frm汽配进货确认单::Run(); });
     RegisterWindow("Frm汽配进货单打印", [] { Frm汽配进货单打印::Run(); });
     RegisterWindow("Frm选择汽配采购订单", [] { Frm选择汽配采购订单::Run(); });

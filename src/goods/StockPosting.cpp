@@ -49,6 +49,19 @@ public:
         }
         return it->second == 0 ? nullptr : &rows_.at(it->second);
     }
+    // A row by its 编号, read once per plan.
+    RowState* find(qint64 id) {
+        auto it = rows_.find(id);
+        if (it != rows_.end()) return &it->second;
+        const db::Rows r = c_.query(
+            QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) FROM %1 WHERE 编号=?").arg(table(schema_)),
+            {id});
+        if (r.empty()) return nullptr;
+        const auto& v = r.rows[0];
+        const double qty = v[0].toDouble();
+        return &rows_.emplace(id, RowState{id, qty, v[1].toDouble(), v[2].toDouble(), qty, qty, nullptr, rows_.size()})
+                    .first->second;
+    }
     // A row the run adds, numbered below 0: empty, at the cost of the row it copies.
     RowState* add(const QString& code, const QString& warehouse, const RowState& copied) {
         const qint64 id = --added_;
@@ -79,7 +92,9 @@ bool sameMovement(const Movement& a, const Movement& b) {
     return a.lineId == b.lineId && a.code.trimmed() == b.code.trimmed() && a.warehouse == b.warehouse &&
            a.target.trimmed() == b.target.trimmed() && NumbersEqual(a.qty, b.qty) && NumbersEqual(a.price, b.price) &&
            a.rule == b.rule && a.reverse == b.reverse && a.cutToStock == b.cutToStock && a.name == b.name &&
-           a.unit == b.unit;
+           a.unit == b.unit && a.stockId == b.stockId && a.mayGoNegative == b.mayGoNegative &&
+           a.holdWhenShort == b.holdWhenShort && a.agreedStock.has_value() == b.agreedStock.has_value() &&
+           (!a.agreedStock || NumbersEqual(*a.agreedStock, *b.agreedStock));
 }
 
 // The shown plan was made of this very run.
@@ -181,7 +196,7 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
         m.index = i;
         m.qty = mv.qty;
         const QString code = mv.code.trimmed();
-        RowState* row = rows.find(code, mv.warehouse);
+        RowState* row = mv.stockId != 0 ? rows.find(mv.stockId) : rows.find(code, mv.warehouse);
         if (!row) {
             // A reversal passes such a line over without a word: it stays posted.
             ++plan.missing;
@@ -217,6 +232,17 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
         // The quantity the stock row moves by: goods in are +, goods out -.
         double delta = transfer ? -mv.qty : mv.qty;
         if (mv.reverse) delta = -delta;
+        if (!mv.reverse && mv.holdWhenShort && CompareNumbers(delta, 0) < 0 && below(s + delta, 0)) {
+            if (mv.agreedStock && CompareNumbers(s, 0) > 0 && NumbersEqual(*mv.agreedStock, s)) {
+                delta = -s;
+                m.qty = transfer ? s : -s;
+                m.cut = true;
+            } else {
+                m.held = true;  // the row stays as it is for the movements after it
+                plan.moves.push_back(m);
+                continue;
+            }
+        }
         if (!mv.reverse && mv.cutToStock && CompareNumbers(delta, 0) < 0 && below(s + delta, 0)) {
             const double left = below(s, 0) ? 0 : s;
             delta = -left;
@@ -225,7 +251,7 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             plan.messages << CutMessage(mv.name, s, mv.unit);
         }
         double n = s + delta;
-        if (below(n, 0)) n = 0;
+        if (below(n, 0) && !mv.mayGoNegative) n = 0;
         m.newQty = n;
         m.newValue = row->value;
         const double q = m.qty;
@@ -236,6 +262,7 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             break;
         case MoveRule::GiftIn: applyFigures(m, GiftInFigures(row->value, row->cost, n)); break;
         case MoveRule::QuantityOnly: break;
+        case MoveRule::AtCost: m.newValue = AtCostValue(row->value, delta, row->cost); break;
         case MoveRule::Transfer:
             // Out of the source (or back into it) at its cost.
             m.newValue = CentAmount(row->value + delta * row->cost);

@@ -21,6 +21,7 @@ enum class MoveRule {
     GiftIn,        // quantity only; the cost becomes the value over the new quantity
     QuantityOnly,  // quantity only; value, cost and prices stay
     Transfer,      // out of `warehouse` at its cost, into `target` at the cost of its row
+    AtCost,        // issues: quantity and value at the row's cost (AtCostValue); cost and prices stay
 };
 
 // One line's movement.
@@ -36,6 +37,14 @@ struct Movement {
     bool reverse = false;  // takes a posted line back out (the line's own price, at cost for goods out)
     // Goods out are cut to the stock (with the message); goods in post as typed.
     bool cutToStock = true;
+    // The stock row by its 编号 (a requisition line's 库编号); 0: by code and warehouse.
+    qint64 stockId = 0;
+    // The row may fall below 0 (an issue while option switch 9 is on); else it stops at 0.
+    bool mayGoNegative = false;
+    // Goods out beyond the stock are held back (nothing moves) instead of cut, unless the stock
+    // is above 0 and is `agreedStock`: the operator agreed to let that much go out.
+    bool holdWhenShort = false;
+    std::optional<double> agreedStock;
 };
 
 // What a movement does, as planned.
@@ -55,7 +64,9 @@ struct PlannedMove {
     qint64 targetId = 0;
     double targetReadQty = 0, targetReadValue = 0;
     double targetQty = 0, targetValue = 0;
-    bool done() const { return stockId != 0; }
+    // A movement held back (holdWhenShort): its row as read in stockId and readQty, nothing moved.
+    bool held = false;
+    bool done() const { return stockId != 0 && !held; }
 };
 
 struct PostingPlan {

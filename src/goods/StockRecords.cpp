@@ -264,8 +264,12 @@ bool ReceiveStock(db::Connection& c, qint64 id, double qty, double unitPrice, co
     return true;
 }
 
+double AtCostValue(double value, double qty, double cost) { return cents(value + qty * cost); }
+
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema) {
-    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, 金额=coalesce(金额,0)+?*coalesce(成本,0) WHERE 编号=?")
+    // In the statement, as AtCostValue rounds it: the row as another workstation left it.
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, "
+                          "金额=Val(Format(coalesce(金额,0)+?*coalesce(成本,0),'#####.#0')) WHERE 编号=?")
                .arg(table(schema)),
            {qty, qty, id});
     return c.changes() > 0;

@@ -115,8 +115,11 @@ DeleteResult DeleteItem(qint64 id);
 // 0 sets the cost to its price.
 bool ReceiveStock(db::Connection& c, qint64 id, double qty, double price, const QString& schema = QStringLiteral("main"));
 // Issues, losses, splits and the like: 数量 changes by `qty` (negative takes) and
-// 金额 by qty × 成本; 成本 and the prices stay.
+// 金额 by qty × 成本, to "#####.#0" (AtCostValue); 成本 and the prices stay.
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema = QStringLiteral("main"));
+// The 金额 a row of value `value` and cost `cost` holds after a movement of `qty` at that cost:
+// to "#####.#0", so 100 - 3 × 0.3333 is 99.00.
+double AtCostValue(double value, double qty, double cost);
 // A stocktaking: 数量 becomes `counted`, 金额 changes by the difference at 成本, to "#####.#0".
 bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema = QStringLiteral("main"));
 // An opening stock: 数量 becomes `qty`; a cost above 0 becomes 成本, with 批发价, 代理价 and

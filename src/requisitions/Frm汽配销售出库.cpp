@@ -152,6 +152,7 @@ Frm汽配销售出库::Frm汽配销售出库()
     MSFlexGrid1->onFocusIn = [this] { statusBar()->setPanelText(2, kListHelp); };
     MSFlexGrid2->onFocusIn = [this] { statusBar()->setPanelText(2, kLinesHelp); };
     TellPageErrors(MSFlexGrid1);
+    useIssueCommands();
 
     setTabOrder(MSFlexGrid1, MSFlexGrid2);
     useLookups();
@@ -473,6 +474,144 @@ void Frm汽配销售出库::SmartNetXpButton添加_Click() {
     if (after >= 0) placeRow(after + 1);
     else SetLastLine();
     ending();
+}
+
+// ---- goods issue, reverse issue and delete ----
+
+void Frm汽配销售出库::useIssueCommands() {
+    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
+    SmartNetXpButton出库->onClick = [this] { SmartNetXpButton出库_Click(); };
+}
+
+QString Frm汽配销售出库::headerText(const QString& column) const {
+    const qsizetype at = requisitions::HeaderColumns().indexOf(column);
+    if (!current_ || current_->empty() || at < 0) return {};
+    return ValueText(current_->rows[0][std::size_t(at)]).trimmed();
+}
+
+namespace {
+void TellAll(const QStringList& messages) {
+    if (!messages.isEmpty()) ui::Msg(messages.join(u'\n'), QStringLiteral("提示"), ui::Icon::Information);
+}
+}  // namespace
+
+bool Frm汽配销售出库::confirmed() {
+    SaleDocId = std::int32_t(currentId());
+    ConfirmOK = false;
+    try {
+        OpenWindow(QStringLiteral("Frm汽配销售出库确认单"), QStringLiteral("销售出库确认单"));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return false;
+    }
+    return ConfirmOK;
+}
+
+bool Frm汽配销售出库::askShort(const requisitions::ShortLine& line) {
+    return ui::Msg(line.question(), requisitions::kIssueTitle, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) ==
+           ui::Answer::Yes;
+}
+
+void Frm汽配销售出库::SmartNetXpButton出库_Click() {
+    if (listed() == 0 || !current_) {
+        ending();
+        return;
+    }
+    if (lines_.empty()) {
+        TellAll({requisitions::kNoGoodsMessage});
+    } else if (issued()) {
+        SmartNetXpButton出库Not_Click();
+    } else if (!HasRight(QStringLiteral("汽配审核"))) {
+        PlayAlertSound();
+        TellAll({RefusalText(QStringLiteral("审核出入库"), true)});
+    } else if (headerText(QStringLiteral("仓库")).isEmpty()) {
+        TellAll({requisitions::kNoWarehouseMessage});
+    } else {
+        const qint64 id = currentId();
+        const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+        if (confirmed()) {
+            WriteActionLog(QStringLiteral("领料单出库,单号是") + headerText(QStringLiteral("销售单号")));
+            // The answers first, each on the stock as it then stands; then one short transaction,
+            // which asks again about any line whose stock moved meanwhile.
+            requisitions::IssueAnswers answers;
+            requisitions::IssueResult r;
+            try {
+                for (;;) {
+                    r = requisitions::PlanIssue(id, answers);
+                    if (r.status == requisitions::IssueStatus::Done) r = requisitions::Issue(id, answers);
+                    if (r.status != requisitions::IssueStatus::Question) break;
+                    answers.emplace_back(r.ask->lineId, requisitions::IssueAnswer{askShort(*r.ask), r.ask->qty, r.ask->stock});
+                }
+            } catch (const std::exception& e) {
+                ShowDbError(e);
+                r = {};
+            }
+            TellAll(r.messages);
+            Relist();
+            keepPlace(row, top);
+        }
+    }
+    ending();
+}
+
+bool Frm汽配销售出库::NotEnterCheck() {
+    requisitions::IssueResult r;
+    try {
+        r = requisitions::CheckReverse(currentId());
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return false;
+    }
+    TellAll(r.messages);
+    return r.status == requisitions::IssueStatus::Done;
+}
+
+void Frm汽配销售出库::SmartNetXpButton出库Not_Click() {
+    if (!HasRight(QStringLiteral("汽配作废"))) {
+        PlayAlertSound();
+        TellAll({RefusalText(QStringLiteral("作废功能"), true)});
+        return;
+    }
+    if (!NotEnterCheck()) return;
+    const qint64 id = currentId();
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    if (!confirmed()) return;
+    WriteActionLog(QStringLiteral("领料单反出库,单号是") + headerText(QStringLiteral("销售单号")));
+    try {
+        TellAll(requisitions::Reverse(id).messages);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    Relist();
+    keepPlace(row, top);
+}
+
+void Frm汽配销售出库::SmartNetXpButton删除_Click() {
+    if (listed() == 0 || !current_) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    const QString number = headerText(QStringLiteral("销售单号"));
+    InputPrompt = QStringLiteral("是否确定删除'") + number + QStringLiteral("'销售单?");
+    if (!AskDelete(InputPrompt)) {
+        MSFlexGrid1->setFocus();
+        return;
+    }
+    WriteActionLog(QStringLiteral("删除领料单,单号是") + number);
+    DeleteTool();
+    Adjst();
+    Adjst2();
+}
+
+void Frm汽配销售出库::DeleteTool() {
+    deleteCurrent([](int) { return true; },
+                  [](qint64 id) {
+                      try {
+                          TellAll(requisitions::Delete(id).messages);
+                      } catch (const std::exception& e) {
+                          ShowDbError(e);
+                      }
+                  });
 }
 
 void Frm汽配销售出库::SmartNetXpButton编辑_Click() {

@@ -53,6 +53,13 @@ public:
     const db::Rows& lines() const { return lines_; }
     bool issued() const;
 
+    // Goods issue, reverse issue and delete: the rules in requisitions::Requisitions.
+    void SmartNetXpButton出库_Click();     // issue, or the reverse issue of an issued requisition
+    void SmartNetXpButton出库Not_Click();  // the reverse issue
+    bool NotEnterCheck();                  // the reverse issue's checks; false once it has told why
+    void SmartNetXpButton删除_Click();     // asks, then DeleteTool
+    void DeleteTool();                     // the current requisition with its lines, asking nothing
+
     QFrame* Frame3;
     QGroupBox* Frame1;
     QLabel *Label1, *Label2, *Label3;
@@ -88,6 +95,11 @@ private:
     void storeTotals(qint64 id);      // ValueDate of one requisition, told when it fails
     void ending();                    // the row change, the grid focused
     void selectRemembered();
+
+    void useIssueCommands();                   // the issue and delete buttons' clicks
+    QString headerText(const QString& column) const;
+    bool confirmed();                          // the confirmation dialog on the current requisition
+    bool askShort(const requisitions::ShortLine& line);
 
     std::unique_ptr<PeriodStrip> strip_;
     std::shared_ptr<db::Connection> car_;

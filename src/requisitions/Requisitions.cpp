@@ -109,7 +109,14 @@ Added Add(const QString& warehouse, const QString& workstation, const QDateTime&
 // The sum as its 15 digits read, so binary noise never tips a half.
 qint64 WholeQuantity(double sum) { return qint64(RoundHalfEven(JetVal(NumberText(sum)))); }
 
-Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema) {
+namespace {
+
+// Every line of a requisition: their count, Σ 数量, Σ 数量 × price, and the header's 折扣.
+struct LineSums {
+    int lines = 0;
+    double quantity = 0, amount = 0, discount = 0;
+};
+LineSums SumLines(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema) {
     const QString price = pricesWithTax ? QStringLiteral("含税单价") : QStringLiteral("单价");
     const db::Rows r = car.query(QStringLiteral("SELECT count(*), total(数量), total(数量*coalesce(%1,0)), "
                                                 "(SELECT coalesce(折扣,0) FROM %2.出库表 WHERE 编号=?) "
@@ -117,15 +124,28 @@ Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QS
                                      .arg(price, schema),
                                  {docId, docId});
     const auto& v = r.rows[0];
+    return {v[0].toInt(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()};
+}
+
+}  // namespace
+
+Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema) {
+    const LineSums sums = SumLines(car, docId, pricesWithTax, schema);
     Totals t;
-    t.lines = v[0].toInt();
-    t.quantity = WholeQuantity(v[1].toDouble());
-    t.subtotal = CentAmount(v[2].toDouble());
-    const double discount = v[3].toDouble();
+    t.lines = sums.lines;
+    t.quantity = WholeQuantity(sums.quantity);
+    t.subtotal = CentAmount(sums.amount);
+    const double discount = sums.discount;
     t.amount = NumbersEqual(discount, 0) ? t.subtotal : CentAmount(t.subtotal * discount / 100);
     car.exec(QStringLiteral("UPDATE %1.出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?").arg(schema),
              {t.lines, t.quantity, t.subtotal, t.amount, docId});
     return t;
+}
+
+ConfirmFigures Confirmation(db::Connection& car, qint64 docId) {
+    const LineSums sums = SumLines(car, docId, SysChoice[4], QStringLiteral("main"));
+    return {JetFormat(CentAmount(sums.amount), QStringLiteral("###,##0.#0")), NumberText(sums.quantity),
+            QString::number(sums.lines)};
 }
 
 Totals ValueDate(qint64 docId) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace requisitions {
 
@@ -112,5 +114,74 @@ QString IssuedLineMessage(const QString& name, const QString& what);
 inline const QString kLineGoneMessage = QStringLiteral("该领料明细已被删除!");
 // "<名称>库存数为<数量>" of stock row stockId; empty when no row has it.
 QString StockText(db::Connection& car, qint64 stockId);
+
+// ---- issue, reverse issue and delete (RequisitionIssue.cpp) ----
+// Each a short unit of work on car.mdb that reads the header, the lines and their stock rows
+// again: the confirmation and the operator's answers come first, then everything lands at
+// once (stock rows, lines, the header's 出库 and its totals) or nothing does.
+enum class IssueStatus {
+    Done,
+    Gone,            // the requisition is no longer there
+    NoGoods,         // it has no line
+    NoWarehouse,     // its 仓库 is empty
+    AlreadyIssued,   // an issue of an issued requisition (another workstation's, meanwhile)
+    NotIssued,       // a reverse issue of one not issued (reversed meanwhile)
+    Settled,         // a reverse issue of a settled one
+    NoStockRow,      // a reverse issue while an issued line's stock row is gone
+    ShortStock,      // a reverse issue that would leave a stock row below 0
+    Question,        // an issue that needs the operator's answer first: nothing written
+    HasIssuedLines,  // a delete of a requisition with goods out
+};
+
+// A line above its stock, and what the operator is asked about it.
+struct ShortLine {
+    qint64 lineId = 0;
+    QString name, unit;
+    double qty = 0, stock = 0;
+    // "'食用油当前库存只有5桶,是否确认以当前库存数量出库?"
+    QString question() const;
+};
+// The operator's answer about a short line, with what was asked: it holds while the line and
+// the stock still read so; else the line is asked about again.
+struct IssueAnswer {
+    bool yes = false;
+    double qty = 0, stock = 0;
+};
+using IssueAnswers = std::vector<std::pair<qint64, IssueAnswer>>;  // by line 编号
+
+struct IssueResult {
+    IssueStatus status = IssueStatus::Done;
+    std::optional<ShortLine> ask;  // Question: the next line to ask about, in line order
+    QStringList messages;          // the refusal, or the lines held back, each named
+    bool issued = false;           // the header's 出库 afterwards
+};
+
+// The issue with these answers, read only: the next question, or what the issue would do.
+IssueResult PlanIssue(qint64 docId, const IssueAnswers& answers = {});
+// Issues every line not yet out (审核 clear) at its stock row's cost (库编号): a line above
+// its stock goes out with the stock on a Yes, stays back on a No; with option switch 9 on,
+// nothing is asked and the row may fall below 0. A line of 0 or less, one without a stock row
+// and a short one on a stock of 0 or less stay back, named. The header reads issued once every
+// line is out. A question not answered, or answered about other figures, writes nothing.
+IssueResult Issue(qint64 docId, const IssueAnswers& answers = {});
+// The checks of a reverse issue, read only: settled, an issued line's stock row gone, a stock
+// row that would stay below 0.
+IssueResult CheckReverse(qint64 docId);
+// Puts every issued line back into its stock row at the row's cost, clears 审核 and 出库.
+IssueResult Reverse(qint64 docId);
+// The requisition with its lines, unless it or one of its lines is issued; the counter stays.
+IssueResult Delete(qint64 docId);
+
+// The confirmation's figures over every line: 金额 "###,##0.#0", 数量 and 项数 as plain numbers.
+struct ConfirmFigures {
+    QString amount, quantity, lines;
+};
+ConfirmFigures Confirmation(db::Connection& car, qint64 docId);
+// "领用出库", or "取消领用出库" for a reverse issue.
+QString ConfirmHeading(const QString& type, bool issued);
+
+inline const QString kNoGoodsMessage = QStringLiteral("当前没有商品!");
+inline const QString kNoWarehouseMessage = QStringLiteral("请先确定出库仓库名称!");
+inline const QString kIssueTitle = QStringLiteral("出库确认");
 
 }  // namespace requisitions
