@@ -91,19 +91,18 @@ Frm汽配销售出库::Frm汽配销售出库()
       Picture1(ui::YesNoMark(true)),
       Picture2(ui::YesNoMark(false)) {
     resize(ui::TwipsToPixelsX(15000), ui::TwipsToPixelsY(10200));
-    auto none = [](const char* word) { return [word] { TellNotInThisBuild(QString::fromUtf8(word)); }; };
     Frame3 = makeButtonBar(
         "Frame3",
         {{&SmartNetXpButton添加, "SmartNetXpButton添加", "添加(&A)", [this] { SmartNetXpButton添加_Click(); }},
-         {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", none("删除领料单")},
+         {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
          {&SmartNetXpButton编辑, "SmartNetXpButton编辑", "编辑(&E)", [this] { SmartNetXpButton编辑_Click(); }},
          {&SmartNetXpButton订单输入, "SmartNetXpButton订单输入", "导入(&K)", [] {}},
-         {&SmartNetXpButton出库, "SmartNetXpButton出库", "出库(&R)", none("领料出库")},
-         {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", none("领料单打印")},
+         {&SmartNetXpButton出库, "SmartNetXpButton出库", "出库(&R)", [this] { SmartNetXpButton出库_Click(); }},
+         {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},
          {&SmartNetXpButton结帐, "SmartNetXpButton结帐", "结帐(&C)", [this] { SmartNetXpButton结帐_Click(); }},
-         {&SmartNetXpButton查询, "SmartNetXpButton查询", "查询(&F)", none("领料单查询")},
-         {&SmartNetXpButton库存查询, "SmartNetXpButton库存查询", "库存(&L)", none("库存查询")},
-         {&SmartNetXpButton历史, "SmartNetXpButton历史", "历史(&H)", none("销售明细清单")},
+         {&SmartNetXpButton查询, "SmartNetXpButton查询", "查询(&F)", [this] { SmartNetXpButton查询_Click(); }},
+         {&SmartNetXpButton库存查询, "SmartNetXpButton库存查询", "库存(&L)", [this] { SmartNetXpButton库存查询_Click(); }},
+         {&SmartNetXpButton历史, "SmartNetXpButton历史", "历史(&H)", [this] { SmartNetXpButton历史_Click(); }},
          {&SmartNetXpButton宽度, "SmartNetXpButton宽度", "表栏(&W)", [this] { SmartNetXpButton宽度_Click(); }},
          {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
 
@@ -141,21 +140,19 @@ Frm汽配销售出库::Frm汽配销售出库()
         else return false;
         return true;
     };
-    // Enter in the lines opens the stock distribution, which comes with the lookups.
+    // Enter in the lines opens the stock distribution.
     MSFlexGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
         if (mods & ~Qt::KeypadModifier) return false;
         if (key == Qt::Key_Escape || key == Qt::Key_Space) MSFlexGrid2_Space();
-        else return key == Qt::Key_Return || key == Qt::Key_Enter;
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter) FenBu();
+        else return false;
         return true;
     };
     MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_Enter(); };
     MSFlexGrid1->onFocusIn = [this] { statusBar()->setPanelText(2, kListHelp); };
     MSFlexGrid2->onFocusIn = [this] { statusBar()->setPanelText(2, kLinesHelp); };
     TellPageErrors(MSFlexGrid1);
-    useIssueCommands();
-
     setTabOrder(MSFlexGrid1, MSFlexGrid2);
-    useLookups();
 }
 
 void Frm汽配销售出库::Form_Load() {
@@ -477,11 +474,6 @@ void Frm汽配销售出库::SmartNetXpButton添加_Click() {
 }
 
 // ---- goods issue, reverse issue and delete ----
-
-void Frm汽配销售出库::useIssueCommands() {
-    SmartNetXpButton删除->onClick = [this] { SmartNetXpButton删除_Click(); };
-    SmartNetXpButton出库->onClick = [this] { SmartNetXpButton出库_Click(); };
-}
 
 QString Frm汽配销售出库::headerText(const QString& column) const {
     const qsizetype at = requisitions::HeaderColumns().indexOf(column);

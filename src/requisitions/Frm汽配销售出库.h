@@ -80,7 +80,6 @@ public:
     void SmartNetXpButton历史_Click();
     void FenBu();   // Enter in the lines: the stock distribution of the current line's goods
     void ppring();  // the printout of the current requisition
-    void useLookups();  // the buttons and the lines' Enter wired to them
 
 protected:
     void Relist() override;
@@ -96,7 +95,6 @@ private:
     void ending();                    // the row change, the grid focused
     void selectRemembered();
 
-    void useIssueCommands();                   // the issue and delete buttons' clicks
     QString headerText(const QString& column) const;
     bool confirmed();                          // the confirmation dialog on the current requisition
     bool askShort(const requisitions::ShortLine& line);

@@ -48,21 +48,6 @@ bool RefusedQuery(bool sound) {
 
 }  // namespace
 
-void Frm汽配销售出库::useLookups() {
-    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton库存查询->onClick = [this] { SmartNetXpButton库存查询_Click(); };
-    SmartNetXpButton历史->onClick = [this] { SmartNetXpButton历史_Click(); };
-    auto keys = MSFlexGrid2->onKeyDown;
-    MSFlexGrid2->onKeyDown = [this, keys](int key, Qt::KeyboardModifiers mods) {
-        if (!(mods & ~Qt::KeypadModifier) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            FenBu();
-            return true;
-        }
-        return keys ? keys(key, mods) : false;
-    };
-}
-
 void Frm汽配销售出库::SmartNetXpButton查询_Click() {
     if (RefusedQuery(true)) return;
     OpenBetweenWidths(*this, QStringLiteral("Frm库存领料单查询"), QStringLiteral("领料单查询"));
