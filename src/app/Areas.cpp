@@ -121,6 +121,8 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
 #include "stock/Frm库存盘点商品查询.h"
+#include "stock/Frm库存拆分捆绑.h"
+#include "stock/Frm库存拆分捆绑编辑.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -246,4 +248,7 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
     RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
+    // Split and bundle documents
+    RegisterWindow("Frm库存拆分捆绑", [] { Frm库存拆分捆绑::Run(); });
+    RegisterWindow("Frm库存拆分捆绑编辑", [] { Frm库存拆分捆绑编辑::Run(); });
 }

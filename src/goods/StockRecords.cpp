@@ -271,6 +271,14 @@ bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& sc
     return c.changes() > 0;
 }
 
+bool MoveStockAtCostToCent(db::Connection& c, qint64 id, double qty, const QString& schema) {
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, "
+                          "金额=Val(Format(coalesce(金额,0)+?*coalesce(成本,0),'#####.#0')) WHERE 编号=?")
+               .arg(table(schema)),
+           {qty, qty, id});
+    return c.changes() > 0;
+}
+
 bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema) {
     // Every right-hand side reads the row as it was, so 金额 moves by the difference from the
     // quantity held now; at the cent as cents() gives it.

@@ -117,6 +117,8 @@ bool ReceiveStock(db::Connection& c, qint64 id, double qty, double price, const 
 // Issues, losses, splits and the like: 数量 changes by `qty` (negative takes) and
 // 金额 by qty × 成本; 成本 and the prices stay.
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema = QStringLiteral("main"));
+// The same with the new 金额 at the cent ("#####.#0"), in the one statement: splits and bundles.
+bool MoveStockAtCostToCent(db::Connection& c, qint64 id, double qty, const QString& schema = QStringLiteral("main"));
 // A stocktaking: 数量 becomes `counted`, 金额 changes by the difference at 成本, to "#####.#0".
 bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema = QStringLiteral("main"));
 // An opening stock: 数量 becomes `qty`; a cost above 0 becomes 成本, with 批发价, 代理价 and
