@@ -121,6 +121,9 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Frm库存盘点编辑数量.h"
 #include "stock/Frm库存盘点商品查询.h"
+// Stock movement queries
+#include "stock/Frm库存调拨单查询.h"
+#include "stock/Frm库存调拨商品查询.h"
 #include "stock/Frm库存拆分捆绑.h"
 #include "stock/Frm库存拆分捆绑编辑.h"
 
@@ -248,6 +251,9 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存盘点编辑", [] { Frm库存盘点编辑::Run(); });
     RegisterWindow("Frm库存盘点编辑数量", [] { Frm库存盘点编辑数量::Run(); });
     RegisterWindow("Frm库存盘点商品查询", [] { Frm库存盘点商品查询::Run(); });
+    // Stock movement queries
+    RegisterWindow("Frm库存调拨单查询", [] { Frm库存调拨单查询::Run(); });
+    RegisterWindow("Frm库存调拨商品查询", [] { Frm库存调拨商品查询::Run(); });
     // Split and bundle documents
     RegisterWindow("Frm库存拆分捆绑", [] { Frm库存拆分捆绑::Run(); });
     RegisterWindow("Frm库存拆分捆绑编辑", [] { Frm库存拆分捆绑编辑::Run(); });

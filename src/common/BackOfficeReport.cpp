@@ -355,3 +355,49 @@ QRadioButton* BackOfficeReport::makeOption(const char* name, const char* caption
     b->setAutoFillBackground(true);
     return b;
 }
+
+namespace {
+QRect twipsOf(const QWidget* w) {
+    const QRect g = w->geometry();
+    return {ui::PixelsToTwipsX(g.x()), ui::PixelsToTwipsY(g.y()), ui::PixelsToTwipsX(g.width()),
+            ui::PixelsToTwipsY(g.height())};
+}
+void placeTwips(QWidget* w, const QRect& t) {
+    if (w) w->setGeometry(ui::TwipsRect(t.x(), t.y(), t.width(), t.height()));
+}
+}  // namespace
+
+void BackOfficeReport::useWideDates(DateFrameParts parts) {
+    dateParts_ = parts;
+    const QWidget* at[6] = {parts.frame, parts.startLabel, Cmd开始日期, parts.endLabel, Cmd结束日期, parts.allDates};
+    for (int i = 0; i < 6; ++i) dateDesign_[i] = at[i] ? twipsOf(at[i]) : QRect();
+}
+
+bool BackOfficeReport::placeWideDates(QWidget* beside) {
+    QWidget* frame = dateParts_.frame;
+    if (!frame || !beside || !Cmd开始日期 || !Cmd结束日期) return false;
+    const int W = ui::PixelsToTwipsX(width());
+    if (W > kWideDatesWidth) wideDates_ = true;
+    if (wideDates_) {
+        const QRect& startLabel = dateDesign_[1];
+        const QRect& all = dateDesign_[5];
+        const QRect b = twipsOf(beside);
+        const QRect start(dateDesign_[2].left(), 200, dateDesign_[2].width(), dateDesign_[2].height());
+        const QRect end(start.left(), start.top() + dateDesign_[4].height() + 50, dateDesign_[4].width(),
+                        dateDesign_[4].height());
+        placeTwips(Cmd开始日期, start);
+        placeTwips(dateParts_.startLabel, startLabel.translated(0, start.top() + 100 - startLabel.top()));
+        placeTwips(Cmd结束日期, end);
+        placeTwips(dateParts_.endLabel,
+                   QRect(startLabel.left(), end.top() + 100, dateDesign_[3].width(), dateDesign_[3].height()));
+        // The frame as wide as the all-dates button as designed needs; the button then narrow and upright.
+        const int allLeft = start.left() + start.width() + 100;
+        const int frameWidth = all.width() + allLeft + 100;
+        placeTwips(dateParts_.allDates, QRect(allLeft, start.top() + 200, 300, 405));
+        // Narrowed again, the frame moves in just enough to stay whole in the window.
+        const int left = std::max(0, std::min(b.left() + b.width() + 50, W - 130 - frameWidth));
+        placeTwips(frame, QRect(left, b.top(), frameWidth, b.height()));
+    }
+    frame->raise();
+    return wideDates_;
+}

@@ -39,6 +39,17 @@ struct ReportField {
     std::function<void()> pick{};
 };
 
+// The date frame of a report as designed: the frame, the labels of the two date
+// buttons and the all-dates button (the date buttons are the frame's own).
+struct DateFrameParts {
+    QWidget* frame = nullptr;
+    QWidget* startLabel = nullptr;
+    QWidget* endLabel = nullptr;
+    QWidget* allDates = nullptr;
+};
+// A window wider than this (twips) stacks its dates beside a filter frame.
+constexpr int kWideDatesWidth = 15000;
+
 // A report's chart views: table, pie or bar of the quantity or amount.
 enum class ChartView { Table, Pie, Bar };
 struct ChartOptions {
@@ -121,6 +132,17 @@ public:
     // The grid's height by the window's bottom margin, from its top (twips).
     int gridHeight(int gridTop) const;
 
+    // The wide date layout. useWideDates takes the parts where they stand now
+    // as the design; placeWideDates, the last step of each layout, stacks the
+    // dates beside `beside` once the window is wider than kWideDatesWidth and
+    // keeps them so when it is narrowed again; the date frame stays whole in
+    // the window and in front of what widens under it. True while stacked.
+    void useWideDates(DateFrameParts parts);
+    bool placeWideDates(QWidget* beside);
+    bool wideDates() const { return wideDates_; }
+    // A date button of the frame (Cmd开始日期 / Cmd结束日期) made in a frame of the window's.
+    ui::XpButton* makeDateButtonIn(const char* name, QWidget* parent) { return makeDateButton(name, parent); }
+
 protected:
     QString startCaption() override;  // remembered, or today
     void keepOnClose() override;      // the start date and tree node remembered (existing keys only)
@@ -133,4 +155,7 @@ private:
     std::vector<QWidget*> filters_;
     ChartOptions views_;
     ui::Chart* chart_ = nullptr;
+    DateFrameParts dateParts_{};
+    QRect dateDesign_[6]{};  // twips: frame, start label, start, end label, end, all dates
+    bool wideDates_ = false;
 };
