@@ -1,11 +1,12 @@
 // Split and bundle documents among 100,000 purchase-side documents over two years (5,000 of
 // them split or bundle) with 1 million lines, 20,000 goods items in 3 warehouses: posting a
-// 200-component document, the list of a month, each against the bare SQLite statements on
+// 200-component document, the list of a month, the query of a year, each against the bare SQLite statements on
 // the same rows.
 #include "PurchaseData.h"
 
 #include "common/SharedVars.h"
 #include "stock/Frm库存拆分捆绑.h"
+#include "stock/Frm库存拆分捆绑查询.h"
 #include "stock/SplitBundle.h"
 
 using namespace bench;
@@ -187,6 +188,32 @@ int main(int argc, char** argv) {
         w.DTPicker结束->setValue(to);
         const double shown = medianMs([&] { w.SetSQL(); });
         judge("list_month_window", shown, b, 30, 2);
+    }
+    // The query of a year's posted splits: totals, the first screen and the first document's lines.
+    {
+        Frm库存拆分捆绑查询 w;
+        w.Form_Load();
+        const QDate from = last.addDays(-364);
+        w.Cmd开始日期->setCaption(from.toString(Qt::ISODate));
+        w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
+        const double ours = medianMs([&] { w.SetSQL(); });
+        const QVariant f = from.toString(Qt::ISODate), t = last.toString(Qt::ISODate), split = QStringLiteral("拆分"),
+                       bundle = QStringLiteral("捆绑");
+        const qint64 first = w.MSFlexGrid1->textMatrix(1, 1).toLongLong();
+        const double b = medianMs([&] {
+            bareQuery(bare.db,
+                      "SELECT count(*), total(总数量), total(小计) FROM 进库表 WHERE 类型 IN (?, ?) AND 入库<>0 AND 类型=? "
+                      "AND 日期>=? AND 日期<=?",
+                      {split, bundle, split, f, t});
+            bareQuery(bare.db,
+                      "SELECT 编号, 类型, 订货单号, 采购单号, 供应商, 日期, 仓库, 金额, 总项数, 总数量, 小计, 供应商编号, 仓管员, "
+                      "业务员, 入库, 结清, 折扣, 客户名称, 摘要, 备注 FROM 进库表 WHERE 类型 IN (?, ?) AND 入库<>0 AND 类型=? "
+                      "AND 日期>=? AND 日期<=? ORDER BY 编号 LIMIT 200",
+                      {split, bundle, split, f, t});
+            bareQuery(bare.db, kBareLines, {first});
+        });
+        std::printf("# %lld documents in the year's query\n", static_cast<long long>(w.totals().count));
+        judge("query_year", ours, b, 100, 2);
     }
     return ok ? 0 : 1;
 }

@@ -124,8 +124,10 @@
 // Stock movement queries
 #include "stock/Frm库存调拨单查询.h"
 #include "stock/Frm库存调拨商品查询.h"
+// Split and bundle documents
 #include "stock/Frm库存拆分捆绑.h"
 #include "stock/Frm库存拆分捆绑编辑.h"
+#include "stock/Frm库存拆分捆绑查询.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -257,4 +259,5 @@ void RegisterAreaWindows() {
     // Split and bundle documents
     RegisterWindow("Frm库存拆分捆绑", [] { Frm库存拆分捆绑::Run(); });
     RegisterWindow("Frm库存拆分捆绑编辑", [] { Frm库存拆分捆绑编辑::Run(); });
+    RegisterWindow("Frm库存拆分捆绑查询", [] { Frm库存拆分捆绑查询::Run(); });
 }

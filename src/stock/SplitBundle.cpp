@@ -175,29 +175,6 @@ QString SplitBundle::StockLine(db::Connection& car, qint64 lineStockId, qint64 c
     return text;
 }
 
-// ---- the query of posted documents ----
-
-ReportQuery SplitBundle::Posted(const PostedQuery& q) {
-    ReportQuery r(QStringLiteral("SELECT %1 FROM 进库表").arg(db::QuotedNames(purchasing::DocumentColumns())));
-    r.where(QStringLiteral("类型=?"), {KindOf(q.bundle).type}).where(QStringLiteral("coalesce(入库,0)<>0"));
-    r.dateRange(QStringLiteral("日期"), q.from, q.to);
-    r.equals(QStringLiteral("仓库"), q.warehouse).equals(QStringLiteral("仓管员"), q.keeper);
-    r.prefix(QStringLiteral("采购单号"), q.number).prefix(QStringLiteral("订货单号"), q.code);
-    if (!q.name.isEmpty())
-        r.where(QStringLiteral("供应商 LIKE ? ESCAPE '\\'"), {u'%' + EscapeLike(q.name) + u'%'});
-    return r.orderBy(QStringLiteral("编号"));
-}
-
-PostedTotals SplitBundle::Totals(const db::Rows& documents) {
-    PostedTotals t;
-    const int qty = documents.columnIndex(QStringLiteral("总数量")), amount = documents.columnIndex(QStringLiteral("小计"));
-    for (const auto& row : documents.rows) {
-        t.quantity += ReportNumber(row[std::size_t(qty)]);
-        t.amount += ReportNumber(row[std::size_t(amount)]);
-    }
-    return t;
-}
-
 // ---- the posting ----
 
 SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {

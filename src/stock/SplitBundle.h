@@ -5,7 +5,6 @@
 // the composite (the header's 供应商编号) and each component (a line's 库编号, in 编号 order,
 // a line with 审核 skipped) moved at the row's own cost, the value at the cent, planned first
 // and applied with 入库 in one unit of work that reads everything again. No widgets.
-#include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
 #include "purchasing/PurchaseDocuments.h"
@@ -47,19 +46,6 @@ inline const QString kNoLineWarehouseMessage = QStringLiteral("必须填入仓�
 struct SplitQuery {
     bool bundle = false;
     QDate from, to;
-};
-
-// The query of posted documents: the kind, 日期 from..to, then each text that is not empty as it
-// stands: 仓库 and 仓管员 equal, 采购单号 and 订货单号 beginning with it, 供应商 containing it.
-struct PostedQuery {
-    bool bundle = false;
-    QDate from, to;
-    QString warehouse, keeper, number, code, name;
-};
-
-// The listed documents' totals: the exact quantity and the amounts summed.
-struct PostedTotals {
-    double quantity = 0, amount = 0;
 };
 
 enum class SplitStatus {
@@ -122,10 +108,6 @@ public:
     // composite's; empty when the line's row is gone.
     static QString StockLine(db::Connection& car, qint64 lineStockId, qint64 compositeId,
                              const QString& headerWarehouse, const QString& headerName);
-
-    // ---- the query of posted documents ----
-    static ReportQuery Posted(const PostedQuery& q);  // purchasing::DocumentColumns, by 编号
-    static PostedTotals Totals(const db::Rows& documents);
 
     // ---- the posting ----
     // What posting the document would do, on the rows as `car` reads them; writes nothing.

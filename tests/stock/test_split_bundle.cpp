@@ -277,51 +277,6 @@ TEST_F(SplitBundleTest, AFailureAfterAnyWriteLeavesAllOrNothing) {
     }
 }
 
-TEST_F(SplitBundleTest, ThePostedQueryFiltersByPrefixContainsAndEqualsAndTotalsExactly) {
-    const qint64 comp = stockRow(100, 500, 5);
-    struct Doc {
-        const char* number;
-        const char* name;
-        const char* keeper;
-        double units;
-        bool post;
-    };
-    const Doc docs[] = {{"120", "螺栓套件", "张三", 1.5, true}, {"012", "大螺栓", "李四", 1.5, true},
-                        {"125", "螺栓", "张三", 2, false},      {"126", "O'Neil", "张三", 1, true}};
-    for (const Doc& d : docs) {
-        const qint64 id = document(false, comp, d.units, {{comp, 1}});
-        car()->exec("UPDATE 进库表 SET 采购单号=?, 供应商=?, 仓管员=?, 日期='2026-12-01' WHERE 编号=?",
-                    {d.number, d.name, d.keeper, id});
-        if (d.post) EXPECT_TRUE(SplitBundle::Post(id).done());
-    }
-    struct Case {
-        const char* what;
-        stock::PostedQuery q;
-        const char* numbers;
-    };
-    const QDate day(2026, 12, 1);
-    const Case cases[] = {
-        {"all posted", {false, day, day}, "120 012 126"},
-        {"number prefix", {false, day, day, {}, {}, "12"}, "120 126"},
-        {"name anywhere", {false, day, day, {}, {}, {}, {}, "螺栓"}, "120 012"},
-        {"keeper", {false, day, day, {}, "李四"}, "012"},
-        {"a quote", {false, day, day, {}, {}, {}, {}, "O'N"}, "126"},
-        {"bundles", {true, day, day}, ""},
-        {"dates reversed", {false, day, day.addDays(-1)}, ""},
-    };
-    auto c = car();
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        const ReportQuery q = SplitBundle::Posted(k.q);
-        const db::Rows r = c->query(q.sql(), q.params());
-        QStringList numbers;
-        for (const auto& row : r.rows) numbers << ValueText(row[3]);
-        EXPECT_EQ(numbers.join(' '), QString::fromUtf8(k.numbers));
-    }
-    const ReportQuery q = SplitBundle::Posted({false, day, day, {}, {}, {}, {}, "螺栓"});
-    EXPECT_EQ(NumberText(SplitBundle::Totals(c->query(q.sql(), q.params())).quantity), "3");
-}
-
 // ---- several workstations ----
 
 const bool registered = [] {

@@ -11,6 +11,7 @@
 #include "platform/ui/Modal.h"
 #include "stock/Frm库存拆分捆绑.h"
 #include "stock/Frm库存拆分捆绑编辑.h"
+#include "stock/Frm库存拆分捆绑查询.h"
 #include "stock/SplitBundle.h"
 
 #include <QApplication>
@@ -271,6 +272,64 @@ TEST_F(SplitBundleWindowTest, LinesAreAddedInOneDialogModeShownAtTheBottomAndDel
     p.SmartNetXpButton数量_Click();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(dialogModes.size(), 10u);
+}
+
+// ---- the query ----
+
+TEST_F(SplitBundleWindowTest, TheQueryListsPostedDocumentsOfTheKindFilteredAndTotalledExactly) {
+    struct Doc {
+        const char* number;
+        const char* name;
+        double units;
+        bool bundle, post;
+    };
+    const Doc docs[] = {{"120", "螺栓套件", 1.5, false, true}, {"012", "大螺栓", 1.5, false, true},
+                        {"125", "螺栓", 2, false, false},      {"126", "O'Neil", 1, false, true},
+                        {"130", "螺栓包", 4, true, true}};
+    for (const Doc& d : docs) {
+        const qint64 id = document(d.bundle, d.units, 1);
+        car()->exec("UPDATE 进库表 SET 采购单号=?, 供应商=? WHERE 编号=?", {d.number, d.name, id});
+        if (d.post) ASSERT_TRUE(SplitBundle::Post(id).done());
+    }
+    Frm库存拆分捆绑查询 w;
+    w.Form_Load();
+    ASSERT_TRUE(ui::ShowActive(&w));
+    const auto numbers = [&] {
+        QStringList out;
+        for (int r = 1; r < w.MSFlexGrid1->rows(); ++r) out << w.MSFlexGrid1->textMatrix(r, 4);
+        return out.join(' ');
+    };
+    EXPECT_EQ(numbers(), "120 012 126");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 4), "拆分单号");
+    EXPECT_EQ(w.statusBar()->panelText(2), "4");
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* numbers;
+        const char* quantity;
+    };
+    const Case cases[] = {{"Text1", "12", "120 126", "2.5"},
+                          {"Text3", "螺栓", "120 012", "3"},
+                          {"Text3", "O'N", "126", "1"},
+                          {"Text2", "X", "", "0"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        w.SmartNetXpButton清空_Click();
+        w.text(k.box)->setText(QString::fromUtf8(k.typed));
+        w.SmartNetXpButton查询_Click();
+        EXPECT_EQ(numbers(), QString::fromUtf8(k.numbers));
+        EXPECT_EQ(w.statusBar()->panelText(2), QString::fromUtf8(k.quantity));
+    }
+    // The other kind: its headings, the labels as they were.
+    w.SmartNetXpButton清空_Click();
+    w.Opt捆绑单->click();
+    EXPECT_TRUE(w.bundle());
+    EXPECT_FALSE(w.Opt拆分单->isChecked());
+    EXPECT_EQ(numbers(), "130");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 4), "捆绑单号");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 5), "捆绑商品名称");
+    EXPECT_EQ(w.findChild<QLabel*>("Label5")->text(), "拆分单据编号");
+    EXPECT_EQ(w.MSFlexGrid2->textMatrix(1, 5), "螺丝");
 }
 
 }  // namespace
