@@ -259,6 +259,7 @@ TEST_F(SplitBundleTest, AFailureAfterAnyWriteLeavesAllOrNothing) {
     const auto arrange = [&] {
         for (const char* t : {"库存表", "进库表", "进货明细", "sqlite_sequence"})
             car()->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        setCounter("0");
         const qint64 comp = stockRow(10, 50, 5);
         doc = document(false, comp, 2,
                        {{stockRow(1, 1, 1, "螺丝", "L1"), 1}, {stockRow(2, 2, 1, "垫片", "D1"), 3}, {comp, 1}});

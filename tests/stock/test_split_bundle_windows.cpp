@@ -9,6 +9,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
 #include "stock/Frm库存拆分捆绑.h"
 #include "stock/Frm库存拆分捆绑编辑.h"
 #include "stock/Frm库存拆分捆绑查询.h"
@@ -239,6 +240,8 @@ TEST_F(SplitBundleWindowTest, TheEditorPicksTheCompositeAndStoresItsAmountFromTh
 TEST_F(SplitBundleWindowTest, LinesAreAddedInOneDialogModeShownAtTheBottomAndDeletedAfterTheSound) {
     const qint64 doc = SplitBundle::Add(false, "主仓").id;
     Frm库存拆分捆绑编辑& e = openEditor(doc);
+    // A grid of fewer than ten rows in sight.
+    e.resize(e.width(), ui::TwipsToPixelsY(7000));
     pickId = screw_;
     for (int i = 0; i < 10; ++i) e.SmartNetXpButton添加明细_Click();
     ASSERT_EQ(e.lineCount(), 10);
