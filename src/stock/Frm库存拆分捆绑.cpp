@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
+#include "purchasing/PostedMarks.h"
 #include "purchasing/PurchaseDocuments.h"
 #include "stock/SplitBundle.h"
 
@@ -126,9 +127,6 @@ void Frm库存拆分捆绑::Relist() {
         }
     }
     setListed(int(docs_.size()));
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::DocumentColumns(), docs_.rows);
-    MSFlexGrid1->onRowColChange = handler;
     ShowColor();
     const stock::SplitBundleKind& k = stock::KindOf(bundle());
     const std::pair<int, QString> headings[] = {{kColCode, k.codeCaption()},    {kColNumber, k.numberCaption()},
@@ -145,16 +143,15 @@ void Frm库存拆分捆绑::SetSQL() {
 }
 
 void Frm库存拆分捆绑::ShowColor() {
-    if (docs_.empty()) return;
-    MSFlexGrid1->setUpdatesEnabled(false);
-    const int flag = docs_.columnIndex(QStringLiteral("入库"));
-    static const QPixmap tick = ui::YesNoMark(true), cross = ui::YesNoMark(false);
-    for (int r = 1; r <= int(docs_.size()); ++r) {
-        MSFlexGrid1->setTextMatrix(r, kColPosted, {});
-        MSFlexGrid1->setCellPicture(r, kColPosted, StoredYes(docs_.rows[std::size_t(r - 1)][std::size_t(flag)]) ? tick : cross);
-        MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(JetVal(MSFlexGrid1->textMatrix(r, kColAmount))));
-    }
-    MSFlexGrid1->setUpdatesEnabled(true);
+    // The documents bound with their posted marks and amounts as shown; docs_ keeps them as read.
+    const int n = int(docs_.size());
+    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    MSFlexGrid1->bindPaged(purchasing::DocumentColumns(), n, std::max(1, n), [this, rows = docs_.rows](int) {
+        auto page = rows;
+        purchasing::MarkPage(MSFlexGrid1, 1, page, kColPosted, {kColAmount});
+        return page;
+    });
+    MSFlexGrid1->onRowColChange = handler;
 }
 
 int Frm库存拆分捆绑::positionOf(qint64 id) {
