@@ -213,7 +213,7 @@ void Frm库存拆分捆绑::SetMX() {
     ShowItemName();
     for (int r = 1; r <= int(lines_.size()); ++r)
         MSFlexGrid2->setTextMatrix(r, kLinePrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLinePrice))));
-    SetShow();
+    // The widths stay with the grid's columns; the entries read last decide the centring.
     for (const GoodsWidthColumn& s : kCentred)
         if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid2->setColAlignmentCode(s.col, 4);
     MSFlexGrid2->onRowColChange = handler;

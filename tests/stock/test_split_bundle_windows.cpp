@@ -111,6 +111,9 @@ TEST_F(SplitBundleWindowTest, TheListShowsOneKindWithItsCaptionsMarksAndStockLin
     EXPECT_EQ(w.lineCount(), 1);
     EXPECT_EQ(w.MSFlexGrid2->textMatrix(1, 5), "螺丝");
     EXPECT_EQ(w.MSFlexGrid2->textMatrix(1, 13), "1.50");
+    EXPECT_GT(w.MSFlexGrid2->colWidthTwips(11), 0);  // 数量
+    EXPECT_EQ(w.MSFlexGrid2->colWidthTwips(9), 0);   // 发动机
+    EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(1), 0);   // 编号
     EXPECT_EQ(w.statusBar()->panelText(3), "[主仓]中<螺丝>库存数为 18 ;  [主仓]中<套件>库存数为-3");
 
     w.Opt捆绑单->click();
