@@ -20,8 +20,6 @@ const QStringList kCopied{"编码", "型号", "名称", "规格", "品牌", "车
 // Header columns a posted document keeps.
 const QStringList kComposite{"供应商", "订货单号", "总数量", "小计", "供应商编号"};
 
-double atCent(double v) { return JetVal(JetFormat(v, QStringLiteral("#####.#0"))); }
-
 }  // namespace
 
 QString SplitBundleKind::deleteQuestion(const QString& number) const {
@@ -127,30 +125,19 @@ purchasing::AddedLine SplitBundle::AddLine(qint64 docId, qint64 stockId) {
         a.status = purchasing::LineStatus::NoWarehouse;
         return a;
     }
-    const std::optional<goods::StockRow> stock = goods::FindItem(c, stockId);
-    if (!stock) {
+    // Copied from the stock row in the statement: a row gone meanwhile adds nothing.
+    const QString copied = db::QuotedNames(kCopied);
+    c.exec(QStringLiteral("INSERT INTO 进货明细 (总单编号, %1, 尺码定义, 税率, 数量, 进货价, 库编号) SELECT ?, %1, 定义编号, 17, 1, "
+                          "Val(Format(coalesce(成本,0),'#####.#0')), 编号 FROM 库存表 WHERE 编号=?")
+               .arg(copied),
+           {docId, stockId});
+    if (c.changes() == 0) {
         a.status = purchasing::LineStatus::NoStock;
         return a;
     }
-    QStringList names{"总单编号"};
-    db::Params values{docId};
-    for (const QString& column : kCopied) {
-        names << column;
-        values.push_back(stock->field(column));
-    }
-    names << QStringLiteral("尺码定义") << QStringLiteral("税率") << QStringLiteral("数量") << QStringLiteral("进货价")
-          << QStringLiteral("库编号");
-    values.push_back(stock->field(QStringLiteral("定义编号")));
-    values.push_back(17.0);
-    values.push_back(1.0);
-    values.push_back(atCent(stock->number(QStringLiteral("成本"))));
-    values.push_back(stock->id());
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    int writes = 0;
-    c.exec(QStringLiteral("INSERT INTO 进货明细 (%1) VALUES (%2)").arg(db::QuotedNames(names), marks.join(',')), values);
     a.lineId = c.lastInsertId();
-    a.stockId = stock->id();
+    a.stockId = stockId;
+    int writes = 0;
     db::NoteWrite(writes);
     u.commit();
     return a;
