@@ -72,17 +72,6 @@ void fill(const QDate& last) {
          });
 }
 
-// Bare SQLite: the file opened as a unit of work opens it, journal and sync alike.
-struct Bare {
-    sqlite3* db = nullptr;
-    Bare() {
-        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close(db); }
-};
-
 // The posting's statements bare: header and lines with their rows read, each row moved, the header marked.
 void barePost(sqlite3* db, qint64 doc) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -142,7 +131,7 @@ int main(int argc, char** argv) {
     std::printf("# %d stock rows, %d documents, %d lines generated in %.1f s\n",
                 car->scalar("SELECT count(*) FROM 库存表").toInt(), car->scalar("SELECT count(*) FROM 进库表").toInt(),
                 car->scalar("SELECT count(*) FROM 进货明细").toInt(), double(gen.elapsed()) / 1000);
-    Bare bare;
+    BareCar bare;
     bool ok = true;
     const auto judge = [&](const char* figure, double ours, double b, double target, double ratio) {
         print(figure, ours, b, target, ratio);

@@ -60,19 +60,7 @@ qint64 document(bool bundle, qint64 composite, double units, const std::vector<s
 void setCounter(const QVariant& text) { car()->exec("UPDATE 基本参数 SET 内容=? WHERE rowid=7", {text}); }
 QString counter() { return cell("SELECT 内容 FROM 基本参数 WHERE rowid=7").toString(); }
 
-std::string snapshot() {
-    QStringList out;
-    auto c = car();
-    for (const char* t : {"库存表", "进库表", "进货明细", "基本参数"}) {
-        const db::Rows r = c->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromUtf8(t)));
-        for (const auto& row : r.rows) {
-            QStringList cells;
-            for (const QVariant& v : row) cells << v.toString();
-            out << cells.join('|');
-        }
-    }
-    return out.join('\n').toStdString();
-}
+std::string snapshot() { return TablesSnapshot(CarDbPath(), {"库存表", "进库表", "进货明细", "基本参数"}); }
 
 class SplitBundleTest : public ProgramFolderTest {
 protected:
