@@ -156,6 +156,19 @@ inline void FillPurWarehouses() {
              1, [&](sqlite3_stmt* st, int) { text(st, 1, PurWarehouses()[w]); });
 }
 
+// Bare SQLite on car.mdb, the file opened as a unit of work opens it, journal and sync alike.
+struct BareCar {
+    sqlite3* db = nullptr;
+    BareCar() {
+        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~BareCar() { sqlite3_close(db); }
+    BareCar(const BareCar&) = delete;
+    BareCar& operator=(const BareCar&) = delete;
+};
+
 // A purchasing benchmark's start: the two years filled (their time told) and car.mdb
 // opened for bare SQLite; close() at the end.
 struct PurchaseBench {

@@ -1,11 +1,14 @@
 #pragma once
 // The failure test of a change that spans rows or files: the change failed after each of
 // its counted writes in turn (db::SetWriteHook), each time on rows made afresh.
+#include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -40,4 +43,19 @@ inline int ExpectWholeOrNothing(const std::function<void()>& arrange, const std:
     }
     EXPECT_EQ(snapshot(), after);
     return failAt - 1;
+}
+
+// Every row of the tables of one file in rowid order, as text: equal before and after means untouched.
+inline std::string TablesSnapshot(const QString& path, std::initializer_list<const char*> tables) {
+    QStringList out;
+    auto c = db::Connection::open(path);
+    for (const char* t : tables) {
+        const db::Rows r = c->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromUtf8(t)));
+        for (const auto& row : r.rows) {
+            QStringList cells;
+            for (const QVariant& v : row) cells << v.toString();
+            out << cells.join('|');
+        }
+    }
+    return out.join('\n').toStdString();
 }

@@ -145,6 +145,10 @@
 #include "stock/Frm库存变动.h"
 #include "stock/Frm库存变动明细.h"
 #include "stock/Frm库存商品变动.h"
+// Split and bundle documents
+#include "stock/Frm库存拆分捆绑.h"
+#include "stock/Frm库存拆分捆绑编辑.h"
+#include "stock/Frm库存拆分捆绑查询.h"
 
 void RegisterAreaWindows() {
     RegisterWindow("Frm分店汇总", [] { Frm分店汇总::Run(); });
@@ -294,4 +298,8 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存变动", [] { Frm库存变动::Run(); });
     RegisterWindow("Frm库存商品变动", [] { Frm库存商品变动::Run(); });
     RegisterWindow("Frm库存变动明细", [] { Frm库存变动明细::Run(); });
+    // Split and bundle documents
+    RegisterWindow("Frm库存拆分捆绑", [] { Frm库存拆分捆绑::Run(); });
+    RegisterWindow("Frm库存拆分捆绑编辑", [] { Frm库存拆分捆绑编辑::Run(); });
+    RegisterWindow("Frm库存拆分捆绑查询", [] { Frm库存拆分捆绑查询::Run(); });
 }

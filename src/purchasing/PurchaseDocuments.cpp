@@ -348,20 +348,31 @@ QString PurchaseDocuments::ReserveNumber(db::Connection& car, int mode, const QS
     return ReserveDocumentNo(car, Mode(mode).counterRow, schema);
 }
 
-PurchaseDocuments::Added PurchaseDocuments::Add(int mode, const QString& warehouse, const QDate& day) {
-    const DocumentMode& m = Mode(mode);
+namespace {
+PurchaseDocuments::Added addDocument(const QString& type, int counterRow, bool order, const QString& warehouse,
+                                     const QDate& day) {
     db::UnitOfWork u(CarDbPath());
     int writes = 0;
-    Added a;
-    a.number = ReserveNumber(u.db(), mode);
+    PurchaseDocuments::Added a;
+    a.number = ReserveDocumentNo(u.db(), counterRow);
     db::NoteWrite(writes);
-    const bool order = m.numberColumn() == QStringLiteral("订货单号");
     u.db().exec(QStringLiteral("INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?,?,?,?,?)"),
-                {day, warehouse, order ? a.number : QStringLiteral(""), order ? QStringLiteral("") : a.number, m.newType});
+                {day, warehouse, order ? a.number : QStringLiteral(""), order ? QStringLiteral("") : a.number, type});
     a.id = u.db().lastInsertId();
     db::NoteWrite(writes);
     u.commit();
     return a;
+}
+}  // namespace
+
+PurchaseDocuments::Added PurchaseDocuments::Add(int mode, const QString& warehouse, const QDate& day) {
+    const DocumentMode& m = Mode(mode);
+    return addDocument(m.newType, m.counterRow, m.numberColumn() == QStringLiteral("订货单号"), warehouse, day);
+}
+
+PurchaseDocuments::Added PurchaseDocuments::AddOfType(const QString& type, int counterRow, const QString& warehouse,
+                                                      const QDate& day) {
+    return addDocument(type, counterRow, false, warehouse, day);
 }
 
 // ---- deleting ----

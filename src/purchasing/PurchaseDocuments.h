@@ -135,6 +135,10 @@ public:
     // A new document of the mode (its starting 类型, the number in 订货单号 for orders, else in
     // 采购单号), dated `day`, in `warehouse`; the number and the header land together.
     static Added Add(int mode, const QString& warehouse, const QDate& day = QDate::currentDate());
+    // A new document of this 类型, its number from counter row `counterRow` in 采购单号 (订货单号
+    // empty), dated `day`, in `warehouse`; the number and the header land together.
+    static Added AddOfType(const QString& type, int counterRow, const QString& warehouse,
+                           const QDate& day = QDate::currentDate());
 
     // ---- deleting ----
     enum class DeleteOutcome { Deleted, Gone, Posted, AuditedLine };

@@ -1,0 +1,572 @@
+#include "stock/Frm库存拆分捆绑编辑.h"
+
+#include "common/Convert.h"
+#include "common/DateRange.h"
+#include "common/EntryText.h"
+#include "common/Formats.h"
+#include "common/GridWidths.h"
+#include "common/ListEditing.h"
+#include "common/Lookups.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
+#include "common/Sounds.h"
+#include "common/WidthDialog.h"
+#include "common/Widths.h"
+#include "common/Windows.h"
+#include "goods/StockRecords.h"
+#include "platform/db/JetText.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Twips.h"
+#include "purchasing/PurchaseDocuments.h"
+#include "stock/SplitBundle.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+using stock::SplitBundle;
+
+namespace {
+constexpr int kWidth = 12000, kBarHeight = 640, kFrame1Top = 700, kFrame1Height = 1620, kFrame3Top = 2400,
+              kFrame3Height = 1000, kGridTop = 3500, kFrameWidth = 11600;
+const QString kWidthKey = QStringLiteral("库存拆分捆绑编辑");
+// Grid columns (SplitBundle::LineColumns from column 1).
+constexpr int kColBrandModel = 8, kColQty = 11, kColPrice = 13, kColAudited = 20, kLastMarked = 25;
+constexpr GoodsWidthColumn kSaved[] = {{3, "编码"},  {4, "型号"},   {5, "名称"},  {6, "规格"},  {7, "品牌"},    {8, "车型"},
+                                      {10, "产地"}, {12, "单位"}, {21, "保质期"}, {22, "颜色"}, {23, "明细备注"}};
+constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {10, 8}, {12, 7}};
+
+const QString kGridHelp = QStringLiteral("回车:编辑数量     F1:帮助     ESC:返回");
+const QString kFieldHelp = QStringLiteral("回车:下一项     ESC:返回     F2:切换窗口     F3:上一项");
+
+void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
+
+QVariant ValueOf(const db::FieldValues& values, const QString& column) {
+    for (const auto& [c, v] : values)
+        if (c == column) return v;
+    return {};
+}
+}  // namespace
+
+void Frm库存拆分捆绑编辑::Run() { ui::RunLoaded<Frm库存拆分捆绑编辑>(); }
+
+Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
+    : ListEditorFrame("Frm库存拆分捆绑编辑", QStringLiteral("库存拆分捆绑编辑"),
+                      {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}) {
+    resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8600));
+    statusBar()->setObjectName("StatusBar1");
+
+    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(10, 0, kWidth - 130, kBarHeight));
+    int x = 150;
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = ui::NewButton(name, caption, Frame2, ui::TwipsRect(x, 150, 1100, 400));
+        x += 1160;
+        return b;
+    };
+    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
+    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
+    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    SmartNetXpButton查询 = button("SmartNetXpButton查询", "库存(&F)");
+    SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
+    SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)");
+    SmartNetXpButton尺码颜色 = button("SmartNetXpButton尺码颜色", "尺码颜色");
+    SmartNetXpButton帮助 = button("SmartNetXpButton帮助", "帮助(&H)");
+    SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)");
+    SmartNetXpButton添加 = SmartNetXpButton添加明细;
+    SmartNetXpButton删除 = SmartNetXpButton明细删除;
+
+    Frame1 = ui::NewGroup(this, "Frame1", "拆分单编辑", ui::TwipsRect(200, kFrame1Top, kFrameWidth, kFrame1Height));
+    const auto label = [](QWidget* in, const char* name, const char* caption, int left, int top, int w = 760) {
+        return ui::NewLabel(name, caption, in, ui::TwipsRect(left, top + 40, w, 280));
+    };
+    const auto field = [](QWidget* in, const char* name, int left, int top, int w) {
+        return ui::NewField(name, 0, in, ui::TwipsRect(left, top, w, 330));
+    };
+    const auto combo = [this](const char* name, int left, int top) {
+        auto* c = new ui::DataCombo(name, true, Frame1);
+        c->setGeometry(ui::TwipsRect(left, top, 1900, 330));
+        return c;
+    };
+    constexpr int row1 = 280, row2 = 720, row3 = 1160;
+    Label3 = label(Frame1, "Label3", "拆分单号", 150, row1);
+    Text3 = field(Frame1, "Text3", 950, row1, 1900);
+    Text3->setReadOnly(true);
+    Label1 = label(Frame1, "Label1", "类    型", 3050, row1);
+    DBCombo1 = combo("DBCombo1", 3850, row1);
+    DBCombo1->setEnabled(false);  // its text only chooses the captions and the dialog's type
+    Label4 = label(Frame1, "Label4", "仓    库", 5950, row1);
+    DBCombo2 = combo("DBCombo2", 6750, row1);
+    Label5 = label(Frame1, "Label5", "仓 管 员", 8850, row1);
+    DBCombo3 = combo("DBCombo3", 9650, row1);
+    Label6 = label(Frame1, "Label6", "日    期", 150, row2);
+    DTPicker1 = new ui::DatePicker("DTPicker1", Frame1);
+    DTPicker1->setGeometry(ui::TwipsRect(950, row2, 1900, 330));
+    Label2 = label(Frame1, "Label2", "拆分商品名称", 3050, row2, 1200);
+    Text2 = field(Frame1, "Text2", 4250, row2, 2700);
+    Command1 = ui::NewButton("Command1", "...", Frame1, ui::TwipsRect(6970, row2, 330, 330));
+    Label7 = label(Frame1, "Label7", "拆分商品数量", 7450, row2, 1200);
+    Text1 = field(Frame1, "Text1", 8650, row2, 1400);
+    Text14 = field(Frame1, "Text14", 10100, row2, 600);
+    Text14->setVisible(false);  // the composite's stock row, not for typing
+    Label8 = label(Frame1, "Label8", "备    注", 150, row3);
+    Text7 = field(Frame1, "Text7", 950, row3, 4700);
+    Label9 = label(Frame1, "Label9", "摘    要", 5850, row3);
+    Text8 = field(Frame1, "Text8", 6650, row3, 3200);
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(10050, row3 - 40, 1300, 400));
+
+    Frame3 = ui::NewGroup(this, "Frame3", "被拆商品信息", ui::TwipsRect(200, kFrame3Top, kFrameWidth, kFrame3Height));
+    constexpr int f1 = 260, f2 = 620;
+    QLineEdit** shown[] = {&Text4, &Text5, &Text6, &Text9, &Text13, &Text12, &Text10, &Text11};
+    QLabel** captionsOf[] = {&Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17};
+    const char* names[] = {"Text4", "Text5", "Text6", "Text9", "Text13", "Text12", "Text10", "Text11"};
+    const char* labelNames[] = {"Label10", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16", "Label17"};
+    const char* captionTexts[] = {"名称", "编码", "规格", "型号", "单位", "颜色", "成本", "金额"};
+    for (int i = 0; i < 8; ++i) {
+        const int left = 150 + (i % 4) * 2850, top = i < 4 ? f1 : f2;
+        *captionsOf[i] = label(Frame3, labelNames[i], captionTexts[i], left, top);
+        *shown[i] = field(Frame3, names[i], left + 800, top, 1900);
+        (*shown[i])->setReadOnly(true);
+    }
+
+    MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setAllowUserResizing(true);
+    MSFlexGrid1->setCols(int(SplitBundle::LineColumns().size()) + 1);
+
+    useList(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
+    SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
+    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
+    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
+    Command1->onClick = [this] { Command1_Click(); };
+    MSFlexGrid1->onFocusIn = [this] {
+        MSFlexGrid1_GotFocus();
+        statusBar()->setPanelText(7, kGridHelp);
+    };
+    MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
+    // Without a document or lines every key goes to the warehouse.
+    MSFlexGrid1->onKeyDown = [this, keys = MSFlexGrid1->onKeyDown](int key, Qt::KeyboardModifiers mods) {
+        if (gone_ || lineCount() == 0 || key == Qt::Key_F2) {
+            focusField(DBCombo2);
+            return true;
+        }
+        return keys ? keys(key, mods) : false;
+    };
+
+    new EntryText(this, {Text2, Text1, Text7, Text8});
+    keepEntryText({DBCombo2, DBCombo3});
+    const auto to = [](QWidget* w) { return [w] { focusField(w); }; };
+    for (QWidget* f : std::initializer_list<QWidget*>{DBCombo2, DBCombo3, Text2, Text1, Text7, Text8})
+        setFieldKey(f, Qt::Key_F2, [this] { focusGrid(); });
+    for (ui::DataCombo* c : {DBCombo2, DBCombo3}) setFieldKey(c, Qt::Key_Delete, [c] { c->setText({}); });
+    setFieldKey(DBCombo2, Qt::Key_Return, to(DBCombo3));
+    setFieldKey(DBCombo3, Qt::Key_Return, [this] { focusField(Text2->isEnabled() ? static_cast<QWidget*>(Text2) : Text7); });
+    setFieldKey(DBCombo3, Qt::Key_F3, to(DBCombo2));
+    setFieldKey(Text2, Qt::Key_Return, to(Text1));
+    setFieldKey(Text2, Qt::Key_F12, [this] { Command1_Click(); });
+    setFieldKey(Text1, Qt::Key_Return, [this] { Text1_Enter(); });
+    setFieldKey(Text7, Qt::Key_Return, to(Text8));
+    setFieldKey(Text8, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
+    const std::pair<QWidget*, std::function<QWidget*()>> back[] = {
+        {Text2, [this] { return DBCombo3; }},
+        {Text1, [this] { return Text2; }},
+        // On a posted document the quantity is locked: back to the storekeeper.
+        {Text7, [this] { return Text1->isEnabled() ? static_cast<QWidget*>(Text1) : DBCombo3; }},
+        {Text8, [this] { return Text7; }}};
+    for (const auto& [from, target] : back) {
+        setFieldKey(from, Qt::Key_F3, [target] { focusField(target()); });
+        setFieldKey(from, Qt::Key_Up, [target] { focusField(target()); });
+    }
+    setHelpLine(DBCombo2, QStringLiteral("回车:下一项   F2:切换窗口     F4:下拉选择"), 7);
+    setHelpLine(DBCombo3, QStringLiteral("回车:下一项   F2:切换窗口     F3:上一项   F4:下拉选择"), 7);
+    setHelpLine(Text2, QStringLiteral("F12:选择商品名称     回车:下一项     ESC:返回     F2:切换窗口     F3:上一项"), 7);
+    for (QWidget* f : std::initializer_list<QWidget*>{Text1, Text7, Text8}) setHelpLine(f, kFieldHelp, 7);
+}
+
+void Frm库存拆分捆绑编辑::Form_Load() {
+    ui::SetBackColor(this, FormBackColor);
+    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    SetColor();
+    QFont f = font();
+    if (GridFontSize > 0) f.setPointSize(GridFontSize);
+    setFont(f);
+    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
+    UseListColours(MSFlexGrid1);
+    statusBar()->setPanels(7, {{QStringLiteral("总项数"), 800},
+                               {QString(), 600},
+                               {QStringLiteral("总数量"), 800},
+                               {QString(), 700},
+                               {QStringLiteral("总金额"), 800},
+                               {QString(), 1000},
+                               {QString(), 9000}});
+
+    lookup::FillOrTell(DBCombo3, [] { return lookup::StaffNames(); });
+    lookup::FillOrTell(DBCombo2, [] { return lookup::Warehouses(); });
+
+    docId_ = DocId;
+    file_ = OpenOrTell(CarDbPath());
+    std::optional<db::FieldValues> header;
+    try {
+        if (file_) header = SplitBundle::Header(*file_, docId_);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    if (!header) {
+        // Deleted on another workstation meanwhile: nothing to edit or store.
+        if (file_) Tell(purchasing::kDocumentGoneMessage);
+        gone_ = true;
+        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除,
+                                                          SmartNetXpButton数量, SmartNetXpButton库存数量})
+            w->setEnabled(false);
+        DataChanged = false;
+        return;
+    }
+    read_ = *header;
+    posted_ = StoredYes(ValueOf(read_, QStringLiteral("入库")));
+    SetShowName();
+    for (QWidget* w : std::initializer_list<QWidget*>{SmartNetXpButton添加明细, SmartNetXpButton明细删除,
+                                                      SmartNetXpButton数量, Command1, Text1, Text2, Label2, Label7})
+        w->setEnabled(!posted_);
+    refresh();
+    MSFlexGrid1_RowColChange();
+    DataChanged = false;
+    SmartNetXpButton尺码颜色->setVisible(false);
+    SetShow();
+    for (int i = 0; i < 6; ++i) {
+        QLabel* l[] = {Label10, Label11, Label12, Label13, Label14, Label15};
+        const int caption[] = {3, 1, 4, 2, 7, 12};
+        l[i]->setText(ItemCaptions[std::size_t(caption[i])]);
+    }
+    setTabOrder(DBCombo2, DBCombo3);
+}
+
+// ---- the header ----
+
+QString Frm库存拆分捆绑编辑::stored(const QString& column) const { return ValueText(ValueOf(read_, column)); }
+
+void Frm库存拆分捆绑编辑::SetShowName() {
+    Text3->setText(stored(QStringLiteral("采购单号")));
+    DBCombo1->setText(stored(QStringLiteral("类型")));
+    DBCombo2->setText(stored(QStringLiteral("仓库")));
+    DBCombo3->setText(stored(QStringLiteral("仓管员")));
+    const QDate day = ReadDateText(stored(QStringLiteral("日期")));
+    DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
+    Text1->setText(stored(QStringLiteral("总数量")));
+    Text5->setText(stored(QStringLiteral("订货单号")));
+    Text7->setText(stored(QStringLiteral("备注")));
+    Text8->setText(stored(QStringLiteral("摘要")));
+    Text14->setText(stored(QStringLiteral("供应商编号")).trimmed());
+    captions();
+    SetShowNameF();
+}
+
+void Frm库存拆分捆绑编辑::SetShowNameF() {
+    std::optional<goods::StockRow> row;
+    try {
+        if (file_) row = goods::FindItem(*file_, qint64(LeadingNumber(Text14->text())));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    if (!row) {
+        for (QLineEdit* t : {Text2, Text4, Text6, Text9, Text13, Text12}) t->clear();
+        cost_ = 0;
+        Text10->setText(QStringLiteral("0"));
+        Text11->setText(QStringLiteral("0"));
+        return;
+    }
+    Text2->setText(row->text(QStringLiteral("名称")));
+    Text4->setText(row->text(QStringLiteral("名称")));
+    Text6->setText(row->text(QStringLiteral("规格")));
+    Text9->setText(row->text(QStringLiteral("型号")));
+    Text13->setText(row->text(QStringLiteral("单位")));
+    Text12->setText(row->text(QStringLiteral("颜色")));
+    cost_ = row->number(QStringLiteral("成本"));
+    Text10->setText(FormatAmount(cost_));
+    Text11->setText(FormatAmount(LeadingNumber(Text1->text()) * cost_));
+}
+
+void Frm库存拆分捆绑编辑::Text1_Enter() {
+    // The quantity times the cost as shown.
+    Text11->setText(FormatAmount(LeadingNumber(Text1->text()) * LeadingNumber(Text10->text())));
+    focusField(Text7);
+}
+
+db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
+    return {{QStringLiteral("供应商"), Text2->text()},
+            {QStringLiteral("订货单号"), Text5->text()},
+            {QStringLiteral("仓库"), DBCombo2->text()},
+            {QStringLiteral("仓管员"), DBCombo3->text()},
+            {QStringLiteral("备注"), Text7->text()},
+            {QStringLiteral("摘要"), Text8->text()},
+            {QStringLiteral("日期"), DTPicker1->value()},
+            {QStringLiteral("总数量"), LeadingNumber(Text1->text())},
+            {QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text()))}};
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
+    if (gone_) return;
+    const db::FieldValues values = headerValues();
+    try {
+        const stock::HeaderSaved s = SplitBundle::SaveHeader(docId_, read_, values);
+        switch (s.outcome) {
+        case db::SaveOutcome::Saved:
+            if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
+            // The amount as stored: the stored quantity at the composite's cost.
+            Text11->setText(FormatAmount(s.subtotal));
+            break;
+        case db::SaveOutcome::Gone: Tell(purchasing::kDocumentGoneMessage); break;
+        case db::SaveOutcome::ChangedMeanwhile:
+            Tell(db::ChangedMeanwhileMessage());
+            // Read again: the next save writes over what the other workstation stored.
+            if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
+            break;
+        }
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return;
+    }
+    DataChanged = true;
+    if (lineCount() > 0) follow();
+}
+
+void Frm库存拆分捆绑编辑::Command1_Click() {
+    if (!Text2->isEnabled() || gone_) return;
+    PickMode = 1;
+    PickWarehouse = stored(QStringLiteral("仓库"));
+    PickOK = false;
+    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
+    std::optional<goods::StockRow> row;
+    if (PickOK) {
+        try {
+            row = goods::FindItem(*file_, StockId);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+    }
+    if (!row) {
+        follow();
+        return;
+    }
+    Text2->setText(row->text(QStringLiteral("名称")));
+    Text5->setText(row->text(QStringLiteral("编码")));
+    Text14->setText(QString::number(row->id()));
+    SetShowNameF();
+    focusField(Text2);
+}
+
+// ---- the lines ----
+
+void Frm库存拆分捆绑编辑::refresh() {
+    if (!file_) return;
+    LoadRecords(Dat明细, [this] {
+        return db::Recordset::query(file_,
+                                    QStringLiteral("SELECT %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
+                                        .arg(db::QuotedNames(SplitBundle::LineColumns())),
+                                    {docId_});
+    });
+    bindListAtOnce(SplitBundle::LineColumns());
+    for (auto [col, caption] : kCaptioned) MSFlexGrid1->setTextMatrix(0, col, ItemCaptions[std::size_t(caption)]);
+    SetShow();
+}
+
+void Frm库存拆分捆绑编辑::follow() {
+    MSFlexGrid1_RowColChange();
+    focusGrid();
+}
+
+QString Frm库存拆分捆绑编辑::lineText(const QString& column) const {
+    return Dat明细 && Dat明细->hasCurrent() ? Dat明细->text(column) : QString();
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton添加_Click() {
+    if (gone_ || posted_) return;
+    SmartNetXpButton确认_Click();
+    if (stored(QStringLiteral("仓库")).trimmed().isEmpty()) {
+        Tell(stock::kNoLineWarehouseMessage);
+        follow();
+        return;
+    }
+    PickMode = 1;
+    PickWarehouse = stored(QStringLiteral("仓库"));
+    PickOK = false;
+    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
+    if (!PickOK) {
+        follow();
+        return;
+    }
+    DataChanged = true;
+    purchasing::AddedLine a;
+    try {
+        a = SplitBundle::AddLine(docId_, StockId);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        follow();
+        return;
+    }
+    if (a.status != purchasing::LineStatus::Done) {
+        if (a.status == purchasing::LineStatus::NoWarehouse) Tell(stock::kNoLineWarehouseMessage);
+        follow();
+        return;
+    }
+    refresh();
+    // The new line at the bottom, the eight before it in sight.
+    const int lines = lineCount();
+    MSFlexGrid1->setRow(std::max(1, lines));
+    MSFlexGrid1->setTopRow(std::max(1, lines - 8));
+    MSFlexGrid1_RowColChange();
+    EditMX();
+    follow();
+}
+
+void Frm库存拆分捆绑编辑::EditMX() {
+    if (lineCount() == 0 || !Dat明细->hasCurrent()) return;
+    LineId = std::int32_t(Dat明细->field(QStringLiteral("编号")).toLongLong());
+    LineDocType = DBCombo1->text();
+    // One mode for these lines: the price and tax fields locked, the price kept.
+    const auto mode = std::exchange(DocMode, 5);
+    OpenWindow(QStringLiteral("Frm汽配进货单编辑数量"), QStringLiteral("商品进货单编辑数量"));
+    DocMode = mode;
+    if (!DataChanged) return;
+    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
+    refresh();
+    ReselectRow(MSFlexGrid1, row);
+    if (lineCount() > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, lineCount()));
+    follow();
+}
+
+void Frm库存拆分捆绑编辑::editRow() {
+    if (posted_ || lineCount() == 0 || StoredYes(Dat明细->field(QStringLiteral("审核")))) return;
+    EditMX();
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton数量_Click() {
+    if (posted_) return;
+    if (lineCount() > 0 && !StoredYes(Dat明细->field(QStringLiteral("审核")))) EditMX();
+    follow();
+}
+
+QString Frm库存拆分捆绑编辑::deleteQuestion() {
+    return QStringLiteral("是否确定删除'") + lineText(QStringLiteral("名称")).trimmed() + QStringLiteral("'?");
+}
+
+void Frm库存拆分捆绑编辑::beforeDeleteQuestion() { PlayAlertSound(); }
+
+void Frm库存拆分捆绑编辑::deleteRecord(db::Recordset& rs) {
+    const purchasing::LineStatus s = SplitBundle::DeleteLine(rs.field(QStringLiteral("编号")).toLongLong());
+    if (s == purchasing::LineStatus::Posted) Tell(purchasing::kAuditedLineMessage);
+    DataChanged = true;
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton查询_Click() {
+    OpenWindow(QStringLiteral("Frm库存查询单独"), QStringLiteral("库存查询"));
+    SetShow();  // the lookup used the shared widths for its own grid
+    follow();
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton库存数量_Click() {
+    if (lineCount() > 0) {
+        LookupCode = lineText(QStringLiteral("编码"));
+        LookupName = lineText(QStringLiteral("名称"));
+        OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("商品库存分布"));
+    }
+    follow();
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton选择_Click() {
+    SaveWidth();
+    if (EditGoodsWidths(kWidthKey)) SetShow();
+    follow();
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton取消_Click() {
+    SaveWidth();
+    hide();
+    accept();
+}
+
+// ---- widths and layout ----
+
+void Frm库存拆分捆绑编辑::SetShow() {
+    // Hiding the current cell's column moves the cell: no row change meanwhile.
+    const auto rows = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
+    ShowGoodsWidths(*MSFlexGrid1, kSaved);
+    MSFlexGrid1->setColWidthTwips(kColBrandModel, 0);
+    MSFlexGrid1->setColWidthTwips(kColQty, QtyChars * w);
+    MSFlexGrid1->setColWidthTwips(kColPrice, MoneyChars * w);
+    gridWidth_ = 500;
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) gridWidth_ += MSFlexGrid1->colWidthTwips(c);
+    MSFlexGrid1->onRowColChange = rows;
+}
+
+void Frm库存拆分捆绑编辑::SaveWidth() {
+    KeepGoodsWidths(*MSFlexGrid1, kSaved);
+    SaveGoodsGridWidths(kWidthKey);
+}
+
+void Frm库存拆分捆绑编辑::captions() {
+    const bool split = DBCombo1->text() == QStringLiteral("拆分");
+    const stock::SplitBundleKind& k = stock::KindOf(!split);
+    Label2->setText(k.nameCaption());
+    Label7->setText(k.quantityCaption());
+    Frame1->setTitle(k.frameCaption());
+}
+
+void Frm库存拆分捆绑编辑::Form_Resize() {
+    if (laying_) return;
+    laying_ = true;
+    ui::KeepMinimumWidth(this, kWidth);
+    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+    Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, W - 130), kBarHeight));
+    const int left = std::max(0, W / 2 - kFrameWidth / 2);
+    Frame1->move(ui::TwipsToPixelsX(left), Frame1->y());
+    Frame3->move(ui::TwipsToPixelsX(left), Frame3->y());
+    if (W - 400 < gridWidth_) gridWidth_ = W - 600;
+    MSFlexGrid1->setGeometry(ui::TwipsRect(std::max(0, W / 2 - gridWidth_ / 2), kGridTop, std::max(0, gridWidth_),
+                                           std::max(600, H - kGridTop - 1000)));
+    captions();
+    if (isVisible()) {
+        if (lineCount() == 0) {
+            focusField(DBCombo2);
+        } else {
+            MSFlexGrid1_RowColChange();
+            MSFlexGrid1->setFocus();
+        }
+    }
+    laying_ = false;
+}
+
+void Frm库存拆分捆绑编辑::resizeEvent(QResizeEvent* e) {
+    ListEditorFrame::resizeEvent(e);
+    Form_Resize();
+}
+
+void Frm库存拆分捆绑编辑::showEvent(QShowEvent* e) {
+    ListEditorFrame::showEvent(e);
+    Form_Resize();
+}
+
+void Frm库存拆分捆绑编辑::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (childAt(e->pos()) == nullptr) Form_DblClick();
+    ListEditorFrame::mouseDoubleClickEvent(e);
+}
+
+void Frm库存拆分捆绑编辑::Form_DblClick() {
+    SaveWidth();
+    SetShow();
+    Form_Resize();
+}
+
+void Frm库存拆分捆绑编辑::SetColor() {
+    for (QWidget* f : std::initializer_list<QWidget*>{Frame1, Frame3}) ui::SetBackColor(f, AreaColor);
+    Command1->setFaceColor(AreaColor);
+    SmartNetXpButton确认->setFaceColor(AreaColor);
+    ui::SetBackColor(Frame2, MenuColor);
+    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton查询,
+                            SmartNetXpButton库存数量, SmartNetXpButton选择, SmartNetXpButton尺码颜色, SmartNetXpButton帮助,
+                            SmartNetXpButton取消})
+        b->setFaceColor(MenuColor);
+}

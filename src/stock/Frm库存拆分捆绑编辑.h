@@ -1,0 +1,91 @@
+#pragma once
+// The editor of one split or bundle document (DocId): its header and composite in the fields,
+// saved by 确认 through the record-save rule, and its component lines in the grid, added from
+// the goods picker, changed in the line quantity dialog and deleted after a question, all
+// through stock::SplitBundle. A posted document keeps its composite and lines.
+#include "common/ListEditorFrame.h"
+#include "platform/db/RecordSave.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <optional>
+
+class Frm库存拆分捆绑编辑 : public ListEditorFrame {
+public:
+    Frm库存拆分捆绑编辑();
+    static void Run();  // load, show modally, unload
+
+    void Form_Load();
+    void Form_Resize();
+    void Form_DblClick();
+
+    void SetShowName();
+    void SetShowNameF();
+    void SetSQLMX() { refresh(); }
+    void SetShow();
+    void SaveWidth();
+    void SetColor();
+    void EditMX();
+
+    void SmartNetXpButton确认_Click();  // the header save
+    void SmartNetXpButton添加明细_Click() { SmartNetXpButton添加_Click(); }
+    void SmartNetXpButton明细删除_Click() { SmartNetXpButton删除_Click(); }
+    void SmartNetXpButton数量_Click();
+    void SmartNetXpButton查询_Click();
+    void SmartNetXpButton库存数量_Click();
+    void SmartNetXpButton选择_Click();
+    void SmartNetXpButton取消_Click();
+    void SmartNetXpButton添加_Click() override;  // a line from the goods picker
+    void Command1_Click();                        // the composite from the goods picker
+    void Text1_Enter();                           // the amount from the quantity and the cost shown
+
+    int lineCount() const { return Dat明细 ? Dat明细->recordCount() : 0; }
+    bool posted() const { return posted_; }
+
+    QGroupBox *Frame1, *Frame2, *Frame3;
+    QLabel *Label3, *Label1, *Label4, *Label5, *Label6, *Label2, *Label7, *Label8, *Label9;
+    QLabel *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
+    QLineEdit *Text3, *Text2, *Text1, *Text7, *Text8, *Text14;
+    QLineEdit *Text4, *Text5, *Text6, *Text9, *Text13, *Text12, *Text10, *Text11;
+    ui::DataCombo *DBCombo1, *DBCombo2, *DBCombo3;
+    ui::DatePicker* DTPicker1;
+    ui::XpButton* Command1;
+    ui::XpButton *SmartNetXpButton添加明细, *SmartNetXpButton明细删除, *SmartNetXpButton数量, *SmartNetXpButton查询,
+        *SmartNetXpButton库存数量, *SmartNetXpButton选择, *SmartNetXpButton帮助, *SmartNetXpButton尺码颜色,
+        *SmartNetXpButton取消;
+
+    std::optional<db::Recordset> Dat明细;
+
+protected:
+    void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
+    void refresh() override;     // the lines read again, their captions shown
+    qint64 addNew() override { return 0; }
+    void showRow() override {}
+    void writeFields(db::Recordset&) override {}
+    void editRow() override;
+    QString deleteQuestion() override;
+    void beforeDeleteQuestion() override;
+    bool mayDelete() override { return !posted_ && !gone_; }
+    void deleteRecord(db::Recordset& rs) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    db::FieldValues headerValues() const;
+    QString stored(const QString& column) const;  // the header as last read or saved
+    void follow();                                // the row following, the grid focused
+    QString lineText(const QString& column) const;
+    void captions();
+
+    qint64 docId_ = 0;
+    db::FieldValues read_;
+    double cost_ = 0;  // the composite's 成本
+    bool posted_ = false;
+    bool gone_ = false;
+    bool laying_ = false;
+    int gridWidth_ = 0;  // twips: the columns' sum and 500
+};
