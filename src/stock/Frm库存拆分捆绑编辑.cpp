@@ -1,5 +1,6 @@
 #include "stock/Frm库存拆分捆绑编辑.h"
 
+#include "common/DocumentEditor.h"
 #include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/EntryText.h"
@@ -207,21 +208,11 @@ void Frm库存拆分捆绑编辑::Form_Load() {
     lookup::FillOrTell(DBCombo2, [] { return lookup::Warehouses(); });
 
     docId_ = DocId;
-    file_ = OpenOrTell(CarDbPath());
-    std::optional<db::FieldValues> header;
-    try {
-        if (file_) header = SplitBundle::Header(*file_, docId_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    const std::optional<db::FieldValues> header = ReadEditedHeader(
+        file_, [this](db::Connection& c) { return SplitBundle::Header(c, docId_); }, purchasing::kDocumentGoneMessage,
+        {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton库存数量});
     if (!header) {
-        // Deleted on another workstation meanwhile: nothing to edit or store.
-        if (file_) Tell(purchasing::kDocumentGoneMessage);
         gone_ = true;
-        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除,
-                                                          SmartNetXpButton数量, SmartNetXpButton库存数量})
-            w->setEnabled(false);
-        DataChanged = false;
         return;
     }
     read_ = *header;
