@@ -1,11 +1,15 @@
 #include "platform/db/Database.h"
+#include "platform/db/ReusedStatements.h"
 
 #include "platform/db/JetText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace db {
@@ -114,10 +118,66 @@ bool onlyCommentsLeft(const char* p, const char* end) {
 void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
 int BusyTimeout() { return busyTimeoutMs; }
 
+namespace {
+// The statements a ReusedStatements keeps, per connection handle.
+struct Kept {
+    QHash<QString, sqlite3_stmt*> byText;
+    QHash<sqlite3_stmt*, bool> inUse;
+    void finalizeAll() {
+        for (sqlite3_stmt* st : std::as_const(byText)) sqlite3_finalize(st);
+        byText.clear();
+        inUse.clear();
+    }
+};
+std::mutex keptMutex;
+QHash<sqlite3*, Kept*> keptBy;
+std::atomic<int> keptCount{0};
+
+Kept* keptFor(sqlite3* db) {
+    if (keptCount.load() == 0) return nullptr;
+    std::lock_guard<std::mutex> lock(keptMutex);
+    return keptBy.value(db);
+}
+
+// Finalized, or reset for its next run when kept.
+void finishStatement(sqlite3* db, sqlite3_stmt* st) {
+    if (Kept* kept = keptFor(db)) {
+        auto it = kept->inUse.find(st);
+        if (it != kept->inUse.end()) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            *it = false;
+            return;
+        }
+    }
+    sqlite3_finalize(st);
+}
+}  // namespace
+
 Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
 Connection::~Connection() {
+    if (Kept* kept = keptFor(db_)) kept->finalizeAll();
     if (db_) sqlite3_close_v2(db_);
+}
+
+ReusedStatements::ReusedStatements(Connection& c) : db_(c.handle()) {
+    std::lock_guard<std::mutex> lock(keptMutex);
+    if (keptBy.contains(db_)) {
+        db_ = nullptr;  // an outer one keeps them already
+        return;
+    }
+    keptBy.insert(db_, new Kept);
+    ++keptCount;
+}
+
+ReusedStatements::~ReusedStatements() {
+    if (!db_) return;
+    std::lock_guard<std::mutex> lock(keptMutex);
+    Kept* kept = keptBy.take(db_);
+    --keptCount;
+    kept->finalizeAll();
+    delete kept;
 }
 
 std::shared_ptr<Connection> Connection::openWith(const QString& path, int flags) {
@@ -168,19 +228,32 @@ void Connection::fail(const QString& what, int rc) const {
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
     sqlite3_stmt* st = nullptr;
-    QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, &tail);
-    if (rc != SQLITE_OK) fail(sql, rc);
-    if (!st) throw Error(QStringLiteral("数据库操作失败: %1 (空语句)").arg(path_), path_);
-    // A second statement would be silently dropped: refuse the whole text instead.
-    if (!onlyCommentsLeft(tail, text.constData() + text.size())) {
-        sqlite3_finalize(st);
-        throw Error(QStringLiteral("数据库操作失败: %1 (一次只能执行一条语句) [%2]").arg(path_, sql), path_);
+    // A kept statement of this text not running now serves again.
+    Kept* kept = keptFor(db_);
+    if (kept) {
+        const auto it = kept->byText.constFind(sql);
+        if (it != kept->byText.cend() && !kept->inUse.value(*it)) st = *it;
+    }
+    const bool reused = st != nullptr;
+    if (!st) {
+        QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, &tail);
+        if (rc != SQLITE_OK) fail(sql, rc);
+        if (!st) throw Error(QStringLiteral("数据库操作失败: %1 (空语句)").arg(path_), path_);
+        // A second statement would be silently dropped: refuse the whole text instead.
+        if (!onlyCommentsLeft(tail, text.constData() + text.size())) {
+            sqlite3_finalize(st);
+            throw Error(QStringLiteral("数据库操作失败: %1 (一次只能执行一条语句) [%2]").arg(path_, sql), path_);
+        }
     }
     if (sqlite3_bind_parameter_count(st) != int(params.size())) {
-        sqlite3_finalize(st);
+        if (!reused) sqlite3_finalize(st);
         throw Error(QStringLiteral("数据库操作失败: %1 (参数个数不符) [%2]").arg(path_, sql), path_);
+    }
+    if (kept && (reused || !kept->byText.contains(sql))) {
+        kept->byText.insert(sql, st);
+        kept->inUse.insert(st, true);
     }
     for (int i = 0; i < int(params.size()); ++i) {
         const QVariant& v = params[std::size_t(i)];
@@ -224,7 +297,7 @@ void Connection::exec(const QString& sql, const Params& params) {
     sqlite3_stmt* st = prepare(sql, params);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-    sqlite3_finalize(st);
+    finishStatement(db_, st);
     if (rc != SQLITE_DONE) fail(sql, rc);
 }
 
@@ -251,7 +324,7 @@ Rows Connection::query(const QString& sql, const Params& params) {
         for (int i = 0; i < n; ++i) row.push_back(columnValue(st, i));
         r.rows.push_back(std::move(row));
     }
-    sqlite3_finalize(st);
+    finishStatement(db_, st);
     if (rc != SQLITE_DONE) fail(sql, rc);
     return r;
 }
