@@ -542,7 +542,8 @@ CREATE TABLE 月汇总盘点 (
     数量 DOUBLE,
     金额 DOUBLE
 );
-CREATE INDEX 月汇总盘点_月份 ON 月汇总盘点 (月份, 库存编号);
+-- Months read along it alone, without the table.
+CREATE INDEX 月汇总盘点_月份 ON 月汇总盘点 (月份, 库存编号, 仓库, 经办人, 数量, 金额);
 
 -- A line of a posted document, or a document, changed: its months are stale.
 CREATE TRIGGER 进货明细_月汇总_增 AFTER INSERT ON 进货明细 BEGIN

@@ -331,18 +331,17 @@ db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
         ReportQuery goods(QStringLiteral("SELECT 编号, ") + QString(kGoodsColumns).remove(QStringLiteral("库存表.")) +
                           QStringLiteral(" FROM 库存表"));
         goodsConditions(goods, {}, q);
-        lines = goods.run(car);
-        std::vector<std::vector<QVariant>> kept;
-        kept.reserve(lines.rows.size());
-        for (auto& row : lines.rows) {
+        const db::Rows stock = goods.run(car);
+        lines.rows.reserve(std::size_t(counted.size()));
+        for (const auto& row : stock.rows) {
             const auto c = counted.constFind(row[0].toLongLong());
             if (c == counted.cend()) continue;
-            row.erase(row.begin());
-            row.push_back(c->first);
-            row.push_back(c->second);
-            kept.push_back(std::move(row));
+            std::vector<QVariant>& line = lines.rows.emplace_back();
+            line.reserve(row.size() + 1);
+            line.insert(line.end(), row.begin() + 1, row.end());
+            line.emplace_back(c->first);
+            line.emplace_back(c->second);
         }
-        lines.rows = std::move(kept);
     }
     db::Rows out = SumAsGrouped(std::move(lines), 7, {kSummaryQty, kSummaryAmount});
     out.columns = SummaryColumns();

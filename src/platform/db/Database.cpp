@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <mutex>
 #include <sqlite3.h>
@@ -43,10 +44,32 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
-// Format(value, mask): the number masks of the system, also inside queries.
+// Format(value, mask): the number masks of the system, also inside queries. A long list
+// repeats its costs and amounts: each distinct value is formatted once per mask (the texts
+// of the last few thousand kept per thread).
 void sqlFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    resultText(ctx, JetFormat(toNumber(argv[0]), toText(argv[1])));
+    const double value = toNumber(argv[0]);
+    // Zero (of either sign) and what is no number go their own way.
+    if (value == 0 || !std::isfinite(value)) {
+        resultText(ctx, JetFormat(value, toText(argv[1])));
+        return;
+    }
+    const char* mask = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const QByteArray maskBytes = QByteArray::fromRawData(mask ? mask : "", mask ? sqlite3_value_bytes(argv[1]) : 0);
+    thread_local QHash<QByteArray, QHash<double, QByteArray>> formatted;
+    thread_local int kept = 0;
+    auto byMask = formatted.find(maskBytes);
+    if (byMask == formatted.end()) byMask = formatted.insert(QByteArray(maskBytes.constData(), maskBytes.size()), {});
+    auto text = byMask->constFind(value);
+    if (text == byMask->cend()) {
+        if (++kept > 8192) {
+            for (auto& texts : formatted) texts.clear();
+            kept = 1;
+        }
+        text = byMask->insert(value, JetFormat(value, toText(argv[1])).toUtf8());
+    }
+    sqlite3_result_text(ctx, text->constData(), int(text->size()), SQLITE_TRANSIENT);
 }
 
 // Val(text): the number a text begins with.
