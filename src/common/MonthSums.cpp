@@ -126,10 +126,11 @@ bool hasSums(db::Connection& c, const Store& s, const QString& month) {
     return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 月份=? LIMIT 1").arg(s.table), {month}).empty();
 }
 
-QStringList tables(bool car) {
+// lib.mdb's tables of the sums.
+QStringList tables() {
     QStringList out;
     for (const Store& s : stores())
-        if (s.car == car) out << s.table;
+        if (!s.car) out << s.table;
     out << kValid;
     return out;
 }
@@ -341,7 +342,7 @@ void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int
 
 void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to, int& writes) {
     if (!c.hasTable(kValid, lib)) return;
-    for (const QString& table : tables(false)) {
+    for (const QString& table : tables()) {
         c.exec(QStringLiteral("DELETE FROM %1.%2 WHERE 月份 >= substr(?, 1, 7) || '-01' AND 月份 <= ?").arg(lib, table),
                {from, to});
         if (c.changes() > 0) db::NoteWrite(writes);
@@ -350,12 +351,7 @@ void MarkStale(db::Connection& c, const QString& lib, const QString& from, const
 
 void Clear(db::Connection& c, const QString& lib) {
     if (!c.hasTable(kValid, lib)) return;
-    for (const QString& table : tables(false)) c.exec(QStringLiteral("DELETE FROM %1.%2").arg(lib, table));
-}
-
-void ClearCar(db::Connection& c, const QString& car) {
-    if (!c.hasTable(kValid, car)) return;
-    for (const QString& table : tables(true)) c.exec(QStringLiteral("DELETE FROM %1.%2").arg(car, table));
+    for (const QString& table : tables()) c.exec(QStringLiteral("DELETE FROM %1.%2").arg(lib, table));
 }
 
 }  // namespace monthsums

@@ -84,7 +84,5 @@ void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int
 void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to, int& writes);
 // Every month stale: the history emptied.
 void Clear(db::Connection& c, const QString& lib);
-// Every month of car.mdb's stores stale (car: the schema of car.mdb).
-void ClearCar(db::Connection& c, const QString& car);
 
 }  // namespace monthsums

@@ -604,25 +604,6 @@ TEST_F(PurchaseReportsTest, APostingFailingAfterAnyWriteLeavesSumsAndLinesAgreei
 }
 
 const bool lateRegistered = [] {
-    RegisterWorker("perf-post-into-a-closed-month", [](const QStringList& args) {
-        SetProgramFolder(args.value(0));
-        const int rounds = args.value(1).toInt();
-        WaitForGo(args.value(2));
-        return RunWorkerSteps([&] {
-            const qint64 d = args.value(3).toLongLong();
-            qint64 slowest = 0;
-            for (int i = 0; i < rounds; ++i) {
-                QElapsedTimer t;
-                t.start();
-                const bool ok = i % 2 == 0 ? purchasing::PurchaseDocuments::Post(d).done()
-                                           : purchasing::PurchaseDocuments::Reverse(d).done();
-                slowest = std::max(slowest, t.elapsed());
-                if (!ok) throw std::runtime_error("posting refused");
-                QThread::msleep(3);
-            }
-            std::cout << "slowest " << slowest << '\n';
-        });
-    });
     RegisterWorker("perf-read-month-sums", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         const int rounds = args.value(1).toInt();
@@ -646,7 +627,7 @@ const bool lateRegistered = [] {
 }();
 
 TEST_F(PurchaseReportsTest, MonthSumsBesideAWorkstationPostingIntoAClosedMonth) {
-    ASSERT_TRUE(lateRegistered);
+    ASSERT_TRUE(registered && lateRegistered);
     stockOfA1();
     // A1 over three closed months: a multiple of the late document's line count.
     for (int back = 3; back >= 1; --back)
@@ -655,7 +636,7 @@ TEST_F(PurchaseReportsTest, MonthSumsBesideAWorkstationPostingIntoAClosedMonth) 
     const qint64 d = lateReceipt(sumsMonth(2).addDays(10));
     const QString go = home() + "/go";
     const std::vector<QByteArray> out = RunWorkersTogether(
-        go, {{"perf-post-into-a-closed-month", home(), "30", go, QString::number(d)}, {"perf-read-month-sums", home(), "30", go}});
+        go, {{"reports-post-receipts", home(), "30", go, QString::number(d)}, {"perf-read-month-sums", home(), "30", go}});
     ASSERT_EQ(out.size(), 2u);
     const QByteArray posting = out[0].trimmed(), reports = out[1].trimmed();
     ASSERT_TRUE(posting.startsWith("slowest ")) << posting.toStdString();
