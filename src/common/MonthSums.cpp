@@ -5,9 +5,12 @@
 #include "common/ReportQuery.h"
 #include "platform/db/WriteHook.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QRandomGenerator>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace monthsums {
@@ -192,10 +195,31 @@ bool recomputeMarked(db::Connection& car, const Store& s, const QDate& month) {
 }
 
 std::atomic<bool> enabled{true};
+std::atomic<int> recomputePause{2000};
+
+// When this process last recomputed a month of a store of car.mdb (file, store and month).
+std::mutex recomputedMutex;
+QHash<QString, qint64> recomputedAt;
+
+QString recomputedKey(const db::Connection& c, const Store& s, const QDate& month) {
+    return c.path() + u'\n' + s.table + u'\n' + monthText(month);
+}
+
+// Whether the month may be recomputed now; noted as recomputed when so.
+bool mayRecompute(const db::Connection& c, const Store& s, const QDate& month) {
+    if (!s.car) return true;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::lock_guard<std::mutex> lock(recomputedMutex);
+    qint64& at = recomputedAt[recomputedKey(c, s, month)];
+    if (at != 0 && now - at < recomputePause.load()) return false;
+    at = now;
+    return true;
+}
 
 }  // namespace
 
 void SetEnabled(bool on) { enabled = on; }
+void SetRecomputePause(int ms) { recomputePause = ms; }
 bool Enabled() { return enabled; }
 
 QDate FirstOpenMonth() {
@@ -255,6 +279,7 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
             throw;
         }
         if (rows) return rows;
+        if (!mayRecompute(lib, s, month)) return std::nullopt;
         try {
             RecomputeMonth(lib, store, month);  // not done when the file changed meanwhile: the next round tries again
         } catch (const db::Error&) {
@@ -279,7 +304,10 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
     };
     for (int round = 0; round < 3; ++round) {
         try {
-            for (const QDate& m : stale()) RecomputeMonth(c, store, m);
+            for (const QDate& m : stale()) {
+                if (!mayRecompute(c, s, m)) return std::nullopt;
+                RecomputeMonth(c, store, m);
+            }
         } catch (const db::Error&) {
             return std::nullopt;  // a file this workstation cannot write now: the lines serve
         }

@@ -48,6 +48,11 @@ inline const QString kStocktaking = QStringLiteral("月汇总盘点");
 void SetEnabled(bool on);
 bool Enabled();
 
+// A month of car.mdb that goes stale again within this many milliseconds of its last
+// recomputation here is read from its lines meanwhile: a month another workstation keeps
+// posting into is not summed again and again under its feet (2000 unless set).
+void SetRecomputePause(int ms);
+
 // The first day of the business date's month: the months before it are closed.
 QDate FirstOpenMonth();
 

@@ -548,11 +548,18 @@ qint64 lateReceipt(const QDate& day) {
     return d;
 }
 
+// Every change read at once: the months recomputed as often as they go stale.
+struct NoRecomputePause {
+    NoRecomputePause() { monthsums::SetRecomputePause(0); }
+    ~NoRecomputePause() { monthsums::SetRecomputePause(2000); }
+};
+
 void stockOfA1() {
     car()->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '机油', '个', '总仓', 100, 1000, 10)");
 }
 
 TEST_F(PurchaseReportsTest, MonthSumsShowWhatTheLinesShowAcrossPostingsIntoClosedMonths) {
+    const NoRecomputePause recomputeAtOnce;
     stockOfA1();
     purchaseHistory();
     expectPurchasesAsTheLines("first read");
@@ -587,6 +594,7 @@ TEST_F(PurchaseReportsTest, MonthSumsShowWhatTheLinesShowAcrossPostingsIntoClose
 }
 
 TEST_F(PurchaseReportsTest, APostingFailingAfterAnyWriteLeavesSumsAndLinesAgreeing) {
+    const NoRecomputePause recomputeAtOnce;
     qint64 late = 0;
     const auto arrange = [&] {
         for (const char* table : {"进库表", "进货明细", "库存表"}) car()->exec(QStringLiteral("DELETE FROM %1").arg(table));

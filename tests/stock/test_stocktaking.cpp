@@ -414,6 +414,12 @@ void expectTakingAsTheLines(const std::string& when) {
     }
 }
 
+// Every change read at once: the months recomputed as often as they go stale.
+struct NoRecomputePause {
+    NoRecomputePause() { monthsums::SetRecomputePause(0); }
+    ~NoRecomputePause() { monthsums::SetRecomputePause(2000); }
+};
+
 QStringList takingValidMonths() {
     QStringList out;
     for (const auto& r : car()->query("SELECT 月份 FROM 月汇总 WHERE 汇总=? AND 有效=1 ORDER BY 月份", {monthsums::kStocktaking}).rows)
@@ -422,6 +428,7 @@ QStringList takingValidMonths() {
 }
 
 TEST_F(StocktakingTest, TheQueryFromMonthSumsShowsWhatTheLinesShowAcrossChanges) {
+    const NoRecomputePause recomputeAtOnce;
     const std::vector<qint64> sheets = takingHistory();
     expectTakingAsTheLines("first read");
     const QStringList closed{takingMonth(3).toString(Qt::ISODate), takingMonth(2).toString(Qt::ISODate),
@@ -451,6 +458,7 @@ TEST_F(StocktakingTest, TheQueryFromMonthSumsShowsWhatTheLinesShowAcrossChanges)
 }
 
 TEST_F(StocktakingTest, ASheetDeleteFailingAfterAnyWriteLeavesSumsAndLinesAgreeing) {
+    const NoRecomputePause recomputeAtOnce;
     qint64 sheet = 0;
     const auto arrange = [&] {
         for (const char* t : {"库存表", "盘点表", "盘点明细"}) car()->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
