@@ -183,6 +183,9 @@ int main(int argc, char** argv) {
         w.Opt明细表->setChecked(true);
         w.Cmd开始日期->setCaption(monthFrom.toString(Qt::ISODate));
         const double ours2 = medianMs([&] { w.SetSQL(); });
+        const stock::CountedQuery dq{false, monthFrom, last, {}, {}, {}, {}, {}};
+        std::printf("# query_detail_month: the rows read and merged %.1f ms of it\n",
+                    medianMs([&] { stock::Stocktaking::RunCounted(*car, dq); }));
         const QVariant mfrom = monthFrom.toString(Qt::ISODate);
         const double b2 = medianMs([&] { bareQuery(bare.db, kBareDetail, {mfrom, to}); });
         std::printf("detail rows %d\n", w.listed());
