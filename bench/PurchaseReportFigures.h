@@ -24,6 +24,14 @@ inline void JournalBusinessCompletionFigures(PurchaseBench& b, db::Connection& c
     judge("journal_item_2_years", journal, medianMs([&] { bare(JournalQuery(j)); }), 20, 2);
 
     const QDate yearStart = last.addYears(-1).addDays(1);
+    {
+        QElapsedTimer first;
+        first.start();
+        BusinessFigures(car, yearStart, last);
+        PurchaserSums(car, yearStart, last);
+        std::printf("# business_report_year: first run %.0f ms (the closed months summed)\n",
+                    double(first.nsecsElapsed()) / 1e6);
+    }
     const double business = medianMs([&] {
         BusinessFigures(car, yearStart, last);
         PaymentRecords::PaidByMethod(car, yearStart, last);

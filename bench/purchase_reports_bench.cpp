@@ -6,6 +6,7 @@
 #include "PurchaseData.h"
 #include "PurchaseReportFigures.h"
 
+#include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "purchasing/Frm汽配进货明细查询.h"
 #include "purchasing/PurchaseReports.h"
@@ -17,6 +18,33 @@ namespace {
 
 constexpr int kPageRows = 200;
 const QDate kLast(2026, 12, 16);
+
+// The time of the first run, which sums the closed months it reads, and whether the rows
+// with the month sums are the rows from the lines alone.
+template <typename F>
+bool firstRunAndSame(const char* figure, F&& run) {
+    QElapsedTimer t;
+    t.start();
+    const auto withSums = run();
+    const double first = double(t.nsecsElapsed()) / 1e6;
+    monthsums::SetEnabled(false);
+    const auto linesOnly = run();
+    monthsums::SetEnabled(true);
+    const bool same = withSums == linesOnly;
+    std::printf("# %s: first run %.0f ms (the closed months summed), the same as from the lines alone: %s\n", figure,
+                first, same ? "yes" : "NO");
+    return same;
+}
+
+QStringList texts(const db::Rows& rows) {
+    QStringList out;
+    for (const auto& row : rows.rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -62,6 +90,7 @@ int main(int argc, char** argv) {
         f.from = yearStart;
         f.to = kLast;
         std::size_t rows = 0;
+        b.ok = firstRunAndSame("inbound_statistics_year", [&] { return texts(InboundRows(*car, f)); }) && b.ok;
         const double ours = medianMs([&] { rows = InboundRows(*car, f).rows.size(); });
         std::printf("# inbound_statistics_year: %zu goods items\n", rows);
         b.judge("inbound_statistics_year", ours, medianMs([&] { b.bare(InboundQuery(f)); }), 2500, 1.5);
@@ -73,6 +102,13 @@ int main(int argc, char** argv) {
         f.to = kLast;
         for (int i = 1; i <= 10; ++i) f.keys << QStringLiteral("C%1").arg(i);
         double quantity = 0;
+        b.ok = firstRunAndSame("category_statistics_year", [&] {
+                   QStringList out;
+                   for (const CategorySum& s : CategorySums(*car, f))
+                       out << QStringLiteral("%1|%2|%3").arg(s.quantity, 0, 'f', 4).arg(s.amount, 0, 'f', 4).arg(s.lines);
+                   return out;
+               }) &&
+               b.ok;
         const double ours = medianMs([&] {
             quantity = 0;
             for (const CategorySum& s : CategorySums(*car, f)) quantity += s.quantity;

@@ -4,6 +4,7 @@
 // SQLite statements on the same rows.
 #include "PurchaseData.h"
 
+#include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "stock/Frm库存盘点商品查询.h"
 #include "stock/Frm库存盘点编辑.h"
@@ -155,6 +156,24 @@ int main(int argc, char** argv) {
         w.Opt统计表->setChecked(true);
         w.Cmd开始日期->setCaption(yearFrom.toString(Qt::ISODate));
         w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
+        {
+            // The first run sums the closed months; the rows are those of the lines alone.
+            const stock::CountedQuery q{true, yearFrom, last, {}, {}, {}, {}, {}};
+            QElapsedTimer first;
+            first.start();
+            const db::Rows withSums = stock::Stocktaking::RunCounted(*car, q);
+            const double firstMs = double(first.nsecsElapsed()) / 1e6;
+            monthsums::SetEnabled(false);
+            const db::Rows linesOnly = stock::Stocktaking::RunCounted(*car, q);
+            monthsums::SetEnabled(true);
+            bool same = withSums.rows.size() == linesOnly.rows.size();
+            for (std::size_t i = 0; same && i < withSums.rows.size(); ++i)
+                for (std::size_t k = 0; same && k < withSums.rows[i].size(); ++k)
+                    same = withSums.rows[i][k].toString() == linesOnly.rows[i][k].toString();
+            std::printf("# query_summary_year: first run %.0f ms (the closed months summed), the same as from the lines "
+                        "alone: %s\n",
+                        firstMs, same ? "yes" : "NO");
+        }
         const double ours = medianMs([&] { w.SetSQL(); }, 5);
         const QVariant from = yearFrom.toString(Qt::ISODate), to = last.toString(Qt::ISODate);
         const double b = medianMs([&] { bareQuery(bare.db, kBareSummary, {from, to}); }, 5);
@@ -164,6 +183,9 @@ int main(int argc, char** argv) {
         w.Opt明细表->setChecked(true);
         w.Cmd开始日期->setCaption(monthFrom.toString(Qt::ISODate));
         const double ours2 = medianMs([&] { w.SetSQL(); });
+        const stock::CountedQuery dq{false, monthFrom, last, {}, {}, {}, {}, {}};
+        std::printf("# query_detail_month: the rows read and merged %.1f ms of it\n",
+                    medianMs([&] { stock::Stocktaking::RunCounted(*car, dq); }));
         const QVariant mfrom = monthFrom.toString(Qt::ISODate);
         const double b2 = medianMs([&] { bareQuery(bare.db, kBareDetail, {mfrom, to}); });
         std::printf("detail rows %d\n", w.listed());

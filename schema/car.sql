@@ -486,3 +486,122 @@ INSERT INTO 用户信息表 (名称) VALUES ('');
 INSERT INTO 用户信息表 (名称) VALUES ('');
 INSERT INTO 用户信息表 (名称) VALUES ('');
 INSERT INTO 用户信息表 (名称) VALUES ('');
+-- Sums of closed months beside the purchase and stocktaking lines (common/MonthSums): a
+-- store's month is valid while its row here has 有效 1, and then equals the sums of its
+-- lines; 有效 below 0 marks a month being recomputed (each time its own mark, so a change
+-- meanwhile is seen). The triggers below drop a month's rows in
+-- the transaction of every change of its lines, so the file itself keeps them true. 月份
+-- is the month's first day; a stale month's store rows stay until it is recomputed.
+CREATE TABLE 月汇总 (
+    汇总 TEXT COLLATE NOCASE,
+    月份 TEXT,
+    有效 INTEGER DEFAULT 1,
+    PRIMARY KEY (汇总, 月份)
+);
+
+-- Posted receipts' and returns' lines per goods item, type, line warehouse and category key:
+-- the sums of 数量, 数量 × 进货价 and 数量 × 含税单价.
+CREATE TABLE 月汇总进货商品 (
+    月份 TEXT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    车型 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    代码 TEXT COLLATE NOCASE,
+    类型 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    含税金额 DOUBLE
+);
+-- A month reads grouped by the goods item in this order, without a sort.
+CREATE INDEX 月汇总进货商品_月份 ON 月汇总进货商品 (月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码);
+
+-- The same lines per category key, type and document warehouse, with their number.
+CREATE TABLE 月汇总进货分类 (
+    月份 TEXT,
+    分类代码 TEXT COLLATE NOCASE,
+    类型 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    行数 INTEGER
+);
+CREATE INDEX 月汇总进货分类_月份 ON 月汇总进货分类 (月份);
+
+-- Receipts, returns and orders per type, posted (入库 1) or not, and purchaser: their number,
+-- 小计, 金额 and 金额 - 小计.
+CREATE TABLE 月汇总进货单据 (
+    月份 TEXT,
+    类型 TEXT COLLATE NOCASE,
+    入库 INTEGER,
+    业务员 TEXT COLLATE NOCASE,
+    单数 INTEGER,
+    小计 DOUBLE,
+    金额 DOUBLE,
+    差额 DOUBLE
+);
+CREATE INDEX 月汇总进货单据_月份 ON 月汇总进货单据 (月份);
+
+-- Stocktaking lines per stock row, sheet warehouse and staff: the sums of 盈亏数量 and 盈亏金额.
+CREATE TABLE 月汇总盘点 (
+    月份 TEXT,
+    库存编号 INTEGER,
+    仓库 TEXT COLLATE NOCASE,
+    经办人 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE
+);
+-- Months read along it alone, without the table.
+CREATE INDEX 月汇总盘点_月份 ON 月汇总盘点 (月份, 库存编号, 仓库, 经办人, 数量, 金额);
+
+-- A line of a posted document, or a document, changed: its months are stale.
+CREATE TRIGGER 进货明细_月汇总_增 AFTER INSERT ON 进货明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 IN ('月汇总进货商品', '月汇总进货分类') AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 进库表 WHERE 编号 = NEW.总单编号 AND 入库 = 1);
+END;
+CREATE TRIGGER 进货明细_月汇总_删 AFTER DELETE ON 进货明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 IN ('月汇总进货商品', '月汇总进货分类') AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 进库表 WHERE 编号 = OLD.总单编号 AND 入库 = 1);
+END;
+CREATE TRIGGER 进货明细_月汇总_改 AFTER UPDATE OF 总单编号, 编码, 型号, 名称, 规格, 车型, 单位, 代码, 仓库, 分类代码, 数量,
+    进货价, 含税单价 ON 进货明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 IN ('月汇总进货商品', '月汇总进货分类') AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 进库表 WHERE 编号 IN (OLD.总单编号, NEW.总单编号) AND 入库 = 1);
+END;
+CREATE TRIGGER 进库表_月汇总_增 AFTER INSERT ON 进库表 BEGIN
+    DELETE FROM 月汇总 WHERE 月份 = substr(NEW.日期, 1, 7) || '-01' AND
+        (汇总 = '月汇总进货单据' OR (汇总 IN ('月汇总进货商品', '月汇总进货分类') AND NEW.入库 = 1));
+END;
+CREATE TRIGGER 进库表_月汇总_删 AFTER DELETE ON 进库表 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 IN ('月汇总进货商品', '月汇总进货分类', '月汇总进货单据') AND
+        月份 = substr(OLD.日期, 1, 7) || '-01';
+END;
+CREATE TRIGGER 进库表_月汇总_改 AFTER UPDATE OF 类型, 日期, 仓库, 入库, 业务员, 小计, 金额 ON 进库表 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 IN ('月汇总进货商品', '月汇总进货分类', '月汇总进货单据') AND
+        月份 IN (substr(OLD.日期, 1, 7) || '-01', substr(NEW.日期, 1, 7) || '-01');
+END;
+
+-- A stocktaking line or sheet changed: its months are stale.
+CREATE TRIGGER 盘点明细_月汇总_增 AFTER INSERT ON 盘点明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总盘点' AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 盘点表 WHERE 编号 = NEW.盘点表编号);
+END;
+CREATE TRIGGER 盘点明细_月汇总_删 AFTER DELETE ON 盘点明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总盘点' AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 盘点表 WHERE 编号 = OLD.盘点表编号);
+END;
+CREATE TRIGGER 盘点明细_月汇总_改 AFTER UPDATE OF 盘点表编号, 库存编号, 盈亏数量, 盈亏金额 ON 盘点明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总盘点' AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 盘点表 WHERE 编号 IN (OLD.盘点表编号, NEW.盘点表编号));
+END;
+CREATE TRIGGER 盘点表_月汇总_删 AFTER DELETE ON 盘点表 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总盘点' AND 月份 = substr(OLD.日期, 1, 7) || '-01';
+END;
+CREATE TRIGGER 盘点表_月汇总_改 AFTER UPDATE OF 日期, 仓库, 经办人 ON 盘点表 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总盘点' AND
+        月份 IN (substr(OLD.日期, 1, 7) || '-01', substr(NEW.日期, 1, 7) || '-01');
+END;

@@ -1,10 +1,16 @@
 #include "common/MonthSums.h"
 
+#include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ReportQuery.h"
 #include "platform/db/WriteHook.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QRandomGenerator>
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace monthsums {
@@ -24,8 +30,12 @@ const QString kSign = QStringLiteral("CASE WHEN t.份数 > 0 THEN 1 WHEN t.份�
 // its tables with %1, the schema.
 struct Store {
     QString table, columns, select, from, join, date, groupBy;
-    QString bill;  // the column that names the bill a settlement closes
+    QString bill;      // the column that names the bill a settlement closes
+    bool car = false;  // a store of car.mdb, whose triggers mark its months stale
 };
+
+// car.mdb's posted receipts and returns with their lines.
+const QString kPostedLines = QStringLiteral("l.总单编号 = h.编号 AND h.入库 = 1 AND h.类型 IN ('进货', '进货退货')");
 
 const std::vector<Store>& stores() {
     static const std::vector<Store> s = {
@@ -52,6 +62,25 @@ const std::vector<Store>& stores() {
         {kPayments, QStringLiteral("部门, 结帐方式, 金额"), QStringLiteral("b.部门, p.结帐方式, sum(p.金额)"),
          QStringLiteral("%1.libtab b, %1.帐单表 p"), QStringLiteral("b.编号 = p.库编号"), QStringLiteral("b.统计日期"),
          QStringLiteral("b.部门, p.结帐方式"), QStringLiteral("b.编号")},
+        // car.mdb: grouped in the order of their indexes, so a month reads in that order.
+        {kPurchaseGoods, QStringLiteral("编码, 型号, 名称, 规格, 车型, 单位, 代码, 类型, 仓库, 分类代码, 数量, 金额, 含税金额"),
+         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码, total(l.数量), "
+                        "total(l.数量 * l.进货价), total(l.数量 * l.含税单价)"),
+         QStringLiteral("%1.进库表 h, %1.进货明细 l"), kPostedLines, QStringLiteral("h.日期"),
+         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码"), {}, true},
+        {kPurchaseCategories, QStringLiteral("分类代码, 类型, 仓库, 数量, 金额, 行数"),
+         QStringLiteral("l.分类代码, h.类型, h.仓库, total(l.数量), total(l.数量 * l.进货价), count(*)"),
+         QStringLiteral("%1.进库表 h, %1.进货明细 l"), kPostedLines, QStringLiteral("h.日期"),
+         QStringLiteral("l.分类代码, h.类型, h.仓库"), {}, true},
+        {kPurchaseDocuments, QStringLiteral("类型, 入库, 业务员, 单数, 小计, 金额, 差额"),
+         QStringLiteral("h.类型, coalesce(h.入库, 0) <> 0, h.业务员, count(*), total(h.小计), total(h.金额), "
+                        "total(h.金额 - h.小计)"),
+         QStringLiteral("%1.进库表 h"), QStringLiteral("h.类型 IN ('进货', '进货退货', '订货')"), QStringLiteral("h.日期"),
+         QStringLiteral("h.类型, coalesce(h.入库, 0) <> 0, h.业务员"), {}, true},
+        {kStocktaking, QStringLiteral("库存编号, 仓库, 经办人, 数量, 金额"),
+         QStringLiteral("l.库存编号, h.仓库, h.经办人, total(l.盈亏数量), total(l.盈亏金额)"),
+         QStringLiteral("%1.盘点表 h, %1.盘点明细 l"), QStringLiteral("l.盘点表编号 = h.编号"), QStringLiteral("h.日期"),
+         QStringLiteral("l.库存编号, h.仓库, h.经办人"), {}, true},
     };
     return s;
 }
@@ -87,22 +116,110 @@ QString fingerprint(db::Connection& c, const Store& s, const QDate& month) {
     return r.rows[0][0].toString() + u'/' + QString::number(r.rows[0][1].toDouble(), 'g', 17);
 }
 
-bool isValid(db::Connection& c, const QString& store, const QString& month) {
-    return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=?").arg(kValid), {store, month}).empty();
+// car.mdb's 月汇总 also holds the months being recomputed (有效 below 0), which any change drops.
+bool isValid(db::Connection& c, const Store& s, const QString& month) {
+    return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=?%2")
+                        .arg(kValid, s.car ? QStringLiteral(" AND 有效=1") : QString()),
+                    {s.table, month})
+                .empty();
 }
 
+// Whether the store holds rows of the month: a stale month of car.mdb keeps them until recomputed.
+bool hasSums(db::Connection& c, const Store& s, const QString& month) {
+    return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 月份=? LIMIT 1").arg(s.table), {month}).empty();
+}
+
+// lib.mdb's tables of the sums.
 QStringList tables() {
     QStringList out;
-    for (const Store& s : stores()) out << s.table;
+    for (const Store& s : stores())
+        if (!s.car) out << s.table;
     out << kValid;
     return out;
 }
 
+// The month's sums read into temp.月汇总新, in one read of their own.
+void readSums(db::Connection& lib, const Store& s, const QString& m, const QDate& month,
+              const std::function<void()>& alsoRead = {}) {
+    lib.exec(QStringLiteral("BEGIN"));
+    try {
+        lib.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS SELECT ? AS 月份, %1 FROM %2 WHERE %3 >= ? AND %3 <= ?%4 "
+                                "GROUP BY %5")
+                     .arg(s.select, s.from.arg(QStringLiteral("main")), s.date,
+                          s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
+                 {m, m, lastDayText(month)});
+        if (alsoRead) alsoRead();
+        lib.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        lib.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void replaceSums(db::Connection& lib, const Store& s, const QString& m) {
+    lib.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(s.table), {m});
+    lib.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT * FROM temp.月汇总新").arg(s.table, s.columns));
+}
+
+// A store of car.mdb: the month is marked as being recomputed first; the sums read after
+// that are written only while the mark stands, i.e. no change of the month came between.
+bool recomputeMarked(db::Connection& car, const Store& s, const QDate& month) {
+    const QString m = monthText(month);
+    // This recomputation's own mark: one another workstation sets meanwhile replaces it.
+    const qint64 mark = -qint64(QRandomGenerator::global()->bounded(1, 0x7fffffff));
+    {
+        db::Transaction t(car);
+        if (isValid(car, s, m)) return true;  // another workstation summed it meanwhile
+        car.exec(QStringLiteral("INSERT OR REPLACE INTO main.%1 (汇总, 月份, 有效) VALUES (?, ?, ?)").arg(kValid),
+                 {s.table, m, mark});
+        t.commit();
+    }
+    car.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总新"));
+    readSums(car, s, m, month);
+    bool done = false;
+    {
+        db::Transaction t(car);
+        if (!car.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValid),
+                       {s.table, m, mark})
+                 .empty()) {
+            replaceSums(car, s, m);
+            car.exec(QStringLiteral("UPDATE main.%1 SET 有效=1 WHERE 汇总=? AND 月份=?").arg(kValid), {s.table, m});
+            done = true;
+        } else {
+            done = isValid(car, s, m);
+        }
+        t.commit();
+    }
+    car.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
+    return done;
+}
+
 std::atomic<bool> enabled{true};
+std::atomic<int> recomputePause{2000};
+
+// When this process last recomputed a month of a store of car.mdb (file, store and month).
+std::mutex recomputedMutex;
+QHash<QString, qint64> recomputedAt;
+
+QString recomputedKey(const db::Connection& c, const Store& s, const QDate& month) {
+    return c.path() + u'\n' + s.table + u'\n' + monthText(month);
+}
+
+// Whether the month may be recomputed now; noted as recomputed when so.
+bool mayRecompute(const db::Connection& c, const Store& s, const QDate& month) {
+    if (!s.car) return true;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::lock_guard<std::mutex> lock(recomputedMutex);
+    qint64& at = recomputedAt[recomputedKey(c, s, month)];
+    if (at != 0 && now - at < recomputePause.load()) return false;
+    at = now;
+    return true;
+}
 
 }  // namespace
 
 void SetEnabled(bool on) { enabled = on; }
+void SetRecomputePause(int ms) { recomputePause = ms; }
 bool Enabled() { return enabled; }
 
 QDate FirstOpenMonth() {
@@ -112,6 +229,7 @@ QDate FirstOpenMonth() {
 
 bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month) {
     const Store& s = storeOf(store);
+    if (s.car) return recomputeMarked(lib, s, month);
     const QString m = monthText(month);
     // The sums are read first, into a table of this connection only: a writer waits on that no
     // longer than on a month's slice of a report. The write lock is then held only to copy them
@@ -119,30 +237,19 @@ bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& mont
     lib.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总新"));
     qint64 version = 0;
     QString rows;
-    lib.exec(QStringLiteral("BEGIN"));
-    try {
-        lib.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS SELECT ? AS 月份, %1 FROM %2 WHERE %3 >= ? AND %3 <= ?%4 "
-                                "GROUP BY %5")
-                     .arg(s.select, s.from.arg(QStringLiteral("main")), s.date,
-                          s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
-                 {m, m, lastDayText(month)});
+    readSums(lib, s, m, month, [&] {
         version = lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
         rows = fingerprint(lib, s, month);
-        lib.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        lib.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    });
     bool done = false;
     {
         db::Transaction t(lib);
         // Another workstation may have summed the month while this one read it.
-        done = isValid(lib, store, m);
+        done = isValid(lib, s, m);
         // Settlements into other months change the file, not this month's rows.
         if (!done && (lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == version ||
                       fingerprint(lib, s, month) == rows)) {
-            lib.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(s.table), {m});
-            lib.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT * FROM temp.月汇总新").arg(s.table, s.columns));
+            replaceSums(lib, s, m);
             lib.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {store, m});
             done = true;
         }
@@ -164,13 +271,15 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
         // lines has no sums either, valid or not.
         lib.exec(QStringLiteral("BEGIN"));
         try {
-            if (isValid(lib, store, m) || !hasRows(lib, s, month)) rows = sums.over(month, month).run(lib);
+            if (isValid(lib, s, m) || (!hasRows(lib, s, month) && !hasSums(lib, s, m)))
+                rows = sums.over(month, month).run(lib);
             lib.exec(QStringLiteral("COMMIT"));
         } catch (...) {
             lib.exec(QStringLiteral("ROLLBACK"));
             throw;
         }
         if (rows) return rows;
+        if (!mayRecompute(lib, s, month)) return std::nullopt;
         try {
             RecomputeMonth(lib, store, month);  // not done when the file changed meanwhile: the next round tries again
         } catch (const db::Error&) {
@@ -180,9 +289,74 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
     return std::nullopt;
 }
 
+std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, const ReportQuery& sums, const QDate& first,
+                                   const QDate& last) {
+    if (c.inTransaction() || !c.hasTable(kValid) || !c.hasTable(store)) return std::nullopt;
+    const Store& s = storeOf(store);
+    std::vector<QDate> months;
+    for (QDate m = first; m <= last; m = m.addMonths(1)) months.push_back(m);
+    // Whether every month is valid, or has neither lines nor sums; the months that are not.
+    const auto stale = [&] {
+        std::vector<QDate> out;
+        for (const QDate& m : months)
+            if (!isValid(c, s, monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) out.push_back(m);
+        return out;
+    };
+    for (int round = 0; round < 3; ++round) {
+        try {
+            for (const QDate& m : stale()) {
+                if (!mayRecompute(c, s, m)) return std::nullopt;
+                RecomputeMonth(c, store, m);
+            }
+        } catch (const db::Error&) {
+            return std::nullopt;  // a file this workstation cannot write now: the lines serve
+        }
+        std::optional<db::Rows> rows;
+        // One read: the months found valid and their sums are of one moment.
+        c.exec(QStringLiteral("BEGIN"));
+        try {
+            if (stale().empty()) rows = sums.over(first, QDate::fromString(lastDayText(last), kDateForm)).run(c);
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            c.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        if (rows) return rows;
+    }
+    return std::nullopt;
+}
+
+void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& store, const ReportQuery& sums,
+                    const std::function<void(const db::Rows&)>& take) {
+    if (!lines.hasDateRange()) {
+        take(lines.run(c));
+        return;
+    }
+    const std::vector<DateSlice> slices = MonthSlices(lines.from(), lines.to());
+    const QDate open = FirstOpenMonth();
+    const auto closedMonth = [&](const DateSlice& d) {
+        return Enabled() && d.from.day() == 1 && d.to == d.from.addMonths(1).addDays(-1) && d.from < open;
+    };
+    QDate first, last;  // the whole closed months lie next to each other
+    for (const DateSlice& d : slices)
+        if (closedMonth(d)) {
+            if (!first.isValid()) first = d.from;
+            last = d.from;
+        }
+    bool summed = false;
+    if (first.isValid())
+        if (const std::optional<db::Rows> rows = ReadMonths(c, store, sums, first, last)) {
+            take(*rows);
+            summed = true;
+        }
+    for (const DateSlice& d : slices)
+        if (!summed || !closedMonth(d)) take(lines.over(d.from, d.to).run(c));
+}
+
 void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int& writes) {
     if (!c.hasTable(kValid, lib)) return;
     for (const Store& s : stores()) {
+        if (s.car) continue;
         // Into the valid months only: a missing or stale month is recomputed from its lines anyway.
         c.exec(QStringLiteral("INSERT INTO %1.%2 (月份, %3) SELECT v.月份, %4 FROM %5, %1.%6 v WHERE v.汇总=? AND "
                               "%7 >= v.月份 AND %7 <= date(v.月份, '+1 month', '-1 day') AND %8 = ?%9 "

@@ -10,11 +10,17 @@
 // marks its months stale (their rows go). A stale or missing month with lines
 // is recomputed from them when a report needs it, one month of one store per
 // short transaction.
+//
+// car.mdb keeps stores of its own the same way: the purchase lines and documents and
+// the stocktaking lines. There the file itself marks a month stale: triggers beside
+// the lines (schema/car.sql) drop its 月汇总 row in the transaction of every change,
+// whichever writer makes it, so no posting, reversal or delete can forget.
 #include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class ReportQuery;
@@ -28,9 +34,24 @@ inline const QString kWaiters = QStringLiteral("月汇总经办人");   // per d
 inline const QString kBills = QStringLiteral("月汇总帐单");       // per department, cashier and salesman
 inline const QString kPayments = QStringLiteral("月汇总结帐");    // per department and payment type
 
+// The stores of car.mdb.
+// Posted receipts' and returns' lines per goods item, type, line warehouse and category key.
+inline const QString kPurchaseGoods = QStringLiteral("月汇总进货商品");
+// The same lines per category key, type and document warehouse.
+inline const QString kPurchaseCategories = QStringLiteral("月汇总进货分类");
+// Receipts, returns and orders per type, posted or not, and purchaser.
+inline const QString kPurchaseDocuments = QStringLiteral("月汇总进货单据");
+// Stocktaking lines per stock row, sheet warehouse and staff.
+inline const QString kStocktaking = QStringLiteral("月汇总盘点");
+
 // Off, every report reads its lines only (the benchmarks compare both).
 void SetEnabled(bool on);
 bool Enabled();
+
+// A month of car.mdb that goes stale again within this many milliseconds of its last
+// recomputation here is read from its lines meanwhile: a month another workstation keeps
+// posting into is not summed again and again under its feet (2000 unless set).
+void SetRecomputePause(int ms);
 
 // The first day of the business date's month: the months before it are closed.
 QDate FirstOpenMonth();
@@ -42,6 +63,18 @@ QDate FirstOpenMonth();
 // going stale again and again): the caller then reads the lines.
 std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, const ReportQuery& sums,
                                   const QDate& month);
+
+// The store's sums of the closed months first .. last (their first days) read by `sums` over
+// their whole range in one short read, after recomputing the months that have lines and are
+// not valid. None when the store cannot serve now, as for ReadMonth.
+std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, const ReportQuery& sums, const QDate& first,
+                                   const QDate& last);
+
+// `lines` run a month at a time as ReportQuery::runSliced runs it, except that its whole closed
+// months come from `store` read by `sums` in one statement over them all (ReadMonths), handed
+// to take first: for sums of many groups that a month does not fold together.
+void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& store, const ReportQuery& sums,
+                    const std::function<void(const db::Rows&)>& take);
 
 // Recomputes one month of one store from its lines: read first, then written in a short
 // transaction of its own. False when another workstation changed the file in between.

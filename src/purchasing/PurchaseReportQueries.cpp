@@ -4,6 +4,8 @@
 
 #include "common/Convert.h"
 #include "common/DateRange.h"
+#include "common/GroupedOrder.h"
+#include "common/MonthSums.h"
 #include "goods/StockFilter.h"
 
 namespace purchasing {
@@ -40,33 +42,49 @@ std::optional<std::pair<QDate, QDate>> AllDocumentDates(db::Connection& car, boo
     return std::pair{first, last};
 }
 
+namespace {
+// The posted receipts and returns among the documents, over 进库表 and over its month sums.
+const QString kPostedDocument = QStringLiteral("coalesce(入库, 0) <> 0 AND 类型 IN ('进货', '进货退货')");
+const QString kPostedSums = QStringLiteral("入库 <> 0 AND 类型 IN ('进货', '进货退货')");
+}  // namespace
+
 BusinessSums BusinessFigures(db::Connection& car, const QDate& from, const QDate& to) {
-    // One read of the period's documents: the posted receipts and returns, the orders and the returns.
-    const db::Rows r = car.query(
-        QStringLiteral("SELECT "
-                       "count(CASE WHEN k THEN 1 END), total(CASE WHEN k THEN 小计 END), "
-                       "total(CASE WHEN k THEN 金额 END), total(CASE WHEN k THEN 金额 - 小计 END), "
-                       "total(CASE WHEN 类型 = '订货' THEN 金额 END), total(CASE WHEN 类型 = '进货退货' THEN 金额 END) "
-                       "FROM (SELECT 类型, 小计, 金额, coalesce(入库, 0) <> 0 AND 类型 IN ('进货', '进货退货') AS k "
-                       "FROM 进库表 WHERE 日期 >= ? AND 日期 <= ?)"),
-        {iso(from), iso(to)});
+    // The period's documents a month at a time (closed months from their sums): the posted
+    // receipts and returns, the orders and the returns.
+    const QString figures = QStringLiteral(
+        "SELECT total(CASE WHEN %1 THEN %2 END), total(CASE WHEN %1 THEN 小计 END), total(CASE WHEN %1 THEN 金额 END), "
+        "total(CASE WHEN %1 THEN %3 END), total(CASE WHEN 类型 = '订货' THEN 金额 END), "
+        "total(CASE WHEN 类型 = '进货退货' THEN 金额 END) FROM %4");
+    ReportQuery q(figures.arg(kPostedDocument, QStringLiteral("1"), QStringLiteral("金额 - 小计"), QStringLiteral("进库表")));
+    q.dateRange(QStringLiteral("日期"), from, to);
+    ReportQuery sums(figures.arg(kPostedSums, QStringLiteral("单数"), QStringLiteral("差额"), monthsums::kPurchaseDocuments));
+    sums.dateRange(QStringLiteral("月份"), from, to);
+    q.closedMonthsFrom(monthsums::kPurchaseDocuments, sums);
+    double f[6] = {};
+    q.runSliced(car, [&](const db::Rows& r) {
+        if (r.rows.empty()) return;
+        for (std::size_t i = 0; i < 6; ++i) f[i] += r.rows[0][i].toDouble();
+    });
     BusinessSums s;
-    if (r.rows.empty()) return s;
-    const auto& row = r.rows[0];
-    s.received = row[0].toLongLong() > 0;
-    s.subtotal = CentAmount(row[1].toDouble());
-    s.amount = CentAmount(row[2].toDouble());
-    s.discount = CentAmount(row[3].toDouble());
-    s.orders = CentAmount(row[4].toDouble());
-    s.returns = CentAmount(row[5].toDouble());
+    s.received = f[0] > 0;
+    s.subtotal = CentAmount(f[1]);
+    s.amount = CentAmount(f[2]);
+    s.discount = CentAmount(f[3]);
+    s.orders = CentAmount(f[4]);
+    s.returns = CentAmount(f[5]);
     return s;
 }
 
 std::vector<ClerkSum> PurchaserSums(db::Connection& car, const QDate& from, const QDate& to) {
-    const db::Rows r = car.query(QStringLiteral("SELECT 业务员, total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? "
-                                                "AND coalesce(入库, 0) <> 0 AND 类型 IN ('进货', '进货退货') "
-                                                "GROUP BY 业务员"),
-                                 {iso(from), iso(to)});
+    ReportQuery q(QStringLiteral("SELECT 业务员, total(金额) FROM 进库表"));
+    q.where(kPostedDocument).dateRange(QStringLiteral("日期"), from, to).groupBy(QStringLiteral("业务员"));
+    ReportQuery sums(QStringLiteral("SELECT 业务员, total(金额) FROM ") + monthsums::kPurchaseDocuments);
+    sums.where(kPostedSums).dateRange(QStringLiteral("月份"), from, to).groupBy(QStringLiteral("业务员"));
+    q.closedMonthsFrom(monthsums::kPurchaseDocuments, sums);
+    MergedSums merged({0}, {1});
+    q.runSliced(car, [&](const db::Rows& r) { merged.add(r); });
+    db::Rows r = merged.rows();
+    SortAsGrouped(r, 1);
     std::vector<ClerkSum> out;
     out.reserve(r.size());
     for (const auto& row : r.rows) out.push_back({row[0].toString(), CentAmount(row[1].toDouble())});

@@ -1,6 +1,8 @@
 #include "purchasing/PurchaseReports.h"
 
 #include "common/CodeTree.h"
+#include "common/GroupedOrder.h"
+#include "common/MonthSums.h"
 #include "goods/StockFilter.h"
 #include "purchasing/PurchaseQuery.h"
 
@@ -20,6 +22,24 @@ DocumentFilter documents(const QDate& from, const QDate& to, bool receipts, bool
     d.returns = returns;
     d.warehouse = warehouse;
     return d;
+}
+
+// The 进货/退货 boxes over a store holding the receipts and returns only.
+void storeKinds(ReportQuery& q, bool receipts, bool returns) {
+    if (receipts && !returns) q.where(QStringLiteral("类型 = '进货'"));
+    else if (returns && !receipts) q.where(QStringLiteral("类型 = '进货退货'"));
+}
+
+// Any of the sub-categories: each key's subtree, the values bound.
+void anySubtree(ReportQuery& q, const QString& column, const QStringList& keys) {
+    QStringList any;
+    db::Params params;
+    for (const QString& key : keys) {
+        const codetree::SubtreeCondition c = codetree::SubtreeWhere(column, key);
+        any << c.sql;
+        for (const QVariant& v : c.params) params.push_back(v);
+    }
+    q.where(any.isEmpty() ? QStringLiteral("0") : any.join(QStringLiteral(" OR ")), params);
 }
 
 }  // namespace
@@ -122,32 +142,28 @@ ReportQuery InboundQuery(const InboundFilter& f) {
         d);
     q.groupBy(QStringLiteral("进货明细.编码, 进货明细.型号, 进货明细.名称, 进货明细.规格, 进货明细.车型, 进货明细.单位, "
                              "进货明细.代码"));
-    return q;
+    if (!f.receipts && !f.returns) return q;  // the other kinds: no month sums hold them
+    // Closed months from their sums, filtered as the lines are; grouped along the store's index.
+    ReportQuery sums(QStringLiteral("SELECT 编码, 型号, 名称, 规格, 车型, 单位, 代码, total(数量) AS 总数量, "
+                                    "total(金额) AS 总金额, total(含税金额) AS 含税总额 FROM ") +
+                     monthsums::kPurchaseGoods);
+    sums.dateRange(QStringLiteral("月份"), f.from, f.to);
+    storeKinds(sums, f.receipts, f.returns);
+    if (!f.goodsName.isEmpty()) sums.where(QStringLiteral("名称 GLOB ?"), {goods::ContainsGlob(f.goodsName)});
+    if (!f.code.isEmpty()) sums.where(QStringLiteral("编码 GLOB ?"), {goods::BeginsWithGlob(f.code)});
+    if (!f.lookupCode.isEmpty()) sums.where(QStringLiteral("代码 GLOB ?"), {goods::BeginsWithGlob(f.lookupCode)});
+    sums.equals(QStringLiteral("仓库"), f.warehouse);
+    sums.subtree(QStringLiteral("分类代码"), f.categoryKey);
+    sums.groupBy(QStringLiteral("月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码"));
+    return q.closedMonthsFrom(monthsums::kPurchaseGoods, sums);
 }
 
 db::Rows MergeInbound(const std::vector<db::Rows>& slices) {
     MergedSums sums({0, 1, 2, 3, 4, 5, 6}, {7, 8, 9});
     for (const db::Rows& s : slices) sums.add(s);
     db::Rows out = sums.rows();
-    if (slices.size() <= 1) return out;
-    // As one grouped statement lists them: by the keys, letters folded.
-    std::vector<std::pair<std::vector<QByteArray>, std::size_t>> keys;
-    keys.reserve(out.rows.size());
-    for (std::size_t i = 0; i < out.rows.size(); ++i) {
-        std::vector<QByteArray> k;
-        for (int c = 0; c < 7; ++c) {
-            const QVariant& v = out.rows[i][std::size_t(c)];
-            // Null before any text, as GROUP BY puts it
-            k.push_back(v.isNull() ? QByteArray() : QByteArray(1, '\1') + NocaseOrder(v.toString()));
-        }
-        keys.push_back({std::move(k), i});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    db::Rows sorted;
-    sorted.columns = out.columns;
-    sorted.rows.reserve(out.rows.size());
-    for (const auto& k : keys) sorted.rows.push_back(std::move(out.rows[k.second]));
-    return sorted;
+    if (slices.size() > 1) SortAsGrouped(out, 7);
+    return out;
 }
 
 db::Rows InboundRows(db::Connection& car, const InboundFilter& f) {
@@ -163,16 +179,15 @@ ReportQuery CategoryQuery(const CategoryFilter& f) {
                                                      "total(进货明细.数量 * 进货明细.进货价), count(*)") +
                                           kLines,
                                       documents(f.from, f.to, true, true, f.warehouse));
-    QStringList any;
-    db::Params params;
-    for (const QString& key : f.keys) {
-        const codetree::SubtreeCondition c = codetree::SubtreeWhere(QStringLiteral("进货明细.分类代码"), key);
-        any << c.sql;
-        for (const QVariant& v : c.params) params.push_back(v);
-    }
-    q.where(any.isEmpty() ? QStringLiteral("0") : any.join(QStringLiteral(" OR ")), params);
+    anySubtree(q, QStringLiteral("进货明细.分类代码"), f.keys);
     q.groupBy(QStringLiteral("进货明细.分类代码"));
-    return q;
+    ReportQuery sums(QStringLiteral("SELECT 分类代码, total(数量), total(金额), sum(行数) FROM ") +
+                     monthsums::kPurchaseCategories);
+    sums.dateRange(QStringLiteral("月份"), f.from, f.to);
+    sums.equals(QStringLiteral("仓库"), f.warehouse);
+    anySubtree(sums, QStringLiteral("分类代码"), f.keys);
+    sums.groupBy(QStringLiteral("分类代码"));
+    return q.closedMonthsFrom(monthsums::kPurchaseCategories, sums);
 }
 
 std::vector<CategorySum> CategorySums(db::Connection& car, const CategoryFilter& f) {

@@ -2,11 +2,15 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/GroupedOrder.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
+#include "platform/db/ReusedStatements.h"
 #include "platform/db/WriteHook.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace stock {
@@ -227,6 +231,7 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId) {
     db::Rows lines;
     if (const SheetStatus s = check(c, sheetId, &lines); s != SheetStatus::Done) return s;
     int writes = 0;
+    db::ReusedStatements reuse(c);  // one statement for every line
     for (const auto& l : lines.rows) {
         goods::CountStock(c, l[0].toLongLong(), l[1].toDouble());
         db::NoteWrite(writes);
@@ -259,23 +264,37 @@ const QStringList& Stocktaking::SummaryColumns() {
     return c;
 }
 
-ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
-    ReportQuery r(q.summary ? QStringLiteral("SELECT ") + kGoodsColumns +
-                                  QStringLiteral(", sum(盘点明细.盈亏数量) AS 盈亏总数量, sum(盘点明细.盈亏金额) AS 盈亏总金额") +
-                                  kCountedFrom
-                            : QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
-                                  QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
-                                  QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
-                                  Amount(QStringLiteral("盘点明细.盈亏金额")) +
-                                  QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") + kCountedFrom);
-    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+namespace {
+// The goods conditions, on 库存表's columns named through prefix.
+void goodsConditions(ReportQuery& r, const QString& prefix, const CountedQuery& q) {
     if (!q.name.isEmpty())
-        r.where(QStringLiteral("库存表.名称 LIKE ? ESCAPE '\\'"), {QStringLiteral("%") + EscapeLike(q.name) + QStringLiteral("%")});
-    r.prefix(QStringLiteral("库存表.编码"), q.code);
+        r.where(prefix + QStringLiteral("名称 LIKE ? ESCAPE '\\'"), {QStringLiteral("%") + EscapeLike(q.name) + QStringLiteral("%")});
+    r.prefix(prefix + QStringLiteral("编码"), q.code);
+}
+}  // namespace
+
+ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
+    if (q.summary) {
+        // Per stock row; the goods fields join in once the months are merged, so no month
+        // sorts its lines by seven texts.
+        ReportQuery r(QStringLiteral("SELECT 盘点明细.库存编号, total(盘点明细.盈亏数量), total(盘点明细.盈亏金额) FROM 盘点明细 "
+                                     "JOIN 盘点表 ON 盘点表.编号=盘点明细.盘点表编号"));
+        r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+        r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+        r.equals(QStringLiteral("盘点表.经办人"), q.staff);
+        r.groupBy(QStringLiteral("盘点明细.库存编号"));
+        return r;
+    }
+    ReportQuery r(QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
+                  QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
+                  QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
+                  Amount(QStringLiteral("盘点明细.盈亏金额")) + QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") +
+                  kCountedFrom);
+    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+    goodsConditions(r, QStringLiteral("库存表."), q);
     r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
     r.equals(QStringLiteral("盘点表.经办人"), q.staff);
-    if (q.summary) r.groupBy(kGoodsColumns);
-    else r.subtree(QStringLiteral("库存表.分类代码"), q.category).orderBy(QStringLiteral("盘点明细.编号"));
+    r.subtree(QStringLiteral("库存表.分类代码"), q.category).orderBy(QStringLiteral("盘点明细.编号"));
     return r;
 }
 
@@ -291,9 +310,40 @@ db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
         });
         return all;
     }
-    MergedSums merged({0, 1, 2, 3, 4, 5, 6}, {kSummaryQty, kSummaryAmount});
-    r.runSliced(car, [&](const db::Rows& slice) { merged.add(slice); });
-    db::Rows out = merged.rows();
+    // The closed months from their sums, in one read over them all: a stock row's months fold
+    // together there, not in memory.
+    ReportQuery sums(QStringLiteral("SELECT 库存编号, total(数量), total(金额) FROM ") + monthsums::kStocktaking);
+    sums.dateRange(QStringLiteral("月份"), q.from, q.to);
+    sums.equals(QStringLiteral("仓库"), q.warehouse);
+    sums.equals(QStringLiteral("经办人"), q.staff);
+    sums.groupBy(QStringLiteral("库存编号"));
+    QHash<qint64, std::pair<double, double>> counted;  // stock row -> quantity, amount
+    monthsums::RunClosedInOne(car, r, monthsums::kStocktaking, sums, [&](const db::Rows& slice) {
+        for (const auto& row : slice.rows) {
+            auto& c = counted[row[0].toLongLong()];
+            c.first += ReportNumber(row[1]);
+            c.second += ReportNumber(row[2]);
+        }
+    });
+    // The goods fields of the stock rows counted, as they stand; a row gone counts no more.
+    db::Rows lines;
+    if (!counted.isEmpty()) {
+        ReportQuery goods(QStringLiteral("SELECT 编号, ") + QString(kGoodsColumns).remove(QStringLiteral("库存表.")) +
+                          QStringLiteral(" FROM 库存表"));
+        goodsConditions(goods, {}, q);
+        const db::Rows stock = goods.run(car);
+        lines.rows.reserve(std::size_t(counted.size()));
+        for (const auto& row : stock.rows) {
+            const auto c = counted.constFind(row[0].toLongLong());
+            if (c == counted.cend()) continue;
+            std::vector<QVariant>& line = lines.rows.emplace_back();
+            line.reserve(row.size() + 1);
+            line.insert(line.end(), row.begin() + 1, row.end());
+            line.emplace_back(c->first);
+            line.emplace_back(c->second);
+        }
+    }
+    db::Rows out = SumAsGrouped(std::move(lines), 7, {kSummaryQty, kSummaryAmount});
     out.columns = SummaryColumns();
     for (auto& row : out.rows) row[kSummaryAmount] = FormatAmount(ReportNumber(row[kSummaryAmount]));
     return out;

@@ -109,7 +109,8 @@ public:
     static const QStringList& DetailColumns();
     // 统计表: the seven goods fields, 盈亏总数量 and 盈亏总金额 (in the amount format).
     static const QStringList& SummaryColumns();
-    // The statement of one month slice (the summary's sums unformatted).
+    // The statement of one month slice: the 明细表's rows, or for the summary 库存编号 with its
+    // sums unformatted (RunCounted reads the closed months from their month sums).
     static ReportQuery CountedLines(const CountedQuery& q);
     // The rows, read a month at a time and merged as one statement would list them.
     static db::Rows RunCounted(db::Connection& car, const CountedQuery& q);

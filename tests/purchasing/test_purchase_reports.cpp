@@ -3,8 +3,10 @@
 // printout, the category statistics per sub-category, and the reports beside
 // receipts posted and reversed at another workstation.
 #include "Fixture.h"
+#include "WholeOrNothing.h"
 
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
@@ -18,6 +20,7 @@
 #include "purchasing/Frm汽配进货明细查询打印.h"
 #include "purchasing/Frm汽配进货单查询打印.h"
 #include "purchasing/PurchaseDocuments.h"
+#include "purchasing/PurchaseQuery.h"
 #include "purchasing/PurchaseReports.h"
 
 #include <QElapsedTimer>
@@ -445,6 +448,209 @@ TEST_F(PurchaseReportsTest, ReportsBesideReceiptsPostedAtAnotherWorkstation) {
     ASSERT_TRUE(posting.startsWith("slowest ")) << posting.toStdString();
     EXPECT_LT(posting.mid(8).toInt(), 300) << posting.toStdString();
     EXPECT_EQ(reports, "broken 0");
+}
+
+// ---- the month sums beside the lines
+
+QDate sumsMonth(int back) { return monthsums::FirstOpenMonth().addMonths(-back); }
+QDate businessDay() { return QDate::fromString(BusinessDate(), "yyyy-MM-dd"); }
+QString isoDay(const QDate& d) { return d.toString(Qt::ISODate); }
+
+// Documents over three closed months and the open one: receipts, returns, orders and unposted
+// receipts, lines of several items, warehouses, categories and lookup codes.
+void purchaseHistory() {
+    int n = 0;
+    std::vector<QDate> days;
+    for (int back = 3; back >= 1; --back)
+        for (int day : {1, 9, 28}) days.push_back(sumsMonth(back).addDays(day - 1));
+    for (QDate d = sumsMonth(0); d <= businessDay(); d = d.addDays(9)) days.push_back(d);
+    for (const QDate& day : days) {
+        ++n;
+        const QString type = n % 5 == 0 ? "进货退货" : n % 7 == 0 ? "订货" : "进货";
+        const double sign = type == "进货退货" ? -1 : 1;
+        const qint64 d = addDoc(type, QString("S%1").arg(n), n % 2 ? "东方配件" : "西方配件", isoDay(day),
+                                n % 3 ? "总仓" : "分仓", type == "订货" ? false : n % 11 != 0);
+        car()->exec("UPDATE 进库表 SET 小计=?, 金额=?, 业务员=? WHERE 编号=?",
+                    {100.0 * n, 100.0 * n - n % 4 * 2.5, n % 2 ? "王" : "李", d});
+        addLine(d, {.code = "A1", .name = "机油", .key = "C1-0001", .lookup = "JY", .qty = sign * (1 + n % 3), .price = 10.25});
+        addLine(d, {.code = "A2", .name = "机滤", .key = "C1-0001-0002", .lookup = "JL", .qty = sign * 0.5,
+                    .price = 3.5 + n, .warehouse = n % 2 ? "总仓" : "分仓"});
+        addLine(d, {.code = "B1", .name = "轮胎", .key = "C1-0002", .lookup = "LT", .qty = sign * 2, .price = 120});
+        if (n % 4 == 0) addLine(d, {.code = "C9", .name = "雨刷", .key = "C10", .lookup = "YS", .qty = sign, .price = 8});
+    }
+}
+
+// What the inbound and category statistics and the business report show over the range.
+QStringList purchaseFigures(const QDate& from, const QDate& to) {
+    QStringList out;
+    auto c = car();
+    std::vector<purchasing::InboundFilter> inbound(5);
+    inbound[1].returns = false;
+    inbound[2].receipts = false;
+    inbound[3].goodsName = "机";
+    inbound[3].lookupCode = "J";
+    inbound[3].warehouse = "分仓";
+    inbound[4].code = "A";
+    inbound[4].categoryKey = "C1-0001";
+    for (auto& f : inbound) {
+        f.from = from;
+        f.to = to;
+        for (const auto& r : purchasing::InboundRows(*c, f).rows)
+            out << QStringList{"inbound", r[0].toString(), r[2].toString(), QString::number(r[7].toDouble()),
+                               FormatAmount(r[8].toDouble()), FormatAmount(r[9].toDouble())}
+                       .join('|');
+    }
+    for (const QString warehouse : {"", "分仓"}) {
+        const auto sums = purchasing::CategorySums(*c, {from, to, warehouse, {"C1", "C1-0001", "C10"}});
+        for (const auto& s : sums)
+            out << QStringList{"category", QString::number(s.quantity), FormatAmount(s.amount), QString::number(s.lines)}
+                       .join('|');
+    }
+    const purchasing::BusinessSums b = purchasing::BusinessFigures(*c, from, to);
+    out << QStringList{"business", QString::number(b.received), FormatAmount(b.subtotal), FormatAmount(b.amount),
+                       FormatAmount(b.discount), FormatAmount(b.orders), FormatAmount(b.returns)}
+               .join('|');
+    for (const auto& p : purchasing::PurchaserSums(*c, from, to)) out << "purchaser " + p.clerk + "|" + FormatAmount(p.amount);
+    return out;
+}
+
+QStringList purchaseLinesOnly(const QDate& from, const QDate& to) {
+    monthsums::SetEnabled(false);
+    const QStringList out = purchaseFigures(from, to);
+    monthsums::SetEnabled(true);
+    return out;
+}
+
+const std::vector<std::pair<QDate, QDate>> sumsRanges() {
+    return {{sumsMonth(3), businessDay()},
+            {sumsMonth(2), sumsMonth(1).addDays(-1)},
+            {sumsMonth(3).addDays(12), businessDay()}};
+}
+
+void expectPurchasesAsTheLines(const std::string& when) {
+    for (const auto& [from, to] : sumsRanges()) {
+        SCOPED_TRACE(when + ": " + isoDay(from).toStdString() + " to " + isoDay(to).toStdString());
+        EXPECT_EQ(purchaseFigures(from, to), purchaseLinesOnly(from, to));
+    }
+}
+
+QStringList carValidMonths(const QString& store) {
+    QStringList out;
+    for (const auto& r : car()->query("SELECT 月份 FROM 月汇总 WHERE 汇总=? AND 有效=1 ORDER BY 月份", {store}).rows)
+        out << r[0].toString();
+    return out;
+}
+
+// A receipt of A1 dated in a closed month, ready to post from 总仓's stock row.
+qint64 lateReceipt(const QDate& day) {
+    const qint64 d = addDoc("进货", "LATE", "东方配件", isoDay(day), "总仓", false);
+    for (int i = 0; i < kLinesPerDoc; ++i) addLine(d, {.code = "A1", .key = "C1-0001", .qty = 3, .price = 11});
+    return d;
+}
+
+// Every change read at once: the months recomputed as often as they go stale.
+struct NoRecomputePause {
+    NoRecomputePause() { monthsums::SetRecomputePause(0); }
+    ~NoRecomputePause() { monthsums::SetRecomputePause(2000); }
+};
+
+void stockOfA1() {
+    car()->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '机油', '个', '总仓', 100, 1000, 10)");
+}
+
+TEST_F(PurchaseReportsTest, MonthSumsShowWhatTheLinesShowAcrossPostingsIntoClosedMonths) {
+    const NoRecomputePause recomputeAtOnce;
+    stockOfA1();
+    purchaseHistory();
+    expectPurchasesAsTheLines("first read");
+    const QStringList closed{isoDay(sumsMonth(3)), isoDay(sumsMonth(2)), isoDay(sumsMonth(1))};
+    for (const QString& store : {monthsums::kPurchaseGoods, monthsums::kPurchaseCategories, monthsums::kPurchaseDocuments})
+        EXPECT_EQ(carValidMonths(store), closed) << store.toStdString();
+    const QStringList before = purchaseFigures(sumsMonth(3), businessDay());
+
+    // Posted into a closed month between two reads: that month only is stale, read again right.
+    const qint64 late = lateReceipt(sumsMonth(2).addDays(4));
+    EXPECT_EQ(carValidMonths(monthsums::kPurchaseGoods), closed);  // not posted yet: nothing counts
+    ASSERT_TRUE(purchasing::PurchaseDocuments::Post(late).done());
+    EXPECT_EQ(carValidMonths(monthsums::kPurchaseGoods), (QStringList{closed[0], closed[2]}));
+    expectPurchasesAsTheLines("after a late posting");
+    EXPECT_NE(purchaseFigures(sumsMonth(3), businessDay()), before);
+    ASSERT_TRUE(purchasing::PurchaseDocuments::Reverse(late).done());
+    expectPurchasesAsTheLines("after its reversal");
+    EXPECT_EQ(purchaseFigures(sumsMonth(3), businessDay()), before);
+
+    // Any other change of a closed month's lines or documents, by whatever writer.
+    const char* changes[] = {
+        "UPDATE 进货明细 SET 数量 = 数量 + 1 WHERE 编码 = 'B1' AND 总单编号 = (SELECT min(编号) FROM 进库表)",
+        "UPDATE 进库表 SET 日期 = date(日期, '+1 month') WHERE 编号 = (SELECT min(编号) FROM 进库表)",
+        "UPDATE 进库表 SET 仓库 = '分仓', 金额 = 金额 + 7 WHERE 编号 = (SELECT min(编号) + 1 FROM 进库表)",
+        "DELETE FROM 进货明细 WHERE 编码 = 'A2' AND 总单编号 = (SELECT min(编号) + 2 FROM 进库表)",
+        "DELETE FROM 进库表 WHERE 编号 = (SELECT min(编号) + 3 FROM 进库表)",
+    };
+    for (const char* sql : changes) {
+        car()->exec(QString::fromUtf8(sql));
+        expectPurchasesAsTheLines(sql);
+    }
+}
+
+TEST_F(PurchaseReportsTest, APostingFailingAfterAnyWriteLeavesSumsAndLinesAgreeing) {
+    const NoRecomputePause recomputeAtOnce;
+    qint64 late = 0;
+    const auto arrange = [&] {
+        for (const char* table : {"进库表", "进货明细", "库存表"}) car()->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        stockOfA1();
+        purchaseHistory();
+        late = lateReceipt(sumsMonth(1).addDays(2));
+        purchaseFigures(sumsMonth(3), businessDay());  // the closed months summed
+    };
+    const auto snapshot = [] {
+        const QStringList shown = purchaseFigures(sumsMonth(3), businessDay());
+        EXPECT_EQ(shown, purchaseLinesOnly(sumsMonth(3), businessDay()));
+        return shown.join('\n').toStdString();
+    };
+    EXPECT_GT(ExpectWholeOrNothing(arrange, [&] { purchasing::PurchaseDocuments::Post(late); }, snapshot), 1);
+}
+
+const bool lateRegistered = [] {
+    RegisterWorker("perf-read-month-sums", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        const int rounds = args.value(1).toInt();
+        WaitForGo(args.value(2));
+        return RunWorkerSteps([&] {
+            purchasing::InboundFilter inbound;
+            inbound.from = sumsMonth(3);
+            inbound.to = businessDay();
+            inbound.code = "A1";
+            int broken = 0;
+            for (int i = 0; i < rounds; ++i) {
+                auto c = car();
+                // The late document's lines all or none: A1's quantity over the history is fixed but for them.
+                for (const auto& row : purchasing::InboundRows(*c, inbound).rows)
+                    broken += qint64(std::llround(row[7].toDouble())) % kLinesPerDoc != 0;
+            }
+            std::cout << "broken " << broken << '\n';
+        });
+    });
+    return true;
+}();
+
+TEST_F(PurchaseReportsTest, MonthSumsBesideAWorkstationPostingIntoAClosedMonth) {
+    ASSERT_TRUE(registered && lateRegistered);
+    stockOfA1();
+    // A1 over three closed months: a multiple of the late document's line count.
+    for (int back = 3; back >= 1; --back)
+        addLine(addDoc("进货", QString("H%1").arg(back), "东方配件", isoDay(sumsMonth(back).addDays(3))),
+                {.key = "C1-0001", .qty = double(kLinesPerDoc * back)});
+    const qint64 d = lateReceipt(sumsMonth(2).addDays(10));
+    const QString go = home() + "/go";
+    const std::vector<QByteArray> out = RunWorkersTogether(
+        go, {{"reports-post-receipts", home(), "30", go, QString::number(d)}, {"perf-read-month-sums", home(), "30", go}});
+    ASSERT_EQ(out.size(), 2u);
+    const QByteArray posting = out[0].trimmed(), reports = out[1].trimmed();
+    ASSERT_TRUE(posting.startsWith("slowest ")) << posting.toStdString();
+    EXPECT_LT(posting.mid(8).toInt(), 300) << posting.toStdString();
+    EXPECT_EQ(reports, "broken 0");
+    expectPurchasesAsTheLines("after both");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "Fixture.h"
 #include "WholeOrNothing.h"
 
+#include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "goods/StockRecords.h"
@@ -344,6 +346,131 @@ TEST_F(StocktakingTest, AConfirmationKilledAnywhereLeavesAllOrNothing) {
             EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {rows[i]}).toDouble(), double(run * 10 + int(i)));
     }
     EXPECT_GE(done, 1);
+}
+
+// ---- the stocktaking query over the month sums
+
+QDate takingMonth(int back) { return monthsums::FirstOpenMonth().addMonths(-back); }
+QDate takingToday() { return QDate::fromString(BusinessDate(), "yyyy-MM-dd"); }
+
+// Sheets over three closed months and the open one, in two warehouses and by two staff, their
+// lines counted; one goods item stands in both warehouses.
+std::vector<qint64> takingHistory() {
+    std::vector<qint64> rows;
+    for (int i = 0; i < 4; ++i) rows.push_back(stockRow(10 + i, 100 + i, 10 + i * 0.5, i % 2 ? "大米" : "面粉", QString("A%1").arg(i)));
+    auto c = car();
+    c->exec("UPDATE 库存表 SET 仓库='分仓' WHERE 编号=?", {rows[3]});
+    c->exec("UPDATE 库存表 SET 编码='A1', 名称='大米' WHERE 编号=?", {rows[3]});
+    std::vector<qint64> sheets;
+    std::vector<QDate> days;
+    for (int back = 3; back >= 1; --back)
+        for (int day : {2, 20}) days.push_back(takingMonth(back).addDays(day - 1));
+    days.push_back(takingMonth(0));
+    int n = 0;
+    for (const QDate& day : days) {
+        ++n;
+        const qint64 sheet = Stocktaking::AddSheet(n % 3 ? "总仓" : "分仓", day);
+        c->exec("UPDATE 盘点表 SET 经办人=? WHERE 编号=?", {n % 2 ? "甲" : "乙", sheet});
+        for (int i = 0; i < 4; ++i)
+            if ((n + i) % 4 != 0) count(addLine(sheet, rows[std::size_t(i)]), 7 + (n * i) % 9 + 0.5 * (i % 2));
+        sheets.push_back(sheet);
+    }
+    return sheets;
+}
+
+QStringList takingFigures(const QDate& from, const QDate& to) {
+    QStringList out;
+    auto c = car();
+    const stock::CountedQuery queries[] = {{true, from, to, {}, {}, {}, {}, {}}, {true, from, to, "米", {}, {}, {}, {}},
+                                           {true, from, to, {}, "A1", {}, {}, {}}, {true, from, to, {}, {}, "分仓", {}, {}},
+                                           {true, from, to, {}, {}, {}, "甲", {}}};
+    for (const auto& q : queries) {
+        const db::Rows r = Stocktaking::RunCounted(*c, q);
+        for (const auto& row : r.rows) {
+            QStringList cells;
+            for (const QVariant& v : row) cells << v.toString();
+            out << cells.join('|');
+        }
+        const stock::CountedTotals t = Stocktaking::Totals(r, true);
+        out << NumberText(t.quantity) + " / " + FormatAmount(t.amount);
+    }
+    return out;
+}
+
+QStringList takingLinesOnly(const QDate& from, const QDate& to) {
+    monthsums::SetEnabled(false);
+    const QStringList out = takingFigures(from, to);
+    monthsums::SetEnabled(true);
+    return out;
+}
+
+void expectTakingAsTheLines(const std::string& when) {
+    const std::pair<QDate, QDate> ranges[] = {{takingMonth(3), takingToday()},
+                                              {takingMonth(2), takingMonth(1).addDays(-1)},
+                                              {takingMonth(3).addDays(10), takingToday()}};
+    for (const auto& [from, to] : ranges) {
+        SCOPED_TRACE(when + ": " + from.toString(Qt::ISODate).toStdString() + " to " + to.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(takingFigures(from, to), takingLinesOnly(from, to));
+    }
+}
+
+// Every change read at once: the months recomputed as often as they go stale.
+struct NoRecomputePause {
+    NoRecomputePause() { monthsums::SetRecomputePause(0); }
+    ~NoRecomputePause() { monthsums::SetRecomputePause(2000); }
+};
+
+QStringList takingValidMonths() {
+    QStringList out;
+    for (const auto& r : car()->query("SELECT 月份 FROM 月汇总 WHERE 汇总=? AND 有效=1 ORDER BY 月份", {monthsums::kStocktaking}).rows)
+        out << r[0].toString();
+    return out;
+}
+
+TEST_F(StocktakingTest, TheQueryFromMonthSumsShowsWhatTheLinesShowAcrossChanges) {
+    const NoRecomputePause recomputeAtOnce;
+    const std::vector<qint64> sheets = takingHistory();
+    expectTakingAsTheLines("first read");
+    const QStringList closed{takingMonth(3).toString(Qt::ISODate), takingMonth(2).toString(Qt::ISODate),
+                             takingMonth(1).toString(Qt::ISODate)};
+    EXPECT_EQ(takingValidMonths(), closed);
+    // One row for the item standing in both warehouses.
+    const db::Rows all = Stocktaking::RunCounted(*car(), {true, takingMonth(3), takingToday(), {}, {}, {}, {}, {}});
+    EXPECT_EQ(all.size(), 3u);
+    const QStringList before = takingFigures(takingMonth(3), takingToday());
+
+    // A count stored on a closed month's sheet between two reads: that month only is stale.
+    const qint64 line = car()->scalar("SELECT min(编号) FROM 盘点明细 WHERE 盘点表编号=?", {sheets[2]}).toLongLong();
+    EXPECT_TRUE(count(line, 99).status == SheetStatus::Done);
+    EXPECT_EQ(takingValidMonths(), (QStringList{closed[0], closed[2]}));
+    expectTakingAsTheLines("after a late count");
+    EXPECT_NE(takingFigures(takingMonth(3), takingToday()), before);
+    EXPECT_EQ(Stocktaking::DeleteLine(line), SheetStatus::Done);
+    expectTakingAsTheLines("after a line deleted");
+    EXPECT_EQ(Stocktaking::Confirm(sheets[0]), SheetStatus::Done);
+    expectTakingAsTheLines("after a confirmation");
+    EXPECT_EQ(Stocktaking::DeleteSheet(sheets[4]), SheetStatus::Done);
+    expectTakingAsTheLines("after a sheet deleted");
+    car()->exec("UPDATE 盘点表 SET 日期=?, 仓库='分仓' WHERE 编号=?", {takingMonth(1).addDays(3), sheets[1]});
+    expectTakingAsTheLines("after a sheet moved");
+    car()->exec("UPDATE 库存表 SET 名称='香米' WHERE 编号=(SELECT min(编号) FROM 库存表)");
+    expectTakingAsTheLines("after an item renamed");
+}
+
+TEST_F(StocktakingTest, ASheetDeleteFailingAfterAnyWriteLeavesSumsAndLinesAgreeing) {
+    const NoRecomputePause recomputeAtOnce;
+    qint64 sheet = 0;
+    const auto arrange = [&] {
+        for (const char* t : {"库存表", "盘点表", "盘点明细"}) car()->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        sheet = takingHistory()[3];
+        takingFigures(takingMonth(3), takingToday());  // the closed months summed
+    };
+    const auto sumsSnapshot = [] {
+        const QStringList shown = takingFigures(takingMonth(3), takingToday());
+        EXPECT_EQ(shown, takingLinesOnly(takingMonth(3), takingToday()));
+        return shown.join('\n').toStdString();
+    };
+    EXPECT_EQ(ExpectWholeOrNothing(arrange, [&] { Stocktaking::DeleteSheet(sheet); }, sumsSnapshot), 2);
 }
 
 }  // namespace

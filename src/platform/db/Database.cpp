@@ -1,12 +1,15 @@
 #include "platform/db/Database.h"
+#include "platform/db/ReusedStatements.h"
 
 #include "platform/db/JetText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <mutex>
 #include <sqlite3.h>
@@ -43,10 +46,32 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
-// Format(value, mask): the number masks of the system, also inside queries.
+// Format(value, mask): the number masks of the system, also inside queries. A long list
+// repeats its costs and amounts: each distinct value is formatted once per mask (the texts
+// of the last few thousand kept per thread).
 void sqlFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    resultText(ctx, JetFormat(toNumber(argv[0]), toText(argv[1])));
+    const double value = toNumber(argv[0]);
+    // Zero (of either sign) and what is no number go their own way.
+    if (value == 0 || !std::isfinite(value)) {
+        resultText(ctx, JetFormat(value, toText(argv[1])));
+        return;
+    }
+    const char* mask = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const QByteArray maskBytes = QByteArray::fromRawData(mask ? mask : "", mask ? sqlite3_value_bytes(argv[1]) : 0);
+    thread_local QHash<QByteArray, QHash<double, QByteArray>> formatted;
+    thread_local int kept = 0;
+    auto byMask = formatted.find(maskBytes);
+    if (byMask == formatted.end()) byMask = formatted.insert(QByteArray(maskBytes.constData(), maskBytes.size()), {});
+    auto text = byMask->constFind(value);
+    if (text == byMask->cend()) {
+        if (++kept > 8192) {
+            for (auto& texts : formatted) texts.clear();
+            kept = 1;
+        }
+        text = byMask->insert(value, JetFormat(value, toText(argv[1])).toUtf8());
+    }
+    sqlite3_result_text(ctx, text->constData(), int(text->size()), SQLITE_TRANSIENT);
 }
 
 // Val(text): the number a text begins with.
@@ -118,10 +143,66 @@ bool onlyCommentsLeft(const char* p, const char* end) {
 void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
 int BusyTimeout() { return busyTimeoutMs; }
 
+namespace {
+// The statements a ReusedStatements keeps, per connection handle.
+struct Kept {
+    QHash<QString, sqlite3_stmt*> byText;
+    QHash<sqlite3_stmt*, bool> inUse;
+    void finalizeAll() {
+        for (sqlite3_stmt* st : std::as_const(byText)) sqlite3_finalize(st);
+        byText.clear();
+        inUse.clear();
+    }
+};
+std::mutex keptMutex;
+QHash<sqlite3*, Kept*> keptBy;
+std::atomic<int> keptCount{0};
+
+Kept* keptFor(sqlite3* db) {
+    if (keptCount.load() == 0) return nullptr;
+    std::lock_guard<std::mutex> lock(keptMutex);
+    return keptBy.value(db);
+}
+
+// Finalized, or reset for its next run when kept.
+void finishStatement(sqlite3* db, sqlite3_stmt* st) {
+    if (Kept* kept = keptFor(db)) {
+        auto it = kept->inUse.find(st);
+        if (it != kept->inUse.end()) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            *it = false;
+            return;
+        }
+    }
+    sqlite3_finalize(st);
+}
+}  // namespace
+
 Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
 Connection::~Connection() {
+    if (Kept* kept = keptFor(db_)) kept->finalizeAll();
     if (db_) sqlite3_close_v2(db_);
+}
+
+ReusedStatements::ReusedStatements(Connection& c) : db_(c.handle()) {
+    std::lock_guard<std::mutex> lock(keptMutex);
+    if (keptBy.contains(db_)) {
+        db_ = nullptr;  // an outer one keeps them already
+        return;
+    }
+    keptBy.insert(db_, new Kept);
+    ++keptCount;
+}
+
+ReusedStatements::~ReusedStatements() {
+    if (!db_) return;
+    std::lock_guard<std::mutex> lock(keptMutex);
+    Kept* kept = keptBy.take(db_);
+    --keptCount;
+    kept->finalizeAll();
+    delete kept;
 }
 
 std::unique_ptr<Connection> Connection::openWith(const QString& path, int flags) {
@@ -243,19 +324,32 @@ void Connection::fail(const QString& what, int rc) const {
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
     sqlite3_stmt* st = nullptr;
-    QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, &tail);
-    if (rc != SQLITE_OK) fail(sql, rc);
-    if (!st) throw Error(QStringLiteral("数据库操作失败: %1 (空语句)").arg(path_), path_);
-    // A second statement would be silently dropped: refuse the whole text instead.
-    if (!onlyCommentsLeft(tail, text.constData() + text.size())) {
-        sqlite3_finalize(st);
-        throw Error(QStringLiteral("数据库操作失败: %1 (一次只能执行一条语句) [%2]").arg(path_, sql), path_);
+    // A kept statement of this text not running now serves again.
+    Kept* kept = keptFor(db_);
+    if (kept) {
+        const auto it = kept->byText.constFind(sql);
+        if (it != kept->byText.cend() && !kept->inUse.value(*it)) st = *it;
+    }
+    const bool reused = st != nullptr;
+    if (!st) {
+        QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, &tail);
+        if (rc != SQLITE_OK) fail(sql, rc);
+        if (!st) throw Error(QStringLiteral("数据库操作失败: %1 (空语句)").arg(path_), path_);
+        // A second statement would be silently dropped: refuse the whole text instead.
+        if (!onlyCommentsLeft(tail, text.constData() + text.size())) {
+            sqlite3_finalize(st);
+            throw Error(QStringLiteral("数据库操作失败: %1 (一次只能执行一条语句) [%2]").arg(path_, sql), path_);
+        }
     }
     if (sqlite3_bind_parameter_count(st) != int(params.size())) {
-        sqlite3_finalize(st);
+        if (!reused) sqlite3_finalize(st);
         throw Error(QStringLiteral("数据库操作失败: %1 (参数个数不符) [%2]").arg(path_, sql), path_);
+    }
+    if (kept && (reused || !kept->byText.contains(sql))) {
+        kept->byText.insert(sql, st);
+        kept->inUse.insert(st, true);
     }
     for (int i = 0; i < int(params.size()); ++i) {
         const QVariant& v = params[std::size_t(i)];
@@ -299,7 +393,7 @@ void Connection::exec(const QString& sql, const Params& params) {
     sqlite3_stmt* st = prepare(sql, params);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-    sqlite3_finalize(st);
+    finishStatement(db_, st);
     if (rc != SQLITE_DONE) fail(sql, rc);
 }
 
@@ -326,7 +420,7 @@ Rows Connection::query(const QString& sql, const Params& params) {
         for (int i = 0; i < n; ++i) row.push_back(columnValue(st, i));
         r.rows.push_back(std::move(row));
     }
-    sqlite3_finalize(st);
+    finishStatement(db_, st);
     if (rc != SQLITE_DONE) fail(sql, rc);
     return r;
 }

@@ -23,7 +23,7 @@ QSet<QString> positionalTables(const QString& script) {
 // A statement from sqlite_master, redirected into the attached schema "f".
 QString intoAttached(const QString& sql) {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX)\\s+"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"), QRegularExpression::CaseInsensitiveOption);
     auto m = re.match(sql);
     if (!m.hasMatch()) return {};
     return sql.left(m.capturedEnd()) + "f." + sql.mid(m.capturedEnd());
@@ -109,6 +109,15 @@ bool upgrade(Connection& mem, const QSet<QString>& positional) {
     for (auto& i : idx.rows) {
         if (!mem.query("SELECT 1 FROM f.sqlite_master WHERE type='index' AND name=?", {i[0]}).empty()) continue;
         mem.exec(intoAttached(i[1].toString()));
+        changed = true;
+    }
+    // Triggers last, once their tables hold the shipped rows; one whose text changed is replaced.
+    Rows trg = mem.query("SELECT name, sql FROM main.sqlite_master WHERE type='trigger'");
+    for (auto& t : trg.rows) {
+        const Rows have = mem.query("SELECT sql FROM f.sqlite_master WHERE type='trigger' AND name=?", {t[0]});
+        if (!have.empty() && have.rows[0][0].toString() == t[1].toString()) continue;
+        if (!have.empty()) mem.exec(QStringLiteral("DROP TRIGGER f.%1").arg(QuotedName(t[0].toString())));
+        mem.exec(intoAttached(t[1].toString()));
         changed = true;
     }
     return changed;

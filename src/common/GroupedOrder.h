@@ -1,0 +1,13 @@
+#pragma once
+// Rows merged from several statements (month slices, month sums) put back into the
+// order one GROUP BY statement over all of them lists them.
+#include "platform/db/Database.h"
+
+// Rows in the order GROUP BY over their first `keys` text columns lists them: a Null before
+// any text, texts by NocaseOrder (common/ReportQuery.h); rows of equal keys keep their order.
+void SortAsGrouped(db::Rows& rows, int keys);
+
+// The rows grouped by their first `keys` text columns as GROUP BY groups them (letters
+// folded as NocaseOrder folds them), the `sums` columns added up as numbers (ReportNumber),
+// the other columns those of a group's first row; in GROUP BY's order.
+db::Rows SumAsGrouped(db::Rows rows, int keys, const std::vector<int>& sums);
