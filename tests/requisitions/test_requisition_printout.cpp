@@ -305,7 +305,9 @@ TEST_F(RequisitionPrintoutTest, PrintOnTheDefaultCupsPdfQueueCompletes) {
     };
     const auto before = pdfs();
     SalesPrintRows = 10;
-    const QString number = "LY" + QString::number(QDateTime::currentMSecsSinceEpoch());
+    // cups-pdf names its file by the title cut to 64 characters, and each Chinese character of
+    // "内部领料单 " takes 12 of them: a number of four characters is what stays whole.
+    const QString number = "Q" + QString::number(QDateTime::currentMSecsSinceEpoch() % 1000).rightJustified(3, u'0');
     const qint64 id = AddHead({.number = number});
     for (int i = 1; i <= 12; ++i) AddPrintedLine(id, QStringLiteral("货%1").arg(i), 1, 2);
     auto w = open(id);
@@ -316,7 +318,7 @@ TEST_F(RequisitionPrintoutTest, PrintOnTheDefaultCupsPdfQueueCompletes) {
     for (int i = 0; i < 150 && made.isEmpty(); ++i) {
         QThread::msleep(200);
         for (const QString& f : pdfs())
-            if (!before.count(f) && f.contains(number) && QFileInfo(f).size() > 0) made = f;
+            if (!before.count(f) && f.contains(number + "-job_") && QFileInfo(f).size() > 0) made = f;
     }
     ASSERT_FALSE(made.isEmpty()) << "no cups-pdf output within 30 s";
     QProcess info;
