@@ -35,15 +35,20 @@ bool loadKeyed(const char* table, const QString& grid, Rec& rec) {
 template <typename Rec>
 void saveKeyed(const char* table, const QString& grid, const Rec& rec) {
     auto c = db::Connection::open(LocalDbPath());
-    QStringList sets;
+    QStringList sets, same;
     db::Params vals;
     for (std::size_t i = 0; i < rec.size(); ++i) {
         sets << '"' + rec.nameAt(i) + "\"=?";
+        same << '"' + rec.nameAt(i) + "\" IS ?";
         vals.push_back(int(rec[i]));
     }
     vals.push_back(grid.trimmed());
-    c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=(SELECT rowid FROM %1 WHERE 内容=? ORDER BY rowid LIMIT 1)")
-                .arg(table, sets.join(',')),
+    const db::Params widths(vals.begin(), vals.begin() + std::ptrdiff_t(rec.size()));
+    vals.insert(vals.end(), widths.begin(), widths.end());
+    // Widths as stored already write nothing: no commit to wait for at every window that keeps them.
+    c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=(SELECT rowid FROM %1 WHERE 内容=? ORDER BY rowid LIMIT 1) "
+                           "AND NOT (%3)")
+                .arg(table, sets.join(','), same.join(QStringLiteral(" AND "))),
             vals);
 }
 

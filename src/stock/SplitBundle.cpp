@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "goods/StockPosting.h"
 #include "goods/StockRecords.h"
+#include "platform/db/ReusedStatements.h"
 #include "platform/db/JetText.h"
 #include "platform/db/WriteHook.h"
 
@@ -209,6 +210,7 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
 SplitPlan SplitBundle::Post(qint64 docId) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
+    db::ReusedStatements reuse(c);  // one statement for every component
     SplitPlan p = Plan(c, docId);
     if (!p.done()) return p;
     int writes = 0;
