@@ -100,7 +100,7 @@ void Frm库存商品变动::SetSQL() {
     std::vector<std::vector<QVariant>> cells;
     std::array<double, 5> totals{};
     for (const stock::SummaryRow& r : s.rows) {
-        cells.push_back({r.code, r.model, r.name, r.spec, NumberText(r.stock), PanelNumber(r.receipts),
+        cells.push_back({r.code, r.model, r.name, r.size, NumberText(r.stock), PanelNumber(r.receipts),
                          PanelNumber(r.returns), PanelNumber(r.sales), PanelNumber(r.salesReturns)});
         // Exact sums of what the rows show.
         totals[0] += r.stock;

@@ -276,7 +276,7 @@ Summary Summarise(db::Connection& car, const GoodsSearch& s, const QDate& from, 
         r.code = v[0].toString();
         r.model = v[1].toString();
         r.name = v[2].toString();
-        r.spec = v[3].toString();
+        r.size = v[3].toString();
         r.unit = v[4].toString();
         r.stock = v[5].toDouble();
         r.receipts = f[0];

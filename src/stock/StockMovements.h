@@ -56,7 +56,7 @@ struct GoodsSearch {
 };
 
 struct SummaryRow {
-    QString code, model, name, spec, unit;
+    QString code, model, name, size, unit;  // size: 规格
     double stock = 0;  // 数量 over every warehouse
     // The period's figures as shown: returns and sales returns as quantities taken back.
     double receipts = 0, returns = 0, sales = 0, salesReturns = 0;
