@@ -9,6 +9,7 @@
 #include "PurchaseData.h"
 #include "RequisitionData.h"
 
+#include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "stock/Frm库存内部出入库单查询.h"
 #include "stock/Frm库存内部出入库商品查询.h"
@@ -83,6 +84,18 @@ int main(int argc, char** argv) {
     };
     const auto goodsTotals = [&](const char* figure, const GoodsQuery& d, const QDate& from, double target) {
         const Criteria c = opened(d.kinds, from);
+        if (!d.source.goodsStore.isEmpty()) {
+            // The first run sums the closed months; the rows are those of the lines alone.
+            QElapsedTimer first;
+            first.start();
+            const db::Rows withSums = GoodsTotals(*car, d.source, c);
+            const double firstMs = double(first.nsecsElapsed()) / 1e6;
+            monthsums::SetEnabled(false);
+            const db::Rows linesOnly = GoodsTotals(*car, d.source, c);
+            monthsums::SetEnabled(true);
+            std::printf("# %s: first run %.0f ms (the closed months summed), the same as from the lines alone: %s\n",
+                        figure, firstMs, withSums.rows == linesOnly.rows ? "yes" : "NO");
+        }
         std::size_t rows = 0;
         const double ours = medianOf(5, [&] { rows = GoodsTotals(*car, d.source, c).rows.size(); });
         std::printf("# %s: %zu goods\n", figure, rows);

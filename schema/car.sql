@@ -605,3 +605,45 @@ CREATE TRIGGER 盘点表_月汇总_改 AFTER UPDATE OF 日期, 仓库, 经办人
     DELETE FROM 月汇总 WHERE 汇总 = '月汇总盘点' AND
         月份 IN (substr(OLD.日期, 1, 7) || '-01', substr(NEW.日期, 1, 7) || '-01');
 END;
+
+-- Issued requisitions' lines (领用, 出库 1) per goods item and category key: the sums of 数量 and
+-- 数量 × 单价, for the requisition goods query's per-goods totals.
+CREATE TABLE 月汇总领料商品 (
+    月份 TEXT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE
+);
+-- Months read along it alone, without the table; a month is rewritten in one place of it.
+CREATE INDEX 月汇总领料商品_月份 ON 月汇总领料商品 (月份, 编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额);
+
+-- A line of an issued requisition, or a requisition, changed: its months are stale.
+CREATE TRIGGER 出库明细_月汇总_增 AFTER INSERT ON 出库明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 出库表 WHERE 编号 = NEW.总单编号 AND 出库 = 1 AND 类型 = '领用');
+END;
+CREATE TRIGGER 出库明细_月汇总_删 AFTER DELETE ON 出库明细 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 出库表 WHERE 编号 = OLD.总单编号 AND 出库 = 1 AND 类型 = '领用');
+END;
+CREATE TRIGGER 出库明细_月汇总_改 AFTER UPDATE OF 总单编号, 编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 单价 ON 出库明细
+BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 IN
+        (SELECT substr(日期, 1, 7) || '-01' FROM 出库表 WHERE 编号 IN (OLD.总单编号, NEW.总单编号) AND 出库 = 1 AND
+         类型 = '领用');
+END;
+CREATE TRIGGER 出库表_月汇总_增 AFTER INSERT ON 出库表 WHEN NEW.出库 = 1 AND NEW.类型 = '领用' BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 = substr(NEW.日期, 1, 7) || '-01';
+END;
+CREATE TRIGGER 出库表_月汇总_删 AFTER DELETE ON 出库表 WHEN OLD.出库 = 1 AND OLD.类型 = '领用' BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 = substr(OLD.日期, 1, 7) || '-01';
+END;
+CREATE TRIGGER 出库表_月汇总_改 AFTER UPDATE OF 编号, 类型, 日期, 出库 ON 出库表 BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND
+        月份 IN (substr(OLD.日期, 1, 7) || '-01', substr(NEW.日期, 1, 7) || '-01');
+END;

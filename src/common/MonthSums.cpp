@@ -81,6 +81,10 @@ const std::vector<Store>& stores() {
          QStringLiteral("l.库存编号, h.仓库, h.经办人, total(l.盈亏数量), total(l.盈亏金额)"),
          QStringLiteral("%1.盘点表 h, %1.盘点明细 l"), QStringLiteral("l.盘点表编号 = h.编号"), QStringLiteral("h.日期"),
          QStringLiteral("l.库存编号, h.仓库, h.经办人"), {}, true},
+        {kRequisitionGoods, QStringLiteral("编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额"),
+         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码, total(l.数量), total(l.数量 * l.单价)"),
+         QStringLiteral("%1.出库表 h, %1.出库明细 l"), QStringLiteral("l.总单编号 = h.编号 AND h.出库 = 1 AND h.类型 = '领用'"),
+         QStringLiteral("h.日期"), QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码"), {}, true},
     };
     return s;
 }

@@ -1,6 +1,7 @@
 #include "stock/StockQueries.h"
 
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "purchasing/PurchaseQuery.h"
 
@@ -86,6 +87,24 @@ QString lineAmount(const MovementSource& s) {
     return QStringLiteral("%1 * round(%2, %3)").arg(s.l("数量"), s.l(s.price.toUtf8().constData())).arg(std::clamp<int>(Decimals, 0, 2));
 }
 
+// Whether the source's goods store holds what the criteria ask: it keeps neither the typed
+// filters' columns nor the kinds.
+bool servedByStore(const MovementSource& s, const Criteria& c) {
+    if (s.goodsStore.isEmpty() || !c.kinds.isEmpty() || !c.excluded.isEmpty()) return false;
+    return std::all_of(c.conditions.begin(), c.conditions.end(),
+                       [](const Condition& f) { return f.value.isEmpty() || f.column.isEmpty(); });
+}
+
+// The per-goods totals over the store, in the columns of GoodsTotals' statement.
+ReportQuery storeTotals(const MovementSource& s, const Criteria& c) {
+    ReportQuery q(QStringLiteral("SELECT 编码, 型号, 名称, 规格, total(数量) AS 总数量, 单位, total(金额) AS 总金额 FROM ") +
+                  s.goodsStore);
+    q.dateRange(QStringLiteral("月份"), c.from, c.to);
+    q.subtree(QStringLiteral("分类代码"), c.categoryKey);
+    q.groupBy(QStringLiteral("编码, 型号, 名称, 规格, 单位"));
+    return q;
+}
+
 }  // namespace
 
 ReportQuery Documents(const MovementSource& s, const QStringList& columns, const Criteria& c) {
@@ -144,7 +163,7 @@ db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteri
     std::deque<std::vector<QVariant>> groups;
     std::vector<std::pair<double, double>> sums;
     std::unordered_map<const std::vector<QVariant>*, std::size_t, GoodsKeyHash, GoodsKeyEqual> index;
-    q.runSliced(car, [&](const db::Rows& r) {
+    const auto take = [&](const db::Rows& r) {
         for (const auto& row : r.rows) {
             const double qty = ReportNumber(row[4]), amount = ReportNumber(row[6]);
             const auto it = index.find(&row);
@@ -157,7 +176,9 @@ db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteri
             index.emplace(&groups.back(), sums.size());
             sums.emplace_back(qty, amount);
         }
-    });
+    };
+    if (servedByStore(s, c)) monthsums::RunClosedInOne(car, q, s.goodsStore, storeTotals(s, c), take);
+    else q.runSliced(car, take);
     db::Rows out;
     out.columns = QStringList{"编码", "型号", "名称", "规格", "总数量", "单位", "总金额"};
     out.rows.reserve(groups.size());
@@ -195,7 +216,7 @@ std::optional<std::pair<QDate, QDate>> KindDates(db::Connection& car, const Move
 
 MovementSource RequisitionSource() {
     return {QStringLiteral("出库表"), QStringLiteral("出库明细"), QStringLiteral("出库"), QStringLiteral("单价"),
-            QStringLiteral("出库表.类型 = ?"), {QStringLiteral("领用")}};
+            QStringLiteral("出库表.类型 = ?"), {QStringLiteral("领用")}, monthsums::kRequisitionGoods};
 }
 
 MovementSource InSource(const QString& fixed, const db::Params& values) {

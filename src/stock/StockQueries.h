@@ -24,6 +24,8 @@ struct MovementSource {
     QString price;             // 进货价 / 单价
     QString fixed{};           // over the header's columns (qualified), its values bound
     db::Params fixedParams{};
+    // The month sums of the lines' per-goods totals (common/MonthSums); empty: the lines only.
+    QString goodsStore{};
     QString h(const char* column) const { return header + u'.' + QString::fromUtf8(column); }
     QString l(const char* column) const { return lines + u'.' + QString::fromUtf8(column); }
 };
@@ -64,7 +66,9 @@ using LineTotals = DocumentTotals;
 LineTotals GoodsLineTotals(db::Connection& car, const MovementSource& s, const Criteria& c);
 // Per goods item (编码, 型号, 名称, 规格, 单位): 编码, 型号, 名称, 规格, 总数量, 单位, and the
 // exact sum of 数量 × price in column 6, read month by month and merged, in the
-// order one grouped statement gives.
+// order one grouped statement gives. With the source's goods store, its whole closed
+// months are read from the store in one statement when the dates and the category
+// are all the criteria.
 db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteria& c);
 
 // The first and last 日期 of the posted documents of the family under the kinds chosen.
