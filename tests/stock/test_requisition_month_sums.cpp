@@ -1,8 +1,15 @@
 // The requisition goods query's per-goods totals over the month sums of car.mdb: the same
 // rows as the lines give across every change of a requisition or its lines, whichever
-// writer makes it, and a goods issue failing after any write leaves both agreeing.
+// writer makes it; a goods issue failing after any write leaves both agreeing; issues and
+// reverses on one workstation beside the totals read in a loop on another.
 #include "stock/MovementFixture.h"
+#include "MonthSumsTesting.h"
 #include "WholeOrNothing.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <cmath>
+#include <iostream>
 
 #include "common/Formats.h"
 #include "common/MonthSums.h"
@@ -11,20 +18,18 @@
 #include "requisitions/Requisitions.h"
 #include "stock/Frm库存领料商品查询.h"
 #include "stock/StockQueries.h"
+#include "common/Paths.h"
 
 namespace {
 
+using monthsums_test::FromTheLinesAlone;
+using monthsums_test::NoRecomputePause;
 using movement_test::MovementTest;
 
 QDate reqMonth(int back) { return monthsums::FirstOpenMonth().addMonths(-back); }
 QDate reqToday() { return QDate::fromString(BusinessDate(), "yyyy-MM-dd"); }
 QString dayOf(int back, int day) { return reqMonth(back).addDays(day - 1).toString(Qt::ISODate); }
 
-// Every change read at once: the months recomputed as often as they go stale.
-struct NoRecomputePause {
-    NoRecomputePause() { monthsums::SetRecomputePause(0); }
-    ~NoRecomputePause() { monthsums::SetRecomputePause(2000); }
-};
 
 class RequisitionSumsTest : public MovementTest {
 protected:
@@ -94,10 +99,7 @@ protected:
         return out;
     }
     QStringList linesOnly(const QDate& from, const QDate& to) {
-        monthsums::SetEnabled(false);
-        const QStringList out = figures(from, to);
-        monthsums::SetEnabled(true);
-        return out;
+        return FromTheLinesAlone([&] { return figures(from, to); });
     }
     void expectAsTheLines(const std::string& when) {
         const std::pair<QDate, QDate> ranges[] = {{reqMonth(3), reqToday()},
@@ -186,9 +188,7 @@ TEST_F(RequisitionSumsTest, TheWindowsTotalsAreTheSameWithAndWithoutTheSums) {
     const QStringList summed = shown();
     EXPECT_EQ(validMonths(), closedMonths().mid(1));  // the first month is read from its 6th day
     EXPECT_EQ(summed.size(), 4);  // 大米, 食用油, 白酒 from its stock row and under its own code
-    monthsums::SetEnabled(false);
-    EXPECT_EQ(shown(), summed);
-    monthsums::SetEnabled(true);
+    EXPECT_EQ(FromTheLinesAlone(shown), summed);
 }
 
 TEST_F(RequisitionSumsTest, AnIssueFailingAfterAnyWriteLeavesSumsAndLinesAgreeing) {
@@ -205,6 +205,79 @@ TEST_F(RequisitionSumsTest, AnIssueFailingAfterAnyWriteLeavesSumsAndLinesAgreein
         return shown.join('\n').toStdString();
     };
     EXPECT_GE(ExpectWholeOrNothing(arrange, [&] { requisitions::Issue(notIssued_); }, snapshot), 2);
+}
+
+// ---- two workstations
+
+constexpr int kReqLines = 3;  // each line 1 of A1: whole requisitions total a multiple of 3
+
+stock::Criteria twoYears() {
+    stock::Criteria c;
+    c.from = reqToday().addYears(-2);
+    c.to = reqToday();
+    return c;
+}
+
+const bool workers = [] {
+    RegisterWorker("reqsums-totals-loop", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        const QString stop = args.value(1);
+        WaitForGo(args.value(2));
+        return RunWorkerSteps([&] {
+            monthsums::SetRecomputePause(0);
+            auto c = db::Connection::open(CarDbPath());
+            const stock::MovementSource source = Frm库存领料商品查询::Descriptor().source;
+            int runs = 0;
+            while (runs == 0 || !QFile::exists(stop)) {
+                for (const auto& row : stock::GoodsTotals(*c, source, twoYears()).rows)
+                    if (std::fmod(row[4].toDouble(), kReqLines) != 0) throw std::runtime_error("a requisition read in part");
+                ++runs;
+            }
+            std::cout << runs << std::endl;
+        });
+    });
+    RegisterWorker("reqsums-issue-reverse", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        WaitForGo(args.value(2));
+        const int rc = RunWorkerSteps([&] {
+            for (const QString& id : args.value(3).split(','))
+                for (const bool issue : {true, false}) {
+                    QElapsedTimer t;
+                    t.start();
+                    const auto r = issue ? requisitions::Issue(id.toLongLong()) : requisitions::Reverse(id.toLongLong());
+                    if (r.status != requisitions::IssueStatus::Done) throw std::runtime_error("not done");
+                    std::cout << t.elapsed() << std::endl;
+                }
+        });
+        QFile(args.value(1)).open(QIODevice::WriteOnly);  // the reader may stop
+        return rc;
+    });
+    return true;
+}();
+
+TEST_F(RequisitionSumsTest, IssuesAndReversesBesideTheTotalsReadInALoopCommitPromptly) {
+    ASSERT_TRUE(workers);
+    const qint64 a1 = stock("A1", "机油", "R7", 10000);
+    const auto requisition = [&](int n, bool issued) {
+        const qint64 doc = outDoc(QString("Q%1").arg(n), reqMonth(1 + n % 23).addDays(n % 27).toString(Qt::ISODate), kReqLines,
+                                  kReqLines, "厨房", "甲", issued);
+        for (int i = 0; i < kReqLines; ++i) car()->exec("UPDATE 出库明细 SET 审核=? WHERE 编号=?", {issued, stockLine(doc, a1, 1, 2)});
+        return doc;
+    };
+    for (int i = 0; i < 120; ++i) requisition(i, true);
+    QStringList waiting;
+    for (int i = 0; i < 20; ++i) waiting << QString::number(requisition(500 + i, false));
+    const QString go = home() + "/go", stop = home() + "/stop";
+    const std::vector<QByteArray> out = RunWorkersTogether(
+        go, {{"reqsums-totals-loop", home(), stop, go}, {"reqsums-issue-reverse", home(), stop, go, waiting.join(',')}});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_GE(out[0].trimmed().toInt(), 1);
+    const QList<QByteArray> times = out[1].trimmed().split('\n');
+    ASSERT_EQ(times.size(), 2 * waiting.size());
+    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), 300) << "a change took " << ms.toStdString() << " ms";
+    const NoRecomputePause recomputeAtOnce;
+    EXPECT_EQ(figures(twoYears().from, twoYears().to), linesOnly(twoYears().from, twoYears().to));
+    EXPECT_EQ(car()->scalar("SELECT count(*) FROM 出库表 WHERE 出库=1").toInt(), 120);
 }
 
 }  // namespace
