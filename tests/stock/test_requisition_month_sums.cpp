@@ -74,6 +74,8 @@ protected:
                 if (n % 3 == 0) outLine(doc, "R8", "白酒", 0.5, 40);  // the item under its own code
                 docs_.push_back(doc);
             }
+        // The code in other letter case in one month: one item still, as the lines group it.
+        car()->exec("UPDATE 出库明细 SET 编码='a1' WHERE 总单编号=? AND 编码='A1'", {docs_[3]});
         stockLine(outDoc("N1", dayOf(2, 5), 1, 1, "厨房", "甲", false), rice_, 7, 3);  // not issued
         stockLine(outDoc("S1", dayOf(2, 6), 1, 1, "厨房", "甲", true, "销售"), rice_, 9, 3);
         notIssued_ = car()->scalar("SELECT 编号 FROM 出库表 WHERE 销售单号='N1'").toLongLong();
