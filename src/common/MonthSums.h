@@ -11,8 +11,8 @@
 // is recomputed from them when a report needs it, one month of one store per
 // short transaction.
 //
-// car.mdb keeps stores of its own the same way: the purchase lines and documents,
-// the stocktaking lines and the requisition lines. There the file itself marks a month stale: triggers beside
+// car.mdb keeps stores of its own the same way: the purchase lines and documents and
+// the stocktaking lines. There the file itself marks a month stale: triggers beside
 // the lines (schema/car.sql) drop its 月汇总 row in the transaction of every change,
 // whichever writer makes it, so no posting, reversal or delete can forget.
 #include "platform/db/Database.h"
