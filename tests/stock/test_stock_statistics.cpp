@@ -101,17 +101,17 @@ TEST_F(StockStatisticsTest, OnlyPositiveQuantitiesCountInTheirSubtreeAndWarehous
 // those of the stock rows summed one by one; a warehouse under several categories, its name's
 // letter case aside, is one group, and an empty value adds nothing.
 TEST_F(StockStatisticsTest, TotalsFromTheIndexAreThoseOfTheRowsSummedOneByOne) {
-    holding("总仓", "C2", "油品", 2, 20.25);
-    holding("总仓", "C2-0001", "机油", 3, 30);
-    holding("总仓", "C20", "配件", 1.5, 0);
-    holding("分仓", "C2-0001", "机油", 4, 40.1);
-    holding("分仓", "C20", "配件", 5, 50);
-    holding("A仓", "C2", "油品", 1, 1);
-    holding("a仓", "C2-0001", "机油", 2, 2);
-    holding("a仓", "C20", "配件", 4, 4);
+    const struct {
+        const char *warehouse, *key, *name;
+        double qty, amount;
+    } rows[] = {
+        {"总仓", "C2", "油品", 2, 20.25},  {"总仓", "C2-0001", "机油", 3, 30}, {"总仓", "C20", "配件", 1.5, 0},
+        {"分仓", "C2-0001", "机油", 4, 40.1}, {"分仓", "C20", "配件", 5, 50},   {"A仓", "C2", "油品", 1, 1},
+        {"a仓", "C2-0001", "机油", 2, 2},     {"a仓", "C20", "配件", 4, 4},     {"总仓", "C2", "油品", 0, 1000},
+        {"分仓", "C20", "配件", -1, 1000},
+    };
+    for (const auto& r : rows) holding(r.warehouse, r.key, r.name, r.qty, r.amount);
     car()->exec("INSERT INTO 库存表 (编码, 仓库, 分类, 分类代码, 数量) VALUES ('B', '分仓', '机油', 'C2-0001', 6)");
-    holding("总仓", "C2", "油品", 0, 1000);
-    holding("分仓", "C20", "配件", -1, 1000);
 
     const auto caseBlind = [](QStringList rows) {
         for (QString& r : rows) r = r.toLower();
