@@ -37,6 +37,27 @@ int main(int argc, char** argv) {
         ok = ok && ours < target && (ratio <= 0 || ours <= ratio * bareMs);
     };
 
+    // Where a statistics query's time goes: the statement, the grid, the totals and the chart's
+    // rows, the chart drawn when events are next processed, the repaint.
+    const auto steps = [&](Frm库存分类统计& w, const char* what) {
+        const stock::StockStatsFilter f = w.filter();
+        const QStringList heads{w.MSFlexGrid1->textMatrix(0, 1), w.MSFlexGrid1->textMatrix(0, 2),
+                                w.MSFlexGrid1->textMatrix(0, 3)};
+        db::Rows rows;
+        const double statement = medianMs([&] { rows = stock::StockStats(*car, f); });
+        const double grid = medianMs([&] { w.MSFlexGrid1->bind(heads, rows.rows); });
+        const double totals = medianMs([&] {
+            w.ValueTotal();
+            w.fillChart(1, 2, 3, false);
+        });
+        const double drawn = medianMs([&] {
+            w.fillChart(1, 2, 3, false);
+            QApplication::processEvents();
+        });
+        const double repaint = medianMs([&] { w.MSFlexGrid1->repaint(); });
+        std::printf("# %s: statement %.2f ms, grid %.2f, totals and chart rows %.2f, chart drawn %.2f, repaint %.2f\n",
+                    what, statement, grid, totals, drawn, repaint);
+    };
     {
         Frm库存分类统计 w;
         w.Form_Load();
@@ -52,6 +73,7 @@ int main(int argc, char** argv) {
                             "WHERE 数量 > 0 GROUP BY 仓库");
         });
         report("stock_statistics_by_warehouse", byWarehouse, bareWarehouse, 50, 2);
+        steps(w, "by warehouse");
 
         w.Opt按商品分类统计->setChecked(true);
         const double byCategory = medianMs([&] {
@@ -64,6 +86,7 @@ int main(int argc, char** argv) {
                             "WHERE 数量 > 0 GROUP BY 分类");
         });
         report("stock_statistics_by_category", byCategory, bareCategory, 50, 2);
+        steps(w, "by category");
     }
 
     const QByteArray shortSql = stock::LimitQuery(stock::LimitKind::Shortage, {}).sql().toUtf8();

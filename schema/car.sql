@@ -202,6 +202,11 @@ CREATE INDEX 库存表_商品 ON 库存表 (编码, 型号, 名称, 规格, 产�
 -- The stock overview and the stock change summary group by these columns and sum the last two: read from the index
 -- in its order, without a sort and without the rows.
 CREATE INDEX 库存表_变动 ON 库存表 (编码, 型号, 名称, 规格, 单位, 成本, 另售价, 分类, 数量, 金额);
+-- The stock category statistics: the rows in stock read in category order without the rows, totalled per category
+-- (within a warehouse) or per category and warehouse, then per warehouse (within a category subtree). One index only:
+-- every stock posting writes it. Its condition is spelt 0.0 so that only those statements, which spell it so, read
+-- it: every other statement over the rows in stock keeps its plan.
+CREATE INDEX 库存表_分类统计 ON 库存表 (分类, 仓库, 分类代码, 数量, 金额) WHERE 数量 > 0.0;
 
 -- Goods categories: a tree of keys (C1, C1-0001 ...); the first row in key order stands for all goods.
 CREATE TABLE 商品分类 (

@@ -6,14 +6,24 @@
 namespace stock {
 
 ReportQuery StockStatsQuery(const StockStatsFilter& f) {
-    const bool byWarehouse = f.by == StockGrouping::Warehouse;
-    const QString group = byWarehouse ? QStringLiteral("仓库") : QStringLiteral("分类");
-    ReportQuery q(QStringLiteral("SELECT %1, sum(数量) AS 合计数量, %2 AS 占用金额 FROM 库存表")
-                      .arg(group, Amount(QStringLiteral("sum(金额)"))));
-    q.where(QStringLiteral("数量 > 0"));
-    if (byWarehouse) q.subtree(QStringLiteral("分类代码"), f.categoryKey);
-    else q.equals(QStringLiteral("仓库"), f.warehouse);
-    q.groupBy(group);
+    const QString amount = Amount(QStringLiteral("sum(金额)"));
+    // Spelt as the condition of the statistics' index on the stock (car.sql), so that it is read.
+    const QString inStock = QStringLiteral("数量 > 0.0");
+    if (f.by == StockGrouping::Category) {
+        ReportQuery q(QStringLiteral("SELECT 分类, sum(数量) AS 合计数量, %1 AS 占用金额 FROM 库存表").arg(amount));
+        q.where(inStock);
+        q.equals(QStringLiteral("仓库"), f.warehouse);
+        q.groupBy(QStringLiteral("分类"));
+        return q;
+    }
+    // The stock index is in category order: the rows are totalled per category and warehouse
+    // as they come, and only those few totals are sorted into warehouses.
+    ReportQuery q(QStringLiteral("SELECT 仓库, sum(数量) AS 数量, sum(金额) AS 金额 FROM 库存表"));
+    q.where(inStock);
+    q.subtree(QStringLiteral("分类代码"), f.categoryKey);
+    q.groupBy(QStringLiteral("分类, 仓库"));
+    q.inside(QStringLiteral("SELECT 仓库, sum(数量) AS 合计数量, %1 AS 占用金额 FROM (").arg(amount),
+             QStringLiteral(") GROUP BY 仓库"));
     return q;
 }
 

@@ -97,6 +97,61 @@ TEST_F(StockStatisticsTest, OnlyPositiveQuantitiesCountInTheirSubtreeAndWarehous
     EXPECT_TRUE(stats(StockGrouping::Category, {}, "总'仓").empty());
 }
 
+// The totals come from the stock index, per warehouse by way of each category's totals: they are
+// those of the stock rows summed one by one; a warehouse under several categories, its name's
+// letter case aside, is one group, and an empty value adds nothing.
+TEST_F(StockStatisticsTest, TotalsFromTheIndexAreThoseOfTheRowsSummedOneByOne) {
+    const struct {
+        const char *warehouse, *key, *name;
+        double qty, amount;
+    } rows[] = {
+        {"总仓", "C2", "油品", 2, 20.25},  {"总仓", "C2-0001", "机油", 3, 30}, {"总仓", "C20", "配件", 1.5, 0},
+        {"分仓", "C2-0001", "机油", 4, 40.1}, {"分仓", "C20", "配件", 5, 50},   {"A仓", "C2", "油品", 1, 1},
+        {"a仓", "C2-0001", "机油", 2, 2},     {"a仓", "C20", "配件", 4, 4},     {"总仓", "C2", "油品", 0, 1000},
+        {"分仓", "C20", "配件", -1, 1000},
+    };
+    for (const auto& r : rows) holding(r.warehouse, r.key, r.name, r.qty, r.amount);
+    car()->exec("INSERT INTO 库存表 (编码, 仓库, 分类, 分类代码, 数量) VALUES ('B', '分仓', '机油', 'C2-0001', 6)");
+
+    const auto caseBlind = [](QStringList rows) {
+        for (QString& r : rows) r = r.toLower();
+        return rows;
+    };
+    EXPECT_EQ(caseBlind(texts(stats(StockGrouping::Warehouse))),
+              (QStringList{"a仓|7|7.00", "分仓|15|90.10", "总仓|6.5|50.25"}));
+    const struct {
+        StockGrouping by;
+        QString key, warehouse, group, condition;
+        db::Params params;
+    } cases[] = {
+        {StockGrouping::Warehouse, {}, {}, "仓库", {}, {}},
+        {StockGrouping::Warehouse, "C2", {}, "仓库", "AND (分类代码 = 'C2' OR 分类代码 LIKE 'C2-%')", {}},
+        {StockGrouping::Warehouse, "C20", {}, "仓库", "AND 分类代码 = 'C20'", {}},
+        {StockGrouping::Category, {}, {}, "分类", {}, {}},
+        {StockGrouping::Category, {}, "A仓", "分类", "AND 仓库 = ?", {"A仓"}},
+        {StockGrouping::Category, {}, "分仓", "分类", "AND 仓库 = ?", {"分仓"}},
+    };
+    for (const auto& c : cases) {
+        const db::Rows one = car()->query(
+            QStringLiteral("SELECT %1, sum(数量), %2 FROM 库存表 NOT INDEXED WHERE 数量 > 0 %3 GROUP BY %1")
+                .arg(c.group, Amount(QStringLiteral("sum(金额)")), c.condition),
+            c.params);
+        EXPECT_EQ(caseBlind(texts(stats(c.by, c.key, c.warehouse))), caseBlind(texts(one)))
+            << c.key.toStdString() << c.warehouse.toStdString();
+    }
+    // Each statement reads the index alone, per category without a sort.
+    for (const auto& c : cases) {
+        const ReportQuery q = stock::StockStatsQuery({c.by, c.key, c.warehouse});
+        QStringList plan;
+        for (const auto& r : car()->query("EXPLAIN QUERY PLAN " + q.sql(), q.params()).rows) plan << r.back().toString();
+        const QString all = plan.join(u'\n');
+        EXPECT_TRUE(all.contains("SCAN 库存表 USING COVERING INDEX 库存表_分类统计")) << all.toStdString();
+        if (c.by == StockGrouping::Category) {
+            EXPECT_FALSE(all.contains("TEMP B-TREE")) << all.toStdString();
+        }
+    }
+}
+
 TEST_F(StockStatisticsTest, TheWindowGroupsByTheOptionsAndTotalsTheGroups) {
     holding("总仓", "C2", "油品", 2, 20.5);
     holding("分仓", "C2-0001", "机油", 4, 40);
