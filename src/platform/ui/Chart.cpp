@@ -77,11 +77,12 @@ QChart* Chart::chart() const {
 }
 
 // A window sets kind, categories and series one after the other: build the chart once
-// for all of them, when events are next processed or when someone asks for it.
+// for all of them, when events are next processed or when someone asks for it. A hidden
+// chart (the table view shown instead) waits until it is shown or read.
 void Chart::invalidate() {
     if (dirty_) return;
     dirty_ = true;
-    QMetaObject::invokeMethod(this, [this] { if (dirty_) rebuild(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { if (dirty_ && isVisible()) rebuild(); }, Qt::QueuedConnection);
 }
 
 void Chart::showEvent(QShowEvent* event) {
