@@ -271,7 +271,59 @@ void goodsConditions(ReportQuery& r, const QString& prefix, const CountedQuery& 
         r.where(prefix + QStringLiteral("名称 LIKE ? ESCAPE '\\'"), {QStringLiteral("%") + EscapeLike(q.name) + QStringLiteral("%")});
     r.prefix(prefix + QStringLiteral("编码"), q.code);
 }
+
+// The 明细表's columns.
+QString detailHead() {
+    return QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
+           QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
+           QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
+           Amount(QStringLiteral("盘点明细.盈亏金额")) + QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") +
+           kCountedFrom;
+}
+
+// The 明细表's lines under another head.
+ReportQuery detailLines(const QString& head, const CountedQuery& q) {
+    ReportQuery r(head);
+    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+    goodsConditions(r, QStringLiteral("库存表."), q);
+    r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+    r.equals(QStringLiteral("盘点表.经办人"), q.staff);
+    r.subtree(QStringLiteral("库存表.分类代码"), q.category);
+    return r;
+}
 }  // namespace
+
+QString Stocktaking::DetailKey() { return QStringLiteral("盘点明细.编号"); }
+
+CountedListing Stocktaking::DetailListing(db::Connection& car, const CountedQuery& q) {
+    // The amounts as the list shows them; a line whose stock row is gone is not listed.
+    const ReportQuery r = detailLines(
+        QStringLiteral("SELECT count(*), total(盘点明细.盈亏数量), total(Val(") + Amount(QStringLiteral("盘点明细.盈亏金额")) +
+            QStringLiteral(")), min(盘点明细.编号), max(盘点明细.编号)") + kCountedFrom,
+        q);
+    CountedListing out;
+    r.runSliced(car, [&](const db::Rows& slice) {
+        if (slice.rows.empty()) return;
+        const auto& row = slice.rows[0];
+        const qint64 n = row[0].toLongLong();
+        if (n == 0) return;
+        out.firstLine = out.count == 0 ? row[3].toLongLong() : std::min(out.firstLine, row[3].toLongLong());
+        out.lastLine = std::max(out.lastLine, row[4].toLongLong());
+        out.count += n;
+        out.totals.quantity += row[1].toDouble();
+        out.totals.amount += row[2].toDouble();
+    });
+    return out;
+}
+
+ReportQuery Stocktaking::DetailPages(const CountedQuery& q, const CountedListing& listing) {
+    // Bounded by the first and last line, a page reads along the lines' 编号 and stops at its
+    // last row, instead of sorting every line of the range for each page.
+    ReportQuery r = detailLines(detailHead(), q);
+    r.where(DetailKey() + QStringLiteral(" >= ?"), {listing.firstLine});
+    r.where(DetailKey() + QStringLiteral(" <= ?"), {listing.lastLine});
+    return r;
+}
 
 ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
     if (q.summary) {
@@ -285,17 +337,7 @@ ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
         r.groupBy(QStringLiteral("盘点明细.库存编号"));
         return r;
     }
-    ReportQuery r(QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
-                  QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
-                  QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
-                  Amount(QStringLiteral("盘点明细.盈亏金额")) + QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") +
-                  kCountedFrom);
-    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
-    goodsConditions(r, QStringLiteral("库存表."), q);
-    r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
-    r.equals(QStringLiteral("盘点表.经办人"), q.staff);
-    r.subtree(QStringLiteral("库存表.分类代码"), q.category).orderBy(QStringLiteral("盘点明细.编号"));
-    return r;
+    return detailLines(detailHead(), q).orderBy(DetailKey());
 }
 
 db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
