@@ -2,7 +2,6 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
-#include "common/GroupedOrder.h"
 #include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "goods/StockRecords.h"
@@ -12,6 +11,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace stock {
 
@@ -265,6 +265,52 @@ const QStringList& Stocktaking::SummaryColumns() {
 }
 
 namespace {
+constexpr int kGoodsFields = 7;
+
+// A text's place in the order NocaseOrder gives (ASCII letters folded, the rest by code point,
+// as its UTF-8 bytes order), without making the bytes.
+int nocaseCompare(QStringView a, QStringView b) {
+    const auto unit = [](char16_t c) -> char16_t {
+        if (c >= u'A' && c <= u'Z') return char16_t(c - u'A' + u'a');
+        // Surrogates (code points above U+FFFF) after U+E000..U+FFFF, as in UTF-8.
+        if (c >= 0xD800) return char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000);
+        return c;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        const char16_t fx = unit(x), fy = unit(y);
+        if (fx != fy) return fx < fy ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// A counted stock row's goods fields as GROUP BY compares them: a Null before any text.
+struct GroupedGoods {
+    GroupedGoods(const std::vector<QVariant>& r, double q, double a) : row(&r), quantity(q), amount(a) {
+        for (int c = 0; c < kGoodsFields; ++c) {
+            const QVariant& v = r[std::size_t(c)];
+            null[std::size_t(c)] = v.isNull();
+            if (!v.isNull()) text[std::size_t(c)] = v.toString();
+        }
+    }
+    int compare(const GroupedGoods& o) const {
+        for (std::size_t c = 0; c < kGoodsFields; ++c) {
+            if (null[c] || o.null[c]) {
+                if (null[c] != o.null[c]) return null[c] ? -1 : 1;
+                continue;
+            }
+            if (const int d = nocaseCompare(text[c], o.text[c])) return d;
+        }
+        return 0;
+    }
+    const std::vector<QVariant>* row;
+    double quantity, amount;
+    std::array<QString, kGoodsFields> text;
+    std::array<bool, kGoodsFields> null{};
+};
+
 // The goods conditions, on 库存表's columns named through prefix.
 void goodsConditions(ReportQuery& r, const QString& prefix, const CountedQuery& q) {
     if (!q.name.isEmpty())
@@ -352,42 +398,52 @@ db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
         });
         return all;
     }
-    // The closed months from their sums, in one read over them all: a stock row's months fold
-    // together there, not in memory.
-    ReportQuery sums(QStringLiteral("SELECT 库存编号, total(数量), total(金额) FROM ") + monthsums::kStocktaking);
+    // The closed months from their sums as stored, in one read over them all; a stock row's
+    // months fold together here, which costs less than sorting them in the statement.
+    ReportQuery sums(QStringLiteral("SELECT 库存编号, 数量, 金额 FROM ") + monthsums::kStocktaking);
     sums.dateRange(QStringLiteral("月份"), q.from, q.to);
     sums.equals(QStringLiteral("仓库"), q.warehouse);
     sums.equals(QStringLiteral("经办人"), q.staff);
-    sums.groupBy(QStringLiteral("库存编号"));
     QHash<qint64, std::pair<double, double>> counted;  // stock row -> quantity, amount
     monthsums::RunClosedInOne(car, r, monthsums::kStocktaking, sums, [&](const db::Rows& slice) {
+        counted.reserve(qsizetype(slice.rows.size()));
         for (const auto& row : slice.rows) {
             auto& c = counted[row[0].toLongLong()];
             c.first += ReportNumber(row[1]);
             c.second += ReportNumber(row[2]);
         }
     });
-    // The goods fields of the stock rows counted, as they stand; a row gone counts no more.
-    db::Rows lines;
-    if (!counted.isEmpty()) {
-        ReportQuery goods(QStringLiteral("SELECT 编号, ") + QString(kGoodsColumns).remove(QStringLiteral("库存表.")) +
-                          QStringLiteral(" FROM 库存表"));
-        goodsConditions(goods, {}, q);
-        const db::Rows stock = goods.run(car);
-        lines.rows.reserve(std::size_t(counted.size()));
-        for (const auto& row : stock.rows) {
-            const auto c = counted.constFind(row[0].toLongLong());
-            if (c == counted.cend()) continue;
-            std::vector<QVariant>& line = lines.rows.emplace_back();
-            line.reserve(row.size() + 1);
-            line.insert(line.end(), row.begin() + 1, row.end());
-            line.emplace_back(c->first);
-            line.emplace_back(c->second);
-        }
-    }
-    db::Rows out = SumAsGrouped(std::move(lines), 7, {kSummaryQty, kSummaryAmount});
+    db::Rows out;
     out.columns = SummaryColumns();
-    for (auto& row : out.rows) row[kSummaryAmount] = FormatAmount(ReportNumber(row[kSummaryAmount]));
+    if (counted.isEmpty()) return out;
+    // The goods fields of the stock rows counted, as they stand; a row gone counts no more.
+    ReportQuery goods(QStringLiteral("SELECT ") + QString(kGoodsColumns).remove(QStringLiteral("库存表.")) +
+                      QStringLiteral(", 编号 FROM 库存表"));
+    goodsConditions(goods, {}, q);
+    const db::Rows stock = goods.run(car);
+    std::vector<GroupedGoods> items;
+    items.reserve(std::size_t(counted.size()));
+    for (const auto& row : stock.rows) {
+        const auto c = counted.constFind(row[kGoodsFields].toLongLong());
+        if (c != counted.cend()) items.push_back(GroupedGoods(row, c->first, c->second));
+    }
+    // As GROUP BY the seven fields lists and sums them; a group shows its first row's texts.
+    std::stable_sort(items.begin(), items.end(), [](const GroupedGoods& a, const GroupedGoods& b) {
+        return a.compare(b) < 0;
+    });
+    for (std::size_t i = 0; i < items.size();) {
+        const GroupedGoods& first = items[i];
+        double quantity = first.quantity, amount = first.amount;
+        std::size_t k = i + 1;
+        for (; k < items.size() && items[k].compare(first) == 0; ++k) {
+            quantity += items[k].quantity;
+            amount += items[k].amount;
+        }
+        std::vector<QVariant>& row = out.rows.emplace_back(first.row->begin(), first.row->begin() + kGoodsFields);
+        row.emplace_back(quantity);
+        row.emplace_back(FormatAmount(amount));
+        i = k;
+    }
     return out;
 }
 
