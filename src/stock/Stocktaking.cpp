@@ -342,23 +342,33 @@ ReportQuery detailLines(const QString& head, const CountedQuery& q) {
 QString Stocktaking::DetailKey() { return QStringLiteral("盘点明细.编号"); }
 
 CountedListing Stocktaking::DetailListing(db::Connection& car, const CountedQuery& q) {
-    // The amounts as the list shows them; a line whose stock row is gone is not listed.
-    const ReportQuery r = detailLines(
-        QStringLiteral("SELECT count(*), total(盘点明细.盈亏数量), total(Val(") + Amount(QStringLiteral("盘点明细.盈亏金额")) +
-            QStringLiteral(")), min(盘点明细.编号), max(盘点明细.编号)") + kCountedFrom,
-        q);
     CountedListing out;
-    r.runSliced(car, [&](const db::Rows& slice) {
-        if (slice.rows.empty()) return;
-        const auto& row = slice.rows[0];
+    for (const DateSlice& month : MonthSlices(q.from, q.to)) {
+        // The month's lines by stock row first, so the stock rows (a line whose row is gone is
+        // not listed) are looked up in their own order; the amounts as the list shows them.
+        ReportQuery lines(QStringLiteral("SELECT 盘点明细.库存编号, 盘点明细.盈亏数量, Val(") +
+                          Amount(QStringLiteral("盘点明细.盈亏金额")) +
+                          QStringLiteral(") AS 盈亏价格, 盘点明细.编号 FROM 盘点明细 JOIN 盘点表 ON 盘点表.编号=盘点明细.盘点表编号"));
+        lines.dateRange(QStringLiteral("盘点表.日期"), month.from, month.to);
+        lines.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+        lines.equals(QStringLiteral("盘点表.经办人"), q.staff);
+        lines.orderBy(QStringLiteral("盘点明细.库存编号"));
+        ReportQuery sums(QStringLiteral("SELECT count(*), total(l.盈亏数量), total(l.盈亏价格), min(l.编号), max(l.编号) FROM (") +
+                             lines.sql() + QStringLiteral(") l CROSS JOIN 库存表 ON 库存表.编号=l.库存编号"),
+                         lines.params());
+        goodsConditions(sums, QStringLiteral("库存表."), q);
+        sums.subtree(QStringLiteral("库存表.分类代码"), q.category);
+        const db::Rows r = sums.run(car);
+        if (r.empty()) continue;
+        const auto& row = r.rows[0];
         const qint64 n = row[0].toLongLong();
-        if (n == 0) return;
+        if (n == 0) continue;
         out.firstLine = out.count == 0 ? row[3].toLongLong() : std::min(out.firstLine, row[3].toLongLong());
         out.lastLine = std::max(out.lastLine, row[4].toLongLong());
         out.count += n;
         out.totals.quantity += row[1].toDouble();
         out.totals.amount += row[2].toDouble();
-    });
+    }
     return out;
 }
 
