@@ -12,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace stock {
 
@@ -286,13 +287,17 @@ int nocaseCompare(QStringView a, QStringView b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-// A counted stock row's goods fields as GROUP BY compares them: a Null before any text.
+// A counted stock row's goods fields as GROUP BY compares them: a Null before any text. The
+// texts are those of the row read, which outlives it.
 struct GroupedGoods {
-    GroupedGoods(const std::vector<QVariant>& r, double q, double a) : row(&r), quantity(q), amount(a) {
-        for (int c = 0; c < kGoodsFields; ++c) {
-            const QVariant& v = r[std::size_t(c)];
-            null[std::size_t(c)] = v.isNull();
-            if (!v.isNull()) text[std::size_t(c)] = v.toString();
+    GroupedGoods(const std::vector<QVariant>& r, double q, double a, std::deque<QString>& converted)
+        : row(&r), quantity(q), amount(a) {
+        for (std::size_t c = 0; c < kGoodsFields; ++c) {
+            const QVariant& v = r[c];
+            null[c] = v.isNull();
+            if (null[c]) continue;
+            text[c] = v.typeId() == QMetaType::QString ? QStringView(*static_cast<const QString*>(v.constData()))
+                                                       : QStringView(converted.emplace_back(v.toString()));
         }
     }
     int compare(const GroupedGoods& o) const {
@@ -307,7 +312,7 @@ struct GroupedGoods {
     }
     const std::vector<QVariant>* row;
     double quantity, amount;
-    std::array<QString, kGoodsFields> text;
+    std::array<QStringView, kGoodsFields> text{};
     std::array<bool, kGoodsFields> null{};
 };
 
@@ -432,22 +437,25 @@ db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
     goodsConditions(goods, {}, q);
     const db::Rows stock = goods.run(car);
     std::vector<GroupedGoods> items;
+    std::deque<QString> converted;
     items.reserve(std::size_t(counted.size()));
     for (const auto& row : stock.rows) {
         const auto c = counted.constFind(row[kGoodsFields].toLongLong());
-        if (c != counted.cend()) items.push_back(GroupedGoods(row, c->first, c->second));
+        if (c != counted.cend()) items.emplace_back(row, c->first, c->second, converted);
     }
     // As GROUP BY the seven fields lists and sums them; a group shows its first row's texts.
-    std::stable_sort(items.begin(), items.end(), [](const GroupedGoods& a, const GroupedGoods& b) {
-        return a.compare(b) < 0;
-    });
-    for (std::size_t i = 0; i < items.size();) {
-        const GroupedGoods& first = items[i];
+    std::vector<const GroupedGoods*> order;
+    order.reserve(items.size());
+    for (const GroupedGoods& g : items) order.push_back(&g);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const GroupedGoods* a, const GroupedGoods* b) { return a->compare(*b) < 0; });
+    for (std::size_t i = 0; i < order.size();) {
+        const GroupedGoods& first = *order[i];
         double quantity = first.quantity, amount = first.amount;
         std::size_t k = i + 1;
-        for (; k < items.size() && items[k].compare(first) == 0; ++k) {
-            quantity += items[k].quantity;
-            amount += items[k].amount;
+        for (; k < order.size() && order[k]->compare(first) == 0; ++k) {
+            quantity += order[k]->quantity;
+            amount += order[k]->amount;
         }
         std::vector<QVariant>& row = out.rows.emplace_back(first.row->begin(), first.row->begin() + kGoodsFields);
         row.emplace_back(quantity);
