@@ -290,8 +290,8 @@ int nocaseCompare(QStringView a, QStringView b) {
 // A counted stock row's goods fields as GROUP BY compares them: a Null before any text. The
 // texts are those of the row read, which outlives it.
 struct GroupedGoods {
-    GroupedGoods(const std::vector<QVariant>& r, double q, double a, std::deque<QString>& converted)
-        : row(&r), quantity(q), amount(a) {
+    GroupedGoods(const std::vector<QVariant>& r, std::deque<QString>& converted)
+        : row(&r), id(r[kGoodsFields].toLongLong()) {
         for (std::size_t c = 0; c < kGoodsFields; ++c) {
             const QVariant& v = r[c];
             null[c] = v.isNull();
@@ -310,10 +310,40 @@ struct GroupedGoods {
         }
         return 0;
     }
-    const std::vector<QVariant>* row;
-    double quantity, amount;
+    const std::vector<QVariant>* row;  // the seven fields, then 编号
+    qint64 id;
+    bool counted = false;
+    double quantity = 0, amount = 0;
     std::array<QStringView, kGoodsFields> text{};
     std::array<bool, kGoodsFields> null{};
+};
+
+// The goods rows by their stock row's 编号: a table while the numbers lie close together, else a hash.
+class GoodsById {
+public:
+    explicit GoodsById(std::vector<GroupedGoods>& items) : items_(items) {
+        qint64 top = 0;
+        for (const GroupedGoods& g : items) top = std::max(top, g.id);
+        dense_ = top <= 8 * qint64(items.size()) + 65536;
+        if (dense_) at_.assign(std::size_t(top + 1), -1);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const qint64 id = items[i].id;
+            if (dense_ && id >= 0) at_[std::size_t(id)] = int(i);
+            else hashed_.insert(id, int(i));
+        }
+    }
+    GroupedGoods* find(qint64 id) {
+        int i = -1;
+        if (dense_ && id >= 0) i = std::size_t(id) < at_.size() ? at_[std::size_t(id)] : -1;
+        else i = hashed_.value(id, -1);
+        return i < 0 ? nullptr : &items_[std::size_t(i)];
+    }
+
+private:
+    std::vector<GroupedGoods>& items_;
+    bool dense_ = false;
+    std::vector<int> at_;        // 编号 -> item, -1 for none
+    QHash<qint64, int> hashed_;  // the same when the numbers lie far apart, and for those below 0
 };
 
 // The goods conditions, on 库存表's columns named through prefix.
@@ -413,40 +443,37 @@ db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
         });
         return all;
     }
-    // The closed months from their sums as stored, in one read over them all; a stock row's
-    // months fold together here, which costs less than sorting them in the statement.
-    ReportQuery sums(QStringLiteral("SELECT 库存编号, 数量, 金额 FROM ") + monthsums::kStocktaking);
-    sums.dateRange(QStringLiteral("月份"), q.from, q.to);
-    sums.equals(QStringLiteral("仓库"), q.warehouse);
-    sums.equals(QStringLiteral("经办人"), q.staff);
-    QHash<qint64, std::pair<double, double>> counted;  // stock row -> quantity, amount
-    monthsums::RunClosedInOne(car, r, monthsums::kStocktaking, sums, [&](const db::Rows& slice) {
-        counted.reserve(qsizetype(slice.rows.size()));
-        for (const auto& row : slice.rows) {
-            auto& c = counted[row[0].toLongLong()];
-            c.first += ReportNumber(row[1]);
-            c.second += ReportNumber(row[2]);
-        }
-    });
     db::Rows out;
     out.columns = SummaryColumns();
-    if (counted.isEmpty()) return out;
-    // The goods fields of the stock rows counted, as they stand; a row gone counts no more.
+    // The goods fields of the stock rows, as they stand (a row gone counts no more), read first
+    // so that the sums add up in them.
     ReportQuery goods(QStringLiteral("SELECT ") + QString(kGoodsColumns).remove(QStringLiteral("库存表.")) +
                       QStringLiteral(", 编号 FROM 库存表"));
     goodsConditions(goods, {}, q);
     const db::Rows stock = goods.run(car);
     std::vector<GroupedGoods> items;
     std::deque<QString> converted;
-    items.reserve(std::size_t(counted.size()));
-    for (const auto& row : stock.rows) {
-        const auto c = counted.constFind(row[kGoodsFields].toLongLong());
-        if (c != counted.cend()) items.emplace_back(row, c->first, c->second, converted);
-    }
+    items.reserve(stock.size());
+    for (const auto& row : stock.rows) items.emplace_back(row, converted);
+    GoodsById byId(items);
+    // The closed months from their sums as stored, in one read over them all; a stock row's
+    // months add up here, which costs less than sorting them in the statement.
+    ReportQuery sums(QStringLiteral("SELECT 库存编号, 数量, 金额 FROM ") + monthsums::kStocktaking);
+    sums.dateRange(QStringLiteral("月份"), q.from, q.to);
+    sums.equals(QStringLiteral("仓库"), q.warehouse);
+    sums.equals(QStringLiteral("经办人"), q.staff);
+    monthsums::RunClosedInOne(car, r, monthsums::kStocktaking, sums, [&](const db::Rows& slice) {
+        for (const auto& row : slice.rows)
+            if (GroupedGoods* g = byId.find(row[0].toLongLong())) {
+                g->counted = true;
+                g->quantity += ReportNumber(row[1]);
+                g->amount += ReportNumber(row[2]);
+            }
+    });
     // As GROUP BY the seven fields lists and sums them; a group shows its first row's texts.
     std::vector<const GroupedGoods*> order;
-    order.reserve(items.size());
-    for (const GroupedGoods& g : items) order.push_back(&g);
+    for (const GroupedGoods& g : items)
+        if (g.counted) order.push_back(&g);
     std::stable_sort(order.begin(), order.end(),
                      [](const GroupedGoods* a, const GroupedGoods* b) { return a->compare(*b) < 0; });
     for (std::size_t i = 0; i < order.size();) {
