@@ -497,6 +497,10 @@ TEST_F(StocktakingTest, TheSummaryOrdersFoldsAndSumsItsGoodsAsOneGroupedStatemen
                 {code, model});
         rows.push_back(c->lastInsertId());
     }
+    // A third row of the first group, its number far beyond the others.
+    c->exec("INSERT INTO 库存表 (编号, 编码, 型号, 名称, 单位, 仓库, 数量, 金额, 成本) "
+            "VALUES (5000000, 'A1', 'X', '货', '个', '分仓', 10, 33.33, 3.333)");
+    rows.push_back(5000000);
     const qint64 closed = Stocktaking::AddSheet("总仓", takingMonth(2).addDays(4)),
                  open = Stocktaking::AddSheet("总仓", takingMonth(0));
     for (std::size_t i = 0; i < rows.size(); ++i) count(addLine(closed, rows[i]), 7 + 0.5 * double(i));
