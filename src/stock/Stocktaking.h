@@ -62,7 +62,7 @@ struct CountedTotals {
     double quantity = 0, amount = 0;
 };
 
-// The 明细表 as a whole: its rows, their totals and the 编号 of its first and last line.
+// The 明细表 as a whole: how many lines it lists, their totals and the 编号 of its first and last line.
 struct CountedListing {
     qint64 count = 0;
     CountedTotals totals;
