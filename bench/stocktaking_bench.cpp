@@ -4,6 +4,7 @@
 // SQLite statements on the same rows.
 #include "PurchaseData.h"
 
+#include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "stock/Frm库存盘点商品查询.h"
@@ -184,8 +185,18 @@ int main(int argc, char** argv) {
         w.Cmd开始日期->setCaption(monthFrom.toString(Qt::ISODate));
         const double ours2 = medianMs([&] { w.SetSQL(); });
         const stock::CountedQuery dq{false, monthFrom, last, {}, {}, {}, {}, {}};
-        std::printf("# query_detail_month: the rows read and merged %.1f ms of it\n",
-                    medianMs([&] { stock::Stocktaking::RunCounted(*car, dq); }));
+        std::printf("# query_detail_month: the count and totals %.1f ms of it\n",
+                    medianMs([&] { stock::Stocktaking::DetailListing(*car, dq); }));
+        {
+            // What the window shows against every line read at once: the count, the totals, the last row.
+            const db::Rows all = stock::Stocktaking::RunCounted(*car, dq);
+            const stock::CountedTotals t = stock::Stocktaking::Totals(all, false);
+            const int n = w.listed();
+            const bool same = n == int(all.size()) && w.quantityTotal() == PanelNumber(t.quantity) &&
+                              w.amountTotal() == FormatAmount(t.amount) &&
+                              (n == 0 || w.MSFlexGrid1->textMatrix(n, 17) == all.rows.back()[16].toString());
+            std::printf("# query_detail_month: the same as all lines read at once: %s\n", same ? "yes" : "NO");
+        }
         const QVariant mfrom = monthFrom.toString(Qt::ISODate);
         const double b2 = medianMs([&] { bareQuery(bare.db, kBareDetail, {mfrom, to}); });
         std::printf("detail rows %d\n", w.listed());

@@ -6,10 +6,11 @@
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
+#include "common/ReportQuery.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "stock/Stocktaking.h"
+#include "stock/DocQueryWindow.h"
 
 using stock::Stocktaking;
 
@@ -116,32 +117,71 @@ void Frm库存盘点商品查询::Form_Load() {
 
 void Frm库存盘点商品查询::SetSQL() {
     const bool tj = summary();
-    rows_ = {};
-    const bool ok = runOrRetry([&] {
-        const stock::CountedQuery q{tj,         startDate(),       endDate(),         Text1->text(),
-                                    Text2->text(), DBCombo2->text(), DBCombo1->text(), tj ? QString() : goodsCategory()};
-        auto c = db::Connection::open(CarDbPath());
-        rows_ = Stocktaking::RunCounted(*c, q);
-    });
-    if (!ok) rows_ = {};
     const QStringList& columns = tj ? Stocktaking::SummaryColumns() : Stocktaking::DetailColumns();
     MSFlexGrid1->setCols(int(columns.size()) + 1);
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    // Held as one page: no widget item per cell of a long list.
-    const int n = int(rows_.size());
-    MSFlexGrid1->bindPaged(columns, n, std::max(1, n), [rows = rows_.rows](int) { return rows; });
-    MSFlexGrid1->onRowColChange = handler;
+    if (!runOrRetry([this] { query(); })) {
+        listed_ = 0;
+        totals_ = {};
+        rows_ = {};
+        pager_.reset();
+        car_.reset();
+        const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+        MSFlexGrid1->bindPaged(columns, 0, 1, [](int) { return std::vector<std::vector<QVariant>>{}; });
+        MSFlexGrid1->onRowColChange = handler;
+    }
     SetShow();
     ValueDate();
     Grid_RowColChange();
     MSFlexGrid1->setFocus();
 }
 
+void Frm库存盘点商品查询::query() {
+    const bool tj = summary();
+    const stock::CountedQuery q{tj,         startDate(),       endDate(),         Text1->text(),
+                                Text2->text(), DBCombo2->text(), DBCombo1->text(), tj ? QString() : goodsCategory()};
+    if (tj) showSummary(q);
+    else showLines(q);
+}
+
+void Frm库存盘点商品查询::showLines(const stock::CountedQuery& q) {
+    // The count and totals of every line in one aggregate; the rows a page at a time as they show.
+    auto car = db::Connection::open(CarDbPath());
+    const stock::CountedListing l = Stocktaking::DetailListing(*car, q);
+    QStringList selected = Stocktaking::DetailColumns();
+    selected.last() = Stocktaking::DetailKey();
+    rows_ = {};
+    pager_ = stock::BindPaged(MSFlexGrid1, car, Stocktaking::DetailPages(q, l), selected, {Stocktaking::DetailKey()},
+                              Stocktaking::DetailColumns(), l.count, {});
+    car_ = car;
+    listed_ = l.count;
+    totals_ = l.totals;
+}
+
+void Frm库存盘点商品查询::showSummary(const stock::CountedQuery& q) {
+    {
+        auto car = db::Connection::open(CarDbPath());
+        rows_ = Stocktaking::RunCounted(*car, q);
+    }
+    pager_.reset();
+    car_.reset();
+    listed_ = qint64(rows_.size());
+    totals_ = Stocktaking::Totals(rows_, true);
+    // Cells made a page at a time as they come into view.
+    constexpr int kPage = 200;
+    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    MSFlexGrid1->bindPaged(Stocktaking::SummaryColumns(), int(listed_), kPage, [this](int p) {
+        const std::size_t from = std::size_t(p) * kPage, to = std::min(rows_.rows.size(), from + kPage);
+        if (from >= to) return std::vector<std::vector<QVariant>>{};
+        return std::vector<std::vector<QVariant>>(rows_.rows.begin() + std::ptrdiff_t(from),
+                                                  rows_.rows.begin() + std::ptrdiff_t(to));
+    });
+    MSFlexGrid1->onRowColChange = handler;
+}
+
 void Frm库存盘点商品查询::ValueDate() {
     // An empty list totals 0.
-    const stock::CountedTotals t = Stocktaking::Totals(rows_, summary());
-    statusBar()->setPanelText(2, PanelNumber(t.quantity));
-    statusBar()->setPanelText(4, FormatAmount(t.amount));
+    statusBar()->setPanelText(2, PanelNumber(totals_.quantity));
+    statusBar()->setPanelText(4, FormatAmount(totals_.amount));
 }
 
 QString Frm库存盘点商品查询::quantityTotal() const {

@@ -5,6 +5,7 @@
 // difference quantity and value in the status bar. Read through stock::Stocktaking.
 #include "common/BackOfficeReport.h"
 #include "platform/ui/Controls.h"
+#include "stock/Stocktaking.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -32,7 +33,7 @@ public:
     void Command1_Click() { pickGoods(Text1); }
 
     bool summary() const { return Opt统计表->isChecked(); }
-    int listed() const { return int(rows_.size()); }
+    int listed() const { return int(listed_); }
     QString quantityTotal() const;  // status panel 2
     QString amountTotal() const;    // status panel 4
 
@@ -51,5 +52,13 @@ protected:
     void Layout() override;
 
 private:
-    db::Rows rows_;
+    void query();
+    void showLines(const stock::CountedQuery& q);
+    void showSummary(const stock::CountedQuery& q);
+
+    qint64 listed_ = 0;
+    stock::CountedTotals totals_;
+    db::Rows rows_;                          // 统计表: its rows, bound a page at a time
+    std::shared_ptr<db::Connection> car_;    // 明细表: its pages read as they come into view
+    std::shared_ptr<KeysetPager> pager_;
 };

@@ -2,7 +2,6 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
-#include "common/GroupedOrder.h"
 #include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "goods/StockRecords.h"
@@ -12,6 +11,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <deque>
 
 namespace stock {
 
@@ -265,13 +266,155 @@ const QStringList& Stocktaking::SummaryColumns() {
 }
 
 namespace {
+constexpr int kGoodsFields = 7;
+
+// A text's place in the order NocaseOrder gives (ASCII letters folded, the rest by code point,
+// as its UTF-8 bytes order), without making the bytes.
+int nocaseCompare(QStringView a, QStringView b) {
+    const auto unit = [](char16_t c) -> char16_t {
+        if (c >= u'A' && c <= u'Z') return char16_t(c - u'A' + u'a');
+        // Surrogates (code points above U+FFFF) after U+E000..U+FFFF, as in UTF-8.
+        if (c >= 0xD800) return char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000);
+        return c;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        const char16_t fx = unit(x), fy = unit(y);
+        if (fx != fy) return fx < fy ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// A counted stock row's goods fields as GROUP BY compares them: a Null before any text. The
+// texts are those of the row read, which outlives it.
+struct GroupedGoods {
+    GroupedGoods(const std::vector<QVariant>& r, std::deque<QString>& converted)
+        : row(&r), id(r[kGoodsFields].toLongLong()) {
+        for (std::size_t c = 0; c < kGoodsFields; ++c) {
+            const QVariant& v = r[c];
+            null[c] = v.isNull();
+            if (null[c]) continue;
+            text[c] = v.typeId() == QMetaType::QString ? QStringView(*static_cast<const QString*>(v.constData()))
+                                                       : QStringView(converted.emplace_back(v.toString()));
+        }
+    }
+    int compare(const GroupedGoods& o) const {
+        for (std::size_t c = 0; c < kGoodsFields; ++c) {
+            if (null[c] || o.null[c]) {
+                if (null[c] != o.null[c]) return null[c] ? -1 : 1;
+                continue;
+            }
+            if (const int d = nocaseCompare(text[c], o.text[c])) return d;
+        }
+        return 0;
+    }
+    const std::vector<QVariant>* row;  // the seven fields, then 编号
+    qint64 id;
+    bool counted = false;
+    double quantity = 0, amount = 0;
+    std::array<QStringView, kGoodsFields> text{};
+    std::array<bool, kGoodsFields> null{};
+};
+
+// The goods rows by their stock row's 编号: a table while the numbers lie close together, else a hash.
+class GoodsById {
+public:
+    explicit GoodsById(std::vector<GroupedGoods>& items) : items_(items) {
+        qint64 top = 0;
+        for (const GroupedGoods& g : items) top = std::max(top, g.id);
+        dense_ = top <= 8 * qint64(items.size()) + 65536;
+        if (dense_) at_.assign(std::size_t(top + 1), -1);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const qint64 id = items[i].id;
+            if (dense_ && id >= 0) at_[std::size_t(id)] = int(i);
+            else hashed_.insert(id, int(i));
+        }
+    }
+    GroupedGoods* find(qint64 id) {
+        int i = -1;
+        if (dense_ && id >= 0) i = std::size_t(id) < at_.size() ? at_[std::size_t(id)] : -1;
+        else i = hashed_.value(id, -1);
+        return i < 0 ? nullptr : &items_[std::size_t(i)];
+    }
+
+private:
+    std::vector<GroupedGoods>& items_;
+    bool dense_ = false;
+    std::vector<int> at_;        // 编号 -> item, -1 for none
+    QHash<qint64, int> hashed_;  // the same when the numbers lie far apart, and for those below 0
+};
+
 // The goods conditions, on 库存表's columns named through prefix.
 void goodsConditions(ReportQuery& r, const QString& prefix, const CountedQuery& q) {
     if (!q.name.isEmpty())
         r.where(prefix + QStringLiteral("名称 LIKE ? ESCAPE '\\'"), {QStringLiteral("%") + EscapeLike(q.name) + QStringLiteral("%")});
     r.prefix(prefix + QStringLiteral("编码"), q.code);
 }
+
+// The 明细表's columns.
+QString detailHead() {
+    return QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
+           QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
+           QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
+           Amount(QStringLiteral("盘点明细.盈亏金额")) + QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") +
+           kCountedFrom;
+}
+
+// The 明细表's lines under another head.
+ReportQuery detailLines(const QString& head, const CountedQuery& q) {
+    ReportQuery r(head);
+    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+    goodsConditions(r, QStringLiteral("库存表."), q);
+    r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+    r.equals(QStringLiteral("盘点表.经办人"), q.staff);
+    r.subtree(QStringLiteral("库存表.分类代码"), q.category);
+    return r;
+}
 }  // namespace
+
+QString Stocktaking::DetailKey() { return QStringLiteral("盘点明细.编号"); }
+
+CountedListing Stocktaking::DetailListing(db::Connection& car, const CountedQuery& q) {
+    CountedListing out;
+    for (const DateSlice& month : MonthSlices(q.from, q.to)) {
+        // The month's lines by stock row first, so the stock rows (a line whose row is gone is
+        // not listed) are looked up in their own order; the amounts as the list shows them.
+        ReportQuery lines(QStringLiteral("SELECT 盘点明细.库存编号, 盘点明细.盈亏数量, Val(") +
+                          Amount(QStringLiteral("盘点明细.盈亏金额")) +
+                          QStringLiteral(") AS 盈亏价格, 盘点明细.编号 FROM 盘点明细 JOIN 盘点表 ON 盘点表.编号=盘点明细.盘点表编号"));
+        lines.dateRange(QStringLiteral("盘点表.日期"), month.from, month.to);
+        lines.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+        lines.equals(QStringLiteral("盘点表.经办人"), q.staff);
+        lines.orderBy(QStringLiteral("盘点明细.库存编号"));
+        ReportQuery sums(QStringLiteral("SELECT count(*), total(l.盈亏数量), total(l.盈亏价格), min(l.编号), max(l.编号) FROM (") +
+                             lines.sql() + QStringLiteral(") l CROSS JOIN 库存表 ON 库存表.编号=l.库存编号"),
+                         lines.params());
+        goodsConditions(sums, QStringLiteral("库存表."), q);
+        sums.subtree(QStringLiteral("库存表.分类代码"), q.category);
+        const db::Rows r = sums.run(car);
+        if (r.empty()) continue;
+        const auto& row = r.rows[0];
+        const qint64 n = row[0].toLongLong();
+        if (n == 0) continue;
+        out.firstLine = out.count == 0 ? row[3].toLongLong() : std::min(out.firstLine, row[3].toLongLong());
+        out.lastLine = std::max(out.lastLine, row[4].toLongLong());
+        out.count += n;
+        out.totals.quantity += row[1].toDouble();
+        out.totals.amount += row[2].toDouble();
+    }
+    return out;
+}
+
+ReportQuery Stocktaking::DetailPages(const CountedQuery& q, const CountedListing& listing) {
+    // Bounded by the first and last line, a page reads along the lines' 编号 and stops at its
+    // last row, instead of sorting every line of the range for each page.
+    ReportQuery r = detailLines(detailHead(), q);
+    r.where(DetailKey() + QStringLiteral(" >= ?"), {listing.firstLine});
+    r.where(DetailKey() + QStringLiteral(" <= ?"), {listing.lastLine});
+    return r;
+}
 
 ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
     if (q.summary) {
@@ -285,17 +428,7 @@ ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
         r.groupBy(QStringLiteral("盘点明细.库存编号"));
         return r;
     }
-    ReportQuery r(QStringLiteral("SELECT 盘点表.盘点单号, 盘点表.仓库, 盘点表.日期, 盘点表.经办人, ") + kGoodsColumns +
-                  QStringLiteral(", ") + Amount(QStringLiteral("库存表.成本")) +
-                  QStringLiteral(" AS 价格, 盘点明细.库存数量, 盘点明细.盘存数量, 盘点明细.盈亏数量, ") +
-                  Amount(QStringLiteral("盘点明细.盈亏金额")) + QStringLiteral(" AS 盈亏价格, 盘点明细.编号 AS 明细编号") +
-                  kCountedFrom);
-    r.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
-    goodsConditions(r, QStringLiteral("库存表."), q);
-    r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
-    r.equals(QStringLiteral("盘点表.经办人"), q.staff);
-    r.subtree(QStringLiteral("库存表.分类代码"), q.category).orderBy(QStringLiteral("盘点明细.编号"));
-    return r;
+    return detailLines(detailHead(), q).orderBy(DetailKey());
 }
 
 db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
@@ -310,42 +443,52 @@ db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
         });
         return all;
     }
-    // The closed months from their sums, in one read over them all: a stock row's months fold
-    // together there, not in memory.
-    ReportQuery sums(QStringLiteral("SELECT 库存编号, total(数量), total(金额) FROM ") + monthsums::kStocktaking);
+    db::Rows out;
+    out.columns = SummaryColumns();
+    // The goods fields of the stock rows, as they stand (a row gone counts no more), read first
+    // so that the sums add up in them.
+    ReportQuery goods(QStringLiteral("SELECT ") + QString(kGoodsColumns).remove(QStringLiteral("库存表.")) +
+                      QStringLiteral(", 编号 FROM 库存表"));
+    goodsConditions(goods, {}, q);
+    const db::Rows stock = goods.run(car);
+    std::vector<GroupedGoods> items;
+    std::deque<QString> converted;
+    items.reserve(stock.size());
+    for (const auto& row : stock.rows) items.emplace_back(row, converted);
+    GoodsById byId(items);
+    // The closed months from their sums as stored, in one read over them all; a stock row's
+    // months add up here, which costs less than sorting them in the statement.
+    ReportQuery sums(QStringLiteral("SELECT 库存编号, 数量, 金额 FROM ") + monthsums::kStocktaking);
     sums.dateRange(QStringLiteral("月份"), q.from, q.to);
     sums.equals(QStringLiteral("仓库"), q.warehouse);
     sums.equals(QStringLiteral("经办人"), q.staff);
-    sums.groupBy(QStringLiteral("库存编号"));
-    QHash<qint64, std::pair<double, double>> counted;  // stock row -> quantity, amount
     monthsums::RunClosedInOne(car, r, monthsums::kStocktaking, sums, [&](const db::Rows& slice) {
-        for (const auto& row : slice.rows) {
-            auto& c = counted[row[0].toLongLong()];
-            c.first += ReportNumber(row[1]);
-            c.second += ReportNumber(row[2]);
-        }
+        for (const auto& row : slice.rows)
+            if (GroupedGoods* g = byId.find(row[0].toLongLong())) {
+                g->counted = true;
+                g->quantity += ReportNumber(row[1]);
+                g->amount += ReportNumber(row[2]);
+            }
     });
-    // The goods fields of the stock rows counted, as they stand; a row gone counts no more.
-    db::Rows lines;
-    if (!counted.isEmpty()) {
-        ReportQuery goods(QStringLiteral("SELECT 编号, ") + QString(kGoodsColumns).remove(QStringLiteral("库存表.")) +
-                          QStringLiteral(" FROM 库存表"));
-        goodsConditions(goods, {}, q);
-        const db::Rows stock = goods.run(car);
-        lines.rows.reserve(std::size_t(counted.size()));
-        for (const auto& row : stock.rows) {
-            const auto c = counted.constFind(row[0].toLongLong());
-            if (c == counted.cend()) continue;
-            std::vector<QVariant>& line = lines.rows.emplace_back();
-            line.reserve(row.size() + 1);
-            line.insert(line.end(), row.begin() + 1, row.end());
-            line.emplace_back(c->first);
-            line.emplace_back(c->second);
+    // As GROUP BY the seven fields lists and sums them; a group shows its first row's texts.
+    std::vector<const GroupedGoods*> order;
+    for (const GroupedGoods& g : items)
+        if (g.counted) order.push_back(&g);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const GroupedGoods* a, const GroupedGoods* b) { return a->compare(*b) < 0; });
+    for (std::size_t i = 0; i < order.size();) {
+        const GroupedGoods& first = *order[i];
+        double quantity = first.quantity, amount = first.amount;
+        std::size_t k = i + 1;
+        for (; k < order.size() && order[k]->compare(first) == 0; ++k) {
+            quantity += order[k]->quantity;
+            amount += order[k]->amount;
         }
+        std::vector<QVariant>& row = out.rows.emplace_back(first.row->begin(), first.row->begin() + kGoodsFields);
+        row.emplace_back(quantity);
+        row.emplace_back(FormatAmount(amount));
+        i = k;
     }
-    db::Rows out = SumAsGrouped(std::move(lines), 7, {kSummaryQty, kSummaryAmount});
-    out.columns = SummaryColumns();
-    for (auto& row : out.rows) row[kSummaryAmount] = FormatAmount(ReportNumber(row[kSummaryAmount]));
     return out;
 }
 

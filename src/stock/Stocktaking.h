@@ -62,6 +62,13 @@ struct CountedTotals {
     double quantity = 0, amount = 0;
 };
 
+// The 明细表 as a whole: how many lines it lists, their totals and the 编号 of its first and last line.
+struct CountedListing {
+    qint64 count = 0;
+    CountedTotals totals;
+    qint64 firstLine = 0, lastLine = 0;
+};
+
 class Stocktaking {
 public:
     // The columns of 盘点表 in table order (sheet grid column k shows column k).
@@ -114,6 +121,12 @@ public:
     static ReportQuery CountedLines(const CountedQuery& q);
     // The rows, read a month at a time and merged as one statement would list them.
     static db::Rows RunCounted(db::Connection& car, const CountedQuery& q);
+    // The 明细表's count and totals, one aggregate a month at a time.
+    static CountedListing DetailListing(db::Connection& car, const CountedQuery& q);
+    // The 明细表 for a page at a time (KeysetPager) by DetailKey, along the lines' 编号 from the
+    // listing's first line to its last.
+    static ReportQuery DetailPages(const CountedQuery& q, const CountedListing& listing);
+    static QString DetailKey();  // the key, 明细编号 of DetailColumns
     static CountedTotals Totals(const db::Rows& rows, bool summary);
 };
 

@@ -457,6 +457,67 @@ TEST_F(StocktakingTest, TheQueryFromMonthSumsShowsWhatTheLinesShowAcrossChanges)
     expectTakingAsTheLines("after an item renamed");
 }
 
+// The goods totals as one statement grouped by the seven goods fields lists them.
+QStringList groupedStatement(const QDate& from, const QDate& to) {
+    QStringList out;
+    const db::Rows r = car()->query(
+        "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, total(l.盈亏数量), total(l.盈亏金额) FROM 盘点明细 l "
+        "JOIN 盘点表 h ON h.编号=l.盘点表编号 JOIN 库存表 s ON s.编号=l.库存编号 WHERE h.日期 >= ? AND h.日期 <= ? "
+        "GROUP BY s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位",
+        {from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
+    for (const auto& row : r.rows) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c) cells << (row[std::size_t(c)].isNull() ? "<null>" : row[std::size_t(c)].toString());
+        out << cells.join('|') + '|' + NumberText(row[7].toDouble()) + '|' + FormatAmount(row[8].toDouble());
+    }
+    return out;
+}
+
+QStringList summaryRows(const QDate& from, const QDate& to) {
+    QStringList out;
+    for (const auto& row : Stocktaking::RunCounted(*car(), {true, from, to, {}, {}, {}, {}, {}}).rows) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c) cells << (row[std::size_t(c)].isNull() ? "<null>" : row[std::size_t(c)].toString());
+        out << cells.join('|') + '|' + NumberText(row[7].toDouble()) + '|' + row[8].toString();
+    }
+    return out;
+}
+
+TEST_F(StocktakingTest, TheSummaryOrdersFoldsAndSumsItsGoodsAsOneGroupedStatement) {
+    const NoRecomputePause recomputeAtOnce;
+    // 编码 and 型号 apart by letter case only, Null against empty, '_' between the capitals and the
+    // small letters, a full-width letter against a character beyond U+FFFF.
+    const std::vector<std::pair<QVariant, QVariant>> goods{
+        {"a1", "X"}, {"A1", "x"}, {"A1", QVariant()}, {"A1", ""}, {"_b", "X"}, {"B0", "X"}, {"b0", "Y"},
+        {"Ｚ", "X"}, {QString::fromUtf8("\xF0\xA0\x80\x80"), "X"}, {"中", "X"}, {QVariant(), "X"}};
+    std::vector<qint64> rows;
+    auto c = car();
+    for (const auto& [code, model] : goods) {
+        c->exec("INSERT INTO 库存表 (编码, 型号, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, ?, '货', '个', '总仓', 10, 33.33, 3.333)",
+                {code, model});
+        rows.push_back(c->lastInsertId());
+    }
+    // A third row of the first group, its number far beyond the others.
+    c->exec("INSERT INTO 库存表 (编号, 编码, 型号, 名称, 单位, 仓库, 数量, 金额, 成本) "
+            "VALUES (5000000, 'A1', 'X', '货', '个', '分仓', 10, 33.33, 3.333)");
+    rows.push_back(5000000);
+    const qint64 closed = Stocktaking::AddSheet("总仓", takingMonth(2).addDays(4)),
+                 open = Stocktaking::AddSheet("总仓", takingMonth(0));
+    for (std::size_t i = 0; i < rows.size(); ++i) count(addLine(closed, rows[i]), 7 + 0.5 * double(i));
+    for (std::size_t i : {1u, 4u, 8u}) count(addLine(open, rows[i]), 12.5);
+    const QDate from = takingMonth(2), to = takingToday();
+    const QStringList expected = groupedStatement(from, to);
+    ASSERT_EQ(expected.size(), 10);
+    EXPECT_TRUE(expected[0].startsWith("<null>|X|"));
+    EXPECT_TRUE(expected[4].startsWith("a1|X|")) << expected.join("\n").toStdString();
+    EXPECT_EQ(summaryRows(from, to), expected);  // the closed month from its sums
+    EXPECT_EQ(takingValidMonths(), QStringList{takingMonth(2).toString(Qt::ISODate)});
+    EXPECT_EQ(summaryRows(from, to), expected);
+    monthsums::SetEnabled(false);
+    EXPECT_EQ(summaryRows(from, to), expected);
+    monthsums::SetEnabled(true);
+}
+
 TEST_F(StocktakingTest, ASheetDeleteFailingAfterAnyWriteLeavesSumsAndLinesAgreeing) {
     const NoRecomputePause recomputeAtOnce;
     qint64 sheet = 0;

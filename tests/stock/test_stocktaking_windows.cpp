@@ -2,6 +2,7 @@
 // deleting and confirming; the sheet editor's lines and header; the counted quantity dialog.
 #include "goods/GoodsFixture.h"
 
+#include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
@@ -447,6 +448,47 @@ TEST_F(StocktakingQueryTest, TheSummaryGivesOneRowPerItemAndTheTotalsAreExact) {
     w.SmartNetXpButton查询_Click();
     EXPECT_EQ(w.quantityTotal(), " 0");
     EXPECT_EQ(w.amountTotal(), "0.00");
+}
+
+TEST_F(StocktakingQueryTest, ALongLineListShowsEveryLineInOrderWithItsTotalsReadingAPageAtATime) {
+    const qint64 a = goods("A01", "大米", "C1"), b = goods("B01", "面粉", "C10"), gone = goods("Z1", "旧货", "C1");
+    const qint64 march = sheet("2026-03-01", {}), april = sheet("2026-04-02", {}, "李四", "分仓");
+    // 700 lines, March's last ones added after April's; amounts between cents, listed and totalled at the cent.
+    car()->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) "
+                "SELECT CASE WHEN i > 600 OR i % 3 = 0 THEN ? ELSE ? END, CASE i % 7 WHEN 0 THEN ? WHEN 1 THEN ? ELSE ? END, "
+                "10, 9 + (i % 5) * 0.5, (i % 5) * 0.5 - 1, (i % 5) * 1.6665 FROM n",
+                {march, april, gone, b, a});
+    car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
+    Frm库存盘点商品查询& w = open();
+    const auto expectTheLines = [&](const stock::CountedQuery& q) {
+        auto c = car();
+        const db::Rows all = Stocktaking::RunCounted(*c, q);
+        ASSERT_EQ(w.listed(), int(all.size()));
+        EXPECT_EQ(w.MSFlexGrid1->pageReads(), all.empty() ? 0 : 1);
+        const stock::CountedTotals t = Stocktaking::Totals(all, false);
+        EXPECT_EQ(w.quantityTotal(), PanelNumber(t.quantity));
+        EXPECT_EQ(w.amountTotal(), FormatAmount(t.amount));
+        // The last row first, then from the top.
+        std::vector<int> order;
+        if (w.listed() > 0) order.push_back(w.listed());
+        for (int r = 1; r <= w.listed(); ++r) order.push_back(r);
+        for (int r : order)
+            for (int col = 1; col <= 17; ++col)
+                ASSERT_EQ(w.MSFlexGrid1->textMatrix(r, col), ui::FlexGrid::valueText(all.rows[std::size_t(r - 1)][std::size_t(col - 1)]))
+                    << "row " << r << " col " << col;
+    };
+    const QDate from(2026, 1, 1), today = QDate::currentDate();
+    expectTheLines({false, from, today, {}, {}, {}, {}, {}});
+    EXPECT_GT(w.listed(), 500);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(w.listed(), 1), QString::number(march));
+    w.DBCombo2->setText("总仓");
+    w.Text1->setText("米");
+    w.SmartNetXpButton查询_Click();
+    expectTheLines({false, from, today, "米", {}, "总仓", {}, {}});
+    w.Text1->setText("无此货");
+    w.SmartNetXpButton查询_Click();
+    expectTheLines({false, from, today, "无此货", {}, "总仓", {}, {}});
 }
 
 TEST_F(StocktakingQueryTest, AllDatesSpanTheSheetsOrTodayAndTheStartDateIsRemembered) {
