@@ -627,7 +627,8 @@ CREATE TABLE 月汇总领料商品 (
 -- Months read along it alone, without the table; a month is rewritten in one place of it.
 CREATE INDEX 月汇总领料商品_月份 ON 月汇总领料商品 (月份, 编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额);
 
--- A line of an issued requisition, or a requisition, changed: its months are stale.
+-- A line of an issued requisition, or a requisition, changed: its months are stale. The header is found by its
+-- number ("+" keeps the planner off the kind index, which would read every requisition).
 CREATE TRIGGER 出库明细_月汇总_增 AFTER INSERT ON 出库明细 BEGIN
     DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 IN
         (SELECT substr(日期, 1, 7) || '-01' FROM 出库表 WHERE 编号 = NEW.总单编号 AND 出库 = 1 AND 类型 = '领用');
@@ -640,7 +641,7 @@ CREATE TRIGGER 出库明细_月汇总_改 AFTER UPDATE OF 总单编号, 编码, 
 BEGIN
     DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 IN
         (SELECT substr(日期, 1, 7) || '-01' FROM 出库表 WHERE 编号 IN (OLD.总单编号, NEW.总单编号) AND 出库 = 1 AND
-         类型 = '领用');
+         +类型 = '领用');
 END;
 CREATE TRIGGER 出库表_月汇总_增 AFTER INSERT ON 出库表 WHEN NEW.出库 = 1 AND NEW.类型 = '领用' BEGIN
     DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND 月份 = substr(NEW.日期, 1, 7) || '-01';

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <cmath>
 #include <iostream>
 
@@ -280,6 +281,30 @@ TEST_F(RequisitionSumsTest, IssuesAndReversesBesideTheTotalsReadInALoopCommitPro
     const NoRecomputePause recomputeAtOnce;
     EXPECT_EQ(figures(twoYears().from, twoYears().to), linesOnly(twoYears().from, twoYears().to));
     EXPECT_EQ(car()->scalar("SELECT count(*) FROM 出库表 WHERE 出库=1").toInt(), 120);
+}
+
+// Every shipped trigger finds the document it stales by its number: a trigger that reads
+// a header along another index would read every document at each line stored.
+TEST_F(RequisitionSumsTest, EveryTriggerFindsItsDocumentByItsNumber) {
+    auto c = car();
+    const db::Rows triggers = c->query("SELECT name, sql FROM sqlite_master WHERE type='trigger' ORDER BY name");
+    ASSERT_GE(triggers.size(), 6u);
+    const QRegularExpression rowValue(QStringLiteral("\\b(NEW|OLD)\\.[^\\s,)]+"));
+    for (const auto& t : triggers.rows) {
+        QString body = t[1].toString();
+        body = body.mid(body.indexOf("BEGIN") + 5);
+        body.truncate(body.lastIndexOf("END"));
+        body.replace(rowValue, QStringLiteral("1"));
+        for (const QString& statement : body.split(';', Qt::SkipEmptyParts)) {
+            if (statement.trimmed().isEmpty()) continue;
+            for (const auto& step : c->query("EXPLAIN QUERY PLAN " + statement).rows) {
+                const QString detail = step.back().toString();
+                const bool read = detail.startsWith("SCAN") || detail.startsWith("SEARCH");
+                EXPECT_TRUE(!read || detail.startsWith("SEARCH 月汇总") || detail.contains("INTEGER PRIMARY KEY"))
+                    << t[0].toString().toStdString() << ": " << detail.toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace
