@@ -667,9 +667,10 @@ void Frm汽配销售单编辑::ValuePrice() {
     double qty = 0, amount = 0;
     MSFlexGrid1->setUpdatesEnabled(false);
     for (int i = 0; i < lines; ++i) {
-        Dat明细->move(i);
-        MSFlexGrid1->setCellPicture(i + 1, kColIssued, ui::YesNoMark(StoredYes(Dat明细->field(kColIssued - 1))));
-        const QVariant q = Dat明细->field(kColQty - 1), p = Dat明细->field(kColPrice - 1);
+        const db::Recordset::Row& line = Dat明细->rows()[std::size_t(i)];
+        MSFlexGrid1->setCellPicture(i + 1, kColIssued, ui::YesNoMark(StoredYes(line[kColIssued - 1])));
+        const QVariant& q = line[kColQty - 1];
+        const QVariant& p = line[kColPrice - 1];
         // A line without a quantity or a price adds nothing.
         if (!q.isNull()) qty += q.toDouble();
         if (!q.isNull() && !p.isNull()) amount += q.toDouble() * p.toDouble();
