@@ -92,18 +92,16 @@ namespace {
 void bindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
                  const QStringList& columnsWhenNone, bool atOnce) {
     QStringList columns = columnsWhenNone;
-    std::vector<std::vector<QVariant>> rows;
     if (rs) {
         columns = rs->fields();
-        rows = rs->rows();
         rs->moveFirst();
     }
     following = true;
     if (atOnce) {
-        const int n = int(rows.size());
-        grid->bindPaged(columns, n, std::max(1, n), [rows = std::move(rows)](int) { return rows; });
+        // The grid keeps its own copy: the record set is read again under it.
+        grid->bindPaged(columns, std::make_shared<const ui::FlexGrid::Values>(rs ? rs->rows() : ui::FlexGrid::Values{}));
     } else {
-        grid->bind(columns, rows);
+        grid->bind(columns, rs ? rs->rows() : ui::FlexGrid::Values{});
     }
     following = false;
 }

@@ -149,11 +149,22 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     MSFlexGrid1->setGeometry(ui::TwipsRect(120, kGridTop, kFrameWidth, 5295));
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(int(requisitions::EditorLineColumns().size()) + 1);
+    // The money columns show their stored numbers as amounts; the issued column its mark alone.
+    const auto amount = [](const QVariant& v) {
+        bool number = false;
+        const double d =
+            v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&number) : v.toDouble(&number);
+        return number && !v.isNull() ? FormatAmount(d) : ui::FlexGrid::valueText(v);
+    };
+    for (int c : kFormatted) MSFlexGrid1->setColumnFormat(c, amount);
+    MSFlexGrid1->setColumnFormat(kColIssued, [](const QVariant&) { return QString(); });
 
     // Esc in the grid closes, but only while it lists a line.
     useList(&Dat明细, [this] {
         if (lineCount() > 0) SmartNetXpButton取消_Click();
     });
+    // The grid lists lines from the start: its headings, no line until the requisition is read.
+    bindListAtOnce(requisitions::EditorLineColumns());
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
     MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
@@ -200,17 +211,18 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     setHelpLine(Text1, kNumberHelp, kHelpPanel);
     setHelpLine(Text9, kTextHelp, kHelpPanel);
     setHelpLine(Text10, kTextHelp, kHelpPanel);
-}
 
-int Frm汽配销售单编辑::charWidth() const { return ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('-')); }
-
-bool Frm汽配销售单编辑::Form_Load() {
+    // The window's look and its status bar, once: they do not depend on the requisition.
     UseDocumentEditorLook(this, MSFlexGrid1);
     SetColor();
     statusBar()->setPanels(7, {{QStringLiteral("总项数"), 800}, {QString(), 600}, {QStringLiteral("总数量"), 800},
                                {QString(), 700}, {QStringLiteral("总金额"), 800}, {QString(), 1000},
                                {kStartHelp, 9000}});
+}
 
+int Frm汽配销售单编辑::charWidth() const { return ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('-')); }
+
+bool Frm汽配销售单编辑::Form_Load() {
     // The requisition and its file first: without them the editor does not open.
     std::optional<db::FieldValues> header;
     file_ = OpenOrTell(CarDbPath());
@@ -655,22 +667,13 @@ void Frm汽配销售单编辑::ValuePrice() {
     double qty = 0, amount = 0;
     MSFlexGrid1->setUpdatesEnabled(false);
     for (int i = 0; i < lines; ++i) {
-        Dat明细->move(i);
-        const int r = i + 1;
-        MSFlexGrid1->setTextMatrix(r, kColIssued, {});
-        MSFlexGrid1->setCellPicture(r, kColIssued, ui::YesNoMark(StoredYes(Dat明细->field(kColIssued - 1))));
-        const QVariant q = Dat明细->field(kColQty - 1), p = Dat明细->field(kColPrice - 1);
+        const db::Recordset::Row& line = Dat明细->rows()[std::size_t(i)];
+        MSFlexGrid1->setCellPicture(i + 1, kColIssued, ui::YesNoMark(StoredYes(line[kColIssued - 1])));
+        const QVariant& q = line[kColQty - 1];
+        const QVariant& p = line[kColPrice - 1];
         // A line without a quantity or a price adds nothing.
         if (!q.isNull()) qty += q.toDouble();
         if (!q.isNull() && !p.isNull()) amount += q.toDouble() * p.toDouble();
-        // The grid shows the line query's columns from column 1: format the stored numbers.
-        for (int c : kFormatted) {
-            const QVariant v = Dat明细->field(c - 1);
-            bool number = false;
-            const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&number)
-                                                              : v.toDouble(&number);
-            if (number && !v.isNull()) MSFlexGrid1->setTextMatrix(r, c, FormatAmount(d));
-        }
     }
     if (lines > 0) FollowGridRow(MSFlexGrid1, Dat明细);
     MSFlexGrid1->setRow(row);

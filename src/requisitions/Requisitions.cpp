@@ -190,10 +190,9 @@ QString EditorLinesQuery() {
             select << db::QuotedName(col);
             continue;
         }
-        const QString product = col == QStringLiteral("金额") ? QStringLiteral("数量*单价") : QStringLiteral("数量*含税单价");
-        // Without a known decimals setting the product comes unformatted.
-        const QString shown = SqlFormatAmount(product);
-        select << (shown.isEmpty() ? product : shown) + QStringLiteral(" AS ") + col;
+        // The product as a number: the editor's grid shows it in the amount format.
+        select << (col == QStringLiteral("金额") ? QStringLiteral("数量*单价") : QStringLiteral("数量*含税单价")) +
+                      QStringLiteral(" AS ") + col;
     }
     return QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号").arg(select.join(','));
 }

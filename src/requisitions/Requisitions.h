@@ -88,8 +88,8 @@ const QStringList& EditorHeaderColumns();
 std::optional<db::FieldValues> EditorHeader(db::Connection& car, qint64 id);
 // The header's edited fields by the record-save rule: only the changed ones, by 编号.
 db::SaveOutcome SaveHeader(qint64 id, const db::FieldValues& read, const db::FieldValues& values);
-// The editor's 32 line columns, 金额 and 价税金额 in the amount format, and their statement
-// (one "?": the requisition's 编号), in 编号 order.
+// The editor's 32 line columns, 金额 and 价税金额 the products of 数量 and the price, and their
+// statement (one "?": the requisition's 编号), in 编号 order.
 const QStringList& EditorLineColumns();
 QString EditorLinesQuery();
 

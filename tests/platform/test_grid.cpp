@@ -334,6 +334,87 @@ TEST(FlexGrid, APagedGridBoundAgainWhileScrolledDownReadsItsFirstPageOnce) {
     EXPECT_EQ(g.textMatrix(1, 1), "0");
 }
 
+// Rows bound at once are kept as read; a cell's text is made when it is read, by its column's
+// format when it has one.
+TEST(FlexGrid, RowsBoundAtOnceShowTheirValuesByTheColumnFormatsOfTheirBinding) {
+    FlexGrid g("g");
+    g.setCols(6);
+    const auto price = [](const QVariant& v) { return v.isNull() ? QString("-") : "¥" + FlexGrid::valueText(v); };
+    g.setColumnFormat(2, price);
+    const auto rows = std::make_shared<const FlexGrid::Values>(FlexGrid::Values{
+        {1, 2.5, "甲", QVariant(), "多"}, {2, QVariant(), "乙", true, "多"}});
+    g.bindPaged({"编号", "价", "名", "标"}, rows);
+    EXPECT_TRUE(g.paged());
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.row(), 1);
+    const struct {
+        int r, c;
+        const char* text;
+    } cells[] = {{0, 2, "价"}, {1, 1, "1"}, {1, 2, "¥2.5"}, {2, 2, "-"}, {1, 3, "甲"},
+                 {1, 4, ""},   {2, 4, "True"}, {2, 0, ""}};
+    for (const auto& k : cells) EXPECT_EQ(g.textMatrix(k.r, k.c), k.text) << k.r << "," << k.c;
+    EXPECT_EQ(g.heldCells(), std::size_t(2 * 5 + 4));  // the page and the column names
+    EXPECT_EQ(g.pageReads(), 1);
+
+    // A cell written keeps its text; a format set now is for the next binding.
+    g.setTextMatrix(2, 3, "丙");
+    g.setColumnFormat(3, [](const QVariant& v) { return "<" + v.toString() + ">"; });
+    EXPECT_EQ(g.textMatrix(2, 3), "丙");
+    EXPECT_EQ(g.textMatrix(1, 3), "甲");
+    // A value beyond the columns bound stays unshown when the grid grows.
+    g.setCols(6);
+    g.setCols(7);
+    EXPECT_EQ(g.textMatrix(1, 5), "");
+    g.bindPaged({"编号", "价", "名", "标"}, rows);
+    EXPECT_EQ(g.textMatrix(2, 3), "<乙>");
+    EXPECT_EQ(g.textMatrix(2, 2), "-");
+
+    // bind() shows the values by the same formats; an empty format gives valueText back.
+    g.setColumnFormat(3, nullptr);
+    g.bind({"编号", "价", "名"}, {{1, 2.5, "甲"}, {2, QVariant(), "乙"}});
+    EXPECT_EQ(g.textMatrix(1, 2), "¥2.5");
+    EXPECT_EQ(g.textMatrix(2, 2), "-");
+    EXPECT_EQ(g.textMatrix(2, 3), "乙");
+    g.bindPaged({"a"}, nullptr);
+    EXPECT_EQ(g.rows(), 1);
+}
+
+// Cells written while the grid is hidden or not updating are painted once it shows or updates again.
+TEST(FlexGrid, APagedGridWrittenWhileNotUpdatingPaintsTheCellsOnceItUpdates) {
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    FlexGrid g("g");
+    g.resize(300, 200);
+    g.bindPaged({"a", "b"}, std::make_shared<const FlexGrid::Values>(FlexGrid::Values{{1, 2}, {3, 4}}));
+    g.setTextMatrix(1, 2, "未显示");
+    g.show();
+    g.viewport()->installEventFilter(&paints);
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.n, 0);
+    EXPECT_EQ(g.textMatrix(1, 2), "未显示");
+    paints.n = 0;
+    g.setUpdatesEnabled(false);
+    g.setTextMatrix(2, 2, "改");
+    g.setCellBackColor(2, 1, 0x00FF00);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.n, 0);
+    g.setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.n, 0);
+    // A change on a grid shown and updating is painted at once.
+    paints.n = 0;
+    g.setTextMatrix(1, 1, "9");
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.n, 0);
+    const QImage shot = g.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(g.columnViewportPosition(1) + 1, g.rowViewportPosition(2) + 1), QColor(0, 255, 0));
+}
+
 static void click(FlexGrid& g, int r, int c, QEvent::Type type = QEvent::MouseButtonPress) {
     const QPointF at(g.columnViewportPosition(c) + 3, g.rowViewportPosition(r) + 3);
     QMouseEvent e(type, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,

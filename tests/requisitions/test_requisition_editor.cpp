@@ -349,6 +349,30 @@ TEST_F(RequisitionEditorTest, TotalsAreTheExactSumsOfTheLines) {
     EXPECT_EQ(w->MSFlexGrid1->cellPicture(2, 23).toImage(), ui::YesNoMark(false).toImage());
 }
 
+// The price and amount columns in the amount format of the decimals setting; a line without a
+// price shows none.
+TEST_F(RequisitionEditorTest, MoneyColumnsShowInTheAmountFormatOfTheDecimals) {
+    const qint64 doc = AddReq({});
+    AddLine(doc, 2, 2.4, 0, false, 2.808);
+    const qint64 bare = AddLine(doc, 3, 1);
+    car()->exec("UPDATE 出库明细 SET 单价=NULL, 含税单价=NULL WHERE 编号=?", {bare});
+    const struct {
+        int decimals;
+        const char *price, *amount, *taxPrice, *taxAmount;
+    } cases[] = {{0, "2", "5", "3", "6"}, {1, "2.4", "4.8", "2.8", "5.6"}, {2, "2.40", "4.80", "2.81", "5.62"}};
+    for (const auto& c : cases) {
+        Decimals = c.decimals;
+        auto w = open(doc);
+        ui::FlexGrid* g = w->MSFlexGrid1;
+        EXPECT_EQ(g->textMatrix(1, 13), c.price) << c.decimals;
+        EXPECT_EQ(g->textMatrix(1, 14), c.amount) << c.decimals;
+        EXPECT_EQ(g->textMatrix(1, 19), c.taxPrice) << c.decimals;
+        EXPECT_EQ(g->textMatrix(1, 20), c.taxAmount) << c.decimals;
+        for (int col : {13, 14, 19, 20}) EXPECT_EQ(g->textMatrix(2, col), "") << c.decimals << " " << col;
+        EXPECT_EQ(g->textMatrix(2, 11), "3");
+    }
+}
+
 TEST_F(RequisitionEditorTest, TheSummaryIsProposedOnlyIntoAnEmptyBox) {
     const qint64 doc = AddReq({});
     auto c = car();

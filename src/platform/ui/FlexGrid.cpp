@@ -135,7 +135,10 @@ FlexGrid::FlexGrid(const QString& objectName, QWidget* parent) : QTableWidget(pa
     setRows(2);
     ownModel_ = model();
     ownSelection_ = selectionModel();
-    pagedModel_ = new PagedModel([this](int r, int c) { return isFixedCell(r, c); }, this);
+    pagedModel_ = new PagedModel(
+        [this](int r, int c) { return isFixedCell(r, c); },
+        [this](int c, const QVariant& v) { return boundText(paging_ ? paging_->formats : formats_, c, v); },
+        [this] { return isVisible() && updatesEnabled(); }, this);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
         if (onRowColChange) onRowColChange();
     });
@@ -677,7 +680,7 @@ void FlexGrid::fillRow(int r, const std::vector<QVariant>& values, int nc) {
     };
     setItem(r, 0, fixedItem({}));
     for (int c = 1; c < nc && c - 1 < int(values.size()); ++c) {
-        QString t = valueText(values[c - 1]);
+        QString t = r == 0 ? valueText(values[c - 1]) : boundText(formats_, c, values[c - 1]);
         if (r == 0) {
             setItem(r, c, fixedItem(t));
             continue;
@@ -718,7 +721,28 @@ void FlexGrid::rebind(const QStringList& columnNames, std::vector<std::vector<QV
     rebound_->touched.assign(std::size_t(nr), false);
 }
 
+void FlexGrid::setColumnFormat(int c, ValueFormat format) {
+    if (c < 0) return;
+    if (int(formats_.size()) <= c) formats_.resize(std::size_t(c) + 1);
+    formats_[std::size_t(c)] = std::move(format);
+}
+
+QString FlexGrid::boundText(const std::vector<ValueFormat>& formats, int c, const QVariant& value) {
+    if (c >= 0 && c < int(formats.size()) && formats[std::size_t(c)]) return formats[std::size_t(c)](value);
+    return valueText(value);
+}
+
 void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch) {
+    startPaged(columnNames, count, pageSize, std::move(fetch), nullptr);
+}
+
+void FlexGrid::bindPaged(const QStringList& columnNames, std::shared_ptr<const Values> rows) {
+    const int n = rows ? int(rows->size()) : 0;
+    startPaged(columnNames, n, std::max(1, n), nullptr, std::move(rows));
+}
+
+void FlexGrid::startPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch,
+                          std::shared_ptr<const Values> rows) {
     rebound_.reset();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
@@ -728,6 +752,8 @@ void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize
     p.count = std::max(0, count);
     p.pageSize = std::max(1, pageSize);
     p.fetch = std::move(fetch);
+    p.rows = std::move(rows);
+    p.formats = formats_;
     p.used.assign(std::size_t((p.count + p.pageSize - 1) / p.pageSize), 0);
     // Nothing is read while the new list is set up and scrolled back to its top: a grid
     // scrolled down would read the first page on the way, and again below.
@@ -828,12 +854,12 @@ void FlexGrid::loadRows(int firstGridRow, int lastGridRow) const {
 void FlexGrid::loadPage(int page) {
     Paging& p = *paging_;
     p.loading = true;
-    std::vector<std::vector<QVariant>> data;
+    std::shared_ptr<const Values> data = p.rows;
     try {
         ++p.reads;
-        data = p.fetch(page);
+        if (!data) data = std::make_shared<const Values>(p.fetch(page));
     } catch (const std::exception& e) {
-        data.clear();
+        data.reset();
         if (onPageError) onPageError(e);
     }
     // Keep the pages last used; the one longest unused goes first.
@@ -845,16 +871,8 @@ void FlexGrid::loadPage(int page) {
         if (oldest < 0) break;
         dropPage(oldest);
     }
-    const int nc = columnCount();
-    const int rows = std::min(p.pageSize, p.count - page * p.pageSize);
-    std::vector<QString> texts(std::size_t(rows) * std::size_t(nc));
-    for (int i = 0; i < rows && i < int(data.size()); ++i) {
-        const auto& values = data[std::size_t(i)];
-        for (int c = fixedCols_; c < nc && c - fixedCols_ < int(values.size()); ++c)
-            texts[std::size_t(i) * std::size_t(nc) + std::size_t(c)] = valueText(values[std::size_t(c - fixedCols_)]);
-    }
     // No change signal: the page is read on the way to painting it, or the view repaints after.
-    pagedModel_->setPage(page, std::move(texts));
+    pagedModel_->setPage(page, std::move(data), fixedCols_);
     viewport()->update();
     p.used[std::size_t(page)] = ++p.tick;
     ++p.loaded;

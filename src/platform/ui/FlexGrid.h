@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -131,6 +132,14 @@ public:
     // leaves paged mode. Sorting does nothing in paged mode.
     using PageFetch = std::function<std::vector<std::vector<QVariant>>(int page)>;
     void bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch);
+    // The same for rows already read: one page holding them all, kept as they are (no copy),
+    // each value made text when its cell is first shown or read.
+    using Values = std::vector<std::vector<QVariant>>;
+    void bindPaged(const QStringList& columnNames, std::shared_ptr<const Values> rows);
+    // Column c's bound values shown through format instead of valueText, from the next
+    // binding on (bind, rebind and paged); an empty format gives valueText back.
+    using ValueFormat = std::function<QString(const QVariant& value)>;
+    void setColumnFormat(int c, ValueFormat format);
     bool paged() const { return paging_.has_value(); }
     int pagedCount() const { return paging_ ? paging_->count : 0; }
     bool rowLoaded(int gridRow) const;
@@ -196,6 +205,10 @@ protected:
 private:
     void keepCurrentColumnVisible();
     void fillRow(int r, const std::vector<QVariant>& values, int nc);  // row r's items from the values
+    void startPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch,
+                    std::shared_ptr<const Values> rows);
+    // A bound value as column c shows it, by the formats given.
+    static QString boundText(const std::vector<ValueFormat>& formats, int c, const QVariant& value);
     void endFill(int nr, int nc, bool updates);
     void touch(int r) {
         if (rebound_ && r >= 0 && r < int(rebound_->touched.size())) rebound_->touched[r] = true;
@@ -249,6 +262,8 @@ private:
     struct Paging {
         int count = 0, pageSize = 200;
         PageFetch fetch;
+        std::shared_ptr<const Values> rows;  // all records at once, instead of fetch
+        std::vector<ValueFormat> formats;    // the column formats when bound
         std::vector<std::uint64_t> used;  // per page: 0 not loaded, else the tick of its last use
         std::uint64_t tick = 0;
         int loaded = 0, reads = 0;
@@ -260,6 +275,7 @@ private:
         std::vector<bool> touched;  // per grid row: a cell written since it was filled
     };
     std::optional<Rebound> rebound_;  // what rebind last filled the grid with
+    std::vector<ValueFormat> formats_;  // per column, for the next binding
     std::optional<Paging> paging_;  // set exactly while the view shows pagedModel_
     PagedModel* pagedModel_ = nullptr;
     QAbstractItemModel* ownModel_ = nullptr;

@@ -59,13 +59,21 @@ void PagedModel::setCols(int n) {
         beginRemoveColumns({}, n, cols_ - 1);
     const int old = cols_;
     cols_ = n;
-    for (auto& [page, texts] : pages_) {
-        std::vector<QString> wider(std::size_t(pageRows(page)) * std::size_t(n));
+    for (auto& [page, p] : pages_) {
+        const std::size_t cells = std::size_t(pageRows(page)) * std::size_t(n);
+        std::vector<QString> texts(cells);
+        std::vector<bool> made(cells, false);
         for (int i = 0; i < pageRows(page); ++i)
-            for (int c = 0; c < std::min(old, n); ++c)
-                wider[std::size_t(i) * std::size_t(n) + std::size_t(c)] =
-                    std::move(texts[std::size_t(i) * std::size_t(old) + std::size_t(c)]);
-        texts = std::move(wider);
+            for (int c = 0; c < std::min(old, n); ++c) {
+                const std::size_t from = std::size_t(i) * std::size_t(old) + std::size_t(c),
+                                  to = std::size_t(i) * std::size_t(n) + std::size_t(c);
+                texts[to] = std::move(p.texts[from]);
+                made[to] = p.made[from];
+            }
+        p.texts = std::move(texts);
+        p.made = std::move(made);
+        // Columns added show no values: a page is read for the columns the grid had.
+        p.valueCols = std::min(p.valueCols, n);
     }
     for (auto it = others_.begin(); it != others_.end();)
         it = (it->first & 0xFFFFF) >= n ? others_.erase(it) : std::next(it);
@@ -79,9 +87,27 @@ void PagedModel::setCols(int n) {
 
 int PagedModel::pageRows(int page) const { return std::clamp(count_ - page * pageSize_, 0, pageSize_); }
 
-void PagedModel::setPage(int page, std::vector<QString> texts) {
-    texts.resize(std::size_t(pageRows(page)) * std::size_t(cols_));
-    pages_[page] = std::move(texts);
+void PagedModel::setPage(int page, std::shared_ptr<const Values> values, int firstCol) {
+    const std::size_t cells = std::size_t(pageRows(page)) * std::size_t(cols_);
+    Page& p = pages_[page];
+    p.values = std::move(values);
+    p.firstCol = firstCol;
+    p.valueCols = cols_;
+    p.texts.assign(cells, QString());
+    p.made.assign(cells, false);
+}
+
+QString& PagedModel::cellText(const Page& p, int row, int c) const {
+    const std::size_t i = std::size_t(row) * std::size_t(cols_) + std::size_t(c);
+    if (!p.made[i]) {
+        p.made[i] = true;
+        const int k = c - p.firstCol;
+        if (p.values && k >= 0 && c < p.valueCols && std::size_t(row) < p.values->size()) {
+            const std::vector<QVariant>& values = (*p.values)[std::size_t(row)];
+            if (std::size_t(k) < values.size()) p.texts[i] = valueText_(c, values[std::size_t(k)]);
+        }
+    }
+    return p.texts[i];
 }
 
 void PagedModel::dropPage(int page) {
@@ -95,7 +121,7 @@ QString PagedModel::text(int r, int c) const {
     if (isRecordRow(r)) {
         const auto it = pages_.find(pageOf(r));
         if (it == pages_.end()) return {};
-        return it->second[std::size_t(r - first_ - it->first * pageSize_) * std::size_t(cols_) + std::size_t(c)];
+        return cellText(it->second, r - first_ - it->first * pageSize_, c);
     }
     const auto it = others_.find(key(r, c));
     return it == others_.end() ? QString() : it->second;
@@ -106,7 +132,10 @@ void PagedModel::setText(int r, int c, const QString& text) {
     if (isRecordRow(r)) {
         const auto it = pages_.find(pageOf(r));
         if (it == pages_.end()) return;
-        it->second[std::size_t(r - first_ - it->first * pageSize_) * std::size_t(cols_) + std::size_t(c)] = text;
+        Page& p = it->second;
+        const std::size_t i = std::size_t(r - first_ - it->first * pageSize_) * std::size_t(cols_) + std::size_t(c);
+        p.texts[i] = text;
+        p.made[i] = true;
     } else if (text.isEmpty()) {
         others_.erase(key(r, c));
     } else {
@@ -130,13 +159,14 @@ void PagedModel::setLook(int r, int c, int role, const QVariant& value) {
 }
 
 void PagedModel::changed(int r, int c) {
+    if (live_ && !live_()) return;
     const QModelIndex i = index(r, c);
     emit dataChanged(i, i);
 }
 
 std::size_t PagedModel::heldCells() const {
     std::size_t n = others_.size() + looks_.size();
-    for (const auto& [page, texts] : pages_) n += texts.size();
+    for (const auto& [page, p] : pages_) n += p.texts.size();
     return n;
 }
 

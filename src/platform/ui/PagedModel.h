@@ -1,13 +1,16 @@
 #pragma once
 // The cells of a paged grid: texts only for the pages read and for the rows
 // outside the records (the headings and the window's own rows after them), so
-// a list of millions of records costs what its loaded pages hold.
+// a list of millions of records costs what its loaded pages hold. A page keeps
+// the values it was read with and makes a cell's text when the cell is first
+// shown or read.
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -17,7 +20,14 @@ namespace ui {
 class PagedModel : public QAbstractTableModel {
 public:
     using FixedCell = std::function<bool(int r, int c)>;
-    PagedModel(FixedCell fixed, QObject* parent) : QAbstractTableModel(parent), fixed_(std::move(fixed)) {}
+    using Values = std::vector<std::vector<QVariant>>;
+    // The text of a value read for column c.
+    using ValueText = std::function<QString(int c, const QVariant& value)>;
+    // Whether a changed cell is to be told to the view now: a view hidden or not updating
+    // paints every cell once it shows or updates again.
+    using Live = std::function<bool()>;
+    PagedModel(FixedCell fixed, ValueText valueText, Live live, QObject* parent)
+        : QAbstractTableModel(parent), fixed_(std::move(fixed)), valueText_(std::move(valueText)), live_(std::move(live)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
@@ -32,8 +42,9 @@ public:
     bool isRecordRow(int r) const { return r >= first_ && r < first_ + count_; }
     int pageOf(int r) const { return (r - first_) / pageSize_; }
     bool pageHeld(int page) const { return pages_.count(page) != 0; }
-    // A page's texts, row by row, cols() to a row; the page's rows outside texts stay empty.
-    void setPage(int page, std::vector<QString> texts);
+    // A page's rows as read: row i's value k shows in column firstCol + k, for the columns the
+    // grid has now; the page's rows beyond the values, and other cells, stay empty.
+    void setPage(int page, std::shared_ptr<const Values> values, int firstCol);
     void dropPage(int page);
 
     QString text(int r, int c) const;
@@ -49,9 +60,19 @@ private:
     int pageRows(int page) const;
     void changed(int r, int c);
 
+    struct Page {
+        std::shared_ptr<const Values> values;
+        int firstCol = 0, valueCols = 0;  // values fill columns firstCol to valueCols - 1
+        mutable std::vector<QString> texts;  // rows x cols
+        mutable std::vector<bool> made;      // per cell: texts holds its text, made or set
+    };
+    QString& cellText(const Page& p, int row, int c) const;  // row within the page; made when first needed
+
     FixedCell fixed_;
+    ValueText valueText_;
+    Live live_;
     int rows_ = 0, cols_ = 0, first_ = 0, count_ = 0, pageSize_ = 1;
-    std::unordered_map<int, std::vector<QString>> pages_;
+    std::unordered_map<int, Page> pages_;
     std::unordered_map<std::int64_t, QString> others_;  // cells outside the records
     std::map<std::tuple<int, int, int>, QVariant> looks_;  // (row, col, role)
 };
