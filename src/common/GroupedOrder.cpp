@@ -56,3 +56,20 @@ void SortAsGrouped(db::Rows& rows, int keys) {
     for (const auto& o : order) sorted.push_back(std::move(rows.rows[o.second]));
     rows.rows = std::move(sorted);
 }
+
+int NocaseCompare(QStringView a, QStringView b) {
+    const auto unit = [](char16_t c) -> char16_t {
+        if (c >= u'A' && c <= u'Z') return char16_t(c - u'A' + u'a');
+        // Surrogates (code points above U+FFFF) after U+E000..U+FFFF, as in UTF-8.
+        if (c >= 0xD800) return char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000);
+        return c;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        const char16_t fx = unit(x), fy = unit(y);
+        if (fx != fy) return fx < fy ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}

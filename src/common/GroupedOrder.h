@@ -3,6 +3,8 @@
 // order one GROUP BY statement over all of them lists them.
 #include "platform/db/Database.h"
 
+#include <QStringView>
+
 // Rows in the order GROUP BY over their first `keys` text columns lists them: a Null before
 // any text, texts by NocaseOrder (common/ReportQuery.h); rows of equal keys keep their order.
 void SortAsGrouped(db::Rows& rows, int keys);
@@ -11,3 +13,7 @@ void SortAsGrouped(db::Rows& rows, int keys);
 // folded as NocaseOrder folds them), the `sums` columns added up as numbers (ReportNumber),
 // the other columns those of a group's first row; in GROUP BY's order.
 db::Rows SumAsGrouped(db::Rows rows, int keys, const std::vector<int>& sums);
+
+// Two texts compared as NocaseOrder orders them (ASCII letters folded, the rest by code point
+// as UTF-8 bytes order), without making the bytes: <0, 0 or >0.
+int NocaseCompare(QStringView a, QStringView b);

@@ -122,11 +122,10 @@ void Frm库存盘点商品查询::SetSQL() {
     if (!runOrRetry([this] { query(); })) {
         listed_ = 0;
         totals_ = {};
-        rows_ = {};
         pager_.reset();
         car_.reset();
         const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-        MSFlexGrid1->bindPaged(columns, 0, 1, [](int) { return std::vector<std::vector<QVariant>>{}; });
+        MSFlexGrid1->bindPaged(columns, std::make_shared<const ui::FlexGrid::Values>());
         MSFlexGrid1->onRowColChange = handler;
     }
     SetShow();
@@ -149,7 +148,6 @@ void Frm库存盘点商品查询::showLines(const stock::CountedQuery& q) {
     const stock::CountedListing l = Stocktaking::DetailListing(*car, q);
     QStringList selected = Stocktaking::DetailColumns();
     selected.last() = Stocktaking::DetailKey();
-    rows_ = {};
     pager_ = stock::BindPaged(MSFlexGrid1, car, Stocktaking::DetailPages(q, l), selected, {Stocktaking::DetailKey()},
                               Stocktaking::DetailColumns(), l.count, {});
     car_ = car;
@@ -158,23 +156,19 @@ void Frm库存盘点商品查询::showLines(const stock::CountedQuery& q) {
 }
 
 void Frm库存盘点商品查询::showSummary(const stock::CountedQuery& q) {
+    db::Rows rows;
     {
         auto car = db::Connection::open(CarDbPath());
-        rows_ = Stocktaking::RunCounted(*car, q);
+        rows = Stocktaking::RunCounted(*car, q);
     }
     pager_.reset();
     car_.reset();
-    listed_ = qint64(rows_.size());
-    totals_ = Stocktaking::Totals(rows_, true);
-    // Cells made a page at a time as they come into view.
-    constexpr int kPage = 200;
+    listed_ = qint64(rows.size());
+    totals_ = Stocktaking::Totals(rows, true);
+    // The rows kept by the grid, each cell made as it comes into view.
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(Stocktaking::SummaryColumns(), int(listed_), kPage, [this](int p) {
-        const std::size_t from = std::size_t(p) * kPage, to = std::min(rows_.rows.size(), from + kPage);
-        if (from >= to) return std::vector<std::vector<QVariant>>{};
-        return std::vector<std::vector<QVariant>>(rows_.rows.begin() + std::ptrdiff_t(from),
-                                                  rows_.rows.begin() + std::ptrdiff_t(to));
-    });
+    MSFlexGrid1->bindPaged(Stocktaking::SummaryColumns(),
+                           std::make_shared<const ui::FlexGrid::Values>(std::move(rows.rows)));
     MSFlexGrid1->onRowColChange = handler;
 }
 

@@ -58,7 +58,6 @@ private:
 
     qint64 listed_ = 0;
     stock::CountedTotals totals_;
-    db::Rows rows_;                          // 统计表: its rows, bound a page at a time
     std::shared_ptr<db::Connection> car_;    // 明细表: its pages read as they come into view
     std::shared_ptr<KeysetPager> pager_;
 };

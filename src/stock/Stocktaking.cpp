@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/GroupedOrder.h"
 #include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "goods/StockRecords.h"
@@ -268,25 +269,6 @@ const QStringList& Stocktaking::SummaryColumns() {
 namespace {
 constexpr int kGoodsFields = 7;
 
-// A text's place in the order NocaseOrder gives (ASCII letters folded, the rest by code point,
-// as its UTF-8 bytes order), without making the bytes.
-int nocaseCompare(QStringView a, QStringView b) {
-    const auto unit = [](char16_t c) -> char16_t {
-        if (c >= u'A' && c <= u'Z') return char16_t(c - u'A' + u'a');
-        // Surrogates (code points above U+FFFF) after U+E000..U+FFFF, as in UTF-8.
-        if (c >= 0xD800) return char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000);
-        return c;
-    };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x == y) continue;
-        const char16_t fx = unit(x), fy = unit(y);
-        if (fx != fy) return fx < fy ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 // A counted stock row's goods fields as GROUP BY compares them: a Null before any text. The
 // texts are those of the row read, which outlives it.
 struct GroupedGoods {
@@ -306,7 +288,7 @@ struct GroupedGoods {
                 if (null[c] != o.null[c]) return null[c] ? -1 : 1;
                 continue;
             }
-            if (const int d = nocaseCompare(text[c], o.text[c])) return d;
+            if (const int d = NocaseCompare(text[c], o.text[c])) return d;
         }
         return 0;
     }
