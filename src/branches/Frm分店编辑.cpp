@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -132,14 +133,20 @@ qint64 Frm分店编辑::addNew() {
 }
 
 bool Frm分店编辑::checkFields() {
-    if (Text2->text().isEmpty() || FileExists(Text2->text() + QString::fromUtf8(kTestFile))) return true;
-    // The running program keeps its data root: only this row's folder is refused.
-    ui::Msg(QStringLiteral("网络路径不能连通!"), QStringLiteral("提示"), ui::Icon::Information);
-    Text2->clear();
+    const QString file = Text2->text() + QString::fromUtf8(kTestFile);
+    if (Text2->text().isEmpty() || FileExists(file)) return true;
+    // The running program keeps its data root, and the box what was typed: only this row's
+    // folder is refused, naming what is missing so that it can be mended.
+    const QString missing = QFileInfo(Text2->text()).isDir()
+                                ? QStringLiteral("找不到收银数据库<%1>,请检查数据路径!").arg(file)
+                                : QStringLiteral("找不到数据路径<%1>!").arg(Text2->text());
+    ui::Msg(missing, QStringLiteral("提示"), ui::Icon::Information);
+    ui::Window::focusField(Text2);
     return false;
 }
 
 void Frm分店编辑::writeFields(db::Recordset& rs) {
+    typed_ = {rs.rowId(), Text1->text(), Text2->text(), Text3->text()};
     // As typed, blanks included.
     rs.setField(QStringLiteral("分店名称"), Text1->text());
     rs.setField(QStringLiteral("数据库路径"), Text2->text());
@@ -147,7 +154,15 @@ void Frm分店编辑::writeFields(db::Recordset& rs) {
 }
 
 void Frm分店编辑::afterConfirm(int row, bool stored) {
-    if (!stored) return;
+    if (!stored) {
+        // The row read again shows what is stored: the typing that was refused comes back to be saved again.
+        if (Dat分店 && Dat分店->hasCurrent() && Dat分店->rowId() == typed_.id) {
+            Text1->setText(typed_.name);
+            Text2->setText(typed_.path);
+            Text3->setText(typed_.remote);
+        }
+        return;
+    }
     if (row == 1) {
         const QString problem = branches::ReloadHeadOfficeSettings();
         if (!problem.isEmpty()) ui::Msg(problem, QStringLiteral("提示"), ui::Icon::Information);

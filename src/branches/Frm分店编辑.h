@@ -45,4 +45,10 @@ protected:
 
 private:
     void editColours(Colour c);  // the edit frame and 确认
+
+    // What the last save wrote into which row.
+    struct Typed {
+        qint64 id = -1;
+        QString name, path, remote;
+    } typed_;
 };

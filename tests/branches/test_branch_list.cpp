@@ -182,15 +182,23 @@ TEST_F(BranchTest, FolderWithoutCashierDatabaseIsRefusedAndTheDataRootKept) {
     w.Form_Load();
     pick(w, 2);
     w.Text1->setText("二店");
-    w.Text2->setText(folders_.path());  // no mdb/收银表.mdb under it
-    w.SmartNetXpButton确认_Click();
-    ASSERT_EQ(ui::ShownMessages().size(), 1u);
-    EXPECT_EQ(ui::ShownMessages()[0].text, "网络路径不能连通!");
-    EXPECT_EQ(ui::ShownMessages()[0].title, "提示");
-    EXPECT_EQ(w.Text2->text(), "");
-    EXPECT_EQ(stored(), QStringList({"总店", "分店2"}));
-    EXPECT_EQ(DataRoot, "/srv/root");
-    EXPECT_FALSE(DataChanged);
+    // The message names what is missing, and the box keeps the path typed to be mended.
+    const QString typos[] = {folders_.path(), folders_.path() + "/没有"};
+    const QString told[] = {"找不到收银数据库<" + folders_.path() + "/mdb/收银表.mdb>,请检查数据路径!",
+                            "找不到数据路径<" + folders_.path() + "/没有>!"};
+    for (int i = 0; i < 2; ++i) {
+        w.Text2->setText(typos[i]);  // no mdb/收银表.mdb under it; a folder that is not there
+        w.SmartNetXpButton确认_Click();
+        ASSERT_EQ(ui::ShownMessages().size(), i + 1u);
+        EXPECT_EQ(ui::ShownMessages()[i].text.toStdString(), told[i].toStdString());
+        EXPECT_EQ(ui::ShownMessages()[i].title, "提示");
+        EXPECT_EQ(w.Text2->text(), typos[i]);
+        EXPECT_EQ(w.Text1->text(), "二店");
+        EXPECT_EQ(stored(), QStringList({"总店", "分店2"}));
+        EXPECT_EQ(DataRoot, "/srv/root");
+        EXPECT_FALSE(DataChanged);
+    }
+    ui::ClearShownMessages();
 
     // A folder that passes is stored as typed, and so is an empty one, with no reload for row 2.
     const QString folder = branchFolder();
@@ -207,7 +215,33 @@ TEST_F(BranchTest, FolderWithoutCashierDatabaseIsRefusedAndTheDataRootKept) {
     EXPECT_EQ(stored("数据库路径"), QStringList({"", ""}));
     EXPECT_EQ(DataRoot, "/srv/root");
     EXPECT_EQ(FormBackColor, 0x123456u);
-    EXPECT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_TRUE(ui::ShownMessages().empty());
+}
+
+TEST_F(BranchTest, ASaveRefusedByTheDatabaseKeepsWhatWasTyped) {
+    fill({{"总店", "", "0"}, {"分店2", "", "2"}});
+    const QString folder = branchFolder();
+    Frm分店编辑 w;
+    w.Form_Load();
+    pick(w, 2);
+    // Another workstation changes the row meanwhile: the save is refused and told.
+    local()->exec("UPDATE 分店表 SET 数据库路径='/srv/other' WHERE 分店名称='分店2'");
+    w.Text1->setText("二店");
+    w.Text2->setText(folder);
+    w.Text3->setText("7");
+    ExpectDbErrors();
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(stored("数据库路径"), QStringList({"", "/srv/other"}));
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(w.MSFlexGrid1->row(), 2);
+    EXPECT_EQ(w.Text1->text(), "二店");
+    EXPECT_EQ(w.Text2->text(), folder);
+    EXPECT_EQ(w.Text3->text(), "7");
+    // Saved again, over the row as it now stands.
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(stored("数据库路径"), QStringList({"", folder}));
+    EXPECT_EQ(stored("远程文件名称"), QStringList({"0", "7"}));
+    EXPECT_TRUE(DataChanged);
 }
 
 class HeadOfficeTest : public BranchTest {
