@@ -4,6 +4,7 @@
 #include "app/FrmCash.h"
 #include "app/Backups.h"
 #include "app/Areas.h"
+#include "branches/Transfer.h"
 #include "common/Windows.h"
 #include "common/DbFiles.h"
 #include "common/Passwords.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     try {
         // A restore cut off last time is settled before anything reads the files.
         backups::RecoverRestoreAtStart();
+        // So is a branch download: each branch's car.mdb and lib.mdb both old or both new.
+        const QString downloads = branches::SettleDownloadsAtStart();
+        if (!downloads.isEmpty()) ui::Msg(downloads, QStringLiteral("提示"), ui::Icon::Information);
         EnsureProgramFolder();
         // A new installation takes its first-use password from the environment, kept only as a hash.
         const QString first = qEnvironmentVariable("MOREVA_FIRST_PASSWORD");

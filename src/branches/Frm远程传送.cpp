@@ -97,6 +97,8 @@ void Frm远程传送::SetShow() {
 
 void Frm远程传送::status(const QString& text) {
     Label6->setText(text);
+    // A long reason shows whole under the pointer.
+    Label6->setToolTip(text);
     Label6->repaint();
 }
 
@@ -135,15 +137,22 @@ void Frm远程传送::SmartNetXpButton上传_Click() {
     if (!mayTransfer()) return;
     Hourglass wait;
     status(QStringLiteral("正在上传!"));
-    const bool ok = branches::Upload(*client_, {Text6->text(), Text5->text(), Text4->text()});
-    status(ok ? QStringLiteral("上传成功!") : QStringLiteral("上传失败!"));
+    QString why;
+    if (!branches::Upload(*client_, {Text6->text(), Text5->text(), Text4->text()}, &why)) {
+        status(QStringLiteral("上传失败! ") + why);
+        return;
+    }
+    status(QStringLiteral("上传成功!"));
+    // The server now holds the stamp just written.
+    Label9->setText(branches::StampText(Text6->text()));
 }
 
 void Frm远程传送::SmartNetXpButton下载_Click() {
     if (!mayTransfer()) return;
     Hourglass wait;
-    const bool ok = branches::Download(*client_, {Text6->text(), Text5->text(), Text4->text()});
-    status(ok ? QStringLiteral("下载成功!") : QStringLiteral("下载失败!"));
+    QString why;
+    const bool ok = branches::Download(*client_, {Text6->text(), Text5->text(), Text4->text()}, &why);
+    status(ok ? QStringLiteral("下载成功!") : QStringLiteral("下载失败! ") + why);
 }
 
 void Frm远程传送::SmartNetXpButton返回_Click() {

@@ -1,28 +1,99 @@
 #include "branches/Transfer.h"
 
 #include "common/DbFiles.h"
+#include "common/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/db/Files.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <optional>
+#include <vector>
 
 namespace branches {
 namespace {
 
 const QStringList kDatabases{QStringLiteral("car"), QStringLiteral("lib")};
+const char* kFetched = ".download";  // car.mdb.download beside car.mdb
 
-bool remoteNames(const TransferPlace& p, QStringList& folder) {
-    if (!ServerFolder(p.folder, folder)) return false;
-    if (!ftp::PlainName(p.remoteName)) return false;
-    for (const QString& name : {"car" + p.remoteName + ".mdb", "lib" + p.remoteName + ".mdb", "move" + p.remoteName + ".txt"})
-        if (!ftp::PlainName(name)) return false;
+std::function<void(const QString&)>& stepHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+void step(const QString& what) {
+    if (stepHook()) stepHook()(what);
+}
+
+void tell(QString* why, const QString& text) {
+    if (why) *why = text;
+}
+
+bool remoteNames(const TransferPlace& p, QStringList& folder, QString* why) {
+    if (!ServerFolder(p.folder, folder)) {
+        tell(why, QStringLiteral("不能用作服务器目录名: ") + p.folder);
+        return false;
+    }
+    for (const QString& name : {p.remoteName, "car" + p.remoteName + ".mdb", "lib" + p.remoteName + ".mdb", "move" + p.remoteName + ".txt"})
+        if (!ftp::PlainName(name)) {
+            tell(why, QStringLiteral("不能用作服务器文件名: ") + p.remoteName);
+            return false;
+        }
     return true;
+}
+
+// The marker: one line per file, the fetched file's name and the local file's name.
+using Pairs = std::vector<std::pair<QString, QString>>;
+
+std::optional<Pairs> readMarker(const QString& folder) {
+    QFile f(DownloadMarkerPath(folder));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    Pairs pairs;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QStringList parts = QString::fromUtf8(line).split('\t');
+        // Only the names a download writes: nothing outside the folder is ever touched.
+        if (parts.size() != 2 || !ftp::PlainName(parts[0]) || !ftp::PlainName(parts[1]) ||
+            parts[0] != parts[1] + QString::fromLatin1(kFetched))
+            continue;
+        pairs.emplace_back(parts[0], parts[1]);
+    }
+    return pairs;
+}
+
+bool writeMarker(const QString& folder, const Pairs& pairs) {
+    const QString part = DownloadMarkerPath(folder) + ".part";
+    QByteArray text;
+    for (const auto& [fetched, live] : pairs) text += (fetched + '\t' + live + '\n').toUtf8();
+    QFile f(part);
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() && f.flush();
+    f.close();
+    if (written && db::RenameOver(part, DownloadMarkerPath(folder))) return true;
+    QFile::remove(part);
+    return false;
+}
+
+// Each fetched file of the marker written over its local file, then removed: a fetched
+// file no longer there was written already. The marker goes last.
+void finishPairs(const QString& folder, const Pairs& pairs) {
+    for (const auto& [fetched, live] : pairs) {
+        if (!QFileInfo::exists(folder + fetched)) continue;
+        // Under the local file's lock in one transaction: a cut leaves its old content.
+        db::ReplaceDatabase(folder + fetched, folder + live);
+        step("replaced " + live);
+        db::RemoveDatabaseFile(folder + fetched);
+        step("removed " + fetched);
+    }
+    QFile::remove(DownloadMarkerPath(folder));
+    db::SyncFolderOf(DownloadMarkerPath(folder));
+}
+
+void removeFetched(const QString& folder) {
+    for (const QString& base : kDatabases) db::RemoveDatabaseFile(folder + base + ".mdb" + kFetched);
 }
 
 // The tables the shipped schema gives the file.
@@ -76,7 +147,7 @@ bool WriteStamp(const QString& localFolder) {
 
 QString ReadStamp(ftp::Client& client, const TransferPlace& p) {
     QStringList folder;
-    if (p.remoteName.isEmpty() || !remoteNames(p, folder)) return {};
+    if (p.remoteName.isEmpty() || !remoteNames(p, folder, nullptr)) return {};
     const QString name = "move" + p.remoteName + ".txt";
     const QString fetched = p.localFolder + name, kept = p.localFolder + "move.txt";
     if (!client.fetch(folder, name, fetched)) return {};
@@ -85,7 +156,11 @@ QString ReadStamp(ftp::Client& client, const TransferPlace& p) {
         QFile::remove(fetched);
         return {};
     }
-    QFile f(kept);
+    return StampText(p.localFolder);
+}
+
+QString StampText(const QString& localFolder) {
+    QFile f(localFolder + "move.txt");
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString text = decode(f.read(4096));
     static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n|,"));
@@ -93,50 +168,161 @@ QString ReadStamp(ftp::Client& client, const TransferPlace& p) {
     return items.value(0) + "  " + items.value(1);
 }
 
-bool Upload(ftp::Client& client, const TransferPlace& p) {
+bool Upload(ftp::Client& client, const TransferPlace& p, QString* why) {
     QStringList folder;
-    if (!remoteNames(p, folder)) return false;
-    QTemporaryDir scratch;  // private: the owner's alone
-    if (!scratch.isValid()) return false;
-    for (const QString& base : kDatabases) {
-        // One consistent state of the file, while other workstations go on writing it.
-        const QString copy = scratch.filePath(base + ".mdb");
-        try {
-            db::CopyDatabase(p.localFolder + base + ".mdb", copy);
-        } catch (const std::exception&) {
+    if (!remoteNames(p, folder, why)) return false;
+    const QStringList names{"car" + p.remoteName + ".mdb", "lib" + p.remoteName + ".mdb", "move" + p.remoteName + ".txt"};
+    // What an upload cut off left on the server goes first.
+    for (const QString& name : names)
+        if (!client.removeUnfinished(folder, name)) {
+            tell(why, client.lastError());
             return false;
         }
-        const bool sent = client.store(folder, copy, base + p.remoteName + ".mdb");
-        QFile::remove(copy);
-        if (!sent) return false;
+    QTemporaryDir scratch;  // private: the owner's alone
+    if (!scratch.isValid()) {
+        tell(why, QStringLiteral("无法建立临时目录"));
+        return false;
     }
-    if (!WriteStamp(p.localFolder)) return false;
-    return client.store(folder, p.localFolder + "move.txt", "move" + p.remoteName + ".txt");
+    for (int i = 0; i < kDatabases.size(); ++i) {
+        const QString local = p.localFolder + kDatabases[i] + ".mdb";
+        if (!QFileInfo(local).isFile()) {
+            tell(why, QStringLiteral("找不到本地文件 ") + local);
+            return false;
+        }
+        // One consistent state of the file, while other workstations go on writing it.
+        const QString copy = scratch.filePath(kDatabases[i] + ".mdb");
+        try {
+            db::CopyDatabase(local, copy);
+        } catch (const db::Error& e) {
+            tell(why, e.message());
+            return false;
+        }
+        const bool sent = client.store(folder, copy, names[i]);
+        QFile::remove(copy);
+        if (!sent) {
+            tell(why, client.lastError());
+            return false;
+        }
+    }
+    if (!WriteStamp(p.localFolder)) {
+        tell(why, p.localFolder + QStringLiteral("move.txt: 无法写入"));
+        return false;
+    }
+    if (client.store(folder, p.localFolder + "move.txt", names[2])) return true;
+    tell(why, client.lastError());
+    return false;
 }
 
-bool Download(ftp::Client& client, const TransferPlace& p) {
+bool Download(ftp::Client& client, const TransferPlace& p, QString* why) {
     QStringList folder;
-    if (!remoteNames(p, folder)) return false;
-    bool all = true;
-    for (const QString& base : kDatabases) {
-        const QString fetched = p.localFolder + base + p.remoteName + ".mdb";
-        const QString live = p.localFolder + base + ".mdb";
-        db::RemoveDatabaseFile(fetched);
-        bool ok = client.fetch(folder, base + p.remoteName + ".mdb", fetched);
-        if (ok) QFile::setPermissions(fetched, QFile::ReadOwner | QFile::WriteOwner);
-        ok = ok && db::CheckDatabase(fetched).isEmpty() && holdsTables(fetched, base + ".mdb");
-        if (ok) {
-            try {
-                // In one step under the live file's lock: no reader sees it half written.
-                db::ReplaceDatabase(fetched, live);
-            } catch (const std::exception&) {
-                ok = false;
-            }
-        }
-        db::RemoveDatabaseFile(fetched);
-        all = all && ok;
+    if (!remoteNames(p, folder, why)) return false;
+    const QString& f = p.localFolder;
+    try {
+        SettleDownload(f);
+    } catch (const db::Error& e) {
+        tell(why, e.message());
+        return false;
     }
-    return all;
+    QStringList problems;
+    Pairs pairs;
+    for (const QString& base : kDatabases) {
+        const QString live = base + ".mdb", fetched = live + kFetched, name = base + p.remoteName + ".mdb";
+        db::RemoveDatabaseFile(f + fetched);
+        if (!client.fetch(folder, name, f + fetched)) {
+            problems << client.lastError();
+            continue;
+        }
+        QFile::setPermissions(f + fetched, QFile::ReadOwner | QFile::WriteOwner);
+        QString bad = db::CheckDatabase(f + fetched);
+        if (bad.isEmpty() && !holdsTables(f + fetched, live)) bad = QStringLiteral("不是 %1 的数据库").arg(live);
+        if (!bad.isEmpty()) {
+            problems << name + ": " + bad;
+            db::RemoveDatabaseFile(f + fetched);
+            continue;
+        }
+        db::SyncPath(f + fetched);
+        pairs.emplace_back(fetched, live);
+        step("fetched " + live);
+    }
+    // Both or neither: one that did not come leaves the other unused.
+    if (!problems.isEmpty()) {
+        removeFetched(f);
+        tell(why, problems.join("; "));
+        return false;
+    }
+    if (!writeMarker(f, pairs)) {
+        removeFetched(f);
+        tell(why, DownloadMarkerPath(f) + QStringLiteral(": 无法写入"));
+        return false;
+    }
+    step("marker");
+    try {
+        finishPairs(f, pairs);
+    } catch (const db::Error& e) {
+        // The marker stays: the next download or the next start finishes the pair.
+        tell(why, e.message() + QStringLiteral(" (下次启动程序时完成)"));
+        return false;
+    }
+    return true;
 }
+
+QString DownloadMarkerPath(const QString& localFolder) { return localFolder + "download.pair"; }
+
+QStringList DownloadLeftovers(const QString& localFolder) {
+    QStringList out;
+    QStringList names{"download.pair", "download.pair.part"};
+    for (const QString& base : kDatabases) names << base + ".mdb" + kFetched << base + ".mdb" + kFetched + "-journal";
+    for (const QString& n : names)
+        if (QFileInfo::exists(localFolder + n)) out << n;
+    return out;
+}
+
+Settled SettleDownload(const QString& localFolder) {
+    if (localFolder.isEmpty()) return Settled::Nothing;
+    QFile::remove(DownloadMarkerPath(localFolder) + ".part");
+    const std::optional<Pairs> pairs = readMarker(localFolder);
+    if (pairs) {
+        finishPairs(localFolder, *pairs);
+        return Settled::Finished;
+    }
+    const bool any = !DownloadLeftovers(localFolder).isEmpty();
+    removeFetched(localFolder);
+    return any ? Settled::Dropped : Settled::Nothing;
+}
+
+QString SettleDownloadsAtStart() {
+    QStringList folders{ProgramFolder() + "/mdb/"};
+    if (QFileInfo::exists(LocalDbPath())) {
+        try {
+            for (auto& r : db::Connection::open(LocalDbPath())->query("SELECT 数据库路径 FROM 分店表").rows)
+                if (!r[0].toString().isEmpty()) folders << r[0].toString() + "/mdb/";
+        } catch (const db::Error&) {
+            // No branch table yet: the program folder only.
+        }
+    }
+    folders.removeDuplicates();
+    QStringList told;
+    for (const QString& f : folders) {
+        if (!QFileInfo(f).isDir()) continue;
+        const QString head = QStringLiteral("上次下载到%1的数据库未完成,").arg(f);
+        try {
+            switch (SettleDownload(f)) {
+            case Settled::Finished:
+                told << head + QStringLiteral("已完成替换: car.mdb 和 lib.mdb 都是下载的数据。");
+                break;
+            case Settled::Dropped:
+                told << head + QStringLiteral("已删除下载了一半的文件: car.mdb 和 lib.mdb 都未改变。");
+                break;
+            case Settled::Nothing:
+                break;
+            }
+        } catch (const db::Error& e) {
+            told << head + QStringLiteral("现在无法完成,下次启动时再完成: ") + e.message();
+        }
+    }
+    return told.join('\n');
+}
+
+void SetDownloadStepHook(std::function<void(const QString& step)> hook) { stepHook() = std::move(hook); }
 
 }  // namespace branches

@@ -7,6 +7,7 @@
 #include "branches/Frm分店汇总.h"
 #include "branches/Frm远程传送.h"
 #include "branches/FtpSettings.h"
+#include "branches/Transfer.h"
 #include "common/Paths.h"
 #include "common/Windows.h"
 #include "platform/db/Database.h"
@@ -112,26 +113,29 @@ TEST_F(TransferTest, UploadSendsBothDatabasesAndTheStampThatFetchBack) {
     w->SmartNetXpButton返回_Click();
 }
 
-TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndKeepsTheOthers) {
+TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndBothOrNeither) {
     const QString shop = server_->www("shop");
     ASSERT_TRUE(db::Connection::open(mdb("lib.mdb")));
     db::CopyDatabase(mdb("lib.mdb"), shop + "/lib2.mdb");
     SetMark(shop + "/lib2.mdb", "lib-remote");
     auto w = open();
     w->SmartNetXpButton连接_Click();
+    // car2.mdb is not on the server: lib.mdb is not taken alone, and the status names the file and the reply.
     w->SmartNetXpButton下载_Click();
-    EXPECT_EQ(w->Label6->text(), "下载失败!");
-    EXPECT_EQ(MarkOf(mdb("lib.mdb")), "lib-remote");
-    EXPECT_EQ(marker(mdb("car.mdb")), "car-local");
+    const QString missing = w->Label6->text();
+    EXPECT_TRUE(missing.startsWith("下载失败! car2.mdb: 550")) << missing.toStdString();
+    EXPECT_EQ(MarkOf(mdb("lib.mdb")).toStdString(), "lib-local");
+    EXPECT_EQ(marker(mdb("car.mdb")).toStdString(), "car-local");
 
     // A car2.mdb that is no database, and one without the tables of car.mdb.
     struct Case {
         const char* what;
         std::function<void(const QString&)> make;
+        const char* told;
     };
     const std::vector<Case> cases{
-        {"no database", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(QByteArray(8192, 'x')); }},
-        {"another file's tables", [&](const QString& p) { db::CopyDatabase(mdb("lib.mdb"), p); }},
+        {"no database", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(QByteArray(8192, 'x')); }, "car2.mdb: "},
+        {"another file's tables", [&](const QString& p) { db::CopyDatabase(mdb("lib.mdb"), p); }, "car2.mdb: 不是 car.mdb 的数据库"},
         {"damaged pages",
          [&](const QString& p) {
              db::CopyDatabase(mdb("car.mdb"), p);
@@ -139,18 +143,58 @@ TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndKeepsTheOthers) {
              f.open(QIODevice::ReadWrite);
              f.seek(f.size() / 2);
              f.write(QByteArray(4096, '\x7f'));
-         }},
+         }, "car2.mdb: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(shop + "/car2.mdb");
         c.make(shop + "/car2.mdb");
         w->SmartNetXpButton下载_Click();
-        EXPECT_EQ(w->Label6->text(), "下载失败!");
-        EXPECT_EQ(marker(mdb("car.mdb")), "car-local");
+        EXPECT_TRUE(w->Label6->text().startsWith(QStringLiteral("下载失败! ") + c.told)) << w->Label6->text().toStdString();
+        EXPECT_EQ(marker(mdb("car.mdb")).toStdString(), "car-local");
+        EXPECT_EQ(MarkOf(mdb("lib.mdb")).toStdString(), "lib-local");
         EXPECT_EQ(db::CheckDatabase(mdb("car.mdb")), "");
-        EXPECT_FALSE(QFile::exists(mdb("car2.mdb")));
+        EXPECT_TRUE(branches::DownloadLeftovers(mdb("")).isEmpty());
     }
+
+    // Both sound: both taken.
+    db::CopyDatabase(mdb("car.mdb"), shop + "/car2.mdb");
+    setMarker(shop + "/car2.mdb", "car-remote");
+    w->SmartNetXpButton下载_Click();
+    EXPECT_EQ(w->Label6->text().toStdString(), "下载成功!");
+    EXPECT_EQ(marker(mdb("car.mdb")).toStdString(), "car-remote");
+    EXPECT_EQ(MarkOf(mdb("lib.mdb")).toStdString(), "lib-remote");
+    EXPECT_TRUE(branches::DownloadLeftovers(mdb("")).isEmpty());
+}
+
+TEST_F(TransferTest, UploadRemovesWhatACutOffUploadLeftFirstAndShowsTheUploadTime) {
+    const QString shop = server_->www("shop");
+    auto leave = [&](const QString& name) {
+        QFile f(shop + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1 << 20, 'p'));
+    };
+    leave("lib2.mdb.uploading");
+    leave("car2.mdb.uploading");
+    auto w = open();
+    w->SmartNetXpButton连接_Click();
+    // Without a local car.mdb nothing is sent, yet the leftovers are gone first; the status names the file.
+    ASSERT_TRUE(QFile::rename(mdb("car.mdb"), mdb("car.mdb.away")));
+    w->SmartNetXpButton上传_Click();
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("上传失败! 找不到本地文件 ") + mdb("car.mdb"));
+    EXPECT_TRUE(filesUnder(server_->root()).isEmpty()) << filesUnder(server_->root()).join(' ').toStdString();
+    EXPECT_EQ(w->Label9->text(), "");
+
+    ASSERT_TRUE(QFile::rename(mdb("car.mdb.away"), mdb("car.mdb")));
+    leave("lib2.mdb.uploading");
+    w->SmartNetXpButton上传_Click();
+    EXPECT_EQ(w->Label6->text().toStdString(), "上传成功!");
+    EXPECT_EQ(filesUnder(server_->root()), QStringList({"/www/shop/car2.mdb", "/www/shop/lib2.mdb", "/www/shop/move2.txt"}));
+    // 最后上传日期: the stamp just sent, as a connection would read it.
+    const QString shown = w->Label9->text();
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d  \d\d:\d\d:\d\d$)").match(shown).hasMatch()) << shown.toStdString();
+    w->SmartNetXpButton连接_Click();
+    EXPECT_EQ(w->Label9->text(), shown);
 }
 
 TEST_F(TransferTest, RefusalsAndFailuresLandNothingOutsideTheFolder) {
@@ -181,8 +225,17 @@ TEST_F(TransferTest, RefusalsAndFailuresLandNothingOutsideTheFolder) {
         auto w = open(remote, folder);
         w->SmartNetXpButton连接_Click();
         w->SmartNetXpButton上传_Click();
-        EXPECT_EQ(w->Label6->text(), "上传失败!");
+        EXPECT_TRUE(w->Label6->text().startsWith("上传失败! ")) << w->Label6->text().toStdString();
         EXPECT_TRUE(filesUnder(server_->root()).isEmpty()) << filesUnder(server_->root()).join(' ').toStdString();
+    }
+    // A remote folder that is not there is named, with the server's reply.
+    {
+        auto w = open("2", "missing");
+        w->SmartNetXpButton连接_Click();
+        w->SmartNetXpButton上传_Click();
+        EXPECT_TRUE(w->Label6->text().startsWith("上传失败! /www/missing: 550 ")) << w->Label6->text().toStdString();
+        w->SmartNetXpButton下载_Click();
+        EXPECT_TRUE(w->Label6->text().startsWith("下载失败! /www/missing: 550 ")) << w->Label6->text().toStdString();
     }
     // The server's name inside the folder's name changes nothing.
     QDir().mkpath(server_->www("ftpshop"));
@@ -230,6 +283,40 @@ TEST_F(TransferTest, ListOpensTheTransferOnItsRow) {
     list.Form_Load();
     list.SmartNetXpButton上传_Click();
     EXPECT_TRUE(shown);
+}
+
+TEST_F(TransferTest, StartUpSettlesEveryBranchFolderOfTheTable) {
+    // Branch b: a download cut off after its marker; branch c: one cut off before it.
+    const QString b = home() + "/b", c = home() + "/c";
+    for (const QString& f : {b, c}) {
+        QDir().mkpath(f + "/mdb");
+        for (const QString& base : {"car", "lib"}) {
+            db::CopyDatabase(mdb(base + ".mdb"), f + "/mdb/" + base + ".mdb");
+            SetMark(f + "/mdb/" + base + ".mdb", "old");
+            db::CopyDatabase(mdb(base + ".mdb"), f + "/mdb/" + base + ".mdb.download");
+            SetMark(f + "/mdb/" + base + ".mdb.download", "new");
+        }
+    }
+    // car.mdb of b was written already; the marker names the pair.
+    SetMark(b + "/mdb/car.mdb", "new");
+    db::RemoveDatabaseFile(b + "/mdb/car.mdb.download");
+    QFile pair(branches::DownloadMarkerPath(b + "/mdb/"));
+    ASSERT_TRUE(pair.open(QIODevice::WriteOnly));
+    pair.write("car.mdb.download\tcar.mdb\nlib.mdb.download\tlib.mdb\n");
+    pair.close();
+    auto local = db::Connection::open(LocalDbPath());
+    local->exec("INSERT INTO 分店表 (分店名称, 数据库路径, 远程文件名称) VALUES ('b', ?, 'b'), ('c', ?, 'c'), ('x', '/nowhere', 'x')",
+                {b, c});
+
+    const QStringList told = branches::SettleDownloadsAtStart().split('\n');
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_EQ(told[0], "上次下载到" + b + "/mdb/的数据库未完成,已完成替换: car.mdb 和 lib.mdb 都是下载的数据。");
+    EXPECT_EQ(told[1], "上次下载到" + c + "/mdb/的数据库未完成,已删除下载了一半的文件: car.mdb 和 lib.mdb 都未改变。");
+    for (const auto& [f, mark] : {std::pair{b, "new"}, std::pair{c, "old"}}) {
+        for (const QString& base : {"car", "lib"}) EXPECT_EQ(MarkOf(f + "/mdb/" + base + ".mdb").toStdString(), mark);
+        EXPECT_TRUE(branches::DownloadLeftovers(f + "/mdb/").isEmpty());
+    }
+    EXPECT_EQ(branches::SettleDownloadsAtStart(), "");
 }
 
 class TlsTransferTest : public WindowTest {};

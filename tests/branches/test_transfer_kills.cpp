@@ -8,9 +8,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Files.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +149,89 @@ TEST_F(TransferKillTest, UploadWhileLibIsWrittenSendsOneWholeState) {
     auto c = db::Connection::open(lib);
     EXPECT_EQ(c->scalar("SELECT count(*) % 2 FROM 写入").toInt(), 0);
     EXPECT_EQ(c->scalar("SELECT coalesce(sum(b), 0) FROM 写入").toInt(), 0);
+}
+
+// A download of the pair that stops at one point and waits there to be killed.
+// args: local folder F, port, the point: "step:<step of the download>" or
+// "bytes:<car|lib>:<n>" (while that file is fetched, once n bytes are in).
+// Prints "at" when it has stopped, "done" when the download ended without reaching the point.
+const bool pairDownload = [] {
+    RegisterWorker("pair-download", [](const QStringList& args) -> int {
+        ftp::Client client({.host = "127.0.0.1", .port = args.value(1).toInt(), .user = FtpServer::kUser, .password = kPassword});
+        if (!client.login()) return 1;
+        const QStringList point = args.value(2).split(':');
+        auto stop = [] {
+            std::cout << "at" << std::endl;
+            for (;;) ::pause();
+        };
+        QString fetching = "car";
+        branches::SetDownloadStepHook([&](const QString& step) {
+            if (point.value(0) == "step" && step == point.value(1)) stop();
+            if (step == "fetched car.mdb") fetching = "lib";
+        });
+        client.onReceived = [&](qint64 bytes) {
+            if (point.value(0) == "bytes" && fetching == point.value(1) && bytes >= point.value(2).toLongLong()) stop();
+        };
+        branches::Download(client, {args.value(0), "2", "shop"});
+        std::cout << "done" << std::endl;
+        return 0;
+    });
+    return true;
+}();
+
+TEST_F(TransferKillTest, ADownloadKilledAtAnyPointLeavesBothFilesOldOrBothNewAfterTheNextStart) {
+    ASSERT_TRUE(pairDownload);
+    const QString shop = seed("new", "old");
+    // Files of some size on the server, so that a kill can fall inside a fetch.
+    for (const QString& f : {"car2.mdb", "lib2.mdb"}) {
+        auto c = db::Connection::open(shop + "/" + f);
+        c->exec("CREATE TABLE 填充 (块 BLOB)");
+        db::Transaction t(*c);
+        for (int i = 0; i < 24; ++i) c->exec("INSERT INTO 填充 VALUES (randomblob(65536))");
+        t.commit();
+    }
+    const qint64 carSize = QFileInfo(shop + "/car2.mdb").size(), libSize = QFileInfo(shop + "/lib2.mdb").size();
+    struct Point {
+        QString at;
+        bool replaced;  // after the marker: the next start finishes the pair
+    };
+    std::vector<Point> points;
+    for (qint64 part : {1, 4, 2}) points.push_back({QStringLiteral("bytes:car:%1").arg(carSize / part), false});
+    points.push_back({QStringLiteral("bytes:car:%1").arg(carSize * 3 / 4), false});
+    for (qint64 part : {1, 3}) points.push_back({QStringLiteral("bytes:lib:%1").arg(libSize / part), false});
+    points.push_back({QStringLiteral("bytes:lib:%1").arg(libSize * 2 / 3), false});
+    points.push_back({"bytes:lib:1", false});
+    // Between the two files: the kill that left car.mdb new and lib.mdb old.
+    for (const char* step : {"fetched car.mdb", "fetched lib.mdb"}) points.push_back({QStringLiteral("step:") + step, false});
+    for (const char* step : {"marker", "replaced car.mdb", "removed car.mdb.download", "replaced lib.mdb",
+                             "removed lib.mdb.download"})
+        points.push_back({QStringLiteral("step:") + step, true});
+
+    const QString folder = home() + "/mdb/";
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.at.toStdString());
+        QProcess p;
+        p.start(TestExecutable(), {"--worker", "pair-download", folder, QString::number(server_->port()), point.at});
+        ASSERT_TRUE(p.waitForStarted(20000));
+        QByteArray said;
+        while (!said.contains('\n') && p.waitForReadyRead(20000)) said += p.readAllStandardOutput();
+        ASSERT_EQ(said.trimmed().toStdString(), "at") << p.readAllStandardError().toStdString();
+        p.kill();  // SIGKILL, while it waits at the point
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+
+        // The next start settles the folder and says what it did.
+        const QString told = branches::SettleDownloadsAtStart();
+        EXPECT_TRUE(told.contains(point.replaced ? "已完成替换" : "已删除下载了一半的文件")) << told.toStdString();
+        EXPECT_TRUE(told.contains(folder)) << told.toStdString();
+        for (const QString& f : {"car.mdb", "lib.mdb"}) {
+            ASSERT_EQ(db::CheckDatabase(mdb(f)), "") << f.toStdString();
+            EXPECT_EQ(MarkOf(mdb(f)).toStdString(), point.replaced ? "new" : "old") << f.toStdString();
+        }
+        EXPECT_TRUE(branches::DownloadLeftovers(folder).isEmpty()) << branches::DownloadLeftovers(folder).join(' ').toStdString();
+        EXPECT_EQ(branches::SettleDownloadsAtStart(), "");
+        for (const QString& f : {"car.mdb", "lib.mdb"}) SetMark(mdb(f), "old");
+    }
 }
 
 }  // namespace

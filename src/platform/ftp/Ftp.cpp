@@ -18,9 +18,32 @@ size_t readFile(char* buf, size_t size, size_t n, void* file) {
     return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
 }
 
-size_t writeFile(char* buf, size_t size, size_t n, void* file) {
-    const qint64 put = static_cast<QFile*>(file)->write(buf, qint64(size * n));
-    return put < 0 ? 0 : size_t(put);
+struct Fetching {
+    QFile* file;
+    qint64* received;
+    const std::function<void(qint64)>* hook;
+};
+
+size_t writeFile(char* buf, size_t size, size_t n, void* p) {
+    auto* f = static_cast<Fetching*>(p);
+    const qint64 put = f->file->write(buf, qint64(size * n));
+    if (put < 0) return 0;
+    *f->received += put;
+    if (*f->hook) (*f->hook)(*f->received);
+    return size_t(put);
+}
+
+size_t collect(char* buf, size_t size, size_t n, void* bytes) {
+    static_cast<QByteArray*>(bytes)->append(buf, qsizetype(size * n));
+    return size * n;
+}
+
+// The server's replies come in as header lines: the last refusal (4xx, 5xx) is kept.
+size_t replyLine(char* buf, size_t size, size_t n, void* reply) {
+    const QByteArray line = QByteArray(buf, qsizetype(size * n)).trimmed();
+    if (line.size() >= 3 && (line[0] == '4' || line[0] == '5') && isdigit(uchar(line[1])) && isdigit(uchar(line[2])))
+        *static_cast<QString*>(reply) = QString::fromUtf8(line);
+    return size * n;
 }
 
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
@@ -73,8 +96,9 @@ QString Client::url(const QStringList& folder, const QString& file) const {
     return out;
 }
 
-bool Client::perform(const QString& address) {
+bool Client::perform(const QString& address, const QStringList& folder, const QString& what) {
     CURL* c = handle(curl_);
+    reply_.clear();
     if (!c) return fail(QStringLiteral("FTP could not start"));
     if (address.isEmpty()) return fail(QStringLiteral("no such server name"));
     Slist resolve;
@@ -100,6 +124,8 @@ bool Client::perform(const QString& address) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(endpoint_.stallTimeoutS));
     curl_easy_setopt(c, CURLOPT_RESOLVE, resolve.list);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, replyLine);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply_);
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(c, CURLOPT_RESOLVE, nullptr);
@@ -109,14 +135,19 @@ bool Client::perform(const QString& address) {
         error_.clear();
         return true;
     }
-    error_ = QString::fromUtf8(*message ? message : curl_easy_strerror(rc));
+    const QString said = !reply_.isEmpty() ? reply_ : QString::fromUtf8(*message ? message : curl_easy_strerror(rc));
+    // A refused change of folder is about the folder, not the file.
+    if (rc == CURLE_REMOTE_ACCESS_DENIED && !folder.isEmpty())
+        error_ = "/" + folder.join('/') + ": " + said;
+    else
+        error_ = what.isEmpty() ? said : what + ": " + said;
     return false;
 }
 
 bool Client::plainPath(const QStringList& folder, const QString& file) {
     for (const QString& f : folder)
-        if (!PlainName(f)) return fail(QStringLiteral("not a plain folder name"));
-    return PlainName(file) || fail(QStringLiteral("not a plain file name"));
+        if (!PlainName(f)) return fail(QStringLiteral("不能用作服务器目录名: ") + f);
+    return PlainName(file) || fail(QStringLiteral("不能用作服务器文件名: ") + file);
 }
 
 bool Client::fail(const QString& why) {
@@ -141,7 +172,7 @@ bool Client::store(const QStringList& folder, const QString& localFile, const QS
     CURL* c = handle(curl_);
     if (!plainPath(folder, remoteName)) return false;
     QFile file(localFile);
-    if (!c || !file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("the local file cannot be read"));
+    if (!c || !file.open(QIODevice::ReadOnly)) return fail(localFile + QStringLiteral(": 本地文件无法读取"));
     const QString part = remoteName + QStringLiteral(".uploading");
     Slist rename;
     rename.add(QStringLiteral("RNFR ") + part);
@@ -152,7 +183,7 @@ bool Client::store(const QStringList& folder, const QString& localFile, const QS
     curl_easy_setopt(c, CURLOPT_READDATA, &file);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, rename.list);
-    const bool ok = perform(url(folder, part));
+    const bool ok = perform(url(folder, part), folder, remoteName);
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
     return ok;
 }
@@ -162,14 +193,55 @@ bool Client::fetch(const QStringList& folder, const QString& remoteName, const Q
     if (!plainPath(folder, remoteName)) return false;
     QFile file(localFile);
     if (!c || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("the local file cannot be written"));
+        return fail(localFile + QStringLiteral(": 本地文件无法写入"));
+    received_ = 0;
+    Fetching into{&file, &received_, &onReceived};
     curl_easy_reset(c);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeFile);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
-    bool ok = perform(url(folder, remoteName));
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &into);
+    bool ok = perform(url(folder, remoteName), folder, remoteName);
     ok = file.flush() && ok;
     file.close();
     if (!ok) QFile::remove(localFile);
+    return ok;
+}
+
+bool Client::list(const QStringList& folder, QStringList& names) {
+    names.clear();
+    CURL* c = handle(curl_);
+    for (const QString& f : folder)
+        if (!PlainName(f)) return fail(QStringLiteral("不能用作服务器目录名: ") + f);
+    if (!c) return perform({});
+    QByteArray text;
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
+    if (!perform(url(folder, {}), folder)) return false;
+    for (const QByteArray& line : text.split('\n')) {
+        const QString name = QString::fromUtf8(line.trimmed());
+        // Some servers list a path: the last part is the name.
+        if (!name.isEmpty()) names << name.section('/', -1);
+    }
+    return true;
+}
+
+bool Client::removeUnfinished(const QStringList& folder, const QString& remoteName) {
+    CURL* c = handle(curl_);
+    if (!plainPath(folder, remoteName)) return false;
+    const QString part = remoteName + QStringLiteral(".uploading");
+    QStringList names;
+    if (!list(folder, names)) return false;
+    if (!names.contains(part)) return true;
+    // Sent before the change of folder: the absolute path.
+    Slist remove;
+    remove.add(QStringLiteral("DELE /") + (folder + QStringList{part}).join('/'));
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(c, CURLOPT_QUOTE, remove.list);
+    const bool ok = perform(url(folder, {}), folder, part);
+    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     return ok;
 }
 

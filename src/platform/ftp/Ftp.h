@@ -4,9 +4,11 @@
 // cannot change into it. Each login asks for TLS (explicit AUTH TLS): a server that
 // agrees gets the login and the files over TLS, its certificate checked against the
 // trusted ones; a server without TLS gets plain FTP. User and password are options,
-// never part of a URL, and no error text carries the password.
+// never part of a URL, and no error text carries the password. A failure names the
+// file or folder and the server's own reply to it.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ftp {
@@ -37,11 +39,21 @@ public:
     bool store(const QStringList& folder, const QString& localFile, const QString& remoteName);
     // Fetches into `localFile` (replaced); on failure the local file is removed.
     bool fetch(const QStringList& folder, const QString& remoteName, const QString& localFile);
+    // The names the folder holds; false when it cannot be listed.
+    bool list(const QStringList& folder, QStringList& names);
+    // What a store of `remoteName` that was cut off left in the folder (its temporary
+    // name) removed; true when nothing of it is left.
+    bool removeUnfinished(const QStringList& folder, const QString& remoteName);
     void close();
+    // Why the last call failed: the file or folder, and the server's reply when it gave one.
     QString lastError() const { return error_; }
 
+    // Tests: called while a fetch runs, with the bytes written into the local file so far.
+    std::function<void(qint64)> onReceived;
+
 private:
-    bool perform(const QString& url);
+    // `what`: the file the call is about, named in the error text.
+    bool perform(const QString& url, const QStringList& folder = {}, const QString& what = {});
     bool fail(const QString& why);
     bool plainPath(const QStringList& folder, const QString& file);
     QString url(const QStringList& folder, const QString& file) const;
@@ -49,6 +61,8 @@ private:
     Endpoint endpoint_;
     void* curl_ = nullptr;
     QString error_;
+    QString reply_;  // the server's last reply that refused something
+    qint64 received_ = 0;
 };
 
 }  // namespace ftp
