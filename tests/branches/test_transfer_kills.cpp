@@ -82,6 +82,12 @@ TEST_F(TransferKillTest, KilledUploadsLeaveTheServerFilesOldOrNewAndWhole) {
         }
     }
     EXPECT_GT(newSeen, 0);
+    // What the kills left under temporary names goes with the next upload.
+    ftp::Client client({.host = "127.0.0.1", .port = server_->port(), .user = FtpServer::kUser, .password = kPassword});
+    ASSERT_TRUE(client.login());
+    QString why;
+    ASSERT_TRUE(branches::Upload(client, {home() + "/mdb/", "2", "shop"}, &why)) << why.toStdString();
+    EXPECT_EQ(QDir(shop).entryList(QDir::Files), QStringList({"car2.mdb", "lib2.mdb", "move2.txt"}));
 }
 
 TEST_F(TransferKillTest, KilledDownloadsLeaveTheLocalFilesOldOrFetchedAndWhole) {

@@ -38,12 +38,16 @@ size_t collect(char* buf, size_t size, size_t n, void* bytes) {
     return size * n;
 }
 
-// The server's replies come in as header lines: the last refusal (4xx, 5xx) is kept.
+// The server's replies come in as header lines: the last one is kept.
 size_t replyLine(char* buf, size_t size, size_t n, void* reply) {
-    const QByteArray line = QByteArray(buf, qsizetype(size * n)).trimmed();
-    if (line.size() >= 3 && (line[0] == '4' || line[0] == '5') && isdigit(uchar(line[1])) && isdigit(uchar(line[2])))
-        *static_cast<QString*>(reply) = QString::fromUtf8(line);
+    *static_cast<QByteArray*>(reply) = QByteArray(buf, qsizetype(size * n)).trimmed();
     return size * n;
+}
+
+// A refusal (4xx, 5xx) as the last reply is what ended the call; a refusal the client got past
+// (a server without TLS, without EPSV) is not.
+bool refusal(const QByteArray& line) {
+    return line.size() >= 3 && (line[0] == '4' || line[0] == '5') && isdigit(uchar(line[1])) && isdigit(uchar(line[2]));
 }
 
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
@@ -135,7 +139,7 @@ bool Client::perform(const QString& address, const QStringList& folder, const QS
         error_.clear();
         return true;
     }
-    const QString said = !reply_.isEmpty() ? reply_ : QString::fromUtf8(*message ? message : curl_easy_strerror(rc));
+    const QString said = refusal(reply_) ? QString::fromUtf8(reply_) : QString::fromUtf8(*message ? message : curl_easy_strerror(rc));
     // A refused change of folder is about the folder, not the file.
     if (rc == CURLE_REMOTE_ACCESS_DENIED && !folder.isEmpty())
         error_ = "/" + folder.join('/') + ": " + said;

@@ -6,6 +6,7 @@
 // trusted ones; a server without TLS gets plain FTP. User and password are options,
 // never part of a URL, and no error text carries the password. A failure names the
 // file or folder and the server's own reply to it.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,7 +62,7 @@ private:
     Endpoint endpoint_;
     void* curl_ = nullptr;
     QString error_;
-    QString reply_;  // the server's last reply that refused something
+    QByteArray reply_;  // the server's last reply
     qint64 received_ = 0;
 };
 
