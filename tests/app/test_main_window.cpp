@@ -191,6 +191,7 @@ TEST_F(MainWindowTest, AboutBox) {
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
 namespace {
@@ -207,9 +208,12 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
     second.setProcessEnvironment(env);
     first.start(exe);
     ASSERT_TRUE(first.waitForStarted());
-    // The first copy waits at its login prompt once its databases are there.
-    for (int i = 0; i < 100 && !QFile::exists(home.path() + "/mdb/back.mdb"); ++i) QThread::msleep(50);
-    QThread::msleep(300);
+    // The first copy holds the lock before it makes its databases, and waits at its login prompt.
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() &&
+           !(QFile::exists(home.path() + "/moreva.lock") && QFile::exists(home.path() + "/mdb/back.mdb")))
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(home.path() + "/moreva.lock"));
     second.start(exe);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);

@@ -1,4 +1,5 @@
 #include "platform/ui/Chart.h"
+#include "Interleaving.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QCoreApplication>
@@ -230,7 +231,8 @@ TEST(FlexGrid, TopRowCountsBelowThePinnedHeadingAndBindIsQuick) {
     QElapsedTimer timer;
     timer.start();
     g.bind({"a", "b", "c", "d", "e", "f"}, data);
-    EXPECT_LT(timer.elapsed(), 2000);
+    // Only a bind that made every cell's text at once comes near this (the timed figure is the benchmarks').
+    EXPECT_LT(timer.elapsed(), 2000 * TestTimeFactor());
     g.resize(400, 300);
     g.show();
     g.setTopRow(100);

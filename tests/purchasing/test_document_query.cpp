@@ -2,6 +2,7 @@
 // boxes and settlement options as a person clicks them, the totals in the status bar,
 // all dates, sorting, the viewer and the printout only with a list, and its size.
 #include "Fixture.h"
+#include "Interleaving.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -257,13 +258,16 @@ const bool twoWorkstations = [] {
             auto c = db::Connection::open(CarDbPath());
             const purchasing::TurnoverFilter f{.from = QDate(2025, 1, 1), .to = QDate(2026, 12, 31)};
             int runs = 0;
+            ReaderRuns seen(args.value(0));
             while (runs == 0 || !QFile::exists(stop)) {
+                seen.begin(*c);
                 for (const auto& row : RunPeriodSums(*c, purchasing::TurnoverQuery(Period::Month, f)).rows)
                     if (std::fmod(row[1].toDouble(), kLinesPerReceipt) != 0)
                         throw std::runtime_error("month " + row[0].toString().toStdString() + " holds part of a document");
+                seen.end(*c);
                 ++runs;
             }
-            std::cout << runs << std::endl;
+            std::cout << runs << '\n' << seen.text() << std::endl;
         });
     });
     RegisterWorker("post-receipts", [](const QStringList& args) {
@@ -276,6 +280,7 @@ const bool twoWorkstations = [] {
                 t.start();
                 postReceipt(1000 + i);
                 std::cout << t.elapsed() << std::endl;
+                NoteCommit(args.value(0));
             }
         });
         QFile(args.value(2)).open(QIODevice::WriteOnly);  // the reader may stop
@@ -293,10 +298,11 @@ TEST_F(DocumentQueryTest, ReceiptsPostedBesideTheTwoYearTurnoverCommitPromptlyAn
     const std::vector<QByteArray> out = RunWorkersTogether(
         go, {{"turnover-loop", home(), stop, go}, {"post-receipts", home(), QString::number(posts), stop, go}});
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_GE(out[0].trimmed().toInt(), 1);
+    EXPECT_GE(out[0].trimmed().split('\n').first().toInt(), 1);
+    EXPECT_TRUE(CommitsLandedInsideRuns(out[0])) << out[0].toStdString();
     const QList<QByteArray> times = out[1].trimmed().split('\n');
     ASSERT_EQ(times.size(), posts);
-    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), 300) << "a posting took " << ms.toStdString() << " ms";
+    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), BlockBoundMs()) << "a posting took " << ms.toStdString() << " ms";
     EXPECT_DOUBLE_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 编码='A1'").toDouble(), (240 + posts) * kLinesPerReceipt);
 }
 

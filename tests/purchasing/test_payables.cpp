@@ -3,6 +3,7 @@
 // by their handlers, their printouts read back, and the payables read while another
 // process books payments.
 #include "Fixture.h"
+#include "Interleaving.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -461,7 +462,7 @@ TEST_F(PayablesTest, EveryReadIsACommittedStateWhilePaymentsAreBooked) {
                                              {"payables-read", home(), go, "150"}});
     const QList<QByteArray> slowest = out[0].trimmed().split(' ');
     ASSERT_EQ(slowest.size(), 2);
-    EXPECT_LT(slowest[1].toLongLong(), 300);
+    EXPECT_LT(slowest[1].toLongLong(), BlockBoundMs());
     int reads = 0;
     for (const QByteArray& line : out[1].split('\n')) {
         if (!line.startsWith("owed ")) continue;

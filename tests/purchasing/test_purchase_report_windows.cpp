@@ -2,6 +2,7 @@
 // the business report and its printout, the document list an opener fills and the order
 // completion; the windows they open are stand-ins that record what they were handed.
 #include "Fixture.h"
+#include "Interleaving.h"
 
 // Before the queries: their DocumentTotals function hides the documents' type of that name.
 #include "purchasing/PurchaseDocuments.h"
@@ -396,10 +397,12 @@ const bool registered = [] {
                     t.start();
                     if (!purchasing::PurchaseDocuments::Post(id.toLongLong()).done()) throw std::runtime_error("not posted");
                     slowest = std::max(slowest, t.elapsed());
+                    NoteCommit(args.value(0));
                     t.restart();
                     if (!purchasing::PurchaseDocuments::Reverse(id.toLongLong()).done())
                         throw std::runtime_error("not reversed");
                     slowest = std::max(slowest, t.elapsed());
+                    NoteCommit(args.value(0));
                 }
             std::cout << "slowest " << slowest << std::endl;
         });
@@ -416,16 +419,19 @@ const bool registered = [] {
             f.from = QDate::currentDate().addYears(-2);
             f.to = QDate::currentDate();
             f.code = "A1";
+            ReaderRuns seen(args.value(0));
             for (; runs < 40; ++runs) {
                 auto c = db::Connection::open(CarDbPath());
+                seen.begin(*c);
                 std::map<qint64, int> perDoc;
                 for (const auto& row : purchasing::JournalQuery(f).run(*c).rows) ++perDoc[row[8].toLongLong()];
                 for (const auto& [doc, n] : perDoc) torn += n != lines;
                 purchasing::CompletionQuery({.from = f.from, .to = f.to}).run(*c);
                 purchasing::BusinessFigures(*c, f.from, f.to);
                 purchasing::PurchaserSums(*c, f.from, f.to);
+                seen.end(*c);
             }
-            std::cout << "runs " << runs << " torn " << torn << std::endl;
+            std::cout << "runs " << runs << " torn " << torn << '\n' << seen.text() << std::endl;
         });
     });
     return true;
@@ -451,8 +457,9 @@ TEST_F(ReportWindowsTest, ReportsBesideAPostingWorkstationReadWholeDocuments) {
                                              {"report-reader", home(), go, QString::number(kLines)}});
     const QString poster = QString::fromUtf8(out[0]).trimmed(), reader = QString::fromUtf8(out[1]).trimmed();
     ASSERT_TRUE(poster.startsWith("slowest ")) << poster.toStdString();
-    EXPECT_LT(poster.mid(8).toInt(), 300) << poster.toStdString();
-    EXPECT_EQ(reader, "runs 40 torn 0");
+    EXPECT_LT(poster.mid(8).toInt(), BlockBoundMs()) << poster.toStdString();
+    EXPECT_EQ(reader.section('\n', 0, 0), "runs 40 torn 0");
+    EXPECT_TRUE(CommitsLandedInsideRuns(out[1])) << reader.toStdString();
 }
 
 }  // namespace

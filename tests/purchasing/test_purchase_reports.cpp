@@ -3,6 +3,7 @@
 // printout, the category statistics per sub-category, and the reports beside
 // receipts posted and reversed at another workstation.
 #include "Fixture.h"
+#include "Interleaving.h"
 #include "WholeOrNothing.h"
 
 #include "common/Formats.h"
@@ -398,6 +399,7 @@ const bool registered = [] {
                                            : purchasing::PurchaseDocuments::Reverse(d).done();
                 slowest = std::max(slowest, t.elapsed());
                 if (!ok) throw std::runtime_error("posting refused");
+                NoteCommit(args.value(0));
                 QThread::msleep(3);
             }
             std::cout << "slowest " << slowest << '\n';
@@ -416,8 +418,10 @@ const bool registered = [] {
             inbound.to = lines.to;
             purchasing::CategoryFilter categories{lines.from, lines.to, {}, {"C1-0001", "C1-0002"}};
             int broken = 0;
+            ReaderRuns seen(args.value(0));
             for (int i = 0; i < rounds; ++i) {
                 auto c = car();
+                seen.begin(*c);
                 // every month slice counts a document's lines all or none
                 purchasing::LineQuery(QStringLiteral("SELECT count(*) FROM 进库表 JOIN 进货明细 ON 进库表.编号 = "
                                                      "进货明细.总单编号"),
@@ -428,8 +432,9 @@ const bool registered = [] {
                 for (const auto& row : purchasing::InboundRows(*c, inbound).rows)
                     broken += qint64(row[7].toDouble()) % kLinesPerDoc != 0;
                 broken += qint64(purchasing::CategorySums(*c, categories)[0].quantity) % kLinesPerDoc != 0;
+                seen.end(*c);
             }
-            std::cout << "broken " << broken << '\n';
+            std::cout << "broken " << broken << '\n' << seen.text() << '\n';
         });
     });
     return true;
@@ -446,8 +451,9 @@ TEST_F(PurchaseReportsTest, ReportsBesideReceiptsPostedAtAnotherWorkstation) {
     ASSERT_EQ(out.size(), 2u);
     const QByteArray posting = out[0].trimmed(), reports = out[1].trimmed();
     ASSERT_TRUE(posting.startsWith("slowest ")) << posting.toStdString();
-    EXPECT_LT(posting.mid(8).toInt(), 300) << posting.toStdString();
-    EXPECT_EQ(reports, "broken 0");
+    EXPECT_LT(posting.mid(8).toInt(), BlockBoundMs()) << posting.toStdString();
+    EXPECT_EQ(reports.split('\n').first(), "broken 0");
+    EXPECT_TRUE(CommitsLandedInsideRuns(reports)) << reports.toStdString();
 }
 
 // ---- the month sums beside the lines
@@ -622,13 +628,16 @@ const bool lateRegistered = [] {
             inbound.to = businessDay();
             inbound.code = "A1";
             int broken = 0;
+            ReaderRuns seen(args.value(0));
             for (int i = 0; i < rounds; ++i) {
                 auto c = car();
+                seen.begin(*c);
                 // The late document's lines all or none: A1's quantity over the history is fixed but for them.
                 for (const auto& row : purchasing::InboundRows(*c, inbound).rows)
                     broken += qint64(std::llround(row[7].toDouble())) % kLinesPerDoc != 0;
+                seen.end(*c);
             }
-            std::cout << "broken " << broken << '\n';
+            std::cout << "broken " << broken << '\n' << seen.text() << '\n';
         });
     });
     return true;
@@ -648,8 +657,9 @@ TEST_F(PurchaseReportsTest, MonthSumsBesideAWorkstationPostingIntoAClosedMonth) 
     ASSERT_EQ(out.size(), 2u);
     const QByteArray posting = out[0].trimmed(), reports = out[1].trimmed();
     ASSERT_TRUE(posting.startsWith("slowest ")) << posting.toStdString();
-    EXPECT_LT(posting.mid(8).toInt(), 300) << posting.toStdString();
-    EXPECT_EQ(reports, "broken 0");
+    EXPECT_LT(posting.mid(8).toInt(), BlockBoundMs()) << posting.toStdString();
+    EXPECT_EQ(reports.split('\n').first(), "broken 0");
+    EXPECT_TRUE(CommitsLandedInsideRuns(reports)) << reports.toStdString();
     expectPurchasesAsTheLines("after both");
 }
 

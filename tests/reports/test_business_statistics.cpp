@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Interleaving.h"
 #include "../../bench/HistoryData.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -423,7 +424,7 @@ TEST_F(BusinessStatisticsTest, SettlementsCommitWhileTheStatisticsRunAndTheNextR
     ASSERT_EQ(int(settled.size()), kSettled);
     qint64 longest = 0;
     for (auto [call, back] : settled) longest = std::max(longest, back - call);
-    EXPECT_LT(longest, 300);
+    EXPECT_LT(longest, BlockBoundMs());  // the runs below show the settlements went through beside the statistics
 
     int runs = 0, beside = 0;  // beside: runs started before the last settlement was back
     qint64 lastBack = 0;

@@ -2,6 +2,7 @@
 // issued sales-type documents an opener hands over, the document view and the sales price
 // history, driven as an operator would; the stock window is a stand-in.
 #include "RequisitionFixture.h"
+#include "Interleaving.h"
 
 #include "app/Areas.h"
 #include "common/Formats.h"
@@ -433,6 +434,7 @@ const bool registered = [] {
                 t.start();
                 const qint64 id = requisitions::Add("总仓", "前台").id;
                 slowest = std::max(slowest, t.elapsed());
+                NoteCommit(args.value(0));
                 t.restart();
                 db::UnitOfWork u(CarDbPath());
                 u.db().exec("INSERT INTO 出库明细 (总单编号, 编码, 名称, 数量, 单价, 审核) VALUES (?, 'K1', '可乐', 1, 5, 1)", {id});
@@ -440,6 +442,7 @@ const bool registered = [] {
                 u.db().exec("UPDATE 库存表 SET 数量=数量-1 WHERE 编码='K1'");
                 u.commit();
                 slowest = std::max(slowest, t.elapsed());
+                NoteCommit(args.value(0));
                 QThread::msleep(20);
             }
             std::cout << "slowest " << slowest << std::endl;
@@ -456,18 +459,21 @@ const bool registered = [] {
             const requisitions::SalesListFilter l{Day(-730), Day(0), {}, "厨房", {}, 0};
             std::size_t last = 0;
             int runs = 0, shrunk = 0;
+            ReaderRuns seen(args.value(0));
             QElapsedTimer t;
             t.start();
             while (last < expected && t.elapsed() < 60000) {
                 auto c = db::Connection::open(CarDbPath());
+                seen.begin(*c);
                 const std::size_t n = requisitions::ReadJournal(*c, f).size();
                 shrunk += n < last;
                 last = n;
                 const requisitions::SalesListTotals totals = requisitions::ReadSalesListTotals(*c, l);
                 requisitions::SalesListPager(l, totals).page(*c, 0);
+                seen.end(*c);
                 ++runs;
             }
-            std::cout << "seen " << last << " shrunk " << shrunk << " runs " << (runs > 1) << std::endl;
+            std::cout << "seen " << last << " shrunk " << shrunk << " runs " << (runs > 1) << '\n' << seen.text() << std::endl;
         });
     });
     return true;
@@ -487,8 +493,9 @@ TEST_F(IssueReportsTest, ReportsBesideAnIssuingWorkstationSeeEveryIssue) {
                                              {"issuerep-reader", home(), go, QString::number(24 * 5 + kIssues)}});
     const QString issuer = QString::fromUtf8(out[0]).trimmed(), reader = QString::fromUtf8(out[1]).trimmed();
     ASSERT_TRUE(issuer.startsWith("slowest ")) << issuer.toStdString();
-    EXPECT_LT(issuer.mid(8).toInt(), 300) << issuer.toStdString();
-    EXPECT_EQ(reader, QString("seen %1 shrunk 0 runs 1").arg(24 * 5 + kIssues));
+    EXPECT_LT(issuer.mid(8).toInt(), BlockBoundMs()) << issuer.toStdString();
+    EXPECT_EQ(reader.section('\n', 0, 0), QString("seen %1 shrunk 0 runs 1").arg(24 * 5 + kIssues));
+    EXPECT_TRUE(CommitsLandedInsideRuns(out[1])) << reader.toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // years in a loop while the other posts transfers; every posting commits promptly and
 // every read sees whole documents.
 #include "Fixture.h"
+#include "Interleaving.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -54,7 +55,9 @@ const bool workers = [] {
             all.from = QDate::currentDate().addYears(-2);
             all.to = QDate::currentDate();
             int runs = 0;
+            ReaderRuns seen(args.value(0));
             while (runs == 0 || !QFile::exists(stop)) {
+                seen.begin(*c);
                 for (const auto& row : stock::GoodsTotals(*c, goods.source, all).rows)
                     if (std::fmod(row[4].toDouble(), kLines) != 0) throw std::runtime_error("a transfer read in part");
                 if (std::fmod(stock::GoodsLineTotals(*c, goods.source, all).quantity, kLines) != 0)
@@ -64,9 +67,10 @@ const bool workers = [] {
                 stock::DocumentTotalsOf(*c, Frm库存内部出入库单查询::Descriptor().source, all);
                 stock::GoodsTotals(*c, Frm库存报损商品查询::Descriptor().source, all);
                 stock::GoodsTotals(*c, Frm库存领料商品查询::Descriptor().source, all);
+                seen.end(*c);
                 ++runs;
             }
-            std::cout << runs << std::endl;
+            std::cout << runs << '\n' << seen.text() << std::endl;
         });
     });
     RegisterWorker("goodsq-post-transfers", [](const QStringList& args) {
@@ -78,6 +82,7 @@ const bool workers = [] {
                 t.start();
                 if (!purchasing::PurchaseDocuments::Post(id.toLongLong()).done()) throw std::runtime_error("not posted");
                 std::cout << t.elapsed() << std::endl;
+                NoteCommit(args.value(0));
             }
         });
         QFile(args.value(1)).open(QIODevice::WriteOnly);  // the reader may stop
@@ -100,10 +105,11 @@ TEST_F(MovementWorkstationsTest, TransfersPostedBesideTheTwoYearQueriesCommitPro
     const std::vector<QByteArray> out = RunWorkersTogether(
         go, {{"goodsq-query-loop", home(), stop, go}, {"goodsq-post-transfers", home(), stop, go, waiting.join(',')}});
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_GE(out[0].trimmed().toInt(), 1);
+    EXPECT_GE(out[0].trimmed().split('\n').first().toInt(), 1);
+    EXPECT_TRUE(CommitsLandedInsideRuns(out[0])) << out[0].toStdString();
     const QList<QByteArray> times = out[1].trimmed().split('\n');
     ASSERT_EQ(times.size(), waiting.size());
-    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), 300) << "a posting took " << ms.toStdString() << " ms";
+    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), BlockBoundMs()) << "a posting took " << ms.toStdString() << " ms";
     EXPECT_EQ(car()->scalar("SELECT count(*) FROM 进库表 WHERE 类型='调拨' AND 入库=1").toInt(), 280);
     // The queries wrote nothing but what they may: no document changed by them.
     EXPECT_DOUBLE_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 仓库='分仓'").toDouble(), 40 * kLines);

@@ -3,6 +3,7 @@
 // writer makes it; a goods issue failing after any write leaves both agreeing; issues and
 // reverses on one workstation beside the totals read in a loop on another.
 #include "stock/MovementFixture.h"
+#include "Interleaving.h"
 #include "MonthSumsTesting.h"
 #include "WholeOrNothing.h"
 
@@ -231,12 +232,15 @@ const bool workers = [] {
             auto c = db::Connection::open(CarDbPath());
             const stock::MovementSource source = Frm库存领料商品查询::Descriptor().source;
             int runs = 0;
+            ReaderRuns seen(args.value(0));
             while (runs == 0 || !QFile::exists(stop)) {
+                seen.begin(*c);
                 for (const auto& row : stock::GoodsTotals(*c, source, twoYears()).rows)
                     if (std::fmod(row[4].toDouble(), kReqLines) != 0) throw std::runtime_error("a requisition read in part");
+                seen.end(*c);
                 ++runs;
             }
-            std::cout << runs << std::endl;
+            std::cout << runs << '\n' << seen.text() << std::endl;
         });
     });
     RegisterWorker("reqsums-issue-reverse", [](const QStringList& args) {
@@ -250,6 +254,7 @@ const bool workers = [] {
                     const auto r = issue ? requisitions::Issue(id.toLongLong()) : requisitions::Reverse(id.toLongLong());
                     if (r.status != requisitions::IssueStatus::Done) throw std::runtime_error("not done");
                     std::cout << t.elapsed() << std::endl;
+                    NoteCommit(args.value(0));
                 }
         });
         QFile(args.value(1)).open(QIODevice::WriteOnly);  // the reader may stop
@@ -274,10 +279,11 @@ TEST_F(RequisitionSumsTest, IssuesAndReversesBesideTheTotalsReadInALoopCommitPro
     const std::vector<QByteArray> out = RunWorkersTogether(
         go, {{"reqsums-totals-loop", home(), stop, go}, {"reqsums-issue-reverse", home(), stop, go, waiting.join(',')}});
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_GE(out[0].trimmed().toInt(), 1);
+    EXPECT_GE(out[0].trimmed().split('\n').first().toInt(), 1);
+    EXPECT_TRUE(CommitsLandedInsideRuns(out[0])) << out[0].toStdString();
     const QList<QByteArray> times = out[1].trimmed().split('\n');
     ASSERT_EQ(times.size(), 2 * waiting.size());
-    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), 300) << "a change took " << ms.toStdString() << " ms";
+    for (const QByteArray& ms : times) EXPECT_LT(ms.toInt(), BlockBoundMs()) << "a change took " << ms.toStdString() << " ms";
     const NoRecomputePause recomputeAtOnce;
     EXPECT_EQ(figures(twoYears().from, twoYears().to), linesOnly(twoYears().from, twoYears().to));
     EXPECT_EQ(car()->scalar("SELECT count(*) FROM 出库表 WHERE 出库=1").toInt(), 120);

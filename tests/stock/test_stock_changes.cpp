@@ -3,6 +3,7 @@
 // stand-ins that record what they were handed. Two processes: the year's summary beside a
 // workstation posting receipts and issues.
 #include "goods/GoodsFixture.h"
+#include "Interleaving.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -424,6 +425,7 @@ const bool registered = [] {
                 if (!purchasing::PurchaseDocuments::Post(receipts[i].toLongLong()).done())
                     throw std::runtime_error("not posted");
                 slowest = std::max(slowest, t.elapsed());
+                NoteCommit(args.value(0));
                 t.restart();
                 {
                     db::UnitOfWork u(CarDbPath());
@@ -434,6 +436,7 @@ const bool registered = [] {
                     u.commit();
                 }
                 slowest = std::max(slowest, t.elapsed());
+                NoteCommit(args.value(0));
             }
             std::cout << "slowest " << slowest << std::endl;
         });
@@ -444,11 +447,14 @@ const bool registered = [] {
         WaitForGo(args.value(1));
         return RunWorkerSteps([&] {
             int runs = 0;
+            ReaderRuns seen(args.value(0));
             for (; runs < 30; ++runs) {
                 auto c = db::Connection::open(CarDbPath());
+                seen.begin(*c);
                 stock::Summarise(*c, {}, QDate::currentDate().addYears(-1), QDate::currentDate());
+                seen.end(*c);
             }
-            std::cout << "runs " << runs << std::endl;
+            std::cout << "runs " << runs << '\n' << seen.text() << std::endl;
         });
     });
     return true;
@@ -474,8 +480,9 @@ TEST_F(StockChangesTest, PostingsBesideTheYearsSummaryCommitQuickly) {
                                              {"stockchg-reader", home(), go}});
     const QString poster = QString::fromUtf8(out[0]).trimmed(), reader = QString::fromUtf8(out[1]).trimmed();
     ASSERT_TRUE(poster.startsWith("slowest ")) << poster.toStdString();
-    EXPECT_LT(poster.mid(8).toInt(), 300) << poster.toStdString();
-    EXPECT_EQ(reader, "runs 30");
+    EXPECT_LT(poster.mid(8).toInt(), BlockBoundMs()) << poster.toStdString();
+    EXPECT_EQ(reader.section('\n', 0, 0), "runs 30");
+    EXPECT_TRUE(CommitsLandedInsideRuns(out[1])) << reader.toStdString();
     EXPECT_EQ(car()->query("SELECT count(*) FROM 进库表 WHERE 入库=0").rows[0][0].toInt(), 0);
     EXPECT_EQ(car()->query("SELECT count(*) FROM 出库表 WHERE 出库=0").rows[0][0].toInt(), 0);
     EXPECT_DOUBLE_EQ(car()->query("SELECT 数量 FROM 库存表 WHERE 编号=?", {stock}).rows[0][0].toDouble(), 1000 + 20 - 10);
