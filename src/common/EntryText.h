@@ -4,6 +4,7 @@
 // as one object.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -25,3 +26,8 @@ public:
 private:
     ui::Window* window_;
 };
+
+// Esc in a dialog's entry boxes: after typing it first puts back what the box held when it got
+// the focus; with nothing to put back it runs `cancel`, the dialog's 取消, so leaving by Esc
+// tells the caller exactly what 取消 does. (Esc elsewhere is the window's own onEscape.)
+void CancelOnEscape(ui::Window* window, std::vector<QLineEdit*> boxes, std::function<void()> cancel);

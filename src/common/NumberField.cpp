@@ -39,6 +39,8 @@ std::optional<double> TypedNumber(const QString& text, NumberRule rule) {
 
 QString NotANumberMessage(const QString& caption) { return caption + QStringLiteral("必须是数字,请重新输入!"); }
 
+QString NegativeMessage(const QString& caption) { return caption + QStringLiteral("不能为负数,请重新输入!"); }
+
 QString TooLargeMessage(const QString& caption) {
     return caption + QStringLiteral("不能超过99999999.99,请重新输入!");
 }
@@ -85,6 +87,12 @@ std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, N
 
 std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule) {
     return NumberFieldValue(box, captionOf(label), rule);
+}
+
+std::optional<double> NotNegativeFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
+    const std::optional<double> v = NumberFieldValue(box, caption, rule);
+    if (!v || *v >= 0) return v;
+    return told(box, std::nullopt, NegativeMessage(caption));
 }
 
 std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {

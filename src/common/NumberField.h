@@ -34,12 +34,18 @@ QString TooLargeMessage(const QString& caption);
 // "<caption>必须是数字,请重新输入!".
 QString NotANumberMessage(const QString& caption);
 
+// "<caption>不能为负数,请重新输入!".
+QString NegativeMessage(const QString& caption);
+
 // The box's number under the rule. When it is refused, the message names the
 // caption, the box gets the focus with its text selected (kept for
 // correcting) and the result is none: the caller stores nothing.
 std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});
 // The caption is the label's text, without its blanks ("单  价" names "单价").
 std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule = {});
+// The same, and a number below 0 refused with NegativeMessage: a quantity whose sign the
+// document's kind gives, where a typed minus would otherwise be dropped.
+std::optional<double> NotNegativeFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});
 
 // The box's money amount (TypedAmount), told and focused as NumberFieldValue does.
 std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});

@@ -1,6 +1,7 @@
 #include "purchasing/Frm汽配进货单编辑数量.h"
 
 #include "common/Convert.h"
+#include "common/EntryText.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
@@ -103,17 +104,12 @@ Frm汽配进货单编辑数量::Frm汽配进货单编辑数量()
     setHelpLine(Text6, kPriceHelp, 1);
     setHelpLine(Text10, kRateHelp, 1);
     setHelpLine(Text9, kPriceHelp, 1);
-    onFieldEntered({Text5, Text6}, [this](QWidget* f) { entered_ = static_cast<QLineEdit*>(f)->text(); });
     onFieldEntered({Text5, Text6, Text10, Text9}, [](QWidget* f) { static_cast<QLineEdit*>(f)->selectAll(); });
     setFieldKey(Text5, Qt::Key_Return, [this] { Text5_Enter(); });
     setFieldKey(Text6, Qt::Key_Return, [this] { Text6_Enter(); });
     setFieldKey(Text10, Qt::Key_Return, [this] { Text10_Enter(); });
     setFieldKey(Text9, Qt::Key_Return, [this] { Text9_Enter(); });
-    setFieldKey(Text5, Qt::Key_Escape, [this] {
-        Text5->setText(entered_);
-        focusQuantity();
-    });
-    setFieldKey(Text6, Qt::Key_Escape, [this] { Text6->setText(entered_); });
+    CancelOnEscape(this, {Text5, Text6, Text10, Text9}, [this] { SmartNetXpButton取消_Click(); });
     for (QLineEdit* t : {Text6, Text10, Text9})
         for (int key : {Qt::Key_F3, Qt::Key_Up})
             setFieldKey(t, key, [this] {
@@ -136,6 +132,7 @@ void Frm汽配进货单编辑数量::Form_Load() {
     Label7->setText(ItemCaptions[2]);
     Label8->setText(ItemCaptions[1]);
     focusQuantity();
+    rememberEntry(Text5);  // a window not yet active reports no focus change
 }
 
 void Frm汽配进货单编辑数量::SetColor() {
@@ -235,7 +232,9 @@ void Frm汽配进货单编辑数量::Text10_Enter() {
 }
 
 void Frm汽配进货单编辑数量::Text9_Enter() {
-    const double t = taxPrice_.typed(Text9), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
+    const std::optional<double> typed = taxPrice_.value(Text9, QStringLiteral("含税单价"));
+    if (!typed) return;
+    const double t = *typed, q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
     taxPrice_.show(Text9, t);
     Text12->setText(FormatAmount(q * t));
     // The price is the price with tax over 1 + rate: a rate of -100 or less has none.
@@ -253,11 +252,29 @@ void Frm汽配进货单编辑数量::Text9_Enter() {
 
 void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
     if (!found_) return;
-    const std::optional<double> typedQty = NumberFieldValue(Text5, QStringLiteral("数量"), {.leading = true});
-    if (!typedQty) return;
-    double q = *typedQty;
     const purchasing::DocumentKind* kind = purchasing::FindKind(LineDocType);
-    if (kind && kind->outbound() && LineDocType == kind->type) {
+    const bool outbound = kind && kind->outbound() && LineDocType == kind->type;
+    // The kind gives the sign: a minus typed on a kind stored positive is refused, never dropped.
+    const QString caption = QStringLiteral("数量");
+    const std::optional<double> typedQty = outbound ? NumberFieldValue(Text5, caption, {.leading = true})
+                                                    : NotNegativeFieldValue(Text5, caption, {.leading = true});
+    if (!typedQty) return;
+    // The prices under the entry rule before anything is asked: a refused one stores nothing.
+    db::FieldValues prices;
+    if (DocMode != 5) {
+        const auto p = price_.value(Text6, QStringLiteral("进货价"));
+        const auto t = p ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
+        if (!p || !t) return;
+        prices.emplace_back(QStringLiteral("进货价"), *p);
+        prices.emplace_back(QStringLiteral("含税单价"), *t);
+        if (SysChoice[4]) {
+            const auto r = NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false});
+            if (!r) return;
+            prices.emplace_back(QStringLiteral("税率"), *r);
+        }
+    }
+    double q = *typedQty;
+    if (outbound) {
         // Tested against the stock as it stands now; a line without its row has none.
         double stock = 0;
         try {
@@ -274,8 +291,6 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
             return;
         }
         if (q > 0) q = -q;
-    } else if (q < 0) {
-        q = -q;
     }
     Text5->setText(QuantityText(q));
     if (ui::Msg(QStringLiteral("是否确认'") + Text2->text() + QStringLiteral("' 数量为:") + Text5->text() + '?',
@@ -284,18 +299,7 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
         return;
     }
     db::FieldValues values{{QStringLiteral("数量"), q}};
-    if (DocMode != 5) {
-        const auto p = price_.value(Text6, QStringLiteral("进货价"));
-        const auto t = p ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
-        if (!p || !t) return;
-        values.emplace_back(QStringLiteral("进货价"), *p);
-        values.emplace_back(QStringLiteral("含税单价"), *t);
-        if (SysChoice[4]) {
-            const auto r = NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false});
-            if (!r) return;
-            values.emplace_back(QStringLiteral("税率"), *r);
-        }
-    }
+    values.insert(values.end(), prices.begin(), prices.end());
     db::FieldValues read;
     for (const auto& [column, value] : values)
         for (const auto& kv : read_)

@@ -42,7 +42,7 @@ public:
     ui::XpButton *SmartNetXpButton确认明细, *SmartNetXpButton取消, *SmartNetXpButton历史记录;
 
 protected:
-    void onEscape() override {}  // Esc puts a field back; the dialog stays
+    void onEscape() override { SmartNetXpButton取消_Click(); }
 
 private:
     void focusQuantity();
@@ -51,5 +51,4 @@ private:
     db::FieldValues read_;  // 数量, 进货价, 含税单价, 税率 as read
     qint64 stockId_ = 0;
     KeptPrice price_, taxPrice_;
-    QString entered_;  // the text the quantity or price box had when it got the focus
 };

@@ -16,6 +16,8 @@
 namespace {
 constexpr int kWidth = 6600, kHeight = 4900;
 constexpr int kLabelWidth = 800, kBoxWidth = 2100, kRight = 3240;
+const QString kPostWarning = QStringLiteral("请做好核对工作，入库更新库存后将不能修改");
+const QString kReverseWarning = QStringLiteral("请做好核对工作，确认后本单对库存的更新将被撤回");
 
 QLineEdit* Box(const char* name, QWidget* parent, QRect at) {
     QLineEdit* t = ui::NewField(name, 0, parent, at);
@@ -62,8 +64,8 @@ Frm汽配进货确认单::Frm汽配进货确认单() : ui::Window("Frm汽配进�
     for (QLineEdit* t : {Text5, Text6, Text7}) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(120, 3260, kWidth - 240, 1060));
-    Label1 = ui::NewLabel("Label1", "请做好核对工作，入库更新库存后将不能修改", Frame2,
-                          ui::TwipsRect(120, 120, kWidth - 480, 300));
+    Label1 = ui::NewLabel("Label1", "", Frame2, ui::TwipsRect(120, 120, kWidth - 480, 300));
+    Label1->setText(kPostWarning);
     Label1->setStyleSheet(QStringLiteral("color: #c00000"));
     SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(2300, 520, 1700, 420));
     SmartNetXpButton取消 = ui::NewButton("SmartNetXpButton取消", "取消(&Q)", Frame2, ui::TwipsRect(4200, 520, 1700, 420));
@@ -105,12 +107,15 @@ void Frm汽配进货确认单::Form_Load() {
     Text5->setText(f.amount);
     Text6->setText(f.quantity);
     Text7->setText(f.lines);
-    statusBar()->setPanelText(2, QStringLiteral("回车: 确认     ESC:返回"));
-    Label3->setText(purchasing::ConfirmHeading(doc.text(QStringLiteral("类型")),
-                                                    StoredYes(doc.field(QStringLiteral("入库")))));
+    reversal_ = StoredYes(doc.field(QStringLiteral("入库")));
+    Label3->setText(purchasing::ConfirmHeading(doc.text(QStringLiteral("类型")), reversal_));
     setTabOrder(Text9, SmartNetXpButton确认);
     setTabOrder(SmartNetXpButton确认, SmartNetXpButton取消);
-    Text9->setFocus();
+    // A reversal waits on 取消: the Enter that confirmed the posting never undoes it unasked.
+    Label1->setText(reversal_ ? kReverseWarning : kPostWarning);
+    statusBar()->setPanelText(2, reversal_ ? QStringLiteral("Alt+R: 确认     回车、ESC:返回")
+                                           : QStringLiteral("回车: 确认     ESC:返回"));
+    (reversal_ ? static_cast<QWidget*>(SmartNetXpButton取消) : Text9)->setFocus();
 }
 
 void Frm汽配进货确认单::SmartNetXpButton确认_Click() {
@@ -126,7 +131,7 @@ void Frm汽配进货确认单::SmartNetXpButton取消_Click() {
 }
 
 bool Frm汽配进货确认单::eventFilter(QObject* watched, QEvent* e) {
-    // The keyboard focus never rests on 取消: Alt+Q, Esc or the mouse reach it.
-    if (watched == SmartNetXpButton取消 && e->type() == QEvent::FocusIn) SmartNetXpButton确认->setFocus();
+    // A posting's keyboard focus never rests on 取消: Alt+Q, Esc or the mouse reach it.
+    if (!reversal_ && watched == SmartNetXpButton取消 && e->type() == QEvent::FocusIn) SmartNetXpButton确认->setFocus();
     return ui::Window::eventFilter(watched, e);
 }

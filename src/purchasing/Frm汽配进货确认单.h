@@ -1,7 +1,8 @@
 #pragma once
 // The confirmation before a purchase-side document is posted to stock or its posting
 // reversed: the header of document DocId, its number of lines, quantity and value.
-// 确认 answers ConfirmOK true; every other way out answers false. It writes nothing.
+// 确认 answers ConfirmOK true; every other way out answers false. It writes nothing. A
+// reversal's question has its own warning and opens on 取消.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 #include "purchasing/DocumentView.h"
@@ -28,4 +29,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void onEscape() override { SmartNetXpButton取消_Click(); }
+
+private:
+    bool reversal_ = false;  // the document is posted: the question is its reversal
 };

@@ -17,6 +17,8 @@ namespace {
 constexpr int kWidth = 5805, kHeight = 4170;
 constexpr int kLabelWidth = 800, kBoxWidth = 1700, kRight = 2900;
 constexpr Colour kFieldColour = 0xC0FFFF;  // light yellow
+const QString kIssueWarning = QStringLiteral("请做好核对工作，更新库存后将不能修改");
+const QString kReverseWarning = QStringLiteral("请做好核对工作，确认后本单出库的商品将退回库存");
 
 QLineEdit* Box(const char* name, QWidget* parent, QRect at) {
     QLineEdit* t = ui::NewField(name, 0, parent, at);
@@ -37,7 +39,8 @@ Frm汽配销售出库确认单::Frm汽配销售出库确认单()
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(60, 0, kWidth - 120, 620));
     QLabel* icon = ui::NewLabel("Image1", "", Frame1, ui::TwipsRect(160, 150, 400, 400));
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ui::TwipsToPixelsY(400)));
-    Label1 = ui::NewLabel("Label1", "请做好核对工作，更新库存后将不能修改", Frame1, ui::TwipsRect(700, 230, kWidth - 900, 300));
+    Label1 = ui::NewLabel("Label1", "", Frame1, ui::TwipsRect(700, 230, kWidth - 900, 300));
+    Label1->setText(kIssueWarning);
     Label1->setStyleSheet(QStringLiteral("color: #c00000"));
 
     Label3 = ui::NewLabel("Label3", "", this, ui::TwipsRect(60, 700, kWidth - 120, 440));
@@ -115,9 +118,13 @@ void Frm汽配销售出库确认单::Form_Load() {
     Text7->setText(f.lines);
     setTabOrder(Text9, SmartNetXpButton确认);
     setTabOrder(SmartNetXpButton确认, SmartNetXpButton取消);
-    Text9->setFocus();
-    Label3->setText(requisitions::ConfirmHeading(ValueText(field(5)).trimmed(), StoredYes(field(6))));
-    statusBar()->setPanelText(2, QStringLiteral("回车:确认     ESC:取消"));
+    const bool reversal = StoredYes(field(6));
+    Label3->setText(requisitions::ConfirmHeading(ValueText(field(5)).trimmed(), reversal));
+    // A reverse issue waits on 取消: the Enter that confirmed the issue never undoes it unasked.
+    Label1->setText(reversal ? kReverseWarning : kIssueWarning);
+    statusBar()->setPanelText(2, reversal ? QStringLiteral("Alt+R:确认     回车、ESC:取消")
+                                          : QStringLiteral("回车:确认     ESC:取消"));
+    (reversal ? static_cast<QWidget*>(SmartNetXpButton取消) : Text9)->setFocus();
 }
 
 void Frm汽配销售出库确认单::SmartNetXpButton确认_Click() {

@@ -2,7 +2,7 @@
 // The last question before a requisition's goods leave the stock or come back: the header of
 // requisition SaleDocId (the list's current one), its lines' count, quantity and amount, and
 // the action about to run. 确认 or Enter answers ConfirmOK true; every other way out answers
-// false. It writes nothing.
+// false. It writes nothing. A reverse issue's question has its own warning and opens on 取消.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 

@@ -1,6 +1,7 @@
 #include "requisitions/Frm汽配销售单编辑数量.h"
 
 #include "common/Convert.h"
+#include "common/EntryText.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
@@ -25,7 +26,7 @@ constexpr int kRequisitionMode = 10;
 const QString kQtyHelp = QStringLiteral("     回车:确认数量 ");
 const QString kPriceHelp = QStringLiteral("     回车:确认价格     F3:修改数量     F8:历史价格");
 const QString kRateHelp = QStringLiteral("     回车:确认税率     F3:修改数量");
-const QString kQtyCaption = QStringLiteral("数量");
+const QString kQtyCaption = QStringLiteral("数量"), kTaxPriceCaption = QStringLiteral("含税单价");
 
 void Enable(QWidget* box, QLabel* label, bool on) {
     box->setEnabled(on);
@@ -102,7 +103,7 @@ Frm汽配销售单编辑数量::Frm汽配销售单编辑数量()
     setHelpLine(Text6, kPriceHelp, 1);
     setHelpLine(Text10, kRateHelp, 1);
     setHelpLine(Text9, kPriceHelp, 1);
-    keepEntryText({Text5});
+    CancelOnEscape(this, {Text5, Text6, Text10, Text9}, [this] { SmartNetXpButton取消_Click(); });
     onFieldEntered({Text6, Text10, Text9}, [](QWidget* f) { static_cast<QLineEdit*>(f)->selectAll(); });
     setFieldKey(Text5, Qt::Key_Return, [this] { Text5_Enter(); });
     setFieldKey(Text6, Qt::Key_Return, [this] { Text6_Enter(); });
@@ -231,8 +232,10 @@ void Frm汽配销售单编辑数量::Text10_Enter() {
 }
 
 bool Frm汽配销售单编辑数量::Text9_TaxPrice() {
+    const std::optional<double> typed = taxPrice_.value(Text9, kTaxPriceCaption);
+    if (!typed) return false;
     const double q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
-    const double t = taxPrice_.typed(Text9);
+    const double t = *typed;
     taxPrice_.show(Text9, t);
     Text12->setText(FormatAmount(q * t));
     // The price is the price with tax over 1 + rate: a rate of -100 or less has none.
@@ -274,6 +277,17 @@ void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
     };
     const std::optional<double> typedQty = NumberFieldValue(Text5, kQtyCaption, {.leading = true});
     if (!typedQty || !positive(*typedQty)) return;
+    // The prices under the entry rule before anything is asked: a refused one stores nothing.
+    const std::optional<double> p = price_.value(Text6, QStringLiteral("销售价"));
+    const std::optional<double> t = p ? taxPrice_.value(Text9, kTaxPriceCaption) : std::nullopt;
+    const std::optional<double> r =
+        t ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+    if (!r) return;
+    if (*r <= -100) {
+        ui::Msg(QStringLiteral("税率必须大于-100!"));
+        if (Text10->isEnabled()) ui::Window::focusField(Text10);
+        return;
+    }
     double q = *typedQty;
     const double onHand = stock->number(QStringLiteral("数量"));
     if (CompareNumbers(q, onHand) > 0) {
@@ -295,16 +309,6 @@ void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
     if (!Ask(QStringLiteral("是否确认'") + Text2->text() + QStringLiteral("' 数量为:") + Text5->text() + u'?',
              QStringLiteral("添加确认"))) {
         SetLocalNext();
-        return;
-    }
-    const std::optional<double> p = price_.value(Text6, QStringLiteral("销售价"));
-    const std::optional<double> t = p ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
-    const std::optional<double> r =
-        t ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
-    if (!r) return;
-    if (*r <= -100) {
-        ui::Msg(QStringLiteral("税率必须大于-100!"));
-        if (Text10->isEnabled()) ui::Window::focusField(Text10);
         return;
     }
     // A requisition carries no gross profit.

@@ -28,7 +28,7 @@ public:
     void Text6_Enter();
     void Text10_Enter();
     void Text9_Enter();
-    bool Text9_TaxPrice();  // the price from the price with tax; false when the rate has none
+    bool Text9_TaxPrice();  // the price from the price with tax; false when it or the rate is refused
     void Check1_Click();
     void SmartNetXpButton确认明细_Click();  // the storing step
     void SmartNetXpButton取消_Click();
@@ -43,7 +43,7 @@ public:
     ui::XpButton *SmartNetXpButton历史记录, *SmartNetXpButton确认明细, *SmartNetXpButton取消;
 
 protected:
-    void onEscape() override {}  // Esc puts the quantity back; the dialog stays
+    void onEscape() override { SmartNetXpButton取消_Click(); }
 
 private:
     void focusQuantity();

@@ -1,5 +1,6 @@
 #include "stock/Frm库存盘点编辑数量.h"
 
+#include "common/EntryText.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
@@ -65,15 +66,9 @@ Frm库存盘点编辑数量::Frm库存盘点编辑数量() : ui::Window("Frm库�
     SmartNetXpButton确认明细->onClick = [this] { SmartNetXpButton确认明细_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 
-    onFieldEntered({Text5}, [this](QWidget*) {
-        Text5->selectAll();
-        entered_ = Text5->text();
-    });
+    onFieldEntered({Text5}, [this](QWidget*) { Text5->selectAll(); });
     setFieldKey(Text5, Qt::Key_Return, [this] { SmartNetXpButton确认明细_Click(); });
-    setFieldKey(Text5, Qt::Key_Escape, [this] {
-        Text5->setText(entered_);
-        Text5->selectAll();
-    });
+    CancelOnEscape(this, {Text5}, [this] { SmartNetXpButton取消_Click(); });
     setHelpLine(Text5, QStringLiteral("回车:确认 "), 1);
 }
 
@@ -86,6 +81,7 @@ void Frm库存盘点编辑数量::Form_Load() {
     SetShow();
     setTabOrder(Text5, SmartNetXpButton确认明细);
     focusField(Text5);
+    rememberEntry(Text5);  // a window not yet active reports no focus change
 }
 
 void Frm库存盘点编辑数量::SetShow() {

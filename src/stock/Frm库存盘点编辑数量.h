@@ -27,11 +27,10 @@ public:
     ui::XpButton *SmartNetXpButton确认明细, *SmartNetXpButton取消;
 
 protected:
-    void onEscape() override {}  // Esc puts the count back; 取消 closes
+    void onEscape() override { SmartNetXpButton取消_Click(); }
 
 private:
     qint64 lineId_ = 0;
     db::FieldValues asRead_;  // the count columns as read
     bool gone_ = false;
-    QString entered_;
 };

@@ -125,8 +125,9 @@ TEST_F(RequisitionIssueWindowTest, TheConfirmationShowsTheRequisitionAndAnswersB
         EXPECT_EQ(d.Text5->text(), "0.00");
     }
 
-    // Enter confirms and Esc cancels on the hidden key field; Esc, 取消 and the close box answer
-    // No whatever an earlier confirmation answered.
+    // The issue's question: Enter confirms and Esc cancels on the hidden key field; Esc, 取消 and
+    // the close box answer No whatever an earlier confirmation answered.
+    car()->exec("UPDATE 出库表 SET 出库=0 WHERE 编号=?", {doc});
     struct Way {
         const char* what;
         std::function<void(QDialog*)> drive;
