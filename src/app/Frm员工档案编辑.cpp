@@ -165,6 +165,8 @@ Frm员工档案编辑::Frm员工档案编辑() : ui::Window("Frm员工档案编�
         {&Chk采购结帐, "Chk采购结帐", "采购结帐", "汽配结帐", g2, 1, 0},
         {&Chk内部帐务, "Chk内部帐务", "内部帐务", "内部帐务", g2, 1, 1},
         {&Chk内部出入库, "Chk内部出入库", "内部出入库", "内部出入库", g2, 1, 2},
+        // Without it nobody could ever post a document to stock.
+        {&Chk汽配审核, "Chk汽配审核", "审核出入库", "汽配审核", g2, 1, 3},
     };
     for (const Def& d : defs) {
         auto* box = new QCheckBox(QString::fromUtf8(d.caption), d.grid == g1 ? Frame使用权限 : Frame后台管理权限);

@@ -1,5 +1,5 @@
 #pragma once
-// One staff row: personal fields, discount limit, 23 rights, and a new
+// One staff row: personal fields, discount limit, 24 rights, and a new
 // password. Caller sets EmployeeId; DataChanged tells whether it was stored.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -33,7 +33,7 @@ public:
         *Chk会员管理, *Chk菜单登入, *Chk开机操作, *Chk汇总, *Chk咨客管理, *Chk出品控制, *Chk部门切换,
         *Chk退出系统;
     QCheckBox *Chk库存管理, *Chk汽配采购, *Chk汽配查询, *Chk汽配统计, *Chk汽配作废, *Chk采购结帐, *Chk内部帐务,
-        *Chk内部出入库;
+        *Chk内部出入库, *Chk汽配审核;
     QLabel* Label备注;
 
     // The check box of each right column the editor keeps, in display order.

@@ -11,6 +11,7 @@
 #include "common/Sounds.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "common/WidthDialog.h"
 #include "goods/StockBulk.h"
 #include "goods/StockPages.h"
 #include "platform/db/JetText.h"
@@ -490,10 +491,7 @@ void Frm库存查询::SmartNetXpButton打印_Click() {
 
 void Frm库存查询::SmartNetXpButton选择_Click() {
     SaveCanSu();
-    GridKey = kWidthRow;
-    DataChanged = false;
-    OpenWindow(QStringLiteral("Frm常用数据宽度"), QStringLiteral("常用数据宽度"));
-    if (DataChanged) SetShow();
+    if (EditGoodsWidths(kWidthRow)) SetShow();
     SetCurRow();
     MSFlexGrid1->setFocus();
 }

@@ -37,8 +37,9 @@ int DeleteWarehouseRows(const QString& warehouse) {
 
 int ZeroAllStockFigures() {
     db::UnitOfWork u(CarDbPath());
-    u.db().exec(QStringLiteral("UPDATE 库存表 SET 数量=0, 金额=0, 成本=0, 另售价=0, 批发价=0, 代理价=0, 实际数量=0, "
-                               "盘盈数=0, 盘盈额=0, 上期结余=0, 盘存日期=NULL"));
+    // The cost and the three prices belong to the item, not to the stock counted: they stay.
+    u.db().exec(QStringLiteral("UPDATE 库存表 SET 数量=0, 金额=0, 实际数量=0, 盘盈数=0, 盘盈额=0, 上期结余=0, "
+                               "盘存日期=NULL"));
     const int n = u.db().changes();
     u.commit();
     return n;

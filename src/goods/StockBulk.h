@@ -21,7 +21,8 @@ AddedItem AddListedItem(const StockFilter& list, const QString& categoryName, co
 int DeleteWarehouseRows(const QString& warehouse);
 
 // 全部数量清零: every row of the table, also the unlisted and the negative:
-// quantity, value, cost, the three prices and the stocktaking figures 0, 盘存日期 Null.
+// quantity, value and the stocktaking figures 0, 盘存日期 Null; 成本 and the
+// three prices are kept.
 int ZeroAllStockFigures();
 
 // 警戒值清零: 上限 and 下限 of the listed rows 0.

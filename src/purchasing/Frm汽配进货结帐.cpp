@@ -353,7 +353,7 @@ void Frm汽配进货结帐::ValuePrice() {
 void Frm汽配进货结帐::MSFlexGrid1_RowColChange() {
     const int r = MSFlexGrid1->row();
     if (docs_.empty() || r < 1 || r > int(docs_.size())) return;
-    statusBar()->setPanelText(2, kDocumentHelp);
+    statusBar()->setPanelText(2, QStringLiteral("回车:结帐编辑     空格:结帐切换     F2:切换到单位选择框"));
     following_ = true;
     MSFlexGrid1->markRow(r, 0, kColFlag);
     following_ = false;

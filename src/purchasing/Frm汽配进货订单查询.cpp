@@ -125,6 +125,12 @@ void Frm汽配进货订单查询::afterList() {
     for (int col : {kColDate, kColStore, kColItems, kColQty, kColClerk}) MSFlexGrid1->setColAlignmentCode(col, kAlignCentre);
 }
 
+bool Frm汽配进货订单查询::moveToRow(int gridRow) {
+    if (!PurchaseListQuery::moveToRow(gridRow)) return false;
+    statusBar()->setPanelText(7, QStringLiteral("回车:编辑查询条件     ESC:返回"));
+    return true;
+}
+
 void Frm汽配进货订单查询::ValuePrice() {
     // The exact sum, shown as numbers show: two orders of 1.5 give 3.
     statusBar()->setPanelText(4, NumberText(totals().quantity));

@@ -27,4 +27,5 @@ protected:
     std::optional<std::pair<QDate, QDate>> dateBounds(db::Connection& car) const override;
     void afterList() override;
     void Layout() override;
+    bool moveToRow(int gridRow) override;
 };

@@ -402,7 +402,7 @@ void DocQueryWindow::GoodsButton_Click() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    Grid_RowColChange();
+    if (d_.rowChangeAfterGoods) Grid_RowColChange();
     MSFlexGrid1->setFocus();
 }
 

@@ -114,6 +114,7 @@ struct DocQuery {
     bool wideDates = false;        // above 15000 twips the dates stack beside Frame3
     bool queryOnResize = false;    // every resize lists again
     bool keepWidthsBeforeDialog = false;  // the column dialog starts from the grids' widths
+    bool rowChangeAfterGoods = true;      // back from the goods query the row change runs again
 };
 
 // What the two frames share: the bar's 表栏 and 返回, the criteria frame with

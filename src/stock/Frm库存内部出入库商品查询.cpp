@@ -1,8 +1,13 @@
 #include "stock/Frm库存内部出入库商品查询.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Modal.h"
 
 using namespace stock;
+
+namespace {
+constexpr Colour kPickerGrey = 0xE0E0E0;  // the goods picker's own light grey
+}  // namespace
 
 GoodsQuery Frm库存内部出入库商品查询::Descriptor() {
     GoodsQuery d;
@@ -57,3 +62,9 @@ GoodsQuery Frm库存内部出入库商品查询::Descriptor() {
 Frm库存内部出入库商品查询::Frm库存内部出入库商品查询() : GoodsQueryWindow(Descriptor()) {}
 
 void Frm库存内部出入库商品查询::Run() { ui::RunLoaded<Frm库存内部出入库商品查询>(); }
+
+void Frm库存内部出入库商品查询::SetColor() {
+    GoodsQueryWindow::SetColor();
+    // The goods picker's "?" keeps its light grey; only the partner picker follows the area.
+    if (auto* b = findChild<ui::XpButton*>("Command1")) b->setFaceColor(kPickerGrey);
+}

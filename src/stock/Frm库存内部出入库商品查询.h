@@ -9,4 +9,5 @@ public:
     static stock::GoodsQuery Descriptor();
     void Command1_Click() { PickButton_Click(text("Text1"), stock::Picker::Goods); }
     void Command2_Click() { PickButton_Click(text("Text2"), stock::Picker::Partner); }
+    void SetColor() override;
 };

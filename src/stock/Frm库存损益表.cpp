@@ -9,6 +9,7 @@
 #include "common/States.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "common/WidthDialog.h"
 #include "goods/StockPages.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
@@ -285,10 +286,7 @@ void Frm库存损益表::Command1_Click() { picker(); }
 
 void Frm库存损益表::SmartNetXpButton宽度_Click() {
     SaveWidth();
-    GridKey = kWidthRow;
-    DataChanged = false;
-    OpenWindow(QStringLiteral("Frm常用数据宽度"), QStringLiteral("常用数据宽度"));
-    if (DataChanged) SetShow();
+    if (EditGoodsWidths(kWidthRow)) SetShow();
     backToGrid();
 }
 

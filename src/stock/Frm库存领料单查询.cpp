@@ -74,6 +74,7 @@ DocQuery Frm库存领料单查询::Descriptor() {
     d.widenCriteria = false;
     d.datesAtRight = false;
     d.linesBottom = 900;
+    d.rowChangeAfterGoods = false;
     return d;
 }
 

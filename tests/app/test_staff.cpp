@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "app/Areas.h"
 #include "app/Frm员工档案管理.h"
 #include "app/Frm员工档案编辑.h"
 #include "common/Passwords.h"
@@ -8,8 +9,11 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "purchasing/Frm汽配进货.h"
+#include "purchasing/Frm汽配进货确认单.h"
 
 #include <QApplication>
+#include <QDate>
 
 namespace {
 
@@ -325,6 +329,80 @@ TEST_F(StaffTest, EditorKeysMoveAndEscRestores) {
     EXPECT_EQ(afterDown, static_cast<QWidget*>(Editor::Instance().Text6));
     EXPECT_EQ(afterEsc, QStringLiteral("旧址"));
     EXPECT_TRUE(open);  // Esc never closes the editor
+}
+
+// A clerk of a new venue, given 审核出入库 in the editor, posts a receipt from the purchasing list;
+// without it the posting is refused.
+TEST_F(StaffTest, TheAuditBoxGivesTheRightToPostAReceipt) {
+    RegisterAreaWindows();
+    Decimals = 2;
+    QtyChars = 7;
+    MoneyChars = 10;
+    addStaff(QStringLiteral("张三"), true);
+    List& l = openList();
+    onEditor(
+        [](Editor& e) {
+            EXPECT_EQ(e.Chk汽配审核->text(), QStringLiteral("审核出入库"));
+            EXPECT_EQ(e.Chk汽配审核->parentWidget(), static_cast<QWidget*>(e.Frame后台管理权限));
+            EXPECT_FALSE(e.Chk汽配审核->isChecked());
+            e.Text1->setText(QStringLiteral("李四"));
+            e.Chk汽配审核->setChecked(true);
+        },
+        true);
+    l.SmartNetXpButton添加_Click();
+    const qint64 clerk = l.MSFlexGrid1->textMatrix(2, 1).toLongLong();
+    ASSERT_EQ(l.MSFlexGrid1->textMatrix(2, 2), QStringLiteral("李四"));
+    EXPECT_EQ(column(clerk, "汽配审核").toInt(), 1);
+    EXPECT_EQ(column(clerk, "采购结帐").toInt(), 0);
+    CurEmployeeId = std::int32_t(clerk);
+
+    auto c = car();
+    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '苹果汁', '瓶', '总仓', 0, 0, 0)");
+    const qint64 stock = c->lastInsertId();
+    auto receipt = [&c](const QString& number) {
+        c->exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 日期, 仓库, 入库, 结清) VALUES ('进货', ?, '东方配件', ?, '总仓', 0, 0)",
+                {number, QDate::currentDate().toString(Qt::ISODate)});
+        const qint64 doc = c->lastInsertId();
+        c->exec("INSERT INTO 进货明细 (总单编号, 编码, 名称, 数量, 单位, 进货价) VALUES (?, 'A1', '苹果汁', 4, '瓶', 2.5)", {doc});
+        return doc;
+    };
+    auto post = [](qint64 doc) {
+        DocMode = 2;
+        auto list = std::make_unique<Frm汽配进货>();
+        list->Form_Load();
+        for (int r = 1; r <= list->listed() && list->currentId() != doc; ++r) {
+            list->MSFlexGrid1->setRow(r);
+            list->MSFlexGrid1_RowColChange();
+        }
+        EXPECT_EQ(list->currentId(), doc);
+        ui::ClearShownMessages();
+        list->SmartNetXpButton入库_Click();
+    };
+    auto stockQty = [&c, stock] { return c->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {stock}).toDouble(); };
+
+    ui::OnModal("Frm汽配进货确认单", [](QDialog* d) { static_cast<Frm汽配进货确认单*>(d)->SmartNetXpButton确认_Click(); });
+    const qint64 first = receipt("R1");
+    post(first);
+    EXPECT_TRUE(ui::ShownMessages().empty()) << ui::LastMessage().toStdString();
+    EXPECT_EQ(stockQty(), 4);
+    EXPECT_EQ(c->scalar("SELECT 入库 FROM 进库表 WHERE 编号=?", {first}).toInt(), 1);
+    ui::ClearModalDrivers();
+
+    // Unticked again in the editor: the next posting is refused before its confirmation.
+    selectRow(l, clerk);
+    onEditor(
+        [](Editor& e) {
+            EXPECT_TRUE(e.Chk汽配审核->isChecked());
+            e.Chk汽配审核->setChecked(false);
+        },
+        true);
+    l.SmartNetXpButton编辑_Click();
+    EXPECT_EQ(column(clerk, "汽配审核").toInt(), 0);
+    const qint64 second = receipt("R2");
+    post(second);
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("您没有<审核出入库>的权限!"));
+    EXPECT_EQ(stockQty(), 4);
+    EXPECT_EQ(c->scalar("SELECT 入库 FROM 进库表 WHERE 编号=?", {second}).toInt(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "common/dialogs/Frm常用数据宽度.h"
 #include "goods/Frm库存查询.h"
 #include "goods/StockBulk.h"
 #include "goods/StockFilter.h"
@@ -129,10 +130,13 @@ TEST_F(StockBulkTest, ZeroingAllReachesEveryRowAndZeroingLimitsOnlyTheListed) {
     for (qint64 id : {b_, d_}) EXPECT_EQ(c->scalar("SELECT 上限+下限 FROM 库存表 WHERE 编号=?", {id}).toDouble(), 10);
 
     EXPECT_EQ(goods::ZeroAllStockFigures(), 4);
-    for (const auto& r : c->query("SELECT 数量, 金额, 成本, 另售价, 批发价, 代理价, 实际数量, 盘盈数, 盘盈额, 上期结余, "
-                                  "盘存日期, 上限 FROM 库存表").rows) {
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(r[std::size_t(i)].toDouble(), 0) << i;
-        EXPECT_TRUE(r[10].isNull());
+    for (const auto& r : c->query("SELECT 数量, 金额, 实际数量, 盘盈数, 盘盈额, 上期结余, 盘存日期, "
+                                  "成本, 批发价, 代理价, 另售价 FROM 库存表").rows) {
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(r[std::size_t(i)].toDouble(), 0) << i;
+        EXPECT_TRUE(r[6].isNull());
+        // The cost and the three prices are the item's, not the stock's.
+        EXPECT_EQ((std::vector<double>{r[7].toDouble(), r[8].toDouble(), r[9].toDouble(), r[10].toDouble()}),
+                  (std::vector<double>{2, 3, 3.5, 4}));
     }
     EXPECT_EQ(c->scalar("SELECT sum(上限) FROM 库存表").toDouble(), 18);  // the limits are not figures
 }
@@ -434,6 +438,50 @@ TEST_F(StockWindowTest, ABulkCommandThatFailsIsToldAndChangesNothing) {
     w.pop全部数量清零_Click();
     EXPECT_EQ(car()->scalar("SELECT sum(abs(数量)) FROM 库存表").toDouble(), 0);
     EXPECT_EQ(w.statusBar()->panelText(2), "3");
+}
+
+TEST_F(StockWindowTest, ZeroingAllQuantitiesTakesQuantityAndValueAndKeepsCostAndPrices) {
+    stockRow("A1", "可乐", "总仓", 5, "C1-0001");
+    stockRow("A2", "负数", "分仓", -2, "C1-0002");  // not listed, zeroed too
+    car()->exec("UPDATE 库存表 SET 金额=数量*2.5, 成本=2.5, 批发价=3, 代理价=3.5, 另售价=4");
+    Frm库存查询& w = open();
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.pop全部数量清零_Click();
+    EXPECT_EQ(ui::ShownMessages().back().text, "确定所有库存数量为零? 清零后不能再恢复!");
+    const db::Rows rows = car()->query("SELECT 数量, 金额, 成本, 批发价, 代理价, 另售价 FROM 库存表 ORDER BY 编号");
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& r : rows.rows) {
+        std::vector<double> figures;
+        for (const QVariant& v : r) figures.push_back(v.toDouble());
+        EXPECT_EQ(figures, (std::vector<double>{0, 0, 2.5, 3, 3.5, 4}));
+    }
+    EXPECT_EQ(w.listed(), 2);
+}
+
+TEST_F(StockWindowTest, TheColumnsButtonOpensTheColumnDialogOnTheWindowsWidths) {
+    stockRow("A1", "可乐", "总仓", 1);
+    Frm库存查询& w = open();
+    int modelCol = -1;
+    for (int c = 1; c < w.MSFlexGrid1->cols(); ++c)
+        if (w.MSFlexGrid1->textMatrix(0, c) == "项2") modelCol = c;
+    ASSERT_GT(modelCol, 0);
+    ASSERT_GT(w.MSFlexGrid1->colWidthTwips(modelCol), 0);
+    for (bool confirm : {false, true}) {
+        int opened = 0;
+        ui::OnModal("Frm常用数据宽度", [&](QDialog* d) {
+            ++opened;
+            auto& dlg = *static_cast<Frm常用数据宽度*>(d);
+            EXPECT_EQ(GridKey, "库存管理");
+            for (auto& b : dlg.boxes)
+                if (QString::fromUtf8(b.field) == "型号") b.chk->setChecked(false);
+            confirm ? dlg.SmartNetXpButton确认_Click() : dlg.SmartNetXpButton返回_Click();
+        });
+        ui::ClearShownMessages();
+        w.SmartNetXpButton选择_Click();
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(ui::ShownMessages().empty()) << ui::LastMessage().toStdString();
+        EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(modelCol) == 0, confirm) << confirm;
+    }
 }
 
 TEST_F(StockWindowTest, RegeneratingCodesShowsEachRowAndTheListAfterwards) {

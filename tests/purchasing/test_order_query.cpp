@@ -134,6 +134,16 @@ TEST_F(OrderQueryTest, ListsOrdersOnlyWithTheTypedFiltersAndTotals) {
     EXPECT_EQ(column(*w, 3).size(), 3);
 }
 
+TEST_F(OrderQueryTest, TheRowChangeTellsHowToReachTheFilters) {
+    addOrder("1201", 1, false);
+    addOrder("1202", 2, false);
+    auto w = open();
+    w->statusBar()->setPanelText(7, {});
+    w->MSFlexGrid1->setRow(2);
+    w->Grid_RowColChange();
+    EXPECT_EQ(w->statusBar()->panelText(7), "回车:编辑查询条件     ESC:返回");
+}
+
 TEST_F(OrderQueryTest, OrderCompletionNeedsBothRights) {
     addOrder("1");
     static int opened = 0;

@@ -111,6 +111,16 @@ TEST_F(SupplierSettlementTest, NoSupplierWithOpenDocumentsLeavesEverythingEmpty)
     EXPECT_TRUE(ui::ShownMessages().empty());
 }
 
+TEST_F(SupplierSettlementTest, EachRowChangeWritesItsOwnHelpLine) {
+    addDoc(90, "A1");
+    addDoc(50, "A2");
+    auto w = open();
+    EXPECT_EQ(w->statusBar()->panelText(2), "回车:结帐编辑     F1:帮助     F2:切换到采购单");
+    w->MSFlexGrid1->setRow(2);
+    w->MSFlexGrid1_RowColChange();
+    EXPECT_EQ(w->statusBar()->panelText(2), "回车:结帐编辑     空格:结帐切换     F2:切换到单位选择框");
+}
+
 TEST_F(SupplierSettlementTest, TheAmountIsAllocatedAndAConfirmedPartialSettlementBooksItOnce) {
     const qint64 a = addDoc(100, "1"), b = addDoc(200, "2"), c = addDoc(300, "3");
     auto w = open();

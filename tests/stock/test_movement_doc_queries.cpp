@@ -141,6 +141,26 @@ TEST_F(TransferDocQueryTest, RequisitionsByDepartmentPartAndWholeNames) {
     EXPECT_EQ(w->combo("DBCombo1")->text(), "");
 }
 
+TEST_F(TransferDocQueryTest, BackFromTheGoodsQueryOnlyTheTransfersReadTheirLinesAgain) {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 transfer = inDoc("调拨", "T1", today, 1, 1, "东库");
+    inLine(transfer, {}, "甲", 1, 1);
+    const qint64 requisition = outDoc("L1", today, 1, 1, "财务");
+    outLine(requisition, {}, "甲", 1, 1);
+    // The goods query stands in: while it is open a line is added to the document shown.
+    auto lineAfterGoods = [&](auto& w, const char* goodsWindow, std::function<void()> addLine) {
+        RegisterWindow(goodsWindow, addLine);
+        const int before = w.MSFlexGrid2->rows();
+        w.GoodsButton_Click();
+        UnregisterWindow(goodsWindow);
+        return w.MSFlexGrid2->rows() - before;
+    };
+    auto t = open();
+    EXPECT_EQ(lineAfterGoods(*t, "Frm库存调拨商品查询", [&] { inLine(transfer, {}, "乙", 1, 1); }), 1);
+    auto r = open<Frm库存领料单查询>();
+    EXPECT_EQ(lineAfterGoods(*r, "Frm库存领料商品查询", [&] { outLine(requisition, {}, "乙", 1, 1); }), 0);
+}
+
 TEST_F(TransferDocQueryTest, WriteOffsNetByTheKindsTicked) {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const qint64 loss = inDoc("报损", "W1", today, -3, -6);

@@ -6,6 +6,7 @@
 #include "common/Formats.h"
 #include "common/Windows.h"
 #include <QApplication>
+#include "platform/ui/Controls.h"
 #include "platform/ui/Twips.h"
 #include "stock/Frm库存内部出入库商品查询.h"
 #include "stock/Frm库存报损商品查询.h"
@@ -138,6 +139,19 @@ TEST_F(GoodsQueryTest, InternalKindsNetAndThePartnerMatchesWhole) {
     w->text("Text2")->setText("O'Neil");
     w->SmartNetXpButton查询_Click();
     EXPECT_EQ(column(*w, 3), QStringList({"N1"}));
+}
+
+TEST_F(GoodsQueryTest, TheInternalGoodsPickerKeepsItsLightGreyAndThePartnerPickerTakesTheAreaColour) {
+    AreaColor = 0x00C0FF;
+    auto face = [](QWidget& w, const char* name) {
+        auto* b = w.findChild<ui::XpButton*>(name);
+        return b ? b->faceColor() : 0u;
+    };
+    auto internal = open<Frm库存内部出入库商品查询>();
+    EXPECT_EQ(face(*internal, "Command1"), 0xE0E0E0u);
+    EXPECT_EQ(face(*internal, "Command2"), 0x00C0FFu);
+    auto requisition = open<Frm库存领料商品查询>();
+    EXPECT_EQ(face(*requisition, "Command2"), 0x00C0FFu);  // the goods picker elsewhere follows the area
 }
 
 TEST_F(GoodsQueryTest, TheWideDateLayoutStandsBesideTheKindsAndStays) {

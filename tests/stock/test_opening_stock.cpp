@@ -8,6 +8,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "common/dialogs/Frm常用数据宽度.h"
 #include "goods/StockFilter.h"
 #include "goods/StockPosting.h"
 #include "goods/StockRecords.h"
@@ -638,6 +639,29 @@ TEST_F(OpeningListTest, ThePickerFillsTheNameBoxWithoutAQueryAndClearingKeepsNod
     w.DBCombo1->setText("分仓");
     ui::PressKey(w.DBCombo1, Qt::Key_Return);
     EXPECT_EQ(w.listed(), 0);
+}
+
+TEST_F(OpeningListTest, TheColumnsButtonOpensTheColumnDialogOnTheListsWidths) {
+    row("A1", "可乐", "C1", 1);
+    Frm库存损益表& w = open();
+    ASSERT_EQ(w.MSFlexGrid1->textMatrix(0, 3), "项2");
+    ASSERT_GT(w.MSFlexGrid1->colWidthTwips(3), 0);
+    for (bool confirm : {false, true}) {
+        int opened = 0;
+        ui::OnModal("Frm常用数据宽度", [&](QDialog* d) {
+            ++opened;
+            auto& dlg = *static_cast<Frm常用数据宽度*>(d);
+            EXPECT_EQ(GridKey, "库存损益表");
+            for (auto& b : dlg.boxes)
+                if (QString::fromUtf8(b.field) == "型号") b.chk->setChecked(false);
+            confirm ? dlg.SmartNetXpButton确认_Click() : dlg.SmartNetXpButton返回_Click();
+        });
+        ui::ClearShownMessages();
+        w.SmartNetXpButton宽度_Click();
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(ui::ShownMessages().empty()) << ui::LastMessage().toStdString();
+        EXPECT_EQ(w.MSFlexGrid1->colWidthTwips(3) == 0, confirm) << confirm;
+    }
 }
 
 TEST_F(OpeningListTest, TheRealEditorOpensOnTheRowAndTheListShowsWhatItStored) {

@@ -27,6 +27,7 @@ public:
     // Two colour settings: the face and the caption area, shaded from one to the other; the text stays dark.
     void setFaceColor(std::uint32_t colourNumber);
     void setCaptionColor(std::uint32_t colourNumber);
+    std::uint32_t faceColor() const { return face_; }
     void setCaption(const QString& caption);
     QString caption() const { return text(); }
 
