@@ -11,6 +11,8 @@
 #include "stock/Frm库存盘点编辑.h"
 #include "stock/Stocktaking.h"
 
+#include <cmath>
+
 using namespace bench;
 
 namespace {
@@ -35,31 +37,40 @@ struct Bare {
 // The confirmation's statements bare: the lines, each row read and set, the sheet marked.
 void bareConfirm(sqlite3* db, int sheet) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt *lines = nullptr, *read = nullptr, *set = nullptr;
+    sqlite3_stmt *lines = nullptr, *read = nullptr, *set = nullptr, *keep = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT l.库存编号, l.盘存数量 FROM 盘点明细 l JOIN 库存表 s ON s.编号=l.库存编号 "
-                       "WHERE l.盘点表编号=? ORDER BY l.编号",
+                       "SELECT l.编号, l.库存编号, l.库存数量, l.盘存数量, l.盈亏数量, l.盈亏金额 FROM 盘点明细 l "
+                       "JOIN 库存表 s ON s.编号=l.库存编号 WHERE l.盘点表编号=? ORDER BY l.编号",
                        -1, &lines, nullptr);
-    sqlite3_prepare_v2(db, "SELECT 数量, 金额, 成本 FROM 库存表 WHERE 编号=?", -1, &read, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?", -1, &set, nullptr);
+    sqlite3_prepare_v2(db, "SELECT 金额, 成本 FROM 库存表 WHERE 编号=?", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE 库存表 SET 数量=数量+?, 金额=? WHERE 编号=?", -1, &set, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE 盘点明细 SET 盈亏数量=?, 盈亏金额=? WHERE 编号=?", -1, &keep, nullptr);
     sqlite3_bind_int(lines, 1, sheet);
     while (sqlite3_step(lines) == SQLITE_ROW) {
-        const sqlite3_int64 id = sqlite3_column_int64(lines, 0);
-        const double counted = sqlite3_column_double(lines, 1);
+        const sqlite3_int64 line = sqlite3_column_int64(lines, 0), id = sqlite3_column_int64(lines, 1);
+        const double difference = sqlite3_column_double(lines, 3) - sqlite3_column_double(lines, 2);
         sqlite3_bind_int64(read, 1, id);
         sqlite3_step(read);
-        const double qty = sqlite3_column_double(read, 0), value = sqlite3_column_double(read, 1),
-                     cost = sqlite3_column_double(read, 2);
+        const double value = sqlite3_column_double(read, 0), cost = sqlite3_column_double(read, 1);
         sqlite3_reset(read);
-        sqlite3_bind_double(set, 1, counted);
-        sqlite3_bind_double(set, 2, value + (counted - qty) * cost);
+        const double moved = std::round(difference * cost * 100) / 100;
+        sqlite3_bind_double(set, 1, difference);
+        sqlite3_bind_double(set, 2, value + moved);
         sqlite3_bind_int64(set, 3, id);
         sqlite3_step(set);
         sqlite3_reset(set);
+        if (sqlite3_column_double(lines, 4) != difference || sqlite3_column_double(lines, 5) != moved) {
+            sqlite3_bind_double(keep, 1, difference);
+            sqlite3_bind_double(keep, 2, moved);
+            sqlite3_bind_int64(keep, 3, line);
+            sqlite3_step(keep);
+            sqlite3_reset(keep);
+        }
     }
     sqlite3_finalize(lines);
     sqlite3_finalize(read);
     sqlite3_finalize(set);
+    sqlite3_finalize(keep);
     const QByteArray mark = QStringLiteral("UPDATE 盘点表 SET 确认=1 WHERE 编号=%1").arg(sheet).toUtf8();
     sqlite3_exec(db, mark.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -275,16 +275,6 @@ bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& sc
     return c.changes() > 0;
 }
 
-bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema) {
-    // Every right-hand side reads the row as it was, so 金额 moves by the difference from the
-    // quantity held now; at the cent as cents() gives it.
-    c.exec(QStringLiteral("UPDATE %1 SET 金额=Val(Format(coalesce(金额,0)+(?-coalesce(数量,0))*coalesce(成本,0),'#####.#0')), "
-                          "数量=? WHERE 编号=?")
-               .arg(table(schema)),
-           {counted, counted, id});
-    return c.changes() > 0;
-}
-
 SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost, const StockRow& asRead,
                            const QString& schema) {
     const db::RecordRef ref{table(schema), QStringLiteral("编号"), id};

@@ -120,8 +120,6 @@ bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& sc
 // The 金额 a row of value `value` and cost `cost` holds after a movement of `qty` at that cost:
 // to "#####.#0", so 100 - 3 × 0.3333 is 99.00.
 double AtCostValue(double value, double qty, double cost);
-// A stocktaking: 数量 becomes `counted`, 金额 changes by the difference at 成本, to "#####.#0".
-bool CountStock(db::Connection& c, qint64 id, double counted, const QString& schema = QStringLiteral("main"));
 // An opening stock: 数量 becomes `qty`; a cost above 0 becomes 成本, with 批发价, 代理价 and
 // 另售价 marked up from it as ReceiveStock prices them; 金额 becomes 数量 × 成本 at "#####.#0".
 // By the record-save rule, and only while 数量 and 成本 hold what the editor read (`asRead`).

@@ -332,8 +332,9 @@ void Frm库存盘点::SmartNetXpButton盘点确认_Click() {
     }
     const qint64 id = currentId();
     stock::SheetStatus s = stock::SheetStatus::Done;
+    int moved = 0;  // read before asking: nothing stays open while the question is up
     try {
-        s = Stocktaking::CheckConfirm(*car_, id);
+        s = Stocktaking::CheckConfirm(*car_, id, &moved);
     } catch (const std::exception& e) {
         ShowDbError(e);
         ending();
@@ -345,12 +346,13 @@ void Frm库存盘点::SmartNetXpButton盘点确认_Click() {
         return;
     }
     const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    if (ui::Msg(stock::kConfirmQuestion, stock::kConfirmTitle, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) !=
-        ui::Answer::Yes) {
+    if (ui::Msg(stock::ConfirmQuestion(moved), stock::kConfirmTitle, ui::Icon::Question, ui::Buttons::YesNo,
+                ui::Answer::No) != ui::Answer::Yes) {
         ending();
         return;
     }
-    // Checked again in the confirmation itself: another workstation may have confirmed it meanwhile.
+    // Checked and read again in the confirmation itself: another workstation may have confirmed
+    // it or moved its stock meanwhile.
     try {
         s = Stocktaking::Confirm(id);
         if (s != stock::SheetStatus::Done) Tell(stock::MessageOf(s));

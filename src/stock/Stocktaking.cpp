@@ -43,18 +43,44 @@ std::optional<qint64> sheetOfLine(db::Connection& c, qint64 lineId) {
     return r.rows[0][0].toLongLong();
 }
 
-// The lines a confirmation posts: stock row and count, in 编号 order, rows that exist only.
-db::Rows countedLines(db::Connection& c, qint64 sheetId) {
-    return c.query(QStringLiteral("SELECT 盘点明细.库存编号, coalesce(盘点明细.盘存数量,0) FROM 盘点明细 "
-                                  "JOIN 库存表 ON 库存表.编号=盘点明细.库存编号 WHERE 盘点明细.盘点表编号=? "
-                                  "ORDER BY 盘点明细.编号"),
-                   {sheetId});
+// The lines a confirmation posts, in 编号 order, rows that exist only.
+struct PostedLine {
+    qint64 line = 0, stock = 0;
+    double read = 0, counted = 0;  // 库存数量, 盘存数量
+    double held = 0;               // the stock row's 数量 now
+    double difference() const { return counted - read; }
+};
+
+std::vector<PostedLine> countedLines(db::Connection& c, qint64 sheetId) {
+    const db::Rows r = c.query(QStringLiteral("SELECT 盘点明细.编号, 盘点明细.库存编号, coalesce(盘点明细.库存数量,0), "
+                                              "coalesce(盘点明细.盘存数量,0), coalesce(库存表.数量,0) FROM 盘点明细 "
+                                              "JOIN 库存表 ON 库存表.编号=盘点明细.库存编号 WHERE 盘点明细.盘点表编号=? "
+                                              "ORDER BY 盘点明细.编号"),
+                               {sheetId});
+    std::vector<PostedLine> out;
+    out.reserve(r.size());
+    for (const auto& row : r.rows)
+        out.push_back({row[0].toLongLong(), row[1].toLongLong(), row[2].toDouble(), row[3].toDouble(), row[4].toDouble()});
+    return out;
 }
 
-SheetStatus check(db::Connection& c, qint64 sheetId, db::Rows* lines) {
+// The lines whose stock row, at their turn, holds another quantity than they read.
+int movedLines(const std::vector<PostedLine>& lines) {
+    QHash<qint64, double> held;
+    int moved = 0;
+    for (const PostedLine& l : lines) {
+        auto at = held.find(l.stock);
+        if (at == held.end()) at = held.insert(l.stock, l.held);
+        if (!NumbersEqual(*at, l.read)) ++moved;
+        *at += l.difference();
+    }
+    return moved;
+}
+
+SheetStatus check(db::Connection& c, qint64 sheetId, std::vector<PostedLine>* lines) {
     const std::optional<SheetState> s = readSheet(c, sheetId);
     if (!s) return SheetStatus::Gone;
-    db::Rows read = countedLines(c, sheetId);
+    std::vector<PostedLine> read = countedLines(c, sheetId);
     if (read.empty()) return SheetStatus::NoGoods;
     if (s->warehouse.trimmed().isEmpty()) return SheetStatus::NoWarehouse;
     if (s->confirmed) return SheetStatus::Confirmed;
@@ -73,6 +99,13 @@ SheetStatus openSheet(db::Connection& c, qint64 sheetId) {
 
 QString DeleteSheetQuestion(const QString& number) {
     return QStringLiteral("是否确定删除当前'") + number + QStringLiteral("' 盘点表?");
+}
+
+QString ConfirmQuestion(int moved) {
+    if (moved <= 0) return kConfirmQuestion;
+    return QStringLiteral("有%1行商品的库存在加入盘点后已有变动,确认时这些行的盈亏数量将加在变动后的库存上。\n")
+               .arg(moved) +
+           kConfirmQuestion;
 }
 
 QString MessageOf(SheetStatus status) {
@@ -225,17 +258,31 @@ Count Stocktaking::StoreCount(qint64 lineId, double counted, const db::FieldValu
     return out;
 }
 
-SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId) { return check(car, sheetId, nullptr); }
+SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId, int* moved) {
+    std::vector<PostedLine> lines;
+    const SheetStatus s = check(car, sheetId, &lines);
+    if (moved) *moved = s == SheetStatus::Done ? movedLines(lines) : 0;
+    return s;
+}
 
 SheetStatus Stocktaking::Confirm(qint64 sheetId) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    db::Rows lines;
+    std::vector<PostedLine> lines;
     if (const SheetStatus s = check(c, sheetId, &lines); s != SheetStatus::Done) return s;
     int writes = 0;
     db::ReusedStatements reuse(c);  // one statement for every line
-    for (const auto& l : lines.rows) {
-        goods::CountStock(c, l[0].toLongLong(), l[1].toDouble());
+    const QString valueOf = QStringLiteral("SELECT coalesce(金额,0) FROM 库存表 WHERE 编号=?");
+    for (const PostedLine& l : lines) {
+        // The difference moves the row as it stands now, so whatever came in or went out since
+        // the line was read stays; the line then says what the count moved.
+        const double before = c.scalar(valueOf, {l.stock}).toDouble();
+        goods::MoveStockAtCost(c, l.stock, l.difference());
+        db::NoteWrite(writes);
+        const double moved = CentAmount(c.scalar(valueOf, {l.stock}).toDouble() - before);
+        c.exec(QStringLiteral("UPDATE 盘点明细 SET 盈亏数量=?, 盈亏金额=? WHERE 编号=? AND "
+                              "(coalesce(盈亏数量,0)<>? OR coalesce(盈亏金额,0)<>?)"),
+               {l.difference(), moved, l.line, l.difference(), moved});
         db::NoteWrite(writes);
     }
     c.exec(QStringLiteral("UPDATE 盘点表 SET 确认=1 WHERE 编号=?"), {sheetId});

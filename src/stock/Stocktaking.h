@@ -24,6 +24,9 @@ inline const QString kConfirmTitle = QStringLiteral("盘点确认?");
 inline const QString kSheetGoneMessage = QStringLiteral("该盘点表已被删除!");
 // "是否确定删除当前'7' 盘点表?"
 QString DeleteSheetQuestion(const QString& number);
+// The question before confirming: kConfirmQuestion, or, when `moved` lines find their stock row
+// moved since they read it, how many and that their differences add to what it holds now.
+QString ConfirmQuestion(int moved);
 
 // The sheet list's filter: 日期 from..to (both inclusive), 仓库 exactly when not empty.
 struct SheetQuery {
@@ -104,10 +107,13 @@ public:
     // stock row's present 成本 in the amount format, by the record-save rule over `asRead`.
     static Count StoreCount(qint64 lineId, double counted, const db::FieldValues& asRead);
 
-    // Why the sheet cannot be confirmed (NoGoods, NoWarehouse, Confirmed, Gone), or Done.
-    static SheetStatus CheckConfirm(db::Connection& car, qint64 sheetId);
-    // Every line's stock row takes its count (goods::CountStock, in 编号 order) and the sheet
-    // its 确认, after the checks read again, in one unit of work.
+    // Why the sheet cannot be confirmed (NoGoods, NoWarehouse, Confirmed, Gone), or Done. With
+    // `moved`, how many lines find their stock row at another quantity than their 库存数量 when
+    // their turn comes (an earlier line of the same row counts as a movement).
+    static SheetStatus CheckConfirm(db::Connection& car, qint64 sheetId, int* moved = nullptr);
+    // Every line's difference (盘存数量 - 库存数量) moves its stock row (goods::MoveStockAtCost, in
+    // 编号 order), the line keeps that difference and the value it moved as 盈亏数量 and
+    // 盈亏金额, and the sheet takes its 确认; the checks and lines read again, in one unit of work.
     static SheetStatus Confirm(qint64 sheetId);
 
     // ---- the stocktaking query

@@ -215,7 +215,7 @@ TEST_F(StockRecordsTest, IssuesCountsAndTransfersMoveValueAtCostAndAnOrderOnlyTh
     {
         db::UnitOfWork u(CarDbPath());
         ASSERT_TRUE(goods::MoveStockAtCost(u.db(), a, -3));  // an issue: 17 left, 187
-        ASSERT_TRUE(goods::CountStock(u.db(), a, 15));        // counted 15: two short at 11
+        ASSERT_TRUE(goods::MoveStockAtCost(u.db(), a, -2));   // a stocktaking two short: 15 at 11
         ASSERT_TRUE(goods::TransferStock(u.db(), a, b, 5));   // 10 left; the branch gets 5 worth 55
         ASSERT_TRUE(goods::ChangeStockQuantity(u.db(), a, 2)); // an order confirmed: 8, the value stays
         EXPECT_FALSE(goods::MoveStockAtCost(u.db(), 9999, 1));

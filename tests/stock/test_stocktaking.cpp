@@ -1,6 +1,7 @@
 // Stocktaking sheets over car.mdb of a fresh program folder: the count's figures, the
-// confirmation into stock and its refusals, adding and deleting; every change whole or not at
-// all, also with a workstation killed inside a confirmation and two workstations at once.
+// confirmation into stock (each line's difference moving its row as it stands) and its
+// refusals, adding and deleting; every change whole or not at all, also with a workstation
+// killed inside a confirmation and two workstations at once, one of them posting receipts.
 #include "Fixture.h"
 #include "WholeOrNothing.h"
 
@@ -8,6 +9,7 @@
 #include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "goods/StockPosting.h"
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
@@ -64,6 +66,34 @@ void receive(qint64 id, double qty, double price) {
     u.commit();
 }
 
+void issue(qint64 id, double qty) {
+    db::UnitOfWork u(CarDbPath());
+    goods::MoveStockAtCost(u.db(), id, -qty);
+    u.commit();
+}
+
+// A receipt of `qty` at `price` of the goods `code` in 总仓, posted as a receipt document posts it.
+void postReceipt(const QString& code, double qty, double price) {
+    goods::Movement m;
+    m.code = code;
+    m.warehouse = "总仓";
+    m.qty = qty;
+    m.price = price;
+    m.rule = goods::MoveRule::Receipt;
+    db::UnitOfWork u(CarDbPath());
+    int writes = 0;
+    const goods::PostingPlan p = goods::StockPosting::Apply(u.db(), {m}, nullptr, writes);
+    if (p.missing != 0) throw std::runtime_error("no stock row for the receipt");
+    u.commit();
+}
+
+int movedLines(qint64 sheet) {
+    int moved = -1;
+    auto c = car();
+    EXPECT_EQ(Stocktaking::CheckConfirm(*c, sheet, &moved), SheetStatus::Done);
+    return moved;
+}
+
 class StocktakingTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
@@ -92,23 +122,30 @@ TEST_F(StocktakingTest, ANewSheetIsNumberedByItsOwnIdAndListedInIdOrder) {
     EXPECT_TRUE(Stocktaking::Sheets(*c, {QDate(2026, 12, 4), QDate(2026, 12, 3), {}}).empty());
 }
 
-// The count and the confirmation, each case on rows made afresh.
-TEST_F(StocktakingTest, TheCountAndTheConfirmationGiveTheRowsFigures) {
+// The count and the confirmation, each case on rows made afresh: the row as it stands at
+// confirming takes the line's difference, its value moving at the cost then, and the line keeps
+// the difference and the value moved.
+TEST_F(StocktakingTest, TheConfirmationAddsEachLinesDifferenceToTheRowAsItStandsAtItsCost) {
     struct Case {
         const char* what;
         double qty, value, cost;              // the stock row when the line is added
-        double counted;
+        std::optional<double> counted;        // none: never counted
         std::function<void(qint64 stock)> meanwhile;  // between count and confirmation
         const char* line;                     // the line after the count
+        int moved;                            // lines the question counts as moved
         const char* after;                    // the row after confirming
+        const char* lineAfter;                // the line after confirming
     };
+    const auto newCost = [](qint64 s) { car()->exec("UPDATE 库存表 SET 成本=12 WHERE 编号=?", {s}); };
     const Case cases[] = {
-        {"counted short", 10, 100, 10, 8, {}, "8 -2 -20", "8 / 80"},
-        {"received since", 8, 80, 10, 6, [](qint64 s) { receive(s, 2, 10); }, "6 -2 -20", "6 / 60"},
-        {"the cost changed since",
-         10, 100, 10, 8, [](qint64 s) { car()->exec("UPDATE 库存表 SET 成本=12 WHERE 编号=?", {s}); }, "8 -2 -20",
-         "8 / 76"},
-        {"a third of a cent", 10, 100, 3.333, 9, {}, "9 -1 -3.33", "9 / 96.67"},
+        {"counted short", 10, 100, 10, 8, {}, "8 -2 -20", 0, "8 / 80", "8 -2 -20"},
+        {"received since", 8, 80, 10, 6, [](qint64 s) { receive(s, 2, 10); }, "6 -2 -20", 1, "8 / 80", "6 -2 -20"},
+        {"issued since", 10, 100, 10, 12, [](qint64 s) { issue(s, 4); }, "12 2 20", 1, "8 / 80", "12 2 20"},
+        {"issued below the loss", 10, 100, 10, 2, [](qint64 s) { issue(s, 9); }, "2 -8 -80", 1, "-7 / -70",
+         "2 -8 -80"},
+        {"the cost changed since", 10, 100, 10, 8, newCost, "8 -2 -20", 0, "8 / 76", "8 -2 -24"},
+        {"a third of a cent", 10, 100, 3.333, 9, {}, "9 -1 -3.33", 0, "9 / 96.67", "9 -1 -3.33"},
+        {"never counted", 10, 100, 10, std::nullopt, {}, "0 0 0", 0, "0 / 0", "0 -10 -100"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -116,16 +153,42 @@ TEST_F(StocktakingTest, TheCountAndTheConfirmationGiveTheRowsFigures) {
         const qint64 sheet = Stocktaking::AddSheet("总仓");
         const qint64 line = addLine(sheet, s);
         EXPECT_EQ(lineFigures(line), "0 0 0");
-        EXPECT_EQ(count(line, k.counted).status, SheetStatus::Done);
+        if (k.counted) {
+            EXPECT_EQ(count(line, *k.counted).status, SheetStatus::Done);
+        }
         EXPECT_EQ(lineFigures(line), k.line);
         if (k.meanwhile) k.meanwhile(s);
+        EXPECT_EQ(movedLines(sheet), k.moved);
         EXPECT_EQ(Stocktaking::Confirm(sheet), SheetStatus::Done);
         EXPECT_EQ(figures(s), k.after);
+        EXPECT_EQ(lineFigures(line), k.lineAfter);
         EXPECT_EQ(cell("SELECT 确认 FROM 盘点表 WHERE 编号=?", {sheet}).toInt(), 1);
     }
 }
 
-TEST_F(StocktakingTest, TwoLinesOfOneRowLeaveTheLaterCountAndAMissingRowIsPassedOver) {
+// The question names the lines whose row moved, and keeps its text when none did.
+TEST_F(StocktakingTest, TheQuestionCountsTheLinesWhoseRowMovedSinceTheyReadIt) {
+    EXPECT_EQ(stock::ConfirmQuestion(0), "是否确认当前的盘点?");
+    EXPECT_EQ(stock::ConfirmQuestion(3),
+              "有3行商品的库存在加入盘点后已有变动,确认时这些行的盈亏数量将加在变动后的库存上。\n是否确认当前的盘点?");
+    const qint64 a = stockRow(10, 100, 10), b = stockRow(5, 50, 10, "面粉", "B1"), c = stockRow(3, 30, 10, "盐", "C1");
+    const qint64 sheet = Stocktaking::AddSheet("总仓");
+    for (qint64 s : {a, b, c}) count(addLine(sheet, s), 4);
+    EXPECT_EQ(movedLines(sheet), 0);
+    receive(a, 1, 10);
+    issue(b, 1);
+    EXPECT_EQ(movedLines(sheet), 2);
+    issue(b, -1);  // back where the line read it
+    EXPECT_EQ(movedLines(sheet), 1);
+    EXPECT_EQ(Stocktaking::Confirm(sheet), SheetStatus::Done);
+    EXPECT_EQ(figures(a), "5 / 50");
+    EXPECT_EQ(figures(b), "4 / 40");
+    EXPECT_EQ(figures(c), "4 / 40");
+}
+
+// Two lines of one row: each difference moves it, the later one finding it moved by the
+// earlier; a line whose row is gone is passed over.
+TEST_F(StocktakingTest, TwoLinesOfOneRowEachMoveItAndAMissingRowIsPassedOver) {
     const qint64 s = stockRow(10, 100, 10);
     const qint64 gone = stockRow(5, 50, 10, "面粉", "B1");
     const qint64 sheet = Stocktaking::AddSheet("总仓");
@@ -135,8 +198,10 @@ TEST_F(StocktakingTest, TwoLinesOfOneRowLeaveTheLaterCountAndAMissingRowIsPassed
     car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
     auto c = car();
     EXPECT_EQ(Stocktaking::Lines(*c, sheet).size(), 2u);
+    EXPECT_EQ(movedLines(sheet), 1);
     EXPECT_EQ(Stocktaking::Confirm(sheet), SheetStatus::Done);
-    EXPECT_EQ(figures(s), "9 / 90");
+    EXPECT_EQ(figures(s), "7 / 70");
+    EXPECT_EQ(cell("SELECT total(盈亏数量) FROM 盘点明细 WHERE 盘点表编号=? AND 库存编号=?", {sheet, s}).toDouble(), -3);
 }
 
 TEST_F(StocktakingTest, AConfirmationIsRefusedWithoutGoodsWarehouseOrWhenDone) {
@@ -229,13 +294,16 @@ TEST_F(StocktakingTest, AFailureAfterAnyWriteLeavesTheSheetAndTheStockAsBeforeOr
             car()->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
         sheet = Stocktaking::AddSheet("总仓");
         for (int i = 0; i < 4; ++i) count(addLine(sheet, stockRow(10 + i, 100, 10, "米", QString("K%1").arg(i))), i);
+        // One row moved since its line read it, one at another cost: both lines' figures change.
+        receive(1, 2, 10);
+        car()->exec("UPDATE 库存表 SET 成本=12 WHERE 编号=2");
     };
     struct Case {
         const char* what;
         std::function<void()> change;
         int writes;
     };
-    const Case cases[] = {{"confirming", [&] { Stocktaking::Confirm(sheet); }, 5},
+    const Case cases[] = {{"confirming", [&] { Stocktaking::Confirm(sheet); }, 9},
                           {"deleting", [&] { Stocktaking::DeleteSheet(sheet); }, 2},
                           {"adding", [&] { Stocktaking::AddSheet("总仓"); }, 2}};
     for (const Case& k : cases) {
@@ -257,19 +325,29 @@ const bool registered = [] {
                       << std::endl;
         });
     });
-    // args: program folder, go file, stock row, sheet, receipts. Each receipt of 1 at 10 prints
-    // whether the sheet was confirmed when it landed.
+    // args: program folder, go file, receipts, then the codes of 总仓 to receive 1 at 10 of in turn.
     RegisterWorker("stocktaking-receipts", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         WaitForGo(args.value(1));
+        const QStringList codes = args.mid(3);
         return RunWorkerSteps([&] {
-            for (int i = 0; i < args.value(4).toInt(); ++i) {
-                db::UnitOfWork u(CarDbPath());
-                const bool after = u.db().scalar("SELECT 确认 FROM 盘点表 WHERE 编号=?", {args.value(3)}).toInt() == 1;
-                goods::ReceiveStock(u.db(), args.value(2).toLongLong(), 1, 10);
-                u.commit();
-                std::cout << (after ? "after" : "before") << std::endl;
-                QThread::msleep(1);
+            for (int i = 0; i < args.value(2).toInt(); ++i) {
+                postReceipt(codes[i % codes.size()], 1, 10);
+                std::cout << "received" << std::endl;
+            }
+        });
+    });
+    // args: program folder, go file, then the sheets to confirm in turn, each asked as the
+    // window asks (the moved lines read first, outside the confirmation).
+    RegisterWorker("stocktaking-confirm-sheets", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        WaitForGo(args.value(1));
+        return RunWorkerSteps([&] {
+            for (const QString& sheet : args.mid(2)) {
+                int moved = 0;
+                Stocktaking::CheckConfirm(*car(), sheet.toLongLong(), &moved);
+                const SheetStatus s = Stocktaking::Confirm(sheet.toLongLong());
+                std::cout << (s == SheetStatus::Done ? "confirmed " : "refused ") << moved << std::endl;
             }
         });
     });
@@ -283,7 +361,7 @@ const bool registered = [] {
     return true;
 }();
 
-TEST_F(StocktakingTest, TwoWorkstationsConfirmOneSheetOnceAndNoReceiptIsLost) {
+TEST_F(StocktakingTest, TwoWorkstationsConfirmOneSheetOnce) {
     ASSERT_TRUE(registered);
     const QString go = home() + "/go";
     const qint64 s = stockRow(10, 100, 10);
@@ -295,19 +373,41 @@ TEST_F(StocktakingTest, TwoWorkstationsConfirmOneSheetOnceAndNoReceiptIsLost) {
     EXPECT_EQ(both.count("confirmed"), 1);
     EXPECT_EQ(both.count(QStringLiteral("已经盘点完成!").toUtf8()), 1);
     EXPECT_EQ(figures(s), "8 / 80");
+}
 
-    // A confirmation among receipts: the count holds the receipts before it, every later one adds.
-    const qint64 other = Stocktaking::AddSheet("总仓");
-    count(addLine(other, s), 5);
-    QFile::remove(go);
-    out = RunWorkersTogether(go, {{"stocktaking-receipts", home(), go, QString::number(s), QString::number(other), "60"},
-                                  {"stocktaking-confirm", home(), go, QString::number(other)}});
-    EXPECT_EQ(out[0].count("before") + out[0].count("after"), 60);
-    EXPECT_TRUE(out[1].contains("confirmed"));
-    const double later = out[0].count("after");
-    const db::Rows r = car()->query("SELECT 数量, 金额, 成本 FROM 库存表 WHERE 编号=?", {s});
-    EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 5 + later);
-    EXPECT_DOUBLE_EQ(r.rows[0][1].toDouble(), r.rows[0][0].toDouble() * r.rows[0][2].toDouble());
+// Receipts posted on one workstation while another confirms sheets counted on the same rows
+// before: every receipt and every difference lands, whichever came first, in quantity and value.
+TEST_F(StocktakingTest, ReceiptsBesideConfirmationsEndAtOpeningPlusReceiptsPlusDifferences) {
+    ASSERT_TRUE(registered);
+    const QString go = home() + "/go";
+    const int receipts = 20, sheets = 10;
+    const QStringList codes{"A1", "B1"};
+    const std::vector<qint64> rows{stockRow(100, 1000, 10, "大米", codes[0]), stockRow(50, 500, 10, "面粉", codes[1])};
+    // Sheet k counts the first row k short and the second k over, as the rows stood before.
+    QStringList confirmArgs{home(), go};
+    std::vector<double> difference(rows.size(), 0);
+    for (int k = 1; k <= sheets; ++k) {
+        const qint64 sheet = Stocktaking::AddSheet("总仓");
+        count(addLine(sheet, rows[0]), 100 - k);
+        count(addLine(sheet, rows[1]), 50 + k);
+        difference[0] -= k;
+        difference[1] += k;
+        confirmArgs << QString::number(sheet);
+    }
+    const auto out = RunWorkersTogether(
+        go, {QStringList{"stocktaking-receipts", home(), go, QString::number(receipts)} + codes,
+             QStringList{"stocktaking-confirm-sheets"} + confirmArgs});
+    EXPECT_EQ(out[0].count("received"), receipts);
+    EXPECT_EQ(out[1].count("confirmed"), sheets);
+    const double opening[] = {100, 50};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double qty = opening[i] + receipts / 2 + difference[i];
+        EXPECT_EQ(figures(rows[i]), NumberText(qty) + " / " + NumberText(qty * 10));
+        // The lines say where the difference went, in quantity and value.
+        EXPECT_EQ(cell("SELECT total(盈亏数量) FROM 盘点明细 WHERE 库存编号=?", {rows[i]}).toDouble(), difference[i]);
+        EXPECT_EQ(cell("SELECT total(盈亏金额) FROM 盘点明细 WHERE 库存编号=?", {rows[i]}).toDouble(), difference[i] * 10);
+    }
 }
 
 // A workstation killed inside a confirmation (MOREVA_KILLS times, 12 unless told): the sheet

@@ -7,6 +7,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -147,6 +148,36 @@ TEST_F(StocktakingWindowTest, ConfirmingAsksFirstRefusesWhatCannotBeAndPostsTheC
     w.SmartNetXpButton盘点确认_Click();
     EXPECT_EQ(ui::LastMessage(), "已经盘点完成!");
     EXPECT_EQ(figures(rice_), "8 / 80");
+}
+
+// Stock that moved since its line read it: the question says how many lines, No changes
+// nothing, Yes adds each difference to the row as it stands.
+TEST_F(StocktakingWindowTest, ConfirmingTellsHowManyLinesMovedSinceAndAddsTheirDifferences) {
+    const qint64 sheet = Stocktaking::AddSheet("总仓");
+    line(sheet, rice_, 8);
+    line(sheet, flour_, 3);
+    {
+        db::UnitOfWork u(CarDbPath());
+        goods::ReceiveStock(u.db(), rice_, 5, 10);
+        u.commit();
+    }
+    Frm库存盘点& w = openList();
+    const std::string before = figures(rice_).toStdString() + figures(flour_).toStdString();
+    ui::ClearShownMessages();
+    w.SmartNetXpButton盘点确认_Click();
+    ASSERT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(ui::ShownMessages()[0].text, stock::ConfirmQuestion(1));
+    EXPECT_TRUE(ui::ShownMessages()[0].text.startsWith("有1行商品"));
+    EXPECT_EQ(ui::ShownMessages()[0].title, "盘点确认?");
+    EXPECT_EQ(ui::ShownMessages()[0].answer, ui::Answer::No);
+    EXPECT_EQ(figures(rice_).toStdString() + figures(flour_).toStdString(), before);
+    EXPECT_EQ(car()->scalar("SELECT coalesce(确认,0) FROM 盘点表 WHERE 编号=?", {sheet}).toInt(), 0);
+
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton盘点确认_Click();
+    EXPECT_EQ(figures(rice_), "13 / 130");  // 15 now, counted 2 short
+    EXPECT_EQ(figures(flour_), "3 / 15");
+    EXPECT_FALSE(w.SmartNetXpButton盘点确认->isEnabled());
 }
 
 TEST_F(StocktakingWindowTest, DeletingAsksByTheSheetsNumberAndTakesItsLines) {
