@@ -9,7 +9,9 @@
 #include <QHash>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <sqlite3.h>
@@ -89,7 +91,7 @@ bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_L
 }
 
 void setup(sqlite3* db, const QString& path) {
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    WaitForLocks(db, busyTimeoutMs);
     // A double-quoted name that is no column must be an error, never a text value.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -142,6 +144,28 @@ bool onlyCommentsLeft(const char* p, const char* end) {
 
 void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
 int BusyTimeout() { return busyTimeoutMs; }
+
+namespace {
+
+// SQLite's own busy handler backs off to sleeps of 100 ms: a workstation committing unit after
+// unit frees its lock for a few microseconds between them, and such a waiter can miss every gap
+// until its timeout runs out. Short, even steps find the gaps.
+thread_local std::chrono::steady_clock::time_point waitingSince;
+
+int waitBriefly(void* limitMs, int tries) {
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) waitingSince = now;
+    if (now - waitingSince >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(limitMs))) return 0;
+    sqlite3_sleep(tries < 100 ? 1 : 2);
+    return 1;
+}
+
+}  // namespace
+
+void WaitForLocks(sqlite3* db, int ms) {
+    if (ms <= 0) sqlite3_busy_timeout(db, 0);
+    else sqlite3_busy_handler(db, waitBriefly, reinterpret_cast<void*>(std::intptr_t(ms)));
+}
 
 namespace {
 // The statements a ReusedStatements keeps, per connection handle.
@@ -288,7 +312,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
         }
     }
     if (c) {
-        sqlite3_busy_timeout(c->db_, busyTimeoutMs);
+        WaitForLocks(c->db_, busyTimeoutMs);
         return std::shared_ptr<Connection>(c.release(), &Connection::release);
     }
     c = openWith(path, SQLITE_OPEN_READWRITE);
@@ -706,7 +730,7 @@ int RemoveStaleSuperJournals(const QString& folder) {
         if (QFileInfo(dbFile).isFile()) {
             try {
                 c = Connection::open(dbFile);
-                sqlite3_busy_timeout(c->handle(), 0);
+                WaitForLocks(c->handle(), 0);
                 c->exec("BEGIN IMMEDIATE");
             } catch (const Error&) {
                 continue;  // in use: perhaps a commit under way

@@ -146,6 +146,9 @@ constexpr int kBusyTimeoutMs = 30000;
 // For connections opened from now on (tests shorten it to see a lock fail quickly).
 void SetBusyTimeout(int ms);
 int BusyTimeout();
+// Makes a connection wait up to ms for another workstation's lock, looking again every
+// millisecond or two; 0 fails at once.
+void WaitForLocks(sqlite3* db, int ms);
 
 // Super-journals ("<file>-mj...") in a folder of database files that no journal
 // there names any more are left-overs of an interrupted multi-file commit:
