@@ -14,12 +14,6 @@ namespace stock {
 
 namespace {
 
-QString placeholders(qsizetype n) {
-    QStringList q;
-    for (qsizetype i = 0; i < n; ++i) q << QStringLiteral("?");
-    return q.join(u',');
-}
-
 // The conditions every statement of the family shares; the category only where lines are read.
 void addCriteria(ReportQuery& q, const MovementSource& s, const Criteria& c, bool lines) {
     q.where(s.h(s.posted.toUtf8().constData()) + QStringLiteral(" = 1"));
