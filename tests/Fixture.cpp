@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "common/Counters.h"
 #include "common/DbFiles.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
@@ -23,10 +24,13 @@ void ProgramFolderTest::SetUp() {
     DataRoot.clear();
     DataRootSetting.clear();
     CurEmployeeId = 0;
+    // A test that looks for a counter's message takes it itself.
+    SetCounterNoticeHook([](const QString&) {});
     EnsureProgramFolder();
 }
 
 void ProgramFolderTest::TearDown() {
+    SetCounterNoticeHook({});
     SetProgramFolder({});
     DataRoot.clear();
 }

@@ -1,6 +1,7 @@
 #include "members/MemberCards.h"
 
 #include "common/Convert.h"
+#include "common/Counters.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
@@ -95,31 +96,15 @@ constexpr double kExactWhole = 9007199254740992.0;  // 2^53
 
 QString fillSix(const QString& digits) { return digits.rightJustified(6, QLatin1Char('0')); }
 
-// The digits plus one, counted in the text: a long number never rounds onto its neighbour.
-QString plusOne(QString digits) {
-    int i = int(digits.size()) - 1;
-    for (; i >= 0 && digits[i] == QLatin1Char('9'); --i) digits[i] = QLatin1Char('0');
-    if (i < 0) return QLatin1Char('1') + digits;
-    digits[i] = QChar(digits[i].unicode() + 1);
-    return digits;
-}
-
 }  // namespace
 
 std::optional<QString> NextCardNo(const std::optional<QString>& lastCardNo) {
     if (!lastCardNo) return QStringLiteral("000001");
+    // Counted in the digits: a long number never rounds onto its neighbour.
+    if (const std::optional<QString> digits = CountedDigits(*lastCardNo)) return fillSix(DigitsPlusOne(*digits));
     // The leading number skips blanks wherever they stand.
     QString t = *lastCardNo;
     t.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-    qsizetype n = 0;
-    while (n < t.size() && t[n].isDigit() && t[n].unicode() < 128) ++n;
-    static const QString goesOn = QStringLiteral(".eEdD");
-    if (n > 0 && (n == t.size() || !goesOn.contains(t[n]))) {
-        QString digits = t.left(n);
-        while (digits.size() > 1 && digits[0] == QLatin1Char('0')) digits.remove(0, 1);
-        return fillSix(plusOne(digits));
-    }
     // A sign, a fraction, an exponent or &H: counted as a number, while a double holds it exactly.
     double v = 0;
     try {

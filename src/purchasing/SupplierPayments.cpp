@@ -37,10 +37,10 @@ QString takeVoucher(Posting& w, const Payment& p) {
     return v.isEmpty() ? p.voucher : v;
 }
 
+// Only a number the counter can count on from: a bank reference leaves it as it is.
 void storeTypedVoucher(Posting& w, const Payment& p) {
     if (p.voucherProposed || p.voucher.isEmpty()) return;
-    SaveDocNo(w.c, kVoucherCounter, p.voucher);
-    db::NoteWrite(w.writes);
+    if (SaveTypedDocNo(w.c, kVoucherCounter, p.voucher)) db::NoteWrite(w.writes);
 }
 
 void addCashBook(Posting& w, const Payment& p, const QString& supplier) {

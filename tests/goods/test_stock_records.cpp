@@ -80,7 +80,8 @@ TEST_F(StockRecordsTest, AListTakesItsConditionsAsBoundValuesAndTheCodeTestSearc
 // ---- adding ----
 
 TEST_F(StockRecordsTest, ANewItemTakesTheNextNumberTheDefaultsAndTheCallersColumns) {
-    struct Case { QString stored, code; } cases[] = {{"1000", "1001"}, {"0099", "0100"}, {"", "1"}};
+    // An empty counter counts on after the highest code.
+    struct Case { QString stored, code; } cases[] = {{"1000", "1001"}, {"0099", "0100"}, {"", "1002"}};
     for (const Case& k : cases) {
         setCounter(k.stored);
         const goods::AddedItem added = goods::AddItem({{"仓库", "总仓"}, {"分类", "饮料"}, {"分类代码", "C1-0001"}});
@@ -98,7 +99,7 @@ TEST_F(StockRecordsTest, ANewItemTakesTheNextNumberTheDefaultsAndTheCallersColum
     // A code of the caller's own takes no number.
     const goods::AddedItem own = goods::AddItem({{"编码", "X-9"}, {"仓库", "分仓"}});
     EXPECT_EQ(own.code, "X-9");
-    EXPECT_EQ(counter(), "1");
+    EXPECT_EQ(counter(), "1002");
 
     // With no counter row the number is empty and nothing is stored.
     car()->exec("DELETE FROM 基本参数");

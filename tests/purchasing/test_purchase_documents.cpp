@@ -200,7 +200,8 @@ TEST_F(PurchaseDocumentsTest, TheCounterIsMadeWholeBeforeItCountsOn) {
     struct Case {
         const char* stored;
         const char* next;
-    } cases[] = {{"41", "42"}, {"12.5", "13"}, {"13.5", "15"}, {"", "1"}, {"abc", "1"}};
+    // A counter that holds no number counts on after the highest document number.
+    } cases[] = {{"41", "42"}, {"12.5", "13"}, {"13.5", "15"}, {"", "43"}, {"abc", "44"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.stored);
         setCounter(k.stored);

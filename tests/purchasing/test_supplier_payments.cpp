@@ -162,7 +162,7 @@ TEST_F(SupplierPaymentsTest, AProposedVoucherIsTakenFromTheCounterATypedOneStore
     Payment typed = payment(30);
     typed.voucher = "A-77";
     EXPECT_EQ(SupplierPayments::PayDocument(d, 100, typed).voucher, "A-77");
-    EXPECT_EQ(voucherCounter(), "A-77");
+    EXPECT_EQ(voucherCounter(), "2");  // not a number to count on from
     EXPECT_EQ(cell("SELECT group_concat(帐单凭证) FROM 进货结帐单").toString(), "2,A-77");
 }
 

@@ -29,7 +29,8 @@ protected:
 TEST_F(RequisitionsTest, ANewRequisitionTakesTheNextWholeNumberWithItsHeader) {
     const struct {
         QString stored, next;
-    } cases[] = {{"125", "126"}, {"", "1"}, {"abc", "1"}, {"0012", "13"}, {"12.5", "13"}, {"13.5", "15"}};
+    // A counter that holds no number counts on after the highest requisition number.
+    } cases[] = {{"125", "126"}, {"", "127"}, {"abc", "128"}, {"0012", "13"}, {"12.5", "13"}, {"13.5", "15"}};
     const QDateTime now(QDate(2026, 5, 4), QTime(9, 30, 15));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());

@@ -184,8 +184,8 @@ TEST_F(SplitBundleTest, ANewDocumentTakesTheSharedCounterFirstAndDeletesWithItsL
     EXPECT_EQ(ValueText(h.rows[0][4]), "2026-12-01");
     EXPECT_EQ(h.rows[0][5].toInt(), 0);
     EXPECT_EQ(h.rows[0][6].toInt(), 0);
-    setCounter(QVariant());
-    EXPECT_EQ(SplitBundle::Add(false, "主仓").number, "1");
+    setCounter(QVariant());  // no number: on after the highest document
+    EXPECT_EQ(SplitBundle::Add(false, "主仓").number, "127");
     EXPECT_EQ(stock::KindOf(false).deleteQuestion("126"), "是否确定删除当前'126' 拆分单?");
 
     // Listed by kind and date; deleted with its lines, a posted one kept.
