@@ -232,7 +232,7 @@ void Frm汽配进货单结帐::SmartNetXpButton结帐_Click() {
     const std::optional<double> a = AmountFieldValue(Text1, QStringLiteral("本次付款"));
     if (!a) return;
     const double owed = CentAmount(amount_ - paid_);
-    if (!purchasing::AmountWithinOwed(Fields(), *a, owed, Text10->text())) return;
+    if (!purchasing::DocumentAmountAccepted(Fields(), *a, owed, Text10->text())) return;
     purchasing::PaymentSlip slip{.number = Text3->text(),
                                  .purchase = FormatAmount(LeadingNumber(Text6->text())),
                                  .discount = Text7->text(),

@@ -67,13 +67,29 @@ bool MethodAndHandlerEntered(const PaymentFields& f) {
     return true;
 }
 
-bool AmountWithinOwed(const PaymentFields& f, double amount, double owed, const QString& owedText) {
-    if (!ExceedsOwed(amount, owed)) return true;
+namespace {
+// The refusal of an amount: the amount box takes what is owed.
+bool refuseAmount(const PaymentFields& f, const QString& message, double owed, const QString& owedText) {
     PlayErrorSound();
-    ui::Msg(OnlyNeedsMessage(owedText), QStringLiteral("提示"), ui::Icon::Information);
+    ui::Msg(message, QStringLiteral("提示"), ui::Icon::Information);
     // The figure shown, unless its rounding (fewer decimals) hides part of what is owed.
     f.amount->setText(NumbersEqual(LeadingNumber(owedText), owed) ? owedText.trimmed() : NumberText(owed));
     ui::Window::focusField(f.amount);
+    return false;
+}
+}  // namespace
+
+bool AmountWithinOwed(const PaymentFields& f, double amount, double owed, const QString& owedText) {
+    if (!ExceedsOwed(amount, owed)) return true;
+    return refuseAmount(f, OnlyNeedsMessage(owedText), owed, owedText);
+}
+
+bool DocumentAmountAccepted(const PaymentFields& f, double amount, double owed, const QString& owedText) {
+    switch (CheckDocumentAmount(amount, owed)) {
+    case DocumentAmount::Within: return true;
+    case DocumentAmount::TooMuch: return refuseAmount(f, OnlyNeedsMessage(owedText), owed, owedText);
+    case DocumentAmount::Negative: return refuseAmount(f, kNegativePaymentMessage, owed, owedText);
+    }
     return false;
 }
 

@@ -30,6 +30,9 @@ bool MethodAndHandlerEntered(const PaymentFields& f);
 // The amount asks no more than is owed; else the error sound, "本次结帐只需<owedText>元!", and the
 // amount box takes what is owed.
 bool AmountWithinOwed(const PaymentFields& f, double amount, double owed, const QString& owedText);
+// One document's amount by CheckDocumentAmount: too much as above; below 0 where nothing is to
+// be refunded, the error sound, kNegativePaymentMessage, and the amount box takes what is owed.
+bool DocumentAmountAccepted(const PaymentFields& f, double amount, double owed, const QString& owedText);
 // The alert, the slip shown in the confirmation dialog, and its answer (ConfirmOK).
 bool ConfirmPayment(PaymentSlip slip);
 

@@ -125,14 +125,6 @@ bool samePlan(const goods::PostingPlan& a, const goods::PostingPlan& b) {
     return true;
 }
 
-// The purchase order a receipt was made from: the first order carrying its number.
-void markOrder(db::Connection& c, const Document& d, bool received, int& writes) {
-    if (d.type != QStringLiteral("进货") || d.orderNo.isEmpty()) return;
-    c.exec(QStringLiteral("UPDATE 进库表 SET 入库=?, 采购单号=? WHERE 编号=(SELECT min(编号) FROM 进库表 "
-                          "WHERE 类型='订货' AND trim(订货单号)=?)"),
-           {received ? 1 : 0, received ? d.number : QStringLiteral(""), d.orderNo});
-    if (c.changes() > 0) db::NoteWrite(writes);
-}
 
 PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::PostingPlan* shown, bool dryRun) {
     PostResult r;
@@ -182,7 +174,7 @@ PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::P
         if (!left && !d->posted) {
             c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
             db::NoteWrite(writes);
-            markOrder(c, *d, true, writes);
+            PurchaseDocuments::MarkOrderReceived(c, d->type, d->orderNo, d->number, writes);
         }
         PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
         db::NoteWrite(writes);
@@ -237,9 +229,9 @@ PostResult reverse(qint64 docId, const std::vector<qint64>& lineIds) {
         ++reversed;
     }
     if (d->posted && (lineIds.empty() || reversed > 0)) {
+        // Its order stays received: the receipt made from it is still there.
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0 WHERE 编号=?"), {docId});
         db::NoteWrite(writes);
-        markOrder(c, *d, false, writes);
         r.documentPosted = false;
     }
     PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
@@ -267,6 +259,10 @@ const QStringList& DocumentColumns() {
     static const QStringList c{"编号", "类型", "订货单号", "采购单号", "供应商", "日期", "仓库", "金额", "总项数", "总数量",
                                "小计", "折扣", "业务员", "仓管员", "入库", "结清", "供应商编号", "客户名称", "摘要", "备注"};
     return c;
+}
+
+QString OrderReceivedMessage(const QString& number) {
+    return '<' + number + QStringLiteral(">已入库,不能重复导入!");
 }
 
 QString ImportCutMessage(const QString& name, double stock) {
@@ -380,7 +376,8 @@ PurchaseDocuments::Added PurchaseDocuments::AddOfType(const QString& type, int c
 PurchaseDocuments::DeleteOutcome PurchaseDocuments::Delete(qint64 docId) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    const db::Rows h = c.query(QStringLiteral("SELECT coalesce(入库,0) FROM 进库表 WHERE 编号=?"), {docId});
+    const db::Rows h = c.query(
+        QStringLiteral("SELECT coalesce(入库,0), 类型, 订货单号, 采购单号 FROM 进库表 WHERE 编号=?"), {docId});
     if (h.empty()) return DeleteOutcome::Gone;
     if (h.rows[0][0].toDouble() != 0) return DeleteOutcome::Posted;
     if (c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND coalesce(审核,0)<>0)"), {docId})
@@ -391,6 +388,14 @@ PurchaseDocuments::DeleteOutcome PurchaseDocuments::Delete(qint64 docId) {
     db::NoteWrite(writes);
     c.exec(QStringLiteral("DELETE FROM 进库表 WHERE 编号=?"), {docId});
     db::NoteWrite(writes);
+    // The receipt made from an order is gone: the order may be received again.
+    const QString orderNo = ValueText(h.rows[0][2]).trimmed(), number = ValueText(h.rows[0][3]).trimmed();
+    if (ValueText(h.rows[0][1]).trimmed() == QStringLiteral("进货") && !orderNo.isEmpty() && !number.isEmpty()) {
+        c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0, 采购单号='' WHERE 类型='订货' AND trim(订货单号)=? AND "
+                              "trim(采购单号)=?"),
+               {orderNo, number});
+        if (c.changes() > 0) db::NoteWrite(writes);
+    }
     u.commit();
     return DeleteOutcome::Deleted;
 }
@@ -405,6 +410,15 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
     int writes = 0;
+    // An order is received once: another import (here or on another workstation) may have
+    // taken it since the picker listed it.
+    const db::Rows source = c.query(
+        QStringLiteral("SELECT coalesce(入库,0) FROM 进库表 WHERE 编号=? AND 类型='订货'"), {pickedId});
+    const bool order = !returns && !source.empty();
+    if (order && StoredYes(source.rows[0][0])) {
+        im.messages << OrderReceivedMessage(pickedNo);
+        return im;
+    }
     im.number = ReserveNumber(c, mode);
     db::NoteWrite(writes);
     c.exec(QStringLiteral("INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?,?,'',?,?)"),
@@ -448,10 +462,23 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
                           "供应商编号, 备注 FROM 进库表 WHERE 编号=?) WHERE 编号=? AND EXISTS (SELECT 1 FROM 进库表 WHERE 编号=?)"),
            {pickedNo, pickedId, im.id, pickedId});
     if (c.changes() > 0) db::NoteWrite(writes);
+    if (order) {
+        c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1, 采购单号=? WHERE 编号=?"), {im.number, pickedId});
+        db::NoteWrite(writes);
+    }
     ValueDate(c, im.id, SysChoice[4]);
     db::NoteWrite(writes);
     u.commit();
     return im;
+}
+
+void PurchaseDocuments::MarkOrderReceived(db::Connection& car, const QString& type, const QString& orderNo,
+                                          const QString& number, int& writes) {
+    if (type.trimmed() != QStringLiteral("进货") || orderNo.trimmed().isEmpty()) return;
+    car.exec(QStringLiteral("UPDATE 进库表 SET 入库=1, 采购单号=? WHERE 编号=(SELECT min(编号) FROM 进库表 "
+                            "WHERE 类型='订货' AND trim(订货单号)=?)"),
+             {number, orderNo.trimmed()});
+    if (car.changes() > 0) db::NoteWrite(writes);
 }
 
 // ---- totals ----

@@ -50,6 +50,8 @@ inline const QString kNoTargetMessage = QStringLiteral("采购单必须填入调
 inline const QString kNoPostRightMessage = QStringLiteral("您没有<审核出入库>的权限!");
 inline const QString kNoReverseRightMessage = QStringLiteral("您没有<作废功能>的权限!");
 inline const QString kNoSettleRightMessage = QStringLiteral("您没有<商品结帐>的权限!");
+// "<50>已入库,不能重复导入!" (an order picked that a receipt was made from meanwhile)
+QString OrderReceivedMessage(const QString& number);
 // "'苹果汁'库存只有 4" (the import's cut of a return line)
 QString ImportCutMessage(const QString& name, double stock);
 
@@ -143,7 +145,7 @@ public:
     // ---- deleting ----
     enum class DeleteOutcome { Deleted, Gone, Posted, AuditedLine };
     // The header with its lines; refused for a posted document and for one holding an audited
-    // line (kAuditedLineMessage).
+    // line (kAuditedLineMessage). The order a deleted receipt was made from is open again.
     static DeleteOutcome Delete(qint64 docId);
 
     // ---- the editor's lines and header ----
@@ -167,9 +169,16 @@ public:
         QStringList messages;   // the cut return lines' messages, in order
     };
     // A receipt (mode 2) from order pickedId or a purchase return (mode 3) from receipt
-    // pickedId: number, header, lines (a return's cut to the stock) and totals together.
+    // pickedId: number, header, lines (a return's cut to the stock) and totals together. The
+    // order is marked received by the new receipt and leaves the picker; an order already
+    // received makes nothing (OrderReceivedMessage).
     static Imported Import(int mode, qint64 pickedId, const QString& pickedNo, const QString& warehouse,
                            const QDate& day = QDate::currentDate());
+    // The order a receipt of this 类型 was made from (its 订货单号) marked received with the
+    // receipt's number, on the caller's transaction. An order stays received while a receipt
+    // made from it exists: deleting that receipt opens it again.
+    static void MarkOrderReceived(db::Connection& car, const QString& type, const QString& orderNo,
+                                  const QString& number, int& writes);
 
     // ---- totals ----
     static DocumentTotals Totals(db::Connection& car, qint64 docId, const QString& schema = QStringLiteral("main"));
@@ -190,8 +199,8 @@ public:
     static PostResult PostLines(qint64 docId, const std::vector<qint64>& lineIds,
                                 const goods::PostingPlan* shown = nullptr);
     // Takes every posted line (or the chosen ones) back out of stock; refused whole when the
-    // document is paid or a stock row would fall below 0. The header becomes unposted and a
-    // receipt's order open again.
+    // document is paid or a stock row would fall below 0. The header becomes unposted; a
+    // receipt's order stays received by it.
     static PostResult Reverse(qint64 docId);
     static PostResult ReverseLines(qint64 docId, const std::vector<qint64>& lineIds);
 };

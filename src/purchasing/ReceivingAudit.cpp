@@ -53,20 +53,21 @@ struct Line {
     bool posted() const { return !audited.isNull() && StoredYes(audited); }
 };
 struct Document {
-    QString type, warehouse, number;
+    QString type, warehouse, number, orderNo;
     bool posted = false;
     std::vector<Line> lines;
 };
 
 std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
     const db::Rows h =
-        c.query(QStringLiteral("SELECT 类型, 仓库, 采购单号, coalesce(入库,0) FROM 进库表 WHERE 编号=?"), {docId});
+        c.query(QStringLiteral("SELECT 类型, 仓库, 采购单号, coalesce(入库,0), 订货单号 FROM 进库表 WHERE 编号=?"), {docId});
     if (h.empty()) return std::nullopt;
     Document d;
     d.type = ValueText(h.rows[0][0]).trimmed();
     d.warehouse = ValueText(h.rows[0][1]);
     d.number = ValueText(h.rows[0][2]);
     d.posted = StoredYes(h.rows[0][3]);
+    d.orderNo = ValueText(h.rows[0][4]).trimmed();
     QStringList extra;
     for (const QString& col : newRowColumns())
         extra << (numeric(col) ? QStringLiteral("coalesce(%1,0)").arg(db::QuotedName(col)) : db::QuotedName(col));
@@ -303,6 +304,8 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
     if (!anyOpenLine(c, docId)) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
         db::NoteWrite(writes);
+        // Received here as by the list's posting: the order it came from is never received again.
+        PurchaseDocuments::MarkOrderReceived(c, d->type, d->orderNo, d->number, writes);
         r.documentPosted = true;
     }
     u.commit();

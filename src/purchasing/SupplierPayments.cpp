@@ -67,6 +67,23 @@ bool ExceedsOwed(double amount, double owed) {
     return CompareNumbers(amount, owed) > 0 || (CompareNumbers(owed, 0) < 0 && CompareNumbers(amount, owed) < 0);
 }
 
+DocumentAmount CheckDocumentAmount(double amount, double owed) {
+    const bool refund = CompareNumbers(owed, 0) < 0;
+    if (refund ? CompareNumbers(amount, owed) < 0 || CompareNumbers(amount, 0) > 0 : CompareNumbers(amount, owed) > 0)
+        return DocumentAmount::TooMuch;
+    if (!refund && CompareNumbers(amount, 0) < 0) return DocumentAmount::Negative;
+    return DocumentAmount::Within;
+}
+
+double OwedAsShown(double owed) {
+    const QString shown = FormatAmount(owed);
+    return CentAmount(shown.isEmpty() ? owed : LeadingNumber(shown));
+}
+
+bool SettlesOwed(double amount, double owed) {
+    return NumbersEqual(amount, owed) || NumbersEqual(amount, OwedAsShown(owed));
+}
+
 double DiscountPercent(double p) { return p > 0 && p < 100 ? p : 0; }
 
 double DiscountedAmount(double subtotal, double percent) {
@@ -128,7 +145,7 @@ SlipFigures FiguresOf(const PaymentSlip& s) {
 }
 
 SettleKind SupplierPayments::KindOf(const Payment& p, double owed) {
-    return p.atPaid || NumbersEqual(p.amount, owed) ? SettleKind::Full : SettleKind::Partial;
+    return p.atPaid || SettlesOwed(p.amount, owed) ? SettleKind::Full : SettleKind::Partial;
 }
 
 PayResult SupplierPayments::SettleSupplier(qint64 supplierId, const std::vector<ListedDocument>& listed,
@@ -180,11 +197,13 @@ PayResult SupplierPayments::SettleSupplier(qint64 supplierId, const std::vector<
                false, r.voucher, r.summary);
         double s = 0;
         bool anyTicked = false;
+        // The figure shown paid in place of what is owed settles at what is paid, as 实付结清 does.
+        const bool atPaid = p.atPaid || !NumbersEqual(p.amount, r.owed);
         for (std::size_t i = 0; i < docs.size(); ++i) {
             if (!listed[i].ticked) continue;
             anyTicked = true;
             const PaymentRecords::OpenDocument& d = docs[i];
-            if (p.atPaid) {
+            if (atPaid) {
                 double amount = std::min(d.amount, CentAmount(d.paid + (p.amount - s)));
                 if (amount < 0) amount = 0;
                 s = CentAmount(s + amount - d.paid);
@@ -241,11 +260,12 @@ PayResult SupplierPayments::PayDocument(qint64 docId, double owedShown, const Pa
         r.status = PayStatus::Changed;
         return r;
     }
-    if (ExceedsOwed(p.amount, r.owed)) {
-        r.status = PayStatus::TooMuch;
-        return r;
+    switch (CheckDocumentAmount(p.amount, r.owed)) {
+    case DocumentAmount::Within: break;
+    case DocumentAmount::TooMuch: r.status = PayStatus::TooMuch; return r;
+    case DocumentAmount::Negative: r.status = PayStatus::Negative; return r;
     }
-    r.settled = p.atPaid || NumbersEqual(p.amount, r.owed);
+    r.settled = p.atPaid || SettlesOwed(p.amount, r.owed);
     const QString supplier = h.rows[0][1].toString();
     Posting w{c};
     r.voucher = takeVoucher(w, p);
@@ -254,7 +274,9 @@ PayResult SupplierPayments::PayDocument(qint64 docId, double owedShown, const Pa
            r.voucher, r.summary);
     if (r.settled) {
         w.exec(QStringLiteral("UPDATE 进货结帐单 SET 结清=1 WHERE 进货单编号=?"), {docId});
-        const QVariant amount = p.atPaid ? QVariant(CentAmount(paid + p.amount)) : h.rows[0][3];
+        // Settled at what is paid under 实付结清, or when the figure shown was paid.
+        const bool atPaid = p.atPaid || !NumbersEqual(p.amount, r.owed);
+        const QVariant amount = atPaid ? QVariant(CentAmount(paid + p.amount)) : h.rows[0][3];
         w.exec(QStringLiteral("UPDATE 进库表 SET 结清=1, 金额=? WHERE 编号=?"), {amount, docId});
     }
     addCashBook(w, p, supplier);

@@ -17,11 +17,21 @@ inline const QString kNoHandlerMessage = QStringLiteral("必须填入经手人!"
 inline const QString kNoQueryRightMessage = QStringLiteral("您没有<商品查询>的权限!");
 inline const QString kDocumentSettledHelp = QStringLiteral("本单据已结帐!     ESC:返回");
 inline const QString kPaymentChangedMessage = QStringLiteral("单据已被其他工作站结帐或修改,请核对后重新结帐!");
+inline const QString kNegativePaymentMessage = QStringLiteral("本次付款不能小于0!");
 // "本次结帐只需-300元!"
 QString OnlyNeedsMessage(const QString& owedText);
 
 // The amount asks for more than is owed; below 0 owed, a larger refund does too.
 bool ExceedsOwed(double amount, double owed);
+// One document's payment lies between 0 and what is owed: below 0 only as the refund of a
+// document that owes the venue (owed below 0), and no larger than that.
+enum class DocumentAmount { Within, TooMuch, Negative };
+DocumentAmount CheckDocumentAmount(double amount, double owed);
+// What is owed as the payment windows show it (FormatAmount, at the decimals setting).
+double OwedAsShown(double owed);
+// The amount settles what is owed: it is that, or the figure shown for it. Paying the figure
+// shown settles at what is paid, so nothing hidden by the rounding stays owed.
+bool SettlesOwed(double amount, double owed);
 // A discount percentage as stored: 0 < p < 100, else 0 (none).
 double DiscountPercent(double p);
 // 金额 of a document of 小计 under the percentage (0: 小计), at the cent.
@@ -81,7 +91,8 @@ SlipFigures FiguresOf(const PaymentSlip& s);
 enum class PayStatus {
     Done,
     Changed,  // a document gone, settled, paid or repriced since it was shown: nothing written
-    TooMuch,  // ExceedsOwed: nothing written
+    TooMuch,  // ExceedsOwed (one document: CheckDocumentAmount): nothing written
+    Negative, // one document: below 0 where nothing is to be refunded; nothing written
     Nothing,  // amount 0 without 实付结清, or no payment method or handler
 };
 enum class SettleKind { Full, Partial };
@@ -96,7 +107,7 @@ struct PayResult {
 
 class SupplierPayments {
 public:
-    // Full when 实付结清 or the amount is what the ticked documents need, else partial.
+    // Full when 实付结清 or the amount settles what the ticked documents need, else partial.
     static SettleKind KindOf(const Payment& p, double owed);
     // A supplier's payment over its listed documents (the whole list in ascending 编号, ticks, and the
     // balances of the ticked ones as shown).

@@ -178,8 +178,9 @@ QString PrintedRequisition::text(const QString& column) const {
     return i < 0 ? QString() : ValueText(head->rows[0][std::size_t(i)]);
 }
 
-PrintedRequisition ReadPrintedRequisition(db::Connection& car, qint64 docId, bool taxIncluded) {
-    const QString price = taxIncluded ? QStringLiteral("含税单价") : QStringLiteral("单价");
+PrintedRequisition ReadPrintedRequisition(db::Connection& car, qint64 docId) {
+    // At cost, as the header's totals: a requisition carries no selling price, with tax or without.
+    const QString price = QStringLiteral("单价");
     const QString sql = QStringLiteral("SELECT 编码,型号,名称,规格,品牌,车型,产地,数量,单位,") + Amount(price) +
                         QStringLiteral(" AS 价格,") + Amount(QStringLiteral("数量*") + price) +
                         QStringLiteral(" AS 金额 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号");
@@ -251,7 +252,7 @@ void Frm汽配销售单打印::SetSQL() {
     doc_ = {};
     try {
         auto c = db::Connection::open(CarDbPath());
-        doc_ = requisitions::ReadPrintedRequisition(*c, SaleDocId, SysChoice[4]);
+        doc_ = requisitions::ReadPrintedRequisition(*c, SaleDocId);
     } catch (const std::exception& e) {
         doc_ = {};
         TellFailure(e);

@@ -19,15 +19,15 @@ inline const QString kPrintTitle = QStringLiteral("内部领料单");
 
 // The requisition as printed, read together in one read transaction: its header
 // (HeaderColumns), per line 编码 型号 名称 规格 品牌 车型 产地 数量 单位 价格 金额 (the last two
-// in the amount format, with tax while prices include tax), and rows 1 to 4 of 用户信息表
-// (address, phone, fax, postcode).
+// at 单价, the cost, in the amount format), and rows 1 to 4 of 用户信息表 (address, phone, fax,
+// postcode).
 struct PrintedRequisition {
     std::optional<db::Rows> head;
     std::vector<QStringList> lines;
     std::array<QString, 4> company{};
     QString text(const QString& column) const;  // a header field as text; empty without a header
 };
-PrintedRequisition ReadPrintedRequisition(db::Connection& car, qint64 docId, bool taxIncluded);
+PrintedRequisition ReadPrintedRequisition(db::Connection& car, qint64 docId);
 
 // The 12 printed columns from the loaded layout: 序号, the goods fields, 产地, 数量, 单位,
 // and 价格 and 金额 both as wide as 金额; 车型 0.

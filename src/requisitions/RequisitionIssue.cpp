@@ -209,7 +209,7 @@ Work planReverse(db::Connection& c, qint64 docId) {
 void finish(db::UnitOfWork& u, qint64 docId, const Work& w, int& writes) {
     u.db().exec(QStringLiteral("UPDATE 出库表 SET 出库=? WHERE 编号=?"), {w.result.issued ? 1 : 0, docId});
     db::NoteWrite(writes);
-    ValueDate(u.db(), docId, SysChoice[4]);
+    ValueDate(u.db(), docId);
     db::NoteWrite(writes);
     u.commit();
     for (const goods::PlannedMove& m : w.plan.moves)

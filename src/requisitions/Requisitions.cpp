@@ -111,17 +111,17 @@ qint64 WholeQuantity(double sum) { return qint64(RoundHalfEven(JetVal(NumberText
 
 namespace {
 
-// Every line of a requisition: their count, Σ 数量, Σ 数量 × price, and the header's 折扣.
+// Every line of a requisition: their count, Σ 数量, Σ 数量 × 单价, and the header's 折扣. A
+// requisition goes out at cost: 单价, whether or not prices include tax.
 struct LineSums {
     int lines = 0;
     double quantity = 0, amount = 0, discount = 0;
 };
-LineSums SumLines(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema) {
-    const QString price = pricesWithTax ? QStringLiteral("含税单价") : QStringLiteral("单价");
-    const db::Rows r = car.query(QStringLiteral("SELECT count(*), total(数量), total(数量*coalesce(%1,0)), "
-                                                "(SELECT coalesce(折扣,0) FROM %2.出库表 WHERE 编号=?) "
-                                                "FROM %2.出库明细 WHERE 总单编号=?")
-                                     .arg(price, schema),
+LineSums SumLines(db::Connection& car, qint64 docId, const QString& schema) {
+    const db::Rows r = car.query(QStringLiteral("SELECT count(*), total(数量), total(数量*coalesce(单价,0)), "
+                                                "(SELECT coalesce(折扣,0) FROM %1.出库表 WHERE 编号=?) "
+                                                "FROM %1.出库明细 WHERE 总单编号=?")
+                                     .arg(schema),
                                  {docId, docId});
     const auto& v = r.rows[0];
     return {v[0].toInt(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()};
@@ -129,8 +129,8 @@ LineSums SumLines(db::Connection& car, qint64 docId, bool pricesWithTax, const Q
 
 }  // namespace
 
-Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema) {
-    const LineSums sums = SumLines(car, docId, pricesWithTax, schema);
+Totals ValueDate(db::Connection& car, qint64 docId, const QString& schema) {
+    const LineSums sums = SumLines(car, docId, schema);
     Totals t;
     t.lines = sums.lines;
     t.quantity = WholeQuantity(sums.quantity);
@@ -143,7 +143,7 @@ Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QS
 }
 
 ConfirmFigures Confirmation(db::Connection& car, qint64 docId) {
-    const LineSums sums = SumLines(car, docId, SysChoice[4], QStringLiteral("main"));
+    const LineSums sums = SumLines(car, docId, QStringLiteral("main"));
     return {JetFormat(CentAmount(sums.amount), QStringLiteral("###,##0.#0")), NumberText(sums.quantity),
             QString::number(sums.lines)};
 }
@@ -151,7 +151,7 @@ ConfirmFigures Confirmation(db::Connection& car, qint64 docId) {
 Totals ValueDate(qint64 docId) {
     db::UnitOfWork u(CarDbPath());
     int writes = 0;
-    const Totals t = ValueDate(u.db(), docId, SysChoice[4]);
+    const Totals t = ValueDate(u.db(), docId);
     if (u.db().changes() > 0) db::NoteWrite(writes);
     u.commit();
     return t;

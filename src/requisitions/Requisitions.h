@@ -69,16 +69,17 @@ Added Add(const QString& warehouse, const QString& workstation, const QDateTime&
 struct Totals {
     int lines = 0;
     qint64 quantity = 0;  // the exact sum of the quantities, made whole once
-    double subtotal = 0;  // Σ 数量 × price, at the cent
+    double subtotal = 0;  // Σ 数量 × 单价, at the cent
     double amount = 0;    // subtotal, or its 折扣 percent while 折扣 is set
 };
 // A quantity total as requisitions keep it: the exact sum of the lines' quantities, as its 15
 // digits read, made whole once (half to even): 1.5, 1.5 and 1 are 4.
 qint64 WholeQuantity(double sum);
-// Reads the lines and writes 总项数, 总数量, 小计 and 金额 on the caller's transaction; the
-// price is 含税单价 when prices include tax, else 单价. A requisition gone writes nothing.
-Totals ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax, const QString& schema = QStringLiteral("main"));
-// The same in one immediate transaction on car.mdb, with option switch 4.
+// Reads the lines and writes 总项数, 总数量, 小计 and 金额 on the caller's transaction; a
+// requisition is priced at 单价 (the cost), whether or not prices include tax. A requisition
+// gone writes nothing.
+Totals ValueDate(db::Connection& car, qint64 docId, const QString& schema = QStringLiteral("main"));
+// The same in one immediate transaction on car.mdb.
 Totals ValueDate(qint64 docId);
 
 // ---- the editor ----
@@ -172,7 +173,8 @@ IssueResult Reverse(qint64 docId);
 // The requisition with its lines, unless it or one of its lines is issued; the counter stays.
 IssueResult Delete(qint64 docId);
 
-// The confirmation's figures over every line: 金额 "###,##0.#0", 数量 and 项数 as plain numbers.
+// The confirmation's figures over every line: 金额 (at 单价, as ValueDate) "###,##0.#0", 数量 and
+// 项数 as plain numbers.
 struct ConfirmFigures {
     QString amount, quantity, lines;
 };

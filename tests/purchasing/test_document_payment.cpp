@@ -5,6 +5,7 @@
 #include "PaymentWindowTest.h"
 
 #include "app/Areas.h"
+#include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -95,6 +96,85 @@ TEST_F(DocumentPaymentTest, MissingEntriesOrTooMuchAreToldAndNothingIsStored) {
     }
     EXPECT_EQ(w->Text1->text(), "200.00");
     EXPECT_EQ(cell("SELECT count(*) FROM 进货结帐单").toInt(), 0);
+}
+
+// A negative amount only refunds a document that owes the venue, and no more than it owes.
+TEST_F(DocumentPaymentTest, ANegativeAmountIsARefundOfANegativeBalanceOnly) {
+    struct Case {
+        double balance;
+        QString typed, message;  // message: empty when stored
+        double owedAfter;
+    };
+    const Case cases[] = {
+        {100, "-5", "本次付款不能小于0!", 100},
+        {-20, "-5", "", -15},
+        {-20, "-20", "", 0},
+        {-20, "-25", "本次结帐只需-20.00元!", -20},
+        {-20, "5", "本次结帐只需-20.00元!", -20},
+        {0, "-1", "本次付款不能小于0!", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString() + " on " + std::to_string(k.balance));
+        auto c = car();
+        for (const char* t : {"进货结帐单", "内部帐务"}) c->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        c->exec("UPDATE 进库表 SET 小计=?, 金额=?, 结清=0 WHERE 编号=?", {k.balance, k.balance, doc});
+        auto w = open();
+        w->Text1->setText(k.typed);
+        ui::ClearShownMessages();
+        confirm(true);
+        w->SmartNetXpButton结帐_Click();
+        const double paid = cell("SELECT coalesce(sum(本次付款),0) FROM 进货结帐单").toDouble();
+        EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble() - paid, k.owedAfter);
+        if (!k.message.isEmpty()) {
+            ui::ClearModalDrivers();
+            EXPECT_EQ(ui::LastMessage(), k.message);
+            EXPECT_EQ(cell("SELECT count(*) FROM 进货结帐单").toInt(), 0);
+            EXPECT_EQ(cell("SELECT count(*) FROM 内部帐务").toInt(), 0);
+            EXPECT_FALSE(DataChanged);
+            continue;
+        }
+        EXPECT_TRUE(DataChanged);
+        EXPECT_DOUBLE_EQ(paid, LeadingNumber(k.typed));
+        EXPECT_DOUBLE_EQ(cashOut(), LeadingNumber(k.typed));  // the refund is a negative expense
+        EXPECT_EQ(cell("SELECT 结清 FROM 进库表").toBool(), k.owedAfter == 0);
+    }
+}
+
+// With no decimals shown, paying the 170 shown for 170.40 settles the document at what is paid.
+TEST_F(DocumentPaymentTest, PayingTheFigureShownSettlesTheDocument) {
+    struct Case {
+        int decimals;
+        double balance;
+        QString shown, typed;
+        bool settled;
+        double amountAfter;  // the document's 金额
+    };
+    const Case cases[] = {
+        {0, 170.40, "170", "170", true, 170},
+        {0, 170.40, "170", "170.4", true, 170.40},
+        {0, -20.40, "-20", "-20", true, -20},
+        {0, 170.40, "170", "160", false, 170.40},
+        {2, 170.40, "170.40", "170", false, 170.40},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString() + " at " + std::to_string(k.decimals));
+        Decimals = std::int16_t(k.decimals);
+        auto c = car();
+        c->exec("DELETE FROM 进货结帐单");
+        c->exec("UPDATE 进库表 SET 小计=?, 金额=?, 结清=0 WHERE 编号=?", {k.balance, k.balance, doc});
+        auto w = open();
+        EXPECT_EQ(w->Text10->text(), k.shown);
+        w->Text1->setText(k.typed);
+        confirm(true);
+        w->SmartNetXpButton结帐_Click();
+        EXPECT_TRUE(DataChanged);
+        EXPECT_EQ(cell("SELECT 结清 FROM 进库表").toBool(), k.settled);
+        EXPECT_EQ(cell("SELECT min(结清) FROM 进货结帐单").toBool(), k.settled);
+        EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble(), k.amountAfter);
+        if (k.settled)
+            EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble(), cell("SELECT sum(本次付款) FROM 进货结帐单").toDouble());
+    }
+    Decimals = 2;
 }
 
 TEST_F(DocumentPaymentTest, TheConfirmationShowsWhatStaysOwed) {

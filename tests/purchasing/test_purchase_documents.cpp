@@ -310,10 +310,10 @@ TEST_F(PurchaseDocumentsTest, AReceiptPostsIntoStockAndMarksItsOrderReceived) {
     EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "1/42");
     EXPECT_EQ(PurchaseDocuments::Post(d).status, PostStatus::AlreadyPosted);
     EXPECT_EQ(stockQty(stock), 20);
-    // Reversed: the stock goes back and the order is open again.
+    // Reversed: the stock goes back; the order stays received by the receipt, which is still there.
     ASSERT_TRUE(PurchaseDocuments::Reverse(d).done());
     EXPECT_EQ(stockQty(stock), 10);
-    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "0/");
+    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "1/42");
     EXPECT_EQ(cell("SELECT 入库 FROM 进库表 WHERE 编号=?", {d}).toInt(), 0);
     EXPECT_EQ(cell("SELECT 审核 FROM 进货明细 WHERE 编号=?", {line}).toInt(), 0);
 }
@@ -470,10 +470,60 @@ TEST_F(PurchaseDocumentsTest, AnImportCopiesThePickedDocumentAndAReturnIsCutToTh
     const auto r = PurchaseDocuments::Import(2, order, "50", "总仓");
     EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 进货明细 WHERE 总单编号=?", {r.id}).toDouble(), 6);
     EXPECT_EQ(cell("SELECT 类型 || '/' || 订货单号 FROM 进库表 WHERE 编号=?", {r.id}).toString(), "进货/50");
-    EXPECT_EQ(cell("SELECT 入库 FROM 进库表 WHERE 编号=?", {order}).toInt(), 0);  // the source is never written
+    // The order is received by the new receipt.
+    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "1/" + r.number);
     const std::string before = snapshot();
     EXPECT_EQ(PurchaseDocuments::Import(2, 0, {}, "总仓").id, 0);
     EXPECT_EQ(snapshot(), before);
+}
+
+// The order picker's open orders, by 编号.
+std::vector<qint64> openOrders() {
+    purchasing::PickQuery q;
+    q.from = QDate(2000, 1, 1);
+    q.to = QDate(2100, 1, 1);
+    std::vector<qint64> ids;
+    for (const auto& row : PurchaseDocuments::Pickable(*car(), q).rows) ids.push_back(row[0].toLongLong());
+    return ids;
+}
+
+TEST_F(PurchaseDocumentsTest, AnImportedOrderLeavesThePickerAndIsNeverReceivedTwice) {
+    const qint64 order = addDoc({.type = "订货", .orderNo = "50", .number = ""});
+    addLine(order, 6, 2);
+    const qint64 other = addDoc({.type = "订货", .orderNo = "51", .number = ""});
+    ASSERT_EQ(openOrders(), (std::vector<qint64>{order, other}));
+    setCounter("60");
+    const auto first = PurchaseDocuments::Import(2, order, "50", "总仓");
+    ASSERT_NE(first.id, 0);
+    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "1/61");
+    EXPECT_EQ(openOrders(), std::vector<qint64>{other});
+    // Picked again (a list read before the first import): refused, nothing made, no number taken.
+    std::string before = snapshot();
+    const auto again = PurchaseDocuments::Import(2, order, "50", "总仓");
+    EXPECT_EQ(again.id, 0);
+    EXPECT_EQ(again.messages, QStringList{"<50>已入库,不能重复导入!"});
+    EXPECT_EQ(snapshot(), before);
+    // Posted and reversed, the receipt still holds the order; deleted, it gives the order back.
+    stockRow(10, 100, 10);
+    ASSERT_TRUE(PurchaseDocuments::Post(first.id).done());
+    ASSERT_TRUE(PurchaseDocuments::Reverse(first.id).done());
+    EXPECT_EQ(openOrders(), std::vector<qint64>{other});
+    EXPECT_EQ(PurchaseDocuments::Import(2, order, "50", "总仓").id, 0);
+    ASSERT_EQ(PurchaseDocuments::Delete(first.id), PurchaseDocuments::DeleteOutcome::Deleted);
+    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "0/");
+    EXPECT_EQ(openOrders(), (std::vector<qint64>{order, other}));
+    // Deleting another receipt that names the order's number leaves the order as it is.
+    const auto second = PurchaseDocuments::Import(2, order, "50", "总仓");
+    ASSERT_NE(second.id, 0);
+    const qint64 stray = addDoc({.orderNo = "50", .number = "99"});
+    ASSERT_EQ(PurchaseDocuments::Delete(stray), PurchaseDocuments::DeleteOutcome::Deleted);
+    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "1/" + second.number);
+    // A return from a receipt is not an order: the receipt stays the source of more returns.
+    const qint64 receipt = addDoc({.number = "30", .posted = true});
+    addLine(receipt, 1, 10, true);
+    EXPECT_NE(PurchaseDocuments::Import(3, receipt, "30", "总仓").id, 0);
+    EXPECT_NE(PurchaseDocuments::Import(3, receipt, "30", "总仓").id, 0);
+    EXPECT_EQ(cell("SELECT 入库 FROM 进库表 WHERE 编号=?", {receipt}).toInt(), 1);
 }
 
 // ---- reliability: a failure after any write leaves all before or all after ----
@@ -520,13 +570,19 @@ TEST_F(PurchaseDocumentsTest, AFailureAfterAnyWriteOfAChangeLeavesItAllBeforeOrA
 // ---- several workstations ----
 
 const bool registered = [] {
-    // args: program folder, go file, mode: "add" (50 documents), "post" (ids, comma separated).
+    // args: program folder, go file, mode: "add" (50 documents), "post" or "import" (ids, comma separated).
     RegisterWorker("purchase-documents", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         WaitForGo(args.value(1));
         return RunWorkerSteps([&] {
             if (args.value(2) == "add") {
                 for (int i = 0; i < 50; ++i) std::cout << PurchaseDocuments::Add(2, "总仓").number.toStdString() << '\n';
+                return;
+            }
+            if (args.value(2) == "import") {
+                for (const QString& id : args.value(3).split(','))
+                    std::cout << (PurchaseDocuments::Import(2, id.toLongLong(), id, "总仓").id != 0 ? "imported" : "refused")
+                              << '\n';
                 return;
             }
             for (const QString& id : args.value(3).split(',')) {
@@ -582,6 +638,25 @@ TEST_F(PurchaseDocumentsTest, TwoWorkstationsNumberPostAndReceiveWithoutLosingAn
                                       {"purchase-documents", home(), go, "post", mine[1].join(',')}});
     EXPECT_EQ((outputs[0] + outputs[1]).count("posted"), 40);
     EXPECT_DOUBLE_EQ(stockQty(stock), 15 + received);
+
+    // Both import the same orders: each order is received by one receipt.
+    QStringList orders;
+    for (int i = 0; i < 30; ++i) {
+        const qint64 o = addDoc({.type = "订货", .orderNo = QString::number(1000 + i), .number = ""});
+        addLine(o, 2, 10);
+        orders << QString::number(o);
+    }
+    QFile::remove(go);
+    outputs = RunWorkersTogether(go, {{"purchase-documents", home(), go, "import", orders.join(',')},
+                                      {"purchase-documents", home(), go, "import", orders.join(',')}});
+    EXPECT_EQ((outputs[0] + outputs[1]).count("imported"), 30);
+    EXPECT_EQ((outputs[0] + outputs[1]).count("refused"), 30);
+    EXPECT_EQ(cell("SELECT count(*) FROM 进库表 WHERE 类型='订货' AND 入库=1 AND 订货单号>='1000'").toInt(), 30);
+    // The workers hand each order's 编号 as its number: one receipt carries each.
+    EXPECT_EQ(cell("SELECT count(*) || '/' || count(DISTINCT 订货单号) FROM 进库表 WHERE 类型='进货' AND 订货单号 IN (" +
+                   orders.join(',') + ")")
+                  .toString(),
+              "30/30");
 }
 
 // A workstation killed inside a posting (MOREVA_KILLS times, 20 unless told): the document is

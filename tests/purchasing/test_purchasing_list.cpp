@@ -259,6 +259,40 @@ TEST_F(PurchasingListTest, AReturnImportedFromAReceiptIsCutToTheStockLeft) {
     EXPECT_EQ(car()->scalar("SELECT 内容 FROM 基本参数 WHERE rowid=7").toString(), counter);
 }
 
+TEST_F(PurchasingListTest, AnOrderImportedIntoAReceiptLeavesThePicker) {
+    const qint64 order = AddDoc({.type = "订货", .number = "7"});
+    AddLine(order, 4, 2);
+    auto w = open(2);
+    int offered = -1;
+    const auto pickFirst = [&] {
+        ui::OnModal("Frm选择汽配采购订单", [&](QDialog* d) {
+            auto* p = static_cast<Frm选择汽配采购订单*>(d);
+            offered = p->listed();
+            p->SmartNetXpButton确认_Click();
+        });
+    };
+    pickFirst();
+    w->SmartNetXpButton订单输入_Click();
+    EXPECT_EQ(offered, 1);
+    ASSERT_EQ(w->listed(), 1);
+    EXPECT_EQ(car()->scalar("SELECT 入库 FROM 进库表 WHERE 编号=?", {order}).toInt(), 1);
+    // The picker offers it no more: 确认 on its empty list imports nothing.
+    pickFirst();
+    w->SmartNetXpButton订单输入_Click();
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(w->listed(), 1);
+    // Picked from a list read before the import (another workstation's): told, nothing made.
+    ui::OnModal("Frm选择汽配采购订单", [&](QDialog* d) {
+        static_cast<Frm选择汽配采购订单*>(d)->SmartNetXpButton返回_Click();
+        PickedOrderId = std::int32_t(order);
+        PickedOrderNo = "7";
+    });
+    w->SmartNetXpButton订单输入_Click();
+    EXPECT_EQ(ui::LastMessage(), "<7>已入库,不能重复导入!");
+    EXPECT_EQ(w->listed(), 1);
+    EXPECT_EQ(car()->scalar("SELECT count(*) FROM 进库表 WHERE 类型='进货'").toInt(), 1);
+}
+
 TEST_F(PurchasingListTest, TheConfirmationShowsTheFiguresAndTheHeadingOfTheRun) {
     struct Case {
         Doc doc;

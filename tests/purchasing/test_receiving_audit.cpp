@@ -287,6 +287,44 @@ TEST_F(ReceivingAuditTest, APostingTakesTheMarkedLinesAndMakesTheRowAMissingItem
     EXPECT_TRUE(ui::ShownMessages().empty());
 }
 
+// The picker's open orders.
+int openOrders() {
+    purchasing::PickQuery q{.from = QDate(2000, 1, 1), .to = QDate(2100, 1, 1)};
+    return int(purchasing::PurchaseDocuments::Pickable(*car(), q).size());
+}
+
+TEST_F(ReceivingAuditTest, AReceiptCompletedHereMarksItsOrderReceived) {
+    stockRow("A1", 5, 50, 10);
+    // An order imported into a receipt has left the picker; the audit keeps it received.
+    const qint64 imported = addDoc({.type = "订货", .number = ""});
+    car()->exec("UPDATE 进库表 SET 订货单号='15' WHERE 编号=?", {imported});
+    addLine(imported, {.qty = 2});
+    const auto receipt = purchasing::PurchaseDocuments::Import(2, imported, "15", "总仓");
+    ASSERT_NE(receipt.id, 0);
+    EXPECT_EQ(openOrders(), 0);
+    const std::vector<qint64> lines{cell("SELECT 编号 FROM 进货明细 WHERE 总单编号=?", {receipt.id}).toLongLong()};
+    ASSERT_TRUE(ReceivingAudit::Post(receipt.id, lines).documentPosted);
+    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {imported}).toString(), "1/" + receipt.number);
+    EXPECT_EQ(openOrders(), 0);
+
+    // A receipt naming an open order (as receipts made before imports marked their orders do):
+    // the order is received once the audit leaves no line of the receipt unposted.
+    const qint64 order = addDoc({.type = "订货", .number = ""});
+    car()->exec("UPDATE 进库表 SET 订货单号='16' WHERE 编号=?", {order});
+    const qint64 d = addDoc({.number = "43"});
+    car()->exec("UPDATE 进库表 SET 订货单号='16' WHERE 编号=?", {d});
+    const qint64 first = addLine(d, {.qty = 1}), second = addLine(d, {.qty = 2});
+    ASSERT_EQ(openOrders(), 1);
+    ASSERT_TRUE(ReceivingAudit::Post(d, {first}).done());
+    EXPECT_EQ(cell("SELECT 入库 FROM 进库表 WHERE 编号=?", {order}).toInt(), 0);
+    EXPECT_EQ(openOrders(), 1);
+    ASSERT_TRUE(ReceivingAudit::Post(d, {second}).documentPosted);
+    EXPECT_EQ(cell("SELECT 入库 || '/' || 采购单号 FROM 进库表 WHERE 编号=?", {order}).toString(), "1/43");
+    EXPECT_EQ(openOrders(), 0);
+    EXPECT_EQ(purchasing::PurchaseDocuments::Import(2, order, "16", "总仓").messages,
+              QStringList{"<16>已入库,不能重复导入!"});
+}
+
 TEST_F(ReceivingAuditTest, ANewRowTakesTheLinesOwnPricesAndQuantity) {
     logIn({"汽配审核"});
     const qint64 d = addDoc({.type = "进货退货"});

@@ -7,6 +7,7 @@
 
 #include "common/Counters.h"
 #include "common/Paths.h"
+#include "common/SharedVars.h"
 #include "platform/db/Database.h"
 #include "purchasing/PaymentRecords.h"
 #include "purchasing/SupplierPayments.h"
@@ -43,7 +44,18 @@ void clear() {
     c->exec("UPDATE 基本参数 SET 内容='0' WHERE rowid=(SELECT rowid FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 28)");
 }
 
-class SupplierPaymentsTest : public ProgramFolderTest {};
+// Amounts shown with two decimals unless a test says otherwise: what is owed counts as shown.
+class SupplierPaymentsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        Decimals = 2;
+    }
+    void TearDown() override {
+        Decimals = 2;
+        ProgramFolderTest::TearDown();
+    }
+};
 
 TEST_F(SupplierPaymentsTest, TheAmountMeetsSmallerBalancesFirstAndPartialSettlementsWriteTheirRows) {
     struct Case {
@@ -123,6 +135,76 @@ TEST_F(SupplierPaymentsTest, TooMuchAChangeMeanwhileOrNoAmountWritesNothing) {
     EXPECT_EQ(SupplierPayments::PayDocument(a, -300, payment(-300)).status, PayStatus::Changed);
     EXPECT_EQ(snapshot(), paidMeanwhile);
     EXPECT_NE(before, paidMeanwhile);
+}
+
+TEST_F(SupplierPaymentsTest, OneDocumentTakesANegativeAmountOnlyAsARefundOfItsBalance) {
+    struct Case {
+        double amount, owed;
+        DocumentAmount check;
+    };
+    for (const Case& k : {Case{-5, 100, DocumentAmount::Negative}, Case{-5, -20, DocumentAmount::Within},
+                          Case{-25, -20, DocumentAmount::TooMuch}, Case{5, -20, DocumentAmount::TooMuch},
+                          Case{-20, -20, DocumentAmount::Within}, Case{0, -20, DocumentAmount::Within},
+                          Case{0, 0, DocumentAmount::Within}, Case{-1, 0, DocumentAmount::Negative},
+                          Case{100, 100, DocumentAmount::Within}, Case{101, 100, DocumentAmount::TooMuch}})
+        EXPECT_EQ(CheckDocumentAmount(k.amount, k.owed), k.check) << k.amount << ' ' << k.owed;
+    const qint64 d = addDoc(100, "1");
+    const std::string before = snapshot();
+    EXPECT_EQ(SupplierPayments::PayDocument(d, 100, payment(-5)).status, PayStatus::Negative);
+    EXPECT_EQ(snapshot(), before);
+    const qint64 r = addDoc(-20, "2");
+    ASSERT_TRUE(SupplierPayments::PayDocument(r, -20, payment(-5)).done());
+    EXPECT_EQ(rows().last(), QString("%1:-5:0:0").arg(r));
+    EXPECT_DOUBLE_EQ(cashOut(), -5);
+    EXPECT_FALSE(settled(r));
+}
+
+// What is owed counts as the windows show it: with no decimals, 300 settles 300.40.
+TEST_F(SupplierPaymentsTest, TheFigureShownSettlesAtWhatIsPaid) {
+    struct Case {
+        int decimals;
+        std::vector<double> balances;
+        double amount;
+        SettleKind kind;
+        std::vector<double> amountsAfter;  // each document's 金额
+        std::vector<bool> settled;
+    };
+    const Case cases[] = {
+        {0, {100.20, 200.20}, 300, SettleKind::Full, {100.20, 199.80}, {true, true}},
+        {0, {170.40}, 170, SettleKind::Full, {170}, {true}},
+        {0, {170.40}, 170.40, SettleKind::Full, {170.40}, {true}},
+        {0, {170.40}, 160, SettleKind::Partial, {170.40}, {false}},
+        {1, {170.44}, 170.4, SettleKind::Full, {170.40}, {true}},
+        {2, {100.20, 200.20}, 300, SettleKind::Partial, {100.20, 200.20}, {true, false}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.amount);
+        clear();
+        Decimals = std::int16_t(k.decimals);
+        std::vector<qint64> ids;
+        for (double b : k.balances) ids.push_back(addDoc(b, QString::number(ids.size() + 1)));
+        const PayResult r = SupplierPayments::SettleSupplier(7, listed(), payment(k.amount));
+        ASSERT_TRUE(r.done());
+        EXPECT_EQ(r.kind, k.kind);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_DOUBLE_EQ(amountOf(ids[i]), k.amountsAfter[i]) << i;
+            EXPECT_EQ(settled(ids[i]), k.settled[i]) << i;
+        }
+        // The one document's payment by the same rule.
+        if (ids.size() != 1) continue;
+        clear();
+        const qint64 d = addDoc(k.balances[0], "1");
+        const PayResult one = SupplierPayments::PayDocument(d, k.balances[0], payment(k.amount));
+        ASSERT_TRUE(one.done());
+        EXPECT_EQ(one.settled, k.settled[0]);
+        EXPECT_DOUBLE_EQ(amountOf(d), k.amountsAfter[0]);
+    }
+    // A figure shown above what is owed (171 for 170.60) asks too much.
+    clear();
+    Decimals = 0;
+    const qint64 d = addDoc(170.60, "1");
+    EXPECT_EQ(SupplierPayments::SettleSupplier(7, listed(), payment(171)).status, PayStatus::TooMuch);
+    EXPECT_EQ(SupplierPayments::PayDocument(d, 170.60, payment(171)).status, PayStatus::TooMuch);
 }
 
 TEST_F(SupplierPaymentsTest, OneDocumentIsDiscountedAndPaidUntilItIsSettled) {

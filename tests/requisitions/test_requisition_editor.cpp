@@ -349,6 +349,23 @@ TEST_F(RequisitionEditorTest, TotalsAreTheExactSumsOfTheLines) {
     EXPECT_EQ(w->MSFlexGrid1->cellPicture(2, 23).toImage(), ui::YesNoMark(false).toImage());
 }
 
+// A requisition goes out at cost: the editor's total and the stored one are Σ 数量 × 单价 with
+// prices with tax or without, whatever 含税单价 holds (here unset on one line).
+TEST_F(RequisitionEditorTest, TheEditorAndTheStoredTotalPriceTheLinesAtCostUnderEitherSwitch4) {
+    const qint64 doc = AddReq({});
+    const qint64 unset = AddLine(doc, 2, 5.5);
+    car()->exec("UPDATE 出库明细 SET 含税单价=NULL WHERE 编号=?", {unset});
+    AddLine(doc, 3, 10, 0, false, 11.7);
+    for (bool tax : {false, true}) {
+        SCOPED_TRACE(tax);
+        SysChoice[4] = tax;
+        auto w = open(doc);
+        EXPECT_EQ(w->statusBar()->panelText(6), "41.00");
+        EXPECT_DOUBLE_EQ(requisitions::ValueDate(doc).subtotal, 41);
+        EXPECT_DOUBLE_EQ(car()->scalar("SELECT 小计 FROM 出库表 WHERE 编号=?", {doc}).toDouble(), 41);
+    }
+}
+
 // The price and amount columns in the amount format of the decimals setting; a line without a
 // price shows none.
 TEST_F(RequisitionEditorTest, MoneyColumnsShowInTheAmountFormatOfTheDecimals) {

@@ -102,11 +102,11 @@ TEST_F(RequisitionIssueWindowTest, TheConfirmationShowsTheRequisitionAndAnswersB
         EXPECT_LE(d.frameGeometry().width(), 1024);
         EXPECT_LE(d.frameGeometry().height(), 768);
     }
-    SysChoice[4] = true;  // prices with tax: 2 × 6 + 3 × 11
+    SysChoice[4] = true;  // prices with tax: still at cost, not 2 × 6 + 3 × 11
     {
         Frm汽配销售出库确认单 d;
         d.Form_Load();
-        EXPECT_EQ(d.Text5->text(), "45.00");
+        EXPECT_EQ(d.Text5->text(), "41.00");
     }
     SysChoice[4] = false;
     car()->exec("DELETE FROM 出库明细");

@@ -183,14 +183,15 @@ TEST_F(RequisitionPrintoutTest, LinesPricesAndTotalsReadBackWithTheAmountInWords
     EXPECT_EQ(columns[11].width, 1500);
     EXPECT_EQ(columns[6].width, 0);
 
-    // Prices with tax while option switch 4 is on; the quantity total is the exact sum.
+    // At cost also while option switch 4 (prices include tax) is on, as the header's total; the
+    // quantity total is the exact sum.
     SysChoice[4] = true;
-    const qint64 halves = AddHead({.subtotal = 12.05});
+    const qint64 halves = AddHead({.subtotal = 3.03});
     AddPrintedLine(halves, "可乐", 1.5, 1, 2);
-    AddPrintedLine(halves, "雪碧", 1.5, 1, 2.02);
+    AddPrintedLine(halves, "雪碧", 1.5, 1.02, 2.02);
     auto h = open(halves);
-    EXPECT_EQ(RowOf(h->document(), 1, "雪碧").mid(7), (QStringList{"2.02", "3.03"}));
-    EXPECT_EQ(RowOf(h->document(), 1, "合计"), (QStringList{"合计", "3", "6.03"}));
+    EXPECT_EQ(RowOf(h->document(), 1, "雪碧").mid(7), (QStringList{"1.02", "1.53"}));
+    EXPECT_EQ(RowOf(h->document(), 1, "合计"), (QStringList{"合计", "3", "3.03"}));
     SysChoice[4] = false;
 
     // The words are those of the header's 小计; an empty one is 零元整.

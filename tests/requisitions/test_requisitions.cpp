@@ -60,6 +60,7 @@ TEST_F(RequisitionsTest, TotalsComeFromTheLinesAndAreStoredInTheHeader) {
         QVariant discount;
         bool tax;
         std::vector<double> totals;  // 总项数, 总数量, 小计, 金额
+        bool taxPriceUnset = false;  // else 含税单价 is twice 单价
     };
     const std::vector<Case> cases{
         {{{2, 5.5}, {3, 10}}, 0, false, {2, 5, 41, 41}},
@@ -70,15 +71,22 @@ TEST_F(RequisitionsTest, TotalsComeFromTheLinesAndAreStoredInTheHeader) {
         {{{1.5, 1}, {1.5, 1}}, 0, false, {2, 3, 3, 3}},
         {{{1.4, 1}, {1.4, 1}}, 0, false, {2, 3, 2.8, 2.8}},
         {{{0.1, 0.1}, {0.2, 0.1}}, 0, false, {2, 0, 0.03, 0.03}},
-        // Prices with tax: the amount at 含税单价 (here twice 单价).
-        {{{2, 5.5}, {3, 10}}, 0, true, {2, 5, 82, 82}},
+        // A requisition goes out at cost: prices with tax or not, the amount is at 单价, whatever
+        // 含税单价 holds.
+        {{{2, 5.5}, {3, 10}}, 0, true, {2, 5, 41, 41}},
+        {{{2, 5.5}, {3, 10}}, 0, true, {2, 5, 41, 41}, true},
+        {{{2, 5.5}, {3, 10}}, 50, true, {2, 5, 41, 20.5}, true},
+        {{{2, 5.5}, {3, 10}}, 0, false, {2, 5, 41, 41}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.totals[2]);
         const qint64 id = AddReq({.discount = c.discount});
         for (auto [q, p] : c.lines) AddLine(id, q, p, 0, false, 2 * p);
+        if (c.taxPriceUnset) car()->exec("UPDATE 出库明细 SET 含税单价=NULL WHERE 总单编号=?", {id});
         car()->exec("UPDATE 出库表 SET 总项数=9, 总数量=9, 小计=9, 金额=9 WHERE 编号=?", {id});
         SysChoice[4] = c.tax;
+        // The confirmation shows the same amount.
+        EXPECT_EQ(requisitions::Confirmation(*car(), id).amount, JetFormat(c.totals[2], "###,##0.#0"));
         const requisitions::Totals t = requisitions::ValueDate(id);
         const std::vector<double> stored = StoredTotals(id);
         ASSERT_EQ(stored.size(), 4u);
