@@ -88,13 +88,17 @@ private:
 
 bool below(double a, double b) { return CompareNumbers(a, b) < 0; }
 
+bool sameOptional(const std::optional<double>& a, const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || NumbersEqual(*a, *b));
+}
+
 bool sameMovement(const Movement& a, const Movement& b) {
     return a.lineId == b.lineId && a.code.trimmed() == b.code.trimmed() && a.warehouse == b.warehouse &&
            a.target.trimmed() == b.target.trimmed() && NumbersEqual(a.qty, b.qty) && NumbersEqual(a.price, b.price) &&
            a.rule == b.rule && a.reverse == b.reverse && a.cutToStock == b.cutToStock && a.name == b.name &&
            a.unit == b.unit && a.stockId == b.stockId && a.mayGoNegative == b.mayGoNegative &&
-           a.holdWhenShort == b.holdWhenShort && a.agreedStock.has_value() == b.agreedStock.has_value() &&
-           (!a.agreedStock || NumbersEqual(*a.agreedStock, *b.agreedStock));
+           a.holdWhenShort == b.holdWhenShort && sameOptional(a.agreedStock, b.agreedStock) &&
+           sameOptional(a.takenValue, b.takenValue);
 }
 
 // The shown plan was made of this very run.
@@ -262,7 +266,16 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             break;
         case MoveRule::GiftIn: applyFigures(m, GiftInFigures(row->value, row->cost, n)); break;
         case MoveRule::QuantityOnly: break;
-        case MoveRule::AtCost: m.newValue = AtCostValue(row->value, delta, row->cost); break;
+        case MoveRule::AtCost: {
+            // Goods out beyond the stock take no value: only what the quantity really lost leaves at cost.
+            double moved = delta;
+            if (CompareNumbers(delta, 0) < 0 && below(s + delta, 0) && !mv.mayGoNegative) moved = below(s, 0) ? 0 : -s;
+            if (mv.reverse && mv.takenValue)
+                m.newValue = CentAmount(row->value + *mv.takenValue);
+            else
+                m.newValue = AtCostValue(row->value, moved, row->cost);
+            break;
+        }
         case MoveRule::Transfer:
             // Out of the source (or back into it) at its cost.
             m.newValue = CentAmount(row->value + delta * row->cost);
