@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "goods/StockPosting.h"
 #include "platform/db/JetText.h"
+#include "platform/db/ReusedStatements.h"
 #include "platform/db/WriteHook.h"
 
 #include <cmath>
@@ -257,10 +258,10 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
         m.mayGoNegative = true;  // nothing is held at 0: a row short of what it gives refuses the posting
     }
 
-    p.posting = goods::StockPosting::Plan(c, run);
+    // The rows taken from first, alone: whether they hold it and what they give.
+    const std::size_t taking = p.bundle ? components.size() : 1;
     double given = 0;
-    for (const goods::PlannedMove& m : p.posting.moves) {
-        if (m.move.rule != goods::MoveRule::AtCost) continue;
+    for (const goods::PlannedMove& m : goods::StockPosting::Plan(c, {run.begin(), run.begin() + long(taking)}).moves) {
         if (CompareNumbers(m.qty, 0) < 0 && !AtLeast(m.readQty, -m.qty))
             return refuse(SplitStatus::ShortStock, shortMessage(m.move.name, m.readQty, m.move.unit, *kind));
         given += m.readValue - m.newValue;
@@ -287,6 +288,7 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
 SplitPlan SplitBundle::Post(qint64 docId) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
+    db::ReusedStatements reuse(c);  // one statement for every component's read and write
     SplitPlan p = Plan(c, docId);
     if (!p.done()) return p;
     int writes = 0;
