@@ -370,7 +370,8 @@ CREATE TABLE 出库表 (
 );
 CREATE INDEX 出库表_日期 ON 出库表 (日期);
 
--- Requisition lines, 30 columns in the order the list binds them.
+-- Requisition lines: the 30 columns the list binds, in its order, then the value the line's issue took out
+-- of stock (none while not issued, and on lines issued before it was kept).
 CREATE TABLE 出库明细 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,
     总单编号 INTEGER DEFAULT 0,
@@ -401,7 +402,8 @@ CREATE TABLE 出库明细 (
     分类代码 TEXT COLLATE NOCASE,
     数量提成额 DOUBLE DEFAULT 0,
     营业额提成率 DOUBLE DEFAULT 0,
-    毛利提成率 DOUBLE DEFAULT 0
+    毛利提成率 DOUBLE DEFAULT 0,
+    成本金额 DOUBLE
 );
 CREATE INDEX 出库明细_总单编号 ON 出库明细 (总单编号);
 CREATE INDEX 出库明细_编码 ON 出库明细 (编码);

@@ -6,7 +6,9 @@
 #include "platform/db/JetText.h"
 #include "platform/db/WriteHook.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace goods {
 
@@ -49,10 +51,33 @@ public:
         }
         return it->second == 0 ? nullptr : &rows_.at(it->second);
     }
+    // The rows of these 编号 read in one go; each counts as met when a movement first finds it.
+    void preload(const std::vector<qint64>& ids) {
+        constexpr std::size_t kChunk = 500;
+        for (std::size_t from = 0; from < ids.size(); from += kChunk) {
+            const std::size_t n = std::min(kChunk, ids.size() - from);
+            db::Params params(ids.begin() + long(from), ids.begin() + long(from + n));
+            QStringList marks;
+            for (std::size_t i = 0; i < n; ++i) marks << QStringLiteral("?");
+            const db::Rows r = c_.query(QStringLiteral("SELECT 编号, coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) FROM %1 "
+                                                       "WHERE 编号 IN (%2)")
+                                            .arg(table(schema_), marks.join(',')),
+                                        params);
+            for (const auto& v : r.rows)
+                read_.emplace(v[0].toLongLong(), std::array<double, 3>{v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
+            for (std::size_t i = from; i < from + n; ++i) known_.insert(ids[i]);
+        }
+    }
     // A row by its 编号, read once per plan.
     RowState* find(qint64 id) {
         auto it = rows_.find(id);
         if (it != rows_.end()) return &it->second;
+        if (known_.count(id)) {
+            const auto got = read_.find(id);
+            if (got == read_.end()) return nullptr;
+            const auto& [qty, value, cost] = got->second;
+            return &rows_.emplace(id, RowState{id, qty, value, cost, qty, qty, nullptr, rows_.size()}).first->second;
+        }
         const db::Rows r = c_.query(
             QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0), coalesce(成本,0) FROM %1 WHERE 编号=?").arg(table(schema_)),
             {id});
@@ -83,18 +108,24 @@ private:
     QString schema_;
     std::map<std::pair<QString, QString>, qint64> byKey_;
     std::map<qint64, RowState> rows_;
+    std::set<qint64> known_;                        // preloaded, found or not
+    std::map<qint64, std::array<double, 3>> read_;  // preloaded: 数量, 金额, 成本
     qint64 added_ = 0;
 };
 
 bool below(double a, double b) { return CompareNumbers(a, b) < 0; }
+
+bool sameOptional(const std::optional<double>& a, const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || NumbersEqual(*a, *b));
+}
 
 bool sameMovement(const Movement& a, const Movement& b) {
     return a.lineId == b.lineId && a.code.trimmed() == b.code.trimmed() && a.warehouse == b.warehouse &&
            a.target.trimmed() == b.target.trimmed() && NumbersEqual(a.qty, b.qty) && NumbersEqual(a.price, b.price) &&
            a.rule == b.rule && a.reverse == b.reverse && a.cutToStock == b.cutToStock && a.name == b.name &&
            a.unit == b.unit && a.stockId == b.stockId && a.mayGoNegative == b.mayGoNegative &&
-           a.holdWhenShort == b.holdWhenShort && a.agreedStock.has_value() == b.agreedStock.has_value() &&
-           (!a.agreedStock || NumbersEqual(*a.agreedStock, *b.agreedStock));
+           a.holdWhenShort == b.holdWhenShort && sameOptional(a.agreedStock, b.agreedStock) &&
+           sameOptional(a.takenValue, b.takenValue);
 }
 
 // The shown plan was made of this very run.
@@ -189,6 +220,10 @@ RowFigures GiftInFigures(double value, double cost, double newQty) {
 PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& run, const QString& schema) {
     PostingPlan plan;
     RowCache rows(c, schema);
+    std::vector<qint64> ids;
+    for (const Movement& mv : run)
+        if (mv.stockId != 0) ids.push_back(mv.stockId);
+    if (ids.size() > 1) rows.preload(ids);
     for (std::size_t i = 0; i < run.size(); ++i) {
         const Movement& mv = run[i];
         PlannedMove m;
@@ -262,7 +297,16 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             break;
         case MoveRule::GiftIn: applyFigures(m, GiftInFigures(row->value, row->cost, n)); break;
         case MoveRule::QuantityOnly: break;
-        case MoveRule::AtCost: m.newValue = AtCostValue(row->value, delta, row->cost); break;
+        case MoveRule::AtCost: {
+            // Goods out beyond the stock take no value: only what the quantity really lost leaves at cost.
+            double moved = delta;
+            if (CompareNumbers(delta, 0) < 0 && below(s + delta, 0) && !mv.mayGoNegative) moved = below(s, 0) ? 0 : -s;
+            if (mv.reverse && mv.takenValue)
+                m.newValue = CentAmount(row->value + *mv.takenValue);
+            else
+                m.newValue = AtCostValue(row->value, moved, row->cost);
+            break;
+        }
         case MoveRule::Transfer:
             // Out of the source (or back into it) at its cost.
             m.newValue = CentAmount(row->value + delta * row->cost);

@@ -21,7 +21,8 @@ enum class MoveRule {
     GiftIn,        // quantity only; the cost becomes the value over the new quantity
     QuantityOnly,  // quantity only; value, cost and prices stay
     Transfer,      // out of `warehouse` at its cost, into `target` at the cost of its row
-    AtCost,        // issues: quantity and value at the row's cost (AtCostValue); cost and prices stay
+    AtCost,        // issues, lending, gifts out: quantity and value at the row's cost (AtCostValue), none
+                   // of it for what is held at 0; cost and prices stay
 };
 
 // One line's movement.
@@ -45,6 +46,9 @@ struct Movement {
     // is above 0 and is `agreedStock`: the operator agreed to let that much go out.
     bool holdWhenShort = false;
     std::optional<double> agreedStock;
+    // AtCost taking goods back: the value their posting took out of the row, put back in place of
+    // the quantity at the row's cost of today; none (not kept): at the cost.
+    std::optional<double> takenValue;
 };
 
 // What a movement does, as planned.

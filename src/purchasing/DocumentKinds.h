@@ -15,7 +15,7 @@ enum class StockMove {
     None,          // 订货: never posted itself
     Receipt,       // at the line's purchase price, moving-average cost (goods out leave at cost)
     GiftIn,        // quantity in, value unchanged, cost from value over quantity
-    QuantityOnly,  // only the quantity moves
+    AtCost,        // the quantity and its value at the row's cost; cost and prices stay
     Transfer,      // out of the document's 仓库 at cost, into the warehouse named in 供应商
 };
 

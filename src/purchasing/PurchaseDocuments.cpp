@@ -249,7 +249,7 @@ goods::MoveRule MoveRuleOf(const QString& type) {
     case StockMove::Receipt: return goods::MoveRule::Receipt;
     case StockMove::GiftIn: return goods::MoveRule::GiftIn;
     case StockMove::Transfer: return goods::MoveRule::Transfer;
-    case StockMove::QuantityOnly:
+    case StockMove::AtCost: return goods::MoveRule::AtCost;
     case StockMove::None: break;
     }
     return goods::MoveRule::QuantityOnly;

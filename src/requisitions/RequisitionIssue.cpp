@@ -1,6 +1,7 @@
 // The goods issue of a requisition, its reverse and its delete: each one unit of work that
 // reads the header, the lines and their stock rows again and posts through goods::StockPosting,
-// each line on the stock row it was picked from (库编号), at that row's cost.
+// each line on the stock row it was picked from (库编号), at that row's cost; the reverse puts back
+// the value the issue took out (成本金额 on the line).
 #include "requisitions/Requisitions.h"
 
 #include "common/Convert.h"
@@ -26,6 +27,7 @@ struct Line {
     QString code, name, unit;
     double qty = 0;
     bool issued = false;
+    std::optional<double> taken;  // 成本金额: the value its issue took out of stock
 };
 
 struct Doc {
@@ -41,16 +43,18 @@ std::optional<Doc> readDoc(db::Connection& c, qint64 docId) {
     const auto& v = h.rows[0];
     Doc d{ValueText(v[0]).trimmed(), ValueText(v[1]).trimmed(), ValueText(v[2]).trimmed(), ValueText(v[3]).trimmed(),
           StoredYes(v[4]), {}};
-    for (const auto& l : c.query(QStringLiteral("SELECT 编号, coalesce(库编号,0), 编码, 名称, 单位, coalesce(数量,0), 审核 "
-                                                "FROM 出库明细 WHERE 总单编号=? ORDER BY 编号"),
+    for (const auto& l : c.query(QStringLiteral("SELECT 编号, coalesce(库编号,0), 编码, 名称, 单位, coalesce(数量,0), 审核, "
+                                                "成本金额 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号"),
                                  {docId})
                              .rows)
         d.lines.push_back({l[0].toLongLong(), l[1].toLongLong(), ValueText(l[2]).trimmed(), ValueText(l[3]).trimmed(),
-                           ValueText(l[4]).trimmed(), l[5].toDouble(), StoredYes(l[6])});
+                           ValueText(l[4]).trimmed(), l[5].toDouble(), StoredYes(l[6]),
+                           l[7].isNull() ? std::nullopt : std::optional<double>(l[7].toDouble())});
     return d;
 }
 
-// A line's goods out of its stock row at the row's cost (or back into it); never cut.
+// A line's goods out of its stock row at the row's cost, or back into it with the value they took
+// out (at today's cost for a line issued before that was kept); never cut.
 goods::Movement movementOf(const Line& l, bool reverse) {
     goods::Movement m;
     m.lineId = l.id;
@@ -62,6 +66,7 @@ goods::Movement movementOf(const Line& l, bool reverse) {
     m.rule = goods::MoveRule::AtCost;
     m.reverse = reverse;
     m.cutToStock = false;
+    if (reverse) m.takenValue = l.taken;
     return m;
 }
 
@@ -240,10 +245,12 @@ IssueResult Issue(qint64 docId, const IssueAnswers& answers) {
     goods::StockPosting::Write(c, w.plan, writes);
     for (const goods::PlannedMove& m : w.plan.moves) {
         if (!m.done()) continue;
+        // What left the row, kept so that the reverse issue puts back exactly that.
+        const double taken = CentAmount(m.readValue - m.newValue);
         if (m.cut)
-            c.exec(QStringLiteral("UPDATE 出库明细 SET 数量=?, 审核=1 WHERE 编号=?"), {-m.qty, m.move.lineId});
+            c.exec(QStringLiteral("UPDATE 出库明细 SET 数量=?, 审核=1, 成本金额=? WHERE 编号=?"), {-m.qty, taken, m.move.lineId});
         else
-            c.exec(QStringLiteral("UPDATE 出库明细 SET 审核=1 WHERE 编号=?"), {m.move.lineId});
+            c.exec(QStringLiteral("UPDATE 出库明细 SET 审核=1, 成本金额=? WHERE 编号=?"), {taken, m.move.lineId});
         db::NoteWrite(writes);
     }
     // Issued only once every line is out.
@@ -269,7 +276,7 @@ IssueResult Reverse(qint64 docId) {
     int writes = 0;
     goods::StockPosting::Write(c, w.plan, writes);
     for (const goods::PlannedMove& m : w.plan.moves) {
-        c.exec(QStringLiteral("UPDATE 出库明细 SET 审核=0 WHERE 编号=?"), {m.move.lineId});
+        c.exec(QStringLiteral("UPDATE 出库明细 SET 审核=0, 成本金额=NULL WHERE 编号=?"), {m.move.lineId});
         db::NoteWrite(writes);
     }
     r.issued = false;

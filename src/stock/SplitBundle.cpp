@@ -4,10 +4,11 @@
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "goods/StockPosting.h"
-#include "goods/StockRecords.h"
-#include "platform/db/ReusedStatements.h"
 #include "platform/db/JetText.h"
+#include "platform/db/ReusedStatements.h"
 #include "platform/db/WriteHook.h"
+
+#include <cmath>
 
 namespace stock {
 
@@ -165,10 +166,34 @@ QString SplitBundle::StockLine(db::Connection& car, qint64 lineStockId, qint64 c
 
 // ---- the posting ----
 
+namespace {
+
+// `value` in cents over the weights, the last share taking what the rounding leaves.
+std::vector<double> shares(double value, const std::vector<double>& weights) {
+    std::vector<double> out(weights.size(), 0);
+    double total = 0;
+    for (double w : weights) total += w;
+    if (weights.empty() || NumbersEqual(total, 0)) return out;
+    double given = 0;
+    for (std::size_t i = 0; i + 1 < weights.size(); ++i) {
+        out[i] = CentAmount(value * weights[i] / total);
+        given += out[i];
+    }
+    out.back() = CentAmount(value - given);
+    return out;
+}
+
+QString shortMessage(const QString& name, double stock, const QString& unit, const SplitBundleKind& kind) {
+    return u'\'' + name + QStringLiteral("当前库存只有") + NumberText(stock) + unit + QStringLiteral(",不能") + kind.word + u'!';
+}
+
+}  // namespace
+
 SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
     SplitPlan p;
     const db::Rows h = c.query(QStringLiteral("SELECT 类型, 仓库, 供应商, coalesce(供应商编号,0), coalesce(总数量,0), "
-                                              "coalesce(入库,0), (SELECT count(*) FROM 库存表 s WHERE s.编号=进库表.供应商编号) "
+                                              "coalesce(入库,0), (SELECT count(*) FROM 库存表 s WHERE s.编号=进库表.供应商编号), "
+                                              "(SELECT 单位 FROM 库存表 s WHERE s.编号=进库表.供应商编号) "
                                               "FROM 进库表 WHERE 编号=?"),
                                {docId});
     const SplitBundleKind* kind = h.empty() ? nullptr : FindSplitBundleKind(ValueText(h.rows[0][0]));
@@ -179,15 +204,16 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
     const auto& r = h.rows[0];
     p.bundle = kind == &KindOf(true);
     const QString warehouse = ValueText(r[1]);
-    // The lines with whether their stock row is there, in one read.
+    // The lines with their stock rows (none: gone), in one read.
     const db::Rows lines = c.query(QStringLiteral("SELECT l.编号, l.库编号, coalesce(l.数量,0), coalesce(l.审核,0), l.名称, "
-                                                  "l.仓库, s.编号 FROM 进货明细 l LEFT JOIN 库存表 s ON s.编号=l.库编号 "
-                                                  "WHERE l.总单编号=? ORDER BY l.编号"),
+                                                  "l.仓库, s.编号, coalesce(s.成本,0), s.名称, s.单位 FROM 进货明细 l "
+                                                  "LEFT JOIN 库存表 s ON s.编号=l.库编号 WHERE l.总单编号=? ORDER BY l.编号"),
                                    {docId});
     const auto refuse = [&](SplitStatus s, const QString& message) {
         p.status = s;
         p.message = message;
         p.moves.clear();
+        p.posting = {};
         return p;
     };
     if (lines.empty()) return refuse(SplitStatus::NoGoods, purchasing::kNoGoodsMessage);
@@ -195,29 +221,78 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
     if (StoredYes(r[5])) return refuse(SplitStatus::AlreadyPosted, {});
     if (r[6].toInt() == 0) return refuse(SplitStatus::MissingRow, goods::MissingRowMessage(ValueText(r[2]), warehouse));
     const double units = r[4].toDouble();
-    p.moves.push_back({r[3].toLongLong(), 0, kind->compositeSign * units});
+
+    // The rows it takes from go first, so what they give is known before it is put in.
+    goods::Movement composite;
+    composite.stockId = r[3].toLongLong();
+    composite.name = ValueText(r[2]).trimmed();
+    composite.unit = ValueText(r[7]).trimmed();
+    composite.qty = kind->compositeSign * units;
+    composite.rule = p.bundle ? goods::MoveRule::Receipt : goods::MoveRule::AtCost;
+    std::vector<goods::Movement> components;
+    std::vector<double> weights, quantities;  // of each component put in: its worth at its cost as read, its quantity
     for (const auto& l : lines.rows) {
         if (StoredYes(l[3])) continue;
         if (l[6].isNull()) {
             const QString where = ValueText(l[5]).trimmed().isEmpty() ? warehouse : ValueText(l[5]);
             return refuse(SplitStatus::MissingRow, goods::MissingRowMessage(ValueText(l[4]), where));
         }
-        p.moves.push_back({l[1].toLongLong(), l[0].toLongLong(), -kind->compositeSign * units * l[2].toDouble()});
+        goods::Movement m;
+        m.lineId = l[0].toLongLong();
+        m.stockId = l[1].toLongLong();
+        m.name = ValueText(l[8]).trimmed();
+        m.unit = ValueText(l[9]).trimmed();
+        m.qty = -kind->compositeSign * units * l[2].toDouble();
+        m.rule = p.bundle ? goods::MoveRule::AtCost : goods::MoveRule::Receipt;
+        weights.push_back(std::abs(m.qty) * l[7].toDouble());
+        quantities.push_back(std::abs(m.qty));
+        components.push_back(m);
     }
+    std::vector<goods::Movement> run;
+    if (!p.bundle) run.push_back(composite);
+    run.insert(run.end(), components.begin(), components.end());
+    if (p.bundle) run.push_back(composite);
+    for (goods::Movement& m : run) {
+        m.warehouse = warehouse;
+        m.cutToStock = false;
+        m.mayGoNegative = true;  // nothing is held at 0: a row short of what it gives refuses the posting
+    }
+
+    // The rows taken from first, alone: whether they hold it and what they give.
+    const std::size_t taking = p.bundle ? components.size() : 1;
+    double given = 0;
+    for (const goods::PlannedMove& m : goods::StockPosting::Plan(c, {run.begin(), run.begin() + long(taking)}).moves) {
+        if (CompareNumbers(m.qty, 0) < 0 && !AtLeast(m.readQty, -m.qty))
+            return refuse(SplitStatus::ShortStock, shortMessage(m.move.name, m.readQty, m.move.unit, *kind));
+        given += m.readValue - m.newValue;
+    }
+    // What left the rows taken from enters the rows put in: by their worth at cost, else by quantity.
+    const std::vector<double> in = p.bundle ? std::vector<double>{units} : quantities;
+    std::vector<double> by = p.bundle ? std::vector<double>{1} : weights;
+    double worth = 0;
+    for (double x : by) worth += x;
+    if (NumbersEqual(worth, 0)) by = in;
+    const std::vector<double> value = shares(CentAmount(given), by);
+    std::size_t k = 0;
+    for (goods::Movement& m : run) {
+        if (m.rule != goods::MoveRule::Receipt) continue;
+        m.price = NumbersEqual(in[k], 0) ? 0 : value[k] / in[k];  // a receipt of that value
+        ++k;
+    }
+    p.posting = goods::StockPosting::Plan(c, run);
+    for (const goods::PlannedMove& m : p.posting.moves)
+        p.moves.push_back({m.move.stockId, m.move.lineId, m.newQty - m.readQty, CentAmount(m.newValue - m.readValue)});
     return p;
 }
 
 SplitPlan SplitBundle::Post(qint64 docId) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    db::ReusedStatements reuse(c);  // one statement for every component
+    db::ReusedStatements reuse(c);  // one statement for every component's read and write
     SplitPlan p = Plan(c, docId);
     if (!p.done()) return p;
     int writes = 0;
-    for (const SplitMove& m : p.moves) {
-        goods::MoveStockAtCost(c, m.stockId, m.qty);
-        db::NoteWrite(writes);
-    }
+    goods::StockPosting::Write(c, p.posting, writes);
     c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
     db::NoteWrite(writes);
     u.commit();

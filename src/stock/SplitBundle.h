@@ -3,8 +3,10 @@
 // 进货明细, car.mdb): the two kinds, the list of a kind and period, adding through the
 // purchase-side documents' counter, deleting, the editor's header and lines, and the posting:
 // the composite (the header's 供应商编号) and each component (a line's 库编号, in 编号 order,
-// a line with 审核 skipped) moved at the row's own cost, the value at the cent, planned first
-// and applied with 入库 in one unit of work that reads everything again. No widgets.
+// a line with 审核 skipped); the rows it takes from must hold what they give and give it at
+// their own cost, and that value enters the rows it puts into, at the cent. Planned first and
+// applied with 入库 in one unit of work that reads everything again. No widgets.
+#include "goods/StockPosting.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
 #include "purchasing/PurchaseDocuments.h"
@@ -55,6 +57,7 @@ enum class SplitStatus {
     NoWarehouse,    // 仓库 empty: purchasing::kNoWarehouseMessage
     AlreadyPosted,  // 入库 already true: nothing written
     MissingRow,     // the composite's or a component's stock row is gone: its message, nothing written
+    ShortStock,     // a row it takes from holds less than it gives: its message, nothing written
 };
 
 // One stock row's movement of a posting.
@@ -62,13 +65,17 @@ struct SplitMove {
     qint64 stockId = 0;
     qint64 lineId = 0;  // 0: the composite
     double qty = 0;     // signed
+    double value = 0;   // what its 金额 moves by, signed
 };
 
 struct SplitPlan {
     SplitStatus status = SplitStatus::Done;
     QString message;  // the refusal's, for the operator
     bool bundle = false;
-    std::vector<SplitMove> moves;  // the composite first, then the lines in 编号 order
+    // The rows taken from first, then the rows put into: a split's composite and then its lines in
+    // 编号 order, a bundle's lines and then its composite.
+    std::vector<SplitMove> moves;
+    goods::PostingPlan posting;  // what Post writes
     bool done() const { return status == SplitStatus::Done; }
 };
 

@@ -45,6 +45,15 @@ Movement move(MoveRule rule, double qty, double price = 0, bool reverse = false,
     return m;
 }
 
+Movement uncut(Movement m) {
+    m.cutToStock = false;
+    return m;
+}
+Movement taken(Movement m, double value) {
+    m.takenValue = value;
+    return m;
+}
+
 goods::PostingPlan applyRun(const std::vector<Movement>& run, const goods::PostingPlan* shown = nullptr) {
     db::UnitOfWork u(CarDbPath());
     int writes = 0;
@@ -81,6 +90,13 @@ TEST_F(StockPostingTest, EachLineRuleMovesItsRow) {
         {"taken back on a row worth nothing", {10, 0, 4}, move(MoveRule::Receipt, 4, 10, true), {6, 0, 4}, 4, {}},
         {"gift taken back", {10, 50, 5}, move(MoveRule::GiftIn, 2, 0, true), {8, 50, 6.25}, 2, {}},
         {"lending taken back", {10, 100, 10}, move(MoveRule::QuantityOnly, -3, 0, true), {13, 100, 10}, -3, {}},
+        {"goods out at cost", {10, 100, 10}, move(MoveRule::AtCost, -3), {7, 70, 10}, -3, {}},
+        {"goods out at cost cut to the stock", {3, 30, 10}, move(MoveRule::AtCost, -5), {0, 0, 10}, -3, cut3},
+        {"goods out at cost held at 0 take only what was there", {3, 30, 10}, uncut(move(MoveRule::AtCost, -5)),
+         {0, 0, 10}, -5, {}},
+        {"goods taken back at cost", {7, 70, 12}, move(MoveRule::AtCost, -3, 0, true), {10, 106, 12}, -3, {}},
+        {"goods taken back with the value they took", {7, 70, 12}, taken(move(MoveRule::AtCost, -3, 0, true), 30),
+         {10, 100, 12}, -3, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

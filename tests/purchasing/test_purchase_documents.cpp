@@ -343,6 +343,47 @@ TEST_F(PurchaseDocumentsTest, OutboundLinesAreCutToTheStockAndOverflowsPostAsTyp
     }
 }
 
+// 赠出, 借出, 借出归还 and 借入归还 move the quantity and its value at the row's cost, there and
+// back; what the stock cannot give takes no value with it.
+TEST_F(PurchaseDocumentsTest, LentGivenAndReturnedGoodsMoveTheirValueAtCost) {
+    const QString cut3 = "'苹果汁当前库存只有3瓶,系统修改了出库数量!";
+    const QString cut0 = "'苹果汁当前库存只有0瓶,系统修改了出库数量!";
+    struct Case {
+        const char* type;
+        double stock, value, line;  // the row, at cost 10; the line as its kind signs it
+        const char* posted;         // the row's "数量 / 金额 / 成本" once posted
+        const char* reversed;       // and once the posting is reversed
+        QString message;
+    } cases[] = {
+        {"赠出", 10, 100, -3, "7 / 70 / 10", "10 / 100 / 10", {}},
+        {"借出", 10, 100, -3, "7 / 70 / 10", "10 / 100 / 10", {}},
+        {"借入归还", 10, 100, -3, "7 / 70 / 10", "10 / 100 / 10", {}},
+        {"借出归还", 10, 100, 3, "13 / 130 / 10", "10 / 100 / 10", {}},
+        {"借出 the last piece", 1, 10, -1, "0 / 0 / 10", "1 / 10 / 10", {}},
+        {"借出 cut to the stock", 3, 30, -5, "0 / 0 / 10", "3 / 30 / 10", cut3},
+        {"赠出 of a row held at 0", 0, 5, -2, "0 / 5 / 10", "0 / 5 / 10", cut0},
+    };
+    const auto row = [](qint64 id) {
+        const db::Rows r = car()->query("SELECT 数量, 金额, 成本 FROM 库存表 WHERE 编号=?", {id});
+        QStringList out;
+        for (const QVariant& v : r.rows[0]) out << QString::number(v.toDouble());
+        return out.join(" / ").toStdString();
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        const qint64 stock = stockRow(k.stock, k.value, 10);
+        const qint64 d = addDoc({.type = QString(k.type).section(' ', 0, 0)});
+        addLine(d, k.line, 7);
+        const purchasing::PostResult r = PurchaseDocuments::Post(d);
+        ASSERT_TRUE(r.done());
+        EXPECT_EQ(r.messages.join('|'), k.message);
+        EXPECT_EQ(row(stock), k.posted);
+        ASSERT_TRUE(PurchaseDocuments::Reverse(d).done());
+        EXPECT_EQ(row(stock), k.reversed);
+        car()->exec("DELETE FROM 库存表");
+    }
+}
+
 TEST_F(PurchaseDocumentsTest, ALineWithoutStockIsNamedAndKeepsTheDocumentUnposted) {
     const qint64 stock = stockRow(1, 10, 10);
     const qint64 d = addDoc({});

@@ -5,7 +5,9 @@
 #include "RequisitionFixture.h"
 #include "WholeOrNothing.h"
 
+#include "common/DbFiles.h"
 #include "goods/StockRecords.h"
+#include "platform/db/Schema.h"
 #include "platform/db/JetText.h"
 #include "requisitions/Requisitions.h"
 
@@ -62,7 +64,7 @@ std::string snapshot() {
     std::string out;
     auto c = car();
     for (const char* sql : {"SELECT 编号, 数量, 金额, 成本 FROM 库存表 ORDER BY 编号",
-                            "SELECT 编号, 总单编号, 数量, 审核 FROM 出库明细 ORDER BY 编号",
+                            "SELECT 编号, 总单编号, 数量, 审核, 成本金额 FROM 出库明细 ORDER BY 编号",
                             "SELECT 编号, 出库, 总项数, 总数量, 小计, 金额 FROM 出库表 ORDER BY 编号",
                             "SELECT 内容 FROM 基本参数 ORDER BY rowid"})
         for (const auto& r : c->query(sql).rows) {
@@ -111,11 +113,81 @@ TEST_F(RequisitionIssueTest, IssueAndReverseMoveEachLineAtItsRowsCost) {
     EXPECT_FALSE(lineIssued(l1_) || lineIssued(l2_) || headerIssued(doc_));
     EXPECT_EQ(requisitions::Reverse(doc_).status, IssueStatus::NotIssued);
 
-    // The value comes back at the row's cost as it now stands.
+    // The value comes back as it went out, whatever the row's cost is now.
     requisitions::Issue(doc_);
     car()->exec("UPDATE 库存表 SET 成本=12 WHERE 编号=?", {s1_});
     requisitions::Reverse(doc_);
-    EXPECT_EQ(figures(s1_), "10 / 106.00");
+    EXPECT_EQ(figures(s1_), "10 / 100.00");
+}
+
+// 成本金额 of a line: "none" while not kept.
+QString taken(qint64 l) {
+    const QVariant v = cell("SELECT 成本金额 FROM 出库明细 WHERE 编号=?", {l});
+    return v.isNull() ? "none" : QString::number(v.toDouble(), 'f', 2);
+}
+
+TEST_F(RequisitionIssueTest, TheReverseIssuePutsBackWhatTheIssueTookOut) {
+    // Rice 10 / 100.00 at 10: all 10 go out, a receipt of 10 at 12 comes in, the issue is reversed.
+    const qint64 rice = stockRow("大米", "袋", 10, 100, 10);
+    const qint64 doc = AddReq({.number = "7"});
+    const qint64 l = line(doc, rice, 10, 10);
+    ASSERT_EQ(requisitions::Issue(doc).status, IssueStatus::Done);
+    EXPECT_EQ(figures(rice), "0 / 0.00");
+    EXPECT_EQ(taken(l), "100.00");
+    {
+        db::UnitOfWork u(CarDbPath());
+        ASSERT_TRUE(goods::ReceiveStock(u.db(), rice, 10, 12));
+        u.commit();
+    }
+    EXPECT_EQ(figures(rice), "10 / 120.00");
+    ASSERT_EQ(requisitions::Reverse(doc).status, IssueStatus::Done);
+    EXPECT_EQ(figures(rice), "20 / 220.00");  // 120 received + the 100 that went out, not 10 at 12
+    EXPECT_EQ(taken(l), "none");
+
+    // Issued again, at the cost of now; a line cut to the stock keeps what the cut quantity took.
+    ASSERT_EQ(requisitions::Issue(doc).status, IssueStatus::Done);
+    EXPECT_EQ(figures(rice), "10 / 100.00");
+    EXPECT_EQ(taken(l), "120.00");
+    const qint64 oil = stockRow("食用油", "桶", 5, 20, 4);
+    const qint64 cutDoc = AddReq({.number = "8"});
+    const qint64 cut = line(cutDoc, oil, 8, 4);
+    ASSERT_EQ(requisitions::Issue(cutDoc, {{cut, IssueAnswer{true, 8, 5}}}).status, IssueStatus::Done);
+    EXPECT_EQ(figures(oil), "0 / 0.00");
+    EXPECT_EQ(taken(cut), "20.00");
+    car()->exec("UPDATE 库存表 SET 成本=9 WHERE 编号=?", {oil});
+    ASSERT_EQ(requisitions::Reverse(cutDoc).status, IssueStatus::Done);
+    EXPECT_EQ(figures(oil), "5 / 20.00");
+
+    // A line issued before its value was kept goes back at the row's cost of now.
+    const qint64 old = AddReq({.number = "9", .issued = true});
+    const qint64 oldLine = line(old, oil, 2, 4, true);
+    car()->exec("UPDATE 库存表 SET 数量=3, 金额=12 WHERE 编号=?", {oil});
+    EXPECT_EQ(taken(oldLine), "none");
+    ASSERT_EQ(requisitions::Reverse(old).status, IssueStatus::Done);
+    EXPECT_EQ(figures(oil), "5 / 30.00");  // 12 + 2 at 9
+}
+
+TEST_F(RequisitionIssueTest, AnOlderFileGainsTheKeptValueAndItsIssuedLinesGoBackAtCost) {
+    const qint64 rice = stockRow("大米", "袋", 7, 70, 10);
+    const qint64 doc = AddReq({.number = "3", .issued = true});
+    const qint64 l = line(doc, rice, 3, 10, true);
+    {
+        // car.mdb as a build before the column left it.
+        auto c = car();
+        c->exec("ALTER TABLE 出库明细 DROP COLUMN 成本金额");
+        c->exec("PRAGMA user_version=0");
+    }
+    const DbFileInfo* info = nullptr;
+    for (const DbFileInfo& f : DbFiles())
+        if (f.fileName == "car.mdb") info = &f;
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(db::InstallSchema(CarDbPath(), SchemaScript(*info), false), db::SchemaResult::Upgraded);
+    EXPECT_EQ(taken(l), "none");
+    car()->exec("UPDATE 库存表 SET 成本=11 WHERE 编号=?", {rice});
+    ASSERT_EQ(requisitions::Reverse(doc).status, IssueStatus::Done);
+    EXPECT_EQ(figures(rice), "10 / 103.00");
+    ASSERT_EQ(requisitions::Issue(doc).status, IssueStatus::Done);
+    EXPECT_EQ(taken(l), "33.00");
 }
 
 TEST_F(RequisitionIssueTest, ValuesMoveAtTheCent) {

@@ -75,7 +75,8 @@ protected:
     }
 };
 
-TEST_F(SplitBundleTest, APostingMovesTheCompositeAndEachComponentAtTheirOwnCost) {
+// The rows taken from give at their own cost; what they give enters the rows filled.
+TEST_F(SplitBundleTest, APostingMovesTheValueItTakesIntoTheRowsItFills) {
     struct Case {
         const char* what;
         bool bundle;
@@ -87,10 +88,13 @@ TEST_F(SplitBundleTest, APostingMovesTheCompositeAndEachComponentAtTheirOwnCost)
         const char* componentAfter;
     };
     const Case cases[] = {
-        {"split", false, {10, 50, 5}, 3, {4, 6, 1.5}, 2, "7 / 35", "10 / 15"},
-        {"split of more than held", false, {2, 10, 5}, 3, {4, 6, 1.5}, 2, "-1 / -5", "10 / 15"},
-        {"bundle of short components", true, {1, 5, 5}, 2, {4, 8, 2}, 3, "3 / 15", "-2 / -4"},
-        {"value at the cent", false, {10, 50, 5}, 1, {0, 0, 6.173}, 2, "9 / 45", "2 / 12.35"},
+        // 3 kits at 5 leave (15.00): the 6 screws come in worth it.
+        {"split", false, {10, 50, 5}, 3, {4, 6, 1.5}, 2, "7 / 35", "10 / 21"},
+        {"split of all the composite holds", false, {3, 15, 5}, 3, {4, 6, 1.5}, 2, "0 / 0", "10 / 21"},
+        // 6 parts at 2 leave (12.00): the 2 kits come in worth it.
+        {"bundle", true, {1, 5, 5}, 2, {10, 20, 2}, 3, "3 / 17", "4 / 8"},
+        {"bundle within the tolerance", true, {0, 0, 5}, 3, {0.3, 3, 10}, 0.1, "3 / 3", "0 / 0"},
+        {"into a row worth nothing", false, {10, 50, 5}, 1, {0, 0, 6.173}, 2, "9 / 45", "2 / 5"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -115,7 +119,7 @@ TEST_F(SplitBundleTest, LinesOfOneRowMoveItEachTimeAndAnAuditedLineIsSkipped) {
     const qint64 twice = document(false, comp, 1, {{part, 2}, {part, 1}, {part, 5}});
     car()->exec("UPDATE 进货明细 SET 审核=1 WHERE 总单编号=? AND 数量=5", {twice});
     EXPECT_TRUE(SplitBundle::Post(twice).done());
-    EXPECT_EQ(figures(part), "7 / 10.5");
+    EXPECT_EQ(figures(part), "7 / 11");  // the kit's 5.00 in, 3.33 and 1.67
     // The composite's own row as its component.
     const qint64 self = document(false, comp, 1, {{comp, 1}});
     EXPECT_TRUE(SplitBundle::Post(self).done());
@@ -155,6 +159,18 @@ TEST_F(SplitBundleTest, APostingIsRefusedWholeBeforeAnyWrite) {
              return d;
          },
          SplitStatus::MissingRow, "'垫片'在主仓中没有库存记录,不能入库!"},
+        {"split of more than the composite holds", [&] { return document(false, comp, 11, {{part, 1}}); },
+         SplitStatus::ShortStock, "'套件当前库存只有10个,不能拆分!"},
+        {"bundle of more than a component holds", [&] { return document(true, comp, 3, {{part, 2}}); },
+         SplitStatus::ShortStock, "'螺丝当前库存只有4个,不能捆绑!"},
+        {"bundle whose second line finds too little left", [&] { return document(true, comp, 1, {{part, 3}, {part, 2}}); },
+         SplitStatus::ShortStock, "'螺丝当前库存只有1个,不能捆绑!"},
+        {"bundle of a component below 0", [&] {
+             const qint64 d = document(true, comp, 1, {{part, 1}});
+             car()->exec("UPDATE 库存表 SET 数量=-1 WHERE 编号=?", {part});
+             return d;
+         },
+         SplitStatus::ShortStock, "'螺丝当前库存只有-1个,不能捆绑!"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -166,6 +182,38 @@ TEST_F(SplitBundleTest, APostingIsRefusedWholeBeforeAnyWrite) {
         EXPECT_EQ(p.status, k.status);
         EXPECT_EQ(p.message, QString::fromUtf8(k.message));
         EXPECT_EQ(snapshot(), before);
+        car()->exec("UPDATE 库存表 SET 数量=4 WHERE 编号=?", {part});
+    }
+}
+
+// What a split takes from its composite is shared by the components' worth at their cost as
+// read (by quantity when they are worth nothing), the last taking the cent the rounding leaves;
+// the stock's total value stays.
+TEST_F(SplitBundleTest, TheCompositesValueIsSharedByItsComponentsWorth) {
+    struct Case {
+        const char* what;
+        double costs[3];
+        const char* after[3];
+    };
+    const Case cases[] = {
+        // The kit's 10.00 onto rows worth 5, 2 and 2: by 2 : 4 : 4, by thirds, by 2 : 1 : 1.
+        {"by worth", {1, 4, 4}, {"6 / 7", "2 / 6", "2 / 6"}},
+        {"the cent to the last", {0.5, 1, 1}, {"6 / 8.33", "2 / 5.33", "2 / 5.34"}},
+        {"by quantity", {0, 0, 0}, {"6 / 10", "2 / 4.5", "2 / 4.5"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        car()->exec("DELETE FROM 库存表");
+        const qint64 comp = stockRow(5, 50, 10);
+        std::vector<qint64> rows;
+        for (int i = 0; i < 3; ++i) rows.push_back(stockRow(i == 0 ? 4 : 1, i == 0 ? 5 : 2, k.costs[i], "件", QString("P%1").arg(i)));
+        const qint64 doc = document(false, comp, 1, {{rows[0], 2}, {rows[1], 1}, {rows[2], 1}});
+        const auto total = [] { return cell("SELECT sum(金额) FROM 库存表").toDouble(); };
+        const double before = total();
+        ASSERT_TRUE(SplitBundle::Post(doc).done());
+        EXPECT_EQ(figures(comp), "4 / 40");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(figures(rows[std::size_t(i)]), k.after[i]) << i;
+        EXPECT_DOUBLE_EQ(total(), before);
     }
 }
 
@@ -257,6 +305,13 @@ TEST_F(SplitBundleTest, AFailureAfterAnyWriteLeavesAllOrNothing) {
         std::function<void()> change;
         int writes;
     };
+    qint64 bundle = 0;
+    const auto arrangeBundle = [&] {
+        arrange();
+        bundle = document(true, cell("SELECT 编号 FROM 库存表 WHERE 编码='T1'").toLongLong(), 1,
+                          {{cell("SELECT 编号 FROM 库存表 WHERE 编码='L1'").toLongLong(), 1}});
+    };
+    EXPECT_EQ(ExpectWholeOrNothing(arrangeBundle, [&] { SplitBundle::Post(bundle); }, snapshot), 3);
     const Case cases[] = {{"posting", [&] { SplitBundle::Post(doc); }, 5},
                           {"deleting", [&] { SplitBundle::Delete(doc); }, 2},
                           {"adding", [&] { SplitBundle::Add(true, "主仓"); }, 2}};
@@ -333,7 +388,7 @@ TEST_F(SplitBundleTest, TwoWorkstationsPostOnceNumberApartAndLoseNoIssue) {
     EXPECT_EQ(both.count("posted"), 1);
     EXPECT_EQ(both.count("refused"), 1);
     EXPECT_EQ(figures(comp), "98 / 490");
-    EXPECT_EQ(figures(part), "106 / 106");
+    EXPECT_EQ(figures(part), "106 / 110");  // the 10.00 of two kits in; cost 1.04
 
     // Numbers from the shared counter, split documents beside purchase documents.
     QFile::remove(go);
@@ -352,7 +407,7 @@ TEST_F(SplitBundleTest, TwoWorkstationsPostOnceNumberApartAndLoseNoIssue) {
     out = RunWorkersTogether(go, {{"split-post-all", home(), go, QString::number(docs.front()), QString::number(docs.back())},
                                   {"split-issues", home(), go, QString::number(part), "40"}});
     EXPECT_EQ(figures(part), "6 / 6");
-    EXPECT_EQ(figures(comp), "128 / 640");
+    EXPECT_EQ(figures(comp), "128 / 552.4");  // 490 + 30 bundles of 2 at 1.04
 }
 
 // A workstation killed inside a posting (MOREVA_KILLS times, 12 unless told): every row moved

@@ -168,9 +168,20 @@ TEST_F(SplitBundleWindowTest, PostingChecksAsksAndMovesTheStockOnce) {
     EXPECT_EQ(ui::ShownMessages()[0].title, "捆绑确认?");
     EXPECT_EQ(figures(kit_), "10 / 50");
 
+    // Short of a component: refused by name before the question, nothing moved.
+    car()->exec("UPDATE 库存表 SET 数量=5 WHERE 编号=?", {screw_});
+    ui::ClearShownMessages();
+    w.SmartNetXpButton拆分_Click();
+    ASSERT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(ui::ShownMessages()[0].text, "'螺丝当前库存只有5,不能捆绑!");
+    EXPECT_EQ(figures(kit_), "10 / 50");
+    EXPECT_FALSE(w.posted());
+    car()->exec("UPDATE 库存表 SET 数量=12 WHERE 编号=?", {screw_});
+
+    // The 6 screws leave at 1.5 and their 9.00 enters the kits.
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton拆分_Click();
-    EXPECT_EQ(figures(kit_), "12 / 60");
+    EXPECT_EQ(figures(kit_), "12 / 59");
     EXPECT_EQ(figures(screw_), "6 / 9");
     EXPECT_FALSE(w.SmartNetXpButton拆分->isEnabled());
     EXPECT_TRUE(w.posted());
