@@ -2,6 +2,8 @@
 // modes that tests start as child processes (--worker NAME ARGS...).
 #include "Fixture.h"
 
+#include "platform/ui/Dispatch.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,7 @@ std::map<QString, WorkerMain>& workers();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == "--worker") {
         auto it = workers().find(args[2]);

@@ -10,6 +10,7 @@
 #include "common/Passwords.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@
 #include <QScreen>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     // A second copy on this workstation ends at once.
     QDir().mkpath(ProgramFolder());
     QLockFile lock(ProgramFolder() + "/moreva.lock");

@@ -17,7 +17,10 @@ void KeptPrice::hold(const QLineEdit* box, double value) {
     value_ = value;
 }
 
-double KeptPrice::typed(const QLineEdit* box) const { return box->text() == text_ ? value_ : LeadingNumber(box->text()); }
+double KeptPrice::typed(const QLineEdit* box) const {
+    if (box->text() == text_) return value_;
+    return TypedNumber(box->text(), {.leading = true, .required = false}).value_or(0);
+}
 
 std::optional<double> KeptPrice::value(QLineEdit* box, const QString& caption) const {
     if (box->text() == text_) return value_;

@@ -214,7 +214,11 @@ void Frm汽配进货单编辑数量::Text5_Enter() {
 }
 
 void Frm汽配进货单编辑数量::Text6_Enter() {
-    const double p = price_.typed(Text6), q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
+    const auto typedP = price_.value(Text6, QStringLiteral("进货价"));
+    const auto typedQ = typedP ? NumberFieldValue(Text5, QStringLiteral("数量"), {.leading = true}) : std::nullopt;
+    const auto typedR = typedQ ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+    if (!typedR) return;
+    const double p = *typedP, q = *typedQ, r = *typedR;
     const double t = PriceWithTax(p, r);
     taxPrice_.show(Text9, t);
     Text11->setText(FormatAmount(p * q));
@@ -224,17 +228,23 @@ void Frm汽配进货单编辑数量::Text6_Enter() {
 }
 
 void Frm汽配进货单编辑数量::Text10_Enter() {
-    if (taxPrice_.typed(Text9) == 0) {
-        const double p = price_.typed(Text6), r = LeadingNumber(Text10->text());
-        taxPrice_.show(Text9, PriceWithTax(p, r));
+    const auto r = NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false});
+    const auto typedT = r ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
+    if (!typedT) return;
+    if (*typedT == 0) {
+        const auto p = price_.value(Text6, QStringLiteral("进货价"));
+        if (!p) return;
+        taxPrice_.show(Text9, PriceWithTax(*p, *r));
     }
     if (Text9->isEnabled()) ui::Window::focusField(Text9);
 }
 
 void Frm汽配进货单编辑数量::Text9_Enter() {
-    const std::optional<double> typed = taxPrice_.value(Text9, QStringLiteral("含税单价"));
-    if (!typed) return;
-    const double t = *typed, q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
+    const auto typedT = taxPrice_.value(Text9, QStringLiteral("含税单价"));
+    const auto typedQ = typedT ? NumberFieldValue(Text5, QStringLiteral("数量"), {.leading = true}) : std::nullopt;
+    const auto typedR = typedQ ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+    if (!typedR) return;
+    const double t = *typedT, q = *typedQ, r = *typedR;
     taxPrice_.show(Text9, t);
     Text12->setText(FormatAmount(q * t));
     // The price is the price with tax over 1 + rate: a rate of -100 or less has none.

@@ -223,7 +223,10 @@ void Frm汽配销售单编辑数量::Check1_Click() {
 void Frm汽配销售单编辑数量::Text5_Enter() { SmartNetXpButton确认明细_Click(); }
 
 void Frm汽配销售单编辑数量::Text6_Enter() {
-    Text11->setText(FormatAmount(price_.typed(Text6) * LeadingNumber(Text5->text())));
+    const auto p = price_.value(Text6, QStringLiteral("销售价"));
+    const auto q = p ? NumberFieldValue(Text5, kQtyCaption, {.leading = true}) : std::nullopt;
+    if (!q) return;
+    Text11->setText(FormatAmount(*p * *q));
     SmartNetXpButton确认明细_Click();
 }
 
@@ -232,10 +235,11 @@ void Frm汽配销售单编辑数量::Text10_Enter() {
 }
 
 bool Frm汽配销售单编辑数量::Text9_TaxPrice() {
-    const std::optional<double> typed = taxPrice_.value(Text9, kTaxPriceCaption);
-    if (!typed) return false;
-    const double q = LeadingNumber(Text5->text()), r = LeadingNumber(Text10->text());
-    const double t = *typed;
+    const auto typedT = taxPrice_.value(Text9, kTaxPriceCaption);
+    const auto typedR = typedT ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+    const auto typedQ = typedR ? NumberFieldValue(Text5, kQtyCaption, {.leading = true}) : std::nullopt;
+    if (!typedQ) return false;
+    const double q = *typedQ, r = *typedR, t = *typedT;
     taxPrice_.show(Text9, t);
     Text12->setText(FormatAmount(q * t));
     // The price is the price with tax over 1 + rate: a rate of -100 or less has none.
@@ -256,9 +260,12 @@ void Frm汽配销售单编辑数量::Text9_Enter() {
 
 void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
     if (!found_) return;
-    const double shownQty = LeadingNumber(Text5->text());
-    Text11->setText(FormatAmount(price_.typed(Text6) * shownQty));
-    Text12->setText(FormatAmount(taxPrice_.typed(Text9) * shownQty));
+    const auto shownQty = NumberFieldValue(Text5, kQtyCaption, {.leading = true});
+    const auto shownP = shownQty ? price_.value(Text6, QStringLiteral("销售价")) : std::nullopt;
+    const auto shownT = shownP ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
+    if (!shownT) return;
+    Text11->setText(FormatAmount(*shownP * *shownQty));
+    Text12->setText(FormatAmount(*shownT * *shownQty));
     std::optional<goods::StockRow> stock;
     try {
         stock = goods::FindItem(stockId_);

@@ -5,6 +5,7 @@
 #include "common/DateRange.h"
 #include "common/EntryText.h"
 #include "common/Formats.h"
+#include "common/NumberField.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -276,12 +277,15 @@ void Frm库存拆分捆绑编辑::SetShowNameF() {
     Text12->setText(row->text(QStringLiteral("颜色")));
     cost_ = row->number(QStringLiteral("成本"));
     Text10->setText(FormatAmount(cost_));
-    Text11->setText(FormatAmount(LeadingNumber(Text1->text()) * cost_));
+    // The amount of the quantity as typed so far; one the entry rule refuses shows none yet.
+    Text11->setText(FormatAmount(TypedNumber(Text1->text(), {.leading = true, .required = false}).value_or(0) * cost_));
 }
 
 void Frm库存拆分捆绑编辑::Text1_Enter() {
     // The quantity times the cost as shown.
-    Text11->setText(FormatAmount(LeadingNumber(Text1->text()) * LeadingNumber(Text10->text())));
+    const auto q = NumberFieldValue(Text1, Label7, {.leading = true, .required = false});
+    if (!q) return;
+    Text11->setText(FormatAmount(*q * LeadingNumber(Text10->text())));
     focusField(Text7);
 }
 
@@ -293,12 +297,13 @@ db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
             {QStringLiteral("备注"), Text7->text()},
             {QStringLiteral("摘要"), Text8->text()},
             {QStringLiteral("日期"), DTPicker1->value()},
-            {QStringLiteral("总数量"), LeadingNumber(Text1->text())},
+            {QStringLiteral("总数量"), TypedNumber(Text1->text(), {.leading = true, .required = false}).value_or(0)},
             {QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text()))}};
 }
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
     if (gone_) return;
+    if (!NumberFieldValue(Text1, Label7, {.leading = true, .required = false})) return;
     const db::FieldValues values = headerValues();
     try {
         const stock::HeaderSaved s = SplitBundle::SaveHeader(docId_, read_, values);

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace db {
 
@@ -48,10 +49,24 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
+// A conversion error inside a query's function fails the statement; the statement's caller
+// then raises it as the conversion error it is (no exception may pass through the engine).
+thread_local QByteArray conversionFailed;
+
+template <class F>
+void converting(sqlite3_context* ctx, F&& f) {
+    try {
+        f();
+    } catch (const ConversionError& e) {
+        conversionFailed = e.what();
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 // Format(value, mask): the number masks of the system, also inside queries. A long list
 // repeats its costs and amounts: each distinct value is formatted once per mask (the texts
 // of the last few thousand kept per thread).
-void sqlFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void formatValue(sqlite3_context* ctx, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
     const double value = toNumber(argv[0]);
     // Zero (of either sign) and what is no number go their own way.
@@ -76,9 +91,17 @@ void sqlFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, text->constData(), int(text->size()), SQLITE_TRANSIENT);
 }
 
-// Val(text): the number a text begins with.
+void sqlFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    converting(ctx, [&] { formatValue(ctx, argv); });
+}
+
+// Val(text): the number a text begins with; a stored infinity is no number either.
 void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3_result_double(ctx, toNumber(argv[0]));
+    converting(ctx, [&] {
+        const double v = toNumber(argv[0]);
+        if (!std::isfinite(v)) throw ConversionError("溢出");
+        sqlite3_result_double(ctx, v);
+    });
 }
 
 int busyTimeoutMs = kBusyTimeoutMs;
@@ -341,12 +364,17 @@ std::shared_ptr<Connection> Connection::memory() {
 }
 
 void Connection::fail(const QString& what, int rc) const {
+    if (!conversionFailed.isEmpty()) {
+        const std::string text = std::exchange(conversionFailed, {}).toStdString();
+        throw ConversionError(text);
+    }
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     if (busy(rc)) throwBusy(path_, rc);
     throw Error(QStringLiteral("数据库操作失败: %1 (%2) [%3]").arg(path_, msg, what), path_, rc);
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
+    conversionFailed.clear();
     sqlite3_stmt* st = nullptr;
     // A kept statement of this text not running now serves again.
     Kept* kept = keptFor(db_);

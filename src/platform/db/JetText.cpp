@@ -79,7 +79,8 @@ double JetVal(const QString& text) {
 }
 
 QString JetFormat(double value, const QString& mask) {
-    if (!std::isfinite(value)) return {};
+    // No mask shows infinity or NaN, and an empty text would read back as 0.
+    if (!std::isfinite(value)) throw ConversionError("溢出");
 
     const qsizetype point = mask.indexOf(u'.');
     const QString intMask = point < 0 ? mask : mask.left(point);

@@ -12,7 +12,9 @@ struct ConversionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A number too large for a double is a ConversionError("溢出"), never 0.
 double JetVal(const QString& text);
+// Infinity and NaN have no text: a ConversionError("溢出"), never an empty text read back as 0.
 QString JetFormat(double value, const QString& mask);
 
 // The one plain text of a number, wherever one is shown (grids, boxes,

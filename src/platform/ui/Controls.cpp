@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/Colours.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ XpButton::XpButton(const QString& objectName, const QString& caption, QWidget* p
     setAutoDefault(false);
     setDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (onClick) onClick();
+        if (onClick) Dispatch(std::function<void()>(onClick));  // a handler may set another
     });
 }
 
@@ -390,7 +391,7 @@ void DatePicker::showPopup() { OpenDropDown(this); }
 MonthCalendar::MonthCalendar(const QString& objectName, QWidget* parent) : QCalendarWidget(parent) {
     setObjectName(objectName);
     connect(this, &QCalendarWidget::clicked, this, [this](QDate d) {
-        if (onDayClicked) onDayClicked(d);
+        if (onDayClicked) Dispatch([&] { onDayClicked(d); });
     });
 }
 
@@ -404,7 +405,7 @@ void MonthCalendar::clickDay(const QDate& d) {
 Timer::Timer(const QString& objectName, QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
     setObjectName(objectName);
     connect(timer_, &QTimer::timeout, this, [this] {
-        if (onTimer) onTimer();
+        if (onTimer) Dispatch(onTimer);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Dispatch.h"
 
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
@@ -140,7 +141,7 @@ FlexGrid::FlexGrid(const QString& objectName, QWidget* parent) : QTableWidget(pa
         [this](int c, const QVariant& v) { return boundText(paging_ ? paging_->formats : formats_, c, v); },
         [this] { return isVisible() && updatesEnabled(); }, this);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
-        if (onRowColChange) onRowColChange();
+        if (onRowColChange) Dispatch(onRowColChange);
     });
 }
 
@@ -806,7 +807,7 @@ void FlexGrid::showPagedModel() {
     for (const auto& h : kOwnHandlers) QObject::disconnect(this, h[0], this, h[1]);
     QTableView::setModel(pagedModel_);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (onRowColChange) onRowColChange();
+        if (onRowColChange) Dispatch(onRowColChange);
     });
 }
 
@@ -966,7 +967,7 @@ int FlexGrid::resizeBorderAt(const QPoint& pos) const {
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
-    if (onKeyDown && onKeyDown(event->key(), event->modifiers())) {
+    if (onKeyDown && DispatchKey([&] { return onKeyDown(event->key(), event->modifiers()); })) {
         event->accept();
         return;
     }
@@ -988,7 +989,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     }
     // Fixed cells keep the current cell.
     if (mouseRow_ < 0 || mouseCol_ < 0 || !isFixedCell(mouseRow_, mouseCol_)) QTableWidget::mousePressEvent(event);
-    if (onMouseDown) onMouseDown(event->button(), mouseRow_, mouseCol_);
+    if (onMouseDown) Dispatch([&] { onMouseDown(event->button(), mouseRow_, mouseCol_); });
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -1011,24 +1012,24 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (dragCol_ >= 0) {
         const int c = dragCol_;
         dragCol_ = -1;
-        if (onColResized) onColResized(c);
+        if (onColResized) Dispatch([&] { onColResized(c); });
         return;
     }
     QTableWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && onClick) onClick();
+    if (event->button() == Qt::LeftButton && onClick) Dispatch(onClick);
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     mouseRow_ = rowAtY(pos.y());
     mouseCol_ = columnAt(pos.x());
-    if (event->button() == Qt::LeftButton && onDblClick) onDblClick();
+    if (event->button() == Qt::LeftButton && onDblClick) Dispatch(onDblClick);
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     applyFocusColours(true);
-    if (onFocusIn) onFocusIn();
+    if (onFocusIn) Dispatch(onFocusIn);
 }
 
 void FlexGrid::dropHandlers() {
@@ -1042,7 +1043,7 @@ void FlexGrid::dropHandlers() {
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
     QTableWidget::focusOutEvent(event);
     applyFocusColours(false);
-    if (onFocusOut) onFocusOut();
+    if (onFocusOut) Dispatch(onFocusOut);
 }
 
 namespace {

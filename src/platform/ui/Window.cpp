@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/Twips.h"
 
@@ -338,7 +339,8 @@ bool Window::fieldKey(QWidget* field, QKeyEvent* e) {
 bool Window::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
-        if (QWidget* field = owner_.value(watched)) return fieldKey(field, static_cast<QKeyEvent*>(e));
+        if (QWidget* field = owner_.value(watched))
+            return DispatchKey([&] { return fieldKey(field, static_cast<QKeyEvent*>(e)); });
         break;
     case QEvent::ChildAdded:
         if (QWidget* field = owner_.value(watched)) {
@@ -368,7 +370,7 @@ void Window::keyPressEvent(QKeyEvent* e) {
     }
     if (mods == Qt::NoModifier && e->key() == Qt::Key_Escape) {
         e->accept();
-        onEscape();
+        Dispatch([this] { onEscape(); });
         return;
     }
     QDialog::keyPressEvent(e);
