@@ -66,7 +66,6 @@ public:
         isNew_ = TakeNewRow(table, id);
         shown_ = std::move(shown);
     }
-    bool isNew() const { return isNew_; }
     // On closing: a new document left with no line and nothing typed goes by `remove` (the list's
     // own delete), so no empty document stays in the list. True when it went.
     bool removed(int lines, const db::FieldValues& shown, const std::function<void()>& remove) const {
