@@ -1,5 +1,6 @@
 #pragma once
 // What the document editors (a header over a line grid) share of their look and grid steps.
+#include "common/EditedRecord.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -52,4 +53,47 @@ inline std::optional<db::FieldValues> ReadEditedHeader(
     for (QWidget* w : editing) w->setEnabled(false);
     DataChanged = false;
     return std::nullopt;
+}
+
+// ---- a new document and its new lines ----
+
+// What an editor keeps of a document a list has just added: that it is new, and its fields as
+// first shown.
+class UntouchedNewDocument {
+public:
+    // At load, once the header is shown.
+    void opened(const QString& table, qint64 id, db::FieldValues shown) {
+        isNew_ = TakeNewRow(table, id);
+        shown_ = std::move(shown);
+    }
+    // On closing: a new document left with no line and nothing typed goes by `remove` (the list's
+    // own delete), so no empty document stays in the list. True when it went.
+    bool removed(int lines, const db::FieldValues& shown, const std::function<void()>& remove) const {
+        if (!isNew_ || lines > 0 || AnyEdited(shown_, shown)) return false;
+        try {
+            remove();
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+            return false;
+        }
+        DataChanged = true;
+        return true;
+    }
+
+private:
+    bool isNew_ = false;
+    db::FieldValues shown_;
+};
+
+// Before a line is added, a header edited on screen is stored as 确认 stores it, so the line goes
+// where the clerk sees it. False when it could not be stored (the save told why): add nothing.
+inline bool HeaderStoredForLine(bool edited, const std::function<bool()>& save) { return !edited || save(); }
+
+// The quantity dialog on a line just added: left without storing (取消, Esc), the line goes again by
+// the document's own delete, so the document is as it was before the add. True when the line stays.
+inline bool KeepAddedLine(const std::function<void()>& dialog, const std::function<void()>& deleteLine) {
+    dialog();
+    if (DataChanged) return true;
+    deleteLine();
+    return false;
 }

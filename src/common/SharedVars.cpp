@@ -131,6 +131,7 @@ void ResetSharedVars() {
     LineDocType = {};
     NewDocNo = {};
     NewSaleDocNo = {};
+    NewRow = {};
     LookupCode = {};
     LookupName = {};
     PurHistCode = {};

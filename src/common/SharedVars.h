@@ -177,6 +177,19 @@ inline std::int32_t LineId = 0;
 inline QString LineDocType;
 inline QString NewDocNo;
 inline QString NewSaleDocNo;  // the requisition number just taken for a new requisition
+// The row a list's 添加 has just made (its table and 编号), until an editor opens on it.
+struct NewRowMark {
+    QString table;
+    qint64 id = 0;
+};
+inline NewRowMark NewRow;
+inline void MarkNewRow(const QString& table, qint64 id) { NewRow = {table, id}; }
+// Whether the editor opening on row id of table has the row a list has just added; the mark is taken.
+inline bool TakeNewRow(const QString& table, qint64 id) {
+    if (id == 0 || NewRow.id != id || NewRow.table != table) return false;
+    NewRow = {};
+    return true;
+}
 inline QString LookupCode, LookupName;
 inline QString PurHistCode, SaleHistCode;
 

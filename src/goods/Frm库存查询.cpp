@@ -363,6 +363,7 @@ void Frm库存查询::SmartNetXpButton添加_Click() {
         MSFlexGrid1->setFocus();
         return;
     }
+    MarkNewRow(QStringLiteral("库存表"), added.id);
     SetSQL();
     const int pos = positionOf(added.id);
     if (pos < 0) {

@@ -255,9 +255,12 @@ void Frm库存编辑::Form_Load() {
     list_ = goods::ListWhere;
     readIds();
     // The row named, else the first of the list that is still there.
+    const qint64 named = StockId;
+    const bool namedIsNew = TakeNewRow(QStringLiteral("库存表"), named);
     bool shown = StockId != 0 && showId(StockId);
     for (std::size_t i = 0; !shown && i < rowIds().size(); ++i) shown = showId(rowIds()[i]);
     if (!shown) SetFlag特价(false);
+    if (namedIsNew && shownId() == named) noteAdded();
 
     Text编码->setFocus();
     remember(Text编码);  // a window not yet active reports no focus change
@@ -421,7 +424,37 @@ void Frm库存编辑::SmartNetXpButton向后_Click() {
 }
 
 void Frm库存编辑::SmartNetXpButton确认_Click() { confirm(); }
-void Frm库存编辑::SmartNetXpButton取消_Click() { cancel(); }
+
+void Frm库存编辑::SmartNetXpButton取消_Click() {
+    // A row just added and left as it came goes again, by the same delete as 删除 (only while its
+    // stock is 0): no empty goods row stays behind.
+    if (added_ == 0 || shownId() != added_ || typed() != addedShown_) {
+        cancel();
+        return;
+    }
+    try {
+        goods::DeleteItem(added_);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    StockChanged = true;
+    close(false);
+}
+
+QStringList Frm库存编辑::typed() const {
+    QStringList t;
+    for (QWidget* f : fields()) t << ui::FieldText(f);
+    t << Text特价->text() << catCode_ << DTPicker开始日期->value().toString(Qt::ISODate)
+      << DTPicker结束日期->value().toString(Qt::ISODate) << DTPicker开始时间->time().toString()
+      << DTPicker结束时间->time().toString() << QString::number(Check启动特价->isChecked())
+      << QString::number(Check特价期限->isChecked());
+    return t;
+}
+
+void Frm库存编辑::noteAdded() {
+    added_ = shownId();
+    addedShown_ = typed();
+}
 
 qint64 Frm库存编辑::addRow() {
     StockChanged = true;
@@ -437,7 +470,10 @@ qint64 Frm库存编辑::addRow() {
 }
 
 void Frm库存编辑::SmartNetXpButton添加_Click() {
-    if (add()) focusField(Text编码);
+    if (!add()) return;
+    noteAdded();
+    focusField(Text编码);
+    remember(Text编码);  // Esc puts back the new row's code, also when the focus was there already
 }
 
 bool Frm库存编辑::deleteRow(qint64 id) {

@@ -71,10 +71,15 @@ private:
         QString 分类, 分类代码, 仓库, 车型, 产地, 品牌, 单位;
     };
     void close(bool saved);
+    QStringList typed() const;  // every field as it stands
+    void noteAdded();           // the row shown was just added
+
 
     goods::ItemFilter list_;
     std::optional<goods::StockRow> shown_;  // the shown row as read, for the save
     QString catCode_;                        // 分类代码 of the category shown
     Inherited inherited_;
     bool checkingCode_ = false;
+    qint64 added_ = 0;         // the row this opening added (or its opener just did)
+    QStringList addedShown_;   // its fields as they came up
 };

@@ -120,6 +120,31 @@ LineStatus PurchaseDocuments::DeleteLine(qint64 lineId, QString* name) {
     return LineStatus::Done;
 }
 
+LineStatus PurchaseDocuments::WithdrawLine(const AddedLine& added) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    const db::Rows r = c.query(QStringLiteral("SELECT l.审核, h.入库 FROM 进货明细 l LEFT JOIN 进库表 h ON h.编号=l.总单编号 "
+                                              "WHERE l.编号=?"),
+                               {added.lineId});
+    if (r.empty()) return LineStatus::Gone;
+    if (StoredYes(r.rows[0][0])) return LineStatus::Audited;
+    if (StoredYes(r.rows[0][1])) return LineStatus::Posted;
+    int writes = 0;
+    c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 编号=?"), {added.lineId});
+    db::NoteWrite(writes);
+    // The row made for it goes too, unless something was booked into it or another line took it meanwhile.
+    if (added.stockAdded) {
+        c.exec(QStringLiteral("DELETE FROM 库存表 WHERE 编号=? AND coalesce(数量,0)=0 AND coalesce(金额,0)=0 "
+                              "AND NOT EXISTS (SELECT 1 FROM 进货明细 WHERE 库编号=?) "
+                              "AND NOT EXISTS (SELECT 1 FROM 出库明细 WHERE 库编号=?) "
+                              "AND NOT EXISTS (SELECT 1 FROM 盘点明细 WHERE 库存编号=?)"),
+               {added.stockId, added.stockId, added.stockId, added.stockId});
+        db::NoteWrite(writes);
+    }
+    u.commit();
+    return LineStatus::Done;
+}
+
 db::SaveOutcome PurchaseDocuments::SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values) {
     return save(QStringLiteral("进库表"), docId, read, values);
 }

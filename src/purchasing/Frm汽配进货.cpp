@@ -474,6 +474,7 @@ void Frm汽配进货::SmartNetXpButton添加_Click() {
         return;
     }
     WriteActionLog(QStringLiteral("添加") + mode().newType + QStringLiteral("单,单号是") + added.number);
+    MarkNewRow(QStringLiteral("进库表"), added.id);
     Relist();
     const int p = positionOf(added.id);
     if (p >= 0) {

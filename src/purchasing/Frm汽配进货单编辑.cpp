@@ -267,6 +267,7 @@ bool Frm汽配进货单编辑::Form_Load() {
     DBCombo2->setEnabled(!posted_);
     SetAdjst();
     SetShow();
+    new_.opened(QStringLiteral("进库表"), docId_, headerValues());
     SetEditFirst();
     if (lineCount() > 0) MSFlexGrid1->setFocus();
     DataChanged = false;
@@ -480,10 +481,13 @@ void Frm汽配进货单编辑::SmartNetXpButton确认_Click() {
 }
 
 void Frm汽配进货单编辑::SmartNetXpButton取消_Click() {
-    // Typed header edits, and the header of a document whose lines changed, are stored on the way out.
-    if (!gone_ && (stored_ || headerEdited()) && !saveHeader()) return;
+    // A new document left empty goes; typed header edits, and the header of a document whose lines
+    // changed, are stored on the way out.
+    const bool removed =
+        !gone_ && new_.removed(lineCount(), headerValues(), [this] { PurchaseDocuments::Delete(docId_); });
+    if (!removed && !gone_ && (stored_ || headerEdited()) && !saveHeader()) return;
     SaveCanSu();
-    DataChanged = stored_;
+    DataChanged = removed || stored_;
     hide();
     reject();
 }
@@ -731,6 +735,11 @@ void Frm汽配进货单编辑::SmartNetXpButton历史_Click() {
 
 void Frm汽配进货单编辑::SmartNetXpButton添加_Click() {
     if (posted_ || gone_) return;
+    // The line takes the warehouse of the header as stored: the header shown is stored first.
+    if (!HeaderStoredForLine(headerEdited(), [this] { return saveHeader(); })) {
+        follow();
+        return;
+    }
     QString warehouse;
     try {
         const auto h = db::ReadRecord(*file_, {QStringLiteral("进库表"), QStringLiteral("编号"), docId_},
@@ -791,7 +800,15 @@ void Frm汽配进货单编辑::SmartNetXpButton添加_Click() {
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setTopRow(std::max(1, row - 8));
     MSFlexGrid1_RowColChange();
-    EditMX();
+    KeepAddedLine([this] { EditMX(); }, [this, &added] {
+        try {
+            PurchaseDocuments::WithdrawLine(added);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+        refresh();
+        BackOnRow(MSFlexGrid1, MSFlexGrid1->rows() - 1, MSFlexGrid1->topRow());
+    });
     follow();
 }
 

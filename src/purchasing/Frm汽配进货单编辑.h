@@ -5,6 +5,7 @@
 // edited in the line dialog, all through purchasing::PurchaseDocuments. Typed header
 // edits stay in the fields until they are saved; closing saves them, and the header
 // whenever a line changed.
+#include "common/DocumentEditor.h"
 #include "common/ListEditorFrame.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
@@ -104,4 +105,5 @@ private:
     bool laying_ = false;
     int g_ = 0;             // the grid's width in twips
     QString entered_;       // the text of the field last entered
+    UntouchedNewDocument new_;
 };

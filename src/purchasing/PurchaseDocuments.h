@@ -155,6 +155,9 @@ public:
     static AddedLine AddLine(const NewLine& line);
     // The line, unless it or its document is posted.
     static LineStatus DeleteLine(qint64 lineId, QString* name = nullptr);
+    // A line just added whose quantity dialog was left: deleted as DeleteLine does, with the stock
+    // row made for it while it holds nothing and no line names it, in one unit of work.
+    static LineStatus WithdrawLine(const AddedLine& added);
     // The header's or a line's edited fields by the record-save rule.
     static db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values);
     static db::SaveOutcome SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldValues& values);

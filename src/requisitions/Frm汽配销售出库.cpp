@@ -457,6 +457,7 @@ void Frm汽配销售出库::SmartNetXpButton添加_Click() {
         return;
     }
     NewSaleDocNo = added.number;
+    MarkNewRow(QStringLiteral("出库表"), added.id);
     WriteActionLog(QStringLiteral("添加领料单,单号是") + added.number);
     Relist();
     const int p = positionOf(added.id);

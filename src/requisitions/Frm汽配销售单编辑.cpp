@@ -262,6 +262,7 @@ bool Frm汽配销售单编辑::Form_Load() {
     SetEditFirst();
     statusBar()->setPanelText(kHelpPanel, kStartHelp);
     SetShow();
+    new_.opened(QStringLiteral("出库表"), docId_, headerValues());
     for (QWidget* w : {static_cast<QWidget*>(SmartNetXpButton添加明细), static_cast<QWidget*>(SmartNetXpButton明细删除),
                        static_cast<QWidget*>(SmartNetXpButton数量), static_cast<QWidget*>(DBCombo3)})
         w->setEnabled(!issued_);
@@ -451,9 +452,12 @@ void Frm汽配销售单编辑::SmartNetXpButton确认_Click() {
 
 void Frm汽配销售单编辑::SmartNetXpButton取消_Click() {
     SaveCanSu();
-    // Typed header edits are stored on the way out; a refusal keeps the editor open.
-    if (docId_ != 0 && headerEdited() && !saveHeader()) return;
-    DataChanged = stored_;
+    // A new requisition left empty goes; typed header edits are stored on the way out, and a
+    // refusal keeps the editor open.
+    const bool removed =
+        docId_ != 0 && new_.removed(lineCount(), headerValues(), [this] { requisitions::Delete(docId_); });
+    if (!removed && docId_ != 0 && headerEdited() && !saveHeader()) return;
+    DataChanged = removed || stored_;
     hide();
     reject();
 }
@@ -514,7 +518,11 @@ void Frm汽配销售单编辑::SetLastLine() {
 
 void Frm汽配销售单编辑::SmartNetXpButton添加_Click() {
     if (docId_ == 0 || issued_) return;
-    // The warehouse as stored: one chosen on screen counts once the header is saved.
+    // The line takes the warehouse of the header as stored: the header shown is stored first.
+    if (!HeaderStoredForLine(headerEdited(), [this] { return saveHeader(); })) {
+        follow();
+        return;
+    }
     std::optional<db::FieldValues> stored;
     try {
         stored = requisitions::EditorHeader(*file_, docId_);
@@ -532,7 +540,6 @@ void Frm汽配销售单编辑::SmartNetXpButton添加_Click() {
         follow();
         return;
     }
-    if (!saveHeader()) return;
     DataChanged = true;
     SaveCanSu();
     PickMode = 1;
@@ -571,7 +578,16 @@ void Frm汽配销售单编辑::SmartNetXpButton添加_Click() {
         }
     }
     MSFlexGrid1_RowColChange();
-    EditMX();
+    KeepAddedLine([this] { EditMX(); }, [this, &added] {
+        try {
+            requisitions::DeleteLine(added.lineId);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+        refresh();
+        SetLastLine();
+        follow();
+    });
 }
 
 void Frm汽配销售单编辑::SmartNetXpButton数量_Click() {

@@ -3,6 +3,7 @@
 // record-save rule through requisitions::Requisitions, and its lines in the grid. Typed header
 // edits stay in the fields until a save; closing saves them whenever a field differs from the
 // row as read, and tells the list (DataChanged) whenever this visit stored anything.
+#include "common/DocumentEditor.h"
 #include "common/ListEditorFrame.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
@@ -98,4 +99,5 @@ protected:
     bool laying_ = false;
     bool shownOnce_ = false;
     int g_ = 0;             // the grid's content width in twips
+    UntouchedNewDocument new_;
 };

@@ -279,6 +279,7 @@ void Frm库存拆分捆绑::SmartNetXpButton添加_Click() {
     qint64 id = 0;
     try {
         id = SplitBundle::Add(bundle(), CurWarehouse).id;
+        MarkNewRow(QStringLiteral("进库表"), id);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -1,6 +1,7 @@
 #include "stock/Frm库存拆分捆绑编辑.h"
 
 #include "common/DocumentEditor.h"
+#include "common/EditedRecord.h"
 #include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/EntryText.h"
@@ -219,6 +220,7 @@ void Frm库存拆分捆绑编辑::Form_Load() {
     read_ = *header;
     posted_ = StoredYes(ValueOf(read_, QStringLiteral("入库")));
     SetShowName();
+    new_.opened(QStringLiteral("进库表"), docId_, headerValues());
     for (QWidget* w : std::initializer_list<QWidget*>{SmartNetXpButton添加明细, SmartNetXpButton明细删除,
                                                       SmartNetXpButton数量, Command1, Text1, Text2, Label2, Label7})
         w->setEnabled(!posted_);
@@ -301,9 +303,10 @@ db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
             {QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text()))}};
 }
 
-void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
-    if (gone_) return;
-    if (!NumberFieldValue(Text1, Label7, {.leading = true, .required = false})) return;
+bool Frm库存拆分捆绑编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
+
+std::optional<bool> Frm库存拆分捆绑编辑::saveHeader() {
+    if (!NumberFieldValue(Text1, Label7, {.leading = true, .required = false})) return false;
     const db::FieldValues values = headerValues();
     try {
         const stock::HeaderSaved s = SplitBundle::SaveHeader(docId_, read_, values);
@@ -312,18 +315,23 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
             if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
             // The amount as stored: the stored quantity at the composite's cost.
             Text11->setText(FormatAmount(s.subtotal));
-            break;
-        case db::SaveOutcome::Gone: Tell(purchasing::kDocumentGoneMessage); break;
+            return true;
+        case db::SaveOutcome::Gone: Tell(purchasing::kDocumentGoneMessage); return false;
         case db::SaveOutcome::ChangedMeanwhile:
             Tell(db::ChangedMeanwhileMessage());
             // Read again: the next save writes over what the other workstation stored.
             if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
-            break;
+            return false;
         }
     } catch (const std::exception& e) {
         ShowDbError(e);
-        return;
     }
+    return std::nullopt;
+}
+
+void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
+    if (gone_) return;
+    if (!saveHeader().has_value()) return;  // a database error: nothing more
     DataChanged = true;
     if (lineCount() > 0) follow();
 }
@@ -331,7 +339,8 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
 void Frm库存拆分捆绑编辑::Command1_Click() {
     if (!Text2->isEnabled() || gone_) return;
     PickMode = 1;
-    PickWarehouse = stored(QStringLiteral("仓库"));
+    // The warehouse shown: the composite is stored with it.
+    PickWarehouse = DBCombo2->text();
     PickOK = false;
     OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
     std::optional<goods::StockRow> row;
@@ -379,7 +388,12 @@ QString Frm库存拆分捆绑编辑::lineText(const QString& column) const {
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton添加_Click() {
     if (gone_ || posted_) return;
-    SmartNetXpButton确认_Click();
+    // The header shown is stored first, so the picker lists its warehouse and the line goes there.
+    if (!HeaderStoredForLine(headerEdited(), [this] { return saveHeader().value_or(false); })) {
+        follow();
+        return;
+    }
+    DataChanged = true;
     if (stored(QStringLiteral("仓库")).trimmed().isEmpty()) {
         Tell(stock::kNoLineWarehouseMessage);
         follow();
@@ -413,7 +427,16 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton添加_Click() {
     MSFlexGrid1->setRow(std::max(1, lines));
     MSFlexGrid1->setTopRow(std::max(1, lines - 8));
     MSFlexGrid1_RowColChange();
-    EditMX();
+    KeepAddedLine([this] { EditMX(); }, [this, &a] {
+        try {
+            SplitBundle::DeleteLine(a.lineId);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+        refresh();
+        BackOnRow(MSFlexGrid1, lineCount(), MSFlexGrid1->topRow());
+        MSFlexGrid1_RowColChange();
+    });
     follow();
 }
 
@@ -479,6 +502,8 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton选择_Click() {
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton取消_Click() {
     SaveWidth();
+    // A new document left empty goes.
+    if (!gone_) new_.removed(lineCount(), headerValues(), [this] { SplitBundle::Delete(docId_); });
     hide();
     accept();
 }

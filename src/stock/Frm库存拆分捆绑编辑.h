@@ -3,6 +3,7 @@
 // saved by 确认 through the record-save rule, and its component lines in the grid, added from
 // the goods picker, changed in the line quantity dialog and deleted after a question, all
 // through stock::SplitBundle. A posted document keeps its composite and lines.
+#include "common/DocumentEditor.h"
 #include "common/ListEditorFrame.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
@@ -76,6 +77,9 @@ protected:
 
 private:
     db::FieldValues headerValues() const;
+    bool headerEdited() const;  // a field differs from the header as read
+    // The header save: true stored, false refused (told), none on a database error (told).
+    std::optional<bool> saveHeader();
     QString stored(const QString& column) const;  // the header as last read or saved
     void follow();                                // the row following, the grid focused
     QString lineText(const QString& column) const;
@@ -88,4 +92,5 @@ private:
     bool gone_ = false;
     bool laying_ = false;
     int gridWidth_ = 0;  // twips: the columns' sum and 500
+    UntouchedNewDocument new_;
 };

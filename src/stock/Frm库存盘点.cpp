@@ -288,7 +288,7 @@ void Frm库存盘点::SmartNetXpButton选择_Click() {
 
 void Frm库存盘点::SmartNetXpButton添加_Click() {
     try {
-        Stocktaking::AddSheet(CurWarehouse);
+        MarkNewRow(QStringLiteral("盘点表"), Stocktaking::AddSheet(CurWarehouse));
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

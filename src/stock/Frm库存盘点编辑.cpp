@@ -1,6 +1,7 @@
 #include "stock/Frm库存盘点编辑.h"
 
 #include "common/DocumentEditor.h"
+#include "common/EditedRecord.h"
 #include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
@@ -167,6 +168,7 @@ void Frm库存盘点编辑::Form_Load() {
     for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!confirmed_);
     refresh();
     ShowValue();
+    new_.opened(QStringLiteral("盘点表"), docId_, typedValues());
     MSFlexGrid1_RowColChange();
     DataChanged = false;
 }
@@ -184,35 +186,44 @@ void Frm库存盘点编辑::ShowValue() {
     Text7->setText(text("备注"));
 }
 
-db::FieldValues Frm库存盘点编辑::headerValues() const {
+db::FieldValues Frm库存盘点编辑::typedValues() const {
     return {{QStringLiteral("日期"), DTPicker1->value()},
             {QStringLiteral("仓库"), DBCombo2->text()},
             {QStringLiteral("经办人"), DBCombo3->text()},
-            {QStringLiteral("备注"), Text7->text()},
-            {QStringLiteral("盈亏金额"), LeadingNumber(Text2->text())}};
+            {QStringLiteral("备注"), Text7->text()}};
 }
 
-void Frm库存盘点编辑::SmartNetXpButton确认_Click() {
-    if (gone_) return;
+db::FieldValues Frm库存盘点编辑::headerValues() const {
+    db::FieldValues v = typedValues();
+    v.emplace_back(QStringLiteral("盈亏金额"), LeadingNumber(Text2->text()));
+    return v;
+}
+
+bool Frm库存盘点编辑::headerEdited() const { return AnyEdited(read_, typedValues()); }
+
+bool Frm库存盘点编辑::saveHeader() {
+    if (gone_) return false;
     const db::FieldValues values = headerValues();
     try {
         const auto edits = db::EditsOf(read_, values);
         switch (Stocktaking::SaveHeader(docId_, read_, values)) {
-        case db::SaveOutcome::Saved:
-            for (const auto& [column, value] : db::StoredAfter(edits))
-                for (auto& kv : read_)
-                    if (kv.first == column) kv.second = value;
-            break;
-        case db::SaveOutcome::Gone: Tell(stock::kSheetGoneMessage); break;
+        case db::SaveOutcome::Saved: KeepStored(read_, edits); return true;
+        case db::SaveOutcome::Gone: Tell(stock::kSheetGoneMessage); return false;
         case db::SaveOutcome::ChangedMeanwhile:
             Tell(db::ChangedMeanwhileMessage());
             // Read again: the next save writes over what the other workstation stored.
             if (const auto again = Stocktaking::Sheet(*file_, docId_)) read_ = *again;
-            break;
+            return false;
         }
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
+    return false;
+}
+
+void Frm库存盘点编辑::SmartNetXpButton确认_Click() {
+    if (gone_) return;
+    saveHeader();
     DataChanged = true;
     refresh();
     follow();
@@ -220,6 +231,12 @@ void Frm库存盘点编辑::SmartNetXpButton确认_Click() {
 
 void Frm库存盘点编辑::SmartNetXpButton取消_Click() {
     SaveWidth();
+    // A new sheet left empty goes.
+    if (!gone_ && new_.removed(lineCount(), typedValues(), [this] { Stocktaking::DeleteSheet(docId_); })) {
+        hide();
+        reject();
+        return;
+    }
     SmartNetXpButton确认_Click();
     DataChanged = true;
     hide();
@@ -277,6 +294,11 @@ void Frm库存盘点编辑::SaveWidth() {
 
 void Frm库存盘点编辑::SmartNetXpButton添加_Click() {
     if (gone_ || confirmed_) return;
+    // A warehouse chosen in the box is stored first, as 确认 stores it; an emptied box is refused below.
+    if (!DBCombo2->text().isEmpty() && !HeaderStoredForLine(headerEdited(), [this] { return saveHeader(); })) {
+        follow();
+        return;
+    }
     QString stored;
     try {
         const auto h = Stocktaking::Sheet(*file_, docId_);

@@ -3,6 +3,7 @@
 // record-save rule with 确认 and 返回, and its lines in the grid, added from the goods
 // picker, deleted after a question and counted in the counted quantity dialog, each
 // acting on the line its grid row carries, all through stock::Stocktaking.
+#include "common/DocumentEditor.h"
 #include "common/ListEditorFrame.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
@@ -66,7 +67,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    db::FieldValues headerValues() const;
+    db::FieldValues typedValues() const;   // the fields a clerk types
+    db::FieldValues headerValues() const;  // what 确认 stores
+    bool headerEdited() const;             // a typed field differs from the sheet as read
+    bool saveHeader();                     // false when refused or failed (told)
     void follow();  // the row following, the grid focused
     QString lineText(const QString& column) const;
 
@@ -76,4 +80,5 @@ private:
     bool gone_ = false;
     bool laying_ = false;
     QString entered_;  // the text of the field last entered
+    UntouchedNewDocument new_;
 };

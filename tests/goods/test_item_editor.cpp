@@ -259,6 +259,35 @@ TEST_F(ItemEditorTest, AddingSavesTheRowFirstAndTheNewItemInheritsItsClassificat
     EXPECT_EQ(StockId, a);
 }
 
+TEST_F(ItemEditorTest, ARowJustAddedAndLeftAsItCameGoesAgainOnCancel) {
+    const qint64 a = item("A1", "可乐");
+    const auto count = [] { return car()->scalar("SELECT count(*) FROM 库存表").toInt(); };
+    // 添加, Esc in the code field, 取消: no empty goods row is left.
+    Frm库存编辑& w = open(a);
+    w.SmartNetXpButton添加_Click();
+    ASSERT_EQ(count(), 2);
+    ui::PressKey(w.Text编码, Qt::Key_Escape);
+    w.SmartNetXpButton取消_Click();
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(StockChanged);
+    // A name typed into it: the row stays as it was stored, unsaved typing dropped as 取消 drops it.
+    Frm库存编辑& again = open(a);
+    again.SmartNetXpButton添加_Click();
+    const qint64 added = StockId;
+    again.Text名称->setText("新货");
+    again.SmartNetXpButton取消_Click();
+    EXPECT_EQ(count(), 2);
+    EXPECT_TRUE(goods::FindItem(added));
+    // A row the stock window has just added, opened on and left untouched, goes as well.
+    const qint64 listed = item("B1", "");
+    MarkNewRow("库存表", listed);
+    open(listed).SmartNetXpButton取消_Click();
+    EXPECT_FALSE(goods::FindItem(listed));
+    // An old row is never taken for a new one.
+    open(a).SmartNetXpButton取消_Click();
+    EXPECT_TRUE(goods::FindItem(a));
+}
+
 // ---- deleting ----
 
 TEST_F(ItemEditorTest, OnlyARowWithoutStockIsDeletedAndTheWindowMovesOnOrCloses) {

@@ -2,6 +2,7 @@
 // car.mdb and 客户库.mdb of a fresh program folder; the goods and partner pickers and the
 // windows the editor only opens are stand-ins here.
 #include "Fixture.h"
+#include "WholeOrNothing.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -108,6 +109,8 @@ protected:
             drive ? drive(w) : w.SmartNetXpButton取消_Click();
         });
     }
+    // The line dialog confirmed as it opens: the line just added stays.
+    static void confirmed(Frm汽配进货单编辑数量& d) { d.SmartNetXpButton确认明细_Click(); }
     static std::unique_ptr<Frm汽配进货单编辑数量> lineDialogOn(qint64 line, const QString& type, int mode = 2) {
         LineId = std::int32_t(line);
         LineDocType = type;
@@ -129,7 +132,7 @@ TEST_F(PurchaseEditorTest, AReceiptLineForGoodsStockedElsewhereMakesTheirRowInTh
     const qint64 doc = AddDoc("进货");
     auto w = open(2, doc);
     pickCode = " A1 ";
-    lineDialog();
+    lineDialog(confirmed);
     w->SmartNetXpButton添加明细_Click();
     ASSERT_EQ(w->lineCount(), 1);
     const db::Rows row = car()->query("SELECT 数量, 金额, 成本, 批发价, 代理价, 另售价, 上限, 下限, 编号 FROM 库存表 "
@@ -146,7 +149,7 @@ TEST_F(PurchaseEditorTest, AReceiptLineForGoodsStockedElsewhereMakesTheirRowInTh
     EXPECT_EQ(line.rows[0][5].toString(), "D1");
 
     // A second line of the goods adds no row.
-    lineDialog();
+    lineDialog(confirmed);
     w->SmartNetXpButton添加明细_Click();
     EXPECT_EQ(w->lineCount(), 2);
     EXPECT_EQ(cell("SELECT count(*) FROM 库存表").toInt(), 2);
@@ -247,6 +250,38 @@ TEST_F(PurchaseEditorTest, ALineAddFailingAnywhereLeavesNothing) {
     }
     EXPECT_EQ(failAt, 3);
     EXPECT_EQ(cell("SELECT count(*) FROM 进货明细").toInt(), 1);
+    EXPECT_EQ(cell("SELECT count(*) FROM 库存表 WHERE 仓库='甲仓'").toInt(), 1);
+}
+
+TEST_F(PurchaseEditorTest, ALineWithdrawnTakesTheRowMadeForItAlongOrNothingAtAll) {
+    AddStock("A1", "乙仓", 5, 8.5);
+    qint64 doc = 0;
+    purchasing::AddedLine added;
+    const int writes = ExpectWholeOrNothing(
+        [&] {
+            car()->exec("DELETE FROM 进货明细");
+            car()->exec("DELETE FROM 库存表 WHERE 仓库='甲仓'");
+            car()->exec("DELETE FROM 进库表");
+            doc = AddDoc("进货");
+            added = PurchaseDocuments::AddLine({doc, 2, "进货", 0, "A1"});
+            ASSERT_TRUE(added.stockAdded);
+        },
+        [&] { EXPECT_EQ(PurchaseDocuments::WithdrawLine(added), purchasing::LineStatus::Done); },
+        [] {
+            // Without the row numbers, which the rows made afresh do not keep.
+            QStringList out;
+            for (const auto& r : car()->query("SELECT 仓库, 数量, 金额 FROM 库存表 ORDER BY 仓库").rows)
+                out << r[0].toString() + '/' + r[1].toString() + '/' + r[2].toString();
+            out << cell("SELECT count(*) FROM 进货明细").toString();
+            return out.join(',').toStdString();
+        });
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(cell("SELECT count(*) FROM 库存表 WHERE 仓库='甲仓'").toInt(), 0);
+    // A row another line took meanwhile stays.
+    const purchasing::AddedLine second = PurchaseDocuments::AddLine({doc, 2, "进货", 0, "A1"});
+    const purchasing::AddedLine third = PurchaseDocuments::AddLine({doc, 2, "进货", 0, "A1"});
+    EXPECT_EQ(third.stockId, second.stockId);
+    PurchaseDocuments::WithdrawLine(second);
     EXPECT_EQ(cell("SELECT count(*) FROM 库存表 WHERE 仓库='甲仓'").toInt(), 1);
 }
 
@@ -405,7 +440,7 @@ TEST_F(PurchaseEditorTest, EnterInTheSummaryOfAnEmptyDocumentSavesAndStartsItsFi
     auto w = open(2, doc);
     w->Text7->setText("加急");
     pickCode = "A1";
-    lineDialog();
+    lineDialog(confirmed);
     w->Text8_Enter();
     EXPECT_EQ(cell("SELECT 备注 FROM 进库表 WHERE 编号=?", {doc}).toString(), "加急");
     EXPECT_EQ(picked, 1);

@@ -96,14 +96,18 @@ TEST_F(RequisitionLinesTest, ANewLineIsTheStockRowAtItsCostWithTax) {
     w->Text9->setText("先存");
     pickId = stock;
     dialogs = 0;
-    onLineDialog();
+    // The line as the dialog opens on it; left there, it goes again.
+    db::Rows r;
+    onLineDialog([&](Frm汽配销售单编辑数量& d) {
+        r = car()->query("SELECT 数量, 税率, 单价成本, 单价, 含税单价, 尺码定义, 库编号, 仓库, 名称, 数量提成额, 编号 "
+                         "FROM 出库明细 WHERE 总单编号=?",
+                         {doc});
+        d.SmartNetXpButton取消_Click();
+    });
     w->SmartNetXpButton添加明细_Click();
     EXPECT_EQ(picks, QStringList{"1:总仓"});
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(cell("SELECT 备注 FROM 出库表 WHERE 编号=?", {doc}).toString(), "先存");  // the header saved first
-    const db::Rows r = car()->query("SELECT 数量, 税率, 单价成本, 单价, 含税单价, 尺码定义, 库编号, 仓库, 名称, 数量提成额, 编号 "
-                                    "FROM 出库明细 WHERE 总单编号=?",
-                                    {doc});
     ASSERT_EQ(r.size(), 1u);
     const auto& v = r.rows[0];
     EXPECT_DOUBLE_EQ(v[0].toDouble(), 1);
@@ -118,26 +122,37 @@ TEST_F(RequisitionLinesTest, ANewLineIsTheStockRowAtItsCostWithTax) {
     EXPECT_DOUBLE_EQ(v[9].toDouble(), 0.5);
     EXPECT_EQ(SaleLineId, v[10].toLongLong());
     EXPECT_FALSE(DataChanged);  // the dialog cleared it
+    EXPECT_EQ(cell("SELECT count(*) FROM 出库明细").toInt(), 0);
+    EXPECT_EQ(w->lineCount(), 0);
     w->SmartNetXpButton取消_Click();
-    EXPECT_TRUE(DataChanged);  // the visit stored a line
+    EXPECT_TRUE(DataChanged);  // the visit stored the header
 
-    // Cancelled picker: nothing added.
+    // Stored in its dialog, the line stays; a cancelled picker adds nothing.
     auto again = open(doc);
+    onLineDialog([](Frm汽配销售单编辑数量&) { DataChanged = true; });
+    again->SmartNetXpButton添加明细_Click();
     pickId = 0;
     again->SmartNetXpButton添加明细_Click();
     EXPECT_EQ(cell("SELECT count(*) FROM 出库明细").toInt(), 1);
 }
 
-TEST_F(RequisitionLinesTest, AStoredHeaderWithoutAWarehouseOpensNoPicker) {
-    const qint64 doc = AddReq({.warehouse = ""});
+TEST_F(RequisitionLinesTest, AHeaderWithoutAWarehouseOpensNoPickerAndOneChosenOnScreenIsStoredFirst) {
+    const qint64 doc = AddReq({});
     auto w = open(doc);
-    w->DBCombo3->setText("总仓");  // chosen on screen, not stored
+    w->DBCombo3->setText("");  // emptied on screen: stored so, and refused
     pickId = Stock("食用油", 4, 1);
     w->SmartNetXpButton添加明细_Click();
     EXPECT_TRUE(picks.isEmpty());
     EXPECT_EQ(ui::ShownMessages().back().text, "销售单必须填入仓库名!");
     EXPECT_EQ(PlayedSounds().back(), MusicPath("no.WAV"));
     EXPECT_EQ(cell("SELECT count(*) FROM 出库明细").toInt(), 0);
+    // Chosen on screen and not confirmed: stored before the picker lists it.
+    w->DBCombo3->setText("总仓");
+    onLineDialog([](Frm汽配销售单编辑数量&) { DataChanged = true; });
+    w->SmartNetXpButton添加明细_Click();
+    EXPECT_EQ(cell("SELECT 仓库 FROM 出库表 WHERE 编号=?", {doc}).toString(), "总仓");
+    EXPECT_EQ(picks, QStringList{"1:总仓"});
+    EXPECT_EQ(cell("SELECT count(*) FROM 出库明细").toInt(), 1);
 }
 
 TEST_F(RequisitionLinesTest, TheNewLineIsShownNinthFromTheTop) {
@@ -150,10 +165,17 @@ TEST_F(RequisitionLinesTest, TheNewLineIsShownNinthFromTheTop) {
         ui::ShowActive(w.get());
         w->MSFlexGrid1->resize(w->MSFlexGrid1->width(), ui::TwipsToPixelsY(1500));
         pickId = stock;
-        onLineDialog();
+        // Where the new line is shown while its dialog is open.
+        int row = 0, topRow = 0;
+        onLineDialog([&](Frm汽配销售单编辑数量&) {
+            row = w->MSFlexGrid1->row();
+            topRow = w->MSFlexGrid1->topRow();
+            DataChanged = true;
+        });
         w->SmartNetXpButton添加明细_Click();
+        EXPECT_EQ(row, before + 1);
+        EXPECT_EQ(topRow, top);
         EXPECT_EQ(w->MSFlexGrid1->row(), before + 1);
-        EXPECT_EQ(w->MSFlexGrid1->topRow(), top);
     }
 }
 

@@ -40,9 +40,10 @@ protected:
                 StockId = std::int32_t(pickId);
             }
         });
+        // The line dialog stores the line it opened on.
         RegisterWindow("Frm汽配进货单编辑数量", [] {
             dialogModes.push_back(DocMode);
-            DataChanged = false;
+            DataChanged = true;
         });
     }
     void TearDown() override {
