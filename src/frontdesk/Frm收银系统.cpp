@@ -1169,8 +1169,13 @@ bool Frm收银系统::Text9_KeyDown(int key) {
     try {
         if (positionSelected()) {
             setTableVars();
+            // Within the bill and the operator's discount limit; the box offers the nearest amount allowed.
+            const ReceivedOutcome r = StoreAmountReceived(TableId, SessionId, *v.value, DiscountLimit, clock());
+            if (r.result == ReceivedResult::Refused) {
+                refuseEntry(Text9, r.refusal, r.boxText);
+                return true;
+            }
             WriteCashLog(TableNo, QStringLiteral("实收 ") + typed);
-            StoreAmountReceived(TableId, SessionId, *v.value);
             queryTables(floors_);
             ShowColorMan();
             BackRowCol();
