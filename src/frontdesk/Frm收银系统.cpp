@@ -1298,6 +1298,8 @@ void Frm收银系统::SmartNetXpButton帐单_Click() {
 
 void Frm收银系统::SmartNetXpButton赠送_Click() {
     if (!positionSelected() || !SmartNetXpButton赠送->isEnabled()) return;
+    // A gift takes the line off the bill: the discount right's, as the amount received is.
+    if (refused(QStringLiteral("折扣操作"))) return;
     SetRowCol();
     setTableVars();
     openThenRun(QStringLiteral("Frm菜单赠送"), QStringLiteral("赠送"),
