@@ -219,8 +219,9 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     if (p.type == kCardPayment) {
         const members::CardCharge charge{row->memberCard, p.businessDate, bill.dept, row->tableNo, row->tableCard,
                                          out.applied, row->sessionId};
-        switch (members::ChargeCard(c, charge, QStringLiteral("card"))) {
+        switch (members::ChargeCard(c, charge, QStringLiteral("card"), &out.cardRefusal)) {
         case members::ChargeResult::UnknownCard: out.result = PaymentResult::UnknownCard; return out;
+        case members::ChargeResult::Unusable: out.result = PaymentResult::UnusableCard; return out;
         case members::ChargeResult::OverLimit: out.result = PaymentResult::OverLimit; return out;
         case members::ChargeResult::Done: db::NoteWrite(writes); break;
         }

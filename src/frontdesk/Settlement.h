@@ -89,6 +89,7 @@ enum class PaymentResult {
     Gone,         // the table no longer holds the occupancy: nothing stored
     Changed,      // the stored bill no longer comes to the price shown: nothing stored
     UnknownCard,  // 记帐 on a card number that names no card: nothing stored
+    UnusableCard, // 记帐 on a card lost, cancelled or past its date: nothing stored
     OverLimit,    // 记帐 beyond the card's overdraft limit: nothing stored
 };
 
@@ -102,6 +103,7 @@ struct PaymentOutcome {
     // discount (for Changed, the figures to show instead).
     double price = 0, total = 0, discount = 0;
     bool free = false;
+    QString cardRefusal;  // UnusableCard: why, naming the card
 };
 
 // "账单已变动,请重新核对应收金额!"

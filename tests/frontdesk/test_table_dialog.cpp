@@ -342,6 +342,44 @@ TEST_F(TableDialogTest, AMemberCardBringsItsNameAndDiscount) {
     EXPECT_EQ(col(id, "会员卡号") + " " + col(id, "客户") + " " + col(id, "折扣"), "m7 张三 85");
 }
 
+// A card past its date, lost or cancelled gives no discount: the lookup tells it, naming the card
+// and why, clears the customer and the discount and keeps the focus in the card field.
+TEST_F(TableDialogTest, ACardLostCancelledOrPastItsDateBringsNoDiscount) {
+    auto cards = db::Connection::open(CardDbPath());
+    const struct Case {
+        const char *no, *state, *lastDay, *message;
+    } cases[] = {
+        {"D1", "有效", "2000-01-01", "会员卡<D1>已过有效日期2000-01-01,不能使用!"},
+        {"D2", "挂失", "3010-01-01", "会员卡<D2>已挂失,不能使用!"},
+        {"D3", "注销", "3010-01-01", "会员卡<D3>已注销,不能使用!"},
+        {"D4", "有效", "3010-01-01", ""},
+    };
+    const qint64 id = open("8", 41);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.no);
+        cards->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES (?, ?, '张三', ?, 85)",
+                    {k.no, k.state, k.lastDay});
+        cash()->exec("UPDATE 台面表 SET 客户='陈', 折扣=90, 会员卡号=NULL WHERE 编号=?", {id});
+        Dialog& d = loadDialog(id);
+        ASSERT_TRUE(ui::ShowActive(&d));
+        d.Text4->setText(k.no);
+        ui::ClearShownMessages();
+        ui::PressKey(d.Text4, Qt::Key_Return);
+        if (*k.message) {
+            EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(k.message));
+            EXPECT_EQ(ui::ShownMessages().back().title, "提示");
+            EXPECT_EQ(d.Text5->text() + "|" + d.Text11->text(), "|0");
+            EXPECT_EQ(QApplication::focusWidget(), d.Text4);
+        } else {
+            EXPECT_TRUE(ui::ShownMessages().empty());
+            EXPECT_EQ(d.Text5->text() + "|" + d.Text11->text(), "张三|85");
+            EXPECT_EQ(QApplication::focusWidget(), d.Text5);
+        }
+        d.SmartNetXpButton确认_Click();
+        EXPECT_EQ(col(id, "会员卡号") + " " + col(id, "折扣"), QString(k.no) + (*k.message ? " 0" : " 85"));
+    }
+}
+
 // The free bill, the discount a member card brings, the minimum charge and the hourly price
 // change what the bill comes to: without the right 折扣操作 确认 is refused, told, the field
 // focused and nothing of the dialog stored; with the right each is stored. The other details
