@@ -419,3 +419,61 @@ TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
         EXPECT_TRUE(w.Timer1->isEnabled());
     }
 }
+
+// The road of a bill whose guest pays less: a cashier of limit 90 cannot settle a 1000 bill for 1,
+// nor take 12345 on a 58 bill; 900 is taken, the bill closes at 900 and the settlement records it
+// in lib.mdb with the 100 let off.
+TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
+    RegisterAreaWindows();
+    Decimals = 2;
+    DiscountLimit = 90;
+    const qint64 eight = addTable("8", "满");
+    set(eight, "库编号", 41);
+    db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '8', '大厅')");
+    addLine(41, 4, 250, true, 1);
+    const qint64 nine = addTable("9", "满");
+    set(nine, "库编号", 42);
+    addLine(42, 1, 58, true, 0);
+    Board& w = shown();
+    const auto typeReceived = [&](const char* no, const char* typed) {
+        select(w, no);
+        w.SmartNetXpButton实收_Click();
+        type(w.Text9, typed);
+        ui::ClearShownMessages();
+        enter(w.Text9);
+        const QString told = ui::ShownMessages().empty() ? QString() : ui::ShownMessages().back().text;
+        w.MSFlexGrid1->setFocus();
+        return told;
+    };
+    EXPECT_EQ(typeReceived("8", "1"), "您的折扣权限为90");
+    EXPECT_EQ(typeReceived("9", "12345"), "实收不能超过58.00,请重新输入!");
+    EXPECT_EQ(stored(eight, "实收").toDouble() + stored(nine, "实收").toDouble(), 0);
+    EXPECT_EQ(typeReceived("8", "900"), "");
+    EXPECT_EQ(stored(eight, "实收").toDouble(), 900);
+    EXPECT_TRUE(NumbersEqual(BillDue, 900));
+
+    ui::OnModal("Frm帐单", [](QDialog* d) { d->reject(); });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    select(w, "8");
+    w.MSFlexGrid1_KeyDown(Qt::Key_F4);
+    ASSERT_EQ(stored(eight, "状态").toString(), "结帐");
+    EXPECT_EQ(stored(eight, "价格").toDouble(), 900);
+    QString due;
+    ui::OnModal("Frm收银结帐确认", [&](QDialog* d) {
+        due = d->findChild<QLineEdit*>("Text7")->text();
+        auto* amount = d->findChild<QLineEdit*>("Text9");
+        amount->selectAll();
+        ui::TypeText(amount, "900");
+        d->findChild<ui::XpButton*>("SmartNetXpButton确认")->click();
+    });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton清台_Click();
+    ui::ClearModalDrivers();
+    EXPECT_EQ(due, "900.00");
+    auto lib = db::Connection::open(LibDbPath());
+    EXPECT_EQ(lib->scalar("SELECT group_concat(金额) FROM 帐单表 WHERE 库编号 = 41").toDouble(), 900);
+    EXPECT_EQ(lib->scalar("SELECT 价格 FROM libtab WHERE 编号 = 41").toDouble(), 900);
+    EXPECT_EQ(lib->scalar("SELECT 实收 FROM libtab WHERE 编号 = 41").toDouble(), 900);
+    EXPECT_EQ(lib->scalar("SELECT 优惠值 FROM libtab WHERE 编号 = 41").toDouble(), 100);
+    EXPECT_EQ(stored(eight, "状态").toString(), "空");
+}
