@@ -322,8 +322,7 @@ void Frm收银台面编辑::Text4_Lookup() {
         }
         // A card lost, cancelled or past its date gives no discount, as an unknown number gives none.
         const members::CardStanding standing =
-            card ? members::StandingOn(*card, QDate::fromString(BusinessDate(), QStringLiteral("yyyy-MM-dd")))
-                 : members::CardStanding::Usable;
+            card ? members::StandingOn(*card, BusinessDate()) : members::CardStanding::Usable;
         if (!card || standing != members::CardStanding::Usable) {
             ui::Msg(card ? members::UnusableCardText(*card, standing) : QStringLiteral("非法卡号!请重新输入"),
                     QStringLiteral("提示"), ui::Icon::Information);

@@ -304,8 +304,7 @@ bool Frm收银结帐确认::SetLinValue(double amount) {
         ui::Window::focusField(DBCombo2);
         return false;
     }
-    const members::CardStanding standing =
-        members::StandingOn(*card_, QDate::fromString(BusinessDate(), QStringLiteral("yyyy-MM-dd")));
+    const members::CardStanding standing = members::StandingOn(*card_, BusinessDate());
     if (standing != members::CardStanding::Usable) {
         ui::Msg(members::UnusableCardText(*card_, standing), QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(DBCombo2);

@@ -81,6 +81,10 @@ CardStanding StandingOn(const Card& card, const QDate& day) {
     return CardStanding::Usable;
 }
 
+CardStanding StandingOn(const Card& card, const QString& businessDate) {
+    return StandingOn(card, QDate::fromString(businessDate, QStringLiteral("yyyy-MM-dd")));
+}
+
 QString UnusableCardText(const Card& card, CardStanding standing) {
     const QString named = QStringLiteral("会员卡<") + card.cardNo + QStringLiteral(">");
     const QString unusable = QStringLiteral(",不能使用!");
@@ -99,7 +103,7 @@ bool WithinLimit(const Card& card, double amount) { return AtLeast(card.balance(
 ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema, QString* why) {
     const auto card = ReadCard(c, charge.cardNo, schema);
     if (!card) return ChargeResult::UnknownCard;
-    const CardStanding standing = StandingOn(*card, QDate::fromString(charge.businessDate, QStringLiteral("yyyy-MM-dd")));
+    const CardStanding standing = StandingOn(*card, charge.businessDate);
     if (standing != CardStanding::Usable) {
         if (why) *why = UnusableCardText(*card, standing);
         return ChargeResult::Unusable;

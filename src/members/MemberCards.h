@@ -35,6 +35,8 @@ std::optional<Card> ReadCard(db::Connection& c, const QString& cardNo, const QSt
 // cancelled is refused for its state before its date is looked at.
 enum class CardStanding { Usable, NotValid, Expired };
 CardStanding StandingOn(const Card& card, const QDate& day);
+// The same on a business date written yyyy-MM-dd, as the charges store it.
+CardStanding StandingOn(const Card& card, const QString& businessDate);
 // Why the card is refused, naming it: "会员卡<000012>已挂失,不能使用!",
 // "会员卡<000012>已过有效日期2024-05-09,不能使用!".
 QString UnusableCardText(const Card& card, CardStanding standing);
