@@ -43,7 +43,7 @@ void fillHistory() {
              text(st, 2, QString::number(i));
              text(st, 3, day(i / 340));
          });
-    bulk(CardDbPath(), "INSERT INTO 会员表 (卡号, 姓名, 透支限额) VALUES (?, '客', 100)", kCards,
+    bulk(CardDbPath(), "INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 透支限额) VALUES (?, '有效', '客', '3010-01-01', 100)", kCards,
          [](sqlite3_stmt* st, int i) { text(st, 1, cardNo(i)); });
     bulk(CardDbPath(), "INSERT INTO 预付款 (卡号, 日期, 金额) VALUES (?, '2023-01-01', 100000)", kCards,
          [](sqlite3_stmt* st, int i) { text(st, 1, cardNo(i)); });

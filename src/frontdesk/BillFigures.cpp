@@ -98,6 +98,8 @@ double BillPrice(double due, double received, double minCharge) {
 
 double BillPrice(const BillFigures& f) { return BillPrice(f.due, f.received, f.minCharge); }
 
+double PriceBeforeReceived(const BillFigures& f) { return BillPrice(f.total, 0, f.minCharge); }
+
 void PublishBillFigures(const BillFigures& f) {
     BillSubtotal = f.subtotal;
     BillFixedSubtotal = f.fixedSubtotal;

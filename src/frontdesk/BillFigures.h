@@ -72,6 +72,9 @@ BillFigures ComputeBillFigures(const BillTable& table, const std::vector<BillLin
 // when there is one), minCharge the figures' minimum charge.
 double BillPrice(double due, double received, double minCharge);
 double BillPrice(const BillFigures& f);
+// The price the bill comes to before an amount received replaces it: the total raised to the
+// minimum charge. What an amount received is held against.
+double PriceBeforeReceived(const BillFigures& f);
 
 // Hands the figures to the windows that read them (the Bill* shared variables).
 void PublishBillFigures(const BillFigures& f);

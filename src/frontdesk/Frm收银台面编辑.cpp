@@ -6,6 +6,7 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/Rights.h"
 #include "common/SharedVars.h"
 #include "frontdesk/Banquets.h"
 #include "frontdesk/Frm选择台号.h"
@@ -319,8 +320,12 @@ void Frm收银台面编辑::Text4_Lookup() {
             focusField(Text4);
             return;
         }
-        if (!card) {
-            ui::Msg(QStringLiteral("非法卡号!请重新输入"), QStringLiteral("提示"), ui::Icon::Information);
+        // A card lost, cancelled or past its date gives no discount, as an unknown number gives none.
+        const members::CardStanding standing =
+            card ? members::StandingOn(*card, BusinessDate()) : members::CardStanding::Usable;
+        if (!card || standing != members::CardStanding::Usable) {
+            ui::Msg(card ? members::UnusableCardText(*card, standing) : QStringLiteral("非法卡号!请重新输入"),
+                    QStringLiteral("提示"), ui::Icon::Information);
             Text5->clear();
             Text11->setText(QStringLiteral("0"));
             focusField(Text4);
@@ -342,6 +347,18 @@ void Frm收银台面编辑::SmartNetXpButton确认_Click() {
     // meanwhile is not overwritten with what this dialog showed; 宴席台面表 is the banquet
     // steps' alone.
     const auto changed = [this](QWidget* f) { return ui::FieldText(f) != shown_.value(f); };
+    // What makes the bill smaller or free needs the discount right: the free bill, the discount a
+    // card brought, the minimum charge and the hourly price. Told before anything is read or held.
+    QWidget* reduction = nullptr;
+    if (Chk免单->isChecked() != shownFree_) reduction = Chk免单;
+    else if (changed(Text11)) reduction = Text4;  // the card lookup set it
+    else if (changed(Text13)) reduction = Text13;
+    else if (changed(Text14)) reduction = Text14;
+    if (reduction && !HasRight(QStringLiteral("折扣操作"))) {
+        ui::Msg(RefusalText(QStringLiteral("折扣操作")), QStringLiteral("提示"), ui::Icon::Information);
+        focusField(reduction);
+        return;
+    }
     // Read before the row is opened: a refused box is told with nothing held open, and stores nothing.
     std::optional<double> guestCount, discount, minimum, hourly;
     if (changed(Text3) && !(guestCount = LeadingFieldNumber(Text3, QStringLiteral("人数")))) return;

@@ -1169,8 +1169,13 @@ bool Frm收银系统::Text9_KeyDown(int key) {
     try {
         if (positionSelected()) {
             setTableVars();
+            // Within the bill and the operator's discount limit; the box offers the nearest amount allowed.
+            const ReceivedOutcome r = StoreAmountReceived(TableId, SessionId, *v.value, DiscountLimit, clock());
+            if (r.result == ReceivedResult::Refused) {
+                refuseEntry(Text9, r.refusal, r.boxText);
+                return true;
+            }
             WriteCashLog(TableNo, QStringLiteral("实收 ") + typed);
-            StoreAmountReceived(TableId, SessionId, *v.value);
             queryTables(floors_);
             ShowColorMan();
             BackRowCol();
@@ -1293,6 +1298,8 @@ void Frm收银系统::SmartNetXpButton帐单_Click() {
 
 void Frm收银系统::SmartNetXpButton赠送_Click() {
     if (!positionSelected() || !SmartNetXpButton赠送->isEnabled()) return;
+    // A gift takes the line off the bill: the discount right's, as the amount received is.
+    if (refused(QStringLiteral("折扣操作"))) return;
     SetRowCol();
     setTableVars();
     openThenRun(QStringLiteral("Frm菜单赠送"), QStringLiteral("赠送"),

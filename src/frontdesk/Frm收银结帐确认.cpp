@@ -304,6 +304,12 @@ bool Frm收银结帐确认::SetLinValue(double amount) {
         ui::Window::focusField(DBCombo2);
         return false;
     }
+    const members::CardStanding standing = members::StandingOn(*card_, BusinessDate());
+    if (standing != members::CardStanding::Usable) {
+        ui::Msg(members::UnusableCardText(*card_, standing), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Window::focusField(DBCombo2);
+        return false;
+    }
     Label21->setText(FormatAmount(card_->balance() - amount));
     if (!members::WithinLimit(*card_, amount)) {
         tellLimit();
@@ -376,6 +382,11 @@ void Frm收银结帐确认::PaymentStep() {
     case PaymentResult::UnknownCard:
         ShowLibValue();
         ui::Msg(QString::fromUtf8(kUnknownCard), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Window::focusField(DBCombo2);
+        return;
+    case PaymentResult::UnusableCard:  // reported lost or cancelled meanwhile
+        ShowLibValue();
+        ui::Msg(out.cardRefusal, QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(DBCombo2);
         return;
     case PaymentResult::OverLimit:  // charged meanwhile at another workstation

@@ -128,6 +128,34 @@ double ShownAmount(double amount) {
     return shown.isEmpty() ? amount : shown.toDouble();
 }
 
+namespace {
+
+// A limit the operator's row cannot mean lets the whole price stand.
+int effectiveLimit(int discountLimit) { return discountLimit >= 1 && discountLimit <= 100 ? discountLimit : 100; }
+
+}  // namespace
+
+ReceivedRange AmountReceivedRange(double price, int discountLimit) {
+    const double high = CentAmount(price);
+    const double low = CentAmount(high * effectiveLimit(discountLimit) / 100.0);
+    return {std::min(low, ShownAmount(low)), std::max(high, ShownAmount(high))};
+}
+
+std::optional<ReceivedRefusal> RefuseAmountReceived(double price, double amount, int discountLimit) {
+    const double a = CentAmount(amount);
+    if (NumbersEqual(a, 0) || a < 0) return std::nullopt;
+    const ReceivedRange r = AmountReceivedRange(price, discountLimit);
+    if (CompareNumbers(a, r.highest) > 0) {
+        const QString most = FormatAmount(r.highest);
+        return ReceivedRefusal{QStringLiteral("实收不能超过") + most + QStringLiteral(",请重新输入!"), most};
+    }
+    if (CompareNumbers(a, r.lowest) < 0)
+        return ReceivedRefusal{DiscountLimitText(effectiveLimit(discountLimit)), FormatAmount(r.lowest)};
+    return std::nullopt;
+}
+
+QString DiscountLimitText(int discountLimit) { return QStringLiteral("您的折扣权限为") + QString::number(discountLimit); }
+
 double ShownPrice(const BillToSettle& bill) { return CentAmount(BillPrice(bill.due, bill.received, bill.minCharge)); }
 
 double AmountDue(double price, double paid, double deposit, bool free) {
@@ -191,8 +219,9 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     if (p.type == kCardPayment) {
         const members::CardCharge charge{row->memberCard, p.businessDate, bill.dept, row->tableNo, row->tableCard,
                                          out.applied, row->sessionId};
-        switch (members::ChargeCard(c, charge, QStringLiteral("card"))) {
+        switch (members::ChargeCard(c, charge, QStringLiteral("card"), &out.cardRefusal)) {
         case members::ChargeResult::UnknownCard: out.result = PaymentResult::UnknownCard; return out;
+        case members::ChargeResult::Unusable: out.result = PaymentResult::UnusableCard; return out;
         case members::ChargeResult::OverLimit: out.result = PaymentResult::OverLimit; return out;
         case members::ChargeResult::Done: db::NoteWrite(writes); break;
         }

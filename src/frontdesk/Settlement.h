@@ -10,6 +10,7 @@
 // still holds the occupancy: a bill closed elsewhere meanwhile stores nothing more.
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 // The payment type charged to the table's member card.
 inline const QString kCardPayment = QStringLiteral("记帐");
@@ -31,6 +32,27 @@ struct BillToSettle {
 
 // An amount as the dialog shows it: rounded by the decimals setting.
 double ShownAmount(double amount);
+
+// The amount received an operator may enter on a bill whose price before it is `price`
+// (PriceBeforeReceived): from price × limit / 100 up to the price, each bound as shown or as
+// it is, whichever lets more, so what the box offers is always taken. 0 takes no amount received
+// and is always allowed. A limit outside 1..100 lets no reduction, as it lets no discount.
+struct ReceivedRange {
+    double lowest = 0, highest = 0;
+};
+ReceivedRange AmountReceivedRange(double price, int discountLimit);
+
+// Why `amount` may not be the bill's amount received, with the amount the box then offers for
+// Enter to confirm; nothing when it may. Above the price: "实收不能超过189,请重新输入!"; below
+// the limit: the discount limit's own refusal, DiscountLimitText.
+struct ReceivedRefusal {
+    QString message;
+    QString offered;
+};
+std::optional<ReceivedRefusal> RefuseAmountReceived(double price, double amount, int discountLimit);
+
+// "您的折扣权限为80": a discount or an amount received beyond the operator's limit.
+QString DiscountLimitText(int discountLimit);
 
 // The bill's price as the caller showed it: the amount received when one was entered, else
 // the total raised to the minimum charge (BillPrice), at the cent. What the printed bill
@@ -67,6 +89,7 @@ enum class PaymentResult {
     Gone,         // the table no longer holds the occupancy: nothing stored
     Changed,      // the stored bill no longer comes to the price shown: nothing stored
     UnknownCard,  // 记帐 on a card number that names no card: nothing stored
+    UnusableCard, // 记帐 on a card lost, cancelled or past its date: nothing stored
     OverLimit,    // 记帐 beyond the card's overdraft limit: nothing stored
 };
 
@@ -80,6 +103,7 @@ struct PaymentOutcome {
     // discount (for Changed, the figures to show instead).
     double price = 0, total = 0, discount = 0;
     bool free = false;
+    QString cardRefusal;  // UnusableCard: why, naming the card
 };
 
 // "账单已变动,请重新核对应收金额!"

@@ -5,6 +5,7 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/TableStateWords.h"
+#include "frontdesk/Settlement.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -166,8 +167,7 @@ EntryValue ReadDiscount(const QString& text, int discountLimit) {
     double p = RoundHalfEven(*v);
     if (p > 100 || p < 0) p = 0;
     if (p != 0 && p < discountLimit) {
-        const QString limit = QString::number(discountLimit);
-        return {std::nullopt, QStringLiteral("您的折扣权限为") + limit, limit};
+        return {std::nullopt, DiscountLimitText(discountLimit), QString::number(discountLimit)};
     }
     return {p + 0.0, {}, text};
 }
@@ -188,8 +188,23 @@ bool storeOnOccupied(qint64 tableId, qint64 sessionId, const QString& column, co
 
 }  // namespace
 
-bool StoreAmountReceived(qint64 tableId, qint64 sessionId, double amount) {
-    return storeOnOccupied(tableId, sessionId, QStringLiteral("实收"), amount > 0 ? CentAmount(amount) : 0.0);
+ReceivedOutcome StoreAmountReceived(qint64 tableId, qint64 sessionId, double amount, int discountLimit,
+                                    const QDateTime& now) {
+    const double stored = amount > 0 ? CentAmount(amount) : 0.0;
+    db::UnitOfWork u = cashAndMenu();
+    // Held against the bill as stored now: lines confirmed or a minimum changed meanwhile count.
+    const auto t = readTable(u, tableId, sessionId);
+    if (!t || t->state != tablestate::Occupied()) return {};
+    const double price = PriceBeforeReceived(ComputeBillFigures(t->bill, t->lines, now));
+    if (const auto no = RefuseAmountReceived(price, stored, discountLimit))
+        return {ReceivedResult::Refused, no->message, no->offered};
+    u.db().exec(QStringLiteral("UPDATE 台面表 SET 实收=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态=?"),
+                {stored, tableId, sessionId, tablestate::Occupied()});
+    if (u.db().changes() == 0) return {};
+    int writes = 0;
+    db::NoteWrite(writes);
+    u.commit();
+    return {ReceivedResult::Stored, {}, {}};
 }
 
 bool StoreDiscount(qint64 tableId, qint64 sessionId, int percent) {

@@ -82,6 +82,17 @@ EntryValue ReadAmountReceived(const QString& text);
 // the box offers the limit.
 EntryValue ReadDiscount(const QString& text, int discountLimit);
 
-// Writes 实收 / 折扣 of an occupied table while it still holds occupancy sessionId.
-bool StoreAmountReceived(qint64 tableId, qint64 sessionId, double amount);
+// Writes 实收 of an occupied table while it still holds occupancy sessionId, when the amount is
+// one the operator of `discountLimit` may enter on the bill as stored at `now`
+// (RefuseAmountReceived over PriceBeforeReceived); else nothing is written and the refusal says
+// why, with the text the box then offers.
+enum class ReceivedResult { Stored, Gone, Refused };
+struct ReceivedOutcome {
+    ReceivedResult result = ReceivedResult::Gone;
+    QString refusal;
+    QString boxText;
+};
+ReceivedOutcome StoreAmountReceived(qint64 tableId, qint64 sessionId, double amount, int discountLimit,
+                                    const QDateTime& now = QDateTime::currentDateTime());
+// Writes 折扣 of an occupied table while it still holds occupancy sessionId.
 bool StoreDiscount(qint64 tableId, qint64 sessionId, int percent);

@@ -47,7 +47,7 @@ std::optional<Card> ReadCard(const QString& cardNo) {
 
 std::optional<Card> ReadCard(db::Connection& c, const QString& cardNo, const QString& schema) {
     const db::Rows r = c.query(
-        QStringLiteral("SELECT 卡号, 姓名, 单位, 类型, 有效日期, coalesce(透支限额,0), coalesce(折扣,0), "
+        QStringLiteral("SELECT 卡号, 姓名, 单位, 类型, 有效日期, coalesce(透支限额,0), coalesce(折扣,0), 性质, "
                        "(SELECT coalesce(sum(金额),0) FROM %1.预付款 WHERE 卡号=?), "
                        "(SELECT coalesce(sum(金额),0) FROM %1.消费表 WHERE 会员卡号=?) "
                        "FROM %1.会员表 WHERE 卡号=? ORDER BY rowid LIMIT 1")
@@ -58,16 +58,57 @@ std::optional<Card> ReadCard(db::Connection& c, const QString& cardNo, const QSt
     Card card{text(v[0]), text(v[1]), text(v[2]), text(v[3]), text(v[4])};
     card.limit = v[5].toDouble();
     card.discount = v[6].toDouble();
-    card.topUps = v[7].toDouble();
-    card.spent = v[8].toDouble();
+    card.state = text(v[7]);
+    card.topUps = v[8].toDouble();
+    card.spent = v[9].toDouble();
     return card;
+}
+
+namespace {
+
+const QString kValidState = QStringLiteral("有效");
+
+QDate lastDayOf(const Card& card) {
+    return QDate::fromString(card.validDate.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+}  // namespace
+
+CardStanding StandingOn(const Card& card, const QDate& day) {
+    if (card.state.trimmed() != kValidState) return CardStanding::NotValid;
+    // A date that cannot be read has no day to pass; the card editor always stores one.
+    const QDate last = lastDayOf(card);
+    if (last.isValid() && day.isValid() && last < day) return CardStanding::Expired;
+    return CardStanding::Usable;
+}
+
+CardStanding StandingOn(const Card& card, const QString& businessDate) {
+    return StandingOn(card, QDate::fromString(businessDate, QStringLiteral("yyyy-MM-dd")));
+}
+
+QString UnusableCardText(const Card& card, CardStanding standing) {
+    const QString named = QStringLiteral("会员卡<") + card.cardNo + QStringLiteral(">");
+    const QString unusable = QStringLiteral(",不能使用!");
+    switch (standing) {
+    case CardStanding::Usable: return {};
+    case CardStanding::Expired:
+        return named + QStringLiteral("已过有效日期") + lastDayOf(card).toString(QStringLiteral("yyyy-MM-dd")) + unusable;
+    case CardStanding::NotValid: break;
+    }
+    const QString state = card.state.trimmed();
+    return named + (state.isEmpty() ? QStringLiteral("不是有效卡") : QStringLiteral("已") + state) + unusable;
 }
 
 bool WithinLimit(const Card& card, double amount) { return AtLeast(card.balance() - amount, -card.limit); }
 
-ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema) {
+ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema, QString* why) {
     const auto card = ReadCard(c, charge.cardNo, schema);
     if (!card) return ChargeResult::UnknownCard;
+    const CardStanding standing = StandingOn(*card, charge.businessDate);
+    if (standing != CardStanding::Usable) {
+        if (why) *why = UnusableCardText(*card, standing);
+        return ChargeResult::Unusable;
+    }
     const double amount = CentAmount(charge.amount);
     if (!WithinLimit(*card, amount)) return ChargeResult::OverLimit;
     c.exec(QStringLiteral("INSERT INTO %1.消费表 (会员卡号, 消费日期, 部门, 台面, 金额, 台卡号, 库编号) VALUES (?,?,?,?,?,?,?)")

@@ -17,6 +17,7 @@ namespace members {
 
 struct Card {
     QString cardNo, name, unit, type, validDate;
+    QString state;        // 性质: "有效", "挂失", "注销" ...
     double limit = 0;     // 透支限额: how far the balance may go below 0 (empty: 0)
     double discount = 0;  // 折扣: the percentage payable a table takes over
     double topUps = 0;    // Σ 预付款.金额
@@ -29,6 +30,17 @@ std::optional<Card> ReadCard(const QString& cardNo);  // on CardDbPath()
 // The same inside a caller's transaction on `c`, with 会员卡.mdb under `schema`.
 std::optional<Card> ReadCard(db::Connection& c, const QString& cardNo, const QString& schema);
 
+// Whether a card may be charged or give its discount on `day` (the business date): only a card
+// whose 性质 is "有效" and whose 有效日期 (its last day) is not before the day. A card lost or
+// cancelled is refused for its state before its date is looked at.
+enum class CardStanding { Usable, NotValid, Expired };
+CardStanding StandingOn(const Card& card, const QDate& day);
+// The same on a business date written yyyy-MM-dd, as the charges store it.
+CardStanding StandingOn(const Card& card, const QString& businessDate);
+// Why the card is refused, naming it: "会员卡<000012>已挂失,不能使用!",
+// "会员卡<000012>已过有效日期2024-05-09,不能使用!".
+QString UnusableCardText(const Card& card, CardStanding standing);
+
 // True when charging `amount` keeps the balance at or above −limit.
 bool WithinLimit(const Card& card, double amount);
 
@@ -40,12 +52,13 @@ struct CardCharge {
     qint64 sessionId = 0;
 };
 
-enum class ChargeResult { Done, UnknownCard, OverLimit };
+enum class ChargeResult { Done, UnknownCard, Unusable, OverLimit };
 
 // Charges a card inside the caller's unit of work on `c` (会员卡.mdb under `schema`),
-// testing the balance as stored now: a charge another workstation made meanwhile counts.
-// Stores the card's new balance in the same unit of work.
-ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema);
+// testing the card as stored now: its standing on the charge's business date, and its balance,
+// a charge another workstation made meanwhile counted.
+// Stores the card's new balance in the same unit of work. For Unusable, `why` gets the refusal.
+ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema, QString* why = nullptr);
 
 // 会员表.金额 := Σ预付款.金额 − Σ消费表.金额 of every card with that number, inside the
 // caller's unit of work. False when no card has the number (nothing written).

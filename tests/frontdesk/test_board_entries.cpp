@@ -58,9 +58,13 @@ protected:
 
 }  // namespace
 
-// Enter stores what the box holds, at the cent; any amount up to 99,999,999.99 can be typed.
+// Enter stores what the box holds, at the cent, from the operator's limit up to the bill (189, the
+// limit 50 lets 94.50); any amount up to 99,999,999.99 can be typed. A refused amount is told and
+// the box keeps it for correcting; one beyond the bill or the limit is told and the box offers the
+// nearest amount allowed, which Enter then stores.
 TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
     const qint64 id = table189();
+    DiscountLimit = 50;
     Board& w = shown();
     const struct {
         double before;
@@ -69,18 +73,21 @@ TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
         std::int16_t decimals;
         double after;
         const char* message;
+        const char* offered;  // the box after a refusal; none: what was typed
     } cases[] = {
-        {0, "189", nullptr, 0, 189, ""},
-        {50, "50", "0", 0, 0, ""},
-        {50, "50", "-5", 0, 0, ""},
-        {0, "189", "99.5", 0, 99.5, ""},
-        {0, "189", "123456", 0, 123456, ""},
-        {0, "189.00", "99999999.99", 2, 99999999.99, ""},
-        {0, "189.00", "12345.675", 2, 12345.68, ""},
-        {50, "50", "100000000", 0, 50, "实收不能超过99999999.99,请重新输入!"},
-        {0, "189.00", "1元", 2, 1, ""},
-        {1234.5, "1234.50", nullptr, 2, 1234.5, ""},
-        {50, "50", "abc", 0, 50, "实收必须是数字,请重新输入!"},
+        {0, "189", nullptr, 0, 189, "", nullptr},
+        {50, "50", "0", 0, 0, "", nullptr},
+        {50, "50", "-5", 0, 0, "", nullptr},
+        {0, "189", "99.5", 0, 99.5, "", nullptr},
+        {0, "189", "123456", 0, 0, "实收不能超过189,请重新输入!", "189"},
+        {0, "189.00", "99999999.99", 2, 0, "实收不能超过189.00,请重新输入!", "189.00"},
+        {0, "189.00", "120.675", 2, 120.68, "", nullptr},
+        {50, "50", "100000000", 0, 50, "实收不能超过99999999.99,请重新输入!", nullptr},
+        {0, "189.00", "100元", 2, 100, "", nullptr},
+        {0, "189.00", "1元", 2, 0, "您的折扣权限为50", "94.50"},
+        {0, "189", "94", 0, 0, "您的折扣权限为50", "95"},
+        {150.25, "150.25", nullptr, 2, 150.25, "", nullptr},
+        {50, "50", "abc", 0, 50, "实收必须是数字,请重新输入!", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : c.shows);
@@ -99,18 +106,31 @@ TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
         EXPECT_FALSE(w.Timer1->isEnabled());
         if (c.typed) type(w.Text9, c.typed);
         enter(w.Text9);
-        EXPECT_TRUE(NumbersEqual(stored(id, "实收").toDouble(), c.after)) << stored(id, "实收").toDouble();
+        double after = c.after;
         EXPECT_EQ(ui::LastMessage(), c.message);
-        if (*c.message) {  // refused: the box stays open with the text for correcting
+        if (*c.message) {  // refused: nothing written, the box stays open
+            EXPECT_TRUE(NumbersEqual(stored(id, "实收").toDouble(), c.before)) << stored(id, "实收").toDouble();
+            EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Information);
+            EXPECT_EQ(ui::ShownMessages().back().title, "提示");
             EXPECT_FALSE(w.Text9->isReadOnly());
             EXPECT_TRUE(w.Text9->hasFocus());
-            EXPECT_EQ(w.Text9->selectedText(), c.typed);
+            EXPECT_EQ(w.Text9->selectedText(), c.offered ? c.offered : c.typed);
+            EXPECT_EQ(w.statusBar()->panelText(3), "输入当前台号实收金额, 按回车确认");
             EXPECT_FALSE(w.Timer1->isEnabled());
-            w.MSFlexGrid1->setFocus();  // leaving writes nothing
-            EXPECT_TRUE(NumbersEqual(stored(id, "实收").toDouble(), c.before));
-        } else {
-            EXPECT_TRUE(NumbersEqual(BillDue, c.after != 0 ? c.after : 189));
-            EXPECT_EQ(w.Text9->text(), FormatAmount(c.after));
+            if (c.offered) {  // Enter takes the offered amount
+                ui::ClearShownMessages();
+                enter(w.Text9);
+                EXPECT_TRUE(ui::ShownMessages().empty());
+                after = QString::fromUtf8(c.offered).toDouble();
+            } else {
+                w.MSFlexGrid1->setFocus();  // leaving writes nothing
+                after = c.before;
+            }
+        }
+        EXPECT_TRUE(NumbersEqual(stored(id, "实收").toDouble(), after)) << stored(id, "实收").toDouble();
+        if (!*c.message || c.offered) {
+            EXPECT_TRUE(NumbersEqual(BillDue, after != 0 ? after : 189));
+            EXPECT_EQ(w.Text9->text(), FormatAmount(after));
             EXPECT_TRUE(w.MSFlexGrid1->hasFocus());
             EXPECT_EQ(w.statusBar()->panelText(3), "回车:结帐     ESC:返回");
         }
@@ -362,16 +382,16 @@ TEST_F(EntryTest, StoringKeepsTheFloorFilterAndTheTable) {
         }
         ASSERT_EQ(TableId, upstairs);
         w.SmartNetXpButton实收_Click();
-        type(w.Text9, graphic ? "150" : "160");
+        type(w.Text9, graphic ? "100" : "110");  // within the bill as its discount leaves it
         enter(w.Text9);
-        EXPECT_EQ(stored(upstairs, "实收").toDouble(), graphic ? 150 : 160);
+        EXPECT_EQ(stored(upstairs, "实收").toDouble(), graphic ? 100 : 110);
         w.SmartNetXpButton折扣_Click();
         type(w.Text8, "60");
         enter(w.Text8);
         EXPECT_EQ(stored(upstairs, "折扣").toInt(), 60);
         EXPECT_EQ(listed(w), (QStringList{"2", "5"}));
         EXPECT_EQ(TableId, upstairs);
-        EXPECT_TRUE(NumbersEqual(BillDue, graphic ? 150 : 160));
+        EXPECT_TRUE(NumbersEqual(BillDue, graphic ? 100 : 110));
     }
 }
 
@@ -381,11 +401,12 @@ TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
     const qint64 id = table189();
     DiscountLimit = 50;
     Board& w = shown();
-    for (auto [open, box] : {std::pair<std::function<void()>, QLineEdit*>{[&] { w.SmartNetXpButton实收_Click(); }, w.Text9},
-                             {[&] { w.SmartNetXpButton折扣_Click(); }, w.Text8}}) {
+    for (auto [open, box, typed] :
+         {std::tuple<std::function<void()>, QLineEdit*, const char*>{[&] { w.SmartNetXpButton实收_Click(); }, w.Text9, "100"},
+          {[&] { w.SmartNetXpButton折扣_Click(); }, w.Text8, "60"}}) {
         SCOPED_TRACE(box->objectName().toStdString());
         open();
-        type(box, "60");
+        type(box, typed);
         db::SetWriteHook([](int) { throw std::runtime_error("disk gone"); });
         ui::ClearShownMessages();
         enter(box);
@@ -397,4 +418,62 @@ TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
         EXPECT_EQ(stored(id, "折扣").toInt(), 90);
         EXPECT_TRUE(w.Timer1->isEnabled());
     }
+}
+
+// The road of a bill whose guest pays less: a cashier of limit 90 cannot settle a 1000 bill for 1,
+// nor take 12345 on a 58 bill; 900 is taken, the bill closes at 900 and the settlement records it
+// in lib.mdb with the 100 let off.
+TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
+    RegisterAreaWindows();
+    Decimals = 2;
+    DiscountLimit = 90;
+    const qint64 eight = addTable("8", "满");
+    set(eight, "库编号", 41);
+    db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '8', '大厅')");
+    addLine(41, 4, 250, true, 1);
+    const qint64 nine = addTable("9", "满");
+    set(nine, "库编号", 42);
+    addLine(42, 1, 58, true, 0);
+    Board& w = shown();
+    const auto typeReceived = [&](const char* no, const char* typed) {
+        select(w, no);
+        w.SmartNetXpButton实收_Click();
+        type(w.Text9, typed);
+        ui::ClearShownMessages();
+        enter(w.Text9);
+        const QString told = ui::ShownMessages().empty() ? QString() : ui::ShownMessages().back().text;
+        w.MSFlexGrid1->setFocus();
+        return told;
+    };
+    EXPECT_EQ(typeReceived("8", "1"), "您的折扣权限为90");
+    EXPECT_EQ(typeReceived("9", "12345"), "实收不能超过58.00,请重新输入!");
+    EXPECT_EQ(stored(eight, "实收").toDouble() + stored(nine, "实收").toDouble(), 0);
+    EXPECT_EQ(typeReceived("8", "900"), "");
+    EXPECT_EQ(stored(eight, "实收").toDouble(), 900);
+    EXPECT_TRUE(NumbersEqual(BillDue, 900));
+
+    ui::OnModal("Frm帐单", [](QDialog* d) { d->reject(); });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    select(w, "8");
+    w.MSFlexGrid1_KeyDown(Qt::Key_F4);
+    ASSERT_EQ(stored(eight, "状态").toString(), "结帐");
+    EXPECT_EQ(stored(eight, "价格").toDouble(), 900);
+    QString due;
+    ui::OnModal("Frm收银结帐确认", [&](QDialog* d) {
+        due = d->findChild<QLineEdit*>("Text7")->text();
+        auto* amount = d->findChild<QLineEdit*>("Text9");
+        amount->selectAll();
+        ui::TypeText(amount, "900");
+        d->findChild<ui::XpButton*>("SmartNetXpButton确认")->click();
+    });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton清台_Click();
+    ui::ClearModalDrivers();
+    EXPECT_EQ(due, "900.00");
+    auto lib = db::Connection::open(LibDbPath());
+    EXPECT_EQ(lib->scalar("SELECT group_concat(金额) FROM 帐单表 WHERE 库编号 = 41").toDouble(), 900);
+    EXPECT_EQ(lib->scalar("SELECT 价格 FROM libtab WHERE 编号 = 41").toDouble(), 900);
+    EXPECT_EQ(lib->scalar("SELECT 实收 FROM libtab WHERE 编号 = 41").toDouble(), 900);
+    EXPECT_EQ(lib->scalar("SELECT 优惠值 FROM libtab WHERE 编号 = 41").toDouble(), 100);
+    EXPECT_EQ(stored(eight, "状态").toString(), "空");
 }

@@ -63,7 +63,9 @@ Table closedTable(const QString& no, double due, double deposit = 0, const QStri
 }
 
 void addCard(const QString& no, const QString& name, double topUp, const QVariant& limit) {
-    card()->exec("INSERT INTO 会员表 (卡号, 姓名, 透支限额) VALUES (?, ?, ?)", {no, name, limit});
+    // A card as the card list adds it: valid, to the far date.
+    card()->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 透支限额) VALUES (?, '有效', ?, '3010-01-01', ?)",
+                 {no, name, limit});
     card()->exec("INSERT INTO 预付款 (卡号, 日期, 金额) VALUES (?, '2024-01-01', ?)", {no, topUp});
 }
 
@@ -322,6 +324,51 @@ TEST_F(SettleDialogTest, TheCardIsChargedWithinItsLimit) {
     EXPECT_EQ(afterShown, "-50");
     EXPECT_EQ(charges(), (QStringList{"M2/150"}));
     EXPECT_EQ(payments(t.session).size(), 1);
+}
+
+// A card past its date, lost or cancelled is refused for 记帐 before anything is asked or stored,
+// naming the card and why; one reported lost while the cashier reads the question stores nothing.
+TEST_F(SettleDialogTest, ACardLostCancelledOrPastItsDateIsRefused) {
+    const struct Case {
+        const char *no, *state, *lastDay, *message;
+    } cases[] = {
+        {"P1", "有效", "2000-01-01", "会员卡<P1>已过有效日期2000-01-01,不能使用!"},
+        {"P2", "挂失", "3010-01-01", "会员卡<P2>已挂失,不能使用!"},
+        {"P3", "注销", "3010-01-01", "会员卡<P3>已注销,不能使用!"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.no);
+        addCard(k.no, "陈", 1000, 0);
+        card()->exec("UPDATE 会员表 SET 性质=?, 有效日期=? WHERE 卡号=?", {k.state, k.lastDay, k.no});
+        closedTable("9", 400, 0, k.no);
+        const QStringList before = snapshot();
+        ui::ClearShownMessages();
+        EXPECT_FALSE(open([&](Dialog& w) {
+            ui::ScriptAnswers({Answer::Yes});
+            payByButton(w, "400", kCardPayment);
+            EXPECT_EQ(QApplication::focusWidget(), w.DBCombo2);
+            EXPECT_TRUE(w.Text9->isEnabled());
+        }));
+        EXPECT_EQ(texts(), (QStringList{"是否确认结帐?", QString::fromUtf8(k.message)}));
+        EXPECT_EQ(ui::ShownMessages().back().title, "提示");
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    addCard("P4", "周", 1000, 0);
+    card()->exec("UPDATE 会员表 SET 性质='有效', 有效日期='3010-01-01' WHERE 卡号='P4'");
+    const Table t = closedTable("10", 400, 0, "P4");
+    ui::ClearShownMessages();
+    open([&](Dialog& w) {
+        ui::OnMessage([&](const ui::ShownMessage& m) {
+            if (m.title == "记帐确认") card()->exec("UPDATE 会员表 SET 性质='挂失' WHERE 卡号='P4'");
+        });
+        ui::ScriptAnswers({Answer::Yes, Answer::Yes});
+        payByButton(w, "400", kCardPayment);
+    });
+    EXPECT_EQ(texts().last(), "会员卡<P4>已挂失,不能使用!");
+    EXPECT_TRUE(charges().isEmpty());
+    EXPECT_TRUE(payments(t.session).isEmpty());
+    EXPECT_EQ(tableCol(t.id, "状态"), "结帐");
 }
 
 // Another workstation charges the card, or settles the bill, while the cashier reads the

@@ -71,7 +71,9 @@ void setCounter(const QString& v) { menu()->exec("UPDATE 编号参数 SET 内容
 QString counter() { return menu()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='帐单编号'").toString(); }
 
 void addCard(const QString& no, double topUp, double limit) {
-    card()->exec("INSERT INTO 会员表 (卡号, 姓名, 透支限额) VALUES (?, '陈', ?)", {no, limit});
+    // A card as the card list adds it: valid, to the far date.
+    card()->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 透支限额) VALUES (?, '有效', '陈', '3010-01-01', ?)",
+                 {no, limit});
     card()->exec("INSERT INTO 预付款 (卡号, 日期, 金额) VALUES (?, '2024-01-01', ?)", {no, topUp});
 }
 
@@ -481,4 +483,45 @@ TEST_F(SettlementTest, ALineOrderedWhileTheTableIsSettledIsPaidOrRefused) {
     EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表").toInt(), 0);  // no line left unpaid
     std::cout << "lines paid: " << added << " of 50, refused " << 50 - added << "; " << out[1].trimmed().toStdString()
               << '\n';
+}
+
+// 记帐 charges only a card that is 有效 and within its date on the business date: a card past its
+// date, lost or cancelled is refused with the reason, and nothing is stored in lib.mdb or
+// 会员卡.mdb; a card whose last day is the business date is charged and the bill closed.
+TEST_F(SettlementTest, ACardLostCancelledOrPastItsDateIsNotCharged) {
+    const struct Case {
+        const char *no, *state, *lastDay;
+        const char* refusal;  // none: charged
+    } cases[] = {
+        {"C1", "有效", "2024-05-09", "会员卡<C1>已过有效日期2024-05-09,不能使用!"},
+        {"C2", "挂失", "3010-01-01", "会员卡<C2>已挂失,不能使用!"},
+        {"C3", "注销", "3010-01-01", "会员卡<C3>已注销,不能使用!"},
+        {"C4", "有效", "2024-05-10", ""},
+    };
+    int table = 20;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.no);
+        addCard(k.no, 500, 0);
+        card()->exec("UPDATE 会员表 SET 性质=?, 有效日期=? WHERE 卡号=?", {k.state, k.lastDay, k.no});
+        BillToSettle b = closedTable(QString::number(++table), 120);
+        cash()->exec("UPDATE 台面表 SET 会员卡号=? WHERE 编号=?", {k.no, b.tableId});
+        const QStringList before = snapshot() + rowsOf(card(), "会员表");
+        const PaymentOutcome r = TakePayment(b, pay(120, kCardPayment));
+        if (*k.refusal) {
+            EXPECT_EQ(r.result, PaymentResult::UnusableCard);
+            EXPECT_EQ(r.cardRefusal, QString::fromUtf8(k.refusal));
+            EXPECT_EQ(snapshot() + rowsOf(card(), "会员表"), before);
+            EXPECT_EQ(tableCol(b.tableId, "状态"), "结帐");
+            // Another payment type settles the bill all the same.
+            EXPECT_EQ(TakePayment(b, pay(120)).result, PaymentResult::Settled);
+            EXPECT_EQ(payments(b.sessionId), (QStringList{"/120/现金"}));
+        } else {
+            ASSERT_EQ(r.result, PaymentResult::Settled);
+            EXPECT_EQ(payments(b.sessionId), (QStringList{"/120/记帐"}));
+            EXPECT_EQ(libCol(b.sessionId, "结清"), "1");
+            EXPECT_EQ(tableCol(b.tableId, "状态"), "空");
+        }
+        EXPECT_EQ(card()->scalar("SELECT count(*) FROM 消费表 WHERE 会员卡号=?", {k.no}).toInt(), *k.refusal ? 0 : 1);
+        EXPECT_EQ(card()->scalar("SELECT 金额 FROM 会员表 WHERE 卡号=?", {k.no}).toDouble(), *k.refusal ? 0 : 380);
+    }
 }

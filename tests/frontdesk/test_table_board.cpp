@@ -456,6 +456,7 @@ TEST_F(BoardTest, DialogsReadTheListAgainAsTheirResultSays) {
     };
     RegisterWindow("Frm收银台面编辑", elsewhere);
     RegisterWindow("Frm菜单赠送", [&] { cash()->exec("UPDATE 台面表 SET 客户 = '赠' WHERE 编号 = ?", {two}); });
+    db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 折扣操作 = 1");  // the gifts' right
     select(w, "2");
     const int customer = w.Dat收银->fieldIndex("客户") + 1;
     w.SmartNetXpButton编辑_Click();
@@ -468,6 +469,48 @@ TEST_F(BoardTest, DialogsReadTheListAgainAsTheirResultSays) {
     w.SmartNetXpButton赠送_Click();
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(2, customer), "赠");
     EXPECT_EQ(w.Text2->text(), "2");
+}
+
+// A gift takes a line off the bill: 赠送 needs the right 折扣操作. Refused, it is told and the gift
+// window does not open; granted, the window marks the line a gift and the bill loses it.
+TEST_F(BoardTest, TheGiftButtonNeedsTheDiscountRight) {
+    RegisterAreaWindows();
+    const qint64 eight = addTable("8", "满");
+    set(eight, "库编号", 41);
+    const qint64 line = addLine(41, 1, 58, true, 0);
+    addLine(41, 1, 20, true, 1);
+    Board& w = load();
+    for (bool granted : {false, true}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
+        db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 折扣操作 = ?", {granted ? 1 : 0});
+        select(w, "8");
+        ASSERT_TRUE(w.SmartNetXpButton赠送->isEnabled());
+        bool opened = false;
+        ui::OnModal("Frm菜单赠送", [&](QDialog* d) {
+            opened = true;
+            auto* grid = d->findChild<ui::FlexGrid*>("MSFlexGrid1");
+            grid->setRow(1);
+            ui::ScriptAnswers({ui::Answer::Yes});
+            ui::PressKey(grid, Qt::Key_Return);
+            ui::PressKey(grid, Qt::Key_Escape);
+        });
+        ui::ClearShownMessages();
+        w.SmartNetXpButton赠送_Click();
+        ui::ClearModalDrivers();
+        EXPECT_EQ(opened, granted);
+        EXPECT_EQ(menu()->scalar("SELECT 折扣 FROM 已点菜单表 WHERE 自动编号 = ?", {line}).toInt(), granted ? 3 : 0);
+        EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 库编号 = 41").toInt(), 2);
+        EXPECT_TRUE(NumbersEqual(BillDue, granted ? 20 : 78)) << BillDue;
+        if (granted) {
+            EXPECT_TRUE(NumbersEqual(BillGiftTotal, 58));
+        } else {
+            ASSERT_EQ(ui::ShownMessages().size(), 1u);
+            EXPECT_EQ(ui::ShownMessages()[0].text, "您没有<折扣操作>的权限");
+            EXPECT_EQ(ui::ShownMessages()[0].title, "提示");
+            EXPECT_EQ(ui::ShownMessages()[0].icon, ui::Icon::Information);
+        }
+    }
+    EXPECT_TRUE(ui::UnhandledModals().isEmpty());
 }
 
 TEST_F(BoardTest, OrderEntryAndBillOnlyForTheirStates) {

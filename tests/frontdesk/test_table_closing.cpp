@@ -303,15 +303,88 @@ TEST(TableEntryRules, AmountReceivedAndDiscount) {
 
 TEST_F(TableClosingTest, AmountAndDiscountAreStoredOnlyOnTheOccupiedTable) {
     const qint64 id = occupied("8", 81);
-    EXPECT_TRUE(StoreAmountReceived(id, 81, 0.1 + 0.2));
+    addLine(81, 1, 0.1, 3);  // a bill of 0.1 × 3
+    EXPECT_EQ(StoreAmountReceived(id, 81, 0.1 + 0.2, 100, kNow).result, ReceivedResult::Stored);
     EXPECT_EQ(column(id, "实收").toDouble(), 0.3);  // at the cent
-    EXPECT_TRUE(StoreAmountReceived(id, 81, 12345.67));
+    addLine(81, 1, 12345.37, 1);
+    EXPECT_EQ(StoreAmountReceived(id, 81, 12345.67, 100, kNow).result, ReceivedResult::Stored);
     EXPECT_TRUE(StoreDiscount(id, 81, 95));
     EXPECT_DOUBLE_EQ(column(id, "实收").toDouble(), 12345.67);
     EXPECT_EQ(column(id, "折扣").toInt(), 95);
     EXPECT_FALSE(StoreDiscount(id, 82, 80));  // another occupancy
+    EXPECT_EQ(StoreAmountReceived(id, 82, 5, 1, kNow).result, ReceivedResult::Gone);
     setColumn(id, "状态", "结帐");
-    EXPECT_FALSE(StoreAmountReceived(id, 81, 5));
+    EXPECT_EQ(StoreAmountReceived(id, 81, 12345.67, 1, kNow).result, ReceivedResult::Gone);
     EXPECT_EQ(column(id, "折扣").toInt(), 95);
     EXPECT_DOUBLE_EQ(column(id, "实收").toDouble(), 12345.67);
+}
+
+// The amount received may not make the bill dearer, nor cheaper than the operator's discount limit
+// lets: it is held against the bill as stored (the total raised to the minimum charge) at the moment
+// it is entered. A refusal writes nothing and offers the nearest amount allowed.
+TEST_F(TableClosingTest, TheAmountReceivedStaysWithinTheBillAndTheOperatorsLimit) {
+    const struct Case {
+        double total, minimum;
+        int limit;
+        double typed;
+        std::int16_t decimals;
+        double stored;        // what 实收 holds afterwards (it held 0 before)
+        const char* refusal;  // none: stored
+        const char* offered;
+    } cases[] = {
+        {1000, 0, 90, 1000, 2, 1000, "", ""},
+        {1000, 0, 90, 900, 2, 900, "", ""},
+        {1000, 0, 90, 950.5, 2, 950.5, "", ""},
+        {1000, 0, 90, 899.99, 2, 0, "您的折扣权限为90", "900.00"},
+        {1000, 0, 90, 1, 2, 0, "您的折扣权限为90", "900.00"},
+        {58, 0, 90, 12345, 2, 0, "实收不能超过58.00,请重新输入!", "58.00"},
+        {58, 0, 90, 58.01, 2, 0, "实收不能超过58.00,请重新输入!", "58.00"},
+        {1000, 0, 90, 0, 2, 0, "", ""},  // none: the total is due again
+        // A limit of 100 lets the amount received only stand for the bill as it is.
+        {1000, 0, 100, 1000, 2, 1000, "", ""},
+        {1000, 0, 100, 999.99, 2, 0, "您的折扣权限为100", "1000.00"},
+        // An operator without a discount limit may reduce nothing either.
+        {1000, 0, 0, 999, 2, 0, "您的折扣权限为100", "1000.00"},
+        {1000, 0, 0, 1000, 2, 1000, "", ""},
+        // The minimum charge is the bill's price while the total stays below it.
+        {58, 100, 90, 100, 2, 100, "", ""},
+        {58, 100, 90, 89, 2, 0, "您的折扣权限为90", "90.00"},
+        {58, 100, 90, 100.5, 2, 0, "实收不能超过100.00,请重新输入!", "100.00"},
+        // Rounded as the board shows the bill: its shown total is taken, and the offered amount too.
+        {189.5, 0, 100, 190, 0, 190, "", ""},
+        {189.5, 0, 100, 189.5, 0, 189.5, "", ""},
+        {189.5, 0, 90, 170, 0, 0, "您的折扣权限为90", "171"},
+        {189.5, 0, 90, 171, 0, 171, "", ""},
+        {189.5, 0, 90, 170.55, 0, 170.55, "", ""},
+    };
+    std::int16_t decimals = Decimals;
+    qint64 session = 300;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2 limit %3").arg(k.typed).arg(k.total).arg(k.limit).toStdString());
+        Decimals = k.decimals;
+        ++session;
+        const qint64 id = occupied(QString::number(session), session);
+        setColumn(id, "最底消费", k.minimum);
+        addLine(session, 1, k.total, 1);
+        const ReceivedOutcome r = StoreAmountReceived(id, session, k.typed, k.limit, kNow);
+        EXPECT_EQ(r.result, *k.refusal ? ReceivedResult::Refused : ReceivedResult::Stored);
+        EXPECT_EQ(r.refusal, QString::fromUtf8(k.refusal));
+        EXPECT_EQ(r.boxText, QString::fromUtf8(k.offered));
+        EXPECT_DOUBLE_EQ(column(id, "实收").toDouble(), k.stored);
+        if (*k.offered) {  // what the box offers is taken
+            EXPECT_EQ(StoreAmountReceived(id, session, QString::fromUtf8(k.offered).toDouble(), k.limit, kNow).result,
+                      ReceivedResult::Stored);
+        }
+    }
+
+    // Held against the bill as stored: a line confirmed since the table was shown counts.
+    Decimals = 2;
+    const qint64 id = occupied("77", 77);
+    addLine(77, 0, 100, 1);
+    const qint64 later = addLine(77, 0, 100, 1, false);
+    EXPECT_EQ(StoreAmountReceived(id, 77, 150, 90, kNow).refusal, "实收不能超过100.00,请重新输入!");
+    menu()->exec("UPDATE 已点菜单表 SET 确认=1 WHERE 自动编号=?", {later});
+    EXPECT_EQ(StoreAmountReceived(id, 77, 150, 90, kNow).refusal, "您的折扣权限为90");
+    EXPECT_EQ(StoreAmountReceived(id, 77, 180, 90, kNow).result, ReceivedResult::Stored);
+    Decimals = decimals;
 }

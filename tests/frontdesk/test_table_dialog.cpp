@@ -34,6 +34,7 @@ protected:
         saved_ = {OperatorName, Decimals};
         OperatorName = QStringLiteral("王");
         lib()->exec("DELETE FROM libtab");
+        grantDiscount(true);  // the free bill, the discount, the minimum and the hourly price are its
     }
     void TearDown() override {
         Dialog::Instance().hide();
@@ -47,6 +48,9 @@ protected:
         set(id, "库编号", session);
         lib()->exec("INSERT OR IGNORE INTO libtab (编号, 台号, 部门) VALUES (?, ?, '大厅')", {session, no});
         return id;
+    }
+    void grantDiscount(bool granted) {
+        db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 折扣操作 = ?", {granted ? 1 : 0});
     }
     QString col(qint64 id, const QString& column) {
         return ValueText(cash()->scalar(QStringLiteral("SELECT %1 FROM 台面表 WHERE 编号=?").arg(column), {id}));
@@ -307,7 +311,8 @@ TEST_F(TableDialogTest, AStaleStoreIsRefusedWhole) {
 // The member card: an unknown number is told and clears the customer and discount; a known
 // one brings its member's name and discount; an empty one looks nothing up.
 TEST_F(TableDialogTest, AMemberCardBringsItsNameAndDiscount) {
-    db::Connection::open(CardDbPath())->exec("INSERT INTO 会员表 (卡号, 姓名, 折扣) VALUES ('M7', '张三', 85)");
+    db::Connection::open(CardDbPath())
+        ->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES ('M7', '有效', '张三', '3010-01-01', 85)");
     const qint64 id = open("8", 41);
     set(id, "客户", "陈");
     set(id, "折扣", 90);
@@ -335,6 +340,116 @@ TEST_F(TableDialogTest, AMemberCardBringsItsNameAndDiscount) {
     EXPECT_EQ(QApplication::focusWidget(), d.Text5);
     d.SmartNetXpButton确认_Click();
     EXPECT_EQ(col(id, "会员卡号") + " " + col(id, "客户") + " " + col(id, "折扣"), "m7 张三 85");
+}
+
+// A card past its date, lost or cancelled gives no discount: the lookup tells it, naming the card
+// and why, clears the customer and the discount and keeps the focus in the card field.
+TEST_F(TableDialogTest, ACardLostCancelledOrPastItsDateBringsNoDiscount) {
+    auto cards = db::Connection::open(CardDbPath());
+    const struct Case {
+        const char *no, *state, *lastDay, *message;
+    } cases[] = {
+        {"D1", "有效", "2000-01-01", "会员卡<D1>已过有效日期2000-01-01,不能使用!"},
+        {"D2", "挂失", "3010-01-01", "会员卡<D2>已挂失,不能使用!"},
+        {"D3", "注销", "3010-01-01", "会员卡<D3>已注销,不能使用!"},
+        {"D4", "有效", "3010-01-01", ""},
+    };
+    const qint64 id = open("8", 41);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.no);
+        cards->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES (?, ?, '张三', ?, 85)",
+                    {k.no, k.state, k.lastDay});
+        cash()->exec("UPDATE 台面表 SET 客户='陈', 折扣=90, 会员卡号=NULL WHERE 编号=?", {id});
+        Dialog& d = loadDialog(id);
+        ASSERT_TRUE(ui::ShowActive(&d));
+        d.Text4->setText(k.no);
+        ui::ClearShownMessages();
+        ui::PressKey(d.Text4, Qt::Key_Return);
+        if (*k.message) {
+            EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(k.message));
+            EXPECT_EQ(ui::ShownMessages().back().title, "提示");
+            EXPECT_EQ(d.Text5->text() + "|" + d.Text11->text(), "|0");
+            EXPECT_EQ(QApplication::focusWidget(), d.Text4);
+        } else {
+            EXPECT_TRUE(ui::ShownMessages().empty());
+            EXPECT_EQ(d.Text5->text() + "|" + d.Text11->text(), "张三|85");
+            EXPECT_EQ(QApplication::focusWidget(), d.Text5);
+        }
+        d.SmartNetXpButton确认_Click();
+        EXPECT_EQ(col(id, "会员卡号") + " " + col(id, "折扣"), QString(k.no) + (*k.message ? " 0" : " 85"));
+    }
+}
+
+// The free bill, the discount a member card brings, the minimum charge and the hourly price
+// change what the bill comes to: without the right 折扣操作 确认 is refused, told, the field
+// focused and nothing of the dialog stored; with the right each is stored. The other details
+// need no right.
+TEST_F(TableDialogTest, FreeBillDiscountMinimumAndHourlyPriceNeedTheDiscountRight) {
+    db::Connection::open(CardDbPath())
+        ->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES ('M7', '有效', '张三', '3010-01-01', 85)");
+    const qint64 id = open("8", 41);
+    const QString stored0 = "K1 150 30 0 0";
+    const auto row = [&] {
+        return col(id, "台卡号") + " " + col(id, "最底消费") + " " + col(id, "房间单价") + " " + col(id, "折扣") + " " +
+               col(id, "免单");
+    };
+    const struct Case {
+        const char* what;
+        std::function<QWidget*(Dialog&)> change;  // the field that is focused on a refusal
+        QString granted;                          // the row after 确认 with the right
+    } cases[] = {
+        {"免单", [](Dialog& d) -> QWidget* { d.Chk免单->setChecked(true); return d.Chk免单; }, "K2 150 30 0 1"},
+        {"折扣",
+         [](Dialog& d) -> QWidget* {
+             d.Text4->setText("M7");
+             ui::PressKey(d.Text4, Qt::Key_Return);  // the card's discount comes with it
+             return d.Text4;
+         },
+         "K2 150 30 85 0"},
+        {"最底消费", [](Dialog& d) -> QWidget* { d.Text13->setText("80"); return d.Text13; }, "K2 80 30 0 0"},
+        {"房间单价", [](Dialog& d) -> QWidget* { d.Text14->setText("0"); return d.Text14; }, "K2 150 0 0 0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (bool right : {false, true}) {
+            SCOPED_TRACE(right ? "granted" : "refused");
+            cash()->exec("UPDATE 台面表 SET 台卡号='K1', 最底消费=150, 房间单价=30, 折扣=0, 免单=0, 会员卡号=NULL, "
+                         "客户=NULL WHERE 编号=?",
+                         {id});
+            grantDiscount(right);
+            Dialog& d = loadDialog(id);
+            ASSERT_TRUE(ui::ShowActive(&d));
+            d.Text2->setText("K2");
+            QWidget* field = k.change(d);
+            ui::ClearShownMessages();
+            d.SmartNetXpButton确认_Click();
+            if (right) {
+                EXPECT_TRUE(ui::ShownMessages().empty());
+                EXPECT_TRUE(DataChanged);
+                EXPECT_FALSE(d.isVisible());
+                EXPECT_EQ(row(), k.granted);
+                continue;
+            }
+            ASSERT_EQ(ui::ShownMessages().size(), 1u);
+            EXPECT_EQ(ui::ShownMessages()[0].text, "您没有<折扣操作>的权限");
+            EXPECT_EQ(ui::ShownMessages()[0].title, "提示");
+            EXPECT_EQ(ui::ShownMessages()[0].icon, ui::Icon::Information);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(DataChanged);
+            EXPECT_EQ(row(), stored0);
+            EXPECT_EQ(col(id, "会员卡号"), "");
+            d.SmartNetXpButton取消_Click();
+        }
+    }
+    // Without the right the other details are stored as before.
+    grantDiscount(false);
+    Dialog& d = loadDialog(id);
+    d.Text2->setText("K9");
+    d.Text5->setText("陈");
+    d.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    EXPECT_EQ(col(id, "台卡号") + col(id, "客户"), "K9陈");
 }
 
 // 取消 and Esc in the table card field close without storing; Esc elsewhere puts the field's text back.

@@ -327,3 +327,48 @@ TEST_F(MemberCardsTest, TwoWorkstationsToppingUpOneCardLoseNoTopUp) {
 }
 
 }  // namespace
+
+// Only a card whose 性质 is 有效 and whose 有效日期 (its last day) has not passed may be charged or
+// give its discount; a charge to any other stores nothing, and the refusal names the card and why.
+TEST_F(MemberCardsTest, OnlyAValidCardWithinItsDateIsCharged) {
+    const struct Case {
+        const char *no, *state, *lastDay;
+        CardStanding standing;
+        const char* refusal;
+    } cases[] = {
+        {"000001", "有效", "2026-03-14", CardStanding::Usable, ""},  // its last day is the business date
+        {"000002", "有效", "3010-01-01", CardStanding::Usable, ""},
+        {"000003", "有效", "2026-03-13", CardStanding::Expired, "会员卡<000003>已过有效日期2026-03-13,不能使用!"},
+        {"000004", "挂失", "3010-01-01", CardStanding::NotValid, "会员卡<000004>已挂失,不能使用!"},
+        {"000005", "注销", "2026-03-13", CardStanding::NotValid, "会员卡<000005>已注销,不能使用!"},
+        {"000006", "", "3010-01-01", CardStanding::NotValid, "会员卡<000006>不是有效卡,不能使用!"},
+        {"000007", "有效 ", "2026-03-14 00:00:00", CardStanding::Usable, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.no);
+        const qint64 id = addCard(k.no, 100);
+        card()->exec("UPDATE 会员表 SET 性质=?, 有效日期=? WHERE 编号=?", {k.state, k.lastDay, id});
+        const std::optional<Card> c = ReadCard(k.no);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(StandingOn(*c, kDay), k.standing);
+        EXPECT_EQ(UnusableCardText(*c, StandingOn(*c, kDay)), QString::fromUtf8(k.refusal));
+
+        const QStringList before = snapshot();
+        auto conn = card();
+        db::Transaction t(*conn);
+        QString why;
+        const ChargeResult r =
+            ChargeCard(*conn, {k.no, kDay.toString("yyyy-MM-dd"), "大厅", "8", "K1", 30, 41}, "main", &why);
+        t.commit();
+        EXPECT_EQ(r, k.standing == CardStanding::Usable ? ChargeResult::Done : ChargeResult::Unusable);
+        EXPECT_EQ(why, QString::fromUtf8(k.refusal));
+        if (r == ChargeResult::Done) {
+            EXPECT_EQ(charges(k.no), 1);
+            EXPECT_EQ(stored(id), -30);
+        } else {
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    // The day after its last day the card is refused.
+    EXPECT_EQ(StandingOn(*ReadCard("000001"), kDay.addDays(1)), CardStanding::Expired);
+}
