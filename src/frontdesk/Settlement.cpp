@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "common/Paths.h"
+#include "frontdesk/RetailSale.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableStates.h"
 #include "members/MemberCards.h"
@@ -62,10 +63,7 @@ struct StoredPrice {
 StoredPrice storedPrice(db::Connection& c, const StoredRow& row, const QDateTime& now) {
     StoredPrice out;
     if (row.tableNo == kRetailTableNo) {
-        out.total = c.scalar(QStringLiteral("SELECT coalesce(sum(coalesce(单价,0)*coalesce(份数,0)),0) FROM menu.已点菜单表 "
-                                            "WHERE 库编号=?"),
-                             {row.sessionId})
-                        .toDouble();
+        out.total = StoredSaleTotal(c, QStringLiteral("menu"), row.sessionId);
         out.price = out.total;
         return out;
     }
