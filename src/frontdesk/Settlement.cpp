@@ -77,6 +77,12 @@ StoredPrice storedPrice(db::Connection& c, const StoredRow& row, const QDateTime
     return out;
 }
 
+// The price the caller showed: the retail counter hands on its sale's total as it stands, a
+// refund included; a table's bill is priced by the closing rule.
+double shownPrice(const BillToSettle& bill, const StoredRow& row) {
+    return row.tableNo == kRetailTableNo ? CentAmount(bill.due) : ShownPrice(bill);
+}
+
 void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, double amount, const Payment& p,
                    int& writes) {
     c.exec(QStringLiteral("INSERT INTO lib.帐单表 (库编号, 帐单编号, 金额, 结帐方式, 收银员, 结帐日期) VALUES (?,?,?,?,?,?)"),
@@ -174,7 +180,7 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     out.total = now.total;
     out.discount = now.discount;
     out.free = now.free;
-    if (out.price != ShownPrice(bill) || now.free != bill.free) {
+    if (out.price != shownPrice(bill, *row) || now.free != bill.free) {
         out.due = AmountDue(out.price, received, row->deposit, now.free);
         out.result = PaymentResult::Changed;
         return out;
@@ -183,6 +189,8 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     const double tendered = CentAmount(ShownAmount(p.tendered));
     const bool final = AtLeast(tendered, out.due);
     out.applied = final ? out.due : tendered;
+    // A bill of returns pays the guest back: its final payment books the refund, so the cash out is counted.
+    if (final && !bill.free && CompareNumbers(out.price, 0) < 0) out.applied = CentAmount(out.price - received);
     out.billNo = row->billNo;
     int writes = 0;
 

@@ -73,7 +73,8 @@ enum class PaymentResult {
 struct PaymentOutcome {
     PaymentResult result = PaymentResult::Gone;
     double due = 0;      // what was due when the payment was taken
-    double applied = 0;  // what the payment paid of it (a final payment: the due, the change aside)
+    double applied = 0;  // what the payment paid of it (a final payment: the due, the change aside;
+                         // a bill of returns: the refund, negative)
     double change = 0;   // tendered less due, for a final payment
     QString billNo;      // the table's bill number after the payment
     // The bill as stored now, worked out again from its row and lines: its price, total and
