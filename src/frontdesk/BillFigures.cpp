@@ -46,10 +46,11 @@ double ValRoom(const BillTable& table, const QDateTime& now) {
     if (!openedOn.isValid()) return 0;
     const qint64 nowSecs = now.time().msecsSinceStartOfDay() / 1000;
     const qint64 openSecs = opened.msecsSinceStartOfDay() / 1000;
-    qint64 span = now.date() != openedOn ? (kDaySeconds - openSecs) + nowSecs : nowSecs - openSecs;
+    // Every day since the opening counts: a room open 25 hours is charged 25 hours.
+    const qint64 span = openedOn.daysTo(now.date()) * kDaySeconds + nowSecs - openSecs;
     // A clock set back below the opening time charges nothing rather than a negative fee.
     if (span < 0) return 0;
-    const qint64 minutes = (span % kDaySeconds) / 60;
+    const qint64 minutes = span / 60;
     return table.roomPrice * double(minutes) / 60.0;
 }
 

@@ -59,8 +59,8 @@ struct BillOptions {
 };
 
 // The room time fee at `now`: the frozen fee of a closed bill; else the price
-// per hour over the span's time of day in whole minutes (whole days are not
-// charged); 0 without an opening date or time.
+// per hour over the whole span since the opening date and time, in whole
+// minutes; 0 without an opening date or time.
 double ValRoom(const BillTable& table, const QDateTime& now);
 
 // Every figure of the table's bill at `now`, from its lines in their order.

@@ -231,6 +231,8 @@ std::optional<double> EnteredQuantity() {
     return qty;
 }
 
+bool GiftChosen() { return QtyKind == 3; }
+
 std::optional<double> AskDishQuantity(const db::Recordset& dish) {
     const QVariant valid = dish.field(QStringLiteral("有效"));
     if (!valid.isNull() && !StoredTrue(valid)) {

@@ -94,6 +94,10 @@ double LinesAtPrice(const db::Recordset& lines);
 // cancelled, or when the text does not begin with a number other than 0.
 std::optional<double> EnteredQuantity();
 
+// Whether the last quantity dialog was confirmed with 赠送: the line it enters or changes is
+// a gift (折扣 3), whatever the dish's own code.
+bool GiftChosen();
+
 // The quantity dialog for a dish on its record: a dish that may not be sold is refused with
 // "<名称> 无效"; otherwise the dialog shows its name, unit and stock. The quantity entered.
 std::optional<double> AskDishQuantity(const db::Recordset& dish);

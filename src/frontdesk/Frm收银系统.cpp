@@ -917,7 +917,7 @@ void Frm收银系统::SmartNetXpButton结帐_Click() {
         return;
     }
     if (nothing) {
-        write([&] { return ClearWithoutCharge(id, session, clock()); });
+        write([&] { return ClearWithoutCharge(id, session, OperatorName, clock()); });
         reread(false);
         return;
     }

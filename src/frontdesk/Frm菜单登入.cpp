@@ -274,7 +274,7 @@ void Frm菜单登入::SetReturn() {
     const std::optional<double> qty = AskDishQuantity(*Dat菜单);
     if (!qty) return;
     try {
-        if (!AddDishLine(*Dat菜单, table(), *qty, QtyKind == 3, QtyHandler, QtyRemark, lineStampNow()))
+        if (!AddDishLine(*Dat菜单, table(), *qty, GiftChosen(), QtyHandler, QtyRemark, lineStampNow()))
             return tableClosed();
     } catch (const std::exception& e) {
         ShowDbError(e);
@@ -331,7 +331,7 @@ void Frm菜单登入::SetXSD() { FormatDishPrices(MSFlexGrid2); }
 // ---- line changes and confirmation
 
 void Frm菜单登入::SmartNetXpButton份数_Click() {
-    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, QtyKind == 3, QtyHandler); },
+    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, GiftChosen(), QtyHandler); },
                        [this] {
                            readOrder();
                            ValuePrice();

@@ -181,7 +181,7 @@ void Frm触摸交互选择控制::SelectTable(int position) {
     Text3->setText(Dat收银->text(QStringLiteral("开房日期")));
     Text5->setText(Dat收银->text(QStringLiteral("开房时间")));
     Text13->setText(ValueText(Dat收银->field(QStringLiteral("折扣"))));
-    Dat已点菜单 = TouchLines(menu_, Dat收银->field(QStringLiteral("编号")).toLongLong());
+    Dat已点菜单 = TouchLines(menu_, Dat收银->field(QStringLiteral("库编号")).toLongLong());
     ValuePrice();
     enableFor(Dat收银->text(QStringLiteral("状态")).trimmed());
     focusGrid();

@@ -305,7 +305,7 @@ void Frm触摸点菜::SetReturn() {
     try {
         const QDateTime now = clock();
         if (!AddSaleLine(*Dat菜单, table(), *qty, SaleEntry::Touch, QtyHandler, QtyRemark,
-                         LineStamp{QString(), BusinessDateAt(now), now}))
+                         LineStamp{QString(), BusinessDateAt(now), now}, GiftChosen()))
             return tableClosed();
     } catch (const std::exception& e) {
         // One row in one statement: either stored whole or not at all.

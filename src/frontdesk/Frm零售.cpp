@@ -212,7 +212,8 @@ void Frm零售::SetReturn() {
     const std::optional<double> qty = AskDishQuantity(*Dat菜单);
     if (!qty) return;
     try {
-        AddSaleLine(*Dat菜单, saleTable(), *qty, SaleEntry::QuantityDialog, QtyHandler, QtyRemark, stampNow({}));
+        AddSaleLine(*Dat菜单, saleTable(), *qty, SaleEntry::QuantityDialog, QtyHandler, QtyRemark, stampNow({}),
+                    GiftChosen());
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -272,7 +273,7 @@ void Frm零售::SetXSD() { FormatDishPrices(MSFlexGrid2, true); }
 
 // Zero and returns are taken as typed; a line stays editable until the sale is settled.
 void Frm零售::SmartNetXpButton份数_Click() {
-    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, false, QtyHandler, LineState::Any); },
+    changeLineQuantity([](qint64 id, double qty) { ChangeLine(id, qty, GiftChosen(), QtyHandler, LineState::Any); },
                        [this] { afterLineChange(); });
 }
 

@@ -87,14 +87,14 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
 }
 
 qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
-                   const QString& handler, const QString& remark, const LineStamp& stamp) {
+                   const QString& handler, const QString& remark, const LineStamp& stamp, bool gift) {
     const bool dialog = entry != SaleEntry::QuickKey;
     QStringList columns{"名称", "份数", "单价", "分类", "单位", "日期", "时间", "输入员", "台号", "确认", "统计日期", "折扣",
                         "部门", "菜单编号", "经办人", "备注", "打印确认", "收银表序号", "库编号"};
     db::Params values{dish.field(QStringLiteral("名称")), qty, dish.field(QStringLiteral("单价")).toDouble(),
                       dish.field(QStringLiteral("分类")), dish.field(QStringLiteral("单位")), stamp.at.date(),
                       wholeSeconds(stamp.at.time()), stamp.operatorName, table.tableNo, !dialog,
-                      dateOf(stamp.businessDate), dish.field(QStringLiteral("折扣")), table.dept,
+                      dateOf(stamp.businessDate), gift ? QVariant(3) : dish.field(QStringLiteral("折扣")), table.dept,
                       dish.field(QStringLiteral("自动编号")), handler, remark, true, table.tableId, table.sessionId};
     if (dialog) {
         columns << QStringLiteral("成本");

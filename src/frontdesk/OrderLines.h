@@ -55,9 +55,10 @@ qint64 AddDishLine(const db::Recordset& dish, const OrderTable& table, double qt
 // confirmation; by quick key it is born confirmed, without 成本. No 分类代码, 出品 or 提成.
 // Touch ordering's line is the quantity dialog's with the dish's 提成 too, and like order
 // entry's it is refused (0, nothing stored) once the table no longer holds the occupancy as 满.
+// A gift (赠送 chosen in the quantity dialog) gets 折扣 3 instead of the dish's code.
 enum class SaleEntry { QuantityDialog, QuickKey, Touch };
 qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qty, SaleEntry entry,
-                   const QString& handler, const QString& remark, const LineStamp& stamp);
+                   const QString& handler, const QString& remark, const LineStamp& stamp, bool gift = false);
 
 // What a confirmation writes on each line.
 struct ConfirmStamp {

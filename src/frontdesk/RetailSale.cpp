@@ -12,6 +12,7 @@
 namespace {
 
 const QString kLib = QStringLiteral("lib");
+constexpr int kGiftCode = 3;  // 折扣 of a line given away
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -62,9 +63,21 @@ db::Recordset SaleLines(std::shared_ptr<db::Connection> menu, const QString& dep
 
 double SaleTotal(const db::Recordset& lines) {
     double total = 0;
-    const int q = lines.fieldIndex(QStringLiteral("份数")), p = lines.fieldIndex(QStringLiteral("单价"));
-    for (const auto& row : lines.rows()) total += row[std::size_t(p)].toDouble() * row[std::size_t(q)].toDouble();
+    const int q = lines.fieldIndex(QStringLiteral("份数")), p = lines.fieldIndex(QStringLiteral("单价")),
+              d = lines.fieldIndex(QStringLiteral("折扣"));
+    for (const auto& row : lines.rows()) {
+        if (d >= 0 && !row[std::size_t(d)].isNull() && row[std::size_t(d)].toInt() == kGiftCode) continue;
+        total += row[std::size_t(p)].toDouble() * row[std::size_t(q)].toDouble();
+    }
     return total;
+}
+
+double StoredSaleTotal(db::Connection& c, const QString& menu, qint64 sessionId) {
+    return c.scalar(QStringLiteral("SELECT coalesce(sum(coalesce(单价,0)*coalesce(份数,0)),0) FROM %1.已点菜单表 "
+                                   "WHERE 库编号=? AND coalesce(折扣,0)<>?")
+                        .arg(menu),
+                    {sessionId, kGiftCode})
+        .toDouble();
 }
 
 RetailCheckout CheckOutSale(const QString& dept) {
@@ -74,7 +87,7 @@ RetailCheckout CheckOutSale(const QString& dept) {
     int writes = 0;
     out.table = currentOccupancy(c, dept, writes);
     const db::Rows lines = c.query(
-        QStringLiteral("SELECT 自动编号, 单价, 份数 FROM menu.已点菜单表 WHERE 部门=? AND 台号=? ORDER BY 自动编号"),
+        QStringLiteral("SELECT 自动编号 FROM menu.已点菜单表 WHERE 部门=? AND 台号=? ORDER BY 自动编号"),
         {dept, kRetailTableNo});
     if (lines.empty()) return out;  // settled elsewhere meanwhile: the occupancy check runs next anyway
 
@@ -82,10 +95,9 @@ RetailCheckout CheckOutSale(const QString& dept) {
            {out.table.sessionId, dept, kRetailTableNo, out.table.sessionId});
     if (c.changes() > 0) db::NoteWrite(writes);
     std::vector<qint64> ids;
-    for (const auto& line : lines.rows) {
-        ids.push_back(line[0].toLongLong());
-        out.total += line[1].toDouble() * line[2].toDouble();
-    }
+    for (const auto& line : lines.rows) ids.push_back(line[0].toLongLong());
+    // Totalled as the settlement will charge it: every line now stamped with the occupancy.
+    out.total = StoredSaleTotal(c, QStringLiteral("menu"), out.table.sessionId);
     ConfirmLines(c, ids, QStringLiteral("menu"), writes);
     c.exec(QStringLiteral("UPDATE 台面表 SET 价格=?, 房费值=0, 状态=? WHERE 编号=?"),
            {CompareNumbers(out.total, 0) < 0 ? 0.0 : out.total, tablestate::Closed(), out.table.tableId});

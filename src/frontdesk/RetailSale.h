@@ -28,13 +28,17 @@ RetailTable CheckRetailOccupancy(const QString& dept);
 // The sale's lines, every column of 已点菜单表 in stored order, whatever their occupancy.
 db::Recordset SaleLines(std::shared_ptr<db::Connection> menu, const QString& dept);
 
-// Σ 单价 × 份数 over the listed lines: every line at its price, returns and gifts alike.
+// Σ 单价 × 份数 over the listed lines: every line at its price, a return negative; a gift
+// (折扣 3) is given, so it counts nothing.
 double SaleTotal(const db::Recordset& lines);
+// The same over the occupancy's lines as stored, read through the caller's connection with
+// 菜单表.mdb under `menu`: what the checkout hands on and the settlement charges.
+double StoredSaleTotal(db::Connection& c, const QString& menu, qint64 sessionId);
 
 struct RetailCheckout {
     bool checkedOut = false;  // false: the sale had no line left; nothing was written
     RetailTable table;        // the occupancy the sale is settled under
-    double total = 0;         // Σ 单价 × 份数 of the lines stamped
+    double total = 0;         // the sale's total over the lines stamped (StoredSaleTotal)
     int lines = 0;
 };
 

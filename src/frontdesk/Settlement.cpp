@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "common/Paths.h"
+#include "frontdesk/RetailSale.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableStates.h"
 #include "members/MemberCards.h"
@@ -62,10 +63,7 @@ struct StoredPrice {
 StoredPrice storedPrice(db::Connection& c, const StoredRow& row, const QDateTime& now) {
     StoredPrice out;
     if (row.tableNo == kRetailTableNo) {
-        out.total = c.scalar(QStringLiteral("SELECT coalesce(sum(coalesce(单价,0)*coalesce(份数,0)),0) FROM menu.已点菜单表 "
-                                            "WHERE 库编号=?"),
-                             {row.sessionId})
-                        .toDouble();
+        out.total = StoredSaleTotal(c, QStringLiteral("menu"), row.sessionId);
         out.price = out.total;
         return out;
     }
@@ -79,6 +77,12 @@ StoredPrice storedPrice(db::Connection& c, const StoredRow& row, const QDateTime
     return out;
 }
 
+// The price the caller showed: the retail counter hands on its sale's total as it stands, a
+// refund included; a table's bill is priced by the closing rule.
+double shownPrice(const BillToSettle& bill, const StoredRow& row) {
+    return row.tableNo == kRetailTableNo ? CentAmount(bill.due) : ShownPrice(bill);
+}
+
 void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, double amount, const Payment& p,
                    int& writes) {
     c.exec(QStringLiteral("INSERT INTO lib.帐单表 (库编号, 帐单编号, 金额, 结帐方式, 收银员, 结帐日期) VALUES (?,?,?,?,?,?)"),
@@ -86,21 +90,33 @@ void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, d
     db::NoteWrite(writes);
 }
 
-// The occupancy into the history: its libtab row completed, its lines moved to tdrink, the
-// table (and a main table's banquet tables) freed.
+// The final payment's bill into the history: what it collected, the change aside (its price,
+// never what the last payment happened to be), nothing for a free bill.
 void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row, double price, const Payment& p,
                int& writes) {
-    // What the bill collected, the change aside: its price, never what the last payment happened to be.
     const double collected = CentAmount(price);
+    CloseIntoHistory(c, row.id, row.sessionId,
+                     {p.cashier, p.type, p.businessDate, p.at, collected, bill.free ? 0.0 : collected, bill.discount},
+                     writes);
+}
+
+}  // namespace
+
+void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const HistoryEntry& entry, int& writes) {
+    const db::Rows r = c.query(QStringLiteral("SELECT 台号, coalesce(主台面编号,0) FROM 台面表 WHERE 编号=? AND coalesce(库编号,0)=?"),
+                               {tableId, sessionId});
+    if (r.empty()) throw db::Error(QStringLiteral("结帐失败: 台面已变"));
+    const QString tableNo = text(r.rows[0][0]);
+    const qint64 mainTableId = r.rows[0][1].toLongLong();
+    const QTime end(entry.at.time().hour(), entry.at.time().minute(), entry.at.time().second());
     c.exec(QStringLiteral(
-               "UPDATE lib.libtab SET (台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 订金) = "
-               "(SELECT 台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 预付金额 FROM 台面表 WHERE 编号=?), "
-               "结束日期=?, 结束时间=?, 收银员=?, 类型=?, 价格=?, 实收=?, 会员卡号=?, 优惠值=?, 结清=1, 统计日期=?, 台卡号=?, "
-               "客户=? WHERE 编号=?"),
-           {row.id, p.at.date(), QTime(p.at.time().hour(), p.at.time().minute(), p.at.time().second()), p.cashier,
-            p.type, collected, bill.free ? 0.0 : collected, row.memberCard, CentAmount(bill.discount),
-            QDate::fromString(p.businessDate, QStringLiteral("yyyy-MM-dd")), row.tableCard, row.customer,
-            row.sessionId});
+               "UPDATE lib.libtab SET (台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 订金, 会员卡号, 台卡号, "
+               "客户) = (SELECT 台号, 部门, 开房日期, 开房时间, 折扣, 房费, 酒水费, 房费值, 业务员, 预付金额, 会员卡号, 台卡号, 客户 "
+               "FROM 台面表 WHERE 编号=?), 结束日期=?, 结束时间=?, 收银员=?, 类型=?, 价格=?, 实收=?, 优惠值=?, 结清=1, 统计日期=? "
+               "WHERE 编号=?"),
+           {tableId, entry.at.date(), end, entry.cashier, entry.paymentType, CentAmount(entry.price),
+            CentAmount(entry.received), CentAmount(entry.discount),
+            QDate::fromString(entry.businessDate, QStringLiteral("yyyy-MM-dd")), sessionId});
     if (c.changes() > 0) db::NoteWrite(writes);
     c.exec(QStringLiteral(
                "INSERT INTO lib.tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 确认, 出品, "
@@ -108,20 +124,18 @@ void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row
                "SELECT CAST(? AS TEXT), 名称, 份数, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 确认, 出品, 统计日期, "
                "折扣, 部门, 成本, coalesce(单价,0)*coalesce(份数,0), 经办人, 备注, 提成, ? FROM menu.已点菜单表 "
                "WHERE 库编号=? ORDER BY 自动编号"),
-           {row.sessionId, row.sessionId, row.sessionId});
+           {sessionId, sessionId, sessionId});
     if (c.changes() > 0) db::NoteWrite(writes);
     // A bill settled into a closed month goes into that month's sums at once.
-    monthsums::AddSettledBill(c, QStringLiteral("lib"), row.sessionId, writes);
-    c.exec(QStringLiteral("DELETE FROM menu.已点菜单表 WHERE 库编号=?"), {row.sessionId});
+    monthsums::AddSettledBill(c, QStringLiteral("lib"), sessionId, writes);
+    c.exec(QStringLiteral("DELETE FROM menu.已点菜单表 WHERE 库编号=?"), {sessionId});
     if (c.changes() > 0) db::NoteWrite(writes);
     // A sub-table settled on its own frees only itself.
-    const bool freed = row.mainTableId == 0 ? ResetBanquet(c, row.id, row.sessionId)
-                                            : ResetTableRow(c, row.id, row.sessionId, writes);
-    if (!freed) throw db::Error(QStringLiteral("结帐失败: 台面<%1>已变").arg(row.tableNo));
+    const bool freed = mainTableId == 0 ? ResetBanquet(c, tableId, sessionId)
+                                        : ResetTableRow(c, tableId, sessionId, writes);
+    if (!freed) throw db::Error(QStringLiteral("结帐失败: 台面<%1>已变").arg(tableNo));
     db::NoteWrite(writes);
 }
-
-}  // namespace
 
 double ShownAmount(double amount) {
     const QString shown = FormatAmount(amount);
@@ -204,7 +218,7 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     out.total = now.total;
     out.discount = now.discount;
     out.free = now.free;
-    if (out.price != ShownPrice(bill) || now.free != bill.free) {
+    if (out.price != shownPrice(bill, *row) || now.free != bill.free) {
         out.due = AmountDue(out.price, received, row->deposit, now.free);
         out.result = PaymentResult::Changed;
         return out;
@@ -213,6 +227,8 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     const double tendered = CentAmount(ShownAmount(p.tendered));
     const bool final = AtLeast(tendered, out.due);
     out.applied = final ? out.due : tendered;
+    // A bill of returns pays the guest back: its final payment books the refund, so the cash out is counted.
+    if (final && !bill.free && CompareNumbers(out.price, 0) < 0) out.applied = CentAmount(out.price - received);
     out.billNo = row->billNo;
     int writes = 0;
 

@@ -96,7 +96,8 @@ enum class PaymentResult {
 struct PaymentOutcome {
     PaymentResult result = PaymentResult::Gone;
     double due = 0;      // what was due when the payment was taken
-    double applied = 0;  // what the payment paid of it (a final payment: the due, the change aside)
+    double applied = 0;  // what the payment paid of it (a final payment: the due, the change aside;
+                         // a bill of returns: the refund, negative)
     double change = 0;   // tendered less due, for a final payment
     QString billNo;      // the table's bill number after the payment
     // The bill as stored now, worked out again from its row and lines: its price, total and
@@ -108,6 +109,28 @@ struct PaymentOutcome {
 
 // "账单已变动,请重新核对应收金额!"
 QString BillChangedMessage();
+
+namespace db {
+class Connection;
+}
+
+// What the history records of a bill as it closes (its libtab row).
+struct HistoryEntry {
+    QString cashier;       // 收银员
+    QString paymentType;   // 类型: the final payment's; empty when nothing was paid
+    QString businessDate;  // 统计日期, yyyy-MM-dd
+    QDateTime at;          // 结束日期, 结束时间
+    double price = 0;      // 价格
+    double received = 0;   // 实收
+    double discount = 0;   // 优惠值
+};
+
+// Closes the occupancy into the history inside the caller's unit of work (收银表.mdb its main
+// file, 菜单表.mdb attached as menu, lib.mdb as lib): its libtab row completed from the table's
+// row and settled, every line of it copied to tdrink and deleted, a closed month's sums counted,
+// and the table freed (a main table with its banquet, a sub-table alone). Throws when the table
+// no longer holds the occupancy. The final payment and the direct clear both end a bill so.
+void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const HistoryEntry& entry, int& writes);
 
 // Takes one payment: below the amount due a partial payment (the table gets a bill
 // number at its first one: the counter + 2), else the final payment, which stores and

@@ -1,6 +1,7 @@
 #include "frontdesk/TableClosing.h"
 
 #include "common/Convert.h"
+#include "common/Formats.h"
 #include "common/Lists.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
@@ -126,13 +127,17 @@ CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
     return CloseResult::Done;
 }
 
-CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QDateTime& now) {
-    db::UnitOfWork u = cashAndMenu();
+CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QString& cashier, const QDateTime& now) {
+    db::UnitOfWork u(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()}, {QStringLiteral("lib"), LibDbPath()}});
     const auto t = readTable(u, tableId, sessionId);
     if (const auto no = refusal(t, tablestate::Occupied())) return *no;
     if (!AllLinesConfirmed(t->lines)) return CloseResult::Unconfirmed;
-    if (!NumbersEqual(ComputeBillFigures(t->bill, t->lines, now).total, 0)) return CloseResult::Charged;
-    if (!ResetBanquet(u.db(), tableId, sessionId)) return CloseResult::Gone;
+    const BillFigures f = ComputeBillFigures(t->bill, t->lines, now, {.roomFee = true, .receivedStep = false});
+    if (!NumbersEqual(f.total, 0)) return CloseResult::Charged;
+    // Settled at nothing, as a payment would settle it: gifts and returns stay on record.
+    int writes = 0;
+    CloseIntoHistory(u.db(), tableId, sessionId, {cashier, QString(), BusinessDateAt(now), now, 0, 0, f.discount},
+                     writes);
     u.commit();
     return CloseResult::Done;
 }

@@ -55,9 +55,11 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
 // fee 0, its end date and time emptied.
 CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId);
 
-// Frees an occupied table whose bill comes to 0 at `now`, with its sub-tables,
-// without settlement: the occupancy row and the lines stay as they are.
-CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QDateTime& now = QDateTime::currentDateTime());
+// Frees an occupied table whose bill comes to 0 at `now`, with its sub-tables, without a
+// payment: its lines and bill go to the history as a settlement's do (CloseIntoHistory), with
+// price 0, `cashier` and no payment type. One unit of work over 收银表.mdb, 菜单表.mdb and lib.mdb.
+CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QString& cashier,
+                               const QDateTime& now = QDateTime::currentDateTime());
 
 // The close command's messages; seatWord is the department's word for a seat (台, 房).
 QString SubTableMessage(const QString& mainTableNo);                                // 请到主台面<8>结帐!

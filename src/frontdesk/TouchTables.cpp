@@ -30,9 +30,12 @@ std::vector<TouchCell> TouchCells(db::Recordset& tables) {
     return cells;
 }
 
-db::Recordset TouchLines(std::shared_ptr<db::Connection> menu, qint64 tableId) {
+db::Recordset TouchLines(std::shared_ptr<db::Connection> menu, qint64 sessionId) {
+    // A line left from an earlier occupancy of the table belongs to that bill, not to these guests'.
     return db::Recordset::query(std::move(menu),
-                                QStringLiteral("SELECT 确认, 折扣, 单价, 份数 FROM 已点菜单表 WHERE 收银表序号=?"), {tableId});
+                                QStringLiteral("SELECT 确认, 折扣, 单价, 份数 FROM 已点菜单表 WHERE 库编号=? AND ?<>0 "
+                                               "ORDER BY 自动编号"),
+                                {sessionId, sessionId});
 }
 
 BillFigures TouchFigures(const db::Recordset& table, db::Recordset& lines, const QDateTime& now) {
@@ -50,7 +53,7 @@ TouchBoardView ReadTouchBoard(std::shared_ptr<db::Connection> cash, std::shared_
     view.cells = TouchCells(tables);
     if (position < 1 || position > tables.recordCount()) return view;
     tables.move(position - 1);
-    db::Recordset lines = TouchLines(std::move(menu), tables.field(QStringLiteral("编号")).toLongLong());
+    db::Recordset lines = TouchLines(std::move(menu), tables.field(QStringLiteral("库编号")).toLongLong());
     view.figures = TouchFigures(tables, lines, now);
     view.selected = true;
     return view;

@@ -24,8 +24,9 @@ db::Recordset TouchTables(std::shared_ptr<db::Connection> cash, const QString& d
 // The cells of the listed tables in list order; the list is left on its first table.
 std::vector<TouchCell> TouchCells(db::Recordset& tables);
 
-// The lines ordered on the table with that 编号 (收银表序号), confirmed or not.
-db::Recordset TouchLines(std::shared_ptr<db::Connection> menu, qint64 tableId);
+// The lines of the table's current occupancy (库编号), confirmed or not: the lines its bill
+// lists and the settlement charges. None for a table without an occupancy.
+db::Recordset TouchLines(std::shared_ptr<db::Connection> menu, qint64 sessionId);
 // The board's figures of the current table of `table` over its lines: no room time is
 // charged, and the amount received (实收) is handed on without replacing the due.
 BillFigures TouchFigures(const db::Recordset& table, db::Recordset& lines, const QDateTime& now);

@@ -158,7 +158,7 @@ TEST(BillFigures, EmptyOpeningTakesNowAndChargesNoTime) {
     EXPECT_EQ(f.openTime, "20:00:00");
 }
 
-TEST(ValRoom, ChargesTheSpansTimeOfDayInWholeMinutes) {
+TEST(ValRoom, ChargesTheWholeSpanInWholeMinutes) {
     const struct {
         const char* openDate;
         const char* openTime;
@@ -168,7 +168,7 @@ TEST(ValRoom, ChargesTheSpansTimeOfDayInWholeMinutes) {
         const char* shown;
     } cases[] = {
         {"2024-05-10", "22:30:00", "2024-05-11T01:15:40", 80, 0, "220"},  // 165 minutes
-        {"2024-05-10", "22:30:00", "2024-05-12T01:15:40", 80, 0, "220"},  // whole days are free
+        {"2024-05-10", "22:30:00", "2024-05-12T01:15:40", 80, 0, "2140"},  // 26 h 45: every day counts
         {"2024-05-10", "12:00:00", "2024-05-10T12:37:59", 50, 2, "30.83"},
         {"2024-05-10", "23:50:00", "2024-05-11T00:20:00", 60, 0, "30"},
         {"2024-05-10", "19:00:00", "2024-05-10T20:29:59", 60, 0, "89"},

@@ -62,7 +62,7 @@ QStringList rowsOf(db::Connection& c, const QString& table) {
 // Every row of the three files a bill's change could touch, the bill counter included.
 QStringList snapshot() {
     return rowsOf(*cash(), "台面表") + rowsOf(*menu(), "已点菜单表") + rowsOf(*menu(), "编号参数") +
-           rowsOf(*db::Connection::open(LibDbPath()), "libtab");
+           rowsOf(*db::Connection::open(LibDbPath()), "libtab") + rowsOf(*db::Connection::open(LibDbPath()), "tdrink");
 }
 
 QString states(std::initializer_list<qint64> ids) {
@@ -172,14 +172,17 @@ TEST_F(TableClosingTest, ATableWithNothingToChargeIsClearedDirectlyATimedRoomIsC
     addLine(81, 3, 88, 1);  // a gift only
     EXPECT_EQ(CloseTableBill(t8, 81, kNow), CloseResult::NothingToCharge);
     EXPECT_EQ(ClearWithoutChargeQuestion("8", "台"), "8号台没有消费，直接清台!");
-    EXPECT_EQ(ClearWithoutCharge(t5, 81, kNow), CloseResult::SubTable);
-    ASSERT_EQ(ClearWithoutCharge(t8, 81, kNow), CloseResult::Done);
+    EXPECT_EQ(ClearWithoutCharge(t5, 81, "王", kNow), CloseResult::SubTable);
+    ASSERT_EQ(ClearWithoutCharge(t8, 81, "王", kNow), CloseResult::Done);
     EXPECT_EQ(states({t8, t5, t6}), "空 空 空");
-    EXPECT_EQ(menu()->scalar(QStringLiteral("SELECT count(*) FROM 已点菜单表 WHERE 库编号=81")).toInt(), 1);
+    // The gift goes to the history with the bill, as a settlement takes it.
+    EXPECT_EQ(menu()->scalar(QStringLiteral("SELECT count(*) FROM 已点菜单表 WHERE 库编号=81")).toInt(), 0);
+    EXPECT_EQ(db::Connection::open(LibDbPath())->scalar(QStringLiteral("SELECT count(*) FROM tdrink WHERE 编号='81'")).toInt(),
+              1);
 
     const qint64 t9 = occupied("9", 91);
     setColumn(t9, "房间单价", 60);
-    EXPECT_EQ(ClearWithoutCharge(t9, 91, kNow), CloseResult::Charged);
+    EXPECT_EQ(ClearWithoutCharge(t9, 91, "王", kNow), CloseResult::Charged);
     EXPECT_EQ(column(t9, "状态").toString(), "满");
     ASSERT_EQ(CloseTableBill(t9, 91, kNow), CloseResult::Done);
     EXPECT_DOUBLE_EQ(column(t9, "价格").toDouble(), 120);
@@ -194,21 +197,23 @@ TEST_F(TableClosingTest, AFailureAfterAnyWriteLeavesEveryRowAsItWas) {
         const char* change;
         std::function<void()> prepare;
         std::function<CloseResult()> run;
+        int writes;
     } cases[] = {
-        {"closing", [] {}, [&] { return CloseTableBill(t8, 81, kNow); }},
-        {"reopening", [] {}, [&] { return ReopenTableBill(t8, 81); }},
+        {"closing", [] {}, [&] { return CloseTableBill(t8, 81, kNow); }, 3},
+        {"reopening", [] {}, [&] { return ReopenTableBill(t8, 81); }, 3},
+        // libtab, tdrink, the lines deleted, the banquet freed
         {"direct clear", [&] { menu()->exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {dish}); },
-         [&] { return ClearWithoutCharge(t8, 81, kNow); }},
+         [&] { return ClearWithoutCharge(t8, 81, "王", kNow); }, 4},
     };
     (void)gift;
     db::Connection::open(LibDbPath())->exec(QStringLiteral("INSERT INTO libtab (编号, 台号, 部门) VALUES (81, '8', ?)"), {kDept});
     for (const Case& k : cases) {
         k.prepare();
-        ExpectEachWriteUndone(k.change, 3, [&] { k.run(); }, [&] { return snapshot(); });
+        ExpectEachWriteUndone(k.change, k.writes, [&] { k.run(); }, [&] { return snapshot(); });
         CloseResult result = CloseResult::Gone;
         const int written = CountedWrites([&] { result = k.run(); });
         EXPECT_EQ(result, CloseResult::Done) << k.change;
-        EXPECT_EQ(written, 3) << k.change;
+        EXPECT_EQ(written, k.writes) << k.change;
     }
     EXPECT_EQ(states({t8, t5, t6}), "空 空 空");
 }

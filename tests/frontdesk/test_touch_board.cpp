@@ -103,12 +103,14 @@ TEST_F(TouchBoardTest, FiguresOfTheSelectedTableCountItsConfirmedLinesByClass) {
     set(eight, "房间单价", 60);
     set(eight, "开房日期", "2024-05-10");
     set(eight, "开房时间", "18:00:00");
-    addTouchLine(eight, 2, 10, true, 0);
-    addTouchLine(eight, 1, 5, true, 1);
-    addTouchLine(eight, 1, 8, true, 3);
-    addTouchLine(eight, 1, 100, false, 0);
+    set(eight, "库编号", 80);
+    addTouchLine(eight, 2, 10, true, 0, 80);
+    addTouchLine(eight, 1, 5, true, 1, 80);
+    addTouchLine(eight, 1, 8, true, 3, 80);
+    addTouchLine(eight, 1, 100, false, 0, 80);
     const qint64 other = addTable("9", "满");
-    addTouchLine(other, 1, 1000, true, 0, 0);
+    set(other, "库编号", 90);
+    addTouchLine(other, 1, 1000, true, 0, 90);
     Decimals = 2;
     Touch& w = load();
     touch(w, "8");
@@ -147,10 +149,12 @@ TEST_F(TouchBoardTest, MinimumChargeStaysUntilTheDueExceedsIt) {
         {"4", 12, 0, 12},    // no line: the table's minimum
         {"5", -5, 0, 0},     // ... 0 when negative
     };
+    int session = 100;
     for (const auto& c : cases) {
         const qint64 id = addTable(c.no, "满");
         set(id, "最底消费", c.minimum);
-        if (c.line != 0) addTouchLine(id, 1, c.line, true, 0);
+        set(id, "库编号", ++session);
+        if (c.line != 0) addTouchLine(id, 1, c.line, true, 0, session);
     }
     Touch& w = load();
     for (const auto& c : cases) {
