@@ -82,9 +82,7 @@ ReportQuery AnalysisSums::query() const {
 std::vector<PeriodSum> AnalysisSums::rows() const {
     std::vector<PeriodSum> out;
     for (const auto& row : merged_.rows().rows) {
-        QString text = row.at(0).toString();
-        if (period_ == Period::Month) text = text.trimmed() + QStringLiteral("月");
-        out.push_back({text, row.at(1).toDouble()});
+        out.push_back({PeriodLabel(period_, row.at(0)), row.at(1).toDouble()});
     }
     return out;
 }

@@ -58,7 +58,7 @@ using Period = ::Period;
 
 // A row of the analysis: the period as the chart labels it, and its sum.
 struct PeriodSum {
-    QString period;  // 2024, 11月, 2024-11-05
+    QString period;  // 2024, 2024年11月, 2024-11-05
     double sum = 0;
 };
 

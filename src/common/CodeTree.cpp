@@ -98,6 +98,8 @@ bool InSubtree(const QString& key, const QString& root) {
     return key.startsWith(root + '-', Qt::CaseInsensitive);
 }
 
+QString OwnRowName(const QString& categoryName) { return categoryName + QStringLiteral("(本类)"); }
+
 SubtreeCondition SubtreeWhere(const QString& column, const QString& key) {
     return {QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '\\')").arg(column),
             {key, likeEscaped(key) + QStringLiteral("-%")}};

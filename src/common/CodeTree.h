@@ -52,6 +52,10 @@ QString FirstTopKey(const QStringList& usedKeys);
 // Whether key is root itself or lies below it (root followed by "-").
 bool InSubtree(const QString& key, const QString& root);
 
+// The statistics' row of what is filed under a category itself, beside its children's rows:
+// "饮料(本类)".
+QString OwnRowName(const QString& categoryName);
+
 // The condition "(column = ? OR column LIKE ? ESCAPE '\')" that selects a key's
 // subtree, with its two values: the key and the key (pattern characters
 // escaped) followed by "-%".

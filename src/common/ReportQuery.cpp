@@ -387,10 +387,17 @@ double ReportNumber(const QVariant& value) {
 QString PeriodKey(Period period, const QString& dateColumn) {
     switch (period) {
     case Period::Year: return QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)").arg(dateColumn);
-    case Period::Month: return QStringLiteral("CAST(substr(%1, 6, 2) AS INTEGER)").arg(dateColumn);
+    case Period::Month: return QStringLiteral("substr(%1, 1, 7)").arg(dateColumn);
     case Period::Day: break;
     }
     return dateColumn;
+}
+
+QString PeriodLabel(Period period, const QVariant& key) {
+    const QString text = key.toString().trimmed();
+    if (period != Period::Month) return text;
+    const QDate month = QDate::fromString(text + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    return month.isValid() ? QStringLiteral("%1年%2月").arg(month.year()).arg(month.month()) : text;
 }
 
 QString PeriodHeading(Period period, const QString& dateColumn) {

@@ -211,9 +211,11 @@ double ReportNumber(const QVariant& value);
 
 enum class Period { Year, Month, Day };
 
-// The group key of a date column: the year (a number), the month of the year
-// (1 to 12: the same month of different years is one group) or the date itself.
+// The group key of a date column: the year (a number), the month of its year
+// ("2024-01": January of two years is two groups) or the date itself.
 QString PeriodKey(Period period, const QString& dateColumn);
+// A period as the analyses show it: 2024, 2024年1月, 2024-01-05.
+QString PeriodLabel(Period period, const QVariant& key);
 
 // The key column's heading: what the database engine names the unnamed year
 // or month expression ("Expr1000"), the date column's name by day.

@@ -1,6 +1,7 @@
 #include "purchasing/Frm汽配进货分类统计.h"
 
 #include "common/ChartFocus.h"
+#include "common/CodeTree.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -110,8 +111,10 @@ purchasing::CategoryFilter Frm汽配进货分类统计::filter() const {
     f.from = startDate();
     f.to = endDate();
     f.warehouse = DBCombo1->text();
-    if (const QTreeWidgetItem* node = TreeView1->node(selectedCategory()))
+    if (const QTreeWidgetItem* node = TreeView1->node(selectedCategory())) {
         for (int i = 0; i < node->childCount(); ++i) f.keys << TreeView1->keyOf(node->child(i));
+        f.node = TreeView1->keyOf(node);
+    }
     return f;
 }
 
@@ -119,27 +122,37 @@ void Frm汽配进货分类统计::SetSQL() {
     const QTreeWidgetItem* node = TreeView1->node(selectedCategory());
     if (!node) return;  // the figures are of a chosen category's children
     const purchasing::CategoryFilter f = filter();
-    std::vector<purchasing::CategorySum> sums(std::size_t(f.keys.size()));
+    std::vector<purchasing::CategorySum> sums(std::size_t(f.keys.size()) + 1);
     try {
         if (!f.from.isValid() || !f.to.isValid()) throw std::runtime_error("日期错误");
         auto c = db::Connection::open(CarDbPath());
         sums = purchasing::CategorySums(*c, f);
     } catch (const std::exception& e) {
         ShowDbError(e);
-        sums.assign(std::size_t(f.keys.size()), {});
+        sums.assign(std::size_t(f.keys.size()) + 1, {});
     }
+    // The goods filed under the category itself come first, in a row of their own, so the
+    // rows add up to the category's whole subtree.
+    struct Row {
+        QString name;
+        purchasing::CategorySum sum;
+    };
+    std::vector<Row> rows;
+    if (sums.back().lines > 0) rows.push_back({codetree::OwnRowName(node->text(0)), sums.back()});
+    for (int i = 0; i < f.keys.size(); ++i) rows.push_back({node->child(i)->text(0), sums[std::size_t(i)]});
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setRows(int(f.keys.size()) + 1);
+    MSFlexGrid1->setRows(int(rows.size()) + 1);
     MSFlexGrid1->setCols(5);
     const QStringList headers{"分类", "分类代码", "数量", "金额"};
     for (int c = 0; c < headers.size(); ++c) MSFlexGrid1->setTextMatrix(0, c + 1, headers[c]);
     SetShow();
-    for (int i = 0; i < f.keys.size(); ++i) {
-        const purchasing::CategorySum& s = sums[std::size_t(i)];
-        MSFlexGrid1->setTextMatrix(i + 1, kColName, node->child(i)->text(0));
-        MSFlexGrid1->setTextMatrix(i + 1, kColQty, s.lines == 0 ? QStringLiteral("0") : NumberText(s.quantity));
-        MSFlexGrid1->setTextMatrix(i + 1, kColAmount, FormatAmount(s.lines == 0 ? 0 : s.amount));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const purchasing::CategorySum& s = rows[i].sum;
+        const int r = int(i) + 1;
+        MSFlexGrid1->setTextMatrix(r, kColName, rows[i].name);
+        MSFlexGrid1->setTextMatrix(r, kColQty, s.lines == 0 ? QStringLiteral("0") : NumberText(s.quantity));
+        MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(s.lines == 0 ? 0 : s.amount));
     }
     MSFlexGrid1->setColAlignment(kColQty, Qt::AlignRight);
     MSFlexGrid1->setColAlignment(kColAmount, Qt::AlignRight);

@@ -176,22 +176,17 @@ void Frm汽配进货流水帐::SetSQL() {
 }
 
 void Frm汽配进货流水帐::ValueTotal() {
-    double qty = 0, amount = 0, taxed = 0;
     for (int r = 1; r <= int(rows_.size()); ++r) {
         const auto& row = rows_[std::size_t(r - 1)];
-        const double q = row[kColQty - 1].toDouble(), price = row[kColPrice - 1].toDouble(),
-                     taxPrice = row[kColTaxPrice - 1].toDouble();
-        qty += q;
-        amount += q * price;
-        taxed += q * taxPrice;
-        MSFlexGrid1->setTextMatrix(r, kColPrice, FormatAmount(price));
-        MSFlexGrid1->setTextMatrix(r, kColTaxPrice, FormatAmount(taxPrice));
+        MSFlexGrid1->setTextMatrix(r, kColPrice, FormatAmount(row[kColPrice - 1].toDouble()));
+        MSFlexGrid1->setTextMatrix(r, kColTaxPrice, FormatAmount(row[kColTaxPrice - 1].toDouble()));
     }
-    statusBar()->setPanelText(2, PanelNumber(qty));
-    statusBar()->setPanelText(4, FormatAmount(amount));
+    const purchasing::JournalSums s = purchasing::JournalTotals(rows_);
+    statusBar()->setPanelText(2, PanelNumber(s.quantity));
+    statusBar()->setPanelText(4, FormatAmount(s.amount));
     if (SysChoice[4]) {
         statusBar()->setPanelText(5, QStringLiteral("含税总额"));
-        statusBar()->setPanelText(6, FormatAmount(taxed));
+        statusBar()->setPanelText(6, FormatAmount(s.taxed));
     } else {
         statusBar()->setPanelText(5, QString());
         statusBar()->setPanelText(6, QString());

@@ -13,7 +13,7 @@
 
 namespace purchasing {
 QString TurnoverLabel(Period period, const QVariant& key, int rows) {
-    QString label = period == Period::Month ? key.toString().trimmed() + QStringLiteral("月") : key.toString();
+    QString label = PeriodLabel(period, key);
     if (rows >= 12 && label.size() > 8) label = MonthDay(label);
     return label;
 }

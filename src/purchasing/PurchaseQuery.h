@@ -111,13 +111,21 @@ struct JournalFilter {
 const QStringList& JournalColumns();
 // In 进库表.编号 order, a document's lines as stored.
 ReportQuery JournalQuery(const JournalFilter& f);
+// The totals of the journal's rows (JournalColumns): Σ数量, Σ数量×进货价 and Σ数量×含税单价, the
+// item's net movement in and out of the venue. A transfer only moves the item between
+// warehouses: it is listed but adds nothing.
+struct JournalSums {
+    double quantity = 0, amount = 0, taxed = 0;
+};
+JournalSums JournalTotals(const std::vector<std::vector<QVariant>>& rows);
 
 // The first and last 日期 of every document (withOrders) or of all but the orders;
 // none without a dated one.
 std::optional<std::pair<QDate, QDate>> AllDocumentDates(db::Connection& car, bool withOrders);
 
 // The business report's sums over the period: posted 进货 and 进货退货 (小计, 金额 and
-// their difference), the orders' and the returns' 金额 posted or not.
+// their difference, settlements at the amount paid included), the orders' 金额 posted or
+// not and the posted returns' 金额.
 struct BusinessSums {
     bool received = false;  // a posted receipt or return lies in the period
     double subtotal = 0, amount = 0, discount = 0;  // 小计, 金额, 金额 - 小计

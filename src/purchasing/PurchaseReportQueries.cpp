@@ -6,6 +6,7 @@
 #include "common/DateRange.h"
 #include "common/GroupedOrder.h"
 #include "common/MonthSums.h"
+#include "purchasing/DocumentKinds.h"
 #include "goods/StockFilter.h"
 
 namespace purchasing {
@@ -33,6 +34,19 @@ ReportQuery JournalQuery(const JournalFilter& f) {
     return q;
 }
 
+JournalSums JournalTotals(const std::vector<std::vector<QVariant>>& rows) {
+    JournalSums s;
+    for (const auto& row : rows) {
+        const DocumentKind* kind = FindKind(row[1].toString());
+        if (kind && kind->isTransfer()) continue;
+        const double q = row[5].toDouble();
+        s.quantity += q;
+        s.amount += q * row[6].toDouble();
+        s.taxed += q * row[7].toDouble();
+    }
+    return s;
+}
+
 std::optional<std::pair<QDate, QDate>> AllDocumentDates(db::Connection& car, bool withOrders) {
     const db::Rows r = car.query(QStringLiteral("SELECT min(日期), max(日期) FROM 进库表 WHERE 日期 > ''") +
                                  (withOrders ? QString() : QStringLiteral(" AND coalesce(类型, '') <> '订货'")));
@@ -51,10 +65,11 @@ const QString kPostedSums = QStringLiteral("入库 <> 0 AND 类型 IN ('进货',
 BusinessSums BusinessFigures(db::Connection& car, const QDate& from, const QDate& to) {
     // The period's documents a month at a time (closed months from their sums): the posted
     // receipts and returns, the orders and the returns.
+    // The returns are the posted ones, as the receipts' figures net them: an unposted return owes nothing.
     const QString figures = QStringLiteral(
         "SELECT total(CASE WHEN %1 THEN %2 END), total(CASE WHEN %1 THEN 小计 END), total(CASE WHEN %1 THEN 金额 END), "
         "total(CASE WHEN %1 THEN %3 END), total(CASE WHEN 类型 = '订货' THEN 金额 END), "
-        "total(CASE WHEN 类型 = '进货退货' THEN 金额 END) FROM %4");
+        "total(CASE WHEN %1 AND 类型 = '进货退货' THEN 金额 END) FROM %4");
     ReportQuery q(figures.arg(kPostedDocument, QStringLiteral("1"), QStringLiteral("金额 - 小计"), QStringLiteral("进库表")));
     q.dateRange(QStringLiteral("日期"), from, to);
     ReportQuery sums(figures.arg(kPostedSums, QStringLiteral("单数"), QStringLiteral("差额"), monthsums::kPurchaseDocuments));

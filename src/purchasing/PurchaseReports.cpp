@@ -30,14 +30,18 @@ void storeKinds(ReportQuery& q, bool receipts, bool returns) {
     else if (returns && !receipts) q.where(QStringLiteral("类型 = '进货退货'"));
 }
 
-// Any of the sub-categories: each key's subtree, the values bound.
-void anySubtree(ReportQuery& q, const QString& column, const QStringList& keys) {
+// Any of the sub-categories: each key's subtree, and the node's own key, the values bound.
+void anySubtree(ReportQuery& q, const QString& column, const QStringList& keys, const QString& node = {}) {
     QStringList any;
     db::Params params;
     for (const QString& key : keys) {
         const codetree::SubtreeCondition c = codetree::SubtreeWhere(column, key);
         any << c.sql;
         for (const QVariant& v : c.params) params.push_back(v);
+    }
+    if (!node.isEmpty()) {
+        any << column + QStringLiteral(" = ?");
+        params.push_back(node);
     }
     q.where(any.isEmpty() ? QStringLiteral("0") : any.join(QStringLiteral(" OR ")), params);
 }
@@ -179,22 +183,24 @@ ReportQuery CategoryQuery(const CategoryFilter& f) {
                                                      "total(进货明细.数量 * 进货明细.进货价), count(*)") +
                                           kLines,
                                       documents(f.from, f.to, true, true, f.warehouse));
-    anySubtree(q, QStringLiteral("进货明细.分类代码"), f.keys);
+    anySubtree(q, QStringLiteral("进货明细.分类代码"), f.keys, f.node);
     q.groupBy(QStringLiteral("进货明细.分类代码"));
     ReportQuery sums(QStringLiteral("SELECT 分类代码, total(数量), total(金额), sum(行数) FROM ") +
                      monthsums::kPurchaseCategories);
     sums.dateRange(QStringLiteral("月份"), f.from, f.to);
     sums.equals(QStringLiteral("仓库"), f.warehouse);
-    anySubtree(sums, QStringLiteral("分类代码"), f.keys);
+    anySubtree(sums, QStringLiteral("分类代码"), f.keys, f.node);
     sums.groupBy(QStringLiteral("分类代码"));
     return q.closedMonthsFrom(monthsums::kPurchaseCategories, sums);
 }
 
 std::vector<CategorySum> CategorySums(db::Connection& car, const CategoryFilter& f) {
-    std::vector<CategorySum> out(std::size_t(f.keys.size()));
-    if (f.keys.isEmpty()) return out;
-    // Each category key of the lines falls in the sub-category it equals or lies below.
+    std::vector<CategorySum> out(std::size_t(f.keys.size() + (f.node.isEmpty() ? 0 : 1)));
+    if (out.empty()) return out;
+    // Each category key of the lines is the node's own or falls in the sub-category it equals
+    // or lies below.
     const auto rowOf = [&](const QString& key) {
+        if (!f.node.isEmpty() && key.compare(f.node, Qt::CaseInsensitive) == 0) return int(f.keys.size());
         for (int i = 0; i < f.keys.size(); ++i) {
             const QString& k = f.keys[i];
             if (key.compare(k, Qt::CaseInsensitive) == 0 ||

@@ -67,20 +67,23 @@ db::Rows MergeInbound(const std::vector<db::Rows>& slices);
 db::Rows InboundRows(db::Connection& car, const InboundFilter& f);
 
 // The category statistics: posted receipts and returns summed per sub-category
-// (its key and every key below it), one statement for all of them.
+// (its key and every key below it), and the goods filed under the chosen category
+// itself, one statement for all of them.
 struct CategoryFilter {
     QDate from{}, to{};
     QString warehouse{};  // 进库表.仓库 equals
     QStringList keys;     // the sub-categories, in their rows' order
+    QString node{};       // the chosen category, whose own lines are summed apart; empty: none
 };
-// Rows per category key of the lines in the sub-categories: 分类代码, total(数量),
-// total(数量*进货价), count(*).
+// Rows per category key of the lines in the sub-categories and of the node's own key:
+// 分类代码, total(数量), total(数量*进货价), count(*).
 ReportQuery CategoryQuery(const CategoryFilter& f);
 struct CategorySum {
     double quantity = 0, amount = 0;
     qint64 lines = 0;
 };
-// One entry per key, read a month at a time.
+// One entry per key, then one for the node's own lines (when it names one), read a
+// month at a time.
 std::vector<CategorySum> CategorySums(db::Connection& car, const CategoryFilter& f);
 
 }  // namespace purchasing

@@ -1,5 +1,6 @@
 #include "reports/DishStatistics.h"
 
+#include "common/CodeTree.h"
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "setup/MenuCategories.h"
@@ -81,14 +82,14 @@ ReportQuery CategoryStatisticsQuery(const CategoryFilter& f) {
     ReportQuery q(QStringLiteral("SELECT 分类代码, sum(份数) AS 数量, sum(价格) AS 小计, "
                                  "sum(价格 - 成本 * 份数) AS 毛利 FROM tdrink"));
     lineConditions(q, QStringLiteral("统计日期"), f.from, f.to, f.dept, f.kinds);
-    if (!f.node.isEmpty()) q.prefix(QStringLiteral("分类代码"), f.node + u'-');
+    q.subtree(QStringLiteral("分类代码"), f.node);
     q.groupBy(kDayGroups + QStringLiteral(", 分类代码"));
     q.inside(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(小计) AS 小计, sum(毛利) AS 毛利 FROM ("),
              QStringLiteral(") GROUP BY 分类代码"));
     ReportQuery sums(QStringLiteral("SELECT 分类代码, sum(数量) AS 数量, sum(金额) AS 小计, sum(毛利) AS 毛利 FROM ") +
                      monthsums::kCategories);
     lineConditions(sums, QStringLiteral("月份"), f.from, f.to, f.dept, f.kinds);
-    if (!f.node.isEmpty()) sums.prefix(QStringLiteral("分类代码"), f.node + u'-');
+    sums.subtree(QStringLiteral("分类代码"), f.node);
     sums.groupBy(QStringLiteral("分类代码"));
     return q.closedMonthsFrom(monthsums::kCategories, sums);
 }
@@ -100,8 +101,18 @@ CategoryStatistics::CategoryStatistics(CategoryFilter filter) : filter_(std::mov
 
 void CategoryStatistics::take(const db::Rows& slice) {
     QHash<QString, std::vector<std::size_t>> owners;  // key -> the children whose subtree holds it
+    const auto add = [](Sums& s, const std::vector<QVariant>& r) {
+        s.quantity += ReportNumber(r[CatQuantity]);
+        s.amount += ReportNumber(r[CatAmount]);
+        s.margin += ReportNumber(r[CatMargin]);
+        s.seen = true;
+    };
     for (const auto& r : slice.rows) {
         const QString key = r[Key].toString();
+        if (!filter_.node.isEmpty() && key.compare(filter_.node, Qt::CaseInsensitive) == 0) {
+            add(own_, r);
+            continue;
+        }
         auto it = owners.find(key);
         if (it == owners.end()) {
             std::vector<std::size_t> in;
@@ -109,24 +120,21 @@ void CategoryStatistics::take(const db::Rows& slice) {
                 if (menucat::InSubtree(key, filter_.children[i].key)) in.push_back(i);
             it = owners.insert(key, in);
         }
-        for (std::size_t i : *it) {
-            sums_[i].quantity += ReportNumber(r[CatQuantity]);
-            sums_[i].amount += ReportNumber(r[CatAmount]);
-            sums_[i].margin += ReportNumber(r[CatMargin]);
-        }
+        for (std::size_t i : *it) add(sums_[i], r);
     }
 }
 
 std::vector<CategoryRow> CategoryStatistics::rows() const {
     std::vector<CategoryRow> out;
-    for (std::size_t i = 0; i < filter_.children.size(); ++i) {
-        const Sums& s = sums_[i];
+    const auto row = [&](const QString& name, const QString& key, const Sums& s) {
         // The quantity as a whole number without separators, as a "####" format gives it.
         const double whole = std::round(s.quantity);
-        out.push_back({filter_.children[i].name, filter_.children[i].key,
-                       whole == 0 ? QStringLiteral("0") : QString::number(qint64(whole)), FormatAmount(s.amount),
-                       FormatAmount(s.margin)});
-    }
+        out.push_back({name, key, whole == 0 ? QStringLiteral("0") : QString::number(qint64(whole)),
+                       FormatAmount(s.amount), FormatAmount(s.margin)});
+    };
+    if (own_.seen) row(codetree::OwnRowName(filter_.nodeName), filter_.node, own_);
+    for (std::size_t i = 0; i < filter_.children.size(); ++i)
+        row(filter_.children[i].name, filter_.children[i].key, sums_[i]);
     return out;
 }
 
@@ -134,7 +142,7 @@ std::vector<CategoryRow> RunCategoryStatistics(db::Connection& lib, const Catego
                                                const SliceProgress& progress, bool* complete) {
     CategoryStatistics s(f);
     bool done = true;
-    if (!f.children.empty()) done = s.query().runSliced(lib, [&](const db::Rows& r) { s.take(r); }, progress);
+    if (!f.children.empty() || !f.node.isEmpty()) done = s.query().runSliced(lib, [&](const db::Rows& r) { s.take(r); }, progress);
     if (complete) *complete = done;
     return s.rows();
 }

@@ -59,14 +59,15 @@ struct CategoryChild {
 struct CategoryFilter {
     QDate from, to;
     QString dept;
-    QString node;                         // the current node; lines of its own key count in no row
+    QString node;                         // the current node; the lines of its own key get a row of their own
     std::vector<CategoryChild> children;  // its direct children, in tree order
     LineKinds kinds;
+    QString nodeName{};                   // the node's name, for that row
 };
 
 // One statement for all children: the line sums per business date and
-// category key below the node; each key is then counted for the child whose
-// subtree holds it.
+// category key of the node's subtree; each key is then counted for the child
+// whose subtree holds it, or for the node itself.
 ReportQuery CategoryStatisticsQuery(const CategoryFilter& f);
 
 struct CategoryRow {
@@ -81,17 +82,21 @@ public:
     explicit CategoryStatistics(CategoryFilter filter);
     ReportQuery query() const { return CategoryStatisticsQuery(filter_); }
     void take(const db::Rows& slice);
-    std::vector<CategoryRow> rows() const;  // one per child, in tree order
+    // The node's own lines first when it has any, then one per child in tree order:
+    // together the node's whole subtree.
+    std::vector<CategoryRow> rows() const;
 
 private:
     struct Sums {
         double quantity = 0, amount = 0, margin = 0;
+        bool seen = false;
     };
     CategoryFilter filter_;
     std::vector<Sums> sums_;
+    Sums own_;
 };
 
-// No child: no statement runs.
+// Neither a child nor a node: no statement runs.
 std::vector<CategoryRow> RunCategoryStatistics(db::Connection& lib, const CategoryFilter& f,
                                                const SliceProgress& progress = {}, bool* complete = nullptr);
 

@@ -56,14 +56,15 @@ CategoryFilter Frm收银菜单分类统计::filter() const {
     const TreeLevel level = selectedLevel();
     CategoryFilter f{startDate(), endDate(), WorkDept, level.parentKey, {}, kinds()};
     for (const auto& [key, name] : level.nodes) f.children.push_back({key, name});
+    if (const QTreeWidgetItem* node = f.node.isEmpty() ? nullptr : TreeView1->node(f.node)) f.nodeName = node->text(0);
     return f;
 }
 
 bool Frm收银菜单分类统计::runQuery(bool quiet) {
     const CategoryFilter f = filter();
     std::vector<CategoryRow> rows;
-    // No child categories: nothing to read.
-    if (!readRows<CategoryStatistics>(quiet, f, rows, f.children.empty())) return false;
+    // Neither child categories nor a category of their own: nothing to read.
+    if (!readRows<CategoryStatistics>(quiet, f, rows, f.children.empty() && f.node.isEmpty())) return false;
     std::vector<std::vector<QVariant>> cells;
     for (const CategoryRow& r : rows) cells.push_back({r.name, QString(), r.quantity, r.amount, r.margin});
     MSFlexGrid2->bind({QStringLiteral("分类"), QStringLiteral("分类代码"), QStringLiteral("数量"), QStringLiteral("金额"),

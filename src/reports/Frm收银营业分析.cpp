@@ -162,7 +162,7 @@ void Frm收银营业分析::SetSQL() {
         auto lib = db::Connection::open(LibDbPath());
         if (runSliced(*lib, reports::BusinessAnalysisQuery(p, startDate(), endDate(), WorkDept),
                       [&](const db::Rows& r) { sums.add(r); }))
-            for (const auto& row : sums.rows().rows) cells.push_back({row[0], FormatAmount(row[1].toDouble())});
+            for (const auto& row : sums.rows().rows) cells.push_back({PeriodLabel(p, row[0]), FormatAmount(row[1].toDouble())});
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

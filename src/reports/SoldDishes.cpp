@@ -1,6 +1,7 @@
 #include "reports/SoldDishes.h"
 
 #include "common/Formats.h"
+#include "reports/StaffPerformance.h"
 
 namespace reports {
 
@@ -13,16 +14,6 @@ ReportQuery withFilter(ReportQuery q, const SoldDishFilter& f) {
         .equals(QStringLiteral("经办人"), f.staff)
         .subtree(QStringLiteral("分类代码"), f.category);
     return q;
-}
-
-// 提成 as a whole number the way the line's commission counts it: "0" and the
-// text read as a number, a half rounded to the even one. Stored whole numbers
-// skip the reading.
-QString percent() {
-    const QString v = QStringLiteral("Val('0' || ifnull(提成, ''))"), t = QStringLiteral("CAST(%1 AS INTEGER)").arg(v);
-    return QStringLiteral("CASE WHEN typeof(提成) = 'integer' THEN 提成 WHEN %1 - %2 > 0.5 THEN %2 + 1 "
-                          "WHEN %1 - %2 < 0.5 THEN %2 ELSE %2 + %2 % 2 END")
-        .arg(v, t);
 }
 
 }  // namespace
@@ -41,9 +32,9 @@ ReportQuery SoldDishList(const SoldDishFilter& f) {
 }
 
 ReportQuery SoldDishTotalsQuery(const SoldDishFilter& f) {
-    return withFilter(ReportQuery(QStringLiteral("SELECT count(*), total(价格), total(成本 * 份数), "
-                                                 "total(价格 * (%1)) / 100 FROM tdrink")
-                                      .arg(percent())),
+    // The commission is the staff performance's: each line at its exact percentage.
+    return withFilter(ReportQuery(QStringLiteral("SELECT count(*), total(价格), total(成本 * 份数), total(%1) FROM tdrink")
+                                      .arg(kLineCommission)),
                       f);
 }
 

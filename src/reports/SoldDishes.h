@@ -34,8 +34,8 @@ enum Column {
 ReportQuery SoldDishList(const SoldDishFilter& f);
 
 // The count and three totals, one aggregate over the listed lines: amount
-// Σ价格, cost Σ成本×份数, commission Σ价格×p÷100 with p the line's 提成 as a
-// whole number (empty 0, a half to the even one).
+// Σ价格, cost Σ成本×份数, commission Σ价格×提成÷100 at each line's exact
+// percentage (empty 0), as the staff performance counts it.
 struct SoldDishTotals {
     qint64 rows = 0;
     double amount = 0, cost = 0, commission = 0;

@@ -16,7 +16,7 @@ ReportQuery StaffQuery(StaffList list, const StaffFilter& f) {
         sums = ReportQuery(QStringLiteral("SELECT 收银员, sum(价格) AS 金额 FROM ") + monthsums::kBills);
         break;
     case StaffList::Waiters:
-        q = ReportQuery(QStringLiteral("SELECT 经办人, sum(价格) AS 金额, sum(价格 * 提成 / 100.0) AS 提成额 FROM tdrink"));
+        q = ReportQuery(QStringLiteral("SELECT 经办人, sum(价格) AS 金额, sum(%1) AS 提成额 FROM tdrink").arg(kLineCommission));
         sums = ReportQuery(QStringLiteral("SELECT 经办人, sum(金额) AS 金额, sum(提成额) AS 提成额 FROM ") +
                            monthsums::kWaiters);
         break;

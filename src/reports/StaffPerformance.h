@@ -21,6 +21,9 @@ struct StaffFilter {
 
 enum class StaffList { Cashiers, Waiters, Salesmen };
 
+// A settled line's commission: its amount at its own 提成 percentage, exactly (2.5 is 2.5 %).
+inline const QString kLineCommission = QStringLiteral("价格 * 提成 / 100.0");
+
 // The name and the raw sums (金额, and 提成额 but for the cashiers), grouped by name.
 ReportQuery StaffQuery(StaffList list, const StaffFilter& f);
 

@@ -122,17 +122,17 @@ TEST_F(CashBookReportsTest, AnalysisByPeriodAcrossSlices) {
         QString key;
         QStringList rows;
     } cases[] = {
-        {Period::Month, "", {"1月=2", "2月=1", "11月=15", "12月=3"}},
+        {Period::Month, "", {"2023年11月=15", "2023年12月=3", "2024年1月=2", "2024年2月=1"}},
         {Period::Year, "", {"2023=18", "2024=3"}},
         {Period::Day, "C2", {"2023-11-05=15", "2024-01-15=2"}},
         {Period::Day, "C2-1", {"2023-11-05=10", "2024-01-15=2"}},
-        {Period::Month, "C20", {"2月=1"}},
+        {Period::Month, "C20", {"2024年2月=1"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rowsOf(RunAnalysis(*car_, c.period, c.key, from, to)), c.rows) << c.key.toStdString();
-    // The same month of different years in one row.
+    // November of two years: two rows.
     EXPECT_EQ(rowsOf(RunAnalysis(*car_, Period::Month, "", from, {2024, 11, 30})),
-              (QStringList{"1月=2", "2月=1", "11月=115", "12月=3"}));
+              (QStringList{"2023年11月=15", "2023年12月=3", "2024年1月=2", "2024年2月=1", "2024年11月=100"}));
 }
 
 TEST_F(CashBookReportsTest, DayLabelsShortenFromTwelveRows) {

@@ -189,7 +189,7 @@ TEST_F(PurchaseQueryTest, ListColumnsStandInTheQueryPositions) {
     EXPECT_EQ(r[0][15].toInt(), 1);          // 16 结清
 }
 
-TEST_F(PurchaseQueryTest, TurnoverByMonthOfTheYearAndByDay) {
+TEST_F(PurchaseQueryTest, TurnoverByMonthOfEachYearAndByDay) {
     const qint64 a = addDoc({.date = "2003-06-02"});
     addLine(a, "机油", "C1", 2, 10);
     const qint64 b = addDoc({.date = "2004-06-20"});
@@ -201,12 +201,15 @@ TEST_F(PurchaseQueryTest, TurnoverByMonthOfTheYearAndByDay) {
     addLine(o, "机油", "C1", 9, 10);
     TurnoverFilter f{.from = QDate(2003, 6, 1), .to = QDate(2004, 6, 30), .categoryKey = "C1"};
     auto c = car();
+    // June of either year is a month of its own.
     const auto m = RunPeriodSums(*c, TurnoverQuery(Period::Month, f)).rows;
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0][0].toInt(), 5);
-    EXPECT_DOUBLE_EQ(m[0][1].toDouble(), -10);
-    EXPECT_EQ(m[1][0].toInt(), 6);
-    EXPECT_DOUBLE_EQ(m[1][1].toDouble(), 25);
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0][0].toString(), "2003-06");
+    EXPECT_DOUBLE_EQ(m[0][1].toDouble(), 20);
+    EXPECT_EQ(m[1][0].toString(), "2004-05");
+    EXPECT_DOUBLE_EQ(m[1][1].toDouble(), -10);
+    EXPECT_EQ(m[2][0].toString(), "2004-06");
+    EXPECT_DOUBLE_EQ(m[2][1].toDouble(), 5);
     f.categoryKey.clear();
     f.goodsName = "刹车片";
     const auto d = RunPeriodSums(*c, TurnoverQuery(Period::Day, f)).rows;

@@ -116,7 +116,7 @@ TEST_F(ReportWindowsTest, BusinessReportNetsReturnsAndCountsEachPaymentOnce) {
     addDoc({.number = "R1", .clerk = "张三", .subtotal = 1000, .amount = 950});
     addDoc({.type = "进货退货", .number = "T1", .clerk = "张三", .subtotal = -200, .amount = -200});
     addDoc({.number = "R2", .clerk = "李四", .posted = false, .subtotal = 70, .amount = 70});  // counts nowhere
-    addDoc({.type = "进货退货", .number = "T2", .posted = false, .subtotal = -30, .amount = -30});  // returns only
+    addDoc({.type = "进货退货", .number = "T2", .posted = false, .subtotal = -30, .amount = -30});  // counts nowhere
     addDoc({.type = "订货", .number = "", .orderNo = "D1", .posted = false, .subtotal = 400, .amount = 400});
     addDoc({.number = "R0", .date = day(-40), .clerk = "王五", .subtotal = 5, .amount = 5});  // before the period
     // One payment over three documents, the last in part: its part (标志 true) and the whole.
@@ -133,7 +133,7 @@ TEST_F(ReportWindowsTest, BusinessReportNetsReturnsAndCountsEachPaymentOnce) {
     EXPECT_EQ(w.Text2->text(), "-50.00");   // 折扣总额
     EXPECT_EQ(w.Text3->text(), "750.00");   // 实付总额
     EXPECT_EQ(w.Text6->text(), "400.00");   // 订单总额
-    EXPECT_EQ(w.Text7->text(), "-230.00");  // 退单总额, posted or not
+    EXPECT_EQ(w.Text7->text(), "-200.00");  // 退单总额, the posted returns
     EXPECT_EQ(w.Text4->text(), "370.00");   // 已付总额
     EXPECT_EQ(column(w.MSFlexGrid3, 1), (QStringList{"支票", "现金", "合计"}));
     EXPECT_EQ(column(w.MSFlexGrid3, 2), (QStringList{"50.00", "320.00", "370.00"}));
@@ -159,7 +159,7 @@ TEST_F(ReportWindowsTest, BusinessReportNetsReturnsAndCountsEachPaymentOnce) {
     Frm汽配进货营业统计报告打印 p;
     p.Form_Load(rows);
     const QStringList texts = p.document().textsOnPage(1);
-    for (const char* t : {"东方商品采购营业统计", "应付总额", "1,234.50", "折扣总额", "-50.00", "退单总额", "-230.00",
+    for (const char* t : {"东方商品采购营业统计", "应付总额", "1,234.50", "折扣总额", "-50.00", "退单总额", "-200.00",
                           "订单总额", "400.00"})
         EXPECT_TRUE(texts.contains(t)) << t << " in " << texts.join('|').toStdString();
 

@@ -316,7 +316,7 @@ TEST_F(PurchaseReportsTest, InboundPrintoutReadsTheKindsWarehouseAndTotals) {
 TEST_F(PurchaseReportsTest, CategoryStatisticsSumsEachChildWithEverythingBelowIt) {
     addLine(addDoc("进货", "1"), {.key = "C1-0001-0003", .qty = 10, .price = 2});
     addLine(addDoc("进货退货", "2"), {.key = "C1-0001", .qty = -4, .price = 2});
-    addLine(addDoc("进货", "3"), {.key = "C1", .qty = 100});          // the node's own key: no row
+    addLine(addDoc("进货", "3"), {.key = "C1", .qty = 100});          // the node's own key: a row of its own
     addLine(addDoc("调拨", "4"), {.key = "C1-0002", .qty = 100});     // never counted
     addLine(addDoc("进货", "5", "东方配件", kToday, "分仓"), {.key = "C1-0002", .qty = 2.5, .price = 1});
     auto w = open<Frm汽配进货分类统计>();
@@ -325,20 +325,20 @@ TEST_F(PurchaseReportsTest, CategoryStatisticsSumsEachChildWithEverythingBelowIt
     w->TreeView1->selectKey("C1");
     w->SetSQL();
     const ui::FlexGrid* g = w->MSFlexGrid1;
-    EXPECT_EQ(column(g, 1), (QStringList{"类C1-0001", "类C1-0002"}));
-    EXPECT_EQ(column(g, 3), (QStringList{"6", "2.5"}));
-    EXPECT_EQ(column(g, 4), (QStringList{"12.00", "2.50"}));
-    EXPECT_EQ(w->statusBar()->panelText(2), " 8.5");
-    EXPECT_EQ(w->statusBar()->panelText(4), "14.50");
-    EXPECT_EQ(w->MSChart1->categories(), (QStringList{"类C1-0001", "类C1-0002"}));
+    EXPECT_EQ(column(g, 1), (QStringList{"类C1(本类)", "类C1-0001", "类C1-0002"}));
+    EXPECT_EQ(column(g, 3), (QStringList{"100", "6", "2.5"}));
+    EXPECT_EQ(column(g, 4), (QStringList{"1000.00", "12.00", "2.50"}));
+    EXPECT_EQ(w->statusBar()->panelText(2), " 108.5");
+    EXPECT_EQ(w->statusBar()->panelText(4), "1014.50");
+    EXPECT_EQ(w->MSChart1->categories(), (QStringList{"类C1(本类)", "类C1-0001", "类C1-0002"}));
     w->DBCombo1->setText("总仓");
     w->SmartNetXpButton查询_Click();
-    EXPECT_EQ(column(g, 3), (QStringList{"6", "0"}));
-    EXPECT_EQ(w->MSChart1->categories(), QStringList{"类C1-0001"});  // zero rows are not charted
+    EXPECT_EQ(column(g, 3), (QStringList{"100", "6", "0"}));
+    EXPECT_EQ(w->MSChart1->categories(), (QStringList{"类C1(本类)", "类C1-0001"}));  // zero rows are not charted
     w->TreeView1->selectKey("C1-0001");
     w->SetSQL();
-    EXPECT_EQ(column(g, 1), (QStringList{"类C1-0001-0002", "类C1-0001-0003"}));
-    EXPECT_EQ(column(g, 3), (QStringList{"0", "10"}));
+    EXPECT_EQ(column(g, 1), (QStringList{"类C1-0001(本类)", "类C1-0001-0002", "类C1-0001-0003"}));
+    EXPECT_EQ(column(g, 3), (QStringList{"-4", "0", "10"}));
     // A leaf: the header only, a zero total and one bar of 0.
     w->TreeView1->selectKey("C10");
     w->SetSQL();

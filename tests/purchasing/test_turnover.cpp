@@ -45,21 +45,24 @@ protected:
     }
 };
 
-TEST_F(TurnoverTest, MonthsOfTwoYearsMergeAndTheSubtreeKeepsItsOwn) {
+TEST_F(TurnoverTest, MonthsOfTwoYearsStayApartAndTheSubtreeKeepsItsOwn) {
     addLine("进货", "2003-06-02", "C1", 2, 10);
     addLine("进货", "2004-06-20", "C1-0001", 1, 5);
     addLine("进货", "2004-06-21", "C10", 1, 100);
     addLine("订货", "2004-06-21", "C1", 1, 1000);
     auto w = open("2003-06-01", "2004-06-30");
     w->Opt按月分析->click();
-    EXPECT_EQ(w->MSChart1->categories(), QStringList{"6月"});
-    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "125");
+    EXPECT_EQ(w->MSChart1->categories(), (QStringList{"2003年6月", "2004年6月"}));
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "20");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(2, 2), "105");
     w->TreeView1->selectKey("C1");
     w->TreeView1_Click();
-    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "25");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(2, 2), "5");
     w->TreeView1->selectIndex(1);  // the first node: every category
     w->TreeView1_Click();
-    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 2), "125");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(2, 2), "105");
+    w->Opt按年分析->click();
+    EXPECT_EQ(w->MSChart1->categories(), (QStringList{"2003", "2004"}));
 }
 
 TEST_F(TurnoverTest, TwelveDaysOrMoreAreLabelledByMonthAndDay) {

@@ -44,7 +44,7 @@ protected:
     std::shared_ptr<db::Connection> lib_;
 };
 
-TEST_F(PeriodTest, ByMonthTheSameMonthOfBothYearsIsOneRow) {
+TEST_F(PeriodTest, ByMonthTheSameMonthOfTwoYearsIsTwoRows) {
     // Every month of 2023 and the first three of 2024, and one bill on each side of the range.
     for (int m = 1; m <= 12; ++m) bill(QDate(2023, m, 15).toString("yyyy-MM-dd"), "中餐", m);
     bill("2024-01-01", "中餐", 100);
@@ -54,16 +54,20 @@ TEST_F(PeriodTest, ByMonthTheSameMonthOfBothYearsIsOneRow) {
     bill("2024-04-01", "中餐", 7000);
 
     const db::Rows r = run(Period::Month, QDate(2023, 1, 1), QDate(2024, 3, 31));
-    ASSERT_EQ(r.size(), 12u);
+    ASSERT_EQ(r.size(), 15u);
     EXPECT_EQ(r.columns, QStringList({"Expr1000", "金额"}));
-    EXPECT_EQ(texts(r).mid(0, 4), QStringList({"1=101", "2=202", "3=303", "4=4"}));
-    EXPECT_EQ(texts(r).back(), "12=12");
+    EXPECT_EQ(texts(r).mid(0, 2), QStringList({"2023-01=1", "2023-02=2"}));
+    EXPECT_EQ(texts(r).mid(11), QStringList({"2023-12=12", "2024-01=100", "2024-02=200", "2024-03=300"}));
+    EXPECT_EQ(PeriodLabel(Period::Month, r.rows[12][0]), "2024年1月");
+    EXPECT_EQ(PeriodLabel(Period::Year, 2024), "2024");
+    EXPECT_EQ(PeriodLabel(Period::Day, "2024-01-05"), "2024-01-05");
 
-    // A range from June on meets January only in the next year; the rows still come by month.
+    // A range from November on: the months in the order of the calendar.
     EXPECT_EQ(texts(run(Period::Month, QDate(2023, 11, 1), QDate(2024, 2, 29))),
-              QStringList({"1=100", "2=200", "11=11", "12=12"}));
+              QStringList({"2023-11=11", "2023-12=12", "2024-01=100", "2024-02=200"}));
     // One department, bound: the other's February is gone.
-    EXPECT_EQ(texts(run(Period::Month, QDate(2024, 1, 1), QDate(2024, 3, 31), "中餐")), QStringList({"1=100", "3=300"}));
+    EXPECT_EQ(texts(run(Period::Month, QDate(2024, 1, 1), QDate(2024, 3, 31), "中餐")),
+              QStringList({"2024-01=100", "2024-03=300"}));
 }
 
 TEST_F(PeriodTest, ByYearAndByDay) {
@@ -141,7 +145,7 @@ protected:
     }
 };
 
-TEST_F(BusinessAnalysisTest, ByMonthOverTwoYearsIsTwelveRowsOfOneSeries) {
+TEST_F(BusinessAnalysisTest, ByMonthOverTwoYearsEachMonthOfEachYearIsARowOfOneSeries) {
     for (int m = 1; m <= 12; ++m) bill(QDate(2023, m, 10).toString("yyyy-MM-dd"), "中餐", 10 * m);
     bill("2024-01-20", "西餐", 1.5);
     bill("2024-03-31", "中餐", 3);
@@ -161,15 +165,18 @@ TEST_F(BusinessAnalysisTest, ByMonthOverTwoYearsIsTwelveRowsOfOneSeries) {
 
     w.Cmd结束日期->setCaption("2024-03-31");
     w.Opt按月分析->click();
-    ASSERT_EQ(w.MSFlexGrid1->rows(), 13);
+    ASSERT_EQ(w.MSFlexGrid1->rows(), 15);
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(0, 2), "金额");
-    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 1), "1");
-    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "11.50");  // both Januaries, as an amount
-    EXPECT_EQ(w.MSFlexGrid1->textMatrix(3, 2), "33.00");
-    EXPECT_EQ(w.MSFlexGrid1->textMatrix(12, 1), "12");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 1), "2023年1月");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "10.00");  // each January alone, as an amount
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(12, 1), "2023年12月");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(13, 1), "2024年1月");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(13, 2), "1.50");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(14, 1), "2024年3月");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(14, 2), "3.00");
     EXPECT_EQ(w.MSChart1->seriesCount(), 1);
-    EXPECT_EQ(w.MSChart1->categories().size(), 12);
-    EXPECT_EQ(w.MSChart1->categories().front(), "1");
+    EXPECT_EQ(w.MSChart1->categories().size(), 14);
+    EXPECT_EQ(w.MSChart1->categories().front(), "2023年1月");
 
     // 直方图 changes the chart type only; the period option keeps it.
     const QStringList before = gridRows(w.MSFlexGrid1);
@@ -177,7 +184,7 @@ TEST_F(BusinessAnalysisTest, ByMonthOverTwoYearsIsTwelveRowsOfOneSeries) {
     w.Opt直方图->click();
     EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Bar);
     EXPECT_EQ(gridRows(w.MSFlexGrid1), before);
-    EXPECT_EQ(w.MSChart1->categories().size(), 12);
+    EXPECT_EQ(w.MSChart1->categories().size(), 14);
     w.Opt按年分析->click();
     EXPECT_EQ(gridRows(w.MSFlexGrid1), (QStringList{"Expr1000=金额", "2023=780.00", "2024=504.50"}));
     EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Bar);

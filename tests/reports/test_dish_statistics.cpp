@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "MonthSumsTesting.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
@@ -190,8 +191,8 @@ TEST_F(DishStatisticsTest, ASubtreeKeySelectsExactlyItsSubtree) {
     EXPECT_EQ(dishes("c1-2"), (QStringList{"C1-2", "C1-2-5"}));  // keys ignore letter case
 }
 
-TEST_F(DishStatisticsTest, CategoryRowsCountEachChildsWholeSubtreeInOneStatement) {
-    add({.qty = 2, .amount = 30, .cost = 5, .code = "C1"});         // the node's own key: no row
+TEST_F(DishStatisticsTest, CategoryRowsCountEachChildsWholeSubtreeAndTheNodesOwnLinesInOneStatement) {
+    add({.qty = 2, .amount = 30, .cost = 5, .code = "C1"});         // the node's own key: a row of its own
     add({.qty = 2, .amount = 20, .cost = 3, .code = "C1-1"});
     add({.qty = 1, .amount = 7.5, .cost = 1, .code = "C1-1-5"});
     add({.qty = 3, .amount = 9, .cost = 1, .code = "C1-10"});
@@ -201,18 +202,33 @@ TEST_F(DishStatisticsTest, CategoryRowsCountEachChildsWholeSubtreeInOneStatement
     add({.qty = 1, .amount = 100, .code = "C1-1", .dept = "西餐"});
     add({.qty = 1, .amount = 100, .code = "C1-1", .day = kDay.addDays(1)});
     CategoryFilter f{kDay, kDay, QStringLiteral("中餐"), QStringLiteral("C1"),
-                     {{"C1-1", "甲"}, {"C1-2", "乙"}, {"C1-3", "丙"}, {"C1-10", "丁"}}, {}};
-    EXPECT_EQ(CategoryStatisticsQuery(f).sql().count(u'?'), 4);  // dates, department, one prefix
+                     {{"C1-1", "甲"}, {"C1-2", "乙"}, {"C1-3", "丙"}, {"C1-10", "丁"}}, {}, QStringLiteral("菜品")};
+    EXPECT_EQ(CategoryStatisticsQuery(f).sql().count(u'?'), 5);  // dates, department, the subtree's two
     const std::vector<CategoryRow> rows = RunCategoryStatistics(*lib_, f);
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     const auto row = [&](std::size_t i) { return rows[i].name + u'|' + rows[i].quantity + u'|' + rows[i].amount + u'|' + rows[i].margin; };
-    EXPECT_EQ(row(0), "甲|3|27.50|20.50");  // 27.5 - (3 × 2 + 1 × 1)
-    EXPECT_EQ(row(1), "乙|0|0.00|0.00");
-    EXPECT_EQ(row(2), "丙|0|0.00|0.00");
-    EXPECT_EQ(row(3), "丁|3|9.00|6.00");
-    // Gifts only: none here.
+    EXPECT_EQ(row(0), "菜品(本类)|2|30.00|20.00");
+    EXPECT_EQ(rows[0].key, "C1");
+    EXPECT_EQ(row(1), "甲|3|27.50|20.50");  // 27.5 - (3 × 2 + 1 × 1)
+    EXPECT_EQ(row(2), "乙|0|0.00|0.00");
+    EXPECT_EQ(row(3), "丙|0|0.00|0.00");
+    EXPECT_EQ(row(4), "丁|3|9.00|6.00");
+    // Gifts only: none here, and the node's own row is not shown without lines.
     f.kinds = {false, false, true};
-    for (const CategoryRow& r : RunCategoryStatistics(*lib_, f)) EXPECT_EQ(r.amount, "0.00");
+    const std::vector<CategoryRow> gifts = RunCategoryStatistics(*lib_, f);
+    EXPECT_EQ(gifts.size(), 4u);
+    for (const CategoryRow& r : gifts) EXPECT_EQ(r.amount, "0.00");
+    // Over the whole closed month the month's sums give what the lines give.
+    f.kinds = {};
+    f.from = QDate(kDay.year(), kDay.month(), 1);
+    f.to = f.from.addMonths(1).addDays(-1);
+    const auto texts = [&] {
+        QStringList out;
+        for (const CategoryRow& r : RunCategoryStatistics(*lib_, f)) out << r.name + u'|' + r.quantity + u'|' + r.amount;
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{"菜品(本类)|2|30.00", "甲|4|127.50", "乙|0|0.00", "丙|0|0.00", "丁|3|9.00"}));
+    EXPECT_EQ(texts(), monthsums_test::FromTheLinesAlone(texts));
 }
 
 // The statements read the range's lines from one index alone, in date order.
@@ -465,11 +481,13 @@ TEST_F(DishStatisticsTest, CategoryWindowShowsTheChildrenOfTheCurrentNodeWithIts
     EXPECT_EQ(w.windowTitle(), "菜单分类统计");
     EXPECT_EQ(w.queries(), 1);
     EXPECT_EQ(w.TreeView1->selectedKey(), "C1");
-    EXPECT_EQ(gridRows(w.MSFlexGrid2), (QStringList{"分类|分类代码|数量|金额|毛利", "热菜||3.00|60.00|36.00",
-                                                    "凉菜||0.00|0.00|0.00", "合计||3.00|60.00|36.00"}));
+    // C1's own dish has a row of its own, so the rows add up to C1's whole subtree.
+    EXPECT_EQ(gridRows(w.MSFlexGrid2),
+              (QStringList{"分类|分类代码|数量|金额|毛利", "菜品(本类)||1.00|300.00|300.00", "热菜||3.00|60.00|36.00",
+                           "凉菜||0.00|0.00|0.00", "合计||4.00|360.00|336.00"}));
     EXPECT_EQ(w.statusBar()->panelCount(), 6);
-    EXPECT_EQ(w.statusBar()->panelText(2), "60.00");
-    EXPECT_EQ(w.statusBar()->panelText(4), "36.00");
+    EXPECT_EQ(w.statusBar()->panelText(2), "360.00");
+    EXPECT_EQ(w.statusBar()->panelText(4), "336.00");
     // The table with its bar chart beside it, of 数量.
     EXPECT_TRUE(w.MSFlexGrid2->isVisible());
     EXPECT_TRUE(w.MSChart1->isVisible());
@@ -477,7 +495,7 @@ TEST_F(DishStatisticsTest, CategoryWindowShowsTheChildrenOfTheCurrentNodeWithIts
     EXPECT_NEAR(ui::PixelsToTwipsX(w.MSFlexGrid2->width()), w.fittedWidth(), 15);
     EXPECT_GE(w.MSChart1->x(), w.MSFlexGrid2->x() + w.MSFlexGrid2->width());
     EXPECT_EQ(w.MSChart1->kind(), ui::Chart::Kind::Bar);
-    EXPECT_EQ(w.MSChart1->categories(), (QStringList{"热菜", "凉菜"}));
+    EXPECT_EQ(w.MSChart1->categories(), (QStringList{"菜品(本类)", "热菜", "凉菜"}));
     for (int i = 0; i < 3; ++i) {
         w.resize(w.width() + 30, w.height());
         QApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "reports/Frm收银销售菜单查询.h"
 #include "reports/SoldDishes.h"
+#include "reports/StaffPerformance.h"
 
 #include <QApplication>
 
@@ -60,8 +61,8 @@ protected:
 TEST_F(SoldDishesTest, CountAmountCostAndCommissionOfTheListedLines) {
     add({.qty = 3, .amount = 60, .cost = 8});                      // cost 24
     add({.amount = 100, .percent = 3});                            // commission 3
-    add({.amount = 100, .percent = 2.5});                          // a half to the even: 2
-    add({.amount = 100, .percent = 3.5});                          // 4
+    add({.amount = 100, .percent = 2.5});                          // the exact percentage: 2.5
+    add({.amount = 100, .percent = 1.25});                         // 1.25
     add({.amount = 100, .percent = QString()});                    // empty: 0
     add({.qty = -1, .amount = -50, .cost = 8, .percent = 10});     // a return lowers all three
     add({.day = "2026-03-11", .businessDay = kDay, .amount = 1000});  // ordered after the range
@@ -71,7 +72,13 @@ TEST_F(SoldDishesTest, CountAmountCostAndCommissionOfTheListedLines) {
     EXPECT_EQ(t.rows, 7);
     EXPECT_DOUBLE_EQ(t.amount, 60 + 400 - 50 + 7);
     EXPECT_DOUBLE_EQ(t.cost, 24 - 8);
-    EXPECT_DOUBLE_EQ(t.commission, 3 + 2 + 4 - 5);
+    EXPECT_DOUBLE_EQ(t.commission, 3 + 2.5 + 1.25 - 5);
+    // The staff performance counts the same commission of the same lines.
+    StaffFilter staff;
+    staff.from = staff.to = QDate(2026, 3, 10);
+    const std::vector<StaffRow> waiters = RunStaffList(*lib_, StaffList::Waiters, staff);
+    ASSERT_EQ(waiters.size(), 1u);
+    EXPECT_EQ(waiters[0].commission, FormatAmount(t.commission));
     // Paged in 日期 order: the list holds what the count says.
     KeysetPager pager = SoldDishPager({QDate(2026, 3, 10), QDate(2026, 3, 11)}, 3);
     int listed = 0;
