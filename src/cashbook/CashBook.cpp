@@ -21,8 +21,21 @@ QString orderBy(Sort s) {
     return QStringLiteral(" ORDER BY 编号");
 }
 
-QString columnList() { return QStringLiteral("\"%1\"").arg(EntryColumns().join(QStringLiteral("\", \""))); }
+// Every column by name, the amount as the book counts it in 金额's place.
+QString columnList() {
+    QStringList cols;
+    for (const QString& c : EntryColumns())
+        cols << (c == QStringLiteral("金额") ? EntryAmountSql() + QStringLiteral(" AS 金额") : u'"' + c + u'"');
+    return cols.join(QStringLiteral(", "));
+}
 }  // namespace
+
+const QString& EntryAmountSql() {
+    // A typed 0 falls back too, to 支出 and 收入, which only AddCashBook writes.
+    static const QString sql = QStringLiteral(
+        "(CASE WHEN coalesce(金额,0)<>0 THEN 金额 ELSE coalesce(支出,0)+coalesce(收入,0) END)");
+    return sql;
+}
 
 const QStringList& EntryColumns() {
     // Named one by one, so a file whose columns were added in another order never shifts the grid.
@@ -79,7 +92,7 @@ ReportQuery listed(const QString& head, const ListFilter& f) {
 
 ListTotals ReadListTotals(db::Connection& c, const ListFilter& f) {
     ListTotals t;
-    listed(QStringLiteral("SELECT count(*), total(金额), min(编号), max(编号)"), f).runSliced(c, [&](const db::Rows& r) {
+    listed(QStringLiteral("SELECT count(*), total(%1), min(编号), max(编号)").arg(EntryAmountSql()), f).runSliced(c, [&](const db::Rows& r) {
         if (r.empty() || r.rows[0][0].toLongLong() == 0) return;
         const auto& v = r.rows[0];
         t.firstId = t.rows == 0 ? v[2].toLongLong() : std::min(t.firstId, v[2].toLongLong());
@@ -124,15 +137,16 @@ db::Rows ListEntries(db::Connection& c, const ListFilter& f) {
 
 double ListTotal(db::Connection& c, const ListFilter& f) {
     const Clause w = EntryWhere(f);
-    return c.scalar(QStringLiteral("SELECT total(金额) FROM 内部帐务") + w.sql, w.params).toDouble();
+    return c.scalar(QStringLiteral("SELECT total(%1) FROM 内部帐务").arg(EntryAmountSql()) + w.sql, w.params).toDouble();
 }
 
 std::vector<QStringList> PrintRows(db::Connection& c, const ListFilter& f) {
     const Clause w = WhereAndOrder(f);
     std::vector<QStringList> out;
-    for (const auto& r : c.query(QStringLiteral("SELECT 日期, 摘要, 付款方式, 金额, 经办人, 备注 FROM 内部帐务") + w.sql,
-                                 w.params)
-                             .rows)
+    for (const auto& r :
+         c.query(QStringLiteral("SELECT 日期, 摘要, 付款方式, %1, 经办人, 备注 FROM 内部帐务").arg(EntryAmountSql()) + w.sql,
+                 w.params)
+             .rows)
         out.push_back({text(r[0]), text(r[1]), text(r[2]), FormatAmount(r[3].toDouble()), text(r[4]), text(r[5])});
     return out;
 }
@@ -151,8 +165,14 @@ qint64 AddEntry(db::Connection& c, const QDate& date, const QString& summary, co
                 const QString& handler) {
     // NULL, not "", where nothing was given: the row then reads like one the list never touched.
     auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    QString filed = code;
+    if (filed.isEmpty()) {
+        // Under the node standing for all: its own code, so the statistics count the entry.
+        const std::vector<codetree::Node> codes = LoadCodes(c);
+        if (!codes.empty()) filed = codes.front().key;
+    }
     c.exec(QStringLiteral("INSERT INTO 内部帐务 (日期, 摘要, 摘要代码, 经办人, 金额) VALUES (?, ?, ?, ?, NULL)"),
-           {date.toString(Qt::ISODate), orNull(summary), orNull(code), orNull(handler)});
+           {date.toString(Qt::ISODate), orNull(summary), orNull(filed), orNull(handler)});
     return c.lastInsertId();
 }
 
@@ -167,7 +187,8 @@ db::RecordRef entryRow(qint64 id) { return {QStringLiteral("内部帐务"), QStr
 
 std::optional<Entry> LoadEntry(db::Connection& c, qint64 id) {
     const db::Rows r = c.query(QStringLiteral("SELECT 编号, 日期, 单据编号, 摘要, 付款方式, 票据号码, 金额, 经办人, 备注, "
-                                              "摘要代码 FROM 内部帐务 WHERE 编号 = ?"),
+                                              "摘要代码, %1 FROM 内部帐务 WHERE 编号 = ?")
+                                   .arg(EntryAmountSql()),
                                {id});
     if (r.empty()) return std::nullopt;
     const auto& v = r.rows[0];
@@ -179,7 +200,8 @@ std::optional<Entry> LoadEntry(db::Connection& c, qint64 id) {
     e.summary = text(v[3]);
     e.payMethod = text(v[4]);
     e.voucher = text(v[5]);
-    e.amount = v[6].isNull() ? 0.0 : v[6].toDouble();
+    // The amount the book counts: a payment AddCashBook wrote shows its 支出, and saving it keeps it.
+    e.amount = v[10].toDouble();
     e.handler = text(v[7]);
     e.note = text(v[8]);
     e.code = text(v[9]);

@@ -22,6 +22,11 @@ constexpr int kCodeWidth = 0;  // summary-code child numbers are plain: C1-1, C1
 
 // The columns of 内部帐务 in table order, as the list shows them by position.
 const QStringList& EntryColumns();
+
+// An entry's amount as the cash book shows and counts it, in SQL: 金额 as typed in the list;
+// a row that AddCashBook wrote (a supplier payment in 支出, a sale in 收入, 金额 left at 0)
+// counts its 支出 or 收入, until the editor gives it an amount of its own.
+const QString& EntryAmountSql();
 namespace col {
 enum { 编号 = 0, 日期, 单据编号, 摘要, 付款方式, 票据号码, 金额, 经办人, 备注, 摘要代码 };
 }
@@ -50,9 +55,10 @@ Clause EntryWhere(const ListFilter& f);
 
 // The list's rows: every column of EntryColumns, in the filter's order.
 db::Rows ListEntries(db::Connection& c, const ListFilter& f);
-// The sum of 金额 over the filter's rows (an entry without an amount adds nothing).
+// The sum of the entries' amounts (EntryAmountSql) over the filter's rows (an entry without
+// an amount adds nothing).
 double ListTotal(db::Connection& c, const ListFilter& f);
-// The printout's rows: 日期, 摘要, 付款方式, 价格 (金额 with FormatAmount), 经办人, 备注.
+// The printout's rows: 日期, 摘要, 付款方式, 价格 (the amount with FormatAmount), 经办人, 备注.
 std::vector<QStringList> PrintRows(db::Connection& c, const ListFilter& f);
 
 // The list read by pages: its count and total from their own statement, month by
@@ -86,7 +92,9 @@ struct Entry {
 };
 
 // Appends an entry of the day with the summary, code and person given (each
-// may be empty) and returns its 编号.
+// may be empty) and returns its 编号. Without a code it takes the tree's first
+// code (the node standing for all), so an entry stored from the list always
+// carries one; none only while the tree is empty.
 qint64 AddEntry(db::Connection& c, const QDate& date, const QString& summary, const QString& code,
                 const QString& handler);
 // The entry of that 编号; none when no row has it (deleted elsewhere).

@@ -30,15 +30,22 @@ StatisticsSums::StatisticsSums(QString codeKey, std::vector<SubCode> subCodes, Q
 
 ReportQuery StatisticsSums::query() const {
     Amount(QStringLiteral("0"));  // a decimals setting the rows can't be shown with is refused first
-    ReportQuery q(QStringLiteral("SELECT %1, SUM(金额) FROM %2").arg(kCode, kEntries));
-    q.dateRange(kDate, from_, to_);
     // Everything below the code; the code's own entries count in no row. A month's
     // slice is found by its dates: by the code it would step through every month of the code.
-    if (!key_.isEmpty())
+    if (!key_.isEmpty()) {
+        ReportQuery q(QStringLiteral("SELECT %1, SUM(%2) FROM %3").arg(kCode, EntryAmountSql(), kEntries));
+        q.dateRange(kDate, from_, to_);
         q.where(u'+' + kCode + QStringLiteral(" LIKE ? ESCAPE '\\'"), {EscapeLike(key_ + u'-') + u'%'});
-    else
-        q.where(u'+' + kCode + QStringLiteral(" > ''"));
-    q.groupBy(kCode);
+        q.groupBy(kCode);
+        return q;
+    }
+    // The top level: an entry without a code (a payment AddCashBook wrote) is the first node's,
+    // as the list shows it under that node alone.
+    const QString filed = QStringLiteral("coalesce(nullif(%1,''), (SELECT 代号 FROM %2 ORDER BY 代号, rowid LIMIT 1))")
+                              .arg(kCode, kCodes);
+    ReportQuery q(QStringLiteral("SELECT %1, SUM(%2) FROM %3").arg(filed, EntryAmountSql(), kEntries));
+    q.dateRange(kDate, from_, to_);
+    q.groupBy(filed);
     return q;
 }
 
@@ -73,8 +80,7 @@ AnalysisSums::AnalysisSums(Period period, QString codeKey, QDate from, QDate to)
     : period_(period), key_(std::move(codeKey)), from_(from), to_(to) {}
 
 ReportQuery AnalysisSums::query() const {
-    ReportQuery q = PeriodQuery(period_, kEntries, kDate, QStringLiteral("金额"), from_, to_,
-                                                  QStringLiteral("价格"));
+    ReportQuery q = PeriodQuery(period_, kEntries, kDate, EntryAmountSql(), from_, to_, QStringLiteral("价格"));
     q.subtree(kCode, key_);
     return q;
 }

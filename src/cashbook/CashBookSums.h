@@ -31,8 +31,10 @@ struct SubCodeSums {
 
 // The statistics of one code over a range, both ends included: one pass over
 // the entries below the code, grouped by 摘要代码, each code's sum given to
-// the sub-code whose key it is or lies below. Entries filed under the code
-// itself, without a code or under none of the sub-codes count nowhere.
+// the sub-code whose key it is or lies below, each with its amount as the
+// book counts it (EntryAmountSql). Entries filed under the code itself or
+// under none of the sub-codes count nowhere; one without a code counts as the
+// tree's first code's, which the top level shows.
 class StatisticsSums {
 public:
     StatisticsSums(QString codeKey, std::vector<SubCode> subCodes, QDate from, QDate to);

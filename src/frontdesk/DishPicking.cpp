@@ -7,10 +7,12 @@
 #include "common/ReportQuery.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/StockRule.h"
 #include "common/Widths.h"
 #include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/LineMarks.h"
+#include "frontdesk/OrderLines.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -260,6 +262,11 @@ void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu) {
     } catch (const std::exception&) {
         // Without the dish the dialog sets no limit.
     }
+}
+
+void TellConfirmFailure(const std::exception& e) {
+    if (dynamic_cast<const StockShortError*>(&e)) return TellStockShort();
+    ShowDbError(e);
 }
 
 void BuildButtonBar(QWidget* bar, std::initializer_list<BarButton> buttons) {

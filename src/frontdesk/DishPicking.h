@@ -106,6 +106,10 @@ std::optional<double> AskDishQuantity(const db::Recordset& dish);
 // stock of its own dish's goods item (none when the dish is gone).
 void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu);
 
+// A confirmation that failed, told: stock falling short as the quantity dialog tells it,
+// anything else as a database error.
+void TellConfirmFailure(const std::exception& e);
+
 // The window order entry and the retail counter stand on: the two grids, the middle column and the
 // button bar built, the widths stored under one name, the layout, the row marks and the keys of
 // both grids. Each window hands in its bar and its own steps for a chosen dish, a line's change

@@ -7,6 +7,8 @@
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
 #include "common/SlipWindow.h"
+#include "common/StockRule.h"
+#include "frontdesk/OrderLines.h"
 #include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
@@ -109,10 +111,18 @@ void Frm打印ORDER单::SmartNetXpButton打印_Click() {
             closeWindow();
             return;
         }
+        // No page goes out for an order its stock cannot serve.
+        std::vector<qint64> ids;
+        for (const StationTicket& t : tickets_) ids.insert(ids.end(), t.lineIds.begin(), t.lineIds.end());
+        CheckLinesStock(ids);
         db::UnitOfWork u(MenuDbPath());
         for (std::size_t i = 0; i < tickets_.size(); ++i) numbers.push_back(ReserveCashNo(u.db(), kCounter));
         u.commit();
         draw(numbers, now);
+    } catch (const StockShortError&) {
+        TellStockShort();
+        ShowImage();
+        return;
     } catch (const std::exception& e) {
         tell(db::ErrorText(e));
         return;
@@ -126,10 +136,13 @@ void Frm打印ORDER单::SmartNetXpButton打印_Click() {
         return;
     }
     try {
-        // The pages went out as one job: their lines are stamped together.
+        // The pages went out as one job: their lines are stamped together, confirmed and their stock taken.
         std::vector<TicketLines> pages;
         for (std::size_t i = 0; i < tickets_.size(); ++i) pages.push_back({numbers[i], tickets_[i].lineIds});
         StampTickets(pages, BusinessDateAt(now), now);
+    } catch (const StockShortError&) {
+        // Another workstation took the stock since the check: the lines stay open in order entry.
+        TellStockShort();
     } catch (const std::exception& e) {
         tell(db::ErrorText(e));
     }

@@ -356,8 +356,8 @@ void Frm菜单登入::SmartNetXpButton确认_Click() {
     try {
         if (!ConfirmOrderLines(table(), listedIds(), confirmStampNow(), Stock::Take)) return tableClosed();
     } catch (const std::exception& e) {
-        // Nothing was confirmed: the order stays open here to be confirmed again.
-        ShowDbError(e);
+        // Nothing was confirmed: the order stays open here to be changed or confirmed again.
+        TellConfirmFailure(e);
         readOrder();
         ValuePrice();
         return;
@@ -393,11 +393,13 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
     const std::vector<qint64> listed = listedIds();
     NetworkPrintResult printed;
     try {
-        // Each printed ticket's lines are confirmed with their stock taken as it is stamped.
+        // No ticket goes out for an order its stock cannot serve; each printed ticket's lines are
+        // confirmed with their stock taken as it is stamped.
+        CheckLinesStock(listed);
         printed = PrintNetworkTickets(table(), OperatorName);
     } catch (const std::exception& e) {
         // No ticket went out as a whole: the lines stay open, to be printed or confirmed again.
-        ShowDbError(e);
+        TellConfirmFailure(e);
         readOrder();
         ValuePrice();
         return;
@@ -413,7 +415,7 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
     try {
         if (!ids.empty() && !ConfirmOrderLines(table(), ids, confirmStampNow(), Stock::Take)) return tableClosed();
     } catch (const std::exception& e) {
-        ShowDbError(e);
+        TellConfirmFailure(e);
         readOrder();
         ValuePrice();
         return;

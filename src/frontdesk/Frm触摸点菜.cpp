@@ -353,11 +353,11 @@ void Frm触摸点菜::SmartNetXpButton确认_Click() {
         return;
     try {
         const QDateTime now = clock();
-        if (!ConfirmOrderLines(table(), listedIds(), ConfirmStamp{BusinessDateAt(now), now, ShopName, {}}, Stock::Leave))
+        if (!ConfirmOrderLines(table(), listedIds(), ConfirmStamp{BusinessDateAt(now), now, ShopName, {}}, Stock::Take))
             return tableClosed();
     } catch (const std::exception& e) {
-        // Nothing was confirmed: the lines stay listed, to be confirmed again.
-        ShowDbError(e);
+        // Nothing was confirmed: the lines stay listed, to be changed or confirmed again.
+        TellConfirmFailure(e);
         SetShowAls();
         DrawLists();
         return;

@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Paths.h"
+#include "common/StockRule.h"
 #include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "goods/StockRecords.h"
@@ -9,6 +10,8 @@
 #include "platform/db/WriteHook.h"
 
 #include <QDate>
+
+#include <map>
 
 namespace {
 
@@ -25,17 +28,59 @@ struct StoredLine {
     qint64 stockRow = 0;  // the stock row the line took from; 0 while it took none
     double taken = 0;
     qint64 dishStock = 0;  // 库存索引 of the line's dish now; 0 for none
+    QString name;
+    bool printed = false;  // 打印确认
 };
 
 std::optional<StoredLine> readLine(db::Connection& c, qint64 id) {
     const db::Rows r = c.query(
         QStringLiteral("SELECT coalesce(l.确认,0), coalesce(l.份数,0), coalesce(l.库存行,0), coalesce(l.库存数量,0), "
-                       "coalesce(m.库存索引,0) FROM 已点菜单表 l LEFT JOIN 菜单表 m "
+                       "coalesce(m.库存索引,0), l.名称, coalesce(l.打印确认,0) FROM 已点菜单表 l LEFT JOIN 菜单表 m "
                        "ON m.自动编号=l.菜单编号 AND coalesce(l.菜单编号,0)<>0 WHERE l.自动编号=?"),
         {id});
     if (r.empty()) return std::nullopt;
     const auto& v = r.rows[0];
-    return StoredLine{v[0].toLongLong() != 0, v[1].toDouble(), v[2].toLongLong(), v[3].toDouble(), v[4].toLongLong()};
+    return StoredLine{v[0].toLongLong() != 0, v[1].toDouble(), v[2].toLongLong(), v[3].toDouble(),
+                      v[4].toLongLong(),      v[5].toString(), v[6].toLongLong() != 0};
+}
+
+// What confirming a line takes now: the growth since it took (the board turned it back
+// meanwhile), or all of it from its dish's row; row 0 for nothing.
+struct Take {
+    qint64 row = 0;
+    double qty = 0;
+};
+Take toTake(const StoredLine& l) {
+    if (l.stockRow != 0) return {l.stockRow, l.qty - l.taken};
+    if (l.dishStock != 0) return {l.dishStock, l.qty};
+    return {};
+}
+
+// 数量 of a stock row; none when the row is gone (nothing is taken from it, nothing limits).
+std::optional<double> inStock(db::Connection& c, qint64 row, const QString& schema) {
+    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0) FROM %1.库存表 WHERE 编号=?").arg(schema), {row});
+    if (r.empty()) return std::nullopt;
+    return r.rows[0][0].toDouble();
+}
+
+// The line's stock taken inside the caller's unit: its record (库存行, 库存数量) afterwards,
+// or none, nothing written, when the take falls short of what the row holds now.
+std::optional<std::pair<qint64, double>> takeStock(db::Connection& c, const StoredLine& line, int& writes) {
+    const Take t = toTake(line);
+    if (t.row == 0) return std::pair{line.stockRow, line.taken};
+    const std::optional<double> held = inStock(c, t.row, QStringLiteral("car"));
+    if (held && StockFallsShort(t.qty, *held)) return std::nullopt;
+    if (line.stockRow != 0) {
+        if (!NumbersEqual(t.qty, 0)) {
+            goods::ChangeStockQuantity(c, t.row, t.qty, QStringLiteral("car"));
+            db::NoteWrite(writes);
+        }
+        return std::pair{line.stockRow, line.qty};
+    }
+    if (!held) return std::pair{qint64(0), 0.0};  // the dish's goods item is gone: nothing taken
+    goods::ChangeStockQuantity(c, t.row, t.qty, QStringLiteral("car"));
+    db::NoteWrite(writes);
+    return std::pair{t.row, line.qty};
 }
 
 // Lines, stock and the table's row: order entry reads the row again in the unit that writes.
@@ -129,24 +174,14 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
     for (const qint64 id : ids) {
         const auto line = readLine(c, id);
         if (!line || (ticket && line->confirmed)) continue;
-        qint64 stockRow = line->stockRow;
-        double taken = line->taken;
+        std::pair<qint64, double> record{line->stockRow, line->taken};
         if (stock == Stock::Take) {
-            if (stockRow != 0) {
-                // Taken before (the board turned the line back since): only what it has grown by.
-                if (!NumbersEqual(line->qty, taken)) {
-                    goods::ChangeStockQuantity(c, stockRow, line->qty - taken, QStringLiteral("car"));
-                    db::NoteWrite(writes);
-                }
-                taken = line->qty;
-            } else if (line->dishStock != 0 &&
-                       goods::ChangeStockQuantity(c, line->dishStock, line->qty, QStringLiteral("car"))) {
-                db::NoteWrite(writes);
-                stockRow = line->dishStock;
-                taken = line->qty;
-            }
+            const auto taken = takeStock(c, *line, writes);
+            if (!taken) throw StockShortError(id, line->name);
+            record = *taken;
         }
-        db::Params params{dateOf(stamp.businessDate), stamp.at.date(), wholeSeconds(stamp.at.time()), stockRow, taken};
+        db::Params params{dateOf(stamp.businessDate), stamp.at.date(), wholeSeconds(stamp.at.time()), record.first,
+                          record.second};
         if (!stamp.operatorName.isEmpty()) params.push_back(stamp.operatorName);
         if (ticket) params.push_back(stamp.ticketNo);
         params.push_back(id);
@@ -157,6 +192,25 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
 }
 
 }  // namespace
+
+StockShortError::StockShortError(qint64 id, const QString& name)
+    : db::Error(StockShortMessage()), lineId(id), lineName(name) {}
+
+void CheckLinesStock(const std::vector<qint64>& ids) {
+    auto c = db::Connection::open(MenuDbPath());
+    c->attach(CarDbPath(), QStringLiteral("car"));
+    std::map<qint64, double> takenBefore;  // by the lines of these before the one judged
+    for (const qint64 id : ids) {
+        const auto line = readLine(*c, id);
+        if (!line) continue;
+        const Take t = toTake(*line);
+        if (t.row == 0) continue;
+        const std::optional<double> held = inStock(*c, t.row, QStringLiteral("car"));
+        if (!held) continue;
+        if (StockFallsShort(t.qty, *held - takenBefore[t.row])) throw StockShortError(id, line->name);
+        takenBefore[t.row] += t.qty;
+    }
+}
 
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock) {
     std::vector<qint64> done;
@@ -201,25 +255,35 @@ std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const 
     db::UnitOfWork u = linesAndStock();
     int writes = 0;
     for (const TicketLines& t : tickets)
-        confirmOn(u.db(), t.ids, ConfirmStamp{businessDate, at, QString(), t.ticketNo}, Stock::Leave, writes, done);
+        confirmOn(u.db(), t.ids, ConfirmStamp{businessDate, at, QString(), t.ticketNo}, Stock::Take, writes, done);
     u.commit();
     return done;
 }
 
-std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo) {
-    std::vector<qint64> done;
-    db::UnitOfWork u(MenuDbPath());
+std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo,
+                                   std::vector<qint64>* shortOfStock) {
+    std::vector<qint64> done, shortLines;
+    db::UnitOfWork u = linesAndStock();
     db::Connection& c = u.db();
     int writes = 0;
     for (const qint64 id : ids) {
-        c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 确认=1, 打印编号=? "
-                              "WHERE 自动编号=? AND coalesce(打印确认,0)=0"),
-               {ticketNo, id});
-        if (c.changes() == 0) continue;
+        const auto line = readLine(c, id);
+        if (!line || line->printed) continue;
+        // Confirmed before: only what it has not taken yet (nothing, as a rule).
+        const auto taken = takeStock(c, *line, writes);
+        if (taken) {
+            c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 确认=1, 打印编号=?, 库存行=?, 库存数量=? "
+                                  "WHERE 自动编号=?"),
+                   {ticketNo, taken->first, taken->second, id});
+        } else {
+            c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 打印编号=? WHERE 自动编号=?"), {ticketNo, id});
+            shortLines.push_back(id);
+        }
         db::NoteWrite(writes);
         done.push_back(id);
     }
     u.commit();
+    if (shortOfStock) *shortOfStock = std::move(shortLines);
     return done;
 }
 

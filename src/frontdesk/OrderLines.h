@@ -4,9 +4,11 @@
 // changed, deleted or turned back: order entry, the order tickets, touch ordering,
 // the KTV station, the retail counter and the board go through it. No widgets.
 //
-// A line takes its stock once: it records the stock row and the quantity it took
-// (库存行, 库存数量); confirming it again takes only what its quantity has grown by,
-// and changing or deleting it gives back what it no longer takes. Each change is
+// A line takes its stock once, whichever confirmation confirms it (落单, a ticket, touch
+// ordering, the KTV station): it records the stock row and the quantity it took (库存行,
+// 库存数量); confirming it again takes only what its quantity has grown by, and changing
+// or deleting it gives back what it no longer takes. No confirmation takes more than a
+// stock row holds (the quantity dialog's rule, judged again as it takes). Each change is
 // one unit of work over both files: stopped anywhere, lines and stock are as before
 // or all done.
 #include "platform/db/Recordset.h"
@@ -70,11 +72,28 @@ struct ConfirmStamp {
 
 enum class Stock { Take, Leave };
 
+// A confirmation that would take more of a goods item than its stock row holds, by the
+// quantity dialog's rule (StockFallsShort): nothing of it is written. The message is the
+// dialog's own; the line named is the first one short.
+class StockShortError : public db::Error {
+public:
+    StockShortError(qint64 lineId, const QString& lineName);
+    qint64 lineId = 0;
+    QString lineName;
+};
+
 // Confirms the lines `ids` (in that order) with the stamp and, with Stock::Take, takes
 // each line's stock: 数量 of the 库存表 row its dish names (菜单表.库存索引) falls by what
-// the line has not taken yet. A line gone meanwhile is skipped; with a ticket number, so
-// is a line confirmed meanwhile. Returns the ids stamped. One unit of work.
+// the line has not taken yet, each take checked against what the row holds then (lines of
+// this confirmation before it included); StockShortError when one falls short. A line gone
+// meanwhile is skipped; with a ticket number, so is a line confirmed meanwhile. Returns
+// the ids stamped. One unit of work.
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock);
+
+// Whether confirming the lines `ids` now would fall short of stock, as ConfirmLines judges
+// it, read without a lock: StockShortError when it would. A print path asks before its
+// paper goes out; the confirmation after it judges again in its own unit.
+void CheckLinesStock(const std::vector<qint64>& ids);
 
 // Order entry's confirmation: ConfirmLines for the lines of the table's current occupancy
 // only, in the unit of work that reads the table again. None, nothing written, when the
@@ -87,7 +106,8 @@ std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, co
 void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema, int& writes);
 
 // The tickets of one print job stamped together, each ticket's lines (still unconfirmed)
-// with its own number; no stock. One unit of work. Returns the ids stamped.
+// with its own number, confirmed and their stock taken as ConfirmLines takes it
+// (StockShortError stamps none). One unit of work. Returns the ids stamped.
 struct TicketLines {
     QString ticketNo;
     std::vector<qint64> ids;
@@ -95,10 +115,15 @@ struct TicketLines {
 std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
                                  const QDateTime& at);
 
-// The lines a KTV ticket printed, marked in one unit of work: 打印确认 and 确认 true
-// and 打印编号 the ticket's number; 日期, 时间 and 统计日期 stay as ordered, and no
-// stock is taken. A line gone or printed meanwhile is skipped. Returns the ids marked.
-std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo);
+// The lines a KTV ticket printed, marked in one unit of work: 打印确认 true and 打印编号
+// the ticket's number, and confirmed (确认 true) with their stock taken as ConfirmLines
+// takes it; a line confirmed before that took its stock takes nothing more. 日期, 时间
+// and 统计日期 stay as ordered. The ticket is out, so a line whose stock falls short is
+// marked printed all the same but takes nothing and is not confirmed by the marking, for
+// the cashier to settle in order entry; those go into `shortOfStock`. A line gone or printed meanwhile
+// is skipped. Returns the ids marked.
+std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo,
+                                   std::vector<qint64>* shortOfStock = nullptr);
 
 // Which lines a change or a delete may touch: the open order's only, or any (the retail
 // counter's lines stay editable after their confirmation, until they are settled).

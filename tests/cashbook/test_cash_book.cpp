@@ -46,14 +46,14 @@ TEST_F(CashBookTest, ANodeListsItsSubtreeAndTheFirstNodeEverything) {
     entry("2026-03-02", "C1-10", 2);
     entry("2026-03-03", "C1-1-2", 3);
     entry("2026-03-04", "", 4);
-    AddCashBook("采购", "现金", 50, "张三", "某供应商");  // no code, no amount
+    AddCashBook("采购", "现金", 50, "张三", "某供应商");  // no code; its 50 in 支出, not in 金额
 
     EXPECT_EQ(listed(range("C1-1")), QStringList({"C1-1", "C1-1-2"}));
     EXPECT_DOUBLE_EQ(cashbook::ListTotal(*car(), range("C1-1")), 4);
     QStringList all = listed(range(), cashbook::col::摘要);
     EXPECT_EQ(all.size(), 5);
     EXPECT_EQ(all.last(), "某供应商");
-    EXPECT_DOUBLE_EQ(cashbook::ListTotal(*car(), range()), 10);
+    EXPECT_DOUBLE_EQ(cashbook::ListTotal(*car(), range()), 60);  // the payment counts with its 支出
 }
 
 TEST_F(CashBookTest, DatesPersonAndSortAreBoundValues) {

@@ -3,11 +3,15 @@
 #include "cashbook/CashBookSums.h"
 #include "cashbook/Frm内部帐务分析.h"
 #include "cashbook/Frm内部帐务统计.h"
+#include "cashbook/Frm内部帐务登入.h"
+#include "cashbook/Frm内部帐务编辑.h"
+#include "common/Formats.h"
 #include "common/Counters.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Modal.h"
 #include "reports/FreshSettings.h"
 
@@ -319,6 +323,16 @@ protected:
         settings_.reset();
         WindowTest::TearDown();
     }
+    static QStringList rowsOf(const SubCodeSums& s) {
+        QStringList out;
+        for (const SubCodeSum& r : s.rows) out << r.name + "=" + r.amount;
+        return out;
+    }
+    static QStringList rowsOf(const std::vector<PeriodSum>& rows) {
+        QStringList out;
+        for (const PeriodSum& r : rows) out << r.period + "=" + QString::number(r.sum);
+        return out;
+    }
     std::optional<FreshSettings> settings_;
 };
 
@@ -341,6 +355,84 @@ TEST_F(FreshCashBookTest, StatisticsShowAnEntryJustSavedUnderTheShippedCode) {
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "25.50");
     EXPECT_EQ(w.statusBar()->panelText(2), "25.50");
     EXPECT_EQ(w.MSChart1->categories(), QStringList{"所有摘要"});
+}
+
+// The list's 添加 with the top node 所有摘要 selected, the amount typed in the editor: the
+// entry is filed under the list's first code, so the statistics show it.
+TEST_F(FreshCashBookTest, AnEntryAddedUnderTheTopNodeCarriesTheFirstCode) {
+    Frm内部帐务登入 list;
+    list.Form_Load();
+    list.SetSQL();
+    ASSERT_EQ(list.TreeView1->selectedIndex(), 1);
+    ui::OnModal("Frm内部帐务编辑", [](QDialog* d) {
+        auto* e = static_cast<Frm内部帐务编辑*>(d);
+        EXPECT_EQ(e->Text5->text(), "C1");
+        e->Text3->setText("25.5");
+        e->SmartNetXpButton确认明细_Click();
+    });
+    list.SmartNetXpButton添加_Click();
+    const db::Rows r = db::Connection::open(CarDbPath())->query("SELECT 摘要代码, 金额 FROM 内部帐务");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), "C1");
+    EXPECT_EQ(r.rows[0][1].toDouble(), 25.5);
+
+    Frm内部帐务统计 w;
+    w.Form_Load();
+    w.show();
+    QApplication::processEvents();
+    w.Opt表格->click();
+    ASSERT_EQ(w.MSFlexGrid1->rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "25.50");
+    EXPECT_EQ(w.statusBar()->panelText(2), "25.50");
+}
+
+// A supplier payment (支出 30) and a sale (收入 7.50) that AddCashBook wrote count beside an
+// entry of 10 typed in the list: in the list, its total, the printout, the statistics and the
+// analysis. The editor shows the payment's 30 and saving keeps it, counted once.
+TEST_F(FreshCashBookTest, RowsTheBookWroteCountWithTheirPaymentOrSale) {
+    auto car = db::Connection::open(CarDbPath());
+    const qint64 typed = AddEntry(*car, QDate::currentDate(), QStringLiteral("杂费"), {}, {});
+    Entry e = *LoadEntry(*car, typed);
+    e.amount = 10;
+    ASSERT_TRUE(SaveEntry(*car, e));
+    AddCashBook("采购", "现金", 30, "王", "供应商甲");
+    AddCashBook("销售", "现金", 7.5, "王", "零售");
+    const qint64 payment = car->scalar("SELECT 编号 FROM 内部帐务 WHERE 内容='采购'").toLongLong();
+
+    const QDate today = QDate::currentDate();
+    const ListFilter all{today, today, {}, {}, Sort::Input};
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_DOUBLE_EQ(ListTotal(*car, all), 47.5);
+        EXPECT_DOUBLE_EQ(ReadListTotals(*car, all).amount, 47.5);
+        QStringList printed;
+        for (const QStringList& row : PrintRows(*car, all)) printed << row.value(3);
+        EXPECT_EQ(printed, QStringList({"10.00", "30.00", "7.50"}));
+        const SubCodeSums top = RunStatistics(*car, {}, {{"C1", "所有摘要"}}, today, today);
+        EXPECT_EQ(rowsOf(top), QStringList{"所有摘要=47.50"});
+        EXPECT_EQ(top.total, "47.50");
+        EXPECT_EQ(rowsOf(RunAnalysis(*car, Period::Day, {}, today, today)),
+                  QStringList{today.toString("yyyy-MM-dd") + "=47.5"});
+    };
+    check("as written");
+
+    Frm内部帐务登入 list;
+    list.Form_Load();
+    list.SetSQL();
+    EXPECT_EQ(list.statusBar()->panelText(2), "47.50");
+    QStringList cells;
+    for (int row = 1; row < list.MSFlexGrid1->rows(); ++row) cells << list.MSFlexGrid1->textMatrix(row, col::金额 + 1);
+    EXPECT_EQ(cells, QStringList({"10.00", "30.00", "7.50"}));
+
+    Entry p = *LoadEntry(*car, payment);
+    EXPECT_DOUBLE_EQ(p.amount, 30);
+    ASSERT_TRUE(SaveEntry(*car, p));
+    EXPECT_DOUBLE_EQ(car->scalar("SELECT 金额 FROM 内部帐务 WHERE 编号=?", {payment}).toDouble(), 30);
+    check("saved in the editor");
+
+    // Below the top node a row without a code is the top node's own: in no sub-code.
+    car->exec("INSERT INTO 内部帐务分类 (父代号, 代号, 名称) VALUES ('C1', 'C1-1', '房租')");
+    EXPECT_EQ(rowsOf(RunStatistics(*car, "C1", {{"C1-1", "房租"}}, today, today)), QStringList{"房租=0.00"});
 }
 
 }  // namespace

@@ -574,6 +574,39 @@ TEST_F(OrderEntryTest, NetworkPrintAsksThenConfirmsWithStock) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
+// 鱼 3 ordered twice with 5 in stock (each passes the quantity dialog): 落单 and 网络打印 refuse it with the
+// dialog's own message before anything is taken or printed, and the order stays open; at 3 and 2 it is served.
+TEST_F(OrderEntryTest, AnOrderItsStockCannotServeIsRefusedWhole) {
+    addStock(7, 5);
+    addDish({.name = "鱼", .code = "01", .stock = 7});
+    Frm菜单登入& w = open();
+    order(w, "鱼", "3");
+    order(w, "鱼", "3");
+    const QString counter = menu()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString();
+    for (auto press : {&Frm菜单登入::SmartNetXpButton确认_Click, &Frm菜单登入::SmartNetXpButton网络打印_Click}) {
+        ui::ClearShownMessages();
+        ui::ScriptAnswers({ui::Answer::Yes});
+        (w.*press)();
+        ASSERT_EQ(ui::ShownMessages().size(), 2u);
+        EXPECT_EQ(ui::ShownMessages()[1].text, "库存中余量不足!");
+        EXPECT_EQ(ui::ShownMessages()[1].title, "");
+        EXPECT_EQ(ui::ShownMessages()[1].icon, ui::Icon::None);
+        EXPECT_DOUBLE_EQ(stockOf(7), 5);
+        EXPECT_EQ(storedLines(), QStringList({"鱼 3 0 1 0", "鱼 3 0 1 0"}));
+        EXPECT_EQ(orderedShown(w), QStringList({"鱼 3", "鱼 3"}));
+        EXPECT_NE(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(menu()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString(), counter);  // no ticket
+
+    w.MSFlexGrid1->setRow(2);
+    answerQuantity("2", Kind::Order);
+    w.SmartNetXpButton份数_Click();
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton确认_Click();
+    EXPECT_DOUBLE_EQ(stockOf(7), 0);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
 // A station whose ticket fails keeps its lines open; a station without a printer gets no ticket and its lines
 // are confirmed with the rest.
 TEST_F(OrderEntryTest, NetworkPrintLeavesAFailedStationsLinesOpen) {

@@ -105,7 +105,9 @@ TEST_F(OrderLinesTest, AConfirmedLineTakesItsStockOnce) {
     EXPECT_FALSE(ChangeLine(b, 1, false, ""));  // gone
 }
 
-TEST_F(OrderLinesTest, LinesWithoutStockReturnsAndNegativeStock) {
+// Stock 1, a return of 1 and 3 more: 3 is more than the 2 then held, so nothing of the
+// confirmation is written; at 2 the stock is taken to the last portion.
+TEST_F(OrderLinesTest, LinesWithoutStockReturnsAndStockFallingShort) {
     const qint64 item = stockRow(1), gone = stockRow(5);
     const qint64 ret = line(dish("退", item), -1);
     const qint64 big = line(dish("多", item), 3);
@@ -113,8 +115,12 @@ TEST_F(OrderLinesTest, LinesWithoutStockReturnsAndNegativeStock) {
     const qint64 noGoods = line(dish("无货", 0), 2);
     const qint64 deleted = line(dish("删货", gone), 2);
     car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
+    const QStringList before = snapshot();
+    EXPECT_THROW(ConfirmLines({ret, big, noLink, noGoods, deleted}, kConfirm, Stock::Take), StockShortError);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_TRUE(ChangeLine(big, 2, false, ""));
     ConfirmLines({ret, big, noLink, noGoods, deleted}, kConfirm, Stock::Take);
-    EXPECT_EQ(stockOf(item), -1);  // 1 + 1 − 3: below zero is allowed
+    EXPECT_EQ(stockOf(item), 0);  // 1 + 1 − 2: never below zero
     for (qint64 l : {noLink, noGoods, deleted}) {
         EXPECT_EQ(col(l, "确认"), "1");
         EXPECT_EQ(col(l, "库存行"), "0");

@@ -176,11 +176,11 @@ Kitchen kitchen(const QString& hotPrinter = "厨房", const QString& barPrinter 
 }  // namespace
 
 // Counter 100: the preview shows 101 on both pages and takes nothing; printing numbers the
-// pages 101 and 102, stamps each page's lines with its number and leaves the stock.
+// pages 101 and 102, stamps each page's lines with its number and takes their stock.
 TEST_F(OrderTicketsTest, LocalTicketPreviewShowsTheNextNumberAndPrintingNumbersEachPage) {
     const Kitchen k = kitchen();
     setCounter("100");
-    const QStringList linesBefore = rowsOf(menu(), "已点菜单表"), stockBefore = rowsOf(car(), "库存表");
+    const QStringList linesBefore = rowsOf(menu(), "已点菜单表");
     Window& w = open();
     EXPECT_EQ(w.windowTitle(), "打印出品单");
     for (auto [b, caption] : {std::pair{w.SmartNetXpButton打印, "打印(&P)"}, {w.SmartNetXpButton取消, "取消(&Q)"},
@@ -209,7 +209,8 @@ TEST_F(OrderTicketsTest, LocalTicketPreviewShowsTheNextNumberAndPrintingNumbersE
     EXPECT_EQ(col(k.hot[0], "日期"), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(col(k.hot[0], "统计日期"), BusinessDate());
     EXPECT_EQ(col(k.hot[0], "输入员"), "点菜员");  // a ticket leaves who ordered
-    EXPECT_EQ(rowsOf(car(), "库存表"), stockBefore);
+    // The confirmation takes the stock: 1 + 2 + 1 − 1 of 红烧肉's 7.
+    EXPECT_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {k.stock}).toDouble(), 4);
     EXPECT_EQ(w.document().textsOnPage(1).value(4), "101");
     EXPECT_EQ(w.document().textsOnPage(2).value(4), "102");
     EXPECT_TRUE(ui::ShownMessages().empty());

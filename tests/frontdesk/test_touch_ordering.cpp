@@ -443,8 +443,8 @@ TEST_F(TouchOrderingTest, ThreeDishesOrderedAndConfirmedCarryTheTablesOccupancy)
     }
     EXPECT_EQ(count("SELECT count(*) FROM 已点菜单表 WHERE 库编号=?", {session_}), 4);
     EXPECT_EQ(count("SELECT 确认 FROM 已点菜单表 WHERE 自动编号=?", {elsewhere}), 0);
-    // Confirming by touch takes no stock.
-    EXPECT_EQ(db::Connection::open(CarDbPath())->scalar("SELECT 数量 FROM 库存表 WHERE 编号=77").toDouble(), 30);
+    // Confirming by touch takes the stock: 3 果汁 of 30.
+    EXPECT_EQ(db::Connection::open(CarDbPath())->scalar("SELECT 数量 FROM 库存表 WHERE 编号=77").toDouble(), 27);
     EXPECT_EQ(count("SELECT count(*) FROM 已点菜单表 WHERE 自动编号=?", {earlier}), 1);
 }
 

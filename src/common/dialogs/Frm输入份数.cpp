@@ -5,6 +5,7 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/StockRule.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -192,10 +193,8 @@ void Frm输入份数::SmartNetXpButton确认_Click() {
         return;
     }
     const double q = *typed;
-    // Checked against the exact stock, also when it is negative; a return adds stock and always passes.
-    // Within the tolerance: the last 0.1 of 0.3 after two sales of 0.1 is still there.
-    if (stockLimit && q > 0 && CompareNumbers(q, *stockLimit) > 0) {
-        ui::Msg(QStringLiteral("库存中余量不足!"), QString(), ui::Icon::None);
+    if (stockLimit && StockFallsShort(q, *stockLimit)) {
+        TellStockShort();
         Text1->selectAll();
         Text1->setFocus();
         statusBar()->setPanelText(1, QString::fromUtf8(kHelpQty));
