@@ -118,7 +118,7 @@ TEST_F(PayablesTest, OpenPostedDocumentsLessWhatWasPaidOnThem) {
     const qint64 receipt = addDoc({.amount = 500});
     addDoc({.type = "进货退货", .amount = -100});
     addPayment(receipt, 150);
-    addPayment(0, 999);                                   // a supplier's payment naming no document
+    addPayment(0, 999);                                   // naming no document: paid all the same
     addDoc({.amount = 70, .settled = true});              // settled
     addDoc({.amount = 80, .posted = false});              // not posted
     addDoc({.type = "订货", .amount = 90});               // an order
@@ -129,14 +129,15 @@ TEST_F(PayablesTest, OpenPostedDocumentsLessWhatWasPaidOnThem) {
     const ui::FlexGrid* g = w->MSFlexGrid1;
     EXPECT_EQ(gridRow(g, 0, 1, 4), (QStringList{"供应商", "总金额", "已付总额", "应付总额"}));
     EXPECT_EQ(column(g, 1), (QStringList{"", "O'Brien*", "乙", "甲", "合计"}));
-    EXPECT_EQ(gridRow(g, 4, 1, 4), (QStringList{"甲", "400.00", "150.00", "250.00"}));
-    EXPECT_EQ(gridRow(g, 5, 1, 4), (QStringList{"合计", "480.00", "150.00", "330.00"}));
-    EXPECT_EQ(w->statusBar()->panelText(2), "330.00");
+    // 甲 owes 470 of his posted documents less 1149 paid; the settled 70 took 70 of what he was paid.
+    EXPECT_EQ(gridRow(g, 4, 1, 4), (QStringList{"甲", "400.00", "1079.00", "-679.00"}));
+    EXPECT_EQ(gridRow(g, 5, 1, 4), (QStringList{"合计", "480.00", "1079.00", "-599.00"}));
+    EXPECT_EQ(w->statusBar()->panelText(2), "-599.00");
     EXPECT_EQ(w->MSChart1->categories(), (QStringList{"", "O'Brien*", "乙", "甲"}));
 
     w->pop欠付供应商金额_Click();
-    EXPECT_EQ(column(g, 1), (QStringList{"甲", "O'Brien*", "", "乙", "合计"}));
-    EXPECT_EQ(g->textMatrix(5, 4), "330.00");
+    EXPECT_EQ(column(g, 1), (QStringList{"O'Brien*", "", "乙", "甲", "合计"}));
+    EXPECT_EQ(g->textMatrix(5, 4), "-599.00");
     w->pop供应商_Click();
     EXPECT_EQ(g->textMatrix(g->rows() - 1, 1), "合计");
 
@@ -231,15 +232,16 @@ TEST_F(PayablesTest, StatementOpeningOwedIsWhatWasOwedAtTheStart) {
         auto w = open<Frm汽配进货供应商帐目>();
         EXPECT_EQ(w->Cmd开始日期->caption(), "2026-01-01");
         EXPECT_EQ(gridRow(w->MSFlexGrid1, 1, 1, 5), k.row);
-        EXPECT_EQ(gridRow(w->MSFlexGrid1, 2, 1, 5), (QStringList{"合计", k.row[1], k.row[2], "", k.row[4]}));
+        EXPECT_EQ(gridRow(w->MSFlexGrid1, 2, 1, 5), (QStringList{"合计", k.row[1], k.row[2], k.row[3], k.row[4]}));
         EXPECT_EQ(w->statusBar()->panelText(6), k.row[4]);
     }
     db::Connection::open(CustomerDbPath())->exec("UPDATE 客户表 SET 期初金额=500");
     car()->exec("DELETE FROM 进库表 WHERE 日期 < '2026-01-01'");
     car()->exec("DELETE FROM 进货结帐单 WHERE 日期 < '2026-01-01'");
+    // A positive 期初金额 is owed by the supplier: it shows as stored, below 0.
     auto w = open<Frm汽配进货供应商帐目>();
-    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 4), "0.00");
-    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 5), "500.00");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 4), "-500.00");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 5), "0.00");
 }
 
 TEST_F(PayablesTest, StatementPeriodSortChartAndPrintout) {
@@ -262,8 +264,8 @@ TEST_F(PayablesTest, StatementPeriodSortChartAndPrintout) {
     ui::OnModal("Frm汽配进货供应商帐目打印", [&](QDialog* d) {
         auto& p = *static_cast<Frm汽配进货供应商帐目打印*>(d);
         ++seen;
-        EXPECT_EQ(p.list().grid.headings, (QStringList{"供应商", "应付金额", "已付金额", "期初欠付"}));
-        EXPECT_EQ(p.list().grid.rows.back(), (QStringList{"合计", "1050.00", "20.00", ""}));
+        EXPECT_EQ(p.list().grid.headings, (QStringList{"供应商", "应付金额", "已付金额", "期初欠付", "欠付金额"}));
+        EXPECT_EQ(p.list().grid.rows.back(), (QStringList{"合计", "1050.00", "20.00", "0.00", "1030.00"}));
         const QString page = p.document().textsOnPage(1).join('|');
         EXPECT_TRUE(page.contains("供应商往来帐表"));
         EXPECT_TRUE(page.contains("开始日期:2026-03-01    结束日期:2026-03-31"));
@@ -445,8 +447,9 @@ const bool registered = [] {
         return RunWorkerSteps([&] {
             for (int i = 0; i < args.value(2).toInt(); ++i) {
                 auto c = db::Connection::open(CarDbPath());
+                auto customers = db::Connection::open(CustomerDbPath());
                 double owed = 0;
-                for (const SupplierPayable& p : OpenPayables(*c)) owed += p.amount - p.paid;
+                for (const SupplierPayable& p : OpenPayables(*c, *customers)) owed += p.amount - p.paid;
                 printf("owed %s\n", qPrintable(NumberText(owed)));
             }
         });
