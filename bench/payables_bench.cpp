@@ -35,9 +35,8 @@ int main(int argc, char** argv) {
         std::printf("# payables: %zu suppliers\n", suppliers);
         const QByteArray opening = OpeningPayablesQuery({}).sql().toUtf8();
         b.judge("payables", ours, medianMs([&] {
-                  b.bare(DocumentsBySupplierQuery({}, {}, {}));
-                  b.bare(PaymentsBySupplierQuery({}, {}, {}));
                   b.bare(OpenPayablesQuery({}));
+                  b.bare(PaymentsBySupplierQuery({}, {}, {}));
                   bareQuery(rawCustomers, opening.constData());
               }),
               150, 1.5);

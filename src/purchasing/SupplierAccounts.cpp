@@ -8,7 +8,6 @@
 #include "purchasing/PaymentRecords.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace purchasing {
 
@@ -28,6 +27,11 @@ QString PostedReceiptsAndReturns() {
 
 namespace {
 
+// The posted documents by supplier with what of them is open (结清 false) and how many are.
+const QString kPayablesHead = QStringLiteral(
+    "SELECT 供应商, total(金额), total(CASE WHEN coalesce(结清,0)=0 THEN 金额 END), "
+    "count(CASE WHEN coalesce(结清,0)=0 THEN 1 END) FROM 进库表");
+
 // The range of a date column: both ends, either end open; an undated row lies before every period.
 void within(ReportQuery& q, const QString& column, const QDate& from, const QDate& to) {
     if (from.isValid() && to.isValid()) q.dateRange(column, from, to);
@@ -39,10 +43,11 @@ void containingIn(ReportQuery& q, const QString& column, const QString& supplier
     if (!supplier.isEmpty()) q.where(column + QStringLiteral(" GLOB ?"), {goods::ContainsGlob(supplier)});
 }
 
-// The accounts read with whatever else the caller reads of car.mdb in the same committed state.
+// The accounts in one committed state of car.mdb; with `open`, the open documents' 金额 by
+// supplier key from the same pass over the documents.
 std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& customers, const QDate& from,
                                       const QDate& to, const QString& supplier,
-                                      const std::function<void()>& alsoRead = {}) {
+                                      QHash<QString, double>* open = nullptr) {
     shownDecimals();
     std::vector<SupplierAccount> out;
     QHash<QString, std::size_t> at;
@@ -59,10 +64,13 @@ std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& custo
     const QDate before = from.isValid() ? from.addDays(-1) : QDate();
     {
         db::Transaction read(car, false);
-        for (const auto& r : DocumentsBySupplierQuery(from, to, supplier).run(car).rows) {
+        ReportQuery documents = DocumentsBySupplierQuery(from, to, supplier);
+        if (open) documents = documents.withHead(kPayablesHead);
+        for (const auto& r : documents.run(car).rows) {
             SupplierAccount& a = account(r[0]);
             a.payable += r[1].toDouble();
             a.moved = true;
+            if (open && r[3].toLongLong() > 0) (*open)[SupplierKey(r[0])] += r[2].toDouble();
         }
         for (const auto& r : PaymentsBySupplierQuery(from, to, supplier).run(car).rows) {
             SupplierAccount& a = account(r[0]);
@@ -75,7 +83,6 @@ std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& custo
             for (const auto& r : PaymentsBySupplierQuery(QDate(), before, supplier).run(car).rows)
                 account(r[0]).opening -= r[1].toDouble();
         }
-        if (alsoRead) alsoRead();
         read.commit();
     }
     // A partner owed nothing at the start is a supplier only by his documents or payments.
@@ -125,18 +132,12 @@ std::vector<SupplierAccount> AccountsOfSuppliers(db::Connection& car, db::Connec
 }
 
 ReportQuery OpenPayablesQuery(const QString& supplier) {
-    ReportQuery q(QStringLiteral("SELECT 供应商, total(金额) FROM 进库表"));
-    q.where(PostedReceiptsAndReturns() + QStringLiteral(" AND coalesce(结清,0)=0"));
-    containingIn(q, QStringLiteral("供应商"), supplier);
-    q.groupBy(QStringLiteral("供应商"));
-    return q;
+    return DocumentsBySupplierQuery(QDate(), QDate(), supplier).withHead(kPayablesHead);
 }
 
 std::vector<SupplierPayable> OpenPayables(db::Connection& car, db::Connection& customers, const QString& supplier) {
     QHash<QString, double> open;
-    const std::vector<SupplierAccount> all = accounts(car, customers, QDate(), QDate(), supplier, [&] {
-        for (const auto& r : OpenPayablesQuery(supplier).run(car).rows) open[SupplierKey(r[0])] += r[1].toDouble();
-    });
+    const std::vector<SupplierAccount> all = accounts(car, customers, QDate(), QDate(), supplier, &open);
     std::vector<SupplierPayable> out;
     for (const SupplierAccount& a : all) {
         const auto it = open.constFind(SupplierKey(a.supplier));

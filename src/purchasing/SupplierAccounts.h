@@ -52,7 +52,8 @@ struct SupplierPayable {
 };
 // The suppliers with open documents or something owed, in the order the grouping by name gives.
 std::vector<SupplierPayable> OpenPayables(db::Connection& car, db::Connection& customers, const QString& supplier = {});
-ReportQuery OpenPayablesQuery(const QString& supplier);  // the open documents by supplier
+// Its statement of the documents: every posted one by supplier, with the open ones' 金额 and count.
+ReportQuery OpenPayablesQuery(const QString& supplier);
 
 // ---- the account statement of a period ----
 // The suppliers with an opening owed, a document or a payment from `from` to `to`; none when
