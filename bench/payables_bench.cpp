@@ -31,21 +31,27 @@ int main(int argc, char** argv) {
 
     {
         std::size_t suppliers = 0;
-        const double ours = medianMs([&] { suppliers = OpenPayables(*car).size(); });
+        const double ours = medianMs([&] { suppliers = OpenPayables(*car, *customers).size(); });
         std::printf("# payables: %zu suppliers\n", suppliers);
-        b.judge("payables", ours, medianMs([&] { b.bare(OpenPayablesQuery({})); }), 150, 1.5);
+        const QByteArray opening = OpeningPayablesQuery({}).sql().toUtf8();
+        b.judge("payables", ours, medianMs([&] {
+                  b.bare(OpenPayablesQuery({}));
+                  b.bare(PaymentsBySupplierQuery({}, {}, {}));
+                  bareQuery(rawCustomers, opening.constData());
+              }),
+              150, 1.5);
     }
     {
         const QDate from = kLast.addYears(-1).addDays(1);
         std::size_t suppliers = 0;
         const double ours = medianMs([&] { suppliers = SupplierStatement(*car, *customers, from, kLast).size(); });
         std::printf("# statement of a year: %zu suppliers\n", suppliers);
-        const QByteArray opening = OpeningPayablesSql().toUtf8();
+        const QByteArray opening = OpeningPayablesQuery({}).sql().toUtf8();
         b.judge("statement_year", ours, medianMs([&] {
-                  b.bare(PeriodPayablesQuery(from, kLast, {}));
-                  b.bare(EarlierPayablesQuery(from));
-                  b.bare(PaymentRecords::PaidBySupplierQuery(from, kLast));
-                  b.bare(PaymentRecords::PaidBySupplierQuery({}, from.addDays(-1)));
+                  b.bare(DocumentsBySupplierQuery(from, kLast, {}));
+                  b.bare(PaymentsBySupplierQuery(from, kLast, {}));
+                  b.bare(DocumentsBySupplierQuery({}, from.addDays(-1), {}));
+                  b.bare(PaymentsBySupplierQuery({}, from.addDays(-1), {}));
                   bareQuery(rawCustomers, opening.constData());
               }),
               300, 1.5);

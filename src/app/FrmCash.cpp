@@ -198,6 +198,7 @@ bool FrmCash::Form_Load() {
         ui::Msg(QStringLiteral("网络版:连接失败,本地数据库\n找不到网络数据库 %1/mdb/收银表.mdb,现在使用本机的数据库!")
                     .arg(DataRootSetting),
                 QStringLiteral("提示"), ui::Icon::Warning);
+    if (!r.notice.isEmpty()) ui::Msg(r.notice, QStringLiteral("提示"), ui::Icon::Information);
     ui::SetBackColor(this, FormBackColor);
     ui::SetBackColor(centralWidget(), FormBackColor);
     ui::SetBackColor(TransImg1, FormBackColor);

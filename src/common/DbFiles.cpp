@@ -13,7 +13,7 @@ const std::vector<DbFileInfo>& DbFiles() {
         {"菜单表.mdb", ":/schema/menu.sql", true},      {"收银表.mdb", ":/schema/cash.sql", true},
         {"会员卡.mdb", ":/schema/card.sql", true},      {"服务.mdb", ":/schema/service.sql", true},
         {"lib.mdb", ":/schema/lib.sql", true},          {"car.mdb", ":/schema/car.sql", true},
-        {"local.mdb", ":/schema/local.sql", false},     {"客户库.mdb", ":/schema/customer.sql", false},
+        {"local.mdb", ":/schema/local.sql", false},     {"客户库.mdb", ":/schema/customer.sql", true},
         {"LocalUser.mdb", ":/schema/localuser.sql", false}, {"back.mdb", ":/schema/back.sql", false},
     };
     return files;

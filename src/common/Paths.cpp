@@ -49,8 +49,8 @@ QString CarDbPath() {
     DataRoot = trimSpaces(DataRoot);
     return shared("car.mdb");
 }
+QString CustomerDbPath() { return shared("客户库.mdb"); }
 QString LocalDbPath() { return local("local.mdb"); }
-QString CustomerDbPath() { return local("客户库.mdb"); }
 QString LocalUserDbPath() { return local("LocalUser.mdb"); }
 QString BackDbPath() { return local("back.mdb"); }
 QString BackPicPath() { return local("back.jpg"); }

@@ -6,7 +6,7 @@
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);  // tests and tools
 
-// The six shared files: under DataRoot when it is not empty, else under the program folder.
+// The shared files: under DataRoot when it is not empty, else under the program folder.
 QString MenuDbPath();
 QString MenuDbPathVar();
 QString CashDbPath();
@@ -14,9 +14,9 @@ QString CardDbPath();
 QString ServiceDbPath();
 QString LibDbPath();
 QString CarDbPath();  // also trims the spaces around DataRoot and stores it back
+QString CustomerDbPath();  // customers and suppliers, beside car.mdb
 // The workstation's own files, always under the program folder.
 QString LocalDbPath();
-QString CustomerDbPath();
 QString LocalUserDbPath();
 QString BackDbPath();
 QString BackPicPath();

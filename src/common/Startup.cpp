@@ -1,5 +1,6 @@
 #include "common/Startup.h"
 
+#include "common/CustomerFile.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "common/Settings.h"
@@ -19,6 +20,7 @@ StartupResult RunStartupReaders() {
         if (!DataRootSetting.isEmpty()) {
             if (FileExists(DataRoot + "/mdb/收银表.mdb") == 1) {
                 r.modeText = QStringLiteral("网络版:连接成功");
+                r.notice = SettleCustomerFile(DataRoot);
                 UpgradeSharedFiles(DataRoot);
             } else {
                 r.modeText = QStringLiteral("网络版:连接失败,本地数据库");

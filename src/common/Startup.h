@@ -6,6 +6,7 @@
 struct StartupResult {
     QString modeText;        // "单机版", "网络版", "网络版:连接成功" or "网络版:连接失败,本地数据库"
     bool networkFailed = false;
+    QString notice;          // what start-up did to the files, to be told; empty: nothing
 };
 
 // Errors of the readers reach the caller unchanged.

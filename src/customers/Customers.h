@@ -23,7 +23,7 @@ inline const QString kPartners = QStringLiteral("客户表");
 inline const QString kTypes = QStringLiteral("客户性质");
 constexpr int kTypeWidth = 4;  // type child numbers: C1-0001
 
-// The workstation's own 客户库.mdb (CustomerDbPath); db::Error when it cannot be opened.
+// The 客户库.mdb beside car.mdb (CustomerDbPath); db::Error when it cannot be opened.
 std::shared_ptr<db::Connection> Open();
 
 // The 34 columns of 客户表 in table order: what the list's grid and the

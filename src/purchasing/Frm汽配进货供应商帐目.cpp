@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kGridTop = 1440, kDateFrameWidth = 5400, kFrame5Left = 7450, kFrame5Width = 2300;
-const std::vector<int> kSummed{2, 3, 5};
+const std::vector<int> kSummed{2, 3, 4, 5};
 
 BackOfficeParams frameParams() {
     BackOfficeParams p;
@@ -194,7 +194,7 @@ void Frm汽配进货供应商帐目::MoveReport() {
     const std::vector<double> sums = purchasing::AppendTotalsRow(MSFlexGrid1, kSummed);
     statusBar()->setPanelText(2, FormatAmount(sums[0]));
     statusBar()->setPanelText(4, FormatAmount(sums[1]));
-    statusBar()->setPanelText(6, FormatAmount(sums[2]));
+    statusBar()->setPanelText(6, FormatAmount(sums[3]));
 }
 
 void Frm汽配进货供应商帐目::afterStep() {
@@ -269,7 +269,7 @@ void Frm汽配进货供应商帐目::SmartNetXpButton打印_Click() {
     const int row = MSFlexGrid1->row();
     setEnabled(false);
     Frm汽配进货供应商帐目打印::Run(
-        {purchasing::CopyGrid(*MSFlexGrid1, 1, 4), Cmd开始日期->caption(), Cmd结束日期->caption()});
+        {purchasing::CopyGrid(*MSFlexGrid1, 1, 5), Cmd开始日期->caption(), Cmd结束日期->caption()});
     setEnabled(true);
     if (row >= 1 && row < MSFlexGrid1->rows()) MSFlexGrid1->setRow(row);
     afterStep();

@@ -1,5 +1,5 @@
 #pragma once
-// Prints the supplier account statement of a period as its window showed it, without the owed column.
+// Prints the supplier account statement of a period as its window showed it: its five columns, the totals row last.
 #include "purchasing/SupplierListPrintout.h"
 
 class Frm汽配进货供应商帐目打印 : public SupplierListPrintout {

@@ -114,7 +114,8 @@ void Frm汽配进货应付款::SetSQL() {
     bool read = true;
     try {
         auto car = db::Connection::open(CarDbPath());
-        payables = purchasing::OpenPayables(*car, Text2->text());
+        auto customers = db::Connection::open(CustomerDbPath());
+        payables = purchasing::OpenPayables(*car, *customers, Text2->text());
     } catch (const std::exception& e) {
         read = false;
         ShowDbError(e);

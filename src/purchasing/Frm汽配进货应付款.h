@@ -1,8 +1,9 @@
 #pragma once
-// What is owed to each supplier now: the open posted receipts and returns per
-// supplier, what was paid on them and the difference, with totals, a bar or pie
-// chart, the supplier filter, sorting, the supplier's open documents, the
-// payment query and the printout. Reads only.
+// What is owed to each supplier now: his opening payable with his open posted
+// receipts and returns, what of it was paid and the difference (what the account
+// statement owes him), with totals, a bar or pie chart, the supplier filter,
+// sorting, the supplier's open documents, the payment query and the printout.
+// Reads only.
 #include "common/BackOfficeReport.h"
 #include "platform/ui/Chart.h"
 

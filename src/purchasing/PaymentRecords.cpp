@@ -79,29 +79,6 @@ QString PaymentRecords::PaidOnDocumentSql(const QString& docIdColumn) {
     return QStringLiteral("(SELECT sum(本次付款) FROM 进货结帐单 WHERE 进货单编号=%1)").arg(docIdColumn);
 }
 
-double PaymentRecords::SupplierPaid::of(const QString& supplier) const {
-    return supplier.isEmpty() ? unnamed : byName.value(SupplierKey(supplier));
-}
-
-ReportQuery PaymentRecords::PaidBySupplierQuery(const QDate& from, const QDate& to) {
-    ReportQuery q(QStringLiteral("SELECT 供应商, total(本次付款), total(CASE WHEN coalesce(供应商编号,0)=0 THEN 本次付款 END) "
-                                 "FROM 进货结帐单"));
-    q.where(QStringLiteral("coalesce(标志,0)=0"));
-    if (from.isValid()) q.dateRange(QStringLiteral("日期"), from, to);
-    else q.where(QStringLiteral("日期 > '' AND 日期 <= ?"), {to.toString(Qt::ISODate)});
-    q.groupBy(QStringLiteral("供应商"));
-    return q;
-}
-
-PaymentRecords::SupplierPaid PaymentRecords::PaidBySupplier(db::Connection& car, const QDate& from, const QDate& to) {
-    SupplierPaid out;
-    for (const auto& row : PaidBySupplierQuery(from, to).run(car).rows) {
-        out.byName[SupplierKey(row[0])] += row[1].toDouble();
-        out.unnamed += row[2].toDouble();
-    }
-    return out;
-}
-
 QString SupplierKey(const QVariant& name) {
     QString k = name.toString();
     for (QChar& ch : k)

@@ -45,16 +45,6 @@ public:
     // What was paid on the document whose 编号 the column of 进库表 holds: the sum of
     // 本次付款 of every row naming it, Null when none does; an expression for a statement.
     static QString PaidOnDocumentSql(const QString& docIdColumn);
-    // A period's payments as the supplier statement charges them: the rows of 标志 false
-    // by 供应商 (compared as the column compares), and those naming no supplier (供应商编号 0).
-    struct SupplierPaid {
-        QHash<QString, double> byName;  // SupplierKey(供应商) -> sum
-        double unnamed = 0;
-        double of(const QString& supplier) const;  // an empty name: the unnamed rows
-    };
-    // from invalid: every payment up to `to`.
-    static SupplierPaid PaidBySupplier(db::Connection& car, const QDate& from, const QDate& to);
-    static ReportQuery PaidBySupplierQuery(const QDate& from, const QDate& to);  // its statement
     // ---- the business report's reading ----
     struct MethodSum {
         QString method;  // 付款方式

@@ -7,6 +7,8 @@
 #include "platform/db/JetText.h"
 #include "purchasing/PaymentRecords.h"
 
+#include <algorithm>
+
 namespace purchasing {
 
 namespace {
@@ -17,111 +19,144 @@ int shownDecimals() {
     return Decimals;
 }
 
-void containing(ReportQuery& q, const QString& supplier) {
-    if (!supplier.isEmpty()) q.where(QStringLiteral("供应商 GLOB ?"), {goods::ContainsGlob(supplier)});
-}
-
-// Sums grouped by 供应商: Null and "" are one supplier without a name, at the place of the first.
-template <typename Row>
-void addGrouped(std::vector<Row>& out, QHash<QString, std::size_t>& at, const QVariant& name,
-                const std::function<void(Row&)>& add) {
-    const QString key = SupplierKey(name);
-    auto it = at.find(key);
-    if (it == at.end()) {
-        it = at.insert(key, out.size());
-        out.push_back(Row{});
-        out.back().supplier = name.toString();
-    }
-    add(out[*it]);
-}
-
 }  // namespace
 
 QString PostedReceiptsAndReturns() {
     return QStringLiteral("coalesce(入库,0)<>0 AND 类型 IN ('进货','进货退货')");
 }
 
-ReportQuery OpenPayablesQuery(const QString& supplier) {
-    ReportQuery q(QStringLiteral("SELECT 供应商, total(金额), total(%1) FROM 进库表")
-                      .arg(PaymentRecords::PaidOnDocumentSql(QStringLiteral("进库表.编号"))));
-    q.where(PostedReceiptsAndReturns() + QStringLiteral(" AND coalesce(结清,0)=0"));
-    containing(q, supplier);
-    q.groupBy(QStringLiteral("供应商"));
-    return q;
-}
-
-std::vector<SupplierPayable> OpenPayables(db::Connection& car, const QString& supplier) {
-    shownDecimals();
-    const ReportQuery q = OpenPayablesQuery(supplier);
-    // The documents and what was paid on them in one read, so both belong to one committed state.
-    db::Transaction read(car, false);
-    const db::Rows rows = q.run(car);
-    read.commit();
-    std::vector<SupplierPayable> out;
-    QHash<QString, std::size_t> at;
-    for (const auto& r : rows.rows)
-        addGrouped<SupplierPayable>(out, at, r[0], [&](SupplierPayable& p) {
-            p.amount += r[1].toDouble();
-            p.paid += r[2].toDouble();
-        });
-    return out;
-}
-
-QString OpeningPayablesSql() {
-    return QStringLiteral("SELECT 客户名称, 期初金额 FROM 客户表 WHERE 编号 IN "
-                          "(SELECT min(编号) FROM 客户表 WHERE 客户名称 IS NOT NULL GROUP BY 客户名称) AND 期初金额 < 0");
-}
-
-QHash<QString, double> OpeningPayables(db::Connection& customers) {
-    QHash<QString, double> out;
-    for (const auto& r : customers.query(OpeningPayablesSql()).rows) out.insert(SupplierKey(r[0]), -r[1].toDouble());
-    return out;
-}
-
 namespace {
-const QString kPayablesHead = QStringLiteral("SELECT 供应商, total(金额) FROM 进库表");
+
+// The posted documents by supplier with what of them is open (结清 false) and how many are.
+const QString kPayablesHead = QStringLiteral(
+    "SELECT 供应商, total(金额), total(CASE WHEN coalesce(结清,0)=0 THEN 金额 END), "
+    "count(CASE WHEN coalesce(结清,0)=0 THEN 1 END) FROM 进库表");
+
+// The range of a date column: both ends, either end open; an undated row lies before every period.
+void within(ReportQuery& q, const QString& column, const QDate& from, const QDate& to) {
+    if (from.isValid() && to.isValid()) q.dateRange(column, from, to);
+    else if (from.isValid()) q.where(column + QStringLiteral(" >= ?"), {from.toString(Qt::ISODate)});
+    else if (to.isValid()) q.where(QStringLiteral("coalesce(%1,'') <= ?").arg(column), {to.toString(Qt::ISODate)});
 }
 
-ReportQuery PeriodPayablesQuery(const QDate& from, const QDate& to, const QString& supplier) {
-    ReportQuery q(kPayablesHead);
-    q.where(PostedReceiptsAndReturns()).dateRange(QStringLiteral("日期"), from, to);
-    containing(q, supplier);
+void containingIn(ReportQuery& q, const QString& column, const QString& supplier) {
+    if (!supplier.isEmpty()) q.where(column + QStringLiteral(" GLOB ?"), {goods::ContainsGlob(supplier)});
+}
+
+// The accounts in one committed state of car.mdb; with `open`, the open documents' 金额 by
+// supplier key from the same pass over the documents.
+std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& customers, const QDate& from,
+                                      const QDate& to, const QString& supplier,
+                                      QHash<QString, double>* open = nullptr) {
+    shownDecimals();
+    std::vector<SupplierAccount> out;
+    QHash<QString, std::size_t> at;
+    const auto account = [&](const QVariant& name) -> SupplierAccount& {
+        const QString key = SupplierKey(name);
+        auto it = at.find(key);
+        if (it == at.end()) {
+            it = at.insert(key, out.size());
+            out.push_back(SupplierAccount{});
+            out.back().supplier = name.toString();
+        }
+        return out[*it];
+    };
+    const QDate before = from.isValid() ? from.addDays(-1) : QDate();
+    {
+        db::Transaction read(car, false);
+        ReportQuery documents = DocumentsBySupplierQuery(from, to, supplier);
+        if (open) documents = documents.withHead(kPayablesHead);
+        for (const auto& r : documents.run(car).rows) {
+            SupplierAccount& a = account(r[0]);
+            a.payable += r[1].toDouble();
+            a.moved = true;
+            if (open && r[3].toLongLong() > 0) (*open)[SupplierKey(r[0])] += r[2].toDouble();
+        }
+        for (const auto& r : PaymentsBySupplierQuery(from, to, supplier).run(car).rows) {
+            SupplierAccount& a = account(r[0]);
+            a.paid += r[1].toDouble();
+            a.moved = true;
+        }
+        if (from.isValid()) {
+            for (const auto& r : DocumentsBySupplierQuery(QDate(), before, supplier).run(car).rows)
+                account(r[0]).opening += r[1].toDouble();
+            for (const auto& r : PaymentsBySupplierQuery(QDate(), before, supplier).run(car).rows)
+                account(r[0]).opening -= r[1].toDouble();
+        }
+        read.commit();
+    }
+    // A partner owed nothing at the start is a supplier only by his documents or payments.
+    for (const auto& r : OpeningPayablesQuery(supplier).run(customers).rows) {
+        const double owedAtStart = -r[1].toDouble();
+        if (!at.contains(SupplierKey(r[0])) && owedAtStart <= 0) continue;
+        account(r[0]).opening += owedAtStart;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SupplierAccount& x, const SupplierAccount& y) {
+        return NocaseOrder(x.supplier) < NocaseOrder(y.supplier);
+    });
+    return out;
+}
+
+}  // namespace
+
+ReportQuery DocumentsBySupplierQuery(const QDate& from, const QDate& to, const QString& supplier) {
+    ReportQuery q(QStringLiteral("SELECT 供应商, total(金额) FROM 进库表"));
+    q.where(PostedReceiptsAndReturns());
+    within(q, QStringLiteral("日期"), from, to);
+    containingIn(q, QStringLiteral("供应商"), supplier);
     q.groupBy(QStringLiteral("供应商"));
     return q;
 }
 
-ReportQuery EarlierPayablesQuery(const QDate& from) {
-    ReportQuery q(kPayablesHead);
-    q.where(PostedReceiptsAndReturns())
-        .where(QStringLiteral("日期 > '' AND 日期 < ?"), {from.toString(Qt::ISODate)})
-        .groupBy(QStringLiteral("供应商"));
+ReportQuery PaymentsBySupplierQuery(const QDate& from, const QDate& to, const QString& supplier) {
+    ReportQuery q(QStringLiteral("SELECT 供应商, total(本次付款) FROM 进货结帐单"));
+    q.where(QStringLiteral("coalesce(标志,0)=0"));
+    within(q, QStringLiteral("日期"), from, to);
+    containingIn(q, QStringLiteral("供应商"), supplier);
+    q.groupBy(QStringLiteral("供应商"));
     return q;
+}
+
+ReportQuery OpeningPayablesQuery(const QString& supplier) {
+    // The first partner of a name carries its opening balance.
+    ReportQuery q(QStringLiteral("SELECT 客户名称, 期初金额 FROM 客户表"));
+    q.where(QStringLiteral("编号 IN (SELECT min(编号) FROM 客户表 WHERE 客户名称 > '' GROUP BY 客户名称) "
+                           "AND coalesce(期初金额,0) <> 0"));
+    containingIn(q, QStringLiteral("客户名称"), supplier);
+    return q;
+}
+
+std::vector<SupplierAccount> AccountsOfSuppliers(db::Connection& car, db::Connection& customers, const QDate& from,
+                                                 const QDate& to, const QString& supplier) {
+    return accounts(car, customers, from, to, supplier);
+}
+
+ReportQuery OpenPayablesQuery(const QString& supplier) {
+    return DocumentsBySupplierQuery(QDate(), QDate(), supplier).withHead(kPayablesHead);
+}
+
+std::vector<SupplierPayable> OpenPayables(db::Connection& car, db::Connection& customers, const QString& supplier) {
+    QHash<QString, double> open;
+    const std::vector<SupplierAccount> all = accounts(car, customers, QDate(), QDate(), supplier, &open);
+    std::vector<SupplierPayable> out;
+    for (const SupplierAccount& a : all) {
+        const auto it = open.constFind(SupplierKey(a.supplier));
+        const double owed = CentAmount(a.owed());
+        if (it == open.constEnd() && NumbersEqual(owed, 0)) continue;
+        SupplierPayable p;
+        p.supplier = a.supplier;
+        p.amount = a.opening + (it == open.constEnd() ? 0 : *it);
+        p.paid = p.amount - a.owed();
+        out.push_back(p);
+    }
+    return out;
 }
 
 std::vector<SupplierAccount> SupplierStatement(db::Connection& car, db::Connection& customers, const QDate& from,
                                                const QDate& to, const QString& supplier) {
-    shownDecimals();
-    const ReportQuery period = PeriodPayablesQuery(from, to, supplier), earlier = EarlierPayablesQuery(from);
-    std::vector<SupplierAccount> out;
-    QHash<QString, double> before;
-    PaymentRecords::SupplierPaid paid, paidBefore;
-    {
-        db::Transaction read(car, false);
-        QHash<QString, std::size_t> at;
-        for (const auto& r : period.run(car).rows)
-            addGrouped<SupplierAccount>(out, at, r[0], [&](SupplierAccount& a) { a.payable += r[1].toDouble(); });
-        if (out.empty()) return out;
-        for (const auto& r : earlier.run(car).rows) before[SupplierKey(r[0])] += r[1].toDouble();
-        paid = PaymentRecords::PaidBySupplier(car, from, to);
-        paidBefore = PaymentRecords::PaidBySupplier(car, QDate(), from.addDays(-1));
-        read.commit();
-    }
-    const QHash<QString, double> opening = OpeningPayables(customers);
-    for (SupplierAccount& a : out) {
-        const QString key = SupplierKey(a.supplier);
-        a.paid = paid.of(a.supplier);
-        a.opening = opening.value(key) + before.value(key) - paidBefore.of(a.supplier);
-    }
+    if (from.isValid() && to.isValid() && from > to) return {};
+    std::vector<SupplierAccount> out = accounts(car, customers, from, to, supplier);
+    std::erase_if(out, [](const SupplierAccount& a) { return !a.moved && NumbersEqual(CentAmount(a.opening), 0); });
     return out;
 }
 

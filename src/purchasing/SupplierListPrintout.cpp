@@ -1,7 +1,9 @@
 #include "purchasing/SupplierListPrintout.h"
 
-SupplierListPrintout::SupplierListPrintout(const QString& objectName, const QString& caption, QString title, int gap)
-    : PrintoutWindow(objectName, caption, PrintoutParams{}), title_(std::move(title)), gap_(gap) {
+SupplierListPrintout::SupplierListPrintout(const QString& objectName, const QString& caption, QString title, int gap,
+                                           std::vector<int> widths)
+    : PrintoutWindow(objectName, caption, PrintoutParams{}), title_(std::move(title)), gap_(gap),
+      widths_(std::move(widths)) {
     statusBar()->setObjectName("StatusBar1");
 }
 
@@ -16,8 +18,8 @@ void SupplierListPrintout::ShowImage() {
     shape.title = title_;
     shape.gap = gap_;
     shape.drawEmpty = true;
-    const int widths[] = {4000, 1500, 1500, 1500};
-    for (int c = 0; c < 4; ++c)
-        shape.columns.push_back({list_.grid.headings.value(c), nullptr, widths[c], c == 0 ? Align::Center : Align::Right});
+    for (std::size_t c = 0; c < widths_.size(); ++c)
+        shape.columns.push_back(
+            {list_.grid.headings.value(int(c)), nullptr, widths_[c], c == 0 ? Align::Center : Align::Right});
     showList(shape, {list_.grid.rows, list_.first, list_.last, {}});
 }

@@ -121,7 +121,7 @@ TEST_F(BackupTest, NetworkBackupCopiesSharedFilesFromTheDataRoot) {
     EXPECT_EQ(catalogueRows(), 0);
     EXPECT_EQ(existingCopies(1), 0);
 
-    for (const char* name : {"菜单表.mdb", "会员卡.mdb", "car.mdb"}) QFile::copy(mdb(name), root.path() + "/mdb/" + name);
+    for (const char* name : {"菜单表.mdb", "会员卡.mdb", "car.mdb", "客户库.mdb"}) QFile::copy(mdb(name), root.path() + "/mdb/" + name);
     open(root.path() + "/mdb/car.mdb")->exec("UPDATE 探针 SET 值='share'");
     form().SmartNetXpButton添加_Click();
     ASSERT_EQ(ui::LastMessage(), "数据备份成功!");

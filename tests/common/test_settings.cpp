@@ -166,7 +166,7 @@ TEST_F(SettingsTest, PathsFollowTheDataRoot) {
     EXPECT_EQ(CarDbPath(), "/srv/share/mdb/car.mdb");
     EXPECT_EQ(DataRoot, "/srv/share");
     EXPECT_EQ(MenuDbPath(), "/srv/share/mdb/菜单表.mdb");
-    EXPECT_EQ(CustomerDbPath(), home() + "/mdb/客户库.mdb");
+    EXPECT_EQ(CustomerDbPath(), "/srv/share/mdb/客户库.mdb");
     EXPECT_EQ(LocalUserDbPath(), home() + "/mdb/LocalUser.mdb");
     DataRoot = "   ";
     EXPECT_EQ(CardDbPath(), "   /mdb/会员卡.mdb");

@@ -23,7 +23,11 @@
 #include "purchasing/SupplierAccounts.h"
 #include "purchasing/SupplierPayments.h"
 
+#include "common/DbFiles.h"
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -63,6 +67,13 @@ void addPayment(qint64 doc, double amount, const QString& date = kToday, bool ma
 void addSupplier(const QString& name, double opening) {
     db::Connection::open(CustomerDbPath())
         ->exec("INSERT INTO 客户表 (客户名称, 客户性质, 期初金额) VALUES (?, '供应商', ?)", {name, opening});
+}
+
+QStringList partners(const QString& path) {
+    QStringList out;
+    for (const auto& r : db::Connection::open(path)->query("SELECT 客户名称 FROM 客户表 ORDER BY 编号").rows)
+        out << r[0].toString();
+    return out;
 }
 
 QStringList gridRow(const ui::FlexGrid* g, int r, int from, int to) {
@@ -118,7 +129,7 @@ TEST_F(PayablesTest, OpenPostedDocumentsLessWhatWasPaidOnThem) {
     const qint64 receipt = addDoc({.amount = 500});
     addDoc({.type = "进货退货", .amount = -100});
     addPayment(receipt, 150);
-    addPayment(0, 999);                                   // a supplier's payment naming no document
+    addPayment(0, 999);                                   // naming no document: paid all the same
     addDoc({.amount = 70, .settled = true});              // settled
     addDoc({.amount = 80, .posted = false});              // not posted
     addDoc({.type = "订货", .amount = 90});               // an order
@@ -129,14 +140,15 @@ TEST_F(PayablesTest, OpenPostedDocumentsLessWhatWasPaidOnThem) {
     const ui::FlexGrid* g = w->MSFlexGrid1;
     EXPECT_EQ(gridRow(g, 0, 1, 4), (QStringList{"供应商", "总金额", "已付总额", "应付总额"}));
     EXPECT_EQ(column(g, 1), (QStringList{"", "O'Brien*", "乙", "甲", "合计"}));
-    EXPECT_EQ(gridRow(g, 4, 1, 4), (QStringList{"甲", "400.00", "150.00", "250.00"}));
-    EXPECT_EQ(gridRow(g, 5, 1, 4), (QStringList{"合计", "480.00", "150.00", "330.00"}));
-    EXPECT_EQ(w->statusBar()->panelText(2), "330.00");
+    // 甲 owes 470 of his posted documents less 1149 paid; the settled 70 took 70 of what he was paid.
+    EXPECT_EQ(gridRow(g, 4, 1, 4), (QStringList{"甲", "400.00", "1079.00", "-679.00"}));
+    EXPECT_EQ(gridRow(g, 5, 1, 4), (QStringList{"合计", "480.00", "1079.00", "-599.00"}));
+    EXPECT_EQ(w->statusBar()->panelText(2), "-599.00");
     EXPECT_EQ(w->MSChart1->categories(), (QStringList{"", "O'Brien*", "乙", "甲"}));
 
     w->pop欠付供应商金额_Click();
-    EXPECT_EQ(column(g, 1), (QStringList{"甲", "O'Brien*", "", "乙", "合计"}));
-    EXPECT_EQ(g->textMatrix(5, 4), "330.00");
+    EXPECT_EQ(column(g, 1), (QStringList{"O'Brien*", "", "乙", "甲", "合计"}));
+    EXPECT_EQ(g->textMatrix(5, 4), "-599.00");
     w->pop供应商_Click();
     EXPECT_EQ(g->textMatrix(g->rows() - 1, 1), "合计");
 
@@ -231,15 +243,16 @@ TEST_F(PayablesTest, StatementOpeningOwedIsWhatWasOwedAtTheStart) {
         auto w = open<Frm汽配进货供应商帐目>();
         EXPECT_EQ(w->Cmd开始日期->caption(), "2026-01-01");
         EXPECT_EQ(gridRow(w->MSFlexGrid1, 1, 1, 5), k.row);
-        EXPECT_EQ(gridRow(w->MSFlexGrid1, 2, 1, 5), (QStringList{"合计", k.row[1], k.row[2], "", k.row[4]}));
+        EXPECT_EQ(gridRow(w->MSFlexGrid1, 2, 1, 5), (QStringList{"合计", k.row[1], k.row[2], k.row[3], k.row[4]}));
         EXPECT_EQ(w->statusBar()->panelText(6), k.row[4]);
     }
     db::Connection::open(CustomerDbPath())->exec("UPDATE 客户表 SET 期初金额=500");
     car()->exec("DELETE FROM 进库表 WHERE 日期 < '2026-01-01'");
     car()->exec("DELETE FROM 进货结帐单 WHERE 日期 < '2026-01-01'");
+    // A positive 期初金额 is owed by the supplier: it shows as stored, below 0.
     auto w = open<Frm汽配进货供应商帐目>();
-    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 4), "0.00");
-    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 5), "500.00");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 4), "-500.00");
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 5), "0.00");
 }
 
 TEST_F(PayablesTest, StatementPeriodSortChartAndPrintout) {
@@ -262,8 +275,8 @@ TEST_F(PayablesTest, StatementPeriodSortChartAndPrintout) {
     ui::OnModal("Frm汽配进货供应商帐目打印", [&](QDialog* d) {
         auto& p = *static_cast<Frm汽配进货供应商帐目打印*>(d);
         ++seen;
-        EXPECT_EQ(p.list().grid.headings, (QStringList{"供应商", "应付金额", "已付金额", "期初欠付"}));
-        EXPECT_EQ(p.list().grid.rows.back(), (QStringList{"合计", "1050.00", "20.00", ""}));
+        EXPECT_EQ(p.list().grid.headings, (QStringList{"供应商", "应付金额", "已付金额", "期初欠付", "欠付金额"}));
+        EXPECT_EQ(p.list().grid.rows.back(), (QStringList{"合计", "1050.00", "20.00", "0.00", "1030.00"}));
         const QString page = p.document().textsOnPage(1).join('|');
         EXPECT_TRUE(page.contains("供应商往来帐表"));
         EXPECT_TRUE(page.contains("开始日期:2026-03-01    结束日期:2026-03-31"));
@@ -410,6 +423,203 @@ TEST_F(PayablesTest, FitTheCashierScreen) {
     }
 }
 
+// ---- one fixture over two years: the payables and the statement owe alike ------
+
+// Suppliers with opening balances owed either way, receipts and returns, write-offs and
+// payments made through the payment services. By hand, owed now: 甲 2000 + 1000 - 200 + 3000
+// - 2000 = 3800; 乙 -300 + 750 + 600 - 750 = 300; 丙 5000 of his opening balance alone; 丁
+// 1400 (a write-off of 100 on 1500) - 300 - 1400 = -300; 戊 400 - 400 = 0; 客户A a customer.
+class TwoYearsTest : public PayablesTest {
+protected:
+    void SetUp() override {
+        PayablesTest::SetUp();
+        addSupplier("甲", -2000);
+        addSupplier("乙", 300);
+        addSupplier("丙", -5000);
+        addSupplier("丁", 0);
+        addSupplier("客户A", 800);
+        const qint64 d1 = addDoc({.supplier = "甲", .amount = 1000, .date = "2025-03-10", .supplierId = 1});
+        addDoc({.type = "进货退货", .supplier = "甲", .amount = -200, .date = "2025-04-01", .supplierId = 1});
+        const qint64 d3 = addDoc({.supplier = "乙", .amount = 800, .date = "2025-06-15", .supplierId = 2});
+        addDoc({.supplier = "丁", .amount = 1500, .date = "2025-11-20", .supplierId = 4});
+        const qint64 d9 = addDoc({.supplier = "戊", .amount = 400, .date = "2025-08-01", .supplierId = 5});
+        addDoc({.supplier = "甲", .amount = 3000, .date = "2026-02-01", .supplierId = 1});
+        addDoc({.supplier = "乙", .amount = 600, .date = "2026-03-05", .supplierId = 2});
+        addDoc({.type = "进货退货", .supplier = "丁", .amount = -300, .date = "2026-04-10", .supplierId = 4});
+        addDoc({.supplier = "丁", .amount = 700, .date = "2026-05-01", .posted = false, .supplierId = 4});
+        addDoc({.type = "订货", .supplier = "甲", .amount = 999, .date = "2026-05-02", .supplierId = 1});
+
+        payDocument(d1, 1000, 1000, "2025-05-01");
+        payDocument(d3, 800, 750, "2025-12-01", true);  // settled at what was paid: 50 written off
+        payDocument(d9, 400, 400, "2026-01-15");
+        // 1000 over the return and the receipt of 3000: the return settles, 1200 stands on the receipt.
+        settle(1, {}, 1000, "2026-03-01", false);
+        // The receipt of 1500 settled at 1400 paid; the return stays open.
+        settle(4, {true, false}, 1400, "2026-04-20", true);
+    }
+    static Payment payment(double amount, const QString& date, bool atPaid) {
+        Payment p;
+        p.amount = amount;
+        p.atPaid = atPaid;
+        p.method = "现金";
+        p.handler = "张三";
+        p.date = QDate::fromString(date, Qt::ISODate);
+        return p;
+    }
+    static void payDocument(qint64 doc, double owed, double amount, const QString& date, bool atPaid = false) {
+        ASSERT_TRUE(SupplierPayments::PayDocument(doc, owed, payment(amount, date, atPaid)).done());
+    }
+    static void settle(qint64 supplierId, std::vector<bool> ticks, double amount, const QString& date, bool atPaid) {
+        std::vector<ListedDocument> listed;
+        for (const auto& d : PaymentRecords::OpenDocuments(*car(), supplierId))
+            listed.push_back({d.id, d.balance(), ticks.empty() || ticks[listed.size()]});
+        ASSERT_TRUE(SupplierPayments::SettleSupplier(supplierId, listed, payment(amount, date, atPaid)).done());
+    }
+    std::unique_ptr<Frm汽配进货供应商帐目> statement(const QString& from, const QString& to) {
+        auto w = open<Frm汽配进货供应商帐目>();
+        w->Cmd开始日期->setCaption(from);
+        w->Cmd结束日期->setCaption(to);
+        w->SetSQL();
+        return w;
+    }
+    // Every supplier row of the grid, the totals row last.
+    static std::vector<QStringList> rows(const ui::FlexGrid* g, int last) {
+        std::vector<QStringList> out;
+        for (int r = 1; r < g->rows(); ++r) out.push_back(gridRow(g, r, 1, last));
+        return out;
+    }
+    // The totals row is the sum of the rows above it, column by column.
+    static void expectRowsAddUp(const ui::FlexGrid* g, int last) {
+        const int totals = g->rows() - 1;
+        ASSERT_EQ(g->textMatrix(totals, 1), "合计");
+        for (int c = 2; c <= last; ++c) {
+            double sum = 0;
+            for (int r = 1; r < totals; ++r) sum += g->textMatrix(r, c).toDouble();
+            EXPECT_EQ(FormatAmount(sum), g->textMatrix(totals, c)) << "column " << c;
+        }
+    }
+};
+
+TEST_F(TwoYearsTest, PayablesOweWhatTheStatementOwes) {
+    auto p = open<Frm汽配进货应付款>();
+    // The opening payable stands in the row with the open documents; 丙 owes his opening balance alone.
+    const std::vector<QStringList> payables{{"丁", "-300.00", "0.00", "-300.00"},
+                                            {"丙", "5000.00", "0.00", "5000.00"},
+                                            {"乙", "300.00", "0.00", "300.00"},
+                                            {"甲", "5000.00", "1200.00", "3800.00"},
+                                            {"合计", "10000.00", "1200.00", "8800.00"}};
+    EXPECT_EQ(rows(p->MSFlexGrid1, 4), payables);
+    expectRowsAddUp(p->MSFlexGrid1, 4);
+    EXPECT_EQ(p->statusBar()->panelText(2), "8800.00");
+
+    // 2026: 戊 has no document in it, only his payment and his opening owed.
+    auto y2 = statement("2026-01-01", "2026-12-31");
+    const std::vector<QStringList> year2{{"丁", "-300.00", "1400.00", "1400.00", "-300.00"},
+                                         {"丙", "0.00", "0.00", "5000.00", "5000.00"},
+                                         {"乙", "600.00", "0.00", "-300.00", "300.00"},
+                                         {"戊", "0.00", "400.00", "400.00", "0.00"},
+                                         {"甲", "3000.00", "1000.00", "1800.00", "3800.00"},
+                                         {"合计", "3300.00", "2800.00", "8300.00", "8800.00"}};
+    EXPECT_EQ(rows(y2->MSFlexGrid1, 5), year2);
+    expectRowsAddUp(y2->MSFlexGrid1, 5);
+    EXPECT_EQ(y2->statusBar()->panelText(2), "3300.00");
+    EXPECT_EQ(y2->statusBar()->panelText(4), "2800.00");
+    EXPECT_EQ(y2->statusBar()->panelText(6), "8800.00");
+
+    // Each supplier owes the same in both; one listed by the statement alone owes nothing now.
+    QHash<QString, QString> owedNow;
+    for (int r = 1; r < p->MSFlexGrid1->rows(); ++r) owedNow[p->MSFlexGrid1->textMatrix(r, 1)] = p->MSFlexGrid1->textMatrix(r, 4);
+    for (int r = 1; r < y2->MSFlexGrid1->rows(); ++r)
+        EXPECT_EQ(owedNow.value(y2->MSFlexGrid1->textMatrix(r, 1), "0.00"), y2->MSFlexGrid1->textMatrix(r, 5))
+            << y2->MSFlexGrid1->textMatrix(r, 1).toStdString();
+
+    // 2025 ends owing what 2026 opens with; 丙 and 乙 stand by their opening balances.
+    auto y1 = statement("2025-01-01", "2025-12-31");
+    const std::vector<QStringList> year1{{"丁", "1400.00", "0.00", "0.00", "1400.00"},
+                                         {"丙", "0.00", "0.00", "5000.00", "5000.00"},
+                                         {"乙", "750.00", "750.00", "-300.00", "-300.00"},
+                                         {"戊", "400.00", "0.00", "0.00", "400.00"},
+                                         {"甲", "800.00", "1000.00", "2000.00", "1800.00"},
+                                         {"合计", "3350.00", "1750.00", "6700.00", "8300.00"}};
+    EXPECT_EQ(rows(y1->MSFlexGrid1, 5), year1);
+    expectRowsAddUp(y1->MSFlexGrid1, 5);
+
+    // The filter narrows the opening balances and the payments as it narrows the documents.
+    y2->Text7->setText("戊");
+    y2->SetSQL();
+    EXPECT_EQ(rows(y2->MSFlexGrid1, 5), (std::vector<QStringList>{year2[3], {"合计", "0.00", "400.00", "400.00", "0.00"}}));
+    p->Text2->setText("丙");
+    p->SmartNetXpButton查询_Click();
+    EXPECT_EQ(rows(p->MSFlexGrid1, 4), (std::vector<QStringList>{payables[1], {"合计", "5000.00", "0.00", "5000.00"}}));
+}
+
+TEST_F(TwoYearsTest, StatementPrintoutKeepsTheOwedColumnAndEveryTotal) {
+    auto w = statement("2026-01-01", "2026-12-31");
+    w->Sort_Click(2);
+    int seen = 0;
+    ui::OnModal("Frm汽配进货供应商帐目打印", [&](QDialog* d) {
+        auto& p = *static_cast<Frm汽配进货供应商帐目打印*>(d);
+        ++seen;
+        const print::Document& doc = p.document();
+        const QStringList texts = doc.textsOnPage(1);
+        const QStringList headings{"供应商", "应付金额", "已付金额", "期初欠付", "欠付金额"};
+        const qsizetype h = texts.indexOf("供应商");
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(texts.mid(h, 5), headings);
+        // Sorted by what is owed, the totals row last with every column's total.
+        const qsizetype first = texts.indexOf("甲", h);
+        EXPECT_EQ(texts.mid(first, 5), (QStringList{"甲", "3000.00", "1000.00", "1800.00", "3800.00"}));
+        const qsizetype totals = texts.lastIndexOf("合计");
+        EXPECT_EQ(texts.mid(totals, 5), (QStringList{"合计", "3300.00", "2800.00", "8300.00", "8800.00"}));
+        EXPECT_LT(first, texts.indexOf("丁", h));
+        // The five columns stand within the page's margins.
+        for (const print::Item& it : doc.itemsOnPage(1)) {
+            if (it.kind == print::Item::Text)
+                EXPECT_LE(it.x + it.w, doc.pageWidth() - doc.rightMargin()) << it.text.toStdString();
+        }
+        p.SmartNetXpButton退出_Click();
+    });
+    w->SmartNetXpButton打印_Click();
+    EXPECT_EQ(seen, 1);
+}
+
+// ---- a second workstation on the same data root --------------------------------
+
+const bool secondRegistered = [] {
+    // args: its program folder, the data root, go file; prints the partners it reads, then the statement's rows.
+    RegisterWorker("second-workstation", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        EnsureProgramFolder();
+        DataRoot = args.value(1);
+        Decimals = 2;
+        WaitForGo(args.value(2));
+        return RunWorkerSteps([] {
+            auto customers = db::Connection::open(CustomerDbPath());
+            for (const auto& r : customers->query("SELECT 客户名称, 期初金额 FROM 客户表 ORDER BY 编号").rows)
+                printf("partner %s %s\n", qPrintable(r[0].toString()), qPrintable(NumberText(r[1].toDouble())));
+            auto c = db::Connection::open(CarDbPath());
+            for (const SupplierAccount& a : SupplierStatement(*c, *customers, QDate(2026, 1, 1), QDate(2026, 12, 31)))
+                printf("owed %s %s\n", qPrintable(a.supplier), qPrintable(NumberText(a.owed())));
+        });
+    });
+    return true;
+}();
+
+TEST_F(PayablesTest, ASecondWorkstationSeesTheSuppliersTheFirstAdded) {
+    QTemporaryDir root, second;
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/mdb"));
+    for (const char* f : {"收银表.mdb", "car.mdb", "客户库.mdb"}) ASSERT_TRUE(QFile::copy(mdb(f), root.path() + "/mdb/" + f));
+    DataRoot = root.path();
+    // This workstation adds a supplier with his opening payable and books a receipt from him.
+    addSupplier("新供应商", -250);
+    addDoc({.supplier = "新供应商", .amount = 100, .date = "2026-06-01", .supplierId = 3});
+    EXPECT_TRUE(partners(mdb("客户库.mdb")).isEmpty());  // nothing in the program folder's file
+    const QString go = home() + "/go";
+    const auto out = RunWorkersTogether(go, {{"second-workstation", second.path(), root.path(), go}});
+    EXPECT_EQ(out[0].trimmed().split('\n'), (QList<QByteArray>{"partner 新供应商 -250", "owed 新供应商 350"}));
+    DataRoot.clear();
+}
+
 // ---- the payables while another process books payments -----------------------
 
 const bool registered = [] {
@@ -445,8 +655,9 @@ const bool registered = [] {
         return RunWorkerSteps([&] {
             for (int i = 0; i < args.value(2).toInt(); ++i) {
                 auto c = db::Connection::open(CarDbPath());
+                auto customers = db::Connection::open(CustomerDbPath());
                 double owed = 0;
-                for (const SupplierPayable& p : OpenPayables(*c)) owed += p.amount - p.paid;
+                for (const SupplierPayable& p : OpenPayables(*c, *customers)) owed += p.amount - p.paid;
                 printf("owed %s\n", qPrintable(NumberText(owed)));
             }
         });
