@@ -1,7 +1,8 @@
 #pragma once
 // Where the database files and the program's own files are.
-#include <QProcessEnvironment>
 #include <QString>
+
+class QProcessEnvironment;
 
 // The program folder: MOREVA_HOME when set, else the executable's folder when this user may
 // write there, else (an installed program) the user's own $XDG_DATA_HOME/moreva.
