@@ -3,11 +3,11 @@
 // the operator in.
 #include "app/FrmCash.h"
 #include "app/Backups.h"
+#include "app/Frm初试密码.h"
 #include "app/Areas.h"
 #include "branches/Transfer.h"
 #include "common/Windows.h"
 #include "common/DbFiles.h"
-#include "common/Passwords.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dispatch.h"
@@ -32,9 +32,6 @@ int main(int argc, char** argv) {
         const QString downloads = branches::SettleDownloadsAtStart();
         if (!downloads.isEmpty()) ui::Msg(downloads, QStringLiteral("提示"), ui::Icon::Information);
         EnsureProgramFolder();
-        // A new installation takes its first-use password from the environment, kept only as a hash.
-        const QString first = qEnvironmentVariable("MOREVA_FIRST_PASSWORD");
-        if (!first.isEmpty() && !HasFirstUsePassword()) SetFirstUsePassword(first);
     } catch (const db::Error& e) {
         ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);
         return 1;
@@ -42,6 +39,13 @@ int main(int argc, char** argv) {
     RegisterAreaWindows();
     FrmCash& w = FrmCash::Instance();
     if (!w.Form_Load()) return 1;
+    // A new installation without staff gets its first-use password before anyone can log in.
+    try {
+        if (!EnsureFirstUsePassword()) return 0;
+    } catch (const db::Error& e) {
+        ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);
+        return 1;
+    }
     // Without a window manager a maximize request does nothing: take the whole screen ourselves.
     if (QScreen* screen = QGuiApplication::primaryScreen()) w.setGeometry(screen->availableGeometry());
     w.showMaximized();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QTime>
 
@@ -28,13 +29,40 @@ QString trimSpaces(const QString& s) {
 }
 }  // namespace
 
+QString ProgramFolderFor(const QString& exeFolder, bool exeFolderWritable, const QProcessEnvironment& env) {
+    const QString home = env.value("MOREVA_HOME");
+    if (!home.isEmpty()) return QDir::cleanPath(home);
+    if (exeFolderWritable) return exeFolder;
+    // The base directory rule: a relative XDG_DATA_HOME is ignored.
+    QString data = env.value("XDG_DATA_HOME");
+    if (data.isEmpty() || QDir::isRelativePath(data)) {
+        const QString user = env.value("HOME");
+        data = (user.isEmpty() ? QDir::homePath() : user) + "/.local/share";
+    }
+    return QDir::cleanPath(data + "/moreva");
+}
+
+bool ExecutableFolderWritable(const QString& exeFolder) {
+    const QString path = QDir::cleanPath(QFileInfo(exeFolder).canonicalFilePath());
+    if (path.isEmpty()) return false;
+    for (const char* system : {"/usr", "/bin", "/sbin", "/opt"})
+        if (path == QLatin1String(system) || path.startsWith(QLatin1String(system) + '/')) return false;
+    const QFileInfo fi(path);
+    return fi.isDir() && fi.isWritable();
+}
+
 QString ProgramFolder() {
     QString& f = programFolderOverride();
     if (!f.isEmpty()) return f;
     const QByteArray home = qgetenv("MOREVA_HOME");
     if (!home.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(home));
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    if (!QCoreApplication::instance()) return QDir::currentPath();
+    // The executable's folder does not change while the program runs: looked at once.
+    static const QString chosen = [] {
+        const QString exe = QCoreApplication::applicationDirPath();
+        return ProgramFolderFor(exe, ExecutableFolderWritable(exe), QProcessEnvironment::systemEnvironment());
+    }();
+    return chosen;
 }
 
 void SetProgramFolder(const QString& folder) { programFolderOverride() = folder; }
