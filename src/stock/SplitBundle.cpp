@@ -282,7 +282,8 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
     }
     p.posting = goods::StockPosting::Plan(c, run);
     for (const goods::PlannedMove& m : p.posting.moves)
-        p.moves.push_back({m.move.stockId, m.move.lineId, m.newQty - m.readQty, CentAmount(m.newValue - m.readValue)});
+        p.moves.push_back({m.move.stockId, m.move.lineId, StoredQuantity(m.newQty - m.readQty),
+                           CentAmount(m.newValue - m.readValue)});
     return p;
 }
 
