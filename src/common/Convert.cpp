@@ -34,6 +34,11 @@ double RoundHalfEven(double x) {
     return std::fmod(f, 2.0) == 0 ? f + 0.0 : f + 1;
 }
 
+double LimitedFigure(double x) {
+    if (!(std::fabs(x) <= kMaxAmount)) throw ConversionError("溢出");
+    return x + 0.0;
+}
+
 double CentAmount(double x) {
     if (!std::isfinite(x)) return x;
     // The cents as their 15 significant digits read, so 2.675 (stored as 2.67499...) is the half it was typed as.

@@ -26,6 +26,11 @@ double RoundHalfEven(double x);
 // The largest amount a money field takes or a row stores.
 constexpr double kMaxAmount = 99999999.99;
 
+// A quantity or price a service is handed: itself, or ConversionError("溢出") when it is no
+// number or its magnitude is above kMaxAmount, as a field refuses it; so no figure from
+// elsewhere stores an overflow. Quantities are then stored by StoredQuantity (JetText.h).
+double LimitedFigure(double x);
+
 // An amount at the cent, an exact half (as its 15-digit text reads) to the even cent:
 // 0.125 -> 0.12, 0.30000000000000004 -> 0.3. Every amount written to a row goes through it.
 double CentAmount(double x);

@@ -6,6 +6,10 @@
 
 #include <QLineEdit>
 
+namespace {
+constexpr NumberRule kRule{.leading = true, .required = false, .kind = NumberKind::Price};
+}  // namespace
+
 void KeptPrice::show(QLineEdit* box, double value) {
     text_ = FormatAmount(value);
     value_ = value;
@@ -19,10 +23,10 @@ void KeptPrice::hold(const QLineEdit* box, double value) {
 
 double KeptPrice::typed(const QLineEdit* box) const {
     if (box->text() == text_) return value_;
-    return TypedNumber(box->text(), {.leading = true, .required = false}).value_or(0);
+    return TypedNumber(box->text(), kRule).value_or(0);
 }
 
 std::optional<double> KeptPrice::value(QLineEdit* box, const QString& caption) const {
     if (box->text() == text_) return value_;
-    return NumberFieldValue(box, caption, {.leading = true, .required = false});
+    return NumberFieldValue(box, caption, kRule);
 }

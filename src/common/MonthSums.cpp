@@ -62,14 +62,15 @@ const std::vector<Store>& stores() {
         {kPayments, QStringLiteral("部门, 结帐方式, 金额"), QStringLiteral("b.部门, p.结帐方式, sum(p.金额)"),
          QStringLiteral("%1.libtab b, %1.帐单表 p"), QStringLiteral("b.编号 = p.库编号"), QStringLiteral("b.统计日期"),
          QStringLiteral("b.部门, p.结帐方式"), QStringLiteral("b.编号")},
-        // car.mdb: grouped in the order of their indexes, so a month reads in that order.
+        // car.mdb: grouped in the order of their indexes, so a month reads in that order; the
+        // quantities at four decimals as the lines hold them (Qty).
         {kPurchaseGoods, QStringLiteral("编码, 型号, 名称, 规格, 车型, 单位, 代码, 类型, 仓库, 分类代码, 数量, 金额, 含税金额"),
-         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码, total(l.数量), "
+         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码, Qty(total(l.数量)), "
                         "total(l.数量 * l.进货价), total(l.数量 * l.含税单价)"),
          QStringLiteral("%1.进库表 h, %1.进货明细 l"), kPostedLines, QStringLiteral("h.日期"),
          QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码"), {}, true},
         {kPurchaseCategories, QStringLiteral("分类代码, 类型, 仓库, 数量, 金额, 行数"),
-         QStringLiteral("l.分类代码, h.类型, h.仓库, total(l.数量), total(l.数量 * l.进货价), count(*)"),
+         QStringLiteral("l.分类代码, h.类型, h.仓库, Qty(total(l.数量)), total(l.数量 * l.进货价), count(*)"),
          QStringLiteral("%1.进库表 h, %1.进货明细 l"), kPostedLines, QStringLiteral("h.日期"),
          QStringLiteral("l.分类代码, h.类型, h.仓库"), {}, true},
         {kPurchaseDocuments, QStringLiteral("类型, 入库, 业务员, 单数, 小计, 金额, 差额"),
@@ -78,11 +79,11 @@ const std::vector<Store>& stores() {
          QStringLiteral("%1.进库表 h"), QStringLiteral("h.类型 IN ('进货', '进货退货', '订货')"), QStringLiteral("h.日期"),
          QStringLiteral("h.类型, coalesce(h.入库, 0) <> 0, h.业务员"), {}, true},
         {kStocktaking, QStringLiteral("库存编号, 仓库, 经办人, 数量, 金额"),
-         QStringLiteral("l.库存编号, h.仓库, h.经办人, total(l.盈亏数量), total(l.盈亏金额)"),
+         QStringLiteral("l.库存编号, h.仓库, h.经办人, Qty(total(l.盈亏数量)), total(l.盈亏金额)"),
          QStringLiteral("%1.盘点表 h, %1.盘点明细 l"), QStringLiteral("l.盘点表编号 = h.编号"), QStringLiteral("h.日期"),
          QStringLiteral("l.库存编号, h.仓库, h.经办人"), {}, true},
         {kRequisitionGoods, QStringLiteral("编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额"),
-         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码, total(l.数量), total(l.数量 * l.单价)"),
+         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码, Qty(total(l.数量)), total(l.数量 * l.单价)"),
          QStringLiteral("%1.出库表 h, %1.出库明细 l"), QStringLiteral("l.总单编号 = h.编号 AND h.出库 = 1 AND h.类型 = '领用'"),
          QStringLiteral("h.日期"), QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码"), {}, true},
     };

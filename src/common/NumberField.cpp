@@ -16,7 +16,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
-std::optional<double> TypedNumber(const QString& text, NumberRule rule) {
+namespace {
+
+std::optional<double> readNumber(const QString& text, NumberRule rule) {
     QString t = text.trimmed();
     if (rule.blanksAnywhere) t.remove(QRegularExpression(QStringLiteral("\\s")));
     if (t.isEmpty()) return rule.required ? std::nullopt : std::optional<double>(0.0);
@@ -35,6 +37,30 @@ std::optional<double> TypedNumber(const QString& text, NumberRule rule) {
     const double v = m.captured(0).toDouble();
     if (!std::isfinite(v)) return std::nullopt;
     return v + 0.0;  // no -0
+}
+
+}  // namespace
+
+std::optional<double> TypedNumber(const QString& text, NumberRule rule, Refusal* why) {
+    const auto refused = [why](Refusal r) {
+        if (why) *why = r;
+        return std::nullopt;
+    };
+    std::optional<double> v = readNumber(text, rule);
+    if (!v) return refused(Refusal::NotANumber);
+    if (rule.kind != NumberKind::Number && std::abs(*v) > kMaxAmount) return refused(Refusal::TooLarge);
+    if ((rule.notNegative || rule.kind == NumberKind::Price) && *v < 0) return refused(Refusal::Negative);
+    if (rule.kind == NumberKind::Quantity) v = StoredQuantity(*v);
+    return v;
+}
+
+QString RefusalMessage(const QString& caption, Refusal why) {
+    switch (why) {
+    case Refusal::TooLarge: return TooLargeMessage(caption);
+    case Refusal::Negative: return NegativeMessage(caption);
+    case Refusal::NotANumber: break;
+    }
+    return NotANumberMessage(caption);
 }
 
 QString NotANumberMessage(const QString& caption) { return caption + QStringLiteral("必须是数字,请重新输入!"); }
@@ -82,7 +108,9 @@ QString captionOf(const QLabel* label) {
 }  // namespace
 
 std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
-    return told(box, TypedNumber(box->text(), rule), NotANumberMessage(caption));
+    Refusal why = Refusal::NotANumber;
+    const std::optional<double> v = TypedNumber(box->text(), rule, &why);
+    return told(box, v, v ? QString() : RefusalMessage(caption, why));
 }
 
 std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule) {
@@ -90,9 +118,8 @@ std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, Numb
 }
 
 std::optional<double> NotNegativeFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {
-    const std::optional<double> v = NumberFieldValue(box, caption, rule);
-    if (!v || *v >= 0) return v;
-    return told(box, std::nullopt, NegativeMessage(caption));
+    rule.notNegative = true;
+    return NumberFieldValue(box, caption, rule);
 }
 
 std::optional<double> AmountFieldValue(QLineEdit* box, const QString& caption, NumberRule rule) {

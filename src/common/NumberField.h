@@ -9,6 +9,13 @@
 class QLabel;
 class QLineEdit;
 
+// What a field holds, for the limits the rule adds to reading the number.
+enum class NumberKind {
+    Number,    // any number
+    Quantity,  // refused above kMaxAmount (either sign) as an amount is; read at four decimals (StoredQuantity)
+    Price,     // refused above kMaxAmount and below 0
+};
+
 struct NumberRule {
     // The field reads the number its text begins with, so a unit may follow
     // ("12.5元" is 12.5); otherwise the whole text must be the number.
@@ -18,11 +25,21 @@ struct NumberRule {
     // Blanks anywhere in the text are passed over (" 3 0" is 30), as an amount typed on a
     // keypad with stray spaces means.
     bool blanksAnywhere = false;
+    NumberKind kind = NumberKind::Number;
+    // A number below 0 is refused: a counted or opening quantity, or one whose sign the
+    // document's kind gives.
+    bool notNegative = false;
 };
 
-// The number the text holds under the rule; none when it is refused. Blanks
-// around the number are allowed; the decimal point is always ".".
-std::optional<double> TypedNumber(const QString& text, NumberRule rule = {});
+// Why a rule refused a text.
+enum class Refusal { NotANumber, TooLarge, Negative };
+
+// The message of a refusal: NotANumberMessage, TooLargeMessage or NegativeMessage.
+QString RefusalMessage(const QString& caption, Refusal why);
+
+// The number the text holds under the rule; none when it is refused, `why` then telling
+// the reason. Blanks around the number are allowed; the decimal point is always ".".
+std::optional<double> TypedNumber(const QString& text, NumberRule rule = {}, Refusal* why = nullptr);
 
 // A money amount under the rule: the number, refused above kMaxAmount (either sign), and
 // at the cent (CentAmount). A refused text gives none; `tooLarge` tells which refusal.
@@ -37,14 +54,13 @@ QString NotANumberMessage(const QString& caption);
 // "<caption>不能为负数,请重新输入!".
 QString NegativeMessage(const QString& caption);
 
-// The box's number under the rule. When it is refused, the message names the
+// The box's number under the rule. When it is refused, the rule's message names the
 // caption, the box gets the focus with its text selected (kept for
 // correcting) and the result is none: the caller stores nothing.
 std::optional<double> NumberFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});
 // The caption is the label's text, without its blanks ("单  价" names "单价").
 std::optional<double> NumberFieldValue(QLineEdit* box, const QLabel* label, NumberRule rule = {});
-// The same, and a number below 0 refused with NegativeMessage: a quantity whose sign the
-// document's kind gives, where a typed minus would otherwise be dropped.
+// The same with `notNegative`: a number below 0 refused with NegativeMessage.
 std::optional<double> NotNegativeFieldValue(QLineEdit* box, const QString& caption, NumberRule rule = {});
 
 // The box's money amount (TypedAmount), told and focused as NumberFieldValue does.

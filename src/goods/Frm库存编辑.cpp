@@ -352,11 +352,18 @@ bool Frm库存编辑::SaveCurRec() {
     if (!shown_) return true;  // nothing shown, nothing to store
 
     // Every number field first: one that holds no number stores nothing at all.
-    struct NumberField { const char* column; QLineEdit* box; QLabel* label; bool money; };
+    struct NumberField {
+        const char* column;
+        QLineEdit* box;
+        QLabel* label;
+        bool money;
+        NumberKind kind = NumberKind::Number;  // the stock limits are quantities
+    };
     const NumberField numbers[] = {
         {"成本", Text成本, Label成本, true},         {"另售价", Text另售价, Label另售价, true},
         {"批发价", Text批发价, Label批发价, true},   {"代理价", Text代理价, Label代理价, true},
-        {"下限", Text下限, Label下限, false},        {"上限", Text上限, Label上限, false},
+        {"下限", Text下限, Label下限, false, NumberKind::Quantity},
+        {"上限", Text上限, Label上限, false, NumberKind::Quantity},
         {"数量提成额", Text数量提成额, Label数量提成额, true},
         {"营业额提成率", Text营业额提成率, Label营业额提成率, false},
         {"毛利提成率", Text毛利提成率, Label毛利提成率, false},
@@ -368,8 +375,10 @@ bool Frm库存编辑::SaveCurRec() {
         {"单位", DBCombo单位->text()},    {"仓库", DBCombo仓库->text()},   {"颜色", DBCombo颜色->text()},
         {"车型", DBCombo车型->text()},    {"库位", Text库位->text()},      {"代码", Text代码->text()}};
     for (const NumberField& n : numbers) {
-        const std::optional<double> v = n.money ? AmountFieldValue(n.box, n.label, kNumberRule)
-                                                : NumberFieldValue(n.box, n.label, kNumberRule);
+        NumberRule rule = kNumberRule;
+        rule.kind = n.kind;
+        const std::optional<double> v =
+            n.money ? AmountFieldValue(n.box, n.label, kNumberRule) : NumberFieldValue(n.box, n.label, rule);
         if (!v) return false;
         columns.emplace_back(QString::fromUtf8(n.column), *v);
     }

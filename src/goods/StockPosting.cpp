@@ -229,7 +229,9 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
         PlannedMove m;
         m.move = mv;
         m.index = i;
-        m.qty = mv.qty;
+        // What no field takes never posts: a quantity or price beyond 99999999.99 is an overflow.
+        m.qty = StoredQuantity(LimitedFigure(mv.qty));
+        LimitedFigure(mv.price);
         const QString code = mv.code.trimmed();
         RowState* row = mv.stockId != 0 ? rows.find(mv.stockId) : rows.find(code, mv.warehouse);
         if (!row) {
@@ -265,7 +267,7 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
         m.newCost = row->cost;
         const double s = row->qty;
         // The quantity the stock row moves by: goods in are +, goods out -.
-        double delta = transfer ? -mv.qty : mv.qty;
+        double delta = transfer ? -m.qty : m.qty;
         if (mv.reverse) delta = -delta;
         if (!mv.reverse && mv.holdWhenShort && CompareNumbers(delta, 0) < 0 && below(s + delta, 0)) {
             if (mv.agreedStock && CompareNumbers(s, 0) > 0 && NumbersEqual(*mv.agreedStock, s)) {
@@ -285,7 +287,7 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             m.cut = true;
             plan.messages << CutMessage(mv.name, s, mv.unit);
         }
-        double n = s + delta;
+        double n = StoredQuantity(s + delta);
         if (below(n, 0) && !mv.mayGoNegative) n = 0;
         m.newQty = n;
         m.newValue = row->value;
@@ -324,7 +326,7 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             m.targetReadQty = target->qty;
             m.targetReadValue = target->value;
             const double in = -delta;  // what left the source enters the target
-            double tq = target->qty + in;
+            double tq = StoredQuantity(target->qty + in);
             if (below(tq, 0)) tq = 0;
             m.targetQty = tq;
             m.targetValue = CentAmount(target->value + in * target->cost);

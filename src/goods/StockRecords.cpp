@@ -253,8 +253,8 @@ DeleteResult DeleteItem(qint64 id) {
 
 bool ReceiveStock(db::Connection& c, qint64 id, double qty, double unitPrice, const QString& schema) {
     const QString t = table(schema);
-    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, 金额=coalesce(金额,0)+? WHERE 编号=?").arg(t),
-           {qty, qty * unitPrice, id});
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=Qty(coalesce(数量,0)+?), 金额=coalesce(金额,0)+? WHERE 编号=?").arg(t),
+           {LimitedFigure(qty), qty * LimitedFigure(unitPrice), id});
     if (c.changes() == 0) return false;
     const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0) FROM %1 WHERE 编号=?").arg(t), {id});
     const double quantity = r.rows[0][0].toDouble(), value = r.rows[0][1].toDouble();
@@ -268,15 +268,20 @@ double AtCostValue(double value, double qty, double cost) { return cents(value +
 
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema) {
     // In the statement, as AtCostValue rounds it: the row as another workstation left it.
-    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, "
+    // The quantity at four decimals likewise (Qty).
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=Qty(coalesce(数量,0)+?), "
                           "金额=Val(Format(coalesce(金额,0)+?*coalesce(成本,0),'#####.#0')) WHERE 编号=?")
                .arg(table(schema)),
-           {qty, qty, id});
+           {LimitedFigure(qty), qty, id});
     return c.changes() > 0;
 }
 
 SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost, const StockRow& asRead,
                            const QString& schema) {
+    // An opening stock is a count: never below 0, nor above what a field takes.
+    if (LimitedFigure(qty) < 0 || LimitedFigure(cost) < 0)
+        throw std::invalid_argument("库存表: an opening quantity or cost below 0");
+    qty = StoredQuantity(qty);
     const db::RecordRef ref{table(schema), QStringLiteral("编号"), id};
     const QStringList held{QStringLiteral("数量"), QStringLiteral("成本")};
     const std::optional<db::FieldValues> now = db::ReadRecord(c, ref, held);
@@ -310,9 +315,9 @@ bool TransferStock(db::Connection& c, qint64 fromId, qint64 toId, double qty, co
     const bool toThere = c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 编号=?").arg(t), {toId}).toLongLong() > 0;
     if (from.empty() || !toThere) return false;
     if (fromId == toId) return true;
-    const double value = qty * from.rows[0][0].toDouble();
+    const double value = LimitedFigure(qty) * from.rows[0][0].toDouble();
     MoveStockAtCost(c, fromId, -qty, schema);
-    c.exec(QStringLiteral("UPDATE %1 SET 数量=coalesce(数量,0)+?, 金额=coalesce(金额,0)+? WHERE 编号=?").arg(t),
+    c.exec(QStringLiteral("UPDATE %1 SET 数量=Qty(coalesce(数量,0)+?), 金额=coalesce(金额,0)+? WHERE 编号=?").arg(t),
            {qty, value, toId});
     const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0), coalesce(金额,0) FROM %1 WHERE 编号=?").arg(t), {toId});
     const double quantity = r.rows[0][0].toDouble();
@@ -323,7 +328,8 @@ bool TransferStock(db::Connection& c, qint64 fromId, qint64 toId, double qty, co
 
 bool ChangeStockQuantity(db::Connection& c, qint64 stockId, double taken, const QString& schema) {
     // In the statement, so a change made meanwhile by another workstation is never lost.
-    c.exec(QStringLiteral("UPDATE %1.库存表 SET 数量=coalesce(数量,0)-? WHERE 编号=?").arg(schema), {taken, stockId});
+    c.exec(QStringLiteral("UPDATE %1.库存表 SET 数量=Qty(coalesce(数量,0)-?) WHERE 编号=?").arg(schema),
+           {LimitedFigure(taken), stockId});
     return c.changes() > 0;
 }
 

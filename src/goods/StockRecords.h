@@ -109,6 +109,8 @@ enum class DeleteResult { Deleted, Gone, HasStock };
 DeleteResult DeleteItem(qint64 id);
 
 // ---- stock movements, each on the caller's transaction; false when the row is gone ----
+// Every 数量 they write is at four decimals (StoredQuantity); a quantity or price above
+// 99999999.99 is a ConversionError("溢出") and writes nothing (LimitedFigure).
 // A receipt of `qty` at `price`: 数量 and 金额 grow by qty and qty × price, 成本
 // becomes 金额 / 数量 and 批发价, 代理价, 另售价 the cost marked up by the three
 // PriceRates (percent), each to "#####.#0". A receipt that leaves the quantity at
@@ -123,6 +125,7 @@ double AtCostValue(double value, double qty, double cost);
 // An opening stock: 数量 becomes `qty`; a cost above 0 becomes 成本, with 批发价, 代理价 and
 // 另售价 marked up from it as ReceiveStock prices them; 金额 becomes 数量 × 成本 at "#####.#0".
 // By the record-save rule, and only while 数量 and 成本 hold what the editor read (`asRead`).
+// A quantity or cost below 0 is std::invalid_argument: the editor refuses them.
 SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost, const StockRow& asRead,
                            const QString& schema = QStringLiteral("main"));
 // A transfer of `qty` from one row to another: the source gives it at its 成本;

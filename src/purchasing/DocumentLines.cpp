@@ -5,6 +5,7 @@
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
+#include "goods/LineStock.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/db/WriteHook.h"
@@ -150,7 +151,7 @@ db::SaveOutcome PurchaseDocuments::SaveHeader(qint64 docId, const db::FieldValue
 }
 
 db::SaveOutcome PurchaseDocuments::SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldValues& values) {
-    return save(QStringLiteral("进货明细"), lineId, read, values);
+    return save(QStringLiteral("进货明细"), lineId, read, goods::StoredLineFigures(values));
 }
 
 const QStringList& PurchaseDocuments::EditorLineColumns() {

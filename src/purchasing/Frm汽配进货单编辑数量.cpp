@@ -29,6 +29,7 @@ constexpr Colour kLight3D = 0xE0E0E0, kStockBack = 0xFFC0C0, kStockFore = 0x0000
 const QString kQtyHelp = QStringLiteral("     回车:确认数量 ");
 const QString kPriceHelp = QStringLiteral("     回车:确认价格     F3:修改数量     F8:历史价格");
 const QString kRateHelp = QStringLiteral("     回车:确认税率     F3:修改数量");
+constexpr NumberRule kQtyRule{.leading = true, .kind = NumberKind::Quantity};
 
 // A quantity as this dialog writes it back: no zero before the point (0.5 is ".5", -0.5 "-.5").
 QString QuantityText(double q) {
@@ -215,7 +216,7 @@ void Frm汽配进货单编辑数量::Text5_Enter() {
 
 void Frm汽配进货单编辑数量::Text6_Enter() {
     const auto typedP = price_.value(Text6, QStringLiteral("进货价"));
-    const auto typedQ = typedP ? NumberFieldValue(Text5, QStringLiteral("数量"), {.leading = true}) : std::nullopt;
+    const auto typedQ = typedP ? NumberFieldValue(Text5, QStringLiteral("数量"), kQtyRule) : std::nullopt;
     const auto typedR = typedQ ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
     if (!typedR) return;
     const double p = *typedP, q = *typedQ, r = *typedR;
@@ -241,7 +242,7 @@ void Frm汽配进货单编辑数量::Text10_Enter() {
 
 void Frm汽配进货单编辑数量::Text9_Enter() {
     const auto typedT = taxPrice_.value(Text9, QStringLiteral("含税单价"));
-    const auto typedQ = typedT ? NumberFieldValue(Text5, QStringLiteral("数量"), {.leading = true}) : std::nullopt;
+    const auto typedQ = typedT ? NumberFieldValue(Text5, QStringLiteral("数量"), kQtyRule) : std::nullopt;
     const auto typedR = typedQ ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
     if (!typedR) return;
     const double t = *typedT, q = *typedQ, r = *typedR;
@@ -266,8 +267,8 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
     const bool outbound = kind && kind->outbound() && LineDocType == kind->type;
     // The kind gives the sign: a minus typed on a kind stored positive is refused, never dropped.
     const QString caption = QStringLiteral("数量");
-    const std::optional<double> typedQty = outbound ? NumberFieldValue(Text5, caption, {.leading = true})
-                                                    : NotNegativeFieldValue(Text5, caption, {.leading = true});
+    const std::optional<double> typedQty = outbound ? NumberFieldValue(Text5, caption, kQtyRule)
+                                                    : NotNegativeFieldValue(Text5, caption, kQtyRule);
     if (!typedQty) return;
     // The prices under the entry rule before anything is asked: a refused one stores nothing.
     db::FieldValues prices;

@@ -453,7 +453,7 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
             }
             c.exec(QStringLiteral("INSERT INTO 进货明细 (总单编号, 数量, %1) SELECT ?, ?, %1 FROM 进货明细 WHERE 编号=?")
                        .arg(copied),
-                   {im.id, qty, l[0]});
+                   {im.id, StoredQuantity(qty), l[0]});
             db::NoteWrite(writes);
         }
     }
@@ -489,7 +489,7 @@ DocumentTotals PurchaseDocuments::Totals(db::Connection& car, qint64 docId, cons
                                      .arg(schema),
                                  {docId});
     const auto& row = r.rows[0];
-    return {row[0].toInt(), row[1].toDouble(), row[2].toDouble(), row[3].toDouble()};
+    return {row[0].toInt(), StoredQuantity(row[1].toDouble()), row[2].toDouble(), row[3].toDouble()};
 }
 
 DocumentTotals PurchaseDocuments::ValueDate(db::Connection& car, qint64 docId, bool pricesWithTax,

@@ -158,7 +158,8 @@ public:
     // A line just added whose quantity dialog was left: deleted as DeleteLine does, with the stock
     // row made for it while it holds nothing and no line names it, in one unit of work.
     static LineStatus WithdrawLine(const AddedLine& added);
-    // The header's or a line's edited fields by the record-save rule.
+    // The header's or a line's edited fields by the record-save rule; a line's 数量 at four decimals
+    // and its figures within 99999999.99 (goods::StoredLineFigures).
     static db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values);
     static db::SaveOutcome SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldValues& values);
     // The editor's lines: 28 columns, 金额 and 价税合计 in the amount format, in 编号 order.

@@ -11,6 +11,7 @@
 #include "purchasing/PaymentRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -122,7 +123,8 @@ qint64 addStockRow(db::Connection& c, const Document& d, const Line& l, int& wri
     WriteStockLog(d.type, QStringLiteral("汽配部"), l.code, d.warehouse, ToInt32(l.qty));
     const qint64 id = goods::AddItem(c, columns).id;
     db::NoteWrite(writes);
-    c.exec(QStringLiteral("UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?"), {l.qty, CentAmount(l.qty * l.price), id});
+    const double qty = StoredQuantity(LimitedFigure(l.qty));
+    c.exec(QStringLiteral("UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?"), {qty, CentAmount(qty * LimitedFigure(l.price)), id});
     db::NoteWrite(writes);
     return id;
 }
@@ -330,7 +332,9 @@ AuditResult ReceivingAudit::Reverse(qint64 docId, const std::vector<qint64>& mar
 
 // ---- split ----
 
-AuditResult ReceivingAudit::Split(qint64 lineId, double qty) {
+AuditResult ReceivingAudit::Split(qint64 lineId, double typed) {
+    // At four decimals, as the line stores it; one beyond any line's quantity is refused below as too large.
+    const double qty = std::fabs(typed) <= kMaxAmount ? StoredQuantity(typed) : typed;
     if (CompareNumbers(qty, 0) <= 0) return refused(AuditStatus::NotPositive, kSplitNotPositiveMessage);
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
@@ -347,7 +351,7 @@ AuditResult ReceivingAudit::Split(qint64 lineId, double qty) {
     for (const db::ColumnInfo& col : c.columns(QStringLiteral("进货明细")))
         if (col.name != QStringLiteral("编号") && col.name != QStringLiteral("数量")) copied << db::QuotedName(col.name);
     c.exec(QStringLiteral("INSERT INTO 进货明细 (数量, %1) SELECT ?, %1 FROM 进货明细 WHERE 编号=?").arg(copied.join(',')),
-           {had - qty, lineId});
+           {StoredQuantity(had - qty), lineId});
     db::NoteWrite(writes);
     PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
     db::NoteWrite(writes);

@@ -27,6 +27,7 @@ const QString kQtyHelp = QStringLiteral("     回车:确认数量 ");
 const QString kPriceHelp = QStringLiteral("     回车:确认价格     F3:修改数量     F8:历史价格");
 const QString kRateHelp = QStringLiteral("     回车:确认税率     F3:修改数量");
 const QString kQtyCaption = QStringLiteral("数量"), kTaxPriceCaption = QStringLiteral("含税单价");
+constexpr NumberRule kQtyRule{.leading = true, .kind = NumberKind::Quantity};
 
 void Enable(QWidget* box, QLabel* label, bool on) {
     box->setEnabled(on);
@@ -224,7 +225,7 @@ void Frm汽配销售单编辑数量::Text5_Enter() { SmartNetXpButton确认明�
 
 void Frm汽配销售单编辑数量::Text6_Enter() {
     const auto p = price_.value(Text6, QStringLiteral("销售价"));
-    const auto q = p ? NumberFieldValue(Text5, kQtyCaption, {.leading = true}) : std::nullopt;
+    const auto q = p ? NumberFieldValue(Text5, kQtyCaption, kQtyRule) : std::nullopt;
     if (!q) return;
     Text11->setText(FormatAmount(*p * *q));
     SmartNetXpButton确认明细_Click();
@@ -237,7 +238,7 @@ void Frm汽配销售单编辑数量::Text10_Enter() {
 bool Frm汽配销售单编辑数量::Text9_TaxPrice() {
     const auto typedT = taxPrice_.value(Text9, kTaxPriceCaption);
     const auto typedR = typedT ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
-    const auto typedQ = typedR ? NumberFieldValue(Text5, kQtyCaption, {.leading = true}) : std::nullopt;
+    const auto typedQ = typedR ? NumberFieldValue(Text5, kQtyCaption, kQtyRule) : std::nullopt;
     if (!typedQ) return false;
     const double q = *typedQ, r = *typedR, t = *typedT;
     taxPrice_.show(Text9, t);
@@ -260,7 +261,7 @@ void Frm汽配销售单编辑数量::Text9_Enter() {
 
 void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
     if (!found_) return;
-    const auto shownQty = NumberFieldValue(Text5, kQtyCaption, {.leading = true});
+    const auto shownQty = NumberFieldValue(Text5, kQtyCaption, kQtyRule);
     const auto shownP = shownQty ? price_.value(Text6, QStringLiteral("销售价")) : std::nullopt;
     const auto shownT = shownP ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
     if (!shownT) return;
@@ -282,7 +283,7 @@ void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
         focusQuantity();
         return false;
     };
-    const std::optional<double> typedQty = NumberFieldValue(Text5, kQtyCaption, {.leading = true});
+    const std::optional<double> typedQty = NumberFieldValue(Text5, kQtyCaption, kQtyRule);
     if (!typedQty || !positive(*typedQty)) return;
     // The prices under the entry rule before anything is asked: a refused one stores nothing.
     const std::optional<double> p = price_.value(Text6, QStringLiteral("销售价"));

@@ -5,6 +5,7 @@
 #include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/TaxPrice.h"
+#include "goods/LineStock.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/db/WriteHook.h"
@@ -90,7 +91,8 @@ LineStatus SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldV
     db::Connection& c = u.db();
     const LineStatus state = LineState(c, lineId, nullptr);
     if (state != LineStatus::Done) return state;
-    switch (db::SaveRecord(c, {QStringLiteral("出库明细"), QStringLiteral("编号"), lineId}, db::EditsOf(read, values))) {
+    switch (db::SaveRecord(c, {QStringLiteral("出库明细"), QStringLiteral("编号"), lineId},
+                           db::EditsOf(read, goods::StoredLineFigures(values)))) {
     case db::SaveOutcome::Saved: break;
     case db::SaveOutcome::Gone: return LineStatus::Gone;
     case db::SaveOutcome::ChangedMeanwhile: return LineStatus::ChangedMeanwhile;

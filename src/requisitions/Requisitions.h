@@ -105,7 +105,8 @@ struct AddedLine {
 // gone, issued or without a warehouse, or for a stock row gone.
 AddedLine AddLine(qint64 docId, qint64 stockId);
 // The line's edited fields by the record-save rule, unless the line or its requisition is
-// issued, checked in the same transaction.
+// issued, checked in the same transaction; 数量 at four decimals and the figures within
+// 99999999.99 (goods::StoredLineFigures).
 LineStatus SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldValues& values);
 // The line, unless it or its requisition is issued; its 名称 into name.
 LineStatus DeleteLine(qint64 lineId, QString* name = nullptr);

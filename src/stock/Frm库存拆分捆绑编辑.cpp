@@ -34,6 +34,7 @@ namespace {
 constexpr int kWidth = 12000, kBarHeight = 640, kFrame1Top = 700, kFrame1Height = 1620, kFrame3Top = 2400,
               kFrame3Height = 1000, kGridTop = 3500, kFrameWidth = 11600;
 const QString kWidthKey = QStringLiteral("库存拆分捆绑编辑");
+constexpr NumberRule kQtyRule{.leading = true, .required = false, .kind = NumberKind::Quantity};
 // Grid columns (SplitBundle::LineColumns from column 1).
 constexpr int kColBrandModel = 8, kColQty = 11, kColPrice = 13, kColAudited = 20, kLastMarked = 25;
 constexpr GoodsWidthColumn kSaved[] = {{3, "编码"},  {4, "型号"},   {5, "名称"},  {6, "规格"},  {7, "品牌"},    {8, "车型"},
@@ -280,12 +281,12 @@ void Frm库存拆分捆绑编辑::SetShowNameF() {
     cost_ = row->number(QStringLiteral("成本"));
     Text10->setText(FormatAmount(cost_));
     // The amount of the quantity as typed so far; one the entry rule refuses shows none yet.
-    Text11->setText(FormatAmount(TypedNumber(Text1->text(), {.leading = true, .required = false}).value_or(0) * cost_));
+    Text11->setText(FormatAmount(TypedNumber(Text1->text(), kQtyRule).value_or(0) * cost_));
 }
 
 void Frm库存拆分捆绑编辑::Text1_Enter() {
     // The quantity times the cost as shown.
-    const auto q = NumberFieldValue(Text1, Label7, {.leading = true, .required = false});
+    const auto q = NumberFieldValue(Text1, Label7, kQtyRule);
     if (!q) return;
     Text11->setText(FormatAmount(*q * LeadingNumber(Text10->text())));
     focusField(Text7);
@@ -299,14 +300,14 @@ db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
             {QStringLiteral("备注"), Text7->text()},
             {QStringLiteral("摘要"), Text8->text()},
             {QStringLiteral("日期"), DTPicker1->value()},
-            {QStringLiteral("总数量"), TypedNumber(Text1->text(), {.leading = true, .required = false}).value_or(0)},
+            {QStringLiteral("总数量"), TypedNumber(Text1->text(), kQtyRule).value_or(0)},
             {QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text()))}};
 }
 
 bool Frm库存拆分捆绑编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
 
 std::optional<bool> Frm库存拆分捆绑编辑::saveHeader() {
-    if (!NumberFieldValue(Text1, Label7, {.leading = true, .required = false})) return false;
+    if (!NumberFieldValue(Text1, Label7, kQtyRule)) return false;
     const db::FieldValues values = headerValues();
     try {
         const stock::HeaderSaved s = SplitBundle::SaveHeader(docId_, read_, values);

@@ -18,8 +18,8 @@ namespace {
 const QString kHelp = QStringLiteral("回车:确认     F2:切换窗口");
 const QString kAsk = QStringLiteral("添加确认");
 const QString kGone = QStringLiteral("该记录已被其他工作站删除!");
-constexpr NumberRule kQtyRule{.leading = true};
-constexpr NumberRule kCostRule{.leading = true, .required = false};
+constexpr NumberRule kQtyRule{.leading = true, .kind = NumberKind::Quantity, .notNegative = true};
+constexpr NumberRule kCostRule{.leading = true, .required = false, .kind = NumberKind::Price};
 
 // A stored number as a box starts with it; a Null as the empty box.
 QString boxText(const goods::StockRow& r, const QString& column) {

@@ -18,6 +18,8 @@ using stock::Stocktaking;
 namespace {
 constexpr Colour kRed = 0x0000FF, kLightBlue = 0xFFFFC0;
 const QString kCaption = QStringLiteral("盘点数量");
+// A count is never below 0.
+constexpr NumberRule kCountRule{.leading = true, .required = false, .kind = NumberKind::Quantity, .notNegative = true};
 
 QVariant ValueOf(const db::FieldValues& values, const QString& column) {
     for (const auto& [c, v] : values)
@@ -122,7 +124,7 @@ void Frm库存盘点编辑数量::SetShow() {
 
 void Frm库存盘点编辑数量::SmartNetXpButton确认明细_Click() {
     if (gone_) return;
-    const std::optional<double> counted = NumberFieldValue(Text5, kCaption, {.leading = true, .required = false});
+    const std::optional<double> counted = NumberFieldValue(Text5, kCaption, kCountRule);
     if (!counted) return;  // told; nothing stored
     stock::Count stored;
     try {

@@ -91,10 +91,11 @@ HeaderSaved SplitBundle::SaveHeader(qint64 docId, const db::FieldValues& read, c
     double qty = 0;
     qint64 composite = 0;
     for (const auto& [column, value] : values) {
-        if (column == QStringLiteral("总数量")) qty = value.toDouble();
+        QVariant v = value;
+        if (column == QStringLiteral("总数量")) v = qty = StoredQuantity(LimitedFigure(value.toDouble()));
         if (column == QStringLiteral("供应商编号")) composite = value.toLongLong();
         if (column == QStringLiteral("小计") || (out.posted && kComposite.contains(column))) continue;
-        kept.emplace_back(column, value);
+        kept.emplace_back(column, v);
     }
     double subtotal = out.subtotal;
     if (!out.posted) {
@@ -281,7 +282,8 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
     }
     p.posting = goods::StockPosting::Plan(c, run);
     for (const goods::PlannedMove& m : p.posting.moves)
-        p.moves.push_back({m.move.stockId, m.move.lineId, m.newQty - m.readQty, CentAmount(m.newValue - m.readValue)});
+        p.moves.push_back({m.move.stockId, m.move.lineId, StoredQuantity(m.newQty - m.readQty),
+                           CentAmount(m.newValue - m.readValue)});
     return p;
 }
 

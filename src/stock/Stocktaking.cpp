@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <stdexcept>
 
 namespace stock {
 
@@ -48,7 +49,7 @@ struct PostedLine {
     qint64 line = 0, stock = 0;
     double read = 0, counted = 0;  // 库存数量, 盘存数量
     double held = 0;               // the stock row's 数量 now
-    double difference() const { return counted - read; }
+    double difference() const { return StoredQuantity(counted - read); }
 };
 
 std::vector<PostedLine> countedLines(db::Connection& c, qint64 sheetId) {
@@ -227,7 +228,10 @@ std::optional<db::FieldValues> Stocktaking::CountAsRead(db::Connection& car, qin
     return db::ReadRecord(car, {QStringLiteral("盘点明细"), QStringLiteral("编号"), lineId}, CountColumns());
 }
 
-Count Stocktaking::StoreCount(qint64 lineId, double counted, const db::FieldValues& asRead) {
+Count Stocktaking::StoreCount(qint64 lineId, double typed, const db::FieldValues& asRead) {
+    // A count is never below 0, nor beyond what its field takes: the dialog refuses both.
+    if (LimitedFigure(typed) < 0) throw std::invalid_argument("盘点明细: a counted quantity below 0");
+    const double counted = StoredQuantity(typed);
     Count out;
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
@@ -244,7 +248,7 @@ Count Stocktaking::StoreCount(qint64 lineId, double counted, const db::FieldValu
     // The cost now; a line whose stock row is gone counts at 0.
     const QVariant cost = c.scalar(QStringLiteral("SELECT coalesce(成本,0) FROM 库存表 WHERE 编号=?"), {line.rows[0][2]});
     out.counted = counted;
-    out.difference = counted - line.rows[0][1].toDouble();
+    out.difference = StoredQuantity(counted - line.rows[0][1].toDouble());
     out.value = JetVal(FormatAmount(out.difference * cost.toDouble()));
     const db::FieldValues values{{QStringLiteral("盘存数量"), out.counted},
                                  {QStringLiteral("盈亏数量"), out.difference},

@@ -104,7 +104,9 @@ public:
     static const QStringList& CountColumns();
     static std::optional<db::FieldValues> CountAsRead(db::Connection& car, qint64 lineId);
     // The counted quantity: 盘存数量, its difference from 库存数量 and that difference at the
-    // stock row's present 成本 in the amount format, by the record-save rule over `asRead`.
+    // stock row's present 成本 in the amount format, by the record-save rule over `asRead`; both
+    // quantities at four decimals. A count below 0 is std::invalid_argument, one beyond
+    // 99999999.99 a ConversionError("溢出"): the dialog refuses them.
     static Count StoreCount(qint64 lineId, double counted, const db::FieldValues& asRead);
 
     // Why the sheet cannot be confirmed (NoGoods, NoWarehouse, Confirmed, Gone), or Done. With

@@ -194,3 +194,72 @@ TEST(TypedAmount, AtTheCentAndWithinTheLargestAmount) {
     }
     EXPECT_EQ(TooLargeMessage(QStringLiteral("实收")), QStringLiteral("实收不能超过99999999.99,请重新输入!"));
 }
+
+// A quantity as rows store it: four decimals, an exact half (as typed) to the even neighbour.
+TEST(StoredQuantity, FourDecimalsHalvesToTheEvenAndNoNumberIsAnOverflow) {
+    double thousandTenths = 0;
+    for (int i = 0; i < 1000; ++i) thousandTenths += 0.1;
+    const struct {
+        double x, want;
+    } cases[] = {{0.1 + 0.2, 0.3},       {0.3 - 0.1, 0.2},      {thousandTenths, 100},     {0.00005, 0},
+                 {0.00015, 0.0002},      {2.00025, 2.0002},     {-0.00015, -0.0002},       {1.23456, 1.2346},
+                 {-0.00004, 0},          {99999999.99, 99999999.99}, {12345678.12345, 12345678.1234},
+                 {1e20, 1e20},           {-7, -7}};
+    for (const auto& c : cases) {
+        const double q = StoredQuantity(c.x);
+        EXPECT_EQ(q, c.want) << QString::number(c.x, 'g', 17).toStdString();
+        if (q == 0) EXPECT_FALSE(std::signbit(q)) << c.x;  // never "-0"
+    }
+    for (double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(StoredQuantity(x), ConversionError) << x;
+    // What a service is handed: within the largest amount, either sign.
+    for (double x : {0.0, 99999999.99, -99999999.99}) EXPECT_EQ(LimitedFigure(x), x);
+    for (double x : {100000000.0, -1e20, 1e308, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(LimitedFigure(x), ConversionError) << x;
+}
+
+// The entry rule of each kind of field over the numbers at its edges, with the message it tells.
+TEST(TypedNumber, QuantitiesAndPricesRefuseWhatNoFieldTakes) {
+    const NumberRule number{.leading = true}, quantity{.leading = true, .kind = NumberKind::Quantity},
+        price{.leading = true, .required = false, .kind = NumberKind::Price},
+        count{.leading = true, .required = false, .kind = NumberKind::Quantity, .notNegative = true};
+    const QString large = "数量不能超过99999999.99,请重新输入!", negative = "数量不能为负数,请重新输入!",
+                  nan = "数量必须是数字,请重新输入!";
+    const struct {
+        const char* text;
+        NumberRule rule;
+        std::optional<double> want;
+        QString refusal;
+    } cases[] = {
+        {"1e20", number, 1e20, {}},
+        {"1e20", quantity, std::nullopt, large},
+        {"1e308", quantity, std::nullopt, large},
+        {"99999999.99", quantity, 99999999.99, {}},
+        {"100000000", quantity, std::nullopt, large},
+        {"-99999999.99", quantity, -99999999.99, {}},  // a return's own minus
+        {"-100000000", quantity, std::nullopt, large},
+        {"0.30000000000000004", quantity, 0.3, {}},
+        {"2.00005瓶", quantity, 2.0, {}},
+        {"1e400", quantity, std::nullopt, nan},
+        {"123456789012345678901234567890", quantity, std::nullopt, large},
+        {"1e20", price, std::nullopt, large},
+        {"99999999.99", price, 99999999.99, {}},
+        {"100000000", price, std::nullopt, large},
+        {"-3", price, std::nullopt, negative},
+        {"0.125", price, 0.125, {}},  // a price keeps its decimals
+        {"", price, 0.0, {}},
+        {"-1", count, std::nullopt, negative},
+        {"1e308", count, std::nullopt, large},
+        {"99999999.99", count, 99999999.99, {}},
+        {"0", count, 0.0, {}},
+        {"-1", {.leading = true, .notNegative = true}, std::nullopt, negative},
+        {"abc", count, std::nullopt, nan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(int(c.rule.kind)));
+        Refusal why = Refusal::NotANumber;
+        EXPECT_EQ(TypedNumber(QString::fromUtf8(c.text), c.rule, &why), c.want);
+        if (!c.want) EXPECT_EQ(RefusalMessage(QStringLiteral("数量"), why), c.refusal);
+    }
+}

@@ -155,8 +155,9 @@ TEST_F(ItemEditorTest, WalkingSavesEachRowAsTypedAndStaysAtBothEnds) {
 }
 
 // The prices, the cost and the commission per unit are amounts: stored at the cent, refused above
-// 99,999,999.99 and typed that long.
-TEST_F(ItemEditorTest, MoneyFieldsAreStoredAtTheCentAndRefusedAboveTheLargestAmount) {
+// 99,999,999.99 and typed that long; the stock limits are quantities, refused above the same
+// ("1e20" fits their four characters).
+TEST_F(ItemEditorTest, MoneyAndLimitFieldsAreStoredAtTheirDecimalsAndRefusedAboveTheLargestAmount) {
     const qint64 a = item("A1", "可乐", "总仓", 5);
     Frm库存编辑& w = open(a);
     const struct Case {
@@ -170,6 +171,9 @@ TEST_F(ItemEditorTest, MoneyFieldsAreStoredAtTheCentAndRefusedAboveTheLargestAmo
         {&Frm库存编辑::Text成本, "成本", "-0.005", "", 0},
         {&Frm库存编辑::Text数量提成额, "数量提成额", "100000000", "数量提成额不能超过99999999.99,请重新输入!", 0},
         {&Frm库存编辑::Text批发价, "批发价", "99999999.995", "批发价不能超过99999999.99,请重新输入!", 0},
+        {&Frm库存编辑::Text上限, "上限", "1e99", "上限不能超过99999999.99,请重新输入!", 0},
+        {&Frm库存编辑::Text上限, "上限", "9999", "", 9999},
+        {&Frm库存编辑::Text下限, "下限", "1e20", "下限不能超过99999999.99,请重新输入!", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/JetText.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
@@ -163,6 +164,30 @@ TEST_F(DbTest, FormatAndValWorkInsideQueries) {
     EXPECT_EQ(c->scalar("SELECT Format(1234.6, '####0')").toString(), "1235");
     EXPECT_DOUBLE_EQ(c->scalar("SELECT Val(' 7abc')").toDouble(), 7.0);
     EXPECT_TRUE(c->scalar("SELECT Format(NULL, '0')").isNull());
+}
+
+// Qty: a quantity as rows store it, also for a change made in the statement, so a thousand
+// tenths added one by one hold 100; a value that is no number fails the statement.
+TEST_F(DbTest, QtyStoresAQuantityAtFourDecimalsInsideQueries) {
+    auto c = Connection::open(path);
+    EXPECT_EQ(c->scalar("SELECT Qty(0.1 + 0.2)").toDouble(), 0.3);
+    EXPECT_EQ(c->scalar("SELECT Qty(0.00015)").toDouble(), 0.0002);
+    EXPECT_EQ(c->scalar("SELECT Qty(0.00025)").toDouble(), 0.0002);
+    EXPECT_EQ(c->scalar("SELECT Qty(' 2.5abc')").toDouble(), 2.5);
+    EXPECT_TRUE(c->scalar("SELECT Qty(NULL)").isNull());
+    try {
+        c->scalar("SELECT Qty(1e308 * 10)");
+        ADD_FAILURE() << "an infinity was stored";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "溢出");
+    }
+    c->exec("INSERT INTO 员工 (姓名, 金额) VALUES ('甲', 0)");
+    {
+        UnitOfWork u(path);
+        for (int i = 0; i < 1000; ++i) u.db().exec("UPDATE 员工 SET 金额=Qty(金额+?)", {0.1});
+        u.commit();
+    }
+    EXPECT_EQ(c->scalar("SELECT 金额 FROM 员工").toDouble(), 100.0);
 }
 
 TEST_F(DbTest, UnitOfWorkOverSeveralFilesCommitsWholeOrNotAtAll) {

@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "purchasing/Frm汽配进货单编辑数量.h"
@@ -72,7 +73,7 @@ protected:
     static QString figures(const QString& sql, qint64 id) {
         QStringList out;
         const db::Rows r = car()->query(sql, {id});
-        for (const QVariant& v : r.rows.at(0)) out << QString::number(v.toDouble());
+        for (const QVariant& v : r.rows.at(0)) out << NumberText(v.toDouble());
         return out.join(' ');
     }
     // A purchase-side line of the type, opened as its editor does (the split/bundle editor in mode 5).
@@ -177,8 +178,8 @@ TEST_F(LineDialogsTest, EscLeavesEveryLineDialogAsCancelDoes) {
     }
 }
 
-// "-5" where the kind stores the line positive is refused and nothing is asked or stored; the
-// kind's own minus (a return) and a count, which has no sign from a kind, take it.
+// "-5" where the kind stores the line positive is refused and nothing is asked or stored, as in
+// a count, which is never below 0; the kind's own minus (a return) takes it.
 TEST_F(LineDialogsTest, AMinusAgainstTheKindsSignIsRefusedNotDropped) {
     struct Case {
         const char* what;
@@ -197,7 +198,8 @@ TEST_F(LineDialogsTest, AMinusAgainstTheKindsSignIsRefusedNotDropped) {
         {"requisition", requisition(), "-5", "数量必须大于0,请重新输入!", "1 8 9.36"},
         {"purchase return, its own minus", purchase("进货退货", 3, -1), "-5", "", "-5 8 9.36"},
         {"purchase return, unsigned", purchase("进货退货", 3, -1), "5", "", "-5 8 9.36"},
-        {"stocktaking count", count(), "-5", "", "-5 -15"},
+        {"stocktaking count", count(), "-5", "盘点数量不能为负数,请重新输入!", "1 0"},
+        {"stocktaking count of 0", count(), "0", "", "0 -10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,6 +216,63 @@ TEST_F(LineDialogsTest, AMinusAgainstTheKindsSignIsRefusedNotDropped) {
         });
         c.dialog.run();
         EXPECT_EQ(c.dialog.stored(), c.stored);
+        EXPECT_EQ(DataChanged, c.refusal.isEmpty());
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(ui::ShownMessages().size(), 1u);  // nothing asked before the refusal
+            EXPECT_EQ(ui::ShownMessages()[0].text, c.refusal);
+        }
+    }
+}
+
+// Each kind of field over the numbers at its edges: a quantity or price beyond 99999999.99, a
+// price below 0 and a count below 0 are refused with the rule's message before anything is
+// asked, the line as it was; the limit itself and a quantity at four decimals store.
+TEST_F(LineDialogsTest, QuantitiesAndPricesBeyondWhatAFieldTakesAreRefusedWithTheRulesMessage) {
+    struct Case {
+        const char* what;
+        std::function<Dialog()> dialog;
+        const char* box;
+        const char* typed;
+        QString refusal;  // empty: stored
+        QString stored;   // the stored figures afterwards
+    };
+    const QString qtyLarge = "数量不能超过99999999.99,请重新输入!";
+    const auto receipt = [this] { return purchase("进货", 2); };
+    const auto line = [this] { return requisition(); };
+    const auto counted = [this] { return count(); };
+    const std::vector<Case> cases{
+        {"receipt 1e20", receipt, "Text5", "1e20", qtyLarge, "1 8 9.36"},
+        {"receipt 100000000", receipt, "Text5", "100000000", qtyLarge, "1 8 9.36"},
+        {"receipt 99999999.99", receipt, "Text5", "99999999.99", "", "99999999.99 8 9.36"},
+        {"receipt at four decimals", receipt, "Text5", "2.00015", "", "2.0002 8 9.36"},
+        {"purchase price -3", receipt, "Text6", "-3", "进货价不能为负数,请重新输入!", "1 8 9.36"},
+        {"purchase price 1e308", receipt, "Text6", "1e308", "进货价不能超过99999999.99,请重新输入!", "1 8 9.36"},
+        {"purchase price 99999999.99", receipt, "Text6", "99999999.99", "", "1 99999999.99 9.36"},
+        {"requisition 1e20", line, "Text5", "1e20", qtyLarge, "1 8 9.36"},
+        {"requisition price -3", line, "Text6", "-3", "销售价不能为负数,请重新输入!", "1 8 9.36"},
+        {"requisition price 100000000", line, "Text6", "100000000", "销售价不能超过99999999.99,请重新输入!", "1 8 9.36"},
+        {"count -1", counted, "Text5", "-1", "盘点数量不能为负数,请重新输入!", "1 0"},
+        {"count 1e308", counted, "Text5", "1e308", "盘点数量不能超过99999999.99,请重新输入!", "1 0"},
+        {"count 99999999.99", counted, "Text5", "99999999.99", "", "99999999.99 99999989.99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ClearShownMessages();
+        const Dialog dialog = c.dialog();
+        dialog.aim();
+        ui::OnModal(dialog.name, [&](QDialog* d) {
+            QLineEdit* box = d->findChild<QLineEdit*>(c.box);
+            box->setText(QString::fromUtf8(c.typed));
+            ui::ScriptAnswers({ui::Answer::Yes});
+            static_cast<ui::XpButton*>(Confirm(d))->click();
+            if (c.refusal.isEmpty()) return;  // stored: the dialog has closed
+            EXPECT_TRUE(d->isVisible());
+            if (box->isEnabled()) EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));  // kept for correcting
+            d->findChild<ui::XpButton*>("SmartNetXpButton取消")->click();
+        });
+        dialog.run();
+        EXPECT_EQ(dialog.stored(), c.stored);
         EXPECT_EQ(DataChanged, c.refusal.isEmpty());
         if (!c.refusal.isEmpty()) {
             ASSERT_EQ(ui::ShownMessages().size(), 1u);  // nothing asked before the refusal

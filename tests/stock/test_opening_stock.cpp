@@ -85,10 +85,10 @@ TEST_F(OpeningEditorTest, TheSetStoresQuantityCostPricesAndValueAtTheCent) {
         // No cost above 0: cost and prices as stored, the value at the stored cost.
         {"5", "0", {10, 20, 30}, "5 4 5 6 7 20"},
         {"5", "", {10, 20, 30}, "5 4 5 6 7 20"},
-        {"5", "-1", {10, 20, 30}, "5 4 5 6 7 20"},
         {"12abc", "", {10, 20, 30}, "12 4 5 6 7 48"},  // a unit after the number
-        {"-5", "", {10, 20, 30}, "-5 4 5 6 7 -20"},
         {".5", "", {10, 20, 30}, "0.5 4 5 6 7 2"},
+        {"2.00005", "", {10, 20, 30}, "2 4 5 6 7 8"},  // at four decimals, the half to the even
+        {"99999999.99", "", {10, 20, 30}, "99999999.99 4 5 6 7 399999999.96"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.qty) + " / " + c.cost);
@@ -117,6 +117,18 @@ TEST_F(OpeningEditorTest, ATextThatIsNoNumberIsRefusedAndNothingIsStored) {
     }
     confirm("5", "x1", std::nullopt);
     EXPECT_EQ(ui::LastMessage(), "实际成本必须是数字,请重新输入!");
+    // An opening stock is never below 0 nor beyond what a field takes; nor is its cost.
+    const struct {
+        const char *qty, *cost, *refusal;
+    } limits[] = {{"-5", "", "实际数量不能为负数,请重新输入!"},
+                  {"1e308", "", "实际数量不能超过99999999.99,请重新输入!"},
+                  {"100000000", "2.5", "实际数量不能超过99999999.99,请重新输入!"},
+                  {"5", "-1", "实际成本不能为负数,请重新输入!"},
+                  {"5", "1e20", "实际成本不能超过99999999.99,请重新输入!"}};
+    for (const auto& l : limits) {
+        confirm(l.qty, l.cost, std::nullopt);
+        EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(l.refusal)) << l.qty << " / " << l.cost;
+    }
     EXPECT_EQ(row(cola_), before);
     EXPECT_FALSE(DataChanged);
     EXPECT_TRUE(w_->isVisible());

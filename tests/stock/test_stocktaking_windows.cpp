@@ -337,8 +337,16 @@ TEST_F(StocktakingWindowTest, TheDialogStoresTheLeadingNumberRefusesNoNumberAndC
     struct Case {
         const char* typed;
         const char* stored;  // empty: refused
+        const char* refusal = "盘点数量必须是数字,请重新输入!";
     };
-    const Case cases[] = {{"12abc", "12 4 40"}, {"", "0 -8 -80"}, {"abc", ""}, {"-1", "-1 -9 -90"}};
+    // A count is never below 0 and within what a quantity field takes, at four decimals.
+    const Case cases[] = {{"12abc", "12 4 40"},
+                          {"", "0 -8 -80"},
+                          {"abc", ""},
+                          {"-1", "", "盘点数量不能为负数,请重新输入!"},
+                          {"1e308", "", "盘点数量不能超过99999999.99,请重新输入!"},
+                          {"8.00005", "8 0 0"},
+                          {"-1", "", "盘点数量不能为负数,请重新输入!"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
         car()->exec("UPDATE 盘点明细 SET 盘存数量=5, 盈亏数量=-3, 盈亏金额=-30 WHERE 编号=?", {id});
@@ -356,7 +364,7 @@ TEST_F(StocktakingWindowTest, TheDialogStoresTheLeadingNumberRefusesNoNumberAndC
             EXPECT_TRUE(DataChanged);
             EXPECT_EQ(lineFigures(id), k.stored);
         } else {
-            EXPECT_EQ(ui::LastMessage(), "盘点数量必须是数字,请重新输入!");
+            EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(k.refusal));
             EXPECT_EQ(lineFigures(id), "5 -3 -30");
         }
     }
@@ -366,7 +374,7 @@ TEST_F(StocktakingWindowTest, TheDialogStoresTheLeadingNumberRefusesNoNumberAndC
     d.Text5->setText("3");
     d.SmartNetXpButton取消_Click();
     EXPECT_FALSE(DataChanged);
-    EXPECT_EQ(lineFigures(id), "-1 -9 -90");
+    EXPECT_EQ(lineFigures(id), "5 -3 -30");
 }
 
 // ---- the stocktaking query ----

@@ -104,6 +104,15 @@ void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+// Qty(x): a quantity as rows store it (StoredQuantity), so a change made in the statement
+// (数量=Qty(数量+?)) lands at four decimals as one written whole does.
+void sqlQty(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    converting(ctx, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) sqlite3_result_null(ctx);
+        else sqlite3_result_double(ctx, StoredQuantity(toNumber(argv[0])));
+    });
+}
+
 int busyTimeoutMs = kBusyTimeoutMs;
 
 // A lock another workstation still held when the busy timeout ran out: the file is sound.
@@ -133,6 +142,7 @@ void setup(sqlite3* db, const QString& path) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "Format", 2, flags, nullptr, sqlFormat, nullptr, nullptr);
     sqlite3_create_function(db, "Val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
+    sqlite3_create_function(db, "Qty", 1, flags, nullptr, sqlQty, nullptr, nullptr);
 }
 
 // Rollback journal and full sync for one schema; a file another program keeps in WAL

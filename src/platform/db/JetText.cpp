@@ -195,3 +195,15 @@ QString ValueText(const QVariant& value) {
         default: return value.toString();
     }
 }
+
+double StoredQuantity(double x) {
+    if (!std::isfinite(x)) throw ConversionError("溢出");
+    const double scaled = x * 10000.0;
+    // Beyond 15 digits there are no decimals left to round.
+    if (!(std::fabs(scaled) < 1e15)) return x + 0.0;
+    const double units = QString::number(scaled, 'g', 15).toDouble();
+    double whole = std::floor(units);
+    const double rest = units - whole;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+    return whole / 10000.0 + 0.0;
+}

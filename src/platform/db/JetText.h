@@ -29,3 +29,8 @@ QString BoxNumberText(double value);
 QString SingleText(float value);
 // A stored value as text: empty for Null, a number by NumberText, else its text.
 QString ValueText(const QVariant& value);
+
+// A quantity as every row stores it: at four decimals, an exact half (as its 15-digit text
+// reads) to the even neighbour, so a thousand receipts of 0.1 hold 100 and 0.00005 is 0.
+// Infinity and NaN are a ConversionError("溢出"). Inside queries: Qty(x), Null staying Null.
+double StoredQuantity(double x);
