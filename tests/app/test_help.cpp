@@ -18,6 +18,7 @@
 #include <QAbstractScrollArea>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -219,6 +220,26 @@ TEST_F(HelpTest, AVenuesOwnManualIsUsedWhenTheHelpFileIsOne) {
     EXPECT_EQ(ui::HelpSource(), QUrl::fromLocalFile(folder + "/2040.html"));
     ui::ShowHelp(2000);  // a page the venue's manual lacks: its contents
     EXPECT_EQ(ui::HelpSource(), QUrl::fromLocalFile(folder + "/index.html"));
+    // A resource file of pages, as rcc makes it: its own too.
+    const QString qrc = home() + "/venue.qrc", rccFile = home() + "/venue.rcc";
+    {
+        QFile f(qrc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<RCC><qresource prefix=\"/\"><file alias=\"index.html\">cash.hlp/index.html</file>"
+                "<file alias=\"2040.html\">cash.hlp/2040.html</file></qresource></RCC>");
+    }
+    QDir(home()).mkpath("cash.hlp");
+    for (const char* page : {"index.html", "2040.html"}) QFile::copy(folder + "/" + page, home() + "/cash.hlp/" + page);
+    QProcess rcc;
+    rcc.setWorkingDirectory(home());
+    rcc.start(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc", {"-binary", qrc, "-o", rccFile});
+    ASSERT_TRUE(rcc.waitForFinished(60000));
+    ASSERT_EQ(rcc.exitCode(), 0) << rcc.readAllStandardError().toStdString();
+    ui::SetHelpFile(rccFile);
+    ui::ShowHelp(2040);
+    EXPECT_EQ(ui::HelpSource().toString().toStdString(), "qrc:/cash.hlp/2040.html");
+    EXPECT_EQ(ui::HelpPages(), QStringList({"2040.html", "index.html"}));
+
     ui::SetHelpFile(QString());
     ui::ShowHelp(2000);
     EXPECT_EQ(ui::HelpSource().fileName(), "2000.html");
