@@ -3,6 +3,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/TestMode.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
