@@ -44,6 +44,8 @@ const GroupSpec kGroups[7] = {
     {"Frm库存管理", "库存管理", "5.库存管理", 9135, "Frame5", {0, 2890, 9135, 1300}},
     {"Frm帐务处理", "帐务处理", "6.  财务管理", 9255, "Frame4", {0, 3165, 9240, 1060}},
 };
+// The main window's page of the manual, with the getting-started pages; 在线帮助 opens it.
+constexpr int kMainHelpTopic = 30;
 constexpr int kGroupHeight = 4215;
 // The order in which the frames are tested for the shown group: the keys use this one, the layout the plain order.
 const int kKeyOrder[6] = {1, 4, 2, 3, 5, 6};
@@ -421,7 +423,7 @@ void FrmCash::Toolbar1_ButtonClick(const QString& key) {
         Relogin();
     } else if (key == QStringLiteral("帮助")) {
         Text2->setFocus();
-        ui::ShowHelp(0);
+        ui::ShowHelp(kMainHelpTopic);
     }
 }
 

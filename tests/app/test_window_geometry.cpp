@@ -3,6 +3,7 @@
 // clear of the status bar. The checks run in a child process whose offscreen screen
 // is 1024x768.
 #include "Fixture.h"
+#include "KioskScreen.h"
 
 #include "app/Areas.h"
 #include "common/SharedVars.h"
@@ -22,36 +23,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-constexpr QSize kKiosk{1024, 768};
-
-// True on the kiosk's screen. Elsewhere runs this test again in a child on a 1024x768
-// offscreen screen without window frames, fails with the child's output when it fails,
-// and returns false.
-bool OnKioskScreen() {
-    if (QGuiApplication::primaryScreen()->geometry().size() == kKiosk) return true;
-    QTemporaryDir dir;
-    QFile config(dir.filePath("kiosk.json"));
-    EXPECT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "kiosk", "x": 0, "y": 0,
-        "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                     .arg(kKiosk.width())
-                     .arg(kKiosk.height())
-                     .toUtf8());
-    config.close();
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(TestExecutable(), {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    EXPECT_TRUE(child.waitForFinished(300000));
-    const QString out = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-    return false;
-}
 
 QRect InWindow(const QWidget* w) { return {w->mapTo(w->window(), QPoint(0, 0)), w->size()}; }
 

@@ -1,13 +1,34 @@
 #pragma once
-// The program's help file, opened at a topic by F1 and the help buttons. With
-// no help file installed nothing happens.
+// The program's manual, opened at a window's topic by F1 and the help buttons in
+// the help window: contents, back and forward, and a search over the pages' text.
+// A page per topic, <topic>.html, beside index.html (the contents). The help
+// file setting names a venue's own manual: a folder of such pages, or a resource
+// file made with `rcc -binary` holding them at its root. Without one that the
+// window can read, the manual built into the program is used.
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QDialog;
 
 namespace ui {
 
 void SetHelpFile(const QString& path);
 QString HelpFile();
+// Opens the help window at the topic's page; a topic without a page (0 among
+// them) opens the contents.
 void ShowHelp(int topic);
 int LastHelpTopic();  // 0 before any request
+
+// The manual in use: the URL of a page of it ("index.html", "2040.html").
+QUrl HelpPage(const QString& fileName);
+QStringList HelpPages();  // its page file names
+// The page the help window shows (empty before any request).
+QUrl HelpSource();
+
+// Test mode: the help window is loaded at its page but not shown, unless a test
+// asked to see it; then it is shown, the step runs and the window is closed.
+void OnHelpShown(std::function<void(QDialog*)> step);
 
 }  // namespace ui
