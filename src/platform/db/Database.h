@@ -107,6 +107,7 @@ private:
 // at all. Tables of an attached file are addressed as alias.table. The write
 // locks are taken at the start in the order of the files' canonical paths,
 // whatever order the caller names them in, so two units never wait on each other.
+// A file another workstation keeps busy is refused naming that file.
 class UnitOfWork {
 public:
     UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached = {});
@@ -117,6 +118,7 @@ public:
 private:
     std::shared_ptr<Connection> c_;
     std::unique_ptr<Transaction> t_;
+    std::vector<std::pair<QString, QString>> files_;  // schema and path, main first, then as attached
 };
 
 // A table or column name quoted for a statement ("a""b" for a"b).
