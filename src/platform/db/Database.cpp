@@ -485,6 +485,12 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
 
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::changes() const { return sqlite3_changes(db_); }
+qint64 Connection::dataVersion() { return scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong(); }
+qint64 Connection::totalChanges() const { return sqlite3_total_changes64(db_); }
+bool Connection::isFileAtPath() const {
+    quint64 device = 0, inode = 0;
+    return fileId(path_, device, inode) && device == device_ && inode == inode_;
+}
 bool Connection::inTransaction() const { return !sqlite3_get_autocommit(db_); }
 
 void Connection::attach(const QString& path, const QString& alias) {

@@ -62,6 +62,12 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
     int changes() const;
+    // What a reader compares to see whether to read again: the main file's data version moves when
+    // another connection committed to it, the change count with every row this connection wrote.
+    qint64 dataVersion();
+    qint64 totalChanges() const;
+    // False once the file at the path is another one (removed, restored over) than the one opened.
+    bool isFileAtPath() const;
 
     // Another file under an alias, so one transaction can span several files. It is switched to
     // the rollback journal like every file opened.
