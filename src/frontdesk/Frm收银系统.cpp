@@ -296,6 +296,10 @@ bool Frm收银系统::Form_Load() {
     try {
         cash_ = db::Connection::open(CashDbPath());
         menu_ = db::Connection::open(MenuDbPath());
+        service_.reset();
+        cashSeen_ = menuSeen_ = serviceSeen_ = {};
+        calls_.reset();
+        linesSession_ = -1;
         Dat部门 = db::Recordset::table(cash_, QStringLiteral("部门表"));
         bool found = false;
         for (Dat部门->moveFirst(); !Dat部门->eof(); Dat部门->moveNext()) {
@@ -352,7 +356,9 @@ bool Frm收银系统::Form_Load() {
 
 void Frm收银系统::queryTables(const QStringList& floors) {
     floors_ = floors;
+    const Seen now = seenNow(cash_, CashDbPath());
     Dat收银 = DepartmentTables(cash_, WorkDept, floors);
+    cashSeen_ = now;
     TableCount = Dat收银->recordCount();
     bindTables();
     if (TableCount > 0) Dat收银->moveFirst();
@@ -481,27 +487,34 @@ void Frm收银系统::Timer1_Timer() {
             return;
         }
         ui::FlexGrid* grid = GraphicView ? MSFlexGrid3 : MSFlexGrid1;
-        int row = grid->row(), col = grid->col();
-        const int top = grid->topRow();
-        // The selected table stays selected when tables were added or removed above it elsewhere.
-        const qint64 shown = positionSelected() ? Dat收银->field(QStringLiteral("编号")).toLongLong() : 0;
-        queryTables(floors_);
-        if (const int p = shown ? Dat收银->positionOf(shown) : -1; p >= 0) {
-            row = GraphicView ? p / BoardCols : p + 1;
-            if (GraphicView) col = p % BoardCols + 1;
-        }
-        // Each cell shows its table as the list now has it, whatever another workstation changed.
-        if (GraphicView) drawChangedCells();
-        ShowColorMan();
-        if (VodUser) PollServiceCalls();
         // A window opened from the board keeps the focus.
         const bool focus = isActiveWindow();
-        following_ = true;
-        if (!GraphicView) MSFlexGrid1->setColAlignmentCode(kColState, 3);
-        grid->setRow(std::min(row, grid->rows() - 1));
-        grid->setCol(col);
-        grid->setTopRow(top);
-        following_ = false;
+        const bool tablesChanged = !(seenNow(cash_, CashDbPath()) == cashSeen_);
+        const bool callsChanged = VodUser && serviceCallsChanged();
+        if (tablesChanged || callsChanged) {
+            int row = grid->row(), col = grid->col();
+            const int top = grid->topRow();
+            // The selected table stays selected when tables were added or removed above it elsewhere.
+            const qint64 shown = positionSelected() ? Dat收银->field(QStringLiteral("编号")).toLongLong() : 0;
+            // New calls alone mark the list the board holds: the tables are not read again.
+            if (tablesChanged) queryTables(floors_);
+            else bindTables();
+            if (const int p = shown ? Dat收银->positionOf(shown) : -1; p >= 0) {
+                row = GraphicView ? p / BoardCols : p + 1;
+                if (GraphicView) col = p % BoardCols + 1;
+            }
+            // Each cell shows its table as the list now has it, whatever another workstation changed.
+            if (GraphicView) drawChangedCells();
+            ShowColorMan();
+            if (VodUser) markServiceCalls();
+            following_ = true;
+            if (!GraphicView) MSFlexGrid1->setColAlignmentCode(kColState, 3);
+            grid->setRow(std::min(row, grid->rows() - 1));
+            grid->setCol(col);
+            grid->setTopRow(top);
+            following_ = false;
+        }
+        // The selected table's lines are read again only when 菜单表.mdb changed; its room fee runs on.
         if (GraphicView) MSFlexGrid3_RowColChange();
         else ShowSelectedTable();
         if (focus) grid->setFocus();
@@ -513,7 +526,12 @@ void Frm收银系统::Timer1_Timer() {
 // The graphic board colours the room's cell without selecting it; the list marks the type of the row whose
 // shown number is the room's, so a banquet's main table (its number marked) gets no list mark.
 void Frm收银系统::PollServiceCalls() {
-    const std::optional<QStringList> calls = PendingServiceCalls();
+    calls_ = PendingServiceCalls();
+    markServiceCalls();
+}
+
+void Frm收银系统::markServiceCalls() {
+    const std::optional<QStringList>& calls = calls_;
     if (!calls || !Dat收银) return;
     const Colour colour = TableStateColor(kServiceCallText).value_or(0);
     for (const QString& room : *calls) {
@@ -592,7 +610,36 @@ db::Recordset Frm收银系统::noLines() {
     return db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 0"));
 }
 
+Frm收银系统::Seen Frm收银系统::seenNow(std::shared_ptr<db::Connection>& c, const QString& path) {
+    if (!c || !c->isFileAtPath()) c = db::Connection::open(path);
+    return {c.get(), c->dataVersion(), c->totalChanges()};
+}
+
+bool Frm收银系统::serviceCallsChanged() {
+    std::optional<QStringList> calls;
+    try {
+        const Seen now = seenNow(service_, ServiceDbPath());
+        if (now == serviceSeen_) return false;
+        calls = PendingServiceCalls(*service_);
+        if (calls) serviceSeen_ = now;  // a failed read is tried again
+    } catch (const db::Error&) {
+        // No readable 服务.mdb: no call pending; asked again at the next tick.
+        service_.reset();
+        serviceSeen_ = {};
+    }
+    const bool changed = calls != calls_;
+    calls_ = std::move(calls);
+    return changed;
+}
+
 void Frm收银系统::queryLines() {
+    const Seen now = seenNow(menu_, MenuDbPath());
+    // The same occupancy, nothing written to 菜单表.mdb since its lines were read: the grids show them.
+    if (now == menuSeen_ && SessionId == linesSession_ && Dat已点菜单) {
+        Dat已点菜单->moveFirst();
+        return;
+    }
+    linesSession_ = -1;
     Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 库编号 = ?"), {SessionId});
     MSFlexGrid2->bind(Dat已点菜单->fields(), allRows(*Dat已点菜单));
     Dat已点菜单->moveFirst();
@@ -602,12 +649,15 @@ void Frm收银系统::queryLines() {
             " AS 金额, 分类 FROM 已点菜单表 WHERE 库编号 = ? GROUP BY 名称, 单位, 分类 ORDER BY 分类",
         {SessionId});
     MSFlexGrid5->bind(Dat已点菜统计->fields(), allRows(*Dat已点菜统计));
+    menuSeen_ = now;
+    linesSession_ = SessionId;
 }
 
 void Frm收银系统::ShowSelectedTable() {
     if (!Dat收银 || TableCount == 0) {
         Dat已点菜单 = noLines();
         MSFlexGrid2->bind(Dat已点菜单->fields(), {});
+        linesSession_ = -1;
         return;
     }
     Dat收银->move(std::max(1, MSFlexGrid1->row()) - 1);
@@ -1574,14 +1624,17 @@ void Frm收银系统::drawChangedCells() {
 
 void Frm收银系统::ShowColorMan() {
     if (TableCount == 0 || !Dat收银) return;
+    const int mainCol = Dat收银->fieldIndex(QStringLiteral("主台面编号"));
+    const int banquetCol = Dat收银->fieldIndex(QStringLiteral("宴席台面表"));
+    const auto& rows = Dat收银->rows();
     for (int k = 1; k <= TableCount; ++k) {
-        Dat收银->move(k - 1);
+        const auto& r = rows[std::size_t(k - 1)];
+        QChar mark;
+        if (r[std::size_t(mainCol)].toLongLong() > 0) mark = '^';
+        else if (!ValueText(r[std::size_t(banquetCol)]).isEmpty()) mark = '*';
+        else continue;
         const QString cell = MSFlexGrid1->textMatrix(k, kColTableNo);
-        if (Dat收银->field(QStringLiteral("主台面编号")).toLongLong() > 0) {
-            if (!cell.endsWith('^')) MSFlexGrid1->setTextMatrix(k, kColTableNo, cell + "^");
-        } else if (!Dat收银->text(QStringLiteral("宴席台面表")).isEmpty()) {
-            if (!cell.endsWith('*')) MSFlexGrid1->setTextMatrix(k, kColTableNo, cell + "*");
-        }
+        if (!cell.endsWith(mark)) MSFlexGrid1->setTextMatrix(k, kColTableNo, cell + mark);
     }
     Dat收银->moveFirst();
 }

@@ -129,6 +129,7 @@ public:
     // The refresh tick and the rooms' service calls.
     void Timer1_Timer();
     void PollServiceCalls();  // marks the rooms with a pending call; silent when 服务.mdb cannot be read
+    void markServiceCalls();  // ... as last read
     void MSFlexGrid1_MouseDown(Qt::MouseButton button, int row, int col);
     void MSFlexGrid3_MouseDown(Qt::MouseButton button, int row, int col);
     void pop取消服务_Click();
@@ -173,7 +174,20 @@ private:
     void refuseEntry(QLineEdit* box, const QString& message, const QString& boxText);
     void focusBoard();
 
-    std::shared_ptr<db::Connection> cash_, menu_;
+    // One connection per file the tick watches: a file is read again only when it changed since the
+    // board last read it, by another workstation's commit or by a write of this one.
+    std::shared_ptr<db::Connection> cash_, menu_, service_;
+    struct Seen {
+        const void* connection = nullptr;
+        qint64 version = -1, own = -1;
+        bool operator==(const Seen&) const = default;
+    };
+    // The file's state now; its connection opened again when the file at the path is another one.
+    static Seen seenNow(std::shared_ptr<db::Connection>& c, const QString& path);
+    bool serviceCallsChanged();  // reads the calls again when 服务.mdb changed; true when they differ
+    Seen cashSeen_, menuSeen_, serviceSeen_;
+    std::optional<QStringList> calls_;  // the rooms' pending calls as last read
+    qint64 linesSession_ = -1;          // the occupancy whose lines the line grids show, -1 for none
     bool following_ = false;
     bool laying_ = false;
     QStringList floors_;  // the floor filter of the current list query

@@ -7,8 +7,15 @@ std::optional<QStringList> PendingServiceCalls() { return PendingServiceCalls(Se
 
 std::optional<QStringList> PendingServiceCalls(const QString& path) {
     try {
-        auto c = db::Connection::open(path);
-        const db::Rows rows = c->query(QStringLiteral("SELECT 房号, 内容 FROM fuwu ORDER BY rowid"));
+        return PendingServiceCalls(*db::Connection::open(path));
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QStringList> PendingServiceCalls(db::Connection& c) {
+    try {
+        const db::Rows rows = c.query(QStringLiteral("SELECT 房号, 内容 FROM fuwu ORDER BY rowid"));
         QStringList rooms;
         for (const auto& r : rows.rows)
             if (r[1].toString() == kServiceCallText) rooms << r[0].toString();

@@ -14,6 +14,9 @@ inline const QString kServiceCallText = QStringLiteral("服务");
 // another program's shape): the caller may skip the polling without a word.
 std::optional<QStringList> PendingServiceCalls();  // on ServiceDbPath()
 std::optional<QStringList> PendingServiceCalls(const QString& path);
+namespace db { class Connection; }
+// The same through a connection the caller keeps on 服务.mdb.
+std::optional<QStringList> PendingServiceCalls(db::Connection& service);
 
 // Ends a room's call: 内容 of the first row (in stored order) whose 房号 is the
 // room becomes "", whatever it held. False when no row names the room. Throws

@@ -401,3 +401,75 @@ TEST_F(ServiceCallTest, AfterATickTheBoardLooksAsOneOpenedAfresh) {
     }
 }
 
+
+namespace {
+
+const bool registered = [] {
+    // args: go file, data root, SQL, file ("cash", "menu" or "service"): another workstation's one change.
+    RegisterWorker("board-elsewhere", [](const QStringList& args) {
+        DataRoot = args.value(1);
+        WaitForGo(args.value(0));
+        return RunWorkerSteps([&] {
+            const QString file = args.value(3);
+            const QString path = file == "cash" ? CashDbPath() : file == "menu" ? MenuDbPath() : ServiceDbPath();
+            db::Connection::open(path)->exec(args.value(2));
+        });
+    });
+    return true;
+}();
+
+}  // namespace
+
+// The tick reads a file again only when it changed: each change another workstation (another process)
+// makes, and each one this workstation makes, shows at the next tick exactly as on a board opened
+// afresh; a tick after none leaves the board as it was.
+TEST_F(ServiceCallTest, EveryChangeShowsAtTheNextTickWhoeverMadeIt) {
+    addTable("01");
+    const qint64 two = addTable("02", "满");
+    set(two, "库编号", 21);
+    addLine(21, 2, 30, true, 0);
+    const qint64 three = addTable("03");
+    for (const bool graphicView : {false, true}) {
+        SCOPED_TRACE(graphicView ? "graphic board" : "list");
+        const auto open = [&]() -> Board& {
+            Board& w = graphicView ? graphic() : load();
+            if (graphicView) w.SetMsflexGridNo(2);
+            else select(w, "02");
+            w.Timer1->onTimer();
+            return w;
+        };
+        Board& w = open();
+        const auto elsewhere = [&](const QString& sql, const char* file) {
+            const QString go = home() + "/go";
+            QFile::remove(go);
+            RunWorkersTogether(go, {{"board-elsewhere", go, home(), sql, file}});
+        };
+        const struct Step {
+            const char* what;
+            std::function<void()> change;
+        } steps[] = {
+            {"nothing", [] {}},
+            {"a table opened elsewhere", [&] { elsewhere("UPDATE 台面表 SET 状态='满', 客户='张' WHERE 台号='03'", "cash"); }},
+            {"a line ordered elsewhere",
+             [&] { elsewhere("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号) VALUES ('汤', 1, 25, 1, 21)", "menu"); }},
+            {"a room calling", [&] { elsewhere("INSERT INTO fuwu (房号, 内容) VALUES ('01', '服务')", "service"); }},
+            {"the call ended", [&] { elsewhere("UPDATE fuwu SET 内容=''", "service"); }},
+            {"a table freed here", [&] { ASSERT_TRUE(ResetTableRow(three)); }},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            const QStringList before = boardLooks(w);
+            s.change();
+            w.Timer1->onTimer();
+            const QStringList ticked = boardLooks(w);
+            if (std::string(s.what) == "nothing") EXPECT_EQ(ticked, before);
+            else EXPECT_NE(ticked, before);
+            w.MSFlexGrid1->bind({}, {});  // nothing kept from before
+            EXPECT_EQ(boardLooks(open()), ticked);
+        }
+        // Back as before for the other view.
+        cash()->exec("UPDATE 台面表 SET 状态='空', 客户='' WHERE 台号 IN ('01','03')");
+        menu()->exec("DELETE FROM 已点菜单表 WHERE 名称='汤'");
+        service()->exec("DELETE FROM fuwu");
+    }
+}

@@ -283,6 +283,47 @@ TEST_F(SharingTest, AFileLockedElsewhereIsToldAsInUseNeverAsDamaged) {
     }
 }
 
+// A unit over several files names the file another workstation keeps busy, not its main file:
+// whether the lock could not be taken at the start (a writer there) or at the commit (a reader there).
+TEST_F(SharingTest, AUnitRefusedForABusyFileNamesThatFile) {
+    const QString menu = dir.filePath(QStringLiteral("菜单表.mdb")), car = dir.filePath(QStringLiteral("car.mdb"));
+    InstallSchema(menu, kStock, true);
+    InstallSchema(car, kStock, true);
+    SetBusyTimeout(50);
+    const struct Case {
+        const char* what;
+        QString held;
+        bool reader;  // a read transaction elsewhere, else a write lock
+    } cases[] = {
+        {"car written elsewhere", car, false},
+        {"car read elsewhere", car, true},
+        {"menu written elsewhere", menu, false},
+        {"menu read elsewhere", menu, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto holder = Connection::open(k.held);
+        if (k.reader) {
+            holder->exec("BEGIN");
+            holder->query("SELECT * FROM 库存");
+        } else {
+            holder->exec("BEGIN IMMEDIATE");
+        }
+        try {
+            UnitOfWork w(menu, {{"car", car}});
+            w.db().exec("UPDATE 库存 SET 数量=数量-1");
+            w.db().exec("UPDATE car.库存 SET 数量=数量-1");
+            w.commit();
+            ADD_FAILURE() << "not refused";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), k.held + QStringLiteral("正被其他工作站使用,请稍后再试!"));
+            EXPECT_EQ(e.path(), k.held);
+        }
+        holder->exec("ROLLBACK");
+        for (const QString& f : {menu, car}) EXPECT_EQ(stored(f, "数量").toDouble(), 1000);  // nothing landed
+    }
+}
+
 TEST_F(SharingTest, EveryFileOpenedOrAttachedUsesTheRollbackJournal) {
     const QString wal = dir.filePath("wal.mdb");
     auto put = [&] {

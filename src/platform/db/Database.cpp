@@ -495,6 +495,12 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
 
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::changes() const { return sqlite3_changes(db_); }
+qint64 Connection::dataVersion() { return scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong(); }
+qint64 Connection::totalChanges() const { return sqlite3_total_changes64(db_); }
+bool Connection::isFileAtPath() const {
+    quint64 device = 0, inode = 0;
+    return fileId(path_, device, inode) && device == device_ && inode == inode_;
+}
 bool Connection::inTransaction() const { return !sqlite3_get_autocommit(db_); }
 
 void Connection::attach(const QString& path, const QString& alias) {
@@ -557,7 +563,7 @@ void Transaction::commit() {
 namespace {
 
 struct LockStep {
-    QString schema, canonicalPath, table;
+    QString schema, path, canonicalPath, table;  // path as the caller named it, for the messages
 };
 
 QString canonicalPath(const QString& path) {
@@ -574,10 +580,12 @@ QString canonicalPath(const QString& path) {
 // waits for a file it holds no lock on any later one.
 UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached)
     : c_(Connection::open(mainPath)) {
-    std::vector<LockStep> steps{{"main", canonicalPath(mainPath), {}}};
+    std::vector<LockStep> steps{{"main", mainPath, canonicalPath(mainPath), {}}};
+    files_.push_back({QStringLiteral("main"), mainPath});
     for (auto& [alias, path] : attached) {
         c_->attach(path, alias);
-        steps.push_back({alias, canonicalPath(path), {}});
+        steps.push_back({alias, path, canonicalPath(path), {}});
+        files_.push_back({alias, path});
     }
     // The table names are read before the transaction: a read inside it would hold a shared
     // lock that a writer's commit waits for.
@@ -594,7 +602,13 @@ UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QStr
         if (s.table.isEmpty()) continue;  // a file without tables has nothing to lock for
         QString t = s.table;
         t.replace('"', "\"\"");
-        c_->exec(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(s.schema, t));
+        // The engine tells a busy file by the connection's main file: the one waited for is this one.
+        try {
+            c_->exec(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(s.schema, t));
+        } catch (const Error& e) {
+            if (busy(e.code())) throwBusy(s.path, e.code());
+            throw;
+        }
         const QByteArray schema = s.schema.toUtf8();
         if (sqlite3_txn_state(c_->handle(), schema.constData()) != SQLITE_TXN_WRITE)
             throw Error(QStringLiteral("数据库文件无法加锁: %1").arg(s.canonicalPath), s.canonicalPath);
@@ -603,7 +617,24 @@ UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QStr
 
 UnitOfWork::~UnitOfWork() = default;
 
-void UnitOfWork::commit() { t_->commit(); }
+// A commit takes each file's exclusive lock in the connection's own order (main, then the attached
+// files as attached) and stops at the first one a reader elsewhere still holds: that is the file
+// whose lock is below exclusive first.
+void UnitOfWork::commit() {
+    try {
+        t_->commit();
+    } catch (const Error& e) {
+        if (!busy(e.code())) throw;
+        for (const auto& [schema, path] : files_) {
+            int lock = SQLITE_LOCK_EXCLUSIVE;
+            if (sqlite3_file_control(c_->handle(), schema.toUtf8().constData(), SQLITE_FCNTL_LOCKSTATE, &lock) ==
+                    SQLITE_OK &&
+                lock < SQLITE_LOCK_EXCLUSIVE)
+                throwBusy(path, e.code());
+        }
+        throw;
+    }
+}
 
 QString QuotedName(const QString& name) {
     QString s = name;

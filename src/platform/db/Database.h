@@ -62,6 +62,12 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
     int changes() const;
+    // What a reader compares to see whether to read again: the main file's data version moves when
+    // another connection committed to it, the change count with every row this connection wrote.
+    qint64 dataVersion();
+    qint64 totalChanges() const;
+    // False once the file at the path is another one (removed, restored over) than the one opened.
+    bool isFileAtPath() const;
 
     // Another file under an alias, so one transaction can span several files. It is switched to
     // the rollback journal like every file opened.
@@ -107,6 +113,7 @@ private:
 // at all. Tables of an attached file are addressed as alias.table. The write
 // locks are taken at the start in the order of the files' canonical paths,
 // whatever order the caller names them in, so two units never wait on each other.
+// A file another workstation keeps busy is refused naming that file.
 class UnitOfWork {
 public:
     UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached = {});
@@ -117,6 +124,7 @@ public:
 private:
     std::shared_ptr<Connection> c_;
     std::unique_ptr<Transaction> t_;
+    std::vector<std::pair<QString, QString>> files_;  // schema and path, main first, then as attached
 };
 
 // A table or column name quoted for a statement ("a""b" for a"b).
