@@ -8,7 +8,8 @@
 
 #include <QFontMetrics>
 
-int LoadGoodsGridWidths(const QString& key, const ui::FlexGrid& grid) {
+int LoadGoodsGridWidths(const QString& key, ui::FlexGrid& grid) {
+    grid.setFiguresWhole(true);
     try {
         LoadGoodsWidth(key);
     } catch (const std::exception& e) {
@@ -18,6 +19,7 @@ int LoadGoodsGridWidths(const QString& key, const ui::FlexGrid& grid) {
 }
 
 void ShowGoodsWidths(ui::FlexGrid& grid, std::span<const GoodsWidthColumn> columns) {
+    grid.setFiguresWhole(true);
     for (int c = 0; c < grid.cols(); ++c) grid.setColWidthTwips(c, 0);
     for (const GoodsWidthColumn& s : columns) grid.setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
 }

@@ -18,8 +18,10 @@ struct GoodsWidthColumn {
 
 // The key's widths loaded (a failure told); returns a character's width in twips for the
 // grid's fixed columns: a digit's, as a "-" of the grid's font is too narrow for a whole date.
-int LoadGoodsGridWidths(const QString& key, const ui::FlexGrid& grid);
-// Every column of the grid hidden, then each listed one shown at its kept width.
+// The grid shows its figures whole from then on (FlexGrid::setFiguresWhole).
+int LoadGoodsGridWidths(const QString& key, ui::FlexGrid& grid);
+// Every column of the grid hidden, then each listed one shown at its kept width; its figures
+// show whole.
 void ShowGoodsWidths(ui::FlexGrid& grid, std::span<const GoodsWidthColumn> columns);
 // Each listed column's width back into its entry, where it is stored.
 void KeepGoodsWidths(const ui::FlexGrid& grid, std::span<const GoodsWidthColumn> columns);

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
+#include "common/Widths.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
 
@@ -59,9 +60,12 @@ void QueryFrame::LoadLooks() {
         setFont(f);
         for (ui::FlexGrid* g : findChildren<ui::FlexGrid*>()) g->setGridFontSize(GridFontSize);
     }
+    // The back-office grids, whose widths live in 显示宽度表, show their figures whole.
+    const bool backOffice = params_.widths.load == &LoadGoodsWidth;
     for (ui::FlexGrid* g : findChildren<ui::FlexGrid*>()) {
         g->setBackColor(GridColor);
         g->setBackColorBkg(GridColor);
+        if (backOffice) g->setFiguresWhole(true);
     }
     SetColor();
 }

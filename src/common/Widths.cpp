@@ -7,8 +7,15 @@
 #include "platform/db/Database.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
+
+// The grid whose row GoodsWidths holds (its last load or whole save), and the entries a
+// window has kept from its grid since: a save under another key writes only those, so a
+// window never stores the widths another window loaded meanwhile.
+QString heldGoodsKey;
+std::set<QString> keptGoodsEntries;
 
 template <typename Rec>
 QStringList quotedNames(const Rec& rec) {
@@ -33,17 +40,20 @@ bool loadKeyed(const char* table, const QString& grid, Rec& rec) {
 }
 
 template <typename Rec>
-void saveKeyed(const char* table, const QString& grid, const Rec& rec) {
+void saveKeyed(const char* table, const QString& grid, const Rec& rec, const std::set<QString>* only = nullptr) {
     auto c = db::Connection::open(LocalDbPath());
     QStringList sets, same;
     db::Params vals;
     for (std::size_t i = 0; i < rec.size(); ++i) {
+        if (only && !only->count(rec.nameAt(i))) continue;
         sets << '"' + rec.nameAt(i) + "\"=?";
         same << '"' + rec.nameAt(i) + "\" IS ?";
         vals.push_back(int(rec[i]));
     }
+    if (sets.isEmpty()) return;
+    const std::ptrdiff_t n = std::ptrdiff_t(vals.size());
     vals.push_back(grid.trimmed());
-    const db::Params widths(vals.begin(), vals.begin() + std::ptrdiff_t(rec.size()));
+    const db::Params widths(vals.begin(), vals.begin() + n);
     vals.insert(vals.end(), widths.begin(), widths.end());
     // Widths as stored already write nothing: no commit to wait for at every window that keeps them.
     c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=(SELECT rowid FROM %1 WHERE 内容=? ORDER BY rowid LIMIT 1) "
@@ -62,6 +72,8 @@ void LoadCashWidth(const QString& grid) {
 void SaveCashWidth(const QString& grid) { saveKeyed("收银显示宽度表", grid, CashWidths); }
 
 void LoadGoodsWidth(const QString& grid) {
+    keptGoodsEntries.clear();
+    heldGoodsKey.clear();
     if (!loadKeyed("显示宽度表", grid, GoodsWidths)) {
         for (const char* n : {"编码", "型号", "名称", "规格", "品牌", "车型", "单位", "产地", "明细仓库", "分类", "代码",
                               "明细备注", "客户名称", "单据编号", "备注", "单据仓库", "单据类型"})
@@ -69,9 +81,42 @@ void LoadGoodsWidth(const QString& grid) {
         return;
     }
     GoodsWidths["车型"] = 0;  // that column never shows
+    heldGoodsKey = grid.trimmed();
 }
 
-void SaveGoodsWidth(const QString& grid) { saveKeyed("显示宽度表", grid, GoodsWidths); }
+void SaveGoodsWidth(const QString& grid) {
+    const bool held = heldGoodsKey == grid.trimmed();
+    saveKeyed("显示宽度表", grid, GoodsWidths, held ? nullptr : &keptGoodsEntries);
+    keptGoodsEntries.clear();
+}
+
+bool GoodsWidthsHeld(const QString& grid) { return heldGoodsKey == grid.trimmed(); }
+
+void AddGoodsWidthRow(const QString& grid, const QString& from) {
+    auto c = db::Connection::open(LocalDbPath());
+    db::Transaction t(*c);
+    if (!c->query("SELECT 1 FROM 显示宽度表 WHERE 内容=? LIMIT 1", {grid.trimmed()}).rows.empty()) return;
+    QStringList cols;
+    for (std::size_t i = 0; i < GoodsWidths.size(); ++i) cols << '"' + GoodsWidths.nameAt(i) + '"';
+    c->exec(QStringLiteral("INSERT INTO 显示宽度表 (内容, %1) SELECT ?, %1 FROM 显示宽度表 WHERE 内容=? ORDER BY rowid LIMIT 1")
+                .arg(cols.join(',')),
+            {grid.trimmed(), from.trimmed()});
+    t.commit();
+}
+
+int DefaultGoodsWidth(const char* entry) {
+    const QString e = QString::fromUtf8(entry);
+    if (e == QStringLiteral("名称") || e == QStringLiteral("明细备注") || e == QStringLiteral("客户名称")) return 1500;
+    if (e == QStringLiteral("编码") || e == QStringLiteral("型号") || e == QStringLiteral("规格") ||
+        e == QStringLiteral("单据编号"))
+        return 1000;
+    return 800;
+}
+
+int LayoutGoodsWidth(const char* entry) {
+    const int w = GoodsWidths[QString::fromUtf8(entry)];
+    return w < 0 ? DefaultGoodsWidth(entry) : w;
+}
 
 void LoadStockWidth() {
     static const char* const rowField[20] = {"编码", "型号", "名称", "规格", "品牌", "车型", "单位",
@@ -109,6 +154,9 @@ void SaveCustomerWidth() {
 int ShownGoodsWidth(const char* entry) { return std::max<int>(0, GoodsWidths[QString::fromUtf8(entry)]); }
 
 void KeepGoodsWidth(const char* entry, int shown) {
-    auto& w = GoodsWidths[QString::fromUtf8(entry)];
-    if (!(w < 0 && shown == 0)) w = std::int16_t(std::clamp(shown, 0, 32767));
+    const QString name = QString::fromUtf8(entry);
+    auto& w = GoodsWidths[name];
+    keptGoodsEntries.insert(name);
+    // A column of the layout read back at 0 keeps its entry: only the column dialog hides one.
+    if (shown > 0) w = std::int16_t(std::clamp(shown, 0, 32767));
 }

@@ -6,9 +6,19 @@
 void LoadCashWidth(const QString& grid);   // local.mdb 收银显示宽度表 -> CashWidths
 void SaveCashWidth(const QString& grid);
 void LoadGoodsWidth(const QString& grid);  // local.mdb 显示宽度表 -> GoodsWidths
+// Writes the grid's row: every entry while GoodsWidths holds that grid's row (its last load
+// or save), else only the entries kept from its grid (KeepGoodsWidth) since.
 void SaveGoodsWidth(const QString& grid);
+bool GoodsWidthsHeld(const QString& grid);
+// A row for the grid, copied from the row `from`, when it has none.
+void AddGoodsWidthRow(const QString& grid, const QString& from);
+// The width the column dialog gives a field shown again; a layout column's entry, where a
+// negative mark (a field the grid does not have) stands for that width.
+int DefaultGoodsWidth(const char* entry);
+int LayoutGoodsWidth(const char* entry);
 // A GoodsWidths entry as a column's width (a negative mark shows as 0), and a column's width
-// read back into its entry, where an entry the chooser does not offer keeps its negative mark.
+// read back into its entry; a column read back at 0 leaves its entry as it is (0 after the
+// dialog hid it, a negative mark, or the width to show it at again).
 int ShownGoodsWidth(const char* entry);
 void KeepGoodsWidth(const char* entry, int shown);
 void LoadStockWidth();                     // 收银表.mdb 库存宽度表 -> GoodsWidths defaults

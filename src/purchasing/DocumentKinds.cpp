@@ -93,6 +93,9 @@ const DocumentMode& Mode(int mode) {
                 QStringLiteral("Frm库存报损单查询")};
         m[6] = {6, "调拨", "商品调拨", 243, {"调拨"}, "调拨", false, false, false, -1, false, in, notIn, post,
                 QStringLiteral("Frm库存调拨单查询")};
+        // The receipts keep the row the six modes once shared.
+        const char* const keys[] = {"", "采购订单", "采购入库", "采购退货", "内部出入库", "报损报溢", "商品调拨"};
+        for (int i = 1; i <= 6; ++i) m[std::size_t(i)].widthKey = QString::fromUtf8(keys[i]);
         return m;
     }();
     return modes[std::size_t(ValidMode(mode) ? mode : 2)];

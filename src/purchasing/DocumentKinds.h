@@ -60,6 +60,7 @@ struct DocumentMode {
     QString postButton;          // the post button's design caption in this mode
     QString queryWindow;         // the query window 查询 opens
     int counterRow = 7;          // 基本参数 row of its numbers
+    QString widthKey;            // its list's row of 显示宽度表: each mode keeps its own widths
 
     // The column that holds a document's own number: 订货单号 for orders, else 采购单号.
     QString numberColumn() const;

@@ -31,7 +31,8 @@ using purchasing::PurchaseDocuments;
 namespace {
 const QString kStartKey = QStringLiteral("采购入库开始日期");
 const QString kFlagKey = QStringLiteral("采购入库入库标志");
-const QString kWidthKey = QStringLiteral("采购入库");
+// The row the receipts keep, from which each other mode's own row starts.
+const QString kSharedWidthKey = QStringLiteral("采购入库");
 constexpr int kPageRows = 200;
 constexpr int kGridTop = 1340, kFrameHeight = 600, kButtons = 12;
 constexpr Colour kIdleDocuments = 0xE0E0E0;  // the documents grid without the focus, whatever the settings
@@ -349,22 +350,29 @@ void Frm汽配进货::MSFlexGrid2_RowColChange() {
 }
 
 void Frm汽配进货::SetCanSu() {
-    const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
+    if (mode().widthKey != kSharedWidthKey) {
+        try {
+            AddGoodsWidthRow(mode().widthKey, kSharedWidthKey);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+    }
+    const int w = LoadGoodsGridWidths(mode().widthKey, *MSFlexGrid1);
     ShowLineGridWidths(*MSFlexGrid2, kLineSaved, {11, kLinePrice, kLineTax, kLineTaxPrice, kLineAudited}, w);
 
     const bool orders = mode().mode == 1;
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
-    MSFlexGrid1->setColWidthTwips(kColType, ShownGoodsWidth("单据类型"));
-    MSFlexGrid1->setColWidthTwips(orders ? kColOrderNo : kColDocNo, ShownGoodsWidth("单据编号"));
-    MSFlexGrid1->setColWidthTwips(kColSupplier, mode().mode == 5 ? 0 : ShownGoodsWidth("客户名称"));
+    MSFlexGrid1->setColWidthTwips(kColType, LayoutGoodsWidth("单据类型"));
+    MSFlexGrid1->setColWidthTwips(orders ? kColOrderNo : kColDocNo, LayoutGoodsWidth("单据编号"));
+    MSFlexGrid1->setColWidthTwips(kColSupplier, mode().mode == 5 ? 0 : LayoutGoodsWidth("客户名称"));
     MSFlexGrid1->setColWidthTwips(kColDate, 11 * w);
-    MSFlexGrid1->setColWidthTwips(kColWarehouse, ShownGoodsWidth("单据仓库"));
+    MSFlexGrid1->setColWidthTwips(kColWarehouse, LayoutGoodsWidth("单据仓库"));
     MSFlexGrid1->setColWidthTwips(kColCount, QtyChars * w);
     MSFlexGrid1->setColWidthTwips(kColQty, QtyChars * w);
     MSFlexGrid1->setColWidthTwips(kColSubtotal, MoneyChars * w);
     MSFlexGrid1->setColWidthTwips(kColPosted, 5 * w);
-    MSFlexGrid1->setColWidthTwips(kColSummary, ShownGoodsWidth("摘要"));
-    MSFlexGrid1->setColWidthTwips(kColRemark, ShownGoodsWidth("备注"));
+    MSFlexGrid1->setColWidthTwips(kColSummary, LayoutGoodsWidth("摘要"));
+    MSFlexGrid1->setColWidthTwips(kColRemark, LayoutGoodsWidth("备注"));
 }
 
 void Frm汽配进货::SaveCanSu() {
@@ -375,7 +383,7 @@ void Frm汽配进货::SaveCanSu() {
     KeepGoodsWidth("单据仓库", MSFlexGrid1->colWidthTwips(kColWarehouse));
     KeepGoodsWidth("摘要", MSFlexGrid1->colWidthTwips(kColSummary));
     KeepGoodsWidth("备注", MSFlexGrid1->colWidthTwips(kColRemark));
-    SaveGoodsGridWidths(kWidthKey);
+    SaveGoodsGridWidths(mode().widthKey);
 }
 
 void Frm汽配进货::ValueDate() {
@@ -672,7 +680,7 @@ void Frm汽配进货::SmartNetXpButton库存查询_Click() {
 
 void Frm汽配进货::SmartNetXpButton宽度_Click() {
     SaveCanSu();
-    if (EditGoodsWidths(kWidthKey)) SetCanSu();
+    if (EditGoodsWidths(mode().widthKey)) SetCanSu();
     ending();
 }
 

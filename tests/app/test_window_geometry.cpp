@@ -17,6 +17,7 @@
 #include "requisitions/Requisitions.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -116,4 +117,78 @@ TEST_F(WindowGeometryTest, EveryWindowFitsTheKioskScreen) {
         if (!shown) notOpened << name + ": " + ui::LastMessage();
     }
     EXPECT_TRUE(notOpened.isEmpty()) << notOpened.join('\n').toStdString();
+}
+
+namespace {
+
+// The figure columns of a grid, by heading: amounts, prices, quantities and counts.
+bool FigureHeading(const QString& h) {
+    for (const char* word : {"金额", "小计", "数量", "价", "项数", "总额", "欠付", "应付", "实付", "已付"})
+        if (h.contains(QString::fromUtf8(word))) return true;
+    return false;
+}
+
+// Of each shown figure column of the window's grids: the widest figure written in its first
+// row shows whole, and the column ends inside the kiosk's 1024 pixels.
+QStringList CutFigures(QWidget* window) {
+    QStringList out;
+    for (ui::FlexGrid* g : window->findChildren<ui::FlexGrid*>()) {
+        if (!g->isVisibleTo(window)) continue;
+        if (g->rows() <= g->fixedRows()) g->setRows(g->fixedRows() + 1);
+        const int r = g->fixedRows();
+        for (int c = g->fixedCols(); c < g->cols(); ++c) {
+            const QString heading = g->textMatrix(0, c);
+            if (g->isColumnHidden(c) || g->columnWidth(c) == 0 || !FigureHeading(heading)) continue;
+            const QString figure = QString::fromLatin1(ui::FlexGrid::kWidestFigure);
+            g->setTextMatrix(r, c, figure);
+            const QString where = QStringLiteral("%1 %2 column %3 %4").arg(window->objectName(), g->objectName()).arg(c).arg(heading);
+            const QString shown = g->elidedCellText(QFontMetrics(g->font()), figure, g->cellAlignment(r, c),
+                                                    g->columnWidth(c) - 2 * ui::FlexGrid::kCellPadding);
+            if (shown != figure) out << where + " shows " + shown + QStringLiteral(" (%1 of %2 px, paged %3)").arg(g->columnWidth(c)).arg(g->figureWidth()).arg(g->paged());
+            const int right = g->viewport()->mapTo(window, QPoint(0, 0)).x() + g->columnViewportPosition(c) +
+                              g->columnWidth(c) + g->horizontalScrollBar()->value();
+            if (right > kKiosk.width()) {
+                QStringList cols;
+                for (int k = 0; k < g->cols(); ++k)
+                    if (!g->isColumnHidden(k) && g->columnWidth(k) > 0) cols << QStringLiteral("%1:%2").arg(g->textMatrix(0, k)).arg(g->columnWidth(k));
+                out << where + QStringLiteral(" ends at %1 [%2] x=%3").arg(right).arg(cols.join(' ')).arg(g->viewport()->mapTo(window, QPoint(0, 0)).x());
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The first time on a workstation (the widths as shipped): the purchasing lists, the
+// statement, the payables, the statistics, the detail and stocktaking queries show every
+// amount and quantity whole, within the kiosk's width.
+TEST_F(WindowGeometryTest, FiguresShowWholeAtFirstWidths) {
+    if (!OnKioskScreen()) return;
+    struct Case {
+        const char* window;
+        int mode;
+    };
+    const Case cases[] = {{"Frm汽配进货", 1},           {"Frm汽配进货", 2},           {"Frm汽配进货", 6},
+                          {"Frm汽配进货单查询", 0},     {"Frm汽配进货订单查询", 0},   {"Frm汽配进货供应商帐目", 0},
+                          {"Frm汽配进货应付款", 0},     {"Frm汽配进货入库明细统计", 0}, {"Frm汽配进货分类统计", 0},
+                          {"Frm汽配进货明细查询", 0},   {"Frm库存盘点商品查询", 0},   {"Frm库存盘点", 0},
+                          {"Frm汽配进货明细清单", 0},   {"Frm库存调拨单查询", 0}};
+    for (const Case& k : cases) {
+        const QString name = QString::fromUtf8(k.window);
+        SCOPED_TRACE(name.toStdString() + " mode " + std::to_string(k.mode));
+        if (k.mode) DocMode = std::int16_t(k.mode);
+        MainWindowState = 0;
+        ui::ClearModalDrivers();
+        ui::ClearShownMessages();
+        bool shown = false;
+        ui::OnModal(name, [&](QDialog* d) {
+            shown = true;
+            const QStringList cut = CutFigures(d);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+            d->reject();
+        });
+        OpenWindow(name, name);
+        EXPECT_TRUE(shown) << ui::LastMessage().toStdString();
+    }
 }

@@ -194,6 +194,47 @@ TEST_F(ProgramFolderTest, RememberedValues) {
 
 // ---- column widths ----
 
+// A window stores its own row: the entries another window loaded meanwhile stay out of it, a
+// column of its layout read back at 0 keeps its width unless the column dialog hid it, and a
+// window that once shared a row starts its own from it.
+TEST_F(ProgramFolderTest, EachWindowStoresItsOwnWidths) {
+    auto local = open(LocalDbPath());
+    const auto stored = [&](const char* key, const char* entry) {
+        return local->scalar(QStringLiteral("SELECT \"%1\" FROM 显示宽度表 WHERE 内容=?").arg(entry), {key}).toInt();
+    };
+    LoadGoodsWidth("采购入库");
+    KeepGoodsWidth("单据类型", 950);
+    KeepGoodsWidth("客户名称", 0);  // the grid read back while the column was laid out at 0
+    EXPECT_EQ(GoodsWidths["客户名称"], 1800);
+    LoadGoodsWidth("采购单编辑");  // another window meanwhile: 客户名称 and 单据编号 are -200 there
+    KeepGoodsWidth("单据类型", 950);
+    SaveGoodsWidth("采购入库");
+    EXPECT_EQ(stored("采购入库", "单据类型"), 950);
+    EXPECT_EQ(stored("采购入库", "客户名称"), 1800);
+    EXPECT_EQ(stored("采购入库", "单据编号"), 1200);
+
+    LoadGoodsWidth("采购入库");
+    KeepGoodsWidth("客户名称", 0);
+    SaveGoodsWidth("采购入库");
+    EXPECT_EQ(stored("采购入库", "客户名称"), 1800);
+    GoodsWidths["客户名称"] = 0;  // as the column dialog hides it
+    SaveGoodsWidth("采购入库");
+    LoadGoodsWidth("采购入库");
+    KeepGoodsWidth("客户名称", 0);
+    SaveGoodsWidth("采购入库");
+    EXPECT_EQ(stored("采购入库", "客户名称"), 0);
+
+    local->exec("DELETE FROM 显示宽度表 WHERE 内容='采购订单'");
+    AddGoodsWidthRow("采购订单", "采购入库");
+    EXPECT_EQ(stored("采购订单", "单据类型"), 950);
+    local->exec("UPDATE 显示宽度表 SET 单据编号=1300 WHERE 内容='采购订单'");
+    AddGoodsWidthRow("采购订单", "采购入库");  // a row of its own stays as it is
+    EXPECT_EQ(stored("采购订单", "单据编号"), 1300);
+    EXPECT_EQ(local->scalar("SELECT count(*) FROM 显示宽度表 WHERE 内容='采购订单'").toInt(), 1);
+    GoodsWidths["单据编号"] = -200;
+    EXPECT_EQ(LayoutGoodsWidth("单据编号"), 1000);
+}
+
 TEST_F(ProgramFolderTest, SavedColumnWidths) {
     auto local = open(LocalDbPath());
     local->exec("UPDATE 显示宽度表 SET 车型=800, 名称=1500 WHERE 内容='库存查询'");

@@ -27,7 +27,7 @@ TEST_F(SettingsTest, FreshFolderHoldsEveryFileWithItsShippedRows) {
     struct { QString file, table; int rows; } counts[] = {
         {"local.mdb", "参数表", 27},       {"local.mdb", "系统选择表", 10},    {"local.mdb", "本地参数", 7},
         {"local.mdb", "状态表餐饮", 9},    {"local.mdb", "状态表", 45},        {"local.mdb", "收银显示宽度表", 30},
-        {"local.mdb", "显示宽度表", 43},   {"car.mdb", "基本参数", 31},        {"car.mdb", "商品项目表", 13},
+        {"local.mdb", "显示宽度表", 48},   {"car.mdb", "基本参数", 31},        {"car.mdb", "商品项目表", 13},
         {"收银表.mdb", "库存宽度表", 20},  {"LocalUser.mdb", "客户宽度", 29},  {"LocalUser.mdb", "客户管理状态表", 4},
         {"菜单表.mdb", "编号参数", 2},     {"菜单表.mdb", "餐饮打印宽度", 6},
     };

@@ -101,7 +101,9 @@ TEST_F(OrderQueryTest, ListsOrdersOnlyWithTheTypedFiltersAndTotals) {
     EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 8), FormatAmount(9.5));
     EXPECT_FALSE(w->MSFlexGrid1->cellPicture(1, 15).isNull());
     EXPECT_TRUE(w->MSFlexGrid1->textMatrix(1, 15).isEmpty());
-    EXPECT_EQ(w->MSFlexGrid1->colWidthTwips(3), w->MSFlexGrid1->colWidthTwips(4));  // 订货单号 as wide as 采购单号
+    // 订货单号 as wide as 采购单号, or as the widest figure where its numbers need it.
+    EXPECT_EQ(w->MSFlexGrid1->colWidthTwips(3),
+              std::max(w->MSFlexGrid1->colWidthTwips(4), ui::PixelsToTwipsX(w->MSFlexGrid1->figureWidth())));
 
     struct Case {
         const char *number, *supplier;

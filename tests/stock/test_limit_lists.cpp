@@ -137,13 +137,12 @@ TEST_F(LimitListTest, TheShortageListShowsItsCaptionsAndWidthsAndSortsInTheGridO
     EXPECT_EQ(g->textMatrix(0, 9), "短缺数");
     EXPECT_EQ(column(g, 1), (QStringList{"A1", "AB1", "B1", "B1"}));
     EXPECT_EQ(column(g, 9), (QStringList{"7", "1", "3", "4"}));
-    // The shipped widths of "短缺表"; the quantities seven dashes wide.
-    const int dash = ui::PixelsToTwipsX(QFontMetrics(w.font()).horizontalAdvance('-'));
+    // The shipped widths of "短缺表"; the quantities as wide as the widest figure.
     EXPECT_EQ(g->colWidthTwips(0), 0);
     EXPECT_EQ(g->colWidthTwips(1), 1000);
     EXPECT_EQ(g->colWidthTwips(3), 1800);
     EXPECT_EQ(g->colWidthTwips(5), 900);
-    for (int c = 7; c <= 9; ++c) EXPECT_EQ(g->colWidthTwips(c), 7 * dash) << c;
+    for (int c = 7; c <= 9; ++c) EXPECT_EQ(g->colWidthTwips(c), ui::PixelsToTwipsX(g->figureWidth())) << c;
     EXPECT_EQ(w.statusBar()->panelText(1), "翎岫软件");
 
     w.pop短缺数_Click();

@@ -38,6 +38,9 @@ bool isNumber(const QString& text) {
     return number;
 }
 
+// A number as the lists show figures, thousands separators allowed.
+bool isFigure(const QString& text) { return text.contains(u',') ? isNumber(QString(text).remove(u',')) : isNumber(text); }
+
 int codeOfAlignment(Qt::Alignment a) {
     if (!(a & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))) return kGeneral;
     const int h = (a & Qt::AlignHCenter) ? 1 : (a & Qt::AlignRight) ? 2 : 0;
@@ -255,11 +258,13 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
     if (paging_) {
         loadRows(r, r);  // a record's page must be held to take the text
         pagedModel_->setText(r, c, text);
+        if (r >= fixedRows_) fitFigure(c, &text);
         return;
     }
     if (text.isEmpty() && !item(r, c)) return;
     touch(r);
     cell(r, c)->setText(text);
+    if (r >= fixedRows_) fitFigure(c, &text);
 }
 
 // ---- position ---------------------------------------------------------------
@@ -359,6 +364,40 @@ void FlexGrid::setColWidthTwips(int c, int twips) {
     setColumnWidth(c, px);
     setTwips_[c] = twips;
     setPixels_[c] = px;
+    if (c < int(dragged_.size())) dragged_[c] = false;
+    fitFigure(c);
+}
+
+int FlexGrid::figureWidth() const {
+    return QFontMetrics(font()).horizontalAdvance(QString::fromLatin1(kWidestFigure)) + 2 * kCellPadding + 2;
+}
+
+void FlexGrid::fitFigure(int c, const QString* text) {
+    if (!figuresWhole_ || fitting_ || c < fixedCols_ || c >= columnCount() || isColumnHidden(c)) return;
+    if (c < int(dragged_.size()) && dragged_[c]) return;
+    const int wide = figureWidth();
+    if (columnWidth(c) >= wide) return;
+    bool figure = text && isFigure(*text);
+    // Rows already there: the first ones held are enough to tell a column of figures.
+    constexpr int kLooked = 200;
+    for (int r = fixedRows_; !text && !figure && r < std::min(rowCount(), fixedRows_ + kLooked); ++r) {
+        if (paging_ && !rowLoaded(r)) break;
+        const QString t = paging_ ? pagedModel_->text(r, c) : (item(r, c) ? item(r, c)->text() : QString());
+        figure = isFigure(t);
+    }
+    if (!figure) return;
+    fitting_ = true;
+    setColumnWidth(c, wide);
+    fitting_ = false;
+}
+
+void FlexGrid::setFiguresWhole(bool on) {
+    figuresWhole_ = on;
+    fitFigures();
+}
+
+void FlexGrid::fitFigures() {
+    for (int c = fixedCols_; c < columnCount(); ++c) fitFigure(c);
 }
 
 int FlexGrid::rowHeightTwips(int r) const {
@@ -624,6 +663,7 @@ void FlexGrid::setGridFontSize(double points) {
     verticalHeader()->setDefaultSectionSize(h);
     for (int r = 0; r < rowCount(); ++r)
         if (rowHeight(r) != h && !isRowHidden(r)) setRowHeight(r, h);
+    fitFigures();
 }
 
 QString FlexGrid::valueText(const QVariant& v) {
@@ -687,6 +727,7 @@ void FlexGrid::fillRow(int r, const std::vector<QVariant>& values, int nc) {
             continue;
         }
         if (t.isEmpty()) continue;
+        fitFigure(c, &t);
         auto* it = new QTableWidgetItem(std::move(t));
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         setItem(r, c, it);
@@ -878,6 +919,7 @@ void FlexGrid::loadPage(int page) {
     p.used[std::size_t(page)] = ++p.tick;
     ++p.loaded;
     p.loading = false;
+    fitFigures();
 }
 
 void FlexGrid::dropPage(int page) {
@@ -995,6 +1037,8 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
 void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (dragCol_ >= 0) {
+        if (int(dragged_.size()) <= dragCol_) dragged_.resize(std::size_t(dragCol_) + 1, false);
+        dragged_[std::size_t(dragCol_)] = true;
         setColumnWidth(dragCol_, std::max(0, dragStartWidth_ + pos.x() - dragStartX_));
         return;
     }

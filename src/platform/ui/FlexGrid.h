@@ -62,6 +62,13 @@ public:
     int colWidthTwips(int c) const;
     void setColWidthTwips(int c, int twips);
     int rowHeightTwips(int r) const;
+    // With figuresWhole, a figure (a scrollable cell that reads as a number) is never cut: a
+    // shown column that holds one is widened, when narrower, to the widest figure the lists
+    // show (kWidestFigure) in the grid's font. A width the operator dragged is left as dragged.
+    static constexpr const char* kWidestFigure = "99,999,999.99";
+    void setFiguresWhole(bool on);
+    bool figuresWhole() const { return figuresWhole_; }
+    int figureWidth() const;  // pixels
 
     // Alignment of a column's scrollable cells. Without one, numbers go right
     // and text left. The code form uses the grid's alignment numbers
@@ -204,6 +211,10 @@ protected:
 
 private:
     void keepCurrentColumnVisible();
+    // Column c widened to figureWidth() when it is shown, narrower, not dragged, and holds a figure:
+    // the text given, else (no text) one of its first held rows.
+    void fitFigure(int c, const QString* text = nullptr);
+    void fitFigures();
     void fillRow(int r, const std::vector<QVariant>& values, int nc);  // row r's items from the values
     void startPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch,
                     std::shared_ptr<const Values> rows);
@@ -253,6 +264,8 @@ private:
     std::optional<FocusColours> focusColours_;
     std::vector<int> alignCodes_;          // per column; 9 is general
     std::vector<int> setTwips_, setPixels_;  // last width set per column, for exact read-back
+    std::vector<bool> dragged_;              // per column: the operator's width, since it was set
+    bool fitting_ = false, figuresWhole_ = false;
     bool allowResize_ = true;
     int dragCol_ = -1;
     int dragStartX_ = 0;
