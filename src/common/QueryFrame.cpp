@@ -271,6 +271,10 @@ void QueryFrame::resizeEvent(QResizeEvent* e) {
 }
 
 void QueryFrame::showEvent(QShowEvent* e) {
+    // Beside the main window's menu panel: its right edge on the main window's, so that no
+    // strip of the main window shows to its right.
+    if (MainWidth > 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        move(std::max(0, ui::TwipsToPixelsX(MainWidth) - frameGeometry().width()), y());
     ui::Window::showEvent(e);
     applyMinimum();
 }

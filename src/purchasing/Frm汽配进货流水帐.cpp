@@ -13,6 +13,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +38,8 @@ void Frm汽配进货流水帐::Run() { ui::RunLoaded<Frm汽配进货流水帐>()
 
 Frm汽配进货流水帐::Frm汽配进货流水帐()
     : BackOfficeReport("Frm汽配进货流水帐", QStringLiteral("商品采购流水帐"), frameParams()) {
-    resize(ui::TwipsToPixelsX(9600), ui::TwipsToPixelsY(7600));
+    // As wide as the windows it opens over itself (单据, 库存).
+    resize(ui::TwipsToPixelsX(kReportMinWidth), ui::TwipsToPixelsY(7600));
     statusBar()->setObjectName("StatusBar1");
 
     Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 9500, 500));
@@ -217,6 +219,7 @@ void Frm汽配进货流水帐::SmartNetXpButton采购单表_Click() {
     }
     DocMode = 2;
     DocId = std::int32_t(rows_[std::size_t(MSFlexGrid1->row() - 1)][kColId - 1].toLongLong());
+    ui::CoverNextWindow(this);
     OpenWindow(QStringLiteral("Frm汽配进货单明细"), QStringLiteral("单据明细"));
     Adjst();
     MSFlexGrid1->setFocus();
@@ -224,12 +227,17 @@ void Frm汽配进货流水帐::SmartNetXpButton采购单表_Click() {
 
 void Frm汽配进货流水帐::SmartNetXpButton库存_Click() {
     // LookupCode and LookupName still name the item the opener handed over.
+    ui::CoverNextWindow(this);
     OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存"));
     Adjst();
     MSFlexGrid1->setFocus();
 }
 
 void Frm汽配进货流水帐::Layout() {
+    const int w = ui::PixelsToTwipsX(width());
+    Frame2->resize(ui::TwipsToPixelsX(std::max(0, w - 100)), Frame2->height());
+    for (QWidget* f : {static_cast<QWidget*>(Frame11), static_cast<QWidget*>(Frame1)})
+        f->resize(ui::TwipsToPixelsX(std::max(0, w - 300)), f->height());
     const int h = gridHeight(ui::PixelsToTwipsY(MSFlexGrid1->y()));
-    if (h > 0) MSFlexGrid1->resize(MSFlexGrid1->width(), ui::TwipsToPixelsY(h));
+    MSFlexGrid1->resize(ui::TwipsToPixelsX(std::max(0, w - 300)), h > 0 ? ui::TwipsToPixelsY(h) : MSFlexGrid1->height());
 }

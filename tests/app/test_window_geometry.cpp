@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "common/Startup.h"
 #include "common/Windows.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -17,6 +18,7 @@
 #include "requisitions/Requisitions.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QScrollBar>
 #include <QGuiApplication>
 #include <QProcess>
@@ -191,4 +193,65 @@ TEST_F(WindowGeometryTest, FiguresShowWholeAtFirstWidths) {
         OpenWindow(name, name);
         EXPECT_TRUE(shown) << ui::LastMessage().toStdString();
     }
+}
+
+
+namespace {
+
+// With SHOT_DIR set (a run under Xvfb), the screen as it stands saved there as a PNG.
+void Shot(const QString& name) {
+    const QString dir = qEnvironmentVariable("SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png");
+}
+
+QRect OnScreen(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
+
+}  // namespace
+
+// Beside the main window's menu panel, a report reaches the main window's right edge; the
+// journal's stock window lies over the journal, its status bar over the journal's; the
+// analysis's category list stays clear of the chart and its axis.
+TEST_F(WindowGeometryTest, ReportsAndTheirChildWindowsFitTheirArea) {
+    if (!OnKioskScreen()) return;
+    MainWindowState = 0;
+    const int mainRight = ui::TwipsToPixelsX(MainWidth);
+    bool childShown = false, analysisShown = false;
+    ui::ClearModalDrivers();
+    ui::OnModal("Frm汽配进货流水帐", [&](QDialog* journal) {
+        Shot("journal");
+        EXPECT_EQ(journal->frameGeometry().right() + 1, mainRight);
+        ui::OnModal("Frm汽配库存", [&](QDialog* child) {
+            childShown = true;
+            Shot("journal_child");
+            EXPECT_TRUE(journal->frameGeometry().contains(child->frameGeometry()))
+                << child->frameGeometry().x() << "," << child->frameGeometry().y() << " "
+                << child->frameGeometry().width() << "x" << child->frameGeometry().height();
+            const auto* bar = journal->findChild<ui::StatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(child->frameGeometry().contains(OnScreen(bar))) << "the journal's status bar shows under its child's";
+            child->reject();
+        });
+        journal->findChild<ui::XpButton*>("SmartNetXpButton库存")->onClick();
+        journal->reject();
+    });
+    OpenWindow(QStringLiteral("Frm汽配进货流水帐"), QStringLiteral("商品采购流水帐"));
+    EXPECT_TRUE(childShown) << ui::LastMessage().toStdString();
+    for (const std::int16_t state : {0, 2}) {
+        MainWindowState = state;
+        ui::OnModal("Frm汽配进货营业分析", [&](QDialog* d) {
+            analysisShown = true;
+            Shot(state ? "analysis_maximized" : "analysis");
+            EXPECT_EQ(d->frameGeometry().right() + 1, mainRight);
+            const QWidget* chart = d->findChild<QWidget*>("MSChart1");
+            ASSERT_NE(chart, nullptr);
+            for (const char* name : {"TreeView1", "MSFlexGrid1"})
+                if (const QWidget* table = d->findChild<QWidget*>(name); table && table->isVisibleTo(d))
+                    EXPECT_FALSE(InWindow(table).intersects(InWindow(chart))) << name << " covers the chart";
+            d->reject();
+        });
+        OpenWindow(QStringLiteral("Frm汽配进货营业分析"), QStringLiteral("采购营业额分析"));
+    }
+    EXPECT_TRUE(analysisShown);
 }

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
+#include <utility>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -179,8 +181,19 @@ void Window::resizeEvent(QResizeEvent* e) {
     KeepOnScreen(this);
 }
 
+namespace {
+QPointer<QWidget>& CoveredOpener() {
+    static QPointer<QWidget> opener;
+    return opener;
+}
+}  // namespace
+
+void CoverNextWindow(QWidget* opener) { CoveredOpener() = opener; }
+
 void Window::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    if (QPointer<QWidget> opener = std::exchange(CoveredOpener(), nullptr); opener && opener != this && !isMaximized())
+        setGeometry(opener->geometry());
     // Without a window manager nobody maximizes a window: it takes its screen itself.
     if (isMaximized() && geometry() != ScreenRoom(this)) setGeometry(ScreenRoom(this));
     placeStatusBar();

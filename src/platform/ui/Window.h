@@ -118,6 +118,9 @@ int WidenTo(QWidget* window, int twips);
 void KeepMinimumWidth(QWidget* window, int twips);
 // A shown window that is neither maximized nor full screen moved inside its screen, as far as it fits.
 void KeepOnScreen(QWidget* window);
+// The next window shown takes the opener's place and size, so that it covers the opener
+// and its status bar lies over the opener's, not stacked above it.
+void CoverNextWindow(QWidget* opener);
 
 // Opens the drop-down of a combo box or of a date edit with a calendar popup.
 bool OpenDropDown(QWidget* w);
