@@ -5,6 +5,7 @@
 // goods::StockPosting. Every change is one db::UnitOfWork that reads again what
 // it depends on, so it lands whole or not at all. No widgets: the windows show
 // the messages the results carry.
+#include "common/DocumentStore.h"
 #include "goods/StockPosting.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
@@ -61,21 +62,10 @@ inline const QString kDocumentGoneMessage = QStringLiteral("该单据已被删�
 // "'苹果汁'已审核入库,不能删除!"
 QString AuditedLineMessage(const QString& name);
 
-// A line the editor adds: the goods picked for a document of the mode, its type field's text.
-struct NewLine {
-    qint64 docId = 0;
-    int mode = 2;
-    QString type;       // the type field's text
-    qint64 stockId = 0; // picker mode 1: the stock row picked
-    QString code;       // picker mode 2: the goods code picked
-};
-enum class LineStatus { Done, Gone, Posted, NoWarehouse, NoStock, Audited };
-struct AddedLine {
-    LineStatus status = LineStatus::Done;
-    qint64 lineId = 0;
-    qint64 stockId = 0;
-    bool stockAdded = false;  // the goods' row in the document's warehouse was made for it
-};
+// The editor's lines: the goods picked for a document of the mode, its type field's text.
+using NewLine = ::NewLine;
+using LineStatus = ::LineStatus;
+using AddedLine = ::AddedLine;
 
 // The document figures ValueDate writes.
 struct DocumentTotals {
@@ -158,6 +148,9 @@ public:
     // A line just added whose quantity dialog was left: deleted as DeleteLine does, with the stock
     // row made for it while it holds nothing and no line names it, in one unit of work.
     static LineStatus WithdrawLine(const AddedLine& added);
+    // The editor's header columns and its document store.
+    static const QStringList& EditorHeaderColumns();
+    static const DocumentStore& Store();
     // The header's or a line's edited fields by the record-save rule.
     static db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values);
     static db::SaveOutcome SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldValues& values);

@@ -45,18 +45,27 @@ const QString kFieldHelp = QStringLiteral("回车:下一项     ESC:返回     F
 
 void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 
-QVariant ValueOf(const db::FieldValues& values, const QString& column) {
-    for (const auto& [c, v] : values)
-        if (c == column) return v;
-    return {};
+QString RefusedAdd(LineStatus s) { return s == LineStatus::NoWarehouse ? stock::kNoLineWarehouseMessage : QString(); }
+QString RefusedDelete(LineStatus s, const QString&) {
+    return s == LineStatus::Posted ? purchasing::kAuditedLineMessage : QString();
 }
+
 }  // namespace
 
 void Frm库存拆分捆绑编辑::Run() { ui::RunLoaded<Frm库存拆分捆绑编辑>(); }
 
 Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
-    : ListEditorFrame("Frm库存拆分捆绑编辑", QStringLiteral("库存拆分捆绑编辑"),
-                      {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}) {
+    : DocumentEditorFrame(
+          "Frm库存拆分捆绑编辑", QStringLiteral("库存拆分捆绑编辑"),
+          {.list = {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true},
+           // 返回 stores nothing: the header is stored by 确认, which goes on after a refusal.
+           .closeSave = CloseSave::Never,
+           .confirmStops = ConfirmStops::Failed,
+           .closeAccepts = true,
+           .pickerCaption = QStringLiteral("选择库存名称")},
+          SplitBundle::Store(),
+          {.gone = purchasing::kDocumentGoneMessage, .noWarehouse = stock::kNoLineWarehouseMessage,
+           .addRefused = RefusedAdd, .deleteRefused = RefusedDelete}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8600));
     statusBar()->setObjectName("StatusBar1");
 
@@ -137,7 +146,7 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
     MSFlexGrid1->setAllowUserResizing(true);
     MSFlexGrid1->setCols(int(SplitBundle::LineColumns().size()) + 1);
 
-    useList(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
+    useLines(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
     SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
@@ -209,18 +218,12 @@ void Frm库存拆分捆绑编辑::Form_Load() {
     lookup::FillOrTell(DBCombo3, [] { return lookup::StaffNames(); });
     lookup::FillOrTell(DBCombo2, [] { return lookup::Warehouses(); });
 
-    docId_ = DocId;
-    const std::optional<db::FieldValues> header = ReadEditedHeader(
-        file_, [this](db::Connection& c) { return SplitBundle::Header(c, docId_); }, purchasing::kDocumentGoneMessage,
-        {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton库存数量});
-    if (!header) {
-        gone_ = true;
+    if (!readHeader(DocId, {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量,
+                            SmartNetXpButton库存数量}))
         return;
-    }
-    read_ = *header;
     posted_ = StoredYes(ValueOf(read_, QStringLiteral("入库")));
     SetShowName();
-    new_.opened(QStringLiteral("进库表"), docId_, headerValues());
+    keepOpened(QStringLiteral("进库表"));
     for (QWidget* w : std::initializer_list<QWidget*>{SmartNetXpButton添加明细, SmartNetXpButton明细删除,
                                                       SmartNetXpButton数量, Command1, Text1, Text2, Label2, Label7})
         w->setEnabled(!posted_);
@@ -239,20 +242,18 @@ void Frm库存拆分捆绑编辑::Form_Load() {
 
 // ---- the header ----
 
-QString Frm库存拆分捆绑编辑::stored(const QString& column) const { return ValueText(ValueOf(read_, column)); }
-
 void Frm库存拆分捆绑编辑::SetShowName() {
-    Text3->setText(stored(QStringLiteral("采购单号")));
-    DBCombo1->setText(stored(QStringLiteral("类型")));
-    DBCombo2->setText(stored(QStringLiteral("仓库")));
-    DBCombo3->setText(stored(QStringLiteral("仓管员")));
-    const QDate day = ReadDateText(stored(QStringLiteral("日期")));
+    Text3->setText(ValueText(stored(QStringLiteral("采购单号"))));
+    DBCombo1->setText(ValueText(stored(QStringLiteral("类型"))));
+    DBCombo2->setText(ValueText(stored(QStringLiteral("仓库"))));
+    DBCombo3->setText(ValueText(stored(QStringLiteral("仓管员"))));
+    const QDate day = ReadDateText(ValueText(stored(QStringLiteral("日期"))));
     DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
-    Text1->setText(stored(QStringLiteral("总数量")));
-    Text5->setText(stored(QStringLiteral("订货单号")));
-    Text7->setText(stored(QStringLiteral("备注")));
-    Text8->setText(stored(QStringLiteral("摘要")));
-    Text14->setText(stored(QStringLiteral("供应商编号")).trimmed());
+    Text1->setText(ValueText(stored(QStringLiteral("总数量"))));
+    Text5->setText(ValueText(stored(QStringLiteral("订货单号"))));
+    Text7->setText(ValueText(stored(QStringLiteral("备注"))));
+    Text8->setText(ValueText(stored(QStringLiteral("摘要"))));
+    Text14->setText(ValueText(stored(QStringLiteral("供应商编号"))).trimmed());
     captions();
     SetShowNameF();
 }
@@ -291,7 +292,7 @@ void Frm库存拆分捆绑编辑::Text1_Enter() {
     focusField(Text7);
 }
 
-db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
+db::FieldValues Frm库存拆分捆绑编辑::typedValues() const {
     return {{QStringLiteral("供应商"), Text2->text()},
             {QStringLiteral("订货单号"), Text5->text()},
             {QStringLiteral("仓库"), DBCombo2->text()},
@@ -303,36 +304,23 @@ db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
             {QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text()))}};
 }
 
-bool Frm库存拆分捆绑编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
-
-std::optional<bool> Frm库存拆分捆绑编辑::saveHeader() {
+bool Frm库存拆分捆绑编辑::valuesToSave(db::FieldValues& values) {
     if (!NumberFieldValue(Text1, Label7, {.leading = true, .required = false})) return false;
-    const db::FieldValues values = headerValues();
+    values = typedValues();
+    return true;
+}
+
+void Frm库存拆分捆绑编辑::headerSaved() {
     try {
-        const stock::HeaderSaved s = SplitBundle::SaveHeader(docId_, read_, values);
-        switch (s.outcome) {
-        case db::SaveOutcome::Saved:
-            if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
-            // The amount as stored: the stored quantity at the composite's cost.
-            Text11->setText(FormatAmount(s.subtotal));
-            return true;
-        case db::SaveOutcome::Gone: Tell(purchasing::kDocumentGoneMessage); return false;
-        case db::SaveOutcome::ChangedMeanwhile:
-            Tell(db::ChangedMeanwhileMessage());
-            // Read again: the next save writes over what the other workstation stored.
-            if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
-            return false;
-        }
+        if (const auto again = store_.Header(*file_, docId_)) read_ = *again;
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    return std::nullopt;
+    // The amount as stored: the stored quantity at the composite's cost.
+    Text11->setText(FormatAmount(stored(QStringLiteral("小计")).toDouble()));
 }
 
-void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
-    if (gone_) return;
-    if (!saveHeader().has_value()) return;  // a database error: nothing more
-    DataChanged = true;
+void Frm库存拆分捆绑编辑::confirmed() {
     if (lineCount() > 0) follow();
 }
 
@@ -364,97 +352,23 @@ void Frm库存拆分捆绑编辑::Command1_Click() {
 
 // ---- the lines ----
 
-void Frm库存拆分捆绑编辑::refresh() {
-    if (!file_) return;
-    LoadRecords(Dat明细, [this] {
-        return db::Recordset::query(file_,
-                                    QStringLiteral("SELECT %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
-                                        .arg(db::QuotedNames(SplitBundle::LineColumns())),
-                                    {docId_});
-    });
-    bindListAtOnce(SplitBundle::LineColumns());
+void Frm库存拆分捆绑编辑::linesShown() {
     for (auto [col, caption] : kCaptioned) MSFlexGrid1->setTextMatrix(0, col, ItemCaptions[std::size_t(caption)]);
     SetShow();
 }
 
-void Frm库存拆分捆绑编辑::follow() {
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
-QString Frm库存拆分捆绑编辑::lineText(const QString& column) const {
-    return Dat明细 && Dat明细->hasCurrent() ? Dat明细->text(column) : QString();
-}
-
-void Frm库存拆分捆绑编辑::SmartNetXpButton添加_Click() {
-    if (gone_ || posted_) return;
-    // The header shown is stored first, so the picker lists its warehouse and the line goes there.
-    if (!HeaderStoredForLine(headerEdited(), [this] { return saveHeader().value_or(false); })) {
-        follow();
-        return;
-    }
-    DataChanged = true;
-    if (stored(QStringLiteral("仓库")).trimmed().isEmpty()) {
-        Tell(stock::kNoLineWarehouseMessage);
-        follow();
-        return;
-    }
-    PickMode = 1;
-    PickWarehouse = stored(QStringLiteral("仓库"));
-    PickOK = false;
-    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
-    if (!PickOK) {
-        follow();
-        return;
-    }
-    DataChanged = true;
-    purchasing::AddedLine a;
-    try {
-        a = SplitBundle::AddLine(docId_, StockId);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        follow();
-        return;
-    }
-    if (a.status != purchasing::LineStatus::Done) {
-        if (a.status == purchasing::LineStatus::NoWarehouse) Tell(stock::kNoLineWarehouseMessage);
-        follow();
-        return;
-    }
-    refresh();
-    // The new line at the bottom, the eight before it in sight.
-    const int lines = lineCount();
-    MSFlexGrid1->setRow(std::max(1, lines));
-    MSFlexGrid1->setTopRow(std::max(1, lines - 8));
-    MSFlexGrid1_RowColChange();
-    KeepAddedLine([this] { EditMX(); }, [this, &a] {
-        try {
-            SplitBundle::DeleteLine(a.lineId);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-        refresh();
-        BackOnRow(MSFlexGrid1, lineCount(), MSFlexGrid1->topRow());
-        MSFlexGrid1_RowColChange();
-    });
-    follow();
-}
-
-void Frm库存拆分捆绑编辑::EditMX() {
-    if (lineCount() == 0 || !Dat明细->hasCurrent()) return;
+bool Frm库存拆分捆绑编辑::openLineDialog() {
+    if (lineCount() == 0 || !Dat明细->hasCurrent()) return false;
     LineId = std::int32_t(Dat明细->field(QStringLiteral("编号")).toLongLong());
     LineDocType = DBCombo1->text();
     // One mode for these lines: the price and tax fields locked, the price kept.
     const auto mode = std::exchange(DocMode, 5);
     OpenWindow(QStringLiteral("Frm汽配进货单编辑数量"), QStringLiteral("商品进货单编辑数量"));
     DocMode = mode;
-    if (!DataChanged) return;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    if (lineCount() > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, lineCount()));
-    follow();
+    return DataChanged;
 }
+
+void Frm库存拆分捆绑编辑::EditMX() { editLine(); }
 
 void Frm库存拆分捆绑编辑::editRow() {
     if (posted_ || lineCount() == 0 || StoredYes(Dat明细->field(QStringLiteral("审核")))) return;
@@ -472,12 +386,6 @@ QString Frm库存拆分捆绑编辑::deleteQuestion() {
 }
 
 void Frm库存拆分捆绑编辑::beforeDeleteQuestion() { PlayAlertSound(); }
-
-void Frm库存拆分捆绑编辑::deleteRecord(db::Recordset& rs) {
-    const purchasing::LineStatus s = SplitBundle::DeleteLine(rs.field(QStringLiteral("编号")).toLongLong());
-    if (s == purchasing::LineStatus::Posted) Tell(purchasing::kAuditedLineMessage);
-    DataChanged = true;
-}
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton查询_Click() {
     OpenWindow(QStringLiteral("Frm库存查询单独"), QStringLiteral("库存查询"));
@@ -498,14 +406,6 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton选择_Click() {
     SaveWidth();
     if (EditGoodsWidths(kWidthKey)) SetShow();
     follow();
-}
-
-void Frm库存拆分捆绑编辑::SmartNetXpButton取消_Click() {
-    SaveWidth();
-    // A new document left empty goes.
-    if (!gone_) new_.removed(lineCount(), headerValues(), [this] { SplitBundle::Delete(docId_); });
-    hide();
-    accept();
 }
 
 // ---- widths and layout ----
@@ -561,18 +461,18 @@ void Frm库存拆分捆绑编辑::Form_Resize() {
 }
 
 void Frm库存拆分捆绑编辑::resizeEvent(QResizeEvent* e) {
-    ListEditorFrame::resizeEvent(e);
+    DocumentEditorFrame::resizeEvent(e);
     Form_Resize();
 }
 
 void Frm库存拆分捆绑编辑::showEvent(QShowEvent* e) {
-    ListEditorFrame::showEvent(e);
+    DocumentEditorFrame::showEvent(e);
     Form_Resize();
 }
 
 void Frm库存拆分捆绑编辑::mouseDoubleClickEvent(QMouseEvent* e) {
     if (childAt(e->pos()) == nullptr) Form_DblClick();
-    ListEditorFrame::mouseDoubleClickEvent(e);
+    DocumentEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm库存拆分捆绑编辑::Form_DblClick() {

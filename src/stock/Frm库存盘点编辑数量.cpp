@@ -1,5 +1,6 @@
 #include "stock/Frm库存盘点编辑数量.h"
 
+#include "common/EditedRecord.h"
 #include "common/EntryText.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr Colour kRed = 0x0000FF, kLightBlue = 0xFFFFC0;
 const QString kCaption = QStringLiteral("盘点数量");
 
-QVariant ValueOf(const db::FieldValues& values, const QString& column) {
-    for (const auto& [c, v] : values)
-        if (c == column) return v;
-    return {};
-}
 }  // namespace
 
 void Frm库存盘点编辑数量::Run() { ui::RunLoaded<Frm库存盘点编辑数量>(); }

@@ -111,6 +111,7 @@ public:
     // A line of stock row `stockId`: its goods fields, 数量 1, 税率 17, 进货价 its 成本 at the cent.
     static purchasing::AddedLine AddLine(qint64 docId, qint64 stockId);
     static purchasing::LineStatus DeleteLine(qint64 lineId, QString* name = nullptr);
+    static const DocumentStore& Store();  // the editor's
     // "[主仓]中<螺丝>库存数为 12 ;  [主仓]中<套件>库存数为-3": the line's stock row, then the
     // composite's; empty when the line's row is gone.
     static QString StockLine(db::Connection& car, qint64 lineStockId, qint64 compositeId,
