@@ -5,7 +5,11 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "platform/db/JetText.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -21,7 +25,36 @@ void DocumentEditorFrame::tell(const QString& text) {
 
 void DocumentEditorFrame::useLines(std::optional<db::Recordset>* lines, std::function<void()> close) {
     lines_ = lines;
+    SmartNetXpButton添加 = SmartNetXpButton添加明细;
+    SmartNetXpButton删除 = SmartNetXpButton明细删除;
     useList(lines, std::move(close));
+    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
+    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
+    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
+    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
+}
+
+QGroupBox* DocumentEditorFrame::makeCommandBar(int width, int height) {
+    statusBar()->setObjectName("StatusBar1");
+    bar_ = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(10, 0, width - 130, height));
+    return bar_;
+}
+
+ui::XpButton* DocumentEditorFrame::barButton(const char* name, const char* caption) {
+    ui::XpButton* b = ui::NewButton(name, caption, bar_, ui::TwipsRect(barLeft_, 150, 1100, 400));
+    barLeft_ += 1160;
+    return b;
+}
+
+void DocumentEditorFrame::resizeEvent(QResizeEvent* e) {
+    ListEditorFrame::resizeEvent(e);
+    Form_Resize();
+}
+
+void DocumentEditorFrame::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (childAt(e->pos()) == nullptr) Form_DblClick();
+    ListEditorFrame::mouseDoubleClickEvent(e);
 }
 
 bool DocumentEditorFrame::readHeader(qint64 docId, std::initializer_list<QWidget*> editing) {

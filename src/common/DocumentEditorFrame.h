@@ -66,13 +66,31 @@ public:
     void SmartNetXpButton添加明细_Click() { SmartNetXpButton添加_Click(); }
     void SmartNetXpButton明细删除_Click() { SmartNetXpButton删除_Click(); }
 
+    // The bar's buttons every document editor has; the window creates them.
+    ui::XpButton *SmartNetXpButton添加明细 = nullptr, *SmartNetXpButton明细删除 = nullptr,
+                 *SmartNetXpButton数量 = nullptr, *SmartNetXpButton库存数量 = nullptr,
+                 *SmartNetXpButton选择 = nullptr, *SmartNetXpButton取消 = nullptr;
+
     int lineCount() const { return lines_ && *lines_ ? (*lines_)->recordCount() : 0; }
+
+    // The bar's line commands, the window's own.
+    virtual void SmartNetXpButton数量_Click() = 0;      // the current line's quantity dialog
+    virtual void SmartNetXpButton库存数量_Click() = 0;  // the goods' stock in every warehouse
+    virtual void SmartNetXpButton选择_Click() = 0;      // the grid's columns
+
+    virtual void Form_Resize() = 0;    // on every resize
+    virtual void Form_DblClick() = 0;  // a double click on the window itself, off its controls
 
 protected:
     enum class HeaderSave { Stored, Refused, Failed };
 
-    // Hands in the line record set (as useList) once the controls exist.
+    // Hands in the line record set (as useList) once the controls exist; the bar's buttons and
+    // 确认 of the header are wired to their handlers.
     void useLines(std::optional<db::Recordset>* lines, std::function<void()> close);
+    // The command bar over the header (Frame2, all in twips) and its buttons from the left, each
+    // 1100 wide, 60 apart.
+    QGroupBox* makeCommandBar(int width, int height);
+    ui::XpButton* barButton(const char* name, const char* caption);
     // The header of DocId read into read_ (none: told, the editing controls disabled, gone_).
     bool readHeader(qint64 docId, std::initializer_list<QWidget*> editing);
     void keepOpened(const QString& table);  // the new-document check, once the header is shown
@@ -109,6 +127,8 @@ protected:
     virtual void linesShown() {}      // after the lines were read again
     virtual void keepWidths() {}      // the grid's widths stored
     void deleteRecord(db::Recordset& rs) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
     const DocumentStore& store_;
     DocumentMessages messages_;
@@ -128,5 +148,7 @@ private:
 
     DocumentEditorParams params_;
     std::optional<db::Recordset>* lines_ = nullptr;
+    QGroupBox* bar_ = nullptr;
+    int barLeft_ = 150;  // twips: where the next bar button goes
     UntouchedNewDocument new_;
 };

@@ -106,8 +106,6 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     ui::PlaceInRow({SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton查询,
                     SmartNetXpButton库存数量, SmartNetXpButton历史, SmartNetXpButton选择, SmartNetXpButton取消},
                    {150, 140, 1300, 380, 1420});
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "采购单编辑表", ui::TwipsRect(0, kFrameTop, 11600, 1700));
     auto label = [this](const char* name, const char* caption) {
@@ -157,13 +155,8 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     MSFlexGrid1->setCols(int(PurchaseDocuments::EditorLineColumns().size()) + 1);
 
     useLines(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
     Command1->onClick = [this] { Command1_Click(); };
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
     SmartNetXpButton历史->onClick = [this] { SmartNetXpButton历史_Click(); };
     MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
     MSFlexGrid1->onFocusIn = [this] {
@@ -381,16 +374,6 @@ void Frm汽配进货单编辑::Form_Resize() {
     if (left < 0) left = 100;
     MSFlexGrid1->setGeometry(ui::TwipsRect(left, top, g_, std::max(600, h - top - 1000)));
     laying_ = false;
-}
-
-void Frm汽配进货单编辑::resizeEvent(QResizeEvent* e) {
-    DocumentEditorFrame::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm汽配进货单编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    DocumentEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm汽配进货单编辑::Form_DblClick() {

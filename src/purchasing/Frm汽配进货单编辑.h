@@ -21,8 +21,8 @@ public:
     static void Run();  // load, show modally, unload
 
     bool Form_Load();  // false: DocId names no document (told; the window stays empty)
-    void Form_Resize();
-    void Form_DblClick();
+    void Form_Resize() override;
+    void Form_DblClick() override;
 
     // The window's routines.
     void SetShow();
@@ -38,10 +38,10 @@ public:
 
     // Handlers.
     void Command1_Click();               // the partner picker (also F12 in Text2)
-    void SmartNetXpButton数量_Click();
-    void SmartNetXpButton选择_Click();
+    void SmartNetXpButton数量_Click() override;
+    void SmartNetXpButton选择_Click() override;
     void SmartNetXpButton查询_Click();
-    void SmartNetXpButton库存数量_Click();
+    void SmartNetXpButton库存数量_Click() override;
     void SmartNetXpButton历史_Click();
     void MSFlexGrid1_DblClick();
     void Text2_LostFocus();  // a new supplier
@@ -57,9 +57,7 @@ public:
     QLineEdit *Text1, *Text2, *Text3, *Text7, *Text8;
     ui::DataCombo *DBCombo1, *DBCombo2, *DBCombo3, *DBCombo4, *DBCombo5;
     ui::DatePicker* DTPicker1;
-    ui::XpButton *Command1, *SmartNetXpButton添加明细, *SmartNetXpButton明细删除, *SmartNetXpButton数量,
-        *SmartNetXpButton查询, *SmartNetXpButton库存数量, *SmartNetXpButton历史, *SmartNetXpButton选择,
-        *SmartNetXpButton取消;
+    ui::XpButton *Command1, *SmartNetXpButton查询, *SmartNetXpButton历史;
 
     std::optional<db::Recordset> Dat明细;
 
@@ -70,8 +68,6 @@ protected:
     void beforeDeleteQuestion() override;
     bool mayDelete() override;
     void lastRowDeleted() override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     db::FieldValues typedValues() const override;  // what the fields stand for, as the save writes them

@@ -114,8 +114,6 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)", 5565);
     SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)", 6660);
     SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)", 7800);
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, kFrameTop, kFrameWidth, kFrameHeight));
     const auto label = [this](const char* name, const char* caption, int width = kLabel) {
@@ -172,24 +170,18 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     MSFlexGrid1->setColumnFormat(kColIssued, [](const QVariant&) { return QString(); });
 
     // Esc in the grid closes, but only while it lists a line.
-    useLines(&Dat明细, [this] {
-        if (lineCount() > 0) SmartNetXpButton取消_Click();
-    });
+    useLines(
+        &Dat明细, [this] { if (lineCount() > 0) SmartNetXpButton取消_Click(); });
     // The grid lists lines from the start: its headings, no line until the requisition is read.
     bindListAtOnce(requisitions::EditorLineColumns());
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
     MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
     setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] { SmartNetXpButton库存数量_Click(); });
     // Esc in the grid is 返回 while it lists a line; the window's own Esc would take it first.
     setFieldKey(MSFlexGrid1, Qt::Key_Escape, [this] {
         if (lineCount() > 0) SmartNetXpButton取消_Click();
     });
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
     SmartNetXpButton历史->onClick = [this] { SmartNetXpButton历史_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
     MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
     setFieldKey(MSFlexGrid1, Qt::Key_F2, [this] {
@@ -357,21 +349,11 @@ void Frm汽配销售单编辑::Form_Resize() {
     laying_ = false;
 }
 
-void Frm汽配销售单编辑::resizeEvent(QResizeEvent* e) {
-    DocumentEditorFrame::resizeEvent(e);
-    Form_Resize();
-}
-
 void Frm汽配销售单编辑::showEvent(QShowEvent* e) {
     DocumentEditorFrame::showEvent(e);
     if (shownOnce_) return;
     shownOnce_ = true;
     Form_Resize();
-}
-
-void Frm汽配销售单编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    DocumentEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm汽配销售单编辑::Form_DblClick() {

@@ -18,8 +18,8 @@ public:
     static void Run();  // load, show modally, unload; not shown when the load fails
 
     bool Form_Load();  // false: the requisition or its file could not be read (told)
-    void Form_Resize();
-    void Form_DblClick();
+    void Form_Resize() override;
+    void Form_DblClick() override;
 
     // The window's routines.
     void SetShow();
@@ -37,11 +37,11 @@ public:
     // Handlers.
     void Text10_Enter();
     void MSFlexGrid1_GotFocus();
-    void SmartNetXpButton数量_Click();
+    void SmartNetXpButton数量_Click() override;
     void SmartNetXpButton查询_Click();
-    void SmartNetXpButton库存数量_Click();
+    void SmartNetXpButton库存数量_Click() override;
     void SmartNetXpButton历史_Click();
-    void SmartNetXpButton选择_Click();
+    void SmartNetXpButton选择_Click() override;
     void MSFlexGrid1_DblClick();
 
     bool issued() const { return issued_; }
@@ -53,9 +53,7 @@ public:
     QLineEdit *Text1, *Text2, *Text3, *Text9, *Text10;
     ui::DataCombo *DBCombo1, *DBCombo2, *DBCombo3, *DBCombo5, *DBCombo6;
     ui::DatePicker* DTPicker1;
-    ui::XpButton *Command2, *SmartNetXpButton添加明细, *SmartNetXpButton数量, *SmartNetXpButton明细删除,
-        *SmartNetXpButton查询, *SmartNetXpButton历史, *SmartNetXpButton库存数量, *SmartNetXpButton选择,
-        *SmartNetXpButton取消;
+    ui::XpButton *Command2, *SmartNetXpButton查询, *SmartNetXpButton历史;
 
     std::optional<db::Recordset> Dat明细;
 
@@ -65,9 +63,7 @@ protected:
     QString deleteQuestion() override;
     bool mayDelete() override;
     void beforeDeleteQuestion() override;
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
     db::FieldValues typedValues() const override;  // what the fields stand for, as the save writes them
     void confirmed() override;

@@ -67,15 +67,8 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
           {.gone = purchasing::kDocumentGoneMessage, .noWarehouse = stock::kNoLineWarehouseMessage,
            .addRefused = RefusedAdd, .deleteRefused = RefusedDelete}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8600));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(10, 0, kWidth - 130, kBarHeight));
-    int x = 150;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = ui::NewButton(name, caption, Frame2, ui::TwipsRect(x, 150, 1100, 400));
-        x += 1160;
-        return b;
-    };
+    Frame2 = makeCommandBar(kWidth, kBarHeight);
+    const auto button = [this](const char* name, const char* caption) { return barButton(name, caption); };
     SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
     SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
     SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
@@ -85,8 +78,6 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
     SmartNetXpButton尺码颜色 = button("SmartNetXpButton尺码颜色", "尺码颜色");
     SmartNetXpButton帮助 = button("SmartNetXpButton帮助", "帮助(&H)");
     SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)");
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "拆分单编辑", ui::TwipsRect(200, kFrame1Top, kFrameWidth, kFrame1Height));
     const auto label = [](QWidget* in, const char* name, const char* caption, int left, int top, int w = 760) {
@@ -147,12 +138,7 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
     MSFlexGrid1->setCols(int(SplitBundle::LineColumns().size()) + 1);
 
     useLines(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     Command1->onClick = [this] { Command1_Click(); };
     MSFlexGrid1->onFocusIn = [this] {
         MSFlexGrid1_GotFocus();
@@ -199,14 +185,8 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
 }
 
 void Frm库存拆分捆绑编辑::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    UseEditorLook(this, MSFlexGrid1);
     SetColor();
-    QFont f = font();
-    if (GridFontSize > 0) f.setPointSize(GridFontSize);
-    setFont(f);
-    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    UseListColours(MSFlexGrid1);
     statusBar()->setPanels(7, {{QStringLiteral("总项数"), 800},
                                {QString(), 600},
                                {QStringLiteral("总数量"), 800},
@@ -460,19 +440,9 @@ void Frm库存拆分捆绑编辑::Form_Resize() {
     laying_ = false;
 }
 
-void Frm库存拆分捆绑编辑::resizeEvent(QResizeEvent* e) {
-    DocumentEditorFrame::resizeEvent(e);
-    Form_Resize();
-}
-
 void Frm库存拆分捆绑编辑::showEvent(QShowEvent* e) {
     DocumentEditorFrame::showEvent(e);
     Form_Resize();
-}
-
-void Frm库存拆分捆绑编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    DocumentEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm库存拆分捆绑编辑::Form_DblClick() {

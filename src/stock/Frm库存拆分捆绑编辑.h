@@ -19,8 +19,8 @@ public:
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
-    void Form_DblClick();
+    void Form_Resize() override;
+    void Form_DblClick() override;
 
     void SetShowName();
     void SetShowNameF();
@@ -30,10 +30,10 @@ public:
     void SetColor();
     void EditMX();
 
-    void SmartNetXpButton数量_Click();
+    void SmartNetXpButton数量_Click() override;
     void SmartNetXpButton查询_Click();
-    void SmartNetXpButton库存数量_Click();
-    void SmartNetXpButton选择_Click();
+    void SmartNetXpButton库存数量_Click() override;
+    void SmartNetXpButton选择_Click() override;
     void Command1_Click();                        // the composite from the goods picker
     void Text1_Enter();                           // the amount from the quantity and the cost shown
 
@@ -47,9 +47,7 @@ public:
     ui::DataCombo *DBCombo1, *DBCombo2, *DBCombo3;
     ui::DatePicker* DTPicker1;
     ui::XpButton* Command1;
-    ui::XpButton *SmartNetXpButton添加明细, *SmartNetXpButton明细删除, *SmartNetXpButton数量, *SmartNetXpButton查询,
-        *SmartNetXpButton库存数量, *SmartNetXpButton选择, *SmartNetXpButton帮助, *SmartNetXpButton尺码颜色,
-        *SmartNetXpButton取消;
+    ui::XpButton *SmartNetXpButton查询, *SmartNetXpButton帮助, *SmartNetXpButton尺码颜色;
 
     std::optional<db::Recordset> Dat明细;
 
@@ -59,9 +57,7 @@ protected:
     QString deleteQuestion() override;
     void beforeDeleteQuestion() override;
     bool mayDelete() override { return !posted_ && !gone_; }
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     db::FieldValues typedValues() const override;

@@ -65,23 +65,14 @@ Frm库存盘点编辑::Frm库存盘点编辑()
           {.gone = stock::kSheetGoneMessage, .noWarehouse = kNoSheetWarehouse, .addRefused = RefusedAdd,
            .deleteRefused = RefusedDelete}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(10, 0, kWidth - 130, kBarHeight));
-    int x = 150;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = ui::NewButton(name, caption, Frame2, ui::TwipsRect(x, 150, 1100, 400));
-        x += 1160;
-        return b;
-    };
+    Frame2 = makeCommandBar(kWidth, kBarHeight);
+    const auto button = [this](const char* name, const char* caption) { return barButton(name, caption); };
     SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
     SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
     SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
     SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)");
     SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)");
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "盘点编辑表", ui::TwipsRect(100, kFrameTop, 11600, kFrameHeight));
     auto label = [this](const char* name, const char* caption, int left, int top) {
@@ -117,11 +108,6 @@ Frm库存盘点编辑::Frm库存盘点编辑()
     MSFlexGrid1->setCols(int(Stocktaking::LineColumns().size()) + 1);
 
     useLines(&Dat显示明细, [this] { SmartNetXpButton取消_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     MSFlexGrid1->onFocusIn = [this] {
         MSFlexGrid1_GotFocus();
         statusBar()->setPanelText(1, kGridHelp);
@@ -150,14 +136,8 @@ Frm库存盘点编辑::Frm库存盘点编辑()
 }
 
 void Frm库存盘点编辑::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    UseEditorLook(this, MSFlexGrid1);
     SetColor();
-    QFont f = font();
-    if (GridFontSize > 0) f.setPointSize(GridFontSize);
-    setFont(f);
-    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    UseListColours(MSFlexGrid1);
     statusBar()->setPanels(2, {{QString(), 12000}, {QString(), 0}});
 
     QStringList staff;
@@ -312,19 +292,9 @@ void Frm库存盘点编辑::Form_Resize() {
     laying_ = false;
 }
 
-void Frm库存盘点编辑::resizeEvent(QResizeEvent* e) {
-    DocumentEditorFrame::resizeEvent(e);
-    Form_Resize();
-}
-
 void Frm库存盘点编辑::showEvent(QShowEvent* e) {
     DocumentEditorFrame::showEvent(e);
     Form_Resize();
-}
-
-void Frm库存盘点编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    DocumentEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm库存盘点编辑::Form_DblClick() {

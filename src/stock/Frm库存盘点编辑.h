@@ -19,8 +19,8 @@ public:
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
-    void Form_DblClick();
+    void Form_Resize() override;
+    void Form_DblClick() override;
 
     void SetSQL() { refresh(); }
     void ShowItemName();
@@ -29,9 +29,9 @@ public:
     void ShowValue();
     void SetColor();
 
-    void SmartNetXpButton数量_Click();
-    void SmartNetXpButton库存数量_Click();
-    void SmartNetXpButton选择_Click();
+    void SmartNetXpButton数量_Click() override;
+    void SmartNetXpButton库存数量_Click() override;
+    void SmartNetXpButton选择_Click() override;
 
     bool confirmed() const { return confirmed_; }
 
@@ -40,8 +40,6 @@ public:
     QLineEdit *Text1, *Text7, *Text2;
     ui::DatePicker* DTPicker1;
     ui::DataCombo *DBCombo2, *DBCombo3;
-    ui::XpButton *SmartNetXpButton添加明细, *SmartNetXpButton明细删除, *SmartNetXpButton数量, *SmartNetXpButton库存数量,
-        *SmartNetXpButton选择, *SmartNetXpButton取消;
 
     std::optional<db::Recordset> Dat显示明细;
 
@@ -50,9 +48,7 @@ protected:
     void editRow() override { SmartNetXpButton数量_Click(); }
     QString deleteQuestion() override;
     bool mayDelete() override { return !confirmed_ && !gone_; }
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     db::FieldValues typedValues() const override;  // the fields a clerk types
