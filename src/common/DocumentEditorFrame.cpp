@@ -47,6 +47,22 @@ ui::XpButton* DocumentEditorFrame::barButton(const char* name, const char* capti
     return b;
 }
 
+void DocumentEditorFrame::makeLineButtons(const std::function<ui::XpButton*(const char*, const char*)>& make) {
+    SmartNetXpButton添加明细 = make("SmartNetXpButton添加明细", "添加(&A)");
+    SmartNetXpButton明细删除 = make("SmartNetXpButton明细删除", "删除(&D)");
+    SmartNetXpButton数量 = make("SmartNetXpButton数量", "数量(&E)");
+}
+
+void DocumentEditorFrame::focusShown(QWidget* header) {
+    if (!isVisible()) return;
+    if (lineCount() == 0) {
+        focusField(header);
+    } else {
+        MSFlexGrid1_RowColChange();
+        MSFlexGrid1->setFocus();
+    }
+}
+
 void DocumentEditorFrame::resizeEvent(QResizeEvent* e) {
     ListEditorFrame::resizeEvent(e);
     Form_Resize();

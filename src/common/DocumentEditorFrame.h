@@ -91,6 +91,10 @@ protected:
     // 1100 wide, 60 apart.
     QGroupBox* makeCommandBar(int width, int height);
     ui::XpButton* barButton(const char* name, const char* caption);
+    // The bar's first three buttons, 添加, 删除 and 数量, made by `make` (name, caption).
+    void makeLineButtons(const std::function<ui::XpButton*(const char*, const char*)>& make);
+    // While shown: the grid on its row when it lists a line, else `header` focused.
+    void focusShown(QWidget* header);
     // The header of DocId read into read_ (none: told, the editing controls disabled, gone_).
     bool readHeader(qint64 docId, std::initializer_list<QWidget*> editing);
     void keepOpened(const QString& table);  // the new-document check, once the header is shown

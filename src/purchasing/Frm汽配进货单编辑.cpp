@@ -15,13 +15,13 @@
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "customers/Customers.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/PurchaseDocuments.h"
 
 #include <QApplication>
@@ -95,9 +95,7 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     auto button = [this](const char* name, const char* caption) {
         return new ui::XpButton(name, QString::fromUtf8(caption), Frame2);
     };
-    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
-    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
-    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    makeLineButtons(button);
     SmartNetXpButton查询 = button("SmartNetXpButton查询", "库存(&F)");
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
     SmartNetXpButton历史 = button("SmartNetXpButton历史", "历史(&L)");
@@ -554,7 +552,7 @@ void Frm汽配进货单编辑::ValuePrice() {
         const auto at = [&](int i) { return Cell(*Dat明细, row, i); };
         const QVariant q = at(qtyAt), p = at(priceAt), t = at(taxAt);
         MSFlexGrid1->setTextMatrix(r, kColAudited, {});
-        MSFlexGrid1->setCellPicture(r, kColAudited, purchasing::PostedMark(StoredYes(at(auditAt))));
+        MSFlexGrid1->setCellPicture(r, kColAudited, goods::PostedMark(StoredYes(at(auditAt))));
         MSFlexGrid1->setTextMatrix(r, kColPrice, FormatAmount(p.toDouble()));
         MSFlexGrid1->setTextMatrix(r, kColTaxPrice, FormatAmount(t.toDouble()));
         MSFlexGrid1->setTextMatrix(r, kColTaxTotal, FormatAmount(LeadingNumber(MSFlexGrid1->textMatrix(r, kColTaxTotal))));

@@ -6,6 +6,7 @@
 // it depends on, so it lands whole or not at all. No widgets: the windows show
 // the messages the results carry.
 #include "common/DocumentStore.h"
+#include "goods/InboundDocuments.h"
 #include "goods/StockPosting.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
@@ -19,8 +20,7 @@
 
 namespace purchasing {
 
-// The 20 columns of 进库表 in table order (grid column k shows column k).
-const QStringList& DocumentColumns();
+using goods::DocumentColumns;
 // How a line of this 类型 moves its stock row (an unknown kind: the quantity only).
 goods::MoveRule MoveRuleOf(const QString& type);
 
@@ -44,11 +44,11 @@ struct PickQuery {
 };
 
 // Messages of the documents.
-inline const QString kAuditedLineMessage = QStringLiteral("当前单据已有审核入库的商品,请先反入库!");
-inline const QString kNoGoodsMessage = QStringLiteral("当前没有商品!");
-inline const QString kNoWarehouseMessage = QStringLiteral("没定义仓库");
+using goods::kAuditedLineMessage;
+using goods::kNoGoodsMessage;
+using goods::kNoWarehouseMessage;
 inline const QString kNoTargetMessage = QStringLiteral("采购单必须填入调入仓库名称!");
-inline const QString kNoPostRightMessage = QStringLiteral("您没有<审核出入库>的权限!");
+using goods::kNoPostRightMessage;
 inline const QString kNoReverseRightMessage = QStringLiteral("您没有<作废功能>的权限!");
 inline const QString kNoSettleRightMessage = QStringLiteral("您没有<商品结帐>的权限!");
 // "<50>已入库,不能重复导入!" (an order picked that a receipt was made from meanwhile)
@@ -58,7 +58,7 @@ QString ImportCutMessage(const QString& name, double stock);
 
 // Messages of the editor's lines and header.
 inline const QString kNoDocWarehouseMessage = QStringLiteral("采购单必须填入仓库名称!");
-inline const QString kDocumentGoneMessage = QStringLiteral("该单据已被删除!");
+using goods::kDocumentGoneMessage;
 // "'苹果汁'已审核入库,不能删除!"
 QString AuditedLineMessage(const QString& name);
 
@@ -120,10 +120,7 @@ public:
     // ---- numbering and adding ----
     // The next document number of the mode's counter on the caller's transaction.
     static QString ReserveNumber(db::Connection& car, int mode = 2, const QString& schema = QStringLiteral("main"));
-    struct Added {
-        qint64 id = 0;
-        QString number;
-    };
+    using Added = goods::AddedDocument;
     // A new document of the mode (its starting 类型, the number in 订货单号 for orders, else in
     // 采购单号), dated `day`, in `warehouse`; the number and the header land together.
     static Added Add(int mode, const QString& warehouse, const QDate& day = QDate::currentDate());
@@ -133,7 +130,7 @@ public:
                            const QDate& day = QDate::currentDate());
 
     // ---- deleting ----
-    enum class DeleteOutcome { Deleted, Gone, Posted, AuditedLine };
+    using DeleteOutcome = goods::DeleteOutcome;
     // The header with its lines; refused for a posted document and for one holding an audited
     // line (kAuditedLineMessage). The order a deleted receipt was made from is open again.
     static DeleteOutcome Delete(qint64 docId);

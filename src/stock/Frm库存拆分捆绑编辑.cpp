@@ -1,28 +1,28 @@
 #include "stock/Frm库存拆分捆绑编辑.h"
 
-#include "common/DocumentEditor.h"
-#include "common/EditedRecord.h"
 #include "common/Convert.h"
 #include "common/DateRange.h"
+#include "common/DocumentEditor.h"
+#include "common/EditedRecord.h"
 #include "common/EntryText.h"
 #include "common/Formats.h"
-#include "common/NumberField.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "goods/InboundDocuments.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PurchaseDocuments.h"
 #include "stock/SplitBundle.h"
 
 #include <QMouseEvent>
@@ -47,7 +47,7 @@ void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Ico
 
 QString RefusedAdd(LineStatus s) { return s == LineStatus::NoWarehouse ? stock::kNoLineWarehouseMessage : QString(); }
 QString RefusedDelete(LineStatus s, const QString&) {
-    return s == LineStatus::Posted ? purchasing::kAuditedLineMessage : QString();
+    return s == LineStatus::Posted ? goods::kAuditedLineMessage : QString();
 }
 
 }  // namespace
@@ -64,14 +64,12 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
            .closeAccepts = true,
            .pickerCaption = QStringLiteral("选择库存名称")},
           SplitBundle::Store(),
-          {.gone = purchasing::kDocumentGoneMessage, .noWarehouse = stock::kNoLineWarehouseMessage,
+          {.gone = goods::kDocumentGoneMessage, .noWarehouse = stock::kNoLineWarehouseMessage,
            .addRefused = RefusedAdd, .deleteRefused = RefusedDelete}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8600));
     Frame2 = makeCommandBar(kWidth, kBarHeight);
     const auto button = [this](const char* name, const char* caption) { return barButton(name, caption); };
-    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
-    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
-    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    makeLineButtons(button);
     SmartNetXpButton查询 = button("SmartNetXpButton查询", "库存(&F)");
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
     SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)");
@@ -429,14 +427,7 @@ void Frm库存拆分捆绑编辑::Form_Resize() {
     MSFlexGrid1->setGeometry(ui::TwipsRect(std::max(0, W / 2 - gridWidth_ / 2), kGridTop, std::max(0, gridWidth_),
                                            std::max(600, H - kGridTop - 1000)));
     captions();
-    if (isVisible()) {
-        if (lineCount() == 0) {
-            focusField(DBCombo2);
-        } else {
-            MSFlexGrid1_RowColChange();
-            MSFlexGrid1->setFocus();
-        }
-    }
+    focusShown(DBCombo2);
     laying_ = false;
 }
 

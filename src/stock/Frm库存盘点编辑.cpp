@@ -67,9 +67,7 @@ Frm库存盘点编辑::Frm库存盘点编辑()
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
     Frame2 = makeCommandBar(kWidth, kBarHeight);
     const auto button = [this](const char* name, const char* caption) { return barButton(name, caption); };
-    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
-    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
-    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    makeLineButtons(button);
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
     SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)");
     SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)");
@@ -280,14 +278,7 @@ void Frm库存盘点编辑::Form_Resize() {
     Frame1->setGeometry(ui::TwipsRect(100, kFrameTop, std::max(0, w - 400), kFrameHeight));
     const int top = kFrameTop + kFrameHeight + 100;
     MSFlexGrid1->setGeometry(ui::TwipsRect(100, top, std::max(0, w - 400), std::max(600, h - top - 1000)));
-    if (isVisible()) {
-        if (lineCount() == 0) {
-            focusField(DBCombo2);
-        } else {
-            MSFlexGrid1_RowColChange();
-            MSFlexGrid1->setFocus();
-        }
-    }
+    focusShown(DBCombo2);
     SetShow();
     laying_ = false;
 }
