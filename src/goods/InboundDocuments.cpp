@@ -79,4 +79,11 @@ LineStatus DeleteLine(qint64 lineId, QString* name) {
     return LineStatus::Done;
 }
 
+double DiscountPercent(double p) { return p > 0 && p < 100 ? p : 0; }
+
+double DiscountedAmount(double subtotal, double percent) {
+    const double p = DiscountPercent(percent);
+    return p == 0 ? CentAmount(subtotal) : CentAmount(subtotal * p / 100);
+}
+
 }  // namespace goods

@@ -27,6 +27,11 @@ inline const QString kNoPostRightMessage = QStringLiteral("您没有<审核出�
 inline const QString kDocumentGoneMessage = QStringLiteral("该单据已被删除!");
 inline const QString kAuditedLineMessage = QStringLiteral("当前单据已有审核入库的商品,请先反入库!");
 
+// The document discount, the one home of 金额 = 小计 × 折扣 / 100 (进库表 and 出库表 alike): a
+// percentage as stored is 0 < p < 100, else 0 (none); 金额 of 小计 under it, at the cent.
+double DiscountPercent(double p);
+double DiscountedAmount(double subtotal, double percent);
+
 struct AddedDocument {
     qint64 id = 0;
     QString number;

@@ -451,7 +451,7 @@ DocumentTotals PurchaseDocuments::ValueDate(db::Connection& car, qint64 docId, b
     // A settlement's 折扣 stays: the amount to pay is that share of the new subtotal.
     const double discount =
         car.scalar(QStringLiteral("SELECT coalesce(折扣,0) FROM %1.进库表 WHERE 编号=?").arg(schema), {docId}).toDouble();
-    const double amount = NumbersEqual(discount, 0) ? subtotal : CentAmount(subtotal * discount / 100);
+    const double amount = goods::DiscountedAmount(subtotal, discount);
     car.exec(QStringLiteral("UPDATE %1.进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?").arg(schema),
              {t.lines, t.quantity, subtotal, amount, docId});
     return t;

@@ -175,11 +175,6 @@ db::FieldValues Frm库存盘点编辑::typedValues() const {
             {QStringLiteral("备注"), Text7->text()}};
 }
 
-bool Frm库存盘点编辑::valuesToSave(db::FieldValues& v) {
-    v = typedValues();
-    v.emplace_back(QStringLiteral("盈亏金额"), LeadingNumber(Text2->text()));
-    return true;
-}
 
 void Frm库存盘点编辑::confirmed() {
     refresh();
@@ -194,15 +189,12 @@ void Frm库存盘点编辑::linesShown() {
     for (int c : {kColPrice, kColDiff}) MSFlexGrid1->setColAlignmentCode(c, 7);
     for (const GoodsWidthColumn& s : {kSaved[4], kSaved[5], kSaved[6]})
         if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid1->setColAlignmentCode(s.col, 4);
-    // The total of the values as the grid shows them.
-    double sum = 0;
-    if (Dat显示明细) {
-        // The values as the grid shows them (a row may hold its row id first).
-        const std::size_t at = std::size_t(Dat显示明细->fieldIndex(QStringLiteral("盈亏价格")));
-        for (const auto& row : Dat显示明细->rows())
-            sum += ReportNumber(row[row.size() - std::size_t(Dat显示明细->fields().size()) + at]);
+    // The sheet's total as the service figures it from the lines.
+    try {
+        Text2->setText(FormatAmount(Stocktaking::SheetValue(*file_, docId_)));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
     }
-    Text2->setText(FormatAmount(sum));
 }
 
 void Frm库存盘点编辑::ShowItemName() {
@@ -224,6 +216,12 @@ void Frm库存盘点编辑::SaveWidth() {
 }
 
 // A warehouse chosen in the box is stored first, as 确认 stores it; an emptied box is refused.
+bool Frm库存盘点编辑::valuesToSave(db::FieldValues& v) {
+    v = typedValues();
+    v.emplace_back(QStringLiteral("盈亏金额"), Stocktaking::SheetValue(*file_, docId_));
+    return true;
+}
+
 bool Frm库存盘点编辑::storeBeforeLine() const { return !DBCombo2->text().isEmpty(); }
 
 bool Frm库存盘点编辑::mayPick() {

@@ -52,7 +52,7 @@ protected:
 
 private:
     db::FieldValues typedValues() const override;  // the fields a clerk types
-    bool valuesToSave(db::FieldValues& values) override;  // what 确认 stores
+    bool valuesToSave(db::FieldValues& values) override;  // with the sheet's 盈亏金额 figured afresh
     void confirmed() override;
     bool locked() const override { return confirmed_; }
     bool storeBeforeLine() const override;

@@ -99,6 +99,9 @@ public:
     // A line of stock row `stockId`, its 库存数量 the row's 数量 now; lineId gets its 编号.
     static SheetStatus AddLine(qint64 sheetId, qint64 stockId, qint64* lineId = nullptr);
     static SheetStatus DeleteLine(qint64 lineId);
+    // The sheet's 盈亏金额 as the editor stores it: the sum of its lines' values at the decimals
+    // setting, a line whose stock row is gone aside.
+    static double SheetValue(db::Connection& car, qint64 sheetId);
     // The editor's document store, its statuses those of a line (Posted: the sheet is confirmed).
     static const DocumentStore& Store();
     // One line: 盘点表编号, 库存编号, 库存数量 and the three count columns; none when gone.
