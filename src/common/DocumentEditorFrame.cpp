@@ -5,6 +5,7 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "platform/db/JetText.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -61,6 +62,22 @@ void DocumentEditorFrame::focusShown(QWidget* header) {
         MSFlexGrid1_RowColChange();
         MSFlexGrid1->setFocus();
     }
+}
+
+void DocumentEditorFrame::alignMoneyColumns(const std::vector<int>& money, int rate,
+                                            std::initializer_list<int> taxMoney) {
+    for (int c : money) MSFlexGrid1->setColAlignmentCode(c, 6);
+    if (!SysChoice[4]) return;
+    MSFlexGrid1->setColAlignmentCode(rate, 3);
+    for (int c : taxMoney) MSFlexGrid1->setColAlignmentCode(c, 6);
+}
+
+void DocumentEditorFrame::colourFrames(std::initializer_list<QWidget*> header,
+                                       std::initializer_list<ui::XpButton*> headerButtons, QWidget* bar) {
+    for (QWidget* f : header) ui::SetBackColor(f, AreaColor);
+    for (ui::XpButton* b : headerButtons) b->setFaceColor(AreaColor);
+    ui::SetBackColor(bar, MenuColor);
+    for (ui::XpButton* b : bar->findChildren<ui::XpButton*>()) b->setFaceColor(MenuColor);
 }
 
 void DocumentEditorFrame::resizeEvent(QResizeEvent* e) {

@@ -15,6 +15,7 @@
 #include "common/DocumentEditor.h"
 #include "common/DocumentStore.h"
 #include "common/ListEditorFrame.h"
+#include "platform/db/JetText.h"
 
 #include <QString>
 #include <functional>
@@ -103,6 +104,14 @@ protected:
     HeaderSave saveHeader();
     bool headerEdited() const { return AnyEdited(read_, typedValues()); }
     QVariant stored(const QString& column) const { return ValueOf(read_, column); }
+    QString storedText(const char* column) const { return ValueText(stored(QString::fromUtf8(column))); }
+    // The line totals' columns: the money ones right-aligned; with prices including tax, the rate
+    // centred and the tax-inclusive money right-aligned.
+    void alignMoneyColumns(const std::vector<int>& money, int rate, std::initializer_list<int> taxMoney);
+    // The header frames and their buttons in the area colour, the bar and every button on it in
+    // the menu colour.
+    void colourFrames(std::initializer_list<QWidget*> header, std::initializer_list<ui::XpButton*> headerButtons,
+                      QWidget* bar);
 
     void refresh() override;  // the lines read again, then linesShown()
     void follow();            // the row following, the grid focused

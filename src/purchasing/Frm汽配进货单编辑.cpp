@@ -9,6 +9,7 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
@@ -361,7 +362,7 @@ void Frm汽配进货单编辑::SetEditFirst() {
 
 void Frm汽配进货单编辑::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kWidth);
     const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, w - 130), kBarHeight));
@@ -371,7 +372,6 @@ void Frm汽配进货单编辑::Form_Resize() {
     int left = (w - g_) / 2;
     if (left < 0) left = 100;
     MSFlexGrid1->setGeometry(ui::TwipsRect(left, top, g_, std::max(600, h - top - 1000)));
-    laying_ = false;
 }
 
 void Frm汽配进货单编辑::Form_DblClick() {
@@ -380,20 +380,12 @@ void Frm汽配进货单编辑::Form_DblClick() {
     Form_Resize();  // the typed header stays in its fields
 }
 
-void Frm汽配进货单编辑::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    Command1->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton查询,
-                            SmartNetXpButton历史, SmartNetXpButton库存数量, SmartNetXpButton选择, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm汽配进货单编辑::SetColor() { colourFrames({Frame1}, {SmartNetXpButton确认, Command1}, Frame2); }
 
 // ---- the header ----
 
 void Frm汽配进货单编辑::SetShow() {
-    const auto text = [this](const char* column) { return ValueText(ValueOf(read_, QString::fromUtf8(column))); };
+    const auto text = [this](const char* column) { return storedText(column); };
     Text1->setText(text("订货单号"));
     Text3->setText(text("采购单号"));
     Text2->setText(text("供应商"));
@@ -568,12 +560,9 @@ void Frm汽配进货单编辑::ValuePrice() {
     for (const Saved& s : kCentred)
         if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid1->setColAlignmentCode(s.col, 3);
     MSFlexGrid1->setColAlignmentCode(kColQty, 3);
-    if (mode_->mode != 5)
-        for (int c : {kColPrice, kColAmount}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    if (SysChoice[4]) {
-        MSFlexGrid1->setColAlignmentCode(kColRate, 3);
-        for (int c : {kColTaxPrice, kColTaxTotal}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    }
+    // A loss report shows no prices.
+    alignMoneyColumns(mode_->mode != 5 ? std::vector<int>{kColPrice, kColAmount} : std::vector<int>{}, kColRate,
+                      {kColTaxPrice, kColTaxTotal});
     MSFlexGrid1->setUpdatesEnabled(true);
 }
 

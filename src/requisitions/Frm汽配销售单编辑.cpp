@@ -10,6 +10,7 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
@@ -333,7 +334,7 @@ void Frm汽配销售单编辑::SetEditFirst() {
 
 void Frm汽配销售单编辑::Form_Resize() {
     if (laying_ || !loaded_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kMinWidth);
     const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(0, 0, std::max(0, w - 180), kBarHeight));
@@ -346,7 +347,6 @@ void Frm汽配销售单编辑::Form_Resize() {
     SetAdjst();
     SetEditFirst();
     if (lineCount() > 0) MSFlexGrid1->setFocus();
-    laying_ = false;
 }
 
 void Frm汽配销售单编辑::showEvent(QShowEvent* e) {
@@ -362,20 +362,12 @@ void Frm汽配销售单编辑::Form_DblClick() {
     Form_Resize();  // the typed header stays in its fields
 }
 
-void Frm汽配销售单编辑::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    Command2->setFaceColor(AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton数量, SmartNetXpButton明细删除, SmartNetXpButton查询,
-                            SmartNetXpButton历史, SmartNetXpButton库存数量, SmartNetXpButton选择, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm汽配销售单编辑::SetColor() { colourFrames({Frame1}, {Command2, SmartNetXpButton确认}, Frame2); }
 
 // ---- the header ----
 
 void Frm汽配销售单编辑::SetShow() {
-    const auto text = [this](const char* column) { return ValueText(ValueOf(read_, QString::fromUtf8(column))); };
+    const auto text = [this](const char* column) { return storedText(column); };
     DBCombo1->setText(text("类型"));
     Text3->setText(text("订货单号"));
     Text1->setText(text("销售单号"));
@@ -567,11 +559,7 @@ void Frm汽配销售单编辑::ValuePrice() {
     MSFlexGrid1->setColAlignmentCode(kColQty, 3);
     for (const GoodsWidthColumn& c : kCentred)
         if (GoodsWidths[QString::fromUtf8(c.entry)] != 0) MSFlexGrid1->setColAlignmentCode(c.col, 3);
-    for (int c : {kColPrice, kColAmount}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    if (SysChoice[4]) {
-        MSFlexGrid1->setColAlignmentCode(kColRate, 3);
-        for (int c : {kColTaxPrice, kColTaxTotal}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    }
+    alignMoneyColumns({kColPrice, kColAmount}, kColRate, {kColTaxPrice, kColTaxTotal});
     MSFlexGrid1->setUpdatesEnabled(true);
 }
 

@@ -11,6 +11,7 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
@@ -416,7 +417,7 @@ void Frm库存拆分捆绑编辑::captions() {
 
 void Frm库存拆分捆绑编辑::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, W - 130), kBarHeight));
@@ -428,7 +429,6 @@ void Frm库存拆分捆绑编辑::Form_Resize() {
                                            std::max(600, H - kGridTop - 1000)));
     captions();
     focusShown(DBCombo2);
-    laying_ = false;
 }
 
 void Frm库存拆分捆绑编辑::showEvent(QShowEvent* e) {
@@ -442,13 +442,4 @@ void Frm库存拆分捆绑编辑::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm库存拆分捆绑编辑::SetColor() {
-    for (QWidget* f : std::initializer_list<QWidget*>{Frame1, Frame3}) ui::SetBackColor(f, AreaColor);
-    Command1->setFaceColor(AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton查询,
-                            SmartNetXpButton库存数量, SmartNetXpButton选择, SmartNetXpButton尺码颜色, SmartNetXpButton帮助,
-                            SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm库存拆分捆绑编辑::SetColor() { colourFrames({Frame1, Frame3}, {Command1, SmartNetXpButton确认}, Frame2); }

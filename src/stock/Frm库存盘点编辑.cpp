@@ -11,6 +11,7 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/ReportQuery.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
@@ -158,7 +159,7 @@ void Frm库存盘点编辑::Form_Load() {
 // ---- the header ----
 
 void Frm库存盘点编辑::ShowValue() {
-    const auto text = [this](const char* column) { return ValueText(ValueOf(read_, QString::fromUtf8(column))); };
+    const auto text = [this](const char* column) { return storedText(column); };
     Text1->setText(text("盘点单号"));
     const QDate day = ReadDateText(text("日期"));
     DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
@@ -269,7 +270,7 @@ void Frm库存盘点编辑::SmartNetXpButton选择_Click() {
 
 void Frm库存盘点编辑::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kWidth);
     const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, w - 130), kBarHeight));
@@ -278,7 +279,6 @@ void Frm库存盘点编辑::Form_Resize() {
     MSFlexGrid1->setGeometry(ui::TwipsRect(100, top, std::max(0, w - 400), std::max(600, h - top - 1000)));
     focusShown(DBCombo2);
     SetShow();
-    laying_ = false;
 }
 
 void Frm库存盘点编辑::showEvent(QShowEvent* e) {
@@ -292,11 +292,4 @@ void Frm库存盘点编辑::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm库存盘点编辑::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton库存数量,
-                            SmartNetXpButton选择, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm库存盘点编辑::SetColor() { colourFrames({Frame1}, {SmartNetXpButton确认}, Frame2); }
