@@ -16,9 +16,8 @@
 #include <memory>
 #include <optional>
 
-// The window's background, state and font, and its line grid's font and focus colours.
-inline void UseDocumentEditorLook(QWidget* window, ui::FlexGrid* grid) {
-    constexpr Colour kIdleGrid = 0xE0E0E0;
+// The window's background, state and font, and its line grid's font and list colours.
+inline void UseEditorLook(QWidget* window, ui::FlexGrid* grid) {
     ui::SetBackColor(window, FormBackColor);
     if (MainWindowState == 2) window->setWindowState(Qt::WindowMaximized);
     QFont f = window->font();
@@ -26,6 +25,12 @@ inline void UseDocumentEditorLook(QWidget* window, ui::FlexGrid* grid) {
     window->setFont(f);
     if (GridFontSize > 0) grid->setGridFontSize(GridFontSize);
     UseListColours(grid);
+}
+
+// ... and the grid's focus colours.
+inline void UseDocumentEditorLook(QWidget* window, ui::FlexGrid* grid) {
+    constexpr Colour kIdleGrid = 0xE0E0E0;
+    UseEditorLook(window, grid);
     grid->setFocusColours(GridColor, kIdleGrid, ListSelFocused, ListSelIdle);
 }
 

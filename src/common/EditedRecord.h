@@ -3,7 +3,15 @@
 // something new, and the record as it stands once a save of them went through.
 #include "platform/db/RecordSave.h"
 
+#include <QVariant>
 #include <algorithm>
+
+// The value of one column among a record's fields; null when it holds none.
+inline QVariant ValueOf(const db::FieldValues& values, const QString& column) {
+    for (const auto& [c, v] : values)
+        if (c == column) return v;
+    return {};
+}
 
 inline bool AnyEdited(const db::FieldValues& read, const db::FieldValues& values) {
     const auto edits = db::EditsOf(read, values);

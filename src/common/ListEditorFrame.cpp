@@ -1,5 +1,6 @@
 #include "common/ListEditorFrame.h"
 
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
@@ -74,11 +75,10 @@ void ListEditorFrame::MSFlexGrid1_RowColChange() {
         showNoRow();
         return;
     }
-    following_ = true;
+    const ScopedFlag following(following_);
     if (params_.markFocused) MSFlexGrid1->setSelectionColours(ListSelFocused);
     showRow();
     Adjst();
-    following_ = false;
 }
 
 // The grid takes these colours itself on focus in and out.

@@ -104,22 +104,7 @@ AddedLine PurchaseDocuments::AddLine(const NewLine& line) {
     return a;
 }
 
-LineStatus PurchaseDocuments::DeleteLine(qint64 lineId, QString* name) {
-    db::UnitOfWork u(CarDbPath());
-    db::Connection& c = u.db();
-    const db::Rows r = c.query(QStringLiteral("SELECT l.名称, l.审核, h.入库 FROM 进货明细 l LEFT JOIN 进库表 h ON "
-                                              "h.编号=l.总单编号 WHERE l.编号=?"),
-                               {lineId});
-    if (r.empty()) return LineStatus::Gone;
-    if (name) *name = ValueText(r.rows[0][0]).trimmed();
-    if (StoredYes(r.rows[0][1])) return LineStatus::Audited;
-    if (StoredYes(r.rows[0][2])) return LineStatus::Posted;
-    int writes = 0;
-    c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 编号=?"), {lineId});
-    db::NoteWrite(writes);
-    u.commit();
-    return LineStatus::Done;
-}
+LineStatus PurchaseDocuments::DeleteLine(qint64 lineId, QString* name) { return goods::DeleteLine(lineId, name); }
 
 LineStatus PurchaseDocuments::WithdrawLine(const AddedLine& added) {
     db::UnitOfWork u(CarDbPath());

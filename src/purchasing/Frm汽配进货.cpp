@@ -13,6 +13,7 @@
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Twips.h"
 #include "purchasing/DocumentView.h"
 #include "purchasing/PaymentRecords.h"
-#include "purchasing/PostedMarks.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -189,7 +189,7 @@ void Frm汽配进货::Relist() {
         std::vector<std::vector<QVariant>> rows;
         if (p == 0 && !pending->empty()) rows.swap(*pending);
         else if (c) rows = PurchaseDocuments::Page(*c, q, p, kPageRows).rows;
-        purchasing::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
+        goods::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
         return rows;
     });
     MSFlexGrid1->onRowColChange = handler;
@@ -316,7 +316,7 @@ void Frm汽配进货::ShowColor2() {
     for (int r = 1; r <= int(lines_.size()); ++r) {
         const QVariant flag = audited < 0 ? QVariant() : lines_.rows[std::size_t(r - 1)][std::size_t(audited)];
         MSFlexGrid2->setTextMatrix(r, kLineAudited, {});
-        MSFlexGrid2->setCellPicture(r, kLineAudited, purchasing::PostedMark(StoredYes(flag)));
+        MSFlexGrid2->setCellPicture(r, kLineAudited, goods::PostedMark(StoredYes(flag)));
         MSFlexGrid2->setTextMatrix(r, kLinePrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLinePrice))));
     }
 }

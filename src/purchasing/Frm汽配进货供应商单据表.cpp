@@ -9,9 +9,9 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PostedMarks.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -40,7 +40,7 @@ std::vector<std::vector<QVariant>> shownPage(ui::FlexGrid* grid, int firstRow, c
             purchasing::FiguresOfDocument(r[7].toDouble(), r[8].toDouble(), r[9].toDouble(), settled, r[12]);
         out.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], f.payable, f.due, f.discount, f.allowance, QVariant(),
                        r[11], f.paid, f.owing});
-        grid->setCellPicture(firstRow + int(i), kColSettled, purchasing::PostedMark(settled));
+        grid->setCellPicture(firstRow + int(i), kColSettled, goods::PostedMark(settled));
     }
     return out;
 }

@@ -7,11 +7,11 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/Frm汽配进货单查询打印.h"
-#include "purchasing/PostedMarks.h"
 
 #include <QFontMetrics>
 
@@ -294,7 +294,7 @@ PurchaseListParams documentParams() {
     p.stripButtons = 4;
     p.sort = [](const QString& item) { return purchasing::DocumentSort(item); };
     p.markPage = [](ui::FlexGrid* grid, int firstRow, std::vector<std::vector<QVariant>>& rows) {
-        purchasing::MarkPage(grid, firstRow, rows, kColSettled, {kColPaid, kColPayable});
+        goods::MarkPage(grid, firstRow, rows, kColSettled, {kColPaid, kColPayable});
     };
     return p;
 }

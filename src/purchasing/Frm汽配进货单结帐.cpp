@@ -184,7 +184,7 @@ void Frm汽配进货单结帐::ValueDate() {
     Text9->setText(FormatAmount(paid_));
     Text2->setText(NumberText(discount_));
     appliedDiscount_ = Text2->text();
-    Text7->setText(FormatAmount(discount_ == 0 ? 0 : subtotal_ - subtotal_ * discount_ / 100));
+    Text7->setText(FormatAmount(subtotal_ - purchasing::DiscountedAmount(subtotal_, discount_)));
     Text10->setText(FormatAmount(amount_ - paid_));
     Text1->setText(NumberText(CentAmount(amount_ - paid_)));
 }
@@ -205,7 +205,8 @@ void Frm汽配进货单结帐::Text2_Enter() {
         ShowDbError(e);
         return;
     }
-    Text7->setText(p > 0 ? "-" + JetFormat(subtotal_ - subtotal_ * p / 100, "###0.#0") : QStringLiteral("0.00"));
+    Text7->setText(p > 0 ? "-" + JetFormat(subtotal_ - purchasing::DiscountedAmount(subtotal_, p), "###0.#0")
+                         : QStringLiteral("0.00"));
     Text10->setText(JetFormat(amount_ - paid_, "####0.#0"));
     Text1->setText(Text10->text());
     Text8->setText(FormatAmount(amount_));

@@ -9,19 +9,20 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "customers/Customers.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/PurchaseDocuments.h"
 
 #include <QApplication>
@@ -61,16 +62,12 @@ const QString kSummaryHelp = QStringLiteral("回车:下一项    ESC:返回   F2
 const QString kGridHelp = QStringLiteral("回车:修改数量     F1:帮助     F2:切换修改采购单     ESC:返回");
 const QString kPostedGridHelp = QStringLiteral("F1:帮助     F2:切换修改采购单     ESC:返回");
 
-const QStringList kHeaderColumns{"订货单号", "采购单号", "供应商", "供应商编号", "类型", "仓库", "仓管员",
-                                 "业务员", "日期", "备注", "摘要", "入库"};
-
 void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 
-QVariant ValueOf(const db::FieldValues& values, const QString& column) {
-    for (const auto& [c, v] : values)
-        if (c == column) return v;
-    return {};
+QString RefusedDelete(LineStatus s, const QString& name) {
+    return s == LineStatus::Audited ? purchasing::AuditedLineMessage(name) : QString();
 }
+
 
 // Field i of a row of the record set (its rows hold a row id first when it has one).
 QVariant Cell(const db::Recordset& rs, const db::Recordset::Row& row, int i) {
@@ -82,8 +79,14 @@ QVariant Cell(const db::Recordset& rs, const db::Recordset::Row& row, int i) {
 void Frm汽配进货单编辑::Run() { ui::RunLoaded<Frm汽配进货单编辑>(); }
 
 Frm汽配进货单编辑::Frm汽配进货单编辑()
-    : ListEditorFrame("Frm汽配进货单编辑", QStringLiteral("采购单编辑"),
-                      {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}),
+    : DocumentEditorFrame(
+          "Frm汽配进货单编辑", QStringLiteral("采购单编辑"),
+          {.list = {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true},
+           // 返回 also stores the header of a document whose lines changed.
+           .closeSave = CloseSave::WhenEditedOrStored},
+          PurchaseDocuments::Store(),
+          {.gone = purchasing::kDocumentGoneMessage, .noWarehouse = purchasing::kNoDocWarehouseMessage,
+           .deleteRefused = RefusedDelete}),
       layout_(&purchasing::EditorOf(DocMode)),
       mode_(&purchasing::Mode(DocMode)) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
@@ -93,9 +96,7 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     auto button = [this](const char* name, const char* caption) {
         return new ui::XpButton(name, QString::fromUtf8(caption), Frame2);
     };
-    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
-    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
-    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    makeLineButtons(button);
     SmartNetXpButton查询 = button("SmartNetXpButton查询", "库存(&F)");
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
     SmartNetXpButton历史 = button("SmartNetXpButton历史", "历史(&L)");
@@ -104,8 +105,6 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     ui::PlaceInRow({SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton查询,
                     SmartNetXpButton库存数量, SmartNetXpButton历史, SmartNetXpButton选择, SmartNetXpButton取消},
                    {150, 140, 1300, 380, 1420});
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "采购单编辑表", ui::TwipsRect(0, kFrameTop, 11600, 1700));
     auto label = [this](const char* name, const char* caption) {
@@ -154,14 +153,9 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(int(PurchaseDocuments::EditorLineColumns().size()) + 1);
 
-    useList(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
+    useLines(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
     Command1->onClick = [this] { Command1_Click(); };
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
     SmartNetXpButton历史->onClick = [this] { SmartNetXpButton历史_Click(); };
     MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
     MSFlexGrid1->onFocusIn = [this] {
@@ -239,8 +233,7 @@ bool Frm汽配进货单编辑::Form_Load() {
     std::optional<db::FieldValues> header;
     file_ = OpenOrTell(CarDbPath());
     try {
-        if (file_)
-            header = db::ReadRecord(*file_, {QStringLiteral("进库表"), QStringLiteral("编号"), docId_}, kHeaderColumns);
+        if (file_) header = store_.Header(*file_, docId_);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -267,7 +260,7 @@ bool Frm汽配进货单编辑::Form_Load() {
     DBCombo2->setEnabled(!posted_);
     SetAdjst();
     SetShow();
-    new_.opened(QStringLiteral("进库表"), docId_, headerValues());
+    keepOpened(QStringLiteral("进库表"));
     SetEditFirst();
     if (lineCount() > 0) MSFlexGrid1->setFocus();
     DataChanged = false;
@@ -369,7 +362,7 @@ void Frm汽配进货单编辑::SetEditFirst() {
 
 void Frm汽配进货单编辑::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kWidth);
     const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, w - 130), kBarHeight));
@@ -379,17 +372,6 @@ void Frm汽配进货单编辑::Form_Resize() {
     int left = (w - g_) / 2;
     if (left < 0) left = 100;
     MSFlexGrid1->setGeometry(ui::TwipsRect(left, top, g_, std::max(600, h - top - 1000)));
-    laying_ = false;
-}
-
-void Frm汽配进货单编辑::resizeEvent(QResizeEvent* e) {
-    ListEditorFrame::resizeEvent(e);
-    Form_Resize();
-}
-
-void Frm汽配进货单编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    ListEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm汽配进货单编辑::Form_DblClick() {
@@ -398,20 +380,12 @@ void Frm汽配进货单编辑::Form_DblClick() {
     Form_Resize();  // the typed header stays in its fields
 }
 
-void Frm汽配进货单编辑::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    Command1->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton查询,
-                            SmartNetXpButton历史, SmartNetXpButton库存数量, SmartNetXpButton选择, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm汽配进货单编辑::SetColor() { colourFrames({Frame1}, {SmartNetXpButton确认, Command1}, Frame2); }
 
 // ---- the header ----
 
 void Frm汽配进货单编辑::SetShow() {
-    const auto text = [this](const char* column) { return ValueText(ValueOf(read_, QString::fromUtf8(column))); };
+    const auto text = [this](const char* column) { return storedText(column); };
     Text1->setText(text("订货单号"));
     Text3->setText(text("采购单号"));
     Text2->setText(text("供应商"));
@@ -426,7 +400,7 @@ void Frm汽配进货单编辑::SetShow() {
     if (layout().target) DBCombo5->setText(text("供应商"));
 }
 
-db::FieldValues Frm汽配进货单编辑::headerValues() const {
+db::FieldValues Frm汽配进货单编辑::typedValues() const {
     db::FieldValues v;
     const purchasing::EditorLayout& l = layout();
     if (l.typeEditable) v.emplace_back(QStringLiteral("类型"), DBCombo1->text());
@@ -441,55 +415,18 @@ db::FieldValues Frm汽配进货单编辑::headerValues() const {
     return v;
 }
 
-bool Frm汽配进货单编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
-
-bool Frm汽配进货单编辑::saveHeader() {
-    if (gone_) return false;
-    db::FieldValues values = headerValues();
+bool Frm汽配进货单编辑::valuesToSave(db::FieldValues& values) {
+    values = typedValues();
     // The partner by the name in its field, blanks around it aside; 0 for none.
     const QString name = Text2->text().trimmed();
-    try {
-        const qint64 partnerId = name.isEmpty() ? 0 : customers::FindPartnerByName(*customers::Open(), name).value_or(0);
-        values.emplace_back(QStringLiteral("供应商编号"), partnerId);
-        const auto edits = db::EditsOf(read_, values);
-        switch (PurchaseDocuments::SaveHeader(docId_, read_, values)) {
-        case db::SaveOutcome::Saved: break;
-        case db::SaveOutcome::Gone: Tell(purchasing::kDocumentGoneMessage); return false;
-        case db::SaveOutcome::ChangedMeanwhile: {
-            Tell(db::ChangedMeanwhileMessage());
-            // Read again: the next save writes over what the other workstation stored.
-            if (const auto again = db::ReadRecord(*file_, {QStringLiteral("进库表"), QStringLiteral("编号"), docId_},
-                                                  kHeaderColumns))
-                read_ = *again;
-            return false;
-        }
-        }
-        KeepStored(read_, edits);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return false;
-    }
-    stored_ = true;
+    const qint64 partnerId = name.isEmpty() ? 0 : customers::FindPartnerByName(*customers::Open(), name).value_or(0);
+    values.emplace_back(QStringLiteral("供应商编号"), partnerId);
     return true;
 }
 
-void Frm汽配进货单编辑::SmartNetXpButton确认_Click() {
-    if (!saveHeader()) return;
-    DataChanged = true;
+void Frm汽配进货单编辑::confirmed() {
     SetEditFirst();
     if (lineCount() > 0) follow();
-}
-
-void Frm汽配进货单编辑::SmartNetXpButton取消_Click() {
-    // A new document left empty goes; typed header edits, and the header of a document whose lines
-    // changed, are stored on the way out.
-    const bool removed =
-        !gone_ && new_.removed(lineCount(), headerValues(), [this] { PurchaseDocuments::Delete(docId_); });
-    if (!removed && !gone_ && (stored_ || headerEdited()) && !saveHeader()) return;
-    SaveCanSu();
-    DataChanged = removed || stored_;
-    hide();
-    reject();
 }
 
 void Frm汽配进货单编辑::Command1_Click() {
@@ -544,22 +481,9 @@ void Frm汽配进货单编辑::Text8_Enter() {
 
 // ---- the line grid ----
 
-void Frm汽配进货单编辑::refresh() {
-    LoadRecords(Dat明细, [this] {
-        return db::Recordset::query(file_, PurchaseDocuments::EditorLinesQuery(), {docId_});
-    });
-    bindListAtOnce(PurchaseDocuments::EditorLineColumns());
+void Frm汽配进货单编辑::linesShown() {
     ShowItemName();
     ValuePrice();
-}
-
-void Frm汽配进货单编辑::follow() {
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
-QString Frm汽配进货单编辑::lineText(const QString& column) const {
-    return Dat明细 && Dat明细->hasCurrent() ? Dat明细->text(column) : QString();
 }
 
 bool Frm汽配进货单编辑::lineAudited() const {
@@ -620,7 +544,7 @@ void Frm汽配进货单编辑::ValuePrice() {
         const auto at = [&](int i) { return Cell(*Dat明细, row, i); };
         const QVariant q = at(qtyAt), p = at(priceAt), t = at(taxAt);
         MSFlexGrid1->setTextMatrix(r, kColAudited, {});
-        MSFlexGrid1->setCellPicture(r, kColAudited, purchasing::PostedMark(StoredYes(at(auditAt))));
+        MSFlexGrid1->setCellPicture(r, kColAudited, goods::PostedMark(StoredYes(at(auditAt))));
         MSFlexGrid1->setTextMatrix(r, kColPrice, FormatAmount(p.toDouble()));
         MSFlexGrid1->setTextMatrix(r, kColTaxPrice, FormatAmount(t.toDouble()));
         MSFlexGrid1->setTextMatrix(r, kColTaxTotal, FormatAmount(LeadingNumber(MSFlexGrid1->textMatrix(r, kColTaxTotal))));
@@ -636,12 +560,9 @@ void Frm汽配进货单编辑::ValuePrice() {
     for (const Saved& s : kCentred)
         if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid1->setColAlignmentCode(s.col, 3);
     MSFlexGrid1->setColAlignmentCode(kColQty, 3);
-    if (mode_->mode != 5)
-        for (int c : {kColPrice, kColAmount}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    if (SysChoice[4]) {
-        MSFlexGrid1->setColAlignmentCode(kColRate, 3);
-        for (int c : {kColTaxPrice, kColTaxTotal}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    }
+    // A loss report shows no prices.
+    alignMoneyColumns(mode_->mode != 5 ? std::vector<int>{kColPrice, kColAmount} : std::vector<int>{}, kColRate,
+                      {kColTaxPrice, kColTaxTotal});
     MSFlexGrid1->setUpdatesEnabled(true);
 }
 
@@ -680,19 +601,15 @@ void Frm汽配进货单编辑::SetZhaiYao() {
     Text8->setText(s);
 }
 
-void Frm汽配进货单编辑::EditMX() {
-    if (!Dat明细 || !Dat明细->hasCurrent()) return;
+bool Frm汽配进货单编辑::openLineDialog() {
+    if (!Dat明细 || !Dat明细->hasCurrent()) return false;
     LineDocType = DBCombo1->text();
     LineId = Dat明细->field(QStringLiteral("编号")).toInt();
     OpenWindow(QStringLiteral("Frm汽配进货单编辑数量"), QStringLiteral("数量编辑"));
-    if (!DataChanged) return;
-    stored_ = true;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    refresh();
-    SetZhaiYao();
-    BackOnRow(MSFlexGrid1, row, top);
-    follow();
+    return DataChanged;
 }
+
+void Frm汽配进货单编辑::EditMX() { editLine(); }
 
 void Frm汽配进货单编辑::SmartNetXpButton数量_Click() {
     LineDocType = DBCombo1->text();
@@ -733,84 +650,23 @@ void Frm汽配进货单编辑::SmartNetXpButton历史_Click() {
     follow();
 }
 
-void Frm汽配进货单编辑::SmartNetXpButton添加_Click() {
-    if (posted_ || gone_) return;
-    // The line takes the warehouse of the header as stored: the header shown is stored first.
-    if (!HeaderStoredForLine(headerEdited(), [this] { return saveHeader(); })) {
-        follow();
-        return;
-    }
-    QString warehouse;
-    try {
-        const auto h = db::ReadRecord(*file_, {QStringLiteral("进库表"), QStringLiteral("编号"), docId_},
-                                      {QStringLiteral("仓库")});
-        if (!h) {
-            Tell(purchasing::kDocumentGoneMessage);
-            return;
-        }
-        warehouse = ValueText(h->front().second);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    if (warehouse.trimmed().isEmpty()) {
-        Tell(purchasing::kNoDocWarehouseMessage);
-        follow();
-        return;
-    }
-    if (layout().target && DBCombo5->text().isEmpty()) {
-        Tell(purchasing::kNoTargetMessage);
-        MSFlexGrid1_RowColChange();
-        focusField(DBCombo5);
-        return;
-    }
-    SaveCanSu();
-    const purchasing::LineStart start = purchasing::LineStartOf(mode_->mode, DBCombo1->text());
-    PickMode = std::int16_t(start.pickMode);
-    PickWarehouse = warehouse;
-    PickOK = false;
-    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择商品"));
-    SetCanSu();
-    if (!PickOK) {
-        follow();
-        return;
-    }
-    purchasing::AddedLine added;
-    try {
-        added = PurchaseDocuments::AddLine({docId_, mode_->mode, DBCombo1->text(), StockId, StockCode});
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        follow();
-        return;
-    }
-    if (added.status != purchasing::LineStatus::Done) {
-        if (added.status == purchasing::LineStatus::NoWarehouse) Tell(purchasing::kNoDocWarehouseMessage);
-        if (added.status == purchasing::LineStatus::Gone) Tell(purchasing::kDocumentGoneMessage);
-        focusGrid();
-        return;
-    }
-    DataChanged = true;
-    stored_ = true;
-    refresh();
-    const int idAt = Dat明细 ? Dat明细->fieldIndex(QStringLiteral("编号")) : -1;
-    int row = MSFlexGrid1->rows() - 1;
-    for (int i = 0; idAt >= 0 && i < lineCount(); ++i)
-        if (Cell(*Dat明细, Dat明细->rows()[std::size_t(i)], idAt).toLongLong() == added.lineId)
-            row = i + 1;
-    MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setTopRow(std::max(1, row - 8));
+bool Frm汽配进货单编辑::mayPick() {
+    if (!layout().target || !DBCombo5->text().isEmpty()) return true;
+    Tell(purchasing::kNoTargetMessage);
     MSFlexGrid1_RowColChange();
-    KeepAddedLine([this] { EditMX(); }, [this, &added] {
-        try {
-            PurchaseDocuments::WithdrawLine(added);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-        refresh();
-        BackOnRow(MSFlexGrid1, MSFlexGrid1->rows() - 1, MSFlexGrid1->topRow());
-    });
-    follow();
+    focusField(DBCombo5);
+    return false;
 }
+
+int Frm汽配进货单编辑::pickMode() const { return purchasing::LineStartOf(mode_->mode, DBCombo1->text()).pickMode; }
+
+void Frm汽配进货单编辑::openPicker() {
+    SaveCanSu();
+    DocumentEditorFrame::openPicker();
+    SetCanSu();
+}
+
+NewLine Frm汽配进货单编辑::newLine() const { return {docId_, mode_->mode, DBCombo1->text(), StockId, StockCode}; }
 
 // ---- deleting a line ----
 
@@ -825,18 +681,6 @@ void Frm汽配进货单编辑::beforeDeleteQuestion() { PlayAlertSound(); }
 
 QString Frm汽配进货单编辑::deleteQuestion() {
     return QStringLiteral("是否确定删除'") + lineText(QStringLiteral("名称")).trimmed() + QStringLiteral("'?");
-}
-
-void Frm汽配进货单编辑::deleteRecord(db::Recordset& rs) {
-    QString name;
-    switch (PurchaseDocuments::DeleteLine(rs.field(QStringLiteral("编号")).toLongLong(), &name)) {
-    case purchasing::LineStatus::Done:
-        DataChanged = true;
-        stored_ = true;
-        break;
-    case purchasing::LineStatus::Audited: Tell(purchasing::AuditedLineMessage(name)); break;
-    default: break;
-    }
 }
 
 void Frm汽配进货单编辑::lastRowDeleted() { ValuePrice(); }

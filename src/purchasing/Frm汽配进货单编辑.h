@@ -2,11 +2,9 @@
 // The editor of one purchase-side document (DocId, under DocMode): its header in the
 // fields of its kind's layout (purchasing::EditorOf), saved by the record-save rule, and
 // its lines in the grid, added from the goods picker, deleted after a question and
-// edited in the line dialog, all through purchasing::PurchaseDocuments. Typed header
-// edits stay in the fields until they are saved; closing saves them, and the header
-// whenever a line changed.
-#include "common/DocumentEditor.h"
-#include "common/ListEditorFrame.h"
+// edited in the line dialog, all through purchasing::PurchaseDocuments' store. Typed header
+// edits stay in the fields until they are saved.
+#include "common/DocumentEditorFrame.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
@@ -17,14 +15,14 @@
 #include <QLineEdit>
 #include <optional>
 
-class Frm汽配进货单编辑 : public ListEditorFrame {
+class Frm汽配进货单编辑 : public DocumentEditorFrame {
 public:
     Frm汽配进货单编辑();
     static void Run();  // load, show modally, unload
 
     bool Form_Load();  // false: DocId names no document (told; the window stays empty)
-    void Form_Resize();
-    void Form_DblClick();
+    void Form_Resize() override;
+    void Form_DblClick() override;
 
     // The window's routines.
     void SetShow();
@@ -39,17 +37,12 @@ public:
     void SetColor();
 
     // Handlers.
-    void SmartNetXpButton确认_Click();  // the header save
-    void SmartNetXpButton取消_Click();  // close
     void Command1_Click();               // the partner picker (also F12 in Text2)
-    void SmartNetXpButton添加明细_Click() { SmartNetXpButton添加_Click(); }
-    void SmartNetXpButton明细删除_Click() { SmartNetXpButton删除_Click(); }
-    void SmartNetXpButton数量_Click();
-    void SmartNetXpButton选择_Click();
+    void SmartNetXpButton数量_Click() override;
+    void SmartNetXpButton选择_Click() override;
     void SmartNetXpButton查询_Click();
-    void SmartNetXpButton库存数量_Click();
+    void SmartNetXpButton库存数量_Click() override;
     void SmartNetXpButton历史_Click();
-    void SmartNetXpButton添加_Click() override;  // a line from the goods picker
     void MSFlexGrid1_DblClick();
     void Text2_LostFocus();  // a new supplier
     void DBCombo1_LostFocus();
@@ -57,7 +50,6 @@ public:
 
     const purchasing::EditorLayout& layout() const { return *layout_; }
     bool posted() const { return posted_; }
-    int lineCount() const { return Dat明细 ? Dat明细->recordCount() : 0; }
     int gridWidth() const { return g_; }  // twips
 
     QGroupBox *Frame1, *Frame2;
@@ -65,45 +57,38 @@ public:
     QLineEdit *Text1, *Text2, *Text3, *Text7, *Text8;
     ui::DataCombo *DBCombo1, *DBCombo2, *DBCombo3, *DBCombo4, *DBCombo5;
     ui::DatePicker* DTPicker1;
-    ui::XpButton *Command1, *SmartNetXpButton添加明细, *SmartNetXpButton明细删除, *SmartNetXpButton数量,
-        *SmartNetXpButton查询, *SmartNetXpButton库存数量, *SmartNetXpButton历史, *SmartNetXpButton选择,
-        *SmartNetXpButton取消;
+    ui::XpButton *Command1, *SmartNetXpButton查询, *SmartNetXpButton历史;
 
     std::optional<db::Recordset> Dat明细;
 
 protected:
     void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
-    void refresh() override;     // the lines read again, their captions and totals shown
-    qint64 addNew() override { return 0; }
-    void showRow() override {}
-    void writeFields(db::Recordset&) override {}
     void editRow() override { MSFlexGrid1_DblClick(); }
     QString deleteQuestion() override;
     void beforeDeleteQuestion() override;
     bool mayDelete() override;
-    void deleteRecord(db::Recordset& rs) override;
     void lastRowDeleted() override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    db::FieldValues headerValues() const;  // what the fields stand for, as the save writes them
-    bool headerEdited() const;             // a field differs from the header as read
-    bool saveHeader();                     // false when refused (told)
-    void follow();                         // the row following, the grid focused
-    QString lineText(const QString& column) const;  // of the current line
+    db::FieldValues typedValues() const override;  // what the fields stand for, as the save writes them
+    bool valuesToSave(db::FieldValues& values) override;  // with the partner's 编号 by its name
+    void confirmed() override;
+    bool locked() const override { return posted_; }
+    bool mayPick() override;
+    int pickMode() const override;
+    void openPicker() override;
+    NewLine newLine() const override;
+    bool openLineDialog() override;
+    void lineEdited() override { SetZhaiYao(); }
+    void linesShown() override;  // their captions and totals
+    void keepWidths() override { SaveCanSu(); }
     bool lineAudited() const;
 
     const purchasing::EditorLayout* layout_;
     const purchasing::DocumentMode* mode_;
-    qint64 docId_ = 0;
-    db::FieldValues read_;  // the header as last read or saved
     bool posted_ = false;
-    bool gone_ = false;     // DocId named no document
-    bool stored_ = false;   // this opening stored a header or a line
     bool askingPartner_ = false;
     bool laying_ = false;
     int g_ = 0;             // the grid's width in twips
     QString entered_;       // the text of the field last entered
-    UntouchedNewDocument new_;
 };

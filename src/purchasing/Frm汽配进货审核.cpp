@@ -11,6 +11,7 @@
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
+#include "goods/PostedMarks.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/DocumentView.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/PurchaseDocuments.h"
 #include "purchasing/ReceivingAudit.h"
 
@@ -71,7 +71,7 @@ void MarkPage(ui::FlexGrid* grid, int firstRow, std::vector<std::vector<QVariant
     const std::size_t posted = kColPosted - 1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].size() <= posted) continue;
-        grid->setCellPicture(firstRow + int(i), kColPosted, purchasing::PostedMark(StoredYes(rows[i][posted])));
+        grid->setCellPicture(firstRow + int(i), kColPosted, goods::PostedMark(StoredYes(rows[i][posted])));
         rows[i][posted] = QVariant();
     }
 }
@@ -242,9 +242,9 @@ void Frm汽配进货审核::setMarks(const QString& mark) {
 void Frm汽配进货审核::ShowColor() {
     for (int r = 1; r <= int(lines_.size()); ++r) {
         MSFlexGrid2->setTextMatrix(r, kLineAudited, {});
-        MSFlexGrid2->setCellPicture(r, kLineAudited, purchasing::PostedMark(StoredYes(lineValue(r, QStringLiteral("审核")))));
+        MSFlexGrid2->setCellPicture(r, kLineAudited, goods::PostedMark(StoredYes(lineValue(r, QStringLiteral("审核")))));
         MSFlexGrid2->setTextMatrix(r, kLineMarkPicture, {});
-        MSFlexGrid2->setCellPicture(r, kLineMarkPicture, purchasing::PostedMark(marked(r)));
+        MSFlexGrid2->setCellPicture(r, kLineMarkPicture, goods::PostedMark(marked(r)));
     }
 }
 

@@ -2,18 +2,18 @@
 
 #include "common/Convert.h"
 #include "common/DateRange.h"
-#include "common/FrameControls.h"
 #include "common/Formats.h"
+#include "common/FrameControls.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/ListWithLines.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/PurchaseQuery.h"
 
 #include <array>
@@ -185,7 +185,7 @@ void Frm汽配进货明细清单::ShowColor() {
     for (int r = 1; r <= int(docs_.size()); ++r) {
         const auto& d = docs_[std::size_t(r - 1)];
         MSFlexGrid1->setTextMatrix(r, kDocSettled, QString());
-        MSFlexGrid1->setCellPicture(r, kDocSettled, purchasing::PostedMark(d[10].toBool()));
+        MSFlexGrid1->setCellPicture(r, kDocSettled, goods::PostedMark(d[10].toBool()));
         MSFlexGrid1->setTextMatrix(r, kDocSubtotal, FormatAmount(d[9].toDouble()));
     }
     MSFlexGrid1->setUpdatesEnabled(true);

@@ -2,13 +2,13 @@
 
 #include "common/Convert.h"
 #include "common/ListEditing.h"
+#include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PostedMarks.h"
-#include "common/Paths.h"
 #include "purchasing/PurchaseDocuments.h"
 
 #include <QEvent>

@@ -334,7 +334,7 @@ void Frm汽配进货结帐::ValuePrice() {
         if (!ticked(i)) continue;
         purchase += d.subtotal;
         actual += d.amount;
-        if (d.discount != 0) discount += d.subtotal * d.discount / 100 - d.subtotal;
+        discount += purchasing::DiscountedAmount(d.subtotal, d.discount) - d.subtotal;
     }
     Text6->setText(FormatAmount(purchase));
     Text7->setText(FormatAmount(discount));

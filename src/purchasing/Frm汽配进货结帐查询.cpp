@@ -1,7 +1,7 @@
 #include "purchasing/Frm汽配进货结帐查询.h"
 
-#include "common/FrameControls.h"
 #include "common/Formats.h"
+#include "common/FrameControls.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
 #include "common/Paths.h"
@@ -9,11 +9,11 @@
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/Frm汽配进货结帐查询打印.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/SupplierPayments.h"
 
 #include <QFontMetrics>
@@ -192,7 +192,7 @@ void Frm汽配进货结帐查询::query(const purchasing::PaymentFilter& f) {
         if (p == 0 && !first->empty()) rows.swap(*first);
         else rows = ReportQuery(list).limit(kPageRows).offset(p * kPageRows).run(*c).rows;
         // ShowColor: the settled mark, the amount as money
-        purchasing::MarkPage(grid, 1 + p * kPageRows, rows, kColSettled, {kColPaid});
+        goods::MarkPage(grid, 1 + p * kPageRows, rows, kColSettled, {kColPaid});
         return rows;
     });
     MSFlexGrid1->onRowColChange = handler;

@@ -5,12 +5,12 @@
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/Frm汽配进货订单查询打印.h"
-#include "purchasing/PostedMarks.h"
 
 #include <QFontMetrics>
 
@@ -36,7 +36,7 @@ PurchaseListParams orderParams() {
     p.stripButtons = 5;
     p.sort = [](const QString& item) { return purchasing::OrderSort(item); };
     p.markPage = [](ui::FlexGrid* grid, int firstRow, std::vector<std::vector<QVariant>>& rows) {
-        purchasing::MarkPage(grid, firstRow, rows, kColPosted, {kColAmount});
+        goods::MarkPage(grid, firstRow, rows, kColPosted, {kColAmount});
     };
     return p;
 }

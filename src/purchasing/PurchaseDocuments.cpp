@@ -255,12 +255,6 @@ goods::MoveRule MoveRuleOf(const QString& type) {
     return goods::MoveRule::QuantityOnly;
 }
 
-const QStringList& DocumentColumns() {
-    static const QStringList c{"编号", "类型", "订货单号", "采购单号", "供应商", "日期", "仓库", "金额", "总项数", "总数量",
-                               "小计", "折扣", "业务员", "仓管员", "入库", "结清", "供应商编号", "客户名称", "摘要", "备注"};
-    return c;
-}
-
 QString OrderReceivedMessage(const QString& number) {
     return '<' + number + QStringLiteral(">已入库,不能重复导入!");
 }
@@ -344,61 +338,19 @@ QString PurchaseDocuments::ReserveNumber(db::Connection& car, int mode, const QS
     return ReserveDocumentNo(car, Mode(mode).counterRow, schema);
 }
 
-namespace {
-PurchaseDocuments::Added addDocument(const QString& type, int counterRow, bool order, const QString& warehouse,
-                                     const QDate& day) {
-    db::UnitOfWork u(CarDbPath());
-    int writes = 0;
-    PurchaseDocuments::Added a;
-    a.number = ReserveDocumentNo(u.db(), counterRow);
-    db::NoteWrite(writes);
-    u.db().exec(QStringLiteral("INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?,?,?,?,?)"),
-                {day, warehouse, order ? a.number : QStringLiteral(""), order ? QStringLiteral("") : a.number, type});
-    a.id = u.db().lastInsertId();
-    db::NoteWrite(writes);
-    u.commit();
-    return a;
-}
-}  // namespace
-
 PurchaseDocuments::Added PurchaseDocuments::Add(int mode, const QString& warehouse, const QDate& day) {
     const DocumentMode& m = Mode(mode);
-    return addDocument(m.newType, m.counterRow, m.numberColumn() == QStringLiteral("订货单号"), warehouse, day);
+    return goods::AddDocument(m.newType, m.counterRow, m.numberColumn() == QStringLiteral("订货单号"), warehouse, day);
 }
 
 PurchaseDocuments::Added PurchaseDocuments::AddOfType(const QString& type, int counterRow, const QString& warehouse,
                                                       const QDate& day) {
-    return addDocument(type, counterRow, false, warehouse, day);
+    return goods::AddDocument(type, counterRow, false, warehouse, day);
 }
 
 // ---- deleting ----
 
-PurchaseDocuments::DeleteOutcome PurchaseDocuments::Delete(qint64 docId) {
-    db::UnitOfWork u(CarDbPath());
-    db::Connection& c = u.db();
-    const db::Rows h = c.query(
-        QStringLiteral("SELECT coalesce(入库,0), 类型, 订货单号, 采购单号 FROM 进库表 WHERE 编号=?"), {docId});
-    if (h.empty()) return DeleteOutcome::Gone;
-    if (h.rows[0][0].toDouble() != 0) return DeleteOutcome::Posted;
-    if (c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND coalesce(审核,0)<>0)"), {docId})
-            .toBool())
-        return DeleteOutcome::AuditedLine;
-    int writes = 0;
-    c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 总单编号=?"), {docId});
-    db::NoteWrite(writes);
-    c.exec(QStringLiteral("DELETE FROM 进库表 WHERE 编号=?"), {docId});
-    db::NoteWrite(writes);
-    // The receipt made from an order is gone: the order may be received again.
-    const QString orderNo = ValueText(h.rows[0][2]).trimmed(), number = ValueText(h.rows[0][3]).trimmed();
-    if (ValueText(h.rows[0][1]).trimmed() == QStringLiteral("进货") && !orderNo.isEmpty() && !number.isEmpty()) {
-        c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0, 采购单号='' WHERE 类型='订货' AND trim(订货单号)=? AND "
-                              "trim(采购单号)=?"),
-               {orderNo, number});
-        if (c.changes() > 0) db::NoteWrite(writes);
-    }
-    u.commit();
-    return DeleteOutcome::Deleted;
-}
+PurchaseDocuments::DeleteOutcome PurchaseDocuments::Delete(qint64 docId) { return goods::DeleteDocument(docId); }
 
 // ---- the order import ----
 
@@ -499,7 +451,7 @@ DocumentTotals PurchaseDocuments::ValueDate(db::Connection& car, qint64 docId, b
     // A settlement's 折扣 stays: the amount to pay is that share of the new subtotal.
     const double discount =
         car.scalar(QStringLiteral("SELECT coalesce(折扣,0) FROM %1.进库表 WHERE 编号=?").arg(schema), {docId}).toDouble();
-    const double amount = NumbersEqual(discount, 0) ? subtotal : CentAmount(subtotal * discount / 100);
+    const double amount = goods::DiscountedAmount(subtotal, discount);
     car.exec(QStringLiteral("UPDATE %1.进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?").arg(schema),
              {t.lines, t.quantity, subtotal, amount, docId});
     return t;

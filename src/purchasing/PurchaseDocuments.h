@@ -5,6 +5,8 @@
 // goods::StockPosting. Every change is one db::UnitOfWork that reads again what
 // it depends on, so it lands whole or not at all. No widgets: the windows show
 // the messages the results carry.
+#include "common/DocumentStore.h"
+#include "goods/InboundDocuments.h"
 #include "goods/StockPosting.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
@@ -18,8 +20,7 @@
 
 namespace purchasing {
 
-// The 20 columns of 进库表 in table order (grid column k shows column k).
-const QStringList& DocumentColumns();
+using goods::DocumentColumns;
 // How a line of this 类型 moves its stock row (an unknown kind: the quantity only).
 goods::MoveRule MoveRuleOf(const QString& type);
 
@@ -43,11 +44,11 @@ struct PickQuery {
 };
 
 // Messages of the documents.
-inline const QString kAuditedLineMessage = QStringLiteral("当前单据已有审核入库的商品,请先反入库!");
-inline const QString kNoGoodsMessage = QStringLiteral("当前没有商品!");
-inline const QString kNoWarehouseMessage = QStringLiteral("没定义仓库");
+using goods::kAuditedLineMessage;
+using goods::kNoGoodsMessage;
+using goods::kNoWarehouseMessage;
 inline const QString kNoTargetMessage = QStringLiteral("采购单必须填入调入仓库名称!");
-inline const QString kNoPostRightMessage = QStringLiteral("您没有<审核出入库>的权限!");
+using goods::kNoPostRightMessage;
 inline const QString kNoReverseRightMessage = QStringLiteral("您没有<作废功能>的权限!");
 inline const QString kNoSettleRightMessage = QStringLiteral("您没有<商品结帐>的权限!");
 // "<50>已入库,不能重复导入!" (an order picked that a receipt was made from meanwhile)
@@ -57,25 +58,14 @@ QString ImportCutMessage(const QString& name, double stock);
 
 // Messages of the editor's lines and header.
 inline const QString kNoDocWarehouseMessage = QStringLiteral("采购单必须填入仓库名称!");
-inline const QString kDocumentGoneMessage = QStringLiteral("该单据已被删除!");
+using goods::kDocumentGoneMessage;
 // "'苹果汁'已审核入库,不能删除!"
 QString AuditedLineMessage(const QString& name);
 
-// A line the editor adds: the goods picked for a document of the mode, its type field's text.
-struct NewLine {
-    qint64 docId = 0;
-    int mode = 2;
-    QString type;       // the type field's text
-    qint64 stockId = 0; // picker mode 1: the stock row picked
-    QString code;       // picker mode 2: the goods code picked
-};
-enum class LineStatus { Done, Gone, Posted, NoWarehouse, NoStock, Audited };
-struct AddedLine {
-    LineStatus status = LineStatus::Done;
-    qint64 lineId = 0;
-    qint64 stockId = 0;
-    bool stockAdded = false;  // the goods' row in the document's warehouse was made for it
-};
+// The editor's lines: the goods picked for a document of the mode, its type field's text.
+using NewLine = ::NewLine;
+using LineStatus = ::LineStatus;
+using AddedLine = ::AddedLine;
 
 // The document figures ValueDate writes.
 struct DocumentTotals {
@@ -130,10 +120,7 @@ public:
     // ---- numbering and adding ----
     // The next document number of the mode's counter on the caller's transaction.
     static QString ReserveNumber(db::Connection& car, int mode = 2, const QString& schema = QStringLiteral("main"));
-    struct Added {
-        qint64 id = 0;
-        QString number;
-    };
+    using Added = goods::AddedDocument;
     // A new document of the mode (its starting 类型, the number in 订货单号 for orders, else in
     // 采购单号), dated `day`, in `warehouse`; the number and the header land together.
     static Added Add(int mode, const QString& warehouse, const QDate& day = QDate::currentDate());
@@ -143,7 +130,7 @@ public:
                            const QDate& day = QDate::currentDate());
 
     // ---- deleting ----
-    enum class DeleteOutcome { Deleted, Gone, Posted, AuditedLine };
+    using DeleteOutcome = goods::DeleteOutcome;
     // The header with its lines; refused for a posted document and for one holding an audited
     // line (kAuditedLineMessage). The order a deleted receipt was made from is open again.
     static DeleteOutcome Delete(qint64 docId);
@@ -158,6 +145,9 @@ public:
     // A line just added whose quantity dialog was left: deleted as DeleteLine does, with the stock
     // row made for it while it holds nothing and no line names it, in one unit of work.
     static LineStatus WithdrawLine(const AddedLine& added);
+    // The editor's header columns and its document store.
+    static const QStringList& EditorHeaderColumns();
+    static const DocumentStore& Store();
     // The header's or a line's edited fields by the record-save rule; a line's 数量 at four decimals
     // and its figures within 99999999.99 (goods::StoredLineFigures).
     static db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values);

@@ -5,12 +5,6 @@
 
 namespace purchasing {
 
-const QStringList& QueryColumns() {
-    static const QStringList c{"编号", "类型", "订货单号", "采购单号", "供应商", "日期", "仓库", "金额", "总项数", "总数量",
-                               "小计", "供应商编号", "仓管员", "业务员", "入库", "结清", "折扣", "客户名称", "摘要", "备注"};
-    return c;
-}
-
 const QStringList& ExcludedKinds() {
     static const QStringList k{"订货", "调拨", "赠进", "赠出", "借入", "借出", "报损", "报溢", "借入归还", "借出归还"};
     return k;

@@ -4,6 +4,7 @@
 // texts are all bound. The query windows, their printouts and the benchmark
 // build through these, so a list and its printout read the same rows.
 #include "common/ReportQuery.h"
+#include "goods/InboundDocuments.h"
 
 #include <QDate>
 #include <QString>
@@ -11,9 +12,7 @@
 
 namespace purchasing {
 
-// The 20 columns of 进库表 in the query grids' positions (14 业务员, 15 入库,
-// 16 结清), whatever order the file stores them in.
-const QStringList& QueryColumns();
+using goods::QueryColumns;
 
 enum class Settlement { All, Settled, Unsettled };  // Opt全部, Opt结清, Opt未结清
 

@@ -84,13 +84,6 @@ bool SettlesOwed(double amount, double owed) {
     return NumbersEqual(amount, owed) || NumbersEqual(amount, OwedAsShown(owed));
 }
 
-double DiscountPercent(double p) { return p > 0 && p < 100 ? p : 0; }
-
-double DiscountedAmount(double subtotal, double percent) {
-    const double p = DiscountPercent(percent);
-    return p == 0 ? CentAmount(subtotal) : CentAmount(subtotal * p / 100);
-}
-
 std::vector<std::size_t> AllocationOrder(const std::vector<ListedDocument>& docs) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < docs.size(); ++i)

@@ -4,6 +4,8 @@
 // ticked documents of a supplier, the full and the partial settlement of a supplier,
 // the payment of one document and the discounts. A posting is one unit of work that
 // reads again what it acts on and writes nothing when that changed since it was shown.
+#include "goods/InboundDocuments.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -32,10 +34,8 @@ double OwedAsShown(double owed);
 // The amount settles what is owed: it is that, or the figure shown for it. Paying the figure
 // shown settles at what is paid, so nothing hidden by the rounding stays owed.
 bool SettlesOwed(double amount, double owed);
-// A discount percentage as stored: 0 < p < 100, else 0 (none).
-double DiscountPercent(double p);
-// 金额 of a document of 小计 under the percentage (0: 小计), at the cent.
-double DiscountedAmount(double subtotal, double percent);
+using goods::DiscountedAmount;
+using goods::DiscountPercent;
 
 // A document as the supplier window lists it, in ascending 编号.
 struct ListedDocument {

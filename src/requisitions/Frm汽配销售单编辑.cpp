@@ -10,6 +10,7 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
@@ -50,14 +51,23 @@ const QString kTextHelp = QStringLiteral("回车:确认     F2:切换窗口");
 constexpr int kHelpPanel = 7;
 
 const QString kGoneMessage = QStringLiteral("该领料单已被删除!");
+const QString kNoWarehouse = QStringLiteral("销售单必须填入仓库名!");
 
 void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 
-QVariant ValueOf(const db::FieldValues& values, const QString& column) {
-    for (const auto& [c, v] : values)
-        if (c == column) return v;
-    return {};
+// A line not added: an issued or gone requisition is told as gone.
+QString RefusedAdd(LineStatus s) {
+    switch (s) {
+    case LineStatus::NoWarehouse: return kNoWarehouse;
+    case LineStatus::NoStock: return QString();
+    default: return kGoneMessage;
+    }
 }
+
+QString RefusedDelete(LineStatus s, const QString& name) {
+    return s == LineStatus::Issued ? requisitions::IssuedLineMessage(name, QStringLiteral("删除")) : QString();
+}
+
 
 // The placement cursor of the header: cells of two rows, column by column.
 struct Cursor {
@@ -85,8 +95,11 @@ void Frm汽配销售单编辑::Run() {
 }
 
 Frm汽配销售单编辑::Frm汽配销售单编辑()
-    : ListEditorFrame("Frm汽配销售单编辑", requisitions::kListCaption + QStringLiteral("编辑"),
-                      {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}) {
+    : DocumentEditorFrame(
+          "Frm汽配销售单编辑", requisitions::kListCaption + QStringLiteral("编辑"),
+          {.list = {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}},
+          requisitions::Store(),
+          {.gone = kGoneMessage, .noWarehouse = kNoWarehouse, .addRefused = RefusedAdd, .deleteRefused = RefusedDelete}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
     statusBar()->setObjectName("StatusBar1");
 
@@ -102,8 +115,6 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)", 5565);
     SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)", 6660);
     SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)", 7800);
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, kFrameTop, kFrameWidth, kFrameHeight));
     const auto label = [this](const char* name, const char* caption, int width = kLabel) {
@@ -160,24 +171,18 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     MSFlexGrid1->setColumnFormat(kColIssued, [](const QVariant&) { return QString(); });
 
     // Esc in the grid closes, but only while it lists a line.
-    useList(&Dat明细, [this] {
-        if (lineCount() > 0) SmartNetXpButton取消_Click();
-    });
+    useLines(
+        &Dat明细, [this] { if (lineCount() > 0) SmartNetXpButton取消_Click(); });
     // The grid lists lines from the start: its headings, no line until the requisition is read.
     bindListAtOnce(requisitions::EditorLineColumns());
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
     MSFlexGrid1->onDblClick = [this] { MSFlexGrid1_DblClick(); };
     setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] { SmartNetXpButton库存数量_Click(); });
     // Esc in the grid is 返回 while it lists a line; the window's own Esc would take it first.
     setFieldKey(MSFlexGrid1, Qt::Key_Escape, [this] {
         if (lineCount() > 0) SmartNetXpButton取消_Click();
     });
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
     SmartNetXpButton历史->onClick = [this] { SmartNetXpButton历史_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
     MSFlexGrid1->onFocusOut = [this] { MSFlexGrid1_LostFocus(); };
     setFieldKey(MSFlexGrid1, Qt::Key_F2, [this] {
@@ -228,12 +233,13 @@ bool Frm汽配销售单编辑::Form_Load() {
     file_ = OpenOrTell(CarDbPath());
     if (!file_) return false;
     try {
-        header = requisitions::EditorHeader(*file_, SaleDocId);
+        header = store_.Header(*file_, SaleDocId);
     } catch (const std::exception& e) {
         ShowDbError(e);
         return false;
     }
     docId_ = header ? SaleDocId : 0;
+    gone_ = !header;
     if (!header) {
         refresh();  // the lines of none
         Tell(QStringLiteral("编号为%1的领料单不存在!").arg(SaleDocId));
@@ -262,7 +268,7 @@ bool Frm汽配销售单编辑::Form_Load() {
     SetEditFirst();
     statusBar()->setPanelText(kHelpPanel, kStartHelp);
     SetShow();
-    new_.opened(QStringLiteral("出库表"), docId_, headerValues());
+    keepOpened(QStringLiteral("出库表"));
     for (QWidget* w : {static_cast<QWidget*>(SmartNetXpButton添加明细), static_cast<QWidget*>(SmartNetXpButton明细删除),
                        static_cast<QWidget*>(SmartNetXpButton数量), static_cast<QWidget*>(DBCombo3)})
         w->setEnabled(!issued_);
@@ -328,7 +334,7 @@ void Frm汽配销售单编辑::SetEditFirst() {
 
 void Frm汽配销售单编辑::Form_Resize() {
     if (laying_ || !loaded_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kMinWidth);
     const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(0, 0, std::max(0, w - 180), kBarHeight));
@@ -341,24 +347,13 @@ void Frm汽配销售单编辑::Form_Resize() {
     SetAdjst();
     SetEditFirst();
     if (lineCount() > 0) MSFlexGrid1->setFocus();
-    laying_ = false;
-}
-
-void Frm汽配销售单编辑::resizeEvent(QResizeEvent* e) {
-    ListEditorFrame::resizeEvent(e);
-    Form_Resize();
 }
 
 void Frm汽配销售单编辑::showEvent(QShowEvent* e) {
-    ListEditorFrame::showEvent(e);
+    DocumentEditorFrame::showEvent(e);
     if (shownOnce_) return;
     shownOnce_ = true;
     Form_Resize();
-}
-
-void Frm汽配销售单编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    ListEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm汽配销售单编辑::Form_DblClick() {
@@ -367,20 +362,12 @@ void Frm汽配销售单编辑::Form_DblClick() {
     Form_Resize();  // the typed header stays in its fields
 }
 
-void Frm汽配销售单编辑::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    Command2->setFaceColor(AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton数量, SmartNetXpButton明细删除, SmartNetXpButton查询,
-                            SmartNetXpButton历史, SmartNetXpButton库存数量, SmartNetXpButton选择, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm汽配销售单编辑::SetColor() { colourFrames({Frame1}, {Command2, SmartNetXpButton确认}, Frame2); }
 
 // ---- the header ----
 
 void Frm汽配销售单编辑::SetShow() {
-    const auto text = [this](const char* column) { return ValueText(ValueOf(read_, QString::fromUtf8(column))); };
+    const auto text = [this](const char* column) { return storedText(column); };
     DBCombo1->setText(text("类型"));
     Text3->setText(text("订货单号"));
     Text1->setText(text("销售单号"));
@@ -395,7 +382,7 @@ void Frm汽配销售单编辑::SetShow() {
     DBCombo2->setText(text("仓管员"));
 }
 
-db::FieldValues Frm汽配销售单编辑::headerValues() const {
+db::FieldValues Frm汽配销售单编辑::typedValues() const {
     db::FieldValues v;
     // A row without a date keeps none until one is picked.
     const bool noDate = !ReadDateText(ValueText(ValueOf(read_, QStringLiteral("日期")))).isValid();
@@ -414,52 +401,13 @@ db::FieldValues Frm汽配销售单编辑::headerValues() const {
     return v;
 }
 
-bool Frm汽配销售单编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
-
-bool Frm汽配销售单编辑::saveHeader() {
-    if (docId_ == 0) return false;
-    const db::FieldValues values = headerValues();
-    const auto edits = db::EditsOf(read_, values);
-    try {
-        switch (requisitions::SaveHeader(docId_, read_, values)) {
-        case db::SaveOutcome::Saved: break;
-        case db::SaveOutcome::Gone: Tell(kGoneMessage); return false;
-        case db::SaveOutcome::ChangedMeanwhile:
-            // The fields stay as typed; read again, a second save stores them over the other's.
-            Tell(db::ChangedMeanwhileMessage());
-            if (const auto again = requisitions::EditorHeader(*file_, docId_)) read_ = *again;
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return false;
-    }
-    KeepStored(read_, edits);
-    stored_ = true;
-    return true;
-}
-
-void Frm汽配销售单编辑::SmartNetXpButton确认_Click() {
-    if (!saveHeader()) return;
-    DataChanged = true;
+void Frm汽配销售单编辑::confirmed() {
     if (lineCount() > 0) {
         follow();
         return;
     }
     if (DBCombo1->isEnabled()) focusField(DBCombo1);
     else if (DBCombo3->isEnabled()) focusField(DBCombo3);
-}
-
-void Frm汽配销售单编辑::SmartNetXpButton取消_Click() {
-    SaveCanSu();
-    // A new requisition left empty goes; typed header edits are stored on the way out, and a
-    // refusal keeps the editor open.
-    const bool removed =
-        docId_ != 0 && new_.removed(lineCount(), headerValues(), [this] { requisitions::Delete(docId_); });
-    if (!removed && docId_ != 0 && headerEdited() && !saveHeader()) return;
-    DataChanged = removed || stored_;
-    hide();
-    reject();
 }
 
 void Frm汽配销售单编辑::Text10_Enter() {
@@ -471,36 +419,19 @@ void Frm汽配销售单编辑::Text10_Enter() {
 
 // ---- the line grid ----
 
-void Frm汽配销售单编辑::refresh() {
-    if (!file_) return;
-    LoadRecords(Dat明细, [this] { return db::Recordset::query(file_, requisitions::EditorLinesQuery(), {docId_}); });
-    bindListAtOnce(requisitions::EditorLineColumns());
+void Frm汽配销售单编辑::linesShown() {
     ShowItemName();
     ValuePrice();
 }
 
-void Frm汽配销售单编辑::follow() {
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
 void Frm汽配销售单编辑::MSFlexGrid1_GotFocus() {
-    ListEditorFrame::MSFlexGrid1_GotFocus();
+    DocumentEditorFrame::MSFlexGrid1_GotFocus();
     statusBar()->setPanelText(kHelpPanel, (issued_ ? QStringLiteral("F2:修改") : QStringLiteral("回车:修改数量     F2:修改")) +
                                               Frame1->title() + QStringLiteral("     空格:库存分部"));
 }
 
-QString Frm汽配销售单编辑::lineText(const QString& column) const {
-    return Dat明细 && Dat明细->hasCurrent() ? Dat明细->text(column) : QString();
-}
-
 bool Frm汽配销售单编辑::lineIssued() const {
     return Dat明细 && Dat明细->hasCurrent() && StoredYes(Dat明细->field(QStringLiteral("审核")));
-}
-
-void Frm汽配销售单编辑::linesChanged() {
-    DataChanged = true;
-    stored_ = true;
 }
 
 void Frm汽配销售单编辑::MSFlexGrid1_DblClick() {
@@ -516,78 +447,15 @@ void Frm汽配销售单编辑::SetLastLine() {
     MSFlexGrid1_RowColChange();
 }
 
-void Frm汽配销售单编辑::SmartNetXpButton添加_Click() {
-    if (docId_ == 0 || issued_) return;
-    // The line takes the warehouse of the header as stored: the header shown is stored first.
-    if (!HeaderStoredForLine(headerEdited(), [this] { return saveHeader(); })) {
-        follow();
-        return;
-    }
-    std::optional<db::FieldValues> stored;
-    try {
-        stored = requisitions::EditorHeader(*file_, docId_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    if (!stored) {
-        Tell(kGoneMessage);
-        return;
-    }
-    if (ValueText(ValueOf(*stored, QStringLiteral("仓库"))).trimmed().isEmpty()) {
-        PlayErrorSound();
-        Tell(QStringLiteral("销售单必须填入仓库名!"));
-        follow();
-        return;
-    }
-    DataChanged = true;
+void Frm汽配销售单编辑::tellNoWarehouse() {
+    PlayErrorSound();
+    Tell(kNoWarehouse);
+}
+
+void Frm汽配销售单编辑::openPicker() {
     SaveCanSu();
-    PickMode = 1;
-    PickWarehouse = ValueText(ValueOf(read_, QStringLiteral("仓库")));
-    PickOK = false;
-    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择商品"));
+    DocumentEditorFrame::openPicker();
     SetShowMS();
-    if (!PickOK) {
-        follow();
-        return;
-    }
-    DataChanged = true;
-    requisitions::AddedLine added;
-    try {
-        added = requisitions::AddLine(docId_, StockId);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        follow();
-        return;
-    }
-    switch (added.status) {
-    case requisitions::LineStatus::Done: break;
-    case requisitions::LineStatus::NoWarehouse: Tell(QStringLiteral("销售单必须填入仓库名!")); [[fallthrough]];
-    case requisitions::LineStatus::NoStock: follow(); return;
-    default: Tell(kGoneMessage); return;
-    }
-    linesChanged();
-    refresh();
-    SetLastLine();
-    // Ours is the last unless another workstation added one meanwhile.
-    for (int i = lineCount() - 1; i >= 0; --i) {
-        Dat明细->move(i);
-        if (Dat明细->field(QStringLiteral("编号")).toLongLong() == added.lineId) {
-            MSFlexGrid1->setRow(i + 1);
-            break;
-        }
-    }
-    MSFlexGrid1_RowColChange();
-    KeepAddedLine([this] { EditMX(); }, [this, &added] {
-        try {
-            requisitions::DeleteLine(added.lineId);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-        refresh();
-        SetLastLine();
-        follow();
-    });
 }
 
 void Frm汽配销售单编辑::SmartNetXpButton数量_Click() {
@@ -610,15 +478,6 @@ void Frm汽配销售单编辑::beforeDeleteQuestion() { PlayAlertSound(); }
 
 QString Frm汽配销售单编辑::deleteQuestion() {
     return QStringLiteral("是否确定删除'") + lineText(QStringLiteral("名称")) + QStringLiteral("'?");
-}
-
-void Frm汽配销售单编辑::deleteRecord(db::Recordset& rs) {
-    QString name;
-    switch (requisitions::DeleteLine(rs.field(QStringLiteral("编号")).toLongLong(), &name)) {
-    case requisitions::LineStatus::Done: linesChanged(); break;
-    case requisitions::LineStatus::Issued: Tell(requisitions::IssuedLineMessage(name, QStringLiteral("删除"))); break;
-    default: break;  // gone already
-    }
 }
 
 void Frm汽配销售单编辑::SmartNetXpButton查询_Click() {
@@ -700,11 +559,7 @@ void Frm汽配销售单编辑::ValuePrice() {
     MSFlexGrid1->setColAlignmentCode(kColQty, 3);
     for (const GoodsWidthColumn& c : kCentred)
         if (GoodsWidths[QString::fromUtf8(c.entry)] != 0) MSFlexGrid1->setColAlignmentCode(c.col, 3);
-    for (int c : {kColPrice, kColAmount}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    if (SysChoice[4]) {
-        MSFlexGrid1->setColAlignmentCode(kColRate, 3);
-        for (int c : {kColTaxPrice, kColTaxTotal}) MSFlexGrid1->setColAlignmentCode(c, 6);
-    }
+    alignMoneyColumns({kColPrice, kColAmount}, kColRate, {kColTaxPrice, kColTaxTotal});
     MSFlexGrid1->setUpdatesEnabled(true);
 }
 
@@ -716,17 +571,13 @@ void Frm汽配销售单编辑::SetZhaiYao() {
     DataChanged = true;
 }
 
-void Frm汽配销售单编辑::EditMX() {
-    if (!Dat明细 || !FollowGridRow(MSFlexGrid1, Dat明细)) return;
+bool Frm汽配销售单编辑::openLineDialog() {
+    if (!Dat明细 || !FollowGridRow(MSFlexGrid1, Dat明细)) return false;
     SaleLineId = Dat明细->field(QStringLiteral("编号")).toInt();
     OpenWindow(QStringLiteral("Frm汽配销售单编辑数量"), QStringLiteral("数量编辑"));
     // Its price history loads its own widths into the shared set: ours back, the grid as it is.
     LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
-    if (!DataChanged) return;
-    linesChanged();
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    refresh();
-    SetZhaiYao();
-    BackOnRow(MSFlexGrid1, row, top);
-    follow();
+    return DataChanged;
 }
+
+void Frm汽配销售单编辑::EditMX() { editLine(); }

@@ -1,10 +1,8 @@
 #pragma once
 // The editor of one internal requisition (SaleDocId): its header in the fields, saved by the
-// record-save rule through requisitions::Requisitions, and its lines in the grid. Typed header
-// edits stay in the fields until a save; closing saves them whenever a field differs from the
-// row as read, and tells the list (DataChanged) whenever this visit stored anything.
-#include "common/DocumentEditor.h"
-#include "common/ListEditorFrame.h"
+// record-save rule through the requisitions' store, and its lines in the grid. Typed header
+// edits stay in the fields until a save.
+#include "common/DocumentEditorFrame.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
@@ -14,14 +12,14 @@
 #include <QLineEdit>
 #include <optional>
 
-class Frm汽配销售单编辑 : public ListEditorFrame {
+class Frm汽配销售单编辑 : public DocumentEditorFrame {
 public:
     Frm汽配销售单编辑();
     static void Run();  // load, show modally, unload; not shown when the load fails
 
     bool Form_Load();  // false: the requisition or its file could not be read (told)
-    void Form_Resize();
-    void Form_DblClick();
+    void Form_Resize() override;
+    void Form_DblClick() override;
 
     // The window's routines.
     void SetShow();
@@ -37,22 +35,16 @@ public:
     void SetLastLine();
 
     // Handlers.
-    void SmartNetXpButton确认_Click();  // the header save
-    void SmartNetXpButton取消_Click();  // 返回
     void Text10_Enter();
     void MSFlexGrid1_GotFocus();
-    void SmartNetXpButton添加_Click() override;  // a line from the goods picker
-    void SmartNetXpButton添加明细_Click() { SmartNetXpButton添加_Click(); }
-    void SmartNetXpButton明细删除_Click() { SmartNetXpButton删除_Click(); }
-    void SmartNetXpButton数量_Click();
+    void SmartNetXpButton数量_Click() override;
     void SmartNetXpButton查询_Click();
-    void SmartNetXpButton库存数量_Click();
+    void SmartNetXpButton库存数量_Click() override;
     void SmartNetXpButton历史_Click();
-    void SmartNetXpButton选择_Click();
+    void SmartNetXpButton选择_Click() override;
     void MSFlexGrid1_DblClick();
 
     bool issued() const { return issued_; }
-    int lineCount() const { return Dat明细 ? Dat明细->recordCount() : 0; }
     int gridWidth() const { return g_; }  // twips
     int charWidth() const;                // the width of "-" in the window's font, twips
 
@@ -61,43 +53,33 @@ public:
     QLineEdit *Text1, *Text2, *Text3, *Text9, *Text10;
     ui::DataCombo *DBCombo1, *DBCombo2, *DBCombo3, *DBCombo5, *DBCombo6;
     ui::DatePicker* DTPicker1;
-    ui::XpButton *Command2, *SmartNetXpButton添加明细, *SmartNetXpButton数量, *SmartNetXpButton明细删除,
-        *SmartNetXpButton查询, *SmartNetXpButton历史, *SmartNetXpButton库存数量, *SmartNetXpButton选择,
-        *SmartNetXpButton取消;
+    ui::XpButton *Command2, *SmartNetXpButton查询, *SmartNetXpButton历史;
 
     std::optional<db::Recordset> Dat明细;
 
 protected:
     void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
-    void refresh() override;     // the lines read again, their headings and totals shown
-    qint64 addNew() override { return 0; }
-    void showRow() override {}
-    void writeFields(db::Recordset&) override {}
     void editRow() override;  // Enter in the grid
     QString deleteQuestion() override;
     bool mayDelete() override;
     void beforeDeleteQuestion() override;
-    void deleteRecord(db::Recordset& rs) override;
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-    db::FieldValues headerValues() const;  // what the fields stand for, as the save writes them
-    bool headerEdited() const;             // a field differs from the header as read
-    bool saveHeader();                     // false when refused or failed (told)
-    void follow();                         // the current line marked, the grid focused
-    QString lineText(const QString& column) const;  // of the current line
+    db::FieldValues typedValues() const override;  // what the fields stand for, as the save writes them
+    void confirmed() override;
+    bool locked() const override { return issued_; }
+    void tellNoWarehouse() override;
+    void openPicker() override;
+    bool openLineDialog() override;
+    void lineEdited() override { SetZhaiYao(); }
+    void linesShown() override;  // their headings and totals
+    void keepWidths() override { SaveCanSu(); }
     bool lineIssued() const;
-    void linesChanged();                   // a line was stored: the visit changed
 
-    qint64 docId_ = 0;
-    db::FieldValues read_;  // the header as last read or saved
     QDate shownDate_;       // the date the picker showed at load
     bool issued_ = false;
-    bool stored_ = false;   // this visit stored a header or a line
     bool loaded_ = false;
     bool laying_ = false;
     bool shownOnce_ = false;
     int g_ = 0;             // the grid's content width in twips
-    UntouchedNewDocument new_;
 };

@@ -1,7 +1,7 @@
 #include "requisitions/Frm汽配销售明细清单.h"
 
-#include "common/FrameControls.h"
 #include "common/Formats.h"
+#include "common/FrameControls.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/ListWithLines.h"
@@ -9,10 +9,10 @@
 #include "common/Rights.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PostedMarks.h"
 #include "requisitions/IssueLineGrid.h"
 #include "requisitions/Requisitions.h"
 
@@ -159,7 +159,7 @@ void Frm汽配销售明细清单::SetSQL() {
     // Each page as it is read: the settled mark in place of its text, the two amounts formatted.
     MSFlexGrid1->bindPaged(requisitions::HeaderColumns(), int(totals.count), kPageRows, [c, pager, grid](int p) {
         std::vector<std::vector<QVariant>> rows = pager->page(*c, p).rows;
-        purchasing::MarkPage(grid, 1 + p * kPageRows, rows, kDocSettled, {kDocSubtotal, kDocAmount});
+        goods::MarkPage(grid, 1 + p * kPageRows, rows, kDocSettled, {kDocSubtotal, kDocAmount});
         return rows;
     });
     MSFlexGrid1->onRowColChange = handler;

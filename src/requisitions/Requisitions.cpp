@@ -4,6 +4,7 @@
 #include "common/Counters.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
+#include "goods/InboundDocuments.h"
 #include "common/SharedVars.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
@@ -136,7 +137,7 @@ Totals ValueDate(db::Connection& car, qint64 docId, const QString& schema) {
     t.quantity = WholeQuantity(sums.quantity);
     t.subtotal = CentAmount(sums.amount);
     const double discount = sums.discount;
-    t.amount = NumbersEqual(discount, 0) ? t.subtotal : CentAmount(t.subtotal * discount / 100);
+    t.amount = goods::DiscountedAmount(t.subtotal, discount);
     car.exec(QStringLiteral("UPDATE %1.出库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?").arg(schema),
              {t.lines, t.quantity, t.subtotal, t.amount, docId});
     return t;

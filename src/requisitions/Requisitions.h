@@ -3,6 +3,7 @@
 // without widgets: the list's filter and pages, a new requisition with its number,
 // the totals stored from the lines, and the stock text of a line. The windows and
 // the later commands (header save, lines, issue, delete) go through here.
+#include "common/DocumentStore.h"
 #include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
@@ -95,11 +96,10 @@ const QStringList& EditorLineColumns();
 QString EditorLinesQuery();
 
 // ---- lines ----
-enum class LineStatus { Done, Gone, Issued, NoWarehouse, NoStock, ChangedMeanwhile };
-struct AddedLine {
-    LineStatus status = LineStatus::Done;
-    qint64 lineId = 0;
-};
+using LineStatus = ::LineStatus;
+using AddedLine = ::AddedLine;
+// The editor's document store.
+const DocumentStore& Store();
 // A line of stock row stockId at its cost (数量 1, 税率 17, 单价 = 单价成本 = 成本 at the cent,
 // 含税单价 the cost with tax), in one unit of work that re-reads the header: none on a requisition
 // gone, issued or without a warehouse, or for a stock row gone.

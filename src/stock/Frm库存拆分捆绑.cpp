@@ -10,13 +10,13 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "goods/InboundDocuments.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PostedMarks.h"
-#include "purchasing/PurchaseDocuments.h"
 #include "stock/SplitBundle.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ namespace {
 const QString kStartKey = QStringLiteral("库存拆分捆绑开始日期");
 const QString kWidthKey = QStringLiteral("库存拆分捆绑");
 constexpr int kGridTop = 1500, kLinesHeight = 2600;
-// Document grid columns (purchasing::DocumentColumns from column 1).
+// Document grid columns (goods::DocumentColumns from column 1).
 constexpr int kColType = 2, kColCode = 3, kColNumber = 4, kColName = 5, kColDate = 6, kColWarehouse = 7, kColQty = 10,
               kColAmount = 11, kColStaff = 14, kColPosted = 15, kColComposite = 17, kColSummary = 19, kColNote = 20,
               kDocLast = 21;
@@ -77,7 +77,7 @@ Frm库存拆分捆绑::Frm库存拆分捆绑()
     DTPicker结束 = new ui::DatePicker("DTPicker结束", Frame1);
     DTPicker结束->setGeometry(ui::TwipsRect(6080, 260, 1600, 360));
 
-    makeGrid()->setCols(int(purchasing::DocumentColumns().size()) + 1);
+    makeGrid()->setCols(int(goods::DocumentColumns().size()) + 1);
     MSFlexGrid2 = makeLinesGrid("MSFlexGrid2");
     MSFlexGrid2->setCols(int(SplitBundle::LineColumns().size()) + 1);
     MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
@@ -146,9 +146,9 @@ void Frm库存拆分捆绑::ShowColor() {
     // The documents bound with their posted marks and amounts as shown; docs_ keeps them as read.
     const int n = int(docs_.size());
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(purchasing::DocumentColumns(), n, std::max(1, n), [this, rows = docs_.rows](int) {
+    MSFlexGrid1->bindPaged(goods::DocumentColumns(), n, std::max(1, n), [this, rows = docs_.rows](int) {
         auto page = rows;
-        purchasing::MarkPage(MSFlexGrid1, 1, page, kColPosted, {kColAmount});
+        goods::MarkPage(MSFlexGrid1, 1, page, kColPosted, {kColAmount});
         return page;
     });
     MSFlexGrid1->onRowColChange = handler;
@@ -336,7 +336,7 @@ void Frm库存拆分捆绑::SmartNetXpButton拆分_Click() {
 
 void Frm库存拆分捆绑::post(bool asBundle) {
     if (listed() == 0 || current_ < 0 || lines_.empty()) {
-        Tell(purchasing::kNoGoodsMessage);
+        Tell(goods::kNoGoodsMessage);
         ending();
         return;
     }
@@ -361,7 +361,7 @@ void Frm库存拆分捆绑::post(bool asBundle) {
         return;
     }
     if (!HasRight(QStringLiteral("汽配审核"))) {
-        Tell(purchasing::kNoPostRightMessage);
+        Tell(goods::kNoPostRightMessage);
         ending();
         return;
     }

@@ -1,28 +1,29 @@
 #include "stock/Frm库存拆分捆绑编辑.h"
 
-#include "common/DocumentEditor.h"
-#include "common/EditedRecord.h"
 #include "common/Convert.h"
 #include "common/DateRange.h"
+#include "common/DocumentEditor.h"
+#include "common/EditedRecord.h"
 #include "common/EntryText.h"
 #include "common/Formats.h"
-#include "common/NumberField.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "goods/InboundDocuments.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/PurchaseDocuments.h"
 #include "stock/SplitBundle.h"
 
 #include <QMouseEvent>
@@ -46,39 +47,37 @@ const QString kFieldHelp = QStringLiteral("回车:下一项     ESC:返回     F
 
 void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 
-QVariant ValueOf(const db::FieldValues& values, const QString& column) {
-    for (const auto& [c, v] : values)
-        if (c == column) return v;
-    return {};
+QString RefusedAdd(LineStatus s) { return s == LineStatus::NoWarehouse ? stock::kNoLineWarehouseMessage : QString(); }
+QString RefusedDelete(LineStatus s, const QString&) {
+    return s == LineStatus::Posted ? goods::kAuditedLineMessage : QString();
 }
+
 }  // namespace
 
 void Frm库存拆分捆绑编辑::Run() { ui::RunLoaded<Frm库存拆分捆绑编辑>(); }
 
 Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
-    : ListEditorFrame("Frm库存拆分捆绑编辑", QStringLiteral("库存拆分捆绑编辑"),
-                      {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}) {
+    : DocumentEditorFrame(
+          "Frm库存拆分捆绑编辑", QStringLiteral("库存拆分捆绑编辑"),
+          {.list = {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true},
+           // 返回 stores nothing: the header is stored by 确认, which goes on after a refusal.
+           .closeSave = CloseSave::Never,
+           .confirmStops = ConfirmStops::Failed,
+           .closeAccepts = true,
+           .pickerCaption = QStringLiteral("选择库存名称")},
+          SplitBundle::Store(),
+          {.gone = goods::kDocumentGoneMessage, .noWarehouse = stock::kNoLineWarehouseMessage,
+           .addRefused = RefusedAdd, .deleteRefused = RefusedDelete}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(8600));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(10, 0, kWidth - 130, kBarHeight));
-    int x = 150;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = ui::NewButton(name, caption, Frame2, ui::TwipsRect(x, 150, 1100, 400));
-        x += 1160;
-        return b;
-    };
-    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
-    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
-    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    Frame2 = makeCommandBar(kWidth, kBarHeight);
+    const auto button = [this](const char* name, const char* caption) { return barButton(name, caption); };
+    makeLineButtons(button);
     SmartNetXpButton查询 = button("SmartNetXpButton查询", "库存(&F)");
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
     SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)");
     SmartNetXpButton尺码颜色 = button("SmartNetXpButton尺码颜色", "尺码颜色");
     SmartNetXpButton帮助 = button("SmartNetXpButton帮助", "帮助(&H)");
     SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)");
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "拆分单编辑", ui::TwipsRect(200, kFrame1Top, kFrameWidth, kFrame1Height));
     const auto label = [](QWidget* in, const char* name, const char* caption, int left, int top, int w = 760) {
@@ -138,13 +137,8 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
     MSFlexGrid1->setAllowUserResizing(true);
     MSFlexGrid1->setCols(int(SplitBundle::LineColumns().size()) + 1);
 
-    useList(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
+    useLines(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
     Command1->onClick = [this] { Command1_Click(); };
     MSFlexGrid1->onFocusIn = [this] {
         MSFlexGrid1_GotFocus();
@@ -191,14 +185,8 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
 }
 
 void Frm库存拆分捆绑编辑::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    UseEditorLook(this, MSFlexGrid1);
     SetColor();
-    QFont f = font();
-    if (GridFontSize > 0) f.setPointSize(GridFontSize);
-    setFont(f);
-    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    UseListColours(MSFlexGrid1);
     statusBar()->setPanels(7, {{QStringLiteral("总项数"), 800},
                                {QString(), 600},
                                {QStringLiteral("总数量"), 800},
@@ -210,18 +198,12 @@ void Frm库存拆分捆绑编辑::Form_Load() {
     lookup::FillOrTell(DBCombo3, [] { return lookup::StaffNames(); });
     lookup::FillOrTell(DBCombo2, [] { return lookup::Warehouses(); });
 
-    docId_ = DocId;
-    const std::optional<db::FieldValues> header = ReadEditedHeader(
-        file_, [this](db::Connection& c) { return SplitBundle::Header(c, docId_); }, purchasing::kDocumentGoneMessage,
-        {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton库存数量});
-    if (!header) {
-        gone_ = true;
+    if (!readHeader(DocId, {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量,
+                            SmartNetXpButton库存数量}))
         return;
-    }
-    read_ = *header;
     posted_ = StoredYes(ValueOf(read_, QStringLiteral("入库")));
     SetShowName();
-    new_.opened(QStringLiteral("进库表"), docId_, headerValues());
+    keepOpened(QStringLiteral("进库表"));
     for (QWidget* w : std::initializer_list<QWidget*>{SmartNetXpButton添加明细, SmartNetXpButton明细删除,
                                                       SmartNetXpButton数量, Command1, Text1, Text2, Label2, Label7})
         w->setEnabled(!posted_);
@@ -240,20 +222,18 @@ void Frm库存拆分捆绑编辑::Form_Load() {
 
 // ---- the header ----
 
-QString Frm库存拆分捆绑编辑::stored(const QString& column) const { return ValueText(ValueOf(read_, column)); }
-
 void Frm库存拆分捆绑编辑::SetShowName() {
-    Text3->setText(stored(QStringLiteral("采购单号")));
-    DBCombo1->setText(stored(QStringLiteral("类型")));
-    DBCombo2->setText(stored(QStringLiteral("仓库")));
-    DBCombo3->setText(stored(QStringLiteral("仓管员")));
-    const QDate day = ReadDateText(stored(QStringLiteral("日期")));
+    Text3->setText(ValueText(stored(QStringLiteral("采购单号"))));
+    DBCombo1->setText(ValueText(stored(QStringLiteral("类型"))));
+    DBCombo2->setText(ValueText(stored(QStringLiteral("仓库"))));
+    DBCombo3->setText(ValueText(stored(QStringLiteral("仓管员"))));
+    const QDate day = ReadDateText(ValueText(stored(QStringLiteral("日期"))));
     DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
-    Text1->setText(stored(QStringLiteral("总数量")));
-    Text5->setText(stored(QStringLiteral("订货单号")));
-    Text7->setText(stored(QStringLiteral("备注")));
-    Text8->setText(stored(QStringLiteral("摘要")));
-    Text14->setText(stored(QStringLiteral("供应商编号")).trimmed());
+    Text1->setText(ValueText(stored(QStringLiteral("总数量"))));
+    Text5->setText(ValueText(stored(QStringLiteral("订货单号"))));
+    Text7->setText(ValueText(stored(QStringLiteral("备注"))));
+    Text8->setText(ValueText(stored(QStringLiteral("摘要"))));
+    Text14->setText(ValueText(stored(QStringLiteral("供应商编号"))).trimmed());
     captions();
     SetShowNameF();
 }
@@ -292,7 +272,7 @@ void Frm库存拆分捆绑编辑::Text1_Enter() {
     focusField(Text7);
 }
 
-db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
+db::FieldValues Frm库存拆分捆绑编辑::typedValues() const {
     return {{QStringLiteral("供应商"), Text2->text()},
             {QStringLiteral("订货单号"), Text5->text()},
             {QStringLiteral("仓库"), DBCombo2->text()},
@@ -304,36 +284,23 @@ db::FieldValues Frm库存拆分捆绑编辑::headerValues() const {
             {QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text()))}};
 }
 
-bool Frm库存拆分捆绑编辑::headerEdited() const { return AnyEdited(read_, headerValues()); }
-
-std::optional<bool> Frm库存拆分捆绑编辑::saveHeader() {
+bool Frm库存拆分捆绑编辑::valuesToSave(db::FieldValues& values) {
     if (!NumberFieldValue(Text1, Label7, kQtyRule)) return false;
-    const db::FieldValues values = headerValues();
+    values = typedValues();
+    return true;
+}
+
+void Frm库存拆分捆绑编辑::headerSaved() {
     try {
-        const stock::HeaderSaved s = SplitBundle::SaveHeader(docId_, read_, values);
-        switch (s.outcome) {
-        case db::SaveOutcome::Saved:
-            if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
-            // The amount as stored: the stored quantity at the composite's cost.
-            Text11->setText(FormatAmount(s.subtotal));
-            return true;
-        case db::SaveOutcome::Gone: Tell(purchasing::kDocumentGoneMessage); return false;
-        case db::SaveOutcome::ChangedMeanwhile:
-            Tell(db::ChangedMeanwhileMessage());
-            // Read again: the next save writes over what the other workstation stored.
-            if (const auto again = SplitBundle::Header(*file_, docId_)) read_ = *again;
-            return false;
-        }
+        if (const auto again = store_.Header(*file_, docId_)) read_ = *again;
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    return std::nullopt;
+    // The amount as stored: the stored quantity at the composite's cost.
+    Text11->setText(FormatAmount(stored(QStringLiteral("小计")).toDouble()));
 }
 
-void Frm库存拆分捆绑编辑::SmartNetXpButton确认_Click() {
-    if (gone_) return;
-    if (!saveHeader().has_value()) return;  // a database error: nothing more
-    DataChanged = true;
+void Frm库存拆分捆绑编辑::confirmed() {
     if (lineCount() > 0) follow();
 }
 
@@ -365,97 +332,23 @@ void Frm库存拆分捆绑编辑::Command1_Click() {
 
 // ---- the lines ----
 
-void Frm库存拆分捆绑编辑::refresh() {
-    if (!file_) return;
-    LoadRecords(Dat明细, [this] {
-        return db::Recordset::query(file_,
-                                    QStringLiteral("SELECT %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
-                                        .arg(db::QuotedNames(SplitBundle::LineColumns())),
-                                    {docId_});
-    });
-    bindListAtOnce(SplitBundle::LineColumns());
+void Frm库存拆分捆绑编辑::linesShown() {
     for (auto [col, caption] : kCaptioned) MSFlexGrid1->setTextMatrix(0, col, ItemCaptions[std::size_t(caption)]);
     SetShow();
 }
 
-void Frm库存拆分捆绑编辑::follow() {
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
-QString Frm库存拆分捆绑编辑::lineText(const QString& column) const {
-    return Dat明细 && Dat明细->hasCurrent() ? Dat明细->text(column) : QString();
-}
-
-void Frm库存拆分捆绑编辑::SmartNetXpButton添加_Click() {
-    if (gone_ || posted_) return;
-    // The header shown is stored first, so the picker lists its warehouse and the line goes there.
-    if (!HeaderStoredForLine(headerEdited(), [this] { return saveHeader().value_or(false); })) {
-        follow();
-        return;
-    }
-    DataChanged = true;
-    if (stored(QStringLiteral("仓库")).trimmed().isEmpty()) {
-        Tell(stock::kNoLineWarehouseMessage);
-        follow();
-        return;
-    }
-    PickMode = 1;
-    PickWarehouse = stored(QStringLiteral("仓库"));
-    PickOK = false;
-    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
-    if (!PickOK) {
-        follow();
-        return;
-    }
-    DataChanged = true;
-    purchasing::AddedLine a;
-    try {
-        a = SplitBundle::AddLine(docId_, StockId);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        follow();
-        return;
-    }
-    if (a.status != purchasing::LineStatus::Done) {
-        if (a.status == purchasing::LineStatus::NoWarehouse) Tell(stock::kNoLineWarehouseMessage);
-        follow();
-        return;
-    }
-    refresh();
-    // The new line at the bottom, the eight before it in sight.
-    const int lines = lineCount();
-    MSFlexGrid1->setRow(std::max(1, lines));
-    MSFlexGrid1->setTopRow(std::max(1, lines - 8));
-    MSFlexGrid1_RowColChange();
-    KeepAddedLine([this] { EditMX(); }, [this, &a] {
-        try {
-            SplitBundle::DeleteLine(a.lineId);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-        refresh();
-        BackOnRow(MSFlexGrid1, lineCount(), MSFlexGrid1->topRow());
-        MSFlexGrid1_RowColChange();
-    });
-    follow();
-}
-
-void Frm库存拆分捆绑编辑::EditMX() {
-    if (lineCount() == 0 || !Dat明细->hasCurrent()) return;
+bool Frm库存拆分捆绑编辑::openLineDialog() {
+    if (lineCount() == 0 || !Dat明细->hasCurrent()) return false;
     LineId = std::int32_t(Dat明细->field(QStringLiteral("编号")).toLongLong());
     LineDocType = DBCombo1->text();
     // One mode for these lines: the price and tax fields locked, the price kept.
     const auto mode = std::exchange(DocMode, 5);
     OpenWindow(QStringLiteral("Frm汽配进货单编辑数量"), QStringLiteral("商品进货单编辑数量"));
     DocMode = mode;
-    if (!DataChanged) return;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    if (lineCount() > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, lineCount()));
-    follow();
+    return DataChanged;
 }
+
+void Frm库存拆分捆绑编辑::EditMX() { editLine(); }
 
 void Frm库存拆分捆绑编辑::editRow() {
     if (posted_ || lineCount() == 0 || StoredYes(Dat明细->field(QStringLiteral("审核")))) return;
@@ -473,12 +366,6 @@ QString Frm库存拆分捆绑编辑::deleteQuestion() {
 }
 
 void Frm库存拆分捆绑编辑::beforeDeleteQuestion() { PlayAlertSound(); }
-
-void Frm库存拆分捆绑编辑::deleteRecord(db::Recordset& rs) {
-    const purchasing::LineStatus s = SplitBundle::DeleteLine(rs.field(QStringLiteral("编号")).toLongLong());
-    if (s == purchasing::LineStatus::Posted) Tell(purchasing::kAuditedLineMessage);
-    DataChanged = true;
-}
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton查询_Click() {
     OpenWindow(QStringLiteral("Frm库存查询单独"), QStringLiteral("库存查询"));
@@ -499,14 +386,6 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton选择_Click() {
     SaveWidth();
     if (EditGoodsWidths(kWidthKey)) SetShow();
     follow();
-}
-
-void Frm库存拆分捆绑编辑::SmartNetXpButton取消_Click() {
-    SaveWidth();
-    // A new document left empty goes.
-    if (!gone_) new_.removed(lineCount(), headerValues(), [this] { SplitBundle::Delete(docId_); });
-    hide();
-    accept();
 }
 
 // ---- widths and layout ----
@@ -539,7 +418,7 @@ void Frm库存拆分捆绑编辑::captions() {
 
 void Frm库存拆分捆绑编辑::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, W - 130), kBarHeight));
@@ -550,30 +429,12 @@ void Frm库存拆分捆绑编辑::Form_Resize() {
     MSFlexGrid1->setGeometry(ui::TwipsRect(std::max(0, W / 2 - gridWidth_ / 2), kGridTop, std::max(0, gridWidth_),
                                            std::max(600, H - kGridTop - 1000)));
     captions();
-    if (isVisible()) {
-        if (lineCount() == 0) {
-            focusField(DBCombo2);
-        } else {
-            MSFlexGrid1_RowColChange();
-            MSFlexGrid1->setFocus();
-        }
-    }
-    laying_ = false;
-}
-
-void Frm库存拆分捆绑编辑::resizeEvent(QResizeEvent* e) {
-    ListEditorFrame::resizeEvent(e);
-    Form_Resize();
+    focusShown(DBCombo2);
 }
 
 void Frm库存拆分捆绑编辑::showEvent(QShowEvent* e) {
-    ListEditorFrame::showEvent(e);
+    DocumentEditorFrame::showEvent(e);
     Form_Resize();
-}
-
-void Frm库存拆分捆绑编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    ListEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm库存拆分捆绑编辑::Form_DblClick() {
@@ -582,13 +443,4 @@ void Frm库存拆分捆绑编辑::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm库存拆分捆绑编辑::SetColor() {
-    for (QWidget* f : std::initializer_list<QWidget*>{Frame1, Frame3}) ui::SetBackColor(f, AreaColor);
-    Command1->setFaceColor(AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton查询,
-                            SmartNetXpButton库存数量, SmartNetXpButton选择, SmartNetXpButton尺码颜色, SmartNetXpButton帮助,
-                            SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm库存拆分捆绑编辑::SetColor() { colourFrames({Frame1, Frame3}, {Command1, SmartNetXpButton确认}, Frame2); }

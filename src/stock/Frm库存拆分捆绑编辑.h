@@ -2,9 +2,8 @@
 // The editor of one split or bundle document (DocId): its header and composite in the fields,
 // saved by 确认 through the record-save rule, and its component lines in the grid, added from
 // the goods picker, changed in the line quantity dialog and deleted after a question, all
-// through stock::SplitBundle. A posted document keeps its composite and lines.
-#include "common/DocumentEditor.h"
-#include "common/ListEditorFrame.h"
+// through stock::SplitBundle's store. A posted document keeps its composite and lines.
+#include "common/DocumentEditorFrame.h"
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
@@ -14,14 +13,14 @@
 #include <QLineEdit>
 #include <optional>
 
-class Frm库存拆分捆绑编辑 : public ListEditorFrame {
+class Frm库存拆分捆绑编辑 : public DocumentEditorFrame {
 public:
     Frm库存拆分捆绑编辑();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void Form_Resize();
-    void Form_DblClick();
+    void Form_Resize() override;
+    void Form_DblClick() override;
 
     void SetShowName();
     void SetShowNameF();
@@ -31,19 +30,13 @@ public:
     void SetColor();
     void EditMX();
 
-    void SmartNetXpButton确认_Click();  // the header save
-    void SmartNetXpButton添加明细_Click() { SmartNetXpButton添加_Click(); }
-    void SmartNetXpButton明细删除_Click() { SmartNetXpButton删除_Click(); }
-    void SmartNetXpButton数量_Click();
+    void SmartNetXpButton数量_Click() override;
     void SmartNetXpButton查询_Click();
-    void SmartNetXpButton库存数量_Click();
-    void SmartNetXpButton选择_Click();
-    void SmartNetXpButton取消_Click();
-    void SmartNetXpButton添加_Click() override;  // a line from the goods picker
+    void SmartNetXpButton库存数量_Click() override;
+    void SmartNetXpButton选择_Click() override;
     void Command1_Click();                        // the composite from the goods picker
     void Text1_Enter();                           // the amount from the quantity and the cost shown
 
-    int lineCount() const { return Dat明细 ? Dat明细->recordCount() : 0; }
     bool posted() const { return posted_; }
 
     QGroupBox *Frame1, *Frame2, *Frame3;
@@ -54,43 +47,31 @@ public:
     ui::DataCombo *DBCombo1, *DBCombo2, *DBCombo3;
     ui::DatePicker* DTPicker1;
     ui::XpButton* Command1;
-    ui::XpButton *SmartNetXpButton添加明细, *SmartNetXpButton明细删除, *SmartNetXpButton数量, *SmartNetXpButton查询,
-        *SmartNetXpButton库存数量, *SmartNetXpButton选择, *SmartNetXpButton帮助, *SmartNetXpButton尺码颜色,
-        *SmartNetXpButton取消;
+    ui::XpButton *SmartNetXpButton查询, *SmartNetXpButton帮助, *SmartNetXpButton尺码颜色;
 
     std::optional<db::Recordset> Dat明细;
 
 protected:
     void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
-    void refresh() override;     // the lines read again, their captions shown
-    qint64 addNew() override { return 0; }
-    void showRow() override {}
-    void writeFields(db::Recordset&) override {}
     void editRow() override;
     QString deleteQuestion() override;
     void beforeDeleteQuestion() override;
     bool mayDelete() override { return !posted_ && !gone_; }
-    void deleteRecord(db::Recordset& rs) override;
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    db::FieldValues headerValues() const;
-    bool headerEdited() const;  // a field differs from the header as read
-    // The header save: true stored, false refused (told), none on a database error (told).
-    std::optional<bool> saveHeader();
-    QString stored(const QString& column) const;  // the header as last read or saved
-    void follow();                                // the row following, the grid focused
-    QString lineText(const QString& column) const;
+    db::FieldValues typedValues() const override;
+    bool valuesToSave(db::FieldValues& values) override;  // refused while the quantity is not a number
+    void headerSaved() override;  // read again: the amount as stored
+    void confirmed() override;
+    bool locked() const override { return posted_; }
+    bool openLineDialog() override;
+    void linesShown() override;  // their captions
+    void keepWidths() override { SaveWidth(); }
     void captions();
 
-    qint64 docId_ = 0;
-    db::FieldValues read_;
     double cost_ = 0;  // the composite's 成本
     bool posted_ = false;
-    bool gone_ = false;
     bool laying_ = false;
     int gridWidth_ = 0;  // twips: the columns' sum and 500
-    UntouchedNewDocument new_;
 };

@@ -11,6 +11,7 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/ReportQuery.h"
+#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
@@ -42,36 +43,35 @@ const QString kGridHelp = QStringLiteral("回车:编辑     F1:帮助     F2:切
 
 void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 
-QVariant ValueOf(const db::FieldValues& values, const QString& column) {
-    for (const auto& [c, v] : values)
-        if (c == column) return v;
-    return {};
+QString RefusedAdd(LineStatus s) { return stock::MessageOf(stock::SheetStatusOf(s)); }
+QString RefusedDelete(LineStatus s, const QString&) {
+    return s == LineStatus::Posted ? stock::MessageOf(stock::SheetStatus::Confirmed) : QString();
 }
+
 }  // namespace
 
 void Frm库存盘点编辑::Run() { ui::RunLoaded<Frm库存盘点编辑>(); }
 
 Frm库存盘点编辑::Frm库存盘点编辑()
-    : ListEditorFrame("Frm库存盘点编辑", QStringLiteral("盘点编辑"),
-                      {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true}) {
+    : DocumentEditorFrame(
+          "Frm库存盘点编辑", QStringLiteral("盘点编辑"),
+          {.list = {.lastCol = kLastMarked, .keepTopOnDelete = true, .clampTop = true, .focusWhenShown = true},
+           // 返回 stores the header as 确认 does, whatever was edited; 确认 goes on after a refusal.
+           .closeSave = CloseSave::Always,
+           .confirmStops = ConfirmStops::Never,
+           .pickerCaption = QStringLiteral("选择库存名称"),
+           .lineIdColumn = QStringLiteral("明细编号"),
+           .dialogOnAdd = false},
+          Stocktaking::Store(),
+          {.gone = stock::kSheetGoneMessage, .noWarehouse = kNoSheetWarehouse, .addRefused = RefusedAdd,
+           .deleteRefused = RefusedDelete}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(10, 0, kWidth - 130, kBarHeight));
-    int x = 150;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = ui::NewButton(name, caption, Frame2, ui::TwipsRect(x, 150, 1100, 400));
-        x += 1160;
-        return b;
-    };
-    SmartNetXpButton添加明细 = button("SmartNetXpButton添加明细", "添加(&A)");
-    SmartNetXpButton明细删除 = button("SmartNetXpButton明细删除", "删除(&D)");
-    SmartNetXpButton数量 = button("SmartNetXpButton数量", "数量(&E)");
+    Frame2 = makeCommandBar(kWidth, kBarHeight);
+    const auto button = [this](const char* name, const char* caption) { return barButton(name, caption); };
+    makeLineButtons(button);
     SmartNetXpButton库存数量 = button("SmartNetXpButton库存数量", "分布(&B)");
     SmartNetXpButton选择 = button("SmartNetXpButton选择", "表栏(&W)");
     SmartNetXpButton取消 = button("SmartNetXpButton取消", "返回(&Q)");
-    SmartNetXpButton添加 = SmartNetXpButton添加明细;
-    SmartNetXpButton删除 = SmartNetXpButton明细删除;
 
     Frame1 = ui::NewGroup(this, "Frame1", "盘点编辑表", ui::TwipsRect(100, kFrameTop, 11600, kFrameHeight));
     auto label = [this](const char* name, const char* caption, int left, int top) {
@@ -106,12 +106,7 @@ Frm库存盘点编辑::Frm库存盘点编辑()
     MSFlexGrid1->setAllowUserResizing(true);
     MSFlexGrid1->setCols(int(Stocktaking::LineColumns().size()) + 1);
 
-    useList(&Dat显示明细, [this] { SmartNetXpButton取消_Click(); });
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    SmartNetXpButton数量->onClick = [this] { SmartNetXpButton数量_Click(); };
-    SmartNetXpButton库存数量->onClick = [this] { SmartNetXpButton库存数量_Click(); };
-    SmartNetXpButton选择->onClick = [this] { SmartNetXpButton选择_Click(); };
+    useLines(&Dat显示明细, [this] { SmartNetXpButton取消_Click(); });
     MSFlexGrid1->onFocusIn = [this] {
         MSFlexGrid1_GotFocus();
         statusBar()->setPanelText(1, kGridHelp);
@@ -140,14 +135,8 @@ Frm库存盘点编辑::Frm库存盘点编辑()
 }
 
 void Frm库存盘点编辑::Form_Load() {
-    ui::SetBackColor(this, FormBackColor);
-    if (MainWindowState == 2) setWindowState(Qt::WindowMaximized);
+    UseEditorLook(this, MSFlexGrid1);
     SetColor();
-    QFont f = font();
-    if (GridFontSize > 0) f.setPointSize(GridFontSize);
-    setFont(f);
-    if (GridFontSize > 0) MSFlexGrid1->setGridFontSize(GridFontSize);
-    UseListColours(MSFlexGrid1);
     statusBar()->setPanels(2, {{QString(), 12000}, {QString(), 0}});
 
     QStringList staff;
@@ -155,20 +144,14 @@ void Frm库存盘点编辑::Form_Load() {
     lookup::FillOrTell(DBCombo2, [] { return lookup::Warehouses(); });
     SetShow();
 
-    docId_ = DocId;
-    const std::optional<db::FieldValues> header = ReadEditedHeader(
-        file_, [this](db::Connection& c) { return Stocktaking::Sheet(c, docId_); }, stock::kSheetGoneMessage,
-        {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton库存数量});
-    if (!header) {
-        gone_ = true;
+    if (!readHeader(DocId, {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量,
+                            SmartNetXpButton库存数量}))
         return;
-    }
-    read_ = *header;
     confirmed_ = StoredYes(ValueOf(read_, QStringLiteral("确认")));
     for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!confirmed_);
     refresh();
     ShowValue();
-    new_.opened(QStringLiteral("盘点表"), docId_, typedValues());
+    keepOpened(QStringLiteral("盘点表"));
     MSFlexGrid1_RowColChange();
     DataChanged = false;
 }
@@ -176,7 +159,7 @@ void Frm库存盘点编辑::Form_Load() {
 // ---- the header ----
 
 void Frm库存盘点编辑::ShowValue() {
-    const auto text = [this](const char* column) { return ValueText(ValueOf(read_, QString::fromUtf8(column))); };
+    const auto text = [this](const char* column) { return storedText(column); };
     Text1->setText(text("盘点单号"));
     const QDate day = ReadDateText(text("日期"));
     DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
@@ -193,85 +176,26 @@ db::FieldValues Frm库存盘点编辑::typedValues() const {
             {QStringLiteral("备注"), Text7->text()}};
 }
 
-db::FieldValues Frm库存盘点编辑::headerValues() const {
-    db::FieldValues v = typedValues();
-    v.emplace_back(QStringLiteral("盈亏金额"), LeadingNumber(Text2->text()));
-    return v;
-}
 
-bool Frm库存盘点编辑::headerEdited() const { return AnyEdited(read_, typedValues()); }
-
-bool Frm库存盘点编辑::saveHeader() {
-    if (gone_) return false;
-    const db::FieldValues values = headerValues();
-    try {
-        const auto edits = db::EditsOf(read_, values);
-        switch (Stocktaking::SaveHeader(docId_, read_, values)) {
-        case db::SaveOutcome::Saved: KeepStored(read_, edits); return true;
-        case db::SaveOutcome::Gone: Tell(stock::kSheetGoneMessage); return false;
-        case db::SaveOutcome::ChangedMeanwhile:
-            Tell(db::ChangedMeanwhileMessage());
-            // Read again: the next save writes over what the other workstation stored.
-            if (const auto again = Stocktaking::Sheet(*file_, docId_)) read_ = *again;
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    return false;
-}
-
-void Frm库存盘点编辑::SmartNetXpButton确认_Click() {
-    if (gone_) return;
-    saveHeader();
-    DataChanged = true;
+void Frm库存盘点编辑::confirmed() {
     refresh();
     follow();
 }
 
-void Frm库存盘点编辑::SmartNetXpButton取消_Click() {
-    SaveWidth();
-    // A new sheet left empty goes.
-    if (!gone_ && new_.removed(lineCount(), typedValues(), [this] { Stocktaking::DeleteSheet(docId_); })) {
-        hide();
-        reject();
-        return;
-    }
-    SmartNetXpButton确认_Click();
-    DataChanged = true;
-    hide();
-    reject();
-}
-
 // ---- the lines ----
 
-void Frm库存盘点编辑::refresh() {
-    if (!file_) return;
-    LoadRecords(Dat显示明细, [this] { return db::Recordset::query(file_, Stocktaking::LinesQuery(), {docId_}); });
-    bindListAtOnce(Stocktaking::LineColumns());
+void Frm库存盘点编辑::linesShown() {
     ShowItemName();
     SetShow();
     for (int c : {kColPrice, kColDiff}) MSFlexGrid1->setColAlignmentCode(c, 7);
     for (const GoodsWidthColumn& s : {kSaved[4], kSaved[5], kSaved[6]})
         if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid1->setColAlignmentCode(s.col, 4);
-    // The total of the values as the grid shows them.
-    double sum = 0;
-    if (Dat显示明细) {
-        // The values as the grid shows them (a row may hold its row id first).
-        const std::size_t at = std::size_t(Dat显示明细->fieldIndex(QStringLiteral("盈亏价格")));
-        for (const auto& row : Dat显示明细->rows())
-            sum += ReportNumber(row[row.size() - std::size_t(Dat显示明细->fields().size()) + at]);
+    // The sheet's total as the service figures it from the lines.
+    try {
+        Text2->setText(FormatAmount(Stocktaking::SheetValue(*file_, docId_)));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
     }
-    Text2->setText(FormatAmount(sum));
-}
-
-void Frm库存盘点编辑::follow() {
-    MSFlexGrid1_RowColChange();
-    focusGrid();
-}
-
-QString Frm库存盘点编辑::lineText(const QString& column) const {
-    return Dat显示明细 && Dat显示明细->hasCurrent() ? Dat显示明细->text(column) : QString();
 }
 
 void Frm库存盘点编辑::ShowItemName() {
@@ -292,73 +216,25 @@ void Frm库存盘点编辑::SaveWidth() {
     SaveGoodsGridWidths(kWidthKey);
 }
 
-void Frm库存盘点编辑::SmartNetXpButton添加_Click() {
-    if (gone_ || confirmed_) return;
-    // A warehouse chosen in the box is stored first, as 确认 stores it; an emptied box is refused below.
-    if (!DBCombo2->text().isEmpty() && !HeaderStoredForLine(headerEdited(), [this] { return saveHeader(); })) {
-        follow();
-        return;
-    }
-    QString stored;
-    try {
-        const auto h = Stocktaking::Sheet(*file_, docId_);
-        if (!h) {
-            Tell(stock::kSheetGoneMessage);
-            return;
-        }
-        stored = ValueText(ValueOf(*h, QStringLiteral("仓库")));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    if (stored.trimmed().isEmpty()) {
-        Tell(kNoSheetWarehouse);
-        follow();
-        return;
-    }
-    if (DBCombo2->text().isEmpty()) {
-        Tell(kNoBoxWarehouse);
-        MSFlexGrid1_RowColChange();
-        focusField(DBCombo2);
-        return;
-    }
-    PickMode = 3;
-    PickOK = false;
-    OpenWindow(QStringLiteral("Frm选择库存名称"), QStringLiteral("选择库存名称"));
-    if (!PickOK) {
-        follow();
-        return;
-    }
-    qint64 lineId = 0;
-    try {
-        const stock::SheetStatus s = Stocktaking::AddLine(docId_, StockId, &lineId);
-        if (s != stock::SheetStatus::Done) {
-            if (!stock::MessageOf(s).isEmpty()) Tell(stock::MessageOf(s));
-            focusGrid();
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        follow();
-        return;
-    }
-    DataChanged = true;
-    refresh();
-    // The new line at the bottom.
-    const int lines = lineCount();
-    MSFlexGrid1->setRow(std::max(1, lines));
-    MSFlexGrid1->setTopRow(std::max(1, lines - 8));
-    follow();
+// A warehouse chosen in the box is stored first, as 确认 stores it; an emptied box is refused.
+bool Frm库存盘点编辑::valuesToSave(db::FieldValues& v) {
+    v = typedValues();
+    v.emplace_back(QStringLiteral("盈亏金额"), Stocktaking::SheetValue(*file_, docId_));
+    return true;
+}
+
+bool Frm库存盘点编辑::storeBeforeLine() const { return !DBCombo2->text().isEmpty(); }
+
+bool Frm库存盘点编辑::mayPick() {
+    if (!DBCombo2->text().isEmpty()) return true;
+    Tell(kNoBoxWarehouse);
+    MSFlexGrid1_RowColChange();
+    focusField(DBCombo2);
+    return false;
 }
 
 QString Frm库存盘点编辑::deleteQuestion() {
     return QStringLiteral("是否确定删除[") + lineText(QStringLiteral("名称")).trimmed() + QStringLiteral("]?");
-}
-
-void Frm库存盘点编辑::deleteRecord(db::Recordset& rs) {
-    const stock::SheetStatus s = Stocktaking::DeleteLine(rs.field(QStringLiteral("明细编号")).toLongLong());
-    if (s == stock::SheetStatus::Confirmed) Tell(stock::MessageOf(s));
-    DataChanged = true;
 }
 
 void Frm库存盘点编辑::SmartNetXpButton数量_Click() {
@@ -366,15 +242,14 @@ void Frm库存盘点编辑::SmartNetXpButton数量_Click() {
         focusGrid();
         return;
     }
-    if (confirmed_ || !Dat显示明细->hasCurrent()) return;
+    if (!confirmed_) editLine();
+}
+
+bool Frm库存盘点编辑::openLineDialog() {
+    if (!Dat显示明细 || !Dat显示明细->hasCurrent()) return false;
     LineId = std::int32_t(Dat显示明细->field(QStringLiteral("明细编号")).toLongLong());
     OpenWindow(QStringLiteral("Frm库存盘点编辑数量"), QStringLiteral("盘点编辑数量"));
-    if (!DataChanged) return;
-    const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
-    refresh();
-    ReselectRow(MSFlexGrid1, row);
-    if (lineCount() > 0) MSFlexGrid1->setTopRow(std::clamp(top, 1, lineCount()));
-    follow();
+    return DataChanged;
 }
 
 void Frm库存盘点编辑::SmartNetXpButton库存数量_Click() {
@@ -395,38 +270,20 @@ void Frm库存盘点编辑::SmartNetXpButton选择_Click() {
 
 void Frm库存盘点编辑::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kWidth);
     const int w = ui::PixelsToTwipsX(width()), h = ui::PixelsToTwipsY(height());
     Frame2->setGeometry(ui::TwipsRect(10, 0, std::max(0, w - 130), kBarHeight));
     Frame1->setGeometry(ui::TwipsRect(100, kFrameTop, std::max(0, w - 400), kFrameHeight));
     const int top = kFrameTop + kFrameHeight + 100;
     MSFlexGrid1->setGeometry(ui::TwipsRect(100, top, std::max(0, w - 400), std::max(600, h - top - 1000)));
-    if (isVisible()) {
-        if (lineCount() == 0) {
-            focusField(DBCombo2);
-        } else {
-            MSFlexGrid1_RowColChange();
-            MSFlexGrid1->setFocus();
-        }
-    }
+    focusShown(DBCombo2);
     SetShow();
-    laying_ = false;
-}
-
-void Frm库存盘点编辑::resizeEvent(QResizeEvent* e) {
-    ListEditorFrame::resizeEvent(e);
-    Form_Resize();
 }
 
 void Frm库存盘点编辑::showEvent(QShowEvent* e) {
-    ListEditorFrame::showEvent(e);
+    DocumentEditorFrame::showEvent(e);
     Form_Resize();
-}
-
-void Frm库存盘点编辑::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (childAt(e->pos()) == nullptr) Form_DblClick();
-    ListEditorFrame::mouseDoubleClickEvent(e);
 }
 
 void Frm库存盘点编辑::Form_DblClick() {
@@ -435,11 +292,4 @@ void Frm库存盘点编辑::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm库存盘点编辑::SetColor() {
-    ui::SetBackColor(Frame1, AreaColor);
-    SmartNetXpButton确认->setFaceColor(AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量, SmartNetXpButton库存数量,
-                            SmartNetXpButton选择, SmartNetXpButton取消})
-        b->setFaceColor(MenuColor);
-}
+void Frm库存盘点编辑::SetColor() { colourFrames({Frame1}, {SmartNetXpButton确认}, Frame2); }

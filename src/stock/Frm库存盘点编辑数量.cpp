@@ -1,5 +1,6 @@
 #include "stock/Frm库存盘点编辑数量.h"
 
+#include "common/EditedRecord.h"
 #include "common/EntryText.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
@@ -21,11 +22,6 @@ const QString kCaption = QStringLiteral("盘点数量");
 // A count is never below 0.
 constexpr NumberRule kCountRule{.leading = true, .required = false, .kind = NumberKind::Quantity, .notNegative = true};
 
-QVariant ValueOf(const db::FieldValues& values, const QString& column) {
-    for (const auto& [c, v] : values)
-        if (c == column) return v;
-    return {};
-}
 }  // namespace
 
 void Frm库存盘点编辑数量::Run() { ui::RunLoaded<Frm库存盘点编辑数量>(); }

@@ -53,21 +53,22 @@ const QStringList& SplitBundle::HeaderColumns() {
 
 db::Rows SplitBundle::Documents(db::Connection& car, const SplitQuery& q) {
     return car.query(QStringLiteral("SELECT %1 FROM 进库表 WHERE 类型=? AND 日期>=? AND 日期<=? ORDER BY 编号")
-                         .arg(db::QuotedNames(purchasing::DocumentColumns())),
+                         .arg(db::QuotedNames(goods::DocumentColumns())),
                      {KindOf(q.bundle).type, q.from, q.to});
 }
 
 db::Rows SplitBundle::Lines(db::Connection& car, qint64 docId) {
-    return purchasing::PurchaseDocuments::Lines(car, docId, LineColumns());
+    return car.query(QStringLiteral("SELECT %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号").arg(db::QuotedNames(LineColumns())),
+                     {docId});
 }
 
-purchasing::PurchaseDocuments::Added SplitBundle::Add(bool bundle, const QString& warehouse, const QDate& day) {
+goods::AddedDocument SplitBundle::Add(bool bundle, const QString& warehouse, const QDate& day) {
     const SplitBundleKind& k = KindOf(bundle);
-    return purchasing::PurchaseDocuments::AddOfType(k.type, k.counterRow, warehouse, day);
+    return goods::AddDocument(k.type, k.counterRow, false, warehouse, day);
 }
 
-purchasing::PurchaseDocuments::DeleteOutcome SplitBundle::Delete(qint64 docId) {
-    return purchasing::PurchaseDocuments::Delete(docId);
+goods::DeleteOutcome SplitBundle::Delete(qint64 docId) {
+    return goods::DeleteDocument(docId);
 }
 
 // ---- the editor ----
@@ -111,21 +112,21 @@ HeaderSaved SplitBundle::SaveHeader(qint64 docId, const db::FieldValues& read, c
     return out;
 }
 
-purchasing::AddedLine SplitBundle::AddLine(qint64 docId, qint64 stockId) {
-    purchasing::AddedLine a;
+AddedLine SplitBundle::AddLine(qint64 docId, qint64 stockId) {
+    AddedLine a;
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
     const db::Rows h = c.query(QStringLiteral("SELECT 仓库, 入库 FROM 进库表 WHERE 编号=?"), {docId});
     if (h.empty()) {
-        a.status = purchasing::LineStatus::Gone;
+        a.status = LineStatus::Gone;
         return a;
     }
     if (StoredYes(h.rows[0][1])) {
-        a.status = purchasing::LineStatus::Posted;
+        a.status = LineStatus::Posted;
         return a;
     }
     if (ValueText(h.rows[0][0]).trimmed().isEmpty()) {
-        a.status = purchasing::LineStatus::NoWarehouse;
+        a.status = LineStatus::NoWarehouse;
         return a;
     }
     // Copied from the stock row in the statement: a row gone meanwhile adds nothing.
@@ -135,7 +136,7 @@ purchasing::AddedLine SplitBundle::AddLine(qint64 docId, qint64 stockId) {
                .arg(copied),
            {docId, stockId});
     if (c.changes() == 0) {
-        a.status = purchasing::LineStatus::NoStock;
+        a.status = LineStatus::NoStock;
         return a;
     }
     a.lineId = c.lastInsertId();
@@ -146,8 +147,8 @@ purchasing::AddedLine SplitBundle::AddLine(qint64 docId, qint64 stockId) {
     return a;
 }
 
-purchasing::LineStatus SplitBundle::DeleteLine(qint64 lineId, QString* name) {
-    return purchasing::PurchaseDocuments::DeleteLine(lineId, name);
+LineStatus SplitBundle::DeleteLine(qint64 lineId, QString* name) {
+    return goods::DeleteLine(lineId, name);
 }
 
 QString SplitBundle::StockLine(db::Connection& car, qint64 lineStockId, qint64 compositeId,
@@ -217,8 +218,8 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
         p.posting = {};
         return p;
     };
-    if (lines.empty()) return refuse(SplitStatus::NoGoods, purchasing::kNoGoodsMessage);
-    if (warehouse.trimmed().isEmpty()) return refuse(SplitStatus::NoWarehouse, purchasing::kNoWarehouseMessage);
+    if (lines.empty()) return refuse(SplitStatus::NoGoods, goods::kNoGoodsMessage);
+    if (warehouse.trimmed().isEmpty()) return refuse(SplitStatus::NoWarehouse, goods::kNoWarehouseMessage);
     if (StoredYes(r[5])) return refuse(SplitStatus::AlreadyPosted, {});
     if (r[6].toInt() == 0) return refuse(SplitStatus::MissingRow, goods::MissingRowMessage(ValueText(r[2]), warehouse));
     const double units = r[4].toDouble();

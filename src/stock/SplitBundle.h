@@ -1,15 +1,15 @@
 #pragma once
 // Split and bundle documents (进库表 headers of 类型 拆分 and 捆绑, their component lines in
 // 进货明细, car.mdb): the two kinds, the list of a kind and period, adding through the
-// purchase-side documents' counter, deleting, the editor's header and lines, and the posting:
+// documents' counter, deleting, the editor's header and lines, and the posting:
 // the composite (the header's 供应商编号) and each component (a line's 库编号, in 编号 order,
 // a line with 审核 skipped); the rows it takes from must hold what they give and give it at
 // their own cost, and that value enters the rows it puts into, at the cent. Planned first and
 // applied with 入库 in one unit of work that reads everything again. No widgets.
+#include "goods/InboundDocuments.h"
 #include "goods/StockPosting.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
-#include "purchasing/PurchaseDocuments.h"
 
 #include <QDate>
 #include <QString>
@@ -53,8 +53,8 @@ struct SplitQuery {
 enum class SplitStatus {
     Done,
     Gone,           // no such document, or not a split or bundle
-    NoGoods,        // no line: purchasing::kNoGoodsMessage
-    NoWarehouse,    // 仓库 empty: purchasing::kNoWarehouseMessage
+    NoGoods,        // no line: goods::kNoGoodsMessage
+    NoWarehouse,    // 仓库 empty: goods::kNoWarehouseMessage
     AlreadyPosted,  // 入库 already true: nothing written
     MissingRow,     // the composite's or a component's stock row is gone: its message, nothing written
     ShortStock,     // a row it takes from holds less than it gives: its message, nothing written
@@ -93,15 +93,15 @@ public:
     // The header columns the editor reads and saves.
     static const QStringList& HeaderColumns();
 
-    static db::Rows Documents(db::Connection& car, const SplitQuery& q);  // purchasing::DocumentColumns
+    static db::Rows Documents(db::Connection& car, const SplitQuery& q);  // goods::DocumentColumns
     static db::Rows Lines(db::Connection& car, qint64 docId);             // LineColumns, by 编号
 
     // A new document of the kind in `warehouse`, dated `day`: the number taken before the header,
     // both in one unit of work.
-    static purchasing::PurchaseDocuments::Added Add(bool bundle, const QString& warehouse,
-                                                    const QDate& day = QDate::currentDate());
+    static goods::AddedDocument Add(bool bundle, const QString& warehouse,
+                                  const QDate& day = QDate::currentDate());
     // The unposted document with its lines.
-    static purchasing::PurchaseDocuments::DeleteOutcome Delete(qint64 docId);
+    static goods::DeleteOutcome Delete(qint64 docId);
 
     // ---- the editor ----
     static std::optional<db::FieldValues> Header(db::Connection& car, qint64 docId);
@@ -110,8 +110,9 @@ public:
     // stored at four decimals, and one beyond 99999999.99 is a ConversionError("溢出").
     static HeaderSaved SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values);
     // A line of stock row `stockId`: its goods fields, 数量 1, 税率 17, 进货价 its 成本 at the cent.
-    static purchasing::AddedLine AddLine(qint64 docId, qint64 stockId);
-    static purchasing::LineStatus DeleteLine(qint64 lineId, QString* name = nullptr);
+    static AddedLine AddLine(qint64 docId, qint64 stockId);
+    static LineStatus DeleteLine(qint64 lineId, QString* name = nullptr);
+    static const DocumentStore& Store();  // the editor's
     // "[主仓]中<螺丝>库存数为 12 ;  [主仓]中<套件>库存数为-3": the line's stock row, then the
     // composite's; empty when the line's row is gone.
     static QString StockLine(db::Connection& car, qint64 lineStockId, qint64 compositeId,

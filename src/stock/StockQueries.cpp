@@ -3,7 +3,7 @@
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "common/SharedVars.h"
-#include "purchasing/PurchaseQuery.h"
+#include "goods/InboundDocuments.h"
 
 #include <deque>
 #include <unordered_map>
@@ -225,7 +225,7 @@ QStringList Qualified(const QString& table, std::initializer_list<const char*> n
 
 QStringList InHeaderColumns() {
     QStringList c;
-    for (const QString& name : purchasing::QueryColumns()) c << QStringLiteral("进库表.") + name;
+    for (const QString& name : goods::QueryColumns()) c << QStringLiteral("进库表.") + name;
     return c;
 }
 

@@ -224,6 +224,15 @@ std::optional<db::FieldValues> Stocktaking::Line(db::Connection& car, qint64 lin
                           QStringList{"盘点表编号", "库存编号", "库存数量"} + CountColumns());
 }
 
+double Stocktaking::SheetValue(db::Connection& car, qint64 sheetId) {
+    const db::Rows r = car.query(QStringLiteral("SELECT l.盈亏金额 FROM 盘点明细 l JOIN 库存表 s ON s.编号=l.库存编号 "
+                                                "WHERE l.盘点表编号=?"),
+                                 {sheetId});
+    double sum = 0;
+    for (const auto& row : r.rows) sum += JetVal(FormatAmount(row[0].toDouble()));
+    return JetVal(FormatAmount(sum));
+}
+
 std::optional<db::FieldValues> Stocktaking::CountAsRead(db::Connection& car, qint64 lineId) {
     return db::ReadRecord(car, {QStringLiteral("盘点明细"), QStringLiteral("编号"), lineId}, CountColumns());
 }

@@ -5,6 +5,7 @@
 // sheet with its lines, and confirming a sheet into the goods stock. Every change is
 // one db::UnitOfWork that reads again what it depends on, so it lands whole or not at
 // all. No widgets: the windows show the messages the results name.
+#include "common/DocumentStore.h"
 #include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSave.h"
@@ -98,6 +99,11 @@ public:
     // A line of stock row `stockId`, its 库存数量 the row's 数量 now; lineId gets its 编号.
     static SheetStatus AddLine(qint64 sheetId, qint64 stockId, qint64* lineId = nullptr);
     static SheetStatus DeleteLine(qint64 lineId);
+    // The sheet's 盈亏金额 as the editor stores it: the sum of its lines' values at the decimals
+    // setting, a line whose stock row is gone aside.
+    static double SheetValue(db::Connection& car, qint64 sheetId);
+    // The editor's document store, its statuses those of a line (Posted: the sheet is confirmed).
+    static const DocumentStore& Store();
     // One line: 盘点表编号, 库存编号, 库存数量 and the three count columns; none when gone.
     static std::optional<db::FieldValues> Line(db::Connection& car, qint64 lineId);
     // The three count columns as stored now (盘存数量, 盈亏数量, 盈亏金额), none when gone.
@@ -140,5 +146,8 @@ public:
 
 // The message a refusal names; empty for Done.
 QString MessageOf(SheetStatus status);
+// A sheet's status as a line status (the document store's) and back.
+LineStatus LineStatusOf(SheetStatus status);
+SheetStatus SheetStatusOf(LineStatus status);
 
 }  // namespace stock

@@ -10,6 +10,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
@@ -19,7 +20,6 @@
 #include "purchasing/Frm汽配进货应付款.h"
 #include "purchasing/Frm汽配进货应付款打印.h"
 #include "purchasing/PaymentRecords.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/SupplierAccounts.h"
 #include "purchasing/SupplierPayments.h"
 
@@ -33,6 +33,7 @@
 #include <QRadioButton>
 
 using namespace purchasing;
+using goods::PostedMark;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/sound/Sound.h"
@@ -17,7 +18,6 @@
 #include "purchasing/Frm汽配进货结帐查询.h"
 #include "purchasing/Frm汽配进货结帐查询打印.h"
 #include "purchasing/PaymentRecords.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/SupplierPayments.h"
 
 #include <QLineEdit>
@@ -26,6 +26,7 @@
 namespace {
 
 using namespace purchasing;
+using goods::PostedMark;
 
 std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 QString today() { return QDate::currentDate().toString(Qt::ISODate); }

@@ -7,13 +7,13 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "purchasing/Frm汽配进货.h"
 #include "purchasing/Frm汽配进货确认单.h"
 #include "purchasing/Frm选择汽配采购订单.h"
-#include "purchasing/PostedMarks.h"
 
 #include <QDate>
 
@@ -176,14 +176,14 @@ TEST_F(PurchasingListTest, AMonthOfReceiptsWithTheLinesOfTheChosenOneAndTheirMar
     EXPECT_EQ(w->MSFlexGrid2->textMatrix(1, 11), "2");
     EXPECT_EQ(w->MSFlexGrid2->textMatrix(1, 13), "10.50");
     EXPECT_EQ(w->MSFlexGrid2->textMatrix(0, 3), "项1");
-    EXPECT_TRUE(w->MSFlexGrid2->cellPicture(1, 20).toImage() == purchasing::PostedMark(false).toImage());
+    EXPECT_TRUE(w->MSFlexGrid2->cellPicture(1, 20).toImage() == goods::PostedMark(false).toImage());
 
     choose(*w, 2);  // posted: no delete, the button reverses
     EXPECT_EQ(w->currentId(), posted);
     EXPECT_EQ(w->MSFlexGrid2->textMatrix(1, 3), "B7");
-    EXPECT_TRUE(w->MSFlexGrid2->cellPicture(1, 20).toImage() == purchasing::PostedMark(true).toImage());
-    EXPECT_TRUE(w->MSFlexGrid1->cellPicture(2, 15).toImage() == purchasing::PostedMark(true).toImage());
-    EXPECT_TRUE(w->MSFlexGrid1->cellPicture(1, 15).toImage() == purchasing::PostedMark(false).toImage());
+    EXPECT_TRUE(w->MSFlexGrid2->cellPicture(1, 20).toImage() == goods::PostedMark(true).toImage());
+    EXPECT_TRUE(w->MSFlexGrid1->cellPicture(2, 15).toImage() == goods::PostedMark(true).toImage());
+    EXPECT_TRUE(w->MSFlexGrid1->cellPicture(1, 15).toImage() == goods::PostedMark(false).toImage());
     EXPECT_TRUE(w->MSFlexGrid1->textMatrix(2, 15).isEmpty());
     EXPECT_FALSE(w->SmartNetXpButton删除->isEnabled());
     EXPECT_TRUE(w->SmartNetXpButton结帐->isEnabled());
@@ -349,7 +349,7 @@ TEST_F(PurchasingListTest, PostingAndReversalFromTheListTellTheRulesMessages) {
     EXPECT_DOUBLE_EQ(Stock(stock, "成本").toDouble(), 2.5);
     EXPECT_EQ(w->currentId(), receipt);
     EXPECT_EQ(w->SmartNetXpButton入库->text(), "反入库(&R)");
-    EXPECT_TRUE(w->MSFlexGrid1->cellPicture(1, 15).toImage() == purchasing::PostedMark(true).toImage());
+    EXPECT_TRUE(w->MSFlexGrid1->cellPicture(1, 15).toImage() == goods::PostedMark(true).toImage());
 
     // A payment names it: the reversal is refused before the confirmation.
     car()->exec("INSERT INTO 进货结帐单 (进货单编号, 本次付款) VALUES (?, 1)", {receipt});

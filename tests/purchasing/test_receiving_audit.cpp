@@ -8,13 +8,13 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
+#include "goods/PostedMarks.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "purchasing/Frm汽配进货审核.h"
-#include "purchasing/PostedMarks.h"
 #include "purchasing/ReceivingAudit.h"
 
 #include <QElapsedTimer>
@@ -125,7 +125,7 @@ protected:
         w.MSFlexGrid2_Space();
     }
     static bool tick(ui::FlexGrid* g, int r, int c) {
-        return g->cellPicture(r, c).toImage() == purchasing::PostedMark(true).toImage();
+        return g->cellPicture(r, c).toImage() == goods::PostedMark(true).toImage();
     }
     // The split's input box answered with `text` (Esc for none).
     static void enter(const QString& text) {

@@ -1,10 +1,10 @@
-#include "purchasing/PostedMarks.h"
+#include "goods/PostedMarks.h"
 
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "platform/ui/FlexGrid.h"
 
-namespace purchasing {
+namespace goods {
 
 const QPixmap& PostedMark(bool posted) {
     static const QPixmap tick = ui::YesNoMark(true), cross = ui::YesNoMark(false);
@@ -25,4 +25,4 @@ void MarkPage(ui::FlexGrid* grid, int firstRow, std::vector<std::vector<QVariant
 }
 
 
-}  // namespace purchasing
+}  // namespace goods

@@ -1,5 +1,5 @@
 #pragma once
-// The marks of the purchasing grids in a flag's cell: a dark tick for a posted
+// The marks of the document grids (purchase, requisition, split/bundle) in a flag's cell: a dark tick for a posted
 // document or line, a red cross for the others (a false or empty flag).
 #include <QPixmap>
 #include <QVariant>
@@ -10,7 +10,7 @@ namespace ui {
 class FlexGrid;
 }
 
-namespace purchasing {
+namespace goods {
 
 const QPixmap& PostedMark(bool posted);
 
@@ -19,4 +19,4 @@ const QPixmap& PostedMark(bool posted);
 void MarkPage(ui::FlexGrid* grid, int firstRow, std::vector<std::vector<QVariant>>& rows, int flagCol,
               std::initializer_list<int> amountCols);
 
-}  // namespace purchasing
+}  // namespace goods

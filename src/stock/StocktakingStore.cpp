@@ -1,0 +1,64 @@
+// The stocktaking editor's document store over Stocktaking.
+#include "stock/Stocktaking.h"
+
+namespace stock {
+namespace {
+
+class Store final : public DocumentStore {
+public:
+    std::optional<db::FieldValues> Header(db::Connection& car, qint64 docId) const override {
+        return Stocktaking::Sheet(car, docId);
+    }
+    db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values) const override {
+        return Stocktaking::SaveHeader(docId, read, values);
+    }
+    db::Recordset Lines(const std::shared_ptr<db::Connection>& car, qint64 docId) const override {
+        return db::Recordset::query(car, Stocktaking::LinesQuery(), {docId});
+    }
+    const QStringList& LineColumns() const override { return Stocktaking::LineColumns(); }
+    AddedLine AddLine(const NewLine& line) const override {
+        AddedLine a;
+        a.stockId = line.stockId;
+        a.status = LineStatusOf(Stocktaking::AddLine(line.docId, line.stockId, &a.lineId));
+        return a;
+    }
+    LineStatus DeleteLine(qint64 lineId, QString*) const override {
+        return LineStatusOf(Stocktaking::DeleteLine(lineId));
+    }
+    void Delete(qint64 docId) const override { Stocktaking::DeleteSheet(docId); }
+};
+
+}  // namespace
+
+const DocumentStore& Stocktaking::Store() {
+    static const class Store s;
+    return s;
+}
+
+LineStatus LineStatusOf(SheetStatus status) {
+    switch (status) {
+    case SheetStatus::Done: return LineStatus::Done;
+    case SheetStatus::Gone: return LineStatus::Gone;
+    case SheetStatus::Confirmed: return LineStatus::Posted;
+    case SheetStatus::NoWarehouse: return LineStatus::NoWarehouse;
+    case SheetStatus::NoGoods:
+    case SheetStatus::NoStock: return LineStatus::NoStock;
+    case SheetStatus::ChangedMeanwhile: return LineStatus::ChangedMeanwhile;
+    }
+    return LineStatus::Gone;
+}
+
+SheetStatus SheetStatusOf(LineStatus status) {
+    switch (status) {
+    case LineStatus::Done: return SheetStatus::Done;
+    case LineStatus::Posted:
+    case LineStatus::Audited: return SheetStatus::Confirmed;
+    case LineStatus::NoWarehouse: return SheetStatus::NoWarehouse;
+    case LineStatus::NoStock: return SheetStatus::NoStock;
+    case LineStatus::ChangedMeanwhile: return SheetStatus::ChangedMeanwhile;
+    case LineStatus::Gone: break;
+    }
+    return SheetStatus::Gone;
+}
+
+}  // namespace stock
