@@ -235,20 +235,20 @@ void Frm汽配进货单结帐::SmartNetXpButton结帐_Click() {
     const double owed = CentAmount(amount_ - paid_);
     if (!purchasing::DocumentAmountAccepted(Fields(), *a, owed, Text10->text())) return;
     purchasing::PaymentSlip slip{.number = Text3->text(),
-                                 .purchase = FormatAmount(LeadingNumber(Text6->text())),
-                                 .discount = Text7->text(),
-                                 .actual = FormatAmount(LeadingNumber(Text8->text())),
-                                 .paid = Text9->text(),
                                  .supplier = Text4->text(),
-                                 .amount = FormatAmount(*a),
                                  .method = DBCombo1->text(),
                                  .handler = DBCombo2->text(),
                                  .date = DTPicker1->value().toString(QStringLiteral("yyyy-MM-dd")),
-                                 .owed = Text10->text(),
                                  .voucher = Text14->text(),
                                  .remark = Text15->text(),
                                  .warehouse = Text12->text(),
                                  .documentDate = Text13->text(),
+                                 .figures = {.purchase = subtotal_,
+                                             .discount = CentAmount(purchasing::DiscountedAmount(subtotal_, discount_) - subtotal_),
+                                             .actual = amount_,
+                                             .paid = paid_,
+                                             .amount = *a,
+                                             .owed = owed},
                                  .atPaid = Check1->isChecked(),
                                  .bySupplier = false};
     if (!purchasing::ConfirmPayment(std::move(slip))) {

@@ -336,11 +336,17 @@ void Frm汽配进货结帐::ValuePrice() {
         actual += d.amount;
         discount += purchasing::DiscountedAmount(d.subtotal, d.discount) - d.subtotal;
     }
-    Text6->setText(FormatAmount(purchase));
-    Text7->setText(FormatAmount(discount));
-    Text8->setText(FormatAmount(actual));
-    Text9->setText(FormatAmount(paidTotal));
-    Text10->setText(FormatAmount(actual - paidTotal));
+    figures_ = {.purchase = CentAmount(purchase),
+                .discount = CentAmount(discount),
+                .actual = CentAmount(actual),
+                .paid = CentAmount(paidTotal),
+                .amount = 0,
+                .owed = CentAmount(actual - paidTotal)};
+    Text6->setText(FormatAmount(figures_.purchase));
+    Text7->setText(FormatAmount(figures_.discount));
+    Text8->setText(FormatAmount(figures_.actual));
+    Text9->setText(FormatAmount(figures_.paid));
+    Text10->setText(FormatAmount(figures_.owed));
     Text1->setText(Text10->text());
     Text4->clear();
     Text5->clear();
@@ -492,20 +498,17 @@ void Frm汽配进货结帐::SmartNetXpButton结帐_Click() {
         return;
     }
 
-    purchasing::PaymentSlip slip{.purchase = Text6->text(),
-                                 .discount = Text7->text(),
-                                 .actual = Text8->text(),
-                                 .paid = Text9->text(),
-                                 .supplier = suppliers_[std::size_t(MSFlexGrid3->row() - 1)].name,
-                                 .amount = Text1->text(),
+    purchasing::PaymentSlip slip{.supplier = suppliers_[std::size_t(MSFlexGrid3->row() - 1)].name,
                                  .method = DBCombo1->text(),
                                  .handler = DBCombo2->text(),
                                  .date = DTPicker1->value().toString(QStringLiteral("yyyy-MM-dd")),
-                                 .owed = Text10->text(),
                                  .voucher = Text3->text(),
                                  .remark = Text4->text(),
+                                 .figures = figures_,
+                                 .amountText = Text1->text(),
                                  .atPaid = Check1->isChecked(),
                                  .bySupplier = true};
+    slip.figures.amount = p.amount;
     for (int c = 1; c <= kColShare; ++c) slip.documentHeadings << MSFlexGrid1->textMatrix(0, c);
     for (std::size_t i = 0; i < docs_.size(); ++i) {
         purchasing::SlipDocument d{docs_[i].id, MSFlexGrid1->textMatrix(int(i) + 1, kColFlag) == "1", {}};

@@ -70,6 +70,7 @@ private:
     std::vector<purchasing::PaymentRecords::OpenDocument> docs_;
     db::Rows payments_;
     std::vector<double> balances_;  // per document, as computed (not as rounded for showing)
+    purchasing::PaymentFigures figures_;  // the ticked documents' totals, as Text6..Text10 show them
     int shownSupplierRow_ = -1;
     bool following_ = false;
     QString proposedVoucher_;

@@ -19,11 +19,8 @@ const QString kLayout = QStringLiteral("采购结帐");
 using print::Align;
 constexpr Align C = Align::Center, L = Align::Left, R = Align::Right;
 
-// A voucher figure: the amount pattern of a number, any other text as it stands.
-QString Figure(const QString& text) {
-    const std::optional<double> n = TypedNumber(text);
-    return n ? FormatMask(*n, QStringLiteral("####0.#0")) : text;
-}
+// A voucher figure, formatted from its number at print time.
+QString Figure(double amount) { return FormatMask(amount, QStringLiteral("####0.#0")); }
 
 int LayoutWidth(const QString& name) {
     if (name == QStringLiteral("车型")) return 0;  // never printed
@@ -117,19 +114,22 @@ void DrawSettlementVoucher(print::Document& doc, const PaymentSlip& s, qint64 do
     Drawing d{doc, h + 100};
     doc.setY(sizes.topMargin);
 
+    const PaymentFigures& n = s.figures;
     const SlipFigures f = FiguresOf(s);
+    const QString amount = Figure(n.amount);
     d.table({{1500, C}, {4500, L}, {1500, C}, {1500, C}},
             {{QStringLiteral("收款单位"), s.supplier, QStringLiteral("付款凭证"), s.voucher}}, true);
     d.table({{1500, C}, {1500, R}, {1500, C}, {1500, R}, {1500, C}, {1500, C}},
-            {{QStringLiteral("采购总金额"), Figure(s.purchase), QStringLiteral("已付款总额"), Figure(s.paid),
+            {{QStringLiteral("采购总金额"), Figure(n.purchase), QStringLiteral("已付款总额"), Figure(n.paid),
               QStringLiteral("付款方式"), s.method},
-             {QStringLiteral("折  扣"), f.discount, QStringLiteral("应付金额"), f.due, QStringLiteral("收 银 员"), s.handler},
-             {QStringLiteral("优惠后金额"), Figure(f.actual), QStringLiteral("本次付款额"), Figure(s.amount),
+             {QStringLiteral("折  扣"), Figure(f.discount), QStringLiteral("应付金额"), Figure(f.due),
+              QStringLiteral("收 银 员"), s.handler},
+             {QStringLiteral("优惠后金额"), Figure(f.actual), QStringLiteral("本次付款额"), amount,
               QStringLiteral("付款日期"), s.date}},
             true);
+    // The words say what the figure beside them shows.
     d.table({{1500, C}, {4500, L}, {1500, C}, {1500, C}},
-            {{QStringLiteral("人民币大写"), AmountInWords(s.amount.trimmed()), QStringLiteral("欠付金额"),
-              Figure(f.owedAfter)},
+            {{QStringLiteral("人民币大写"), AmountInWords(amount), QStringLiteral("欠付金额"), Figure(f.owedAfter)},
              {QStringLiteral("备    注"), s.remark, QString(), QString()}},
             true);
 
@@ -144,7 +144,7 @@ void DrawSettlementVoucher(print::Document& doc, const PaymentSlip& s, qint64 do
                 {{QStringLiteral("采购单号:"), s.number, QStringLiteral("入库仓库:"), s.warehouse,
                   QStringLiteral("入库日期:"), s.documentDate}},
                 false);
-        d.lines(it->second, s.purchase);
+        d.lines(it->second, FormatAmount(n.purchase));
         return;
     }
 
@@ -157,10 +157,10 @@ void DrawSettlementVoucher(print::Document& doc, const PaymentSlip& s, qint64 do
     for (const SlipDocument& x : s.documents) rows.push_back(x.cells);
     QStringList totals(11);
     totals[0] = QStringLiteral("合计");
-    totals[3] = Figure(s.purchase);
-    totals[5] = Figure(s.actual);
-    totals[8] = Figure(s.paid);
-    totals[10] = Figure(s.amount);
+    totals[3] = Figure(n.purchase);
+    totals[5] = Figure(n.actual);
+    totals[8] = Figure(n.paid);
+    totals[10] = amount;
     rows.push_back(totals);
     const int money = LayoutWidth(QStringLiteral("金额"));
     doc.moveDown(400);

@@ -123,18 +123,25 @@ PaymentSlip& ShownPayment() {
 }
 
 SlipFigures FiguresOf(const PaymentSlip& s) {
-    SlipFigures f{s.discount, s.actual, s.owed, {}};
-    const double paid = LeadingNumber(s.paid), amount = LeadingNumber(s.amount);
+    const PaymentFigures& n = s.figures;
+    SlipFigures f{n.discount, n.actual, n.owed, 0};
     if (s.atPaid) {
-        f.owedAfter = FormatAmount(0);
-        f.discount = FormatAmount(paid + amount - LeadingNumber(s.purchase));
-        f.actual = FormatAmount(paid + amount);
-        f.due = s.amount;
+        f.discount = CentAmount(n.paid + n.amount - n.purchase);
+        f.actual = CentAmount(n.paid + n.amount);
+        f.due = n.amount;
     } else {
-        f.owedAfter = FormatAmount(LeadingNumber(s.actual) - paid - amount);
+        f.owedAfter = CentAmount(n.actual - n.paid - n.amount);
     }
-    f.settled = NumbersEqual(LeadingNumber(f.owedAfter), 0);
+    f.settled = NumbersEqual(OwedAsShown(f.owedAfter), 0);
     return f;
+}
+
+SlipTexts ShownTexts(const PaymentSlip& s) {
+    const SlipFigures f = FiguresOf(s);
+    const QString amount = s.amountText.isEmpty() ? FormatAmount(s.figures.amount) : s.amountText;
+    return {FormatAmount(s.figures.purchase), FormatAmount(f.discount), FormatAmount(f.actual),
+            FormatAmount(s.figures.paid),     amount,                   s.atPaid ? amount : FormatAmount(f.due),
+            FormatAmount(f.owedAfter),        f.settled};
 }
 
 SettleKind SupplierPayments::KindOf(const Payment& p, double owed) {

@@ -63,16 +63,22 @@ struct Payment {
 // "【现金】付款给【甲】500元:张三" (withUnit) or without the 元.
 QString ComposeSummary(const Payment& p, const QString& supplier, bool withUnit);
 
-// A payment as the confirmation dialog and the voucher show it: the texts of the window
-// that opened them, copied once, so neither reads that window's controls.
+// A payment as the confirmation dialog and the voucher show it: the figures and texts of the
+// window that opened them, copied once, so neither reads that window's controls. The figures
+// stay numbers; their texts are formatted from them (ShownTexts, and the voucher at print time).
 struct SlipDocument {
     qint64 id = 0;
     bool ticked = false;
     QStringList cells;  // 类型 采购单号 日期 小计 折扣 金额 结清 编号 已付金额 余额 本次付款, as listed
 };
+struct PaymentFigures {
+    double purchase = 0, discount = 0, actual = 0, paid = 0, amount = 0;
+    double owed = 0;  // what the documents still need before this payment
+};
 struct PaymentSlip {
-    QString number{}, purchase{}, discount{}, actual{}, paid{}, supplier{}, amount{}, method{}, handler{}, date{},
-        owed{}, voucher{}, remark{}, warehouse{}, documentDate{};
+    QString number{}, supplier{}, method{}, handler{}, date{}, voucher{}, remark{}, warehouse{}, documentDate{};
+    PaymentFigures figures{};
+    QString amountText{};  // the amount as typed, shown as it stands; empty: formatted from the figure
     bool atPaid = false;
     bool bySupplier = false;
     std::vector<SlipDocument> documents{};  // a supplier's settlement: its whole list
@@ -83,10 +89,16 @@ struct PaymentSlip {
 PaymentSlip& ShownPayment();
 // The dialog's figures of a slip: what stays owed, and under 实付结清 the discount, actual and due amounts.
 struct SlipFigures {
-    QString discount, actual, due, owedAfter;
-    bool settled = false;
+    double discount = 0, actual = 0, due = 0, owedAfter = 0;
+    bool settled = false;  // nothing stays owed as shown
 };
 SlipFigures FiguresOf(const PaymentSlip& s);
+// The dialog's texts of a slip, each formatted once from its figure (FormatAmount).
+struct SlipTexts {
+    QString purchase, discount, actual, paid, amount, due, owedAfter;
+    bool settled = false;
+};
+SlipTexts ShownTexts(const PaymentSlip& s);
 
 enum class PayStatus {
     Done,

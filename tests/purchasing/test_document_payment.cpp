@@ -178,16 +178,17 @@ TEST_F(DocumentPaymentTest, PayingTheFigureShownSettlesTheDocument) {
 }
 
 TEST_F(DocumentPaymentTest, TheConfirmationShowsWhatStaysOwed) {
-    purchasing::PaymentSlip s{.purchase = "1000.00", .discount = "0.00", .actual = "1000.00", .paid = "200.00",
-                              .amount = "500.00", .owed = "800.00", .atPaid = true};
-    purchasing::SlipFigures f = purchasing::FiguresOf(s);
+    purchasing::PaymentSlip s{
+        .figures = {.purchase = 1000, .discount = 0, .actual = 1000, .paid = 200, .amount = 500, .owed = 800},
+        .atPaid = true};
+    purchasing::SlipTexts f = purchasing::ShownTexts(s);
     EXPECT_EQ(f.owedAfter, "0.00");
     EXPECT_EQ(f.discount, "-300.00");
     EXPECT_EQ(f.actual, "700.00");
     EXPECT_EQ(f.due, "500.00");
     EXPECT_TRUE(f.settled);
     s.atPaid = false;
-    f = purchasing::FiguresOf(s);
+    f = purchasing::ShownTexts(s);
     EXPECT_EQ(f.owedAfter, "300.00");
     EXPECT_FALSE(f.settled);
 }

@@ -41,9 +41,10 @@ QStringList after(const QStringList& texts, const QString& text, int n) {
 class SettlementVoucherTest : public PaymentWindowTest {
 protected:
     static PaymentSlip slip() {
-        return {.number = "A1", .purchase = "10.00", .discount = "0.00", .actual = "1300.00", .paid = "0.00",
-                .supplier = "甲", .amount = " 1234.5 ", .method = "现金", .handler = "张三", .date = "2026-12-05",
-                .owed = "1300.00", .voucher = "7", .remark = "月结", .warehouse = "总仓", .documentDate = "2026-12-01"};
+        return {.number = "A1", .supplier = "甲", .method = "现金", .handler = "张三", .date = "2026-12-05",
+                .voucher = "7", .remark = "月结", .warehouse = "总仓", .documentDate = "2026-12-01",
+                .figures = {.purchase = 10, .discount = 0, .actual = 1300, .paid = 0, .amount = 1234.5, .owed = 1300},
+                .amountText = " 1234.5 "};
     }
     static void keepPdf(const print::Document& doc, const QString& name) {
         const QString dir = qEnvironmentVariable("MOREVA_SHOTS");
@@ -77,9 +78,10 @@ TEST_F(SettlementVoucherTest, ASuppliersVoucherListsEveryDocumentAndTheTickedOne
     PaymentSlip s = slip();
     s.bySupplier = true;
     s.number.clear();
-    s.purchase = "20";
-    s.actual = "20";
-    s.amount = "12";
+    s.figures.purchase = 20;
+    s.figures.actual = 20;
+    s.figures.amount = 12;
+    s.amountText = "12";
     s.documentHeadings = {"类型", "采购单号", "日期", "小计", "折扣", "金额", "结清", "编号", "已付金额", "余额", "本次付款"};
     s.documents = {{a, true, {"进货", "A1", "2026-12-01", "10.00", "0", "10.00", "0", "1", "0.00", "10.00", "10.00"}},
                    {b, false, {"进货", "B2", "2026-12-01", "10.00", "0", "10.00", "0", "2", "0.00", "10.00", ""}}};

@@ -121,6 +121,27 @@ TEST_F(SupplierSettlementTest, EachRowChangeWritesItsOwnHelpLine) {
     EXPECT_EQ(w->statusBar()->panelText(2), "回车:结帐编辑     空格:结帐切换     F2:切换到单位选择框");
 }
 
+// With no decimals shown the totals read "301"; the confirmation is handed the figures themselves.
+TEST_F(SupplierSettlementTest, TheConfirmationIsHandedTheFiguresNotTheirTexts) {
+    Decimals = 0;
+    addDoc(100.4, "1");
+    addDoc(200.4, "2");
+    auto w = open();
+    EXPECT_EQ(w->Text8->text(), "301");
+    w->Text1->setText("300.8");
+    confirm(false);
+    w->SmartNetXpButton结帐_Click();
+    const PaymentFigures& n = ShownPayment().figures;
+    EXPECT_DOUBLE_EQ(n.purchase, 300.8);
+    EXPECT_DOUBLE_EQ(n.actual, 300.8);
+    EXPECT_DOUBLE_EQ(n.paid, 0);
+    EXPECT_DOUBLE_EQ(n.owed, 300.8);
+    EXPECT_DOUBLE_EQ(n.amount, 300.8);
+    EXPECT_DOUBLE_EQ(FiguresOf(ShownPayment()).owedAfter, 0);
+    EXPECT_EQ(shown, (QStringList{"", "甲", "300.8", "0"}));
+    Decimals = 2;
+}
+
 TEST_F(SupplierSettlementTest, TheAmountIsAllocatedAndAConfirmedPartialSettlementBooksItOnce) {
     const qint64 a = addDoc(100, "1"), b = addDoc(200, "2"), c = addDoc(300, "3");
     auto w = open();
