@@ -21,11 +21,6 @@ void KeptPrice::hold(const QLineEdit* box, double value) {
     value_ = value;
 }
 
-double KeptPrice::typed(const QLineEdit* box) const {
-    if (box->text() == text_) return value_;
-    return TypedNumber(box->text(), kRule).value_or(0);
-}
-
 std::optional<double> KeptPrice::value(QLineEdit* box, const QString& caption) const {
     if (box->text() == text_) return value_;
     return NumberFieldValue(box, caption, kRule);

@@ -12,10 +12,8 @@ public:
     void show(QLineEdit* box, double value);
     // The value kept for the box's text as it stands, for a box that does not show it.
     void hold(const QLineEdit* box, double value);
-    // The box's number for a figure shown beside it: the kept value while it shows what was put in,
-    // else the number typed under the price's entry rule, 0 when the rule refuses it (nothing told).
-    double typed(const QLineEdit* box) const;
-    // The same under the entry rule of a price (a leading number, empty for 0, none below 0 or
+    // The box's number: the kept value while it shows what was put in, else the number typed under
+    // the entry rule of a price (a leading number, empty for 0, none below 0 or
     // above 99999999.99); none after telling a refusal.
     std::optional<double> value(QLineEdit* box, const QString& caption) const;
 
