@@ -5,7 +5,6 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -180,15 +179,13 @@ void Frm系统设置数据库初试化::SmartNetXpButton删除_Click() {
         return;
     try {
         db::UnitOfWork w(LibDbPath());
-        int writes = 0;
         // The payments go with the bills they belong to.
         for (const char* sql : {"DELETE FROM 帐单表 WHERE 库编号 IN (SELECT 编号 FROM libtab WHERE 统计日期>=? AND 统计日期<=?)",
                                 "DELETE FROM libtab WHERE 统计日期>=? AND 统计日期<=?",
                                 "DELETE FROM tdrink WHERE 统计日期>=? AND 统计日期<=?"}) {
             w.db().exec(QString::fromUtf8(sql), {from, to});
-            if (w.db().changes() > 0) db::NoteWrite(writes);
         }
-        monthsums::MarkStale(w.db(), QStringLiteral("main"), from, to, writes);
+        monthsums::MarkStale(w.db(), QStringLiteral("main"), from, to);
         w.commit();
     } catch (const db::Error& e) {
         ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);

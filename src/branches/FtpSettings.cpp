@@ -3,7 +3,6 @@
 #include "common/Paths.h"
 #include "common/Positional.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -101,11 +100,9 @@ void StoreFtpSettings(const FtpSettings& s) {
     const QString table = db::QuotedName(kTable);
     const db::Rows ids = c.query(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 4").arg(table));
     const QString values[] = {s.server, s.user, sealed, s.folder};
-    int writes = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         c.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(table, db::QuotedName(kColumn)),
                {values[i], ids.rows[i][0]});
-        db::NoteWrite(writes);
     }
     work.commit();
 }

@@ -3,7 +3,6 @@
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ReportQuery.h"
-#include "platform/db/WriteHook.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -358,7 +357,7 @@ void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& 
         if (!summed || !closedMonth(d)) take(lines.over(d.from, d.to).run(c));
 }
 
-void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int& writes) {
+void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId) {
     if (!c.hasTable(kValid, lib)) return;
     for (const Store& s : stores()) {
         if (s.car) continue;
@@ -369,16 +368,14 @@ void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int
                    .arg(lib, s.table, s.columns, s.select, s.from.arg(lib), kValid, s.date, s.bill,
                         s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
                {s.table, sessionId});
-        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 
-void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to, int& writes) {
+void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to) {
     if (!c.hasTable(kValid, lib)) return;
     for (const QString& table : tables()) {
         c.exec(QStringLiteral("DELETE FROM %1.%2 WHERE 月份 >= substr(?, 1, 7) || '-01' AND 月份 <= ?").arg(lib, table),
                {from, to});
-        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 

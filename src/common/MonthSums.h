@@ -84,11 +84,11 @@ bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& mont
 
 // Within a settlement's unit of work: the bill's lines, its row and its payments
 // added to the valid months their business dates fall in (lib: the schema of lib.mdb).
-void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId, int& writes);
+void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId);
 
 // Within a history delete's unit of work: every month that overlaps the
 // business dates from .. to (texts as the delete compares them) is stale.
-void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to, int& writes);
+void MarkStale(db::Connection& c, const QString& lib, const QString& from, const QString& to);
 // Every month stale: the history emptied.
 void Clear(db::Connection& c, const QString& lib);
 

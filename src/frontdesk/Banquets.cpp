@@ -7,7 +7,6 @@
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 #include <QTime>
 
@@ -17,9 +16,6 @@ const QString kComma = QStringLiteral(",");
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-void wrote(db::Connection& c, int& writes) {
-    if (c.changes() > 0) db::NoteWrite(writes);
-}
 
 // The chosen numbers in order, without empty fields.
 QStringList chosenNumbers(const QString& chosen) {
@@ -51,7 +47,7 @@ std::optional<QString> mainList(db::Connection& c, const BanquetMain& main) {
 }
 
 // Appends the joined tables to the stored list, each once.
-void extendList(db::Connection& c, const BanquetMain& main, const QString& stored, JoinOutcome& out, int& writes) {
+void extendList(db::Connection& c, const BanquetMain& main, const QString& stored, JoinOutcome& out) {
     QString list = stored;
     for (const QString& no : out.joined) {
         if (listHolds(list, no)) continue;
@@ -59,7 +55,6 @@ void extendList(db::Connection& c, const BanquetMain& main, const QString& store
     }
     if (list != stored) {
         c.exec(QStringLiteral("UPDATE 台面表 SET 宴席台面表=? WHERE 编号=?"), {list, main.id});
-        wrote(c, writes);
     }
     out.banquetList = list;
 }
@@ -84,7 +79,6 @@ JoinOutcome AddBanquetTables(const BanquetMain& main, const QString& dept, const
     db::Connection& c = u.db();
     const auto stored = mainList(c, main);
     if (!stored) return out;
-    int writes = 0;
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
     for (const QString& no : chosenNumbers(chosen)) {
         const db::Rows t = findTable(c, QStringLiteral("编号, 台号"), dept, no);
@@ -101,10 +95,9 @@ JoinOutcome AddBanquetTables(const BanquetMain& main, const QString& dept, const
             out.skipped << no;
             continue;
         }
-        db::NoteWrite(writes);
         out.joined << text(t.rows[0][1]);
     }
-    extendList(c, main, *stored, out, writes);
+    extendList(c, main, *stored, out);
     u.commit();
     out.done = true;
     return out;
@@ -118,7 +111,6 @@ JoinOutcome MergeBanquetTables(const BanquetMain& main, const QString& dept, con
     db::Connection& c = u.db();
     const auto stored = mainList(c, main);
     if (!stored) return out;
-    int writes = 0;
     for (const QString& no : chosenNumbers(chosen)) {
         // Only a table still open on an occupancy of its own, neither in a banquet nor heading one.
         const db::Rows t = findTable(c,
@@ -140,11 +132,9 @@ JoinOutcome MergeBanquetTables(const BanquetMain& main, const QString& dept, con
         const QString storedNo = text(r[1]);
         c.exec(QStringLiteral("UPDATE 台面表 SET 库编号=?, 主台面=?, 主台面编号=?, 预付金额=0 WHERE 编号=?"),
                {main.sessionId, main.tableNo, main.id, id});
-        db::NoteWrite(writes);
         // The deposit stays on the one bill the banquet pays.
         if (deposit != 0) {
             c.exec(QStringLiteral("UPDATE 台面表 SET 预付金额=coalesce(预付金额,0)+? WHERE 编号=?"), {deposit, main.id});
-            wrote(c, writes);
         }
         // The table's lines, and the lines of its occupancy that name no table (they were its own).
         c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 库编号=?, "
@@ -152,20 +142,16 @@ JoinOutcome MergeBanquetTables(const BanquetMain& main, const QString& dept, con
                               "收银表序号=CASE WHEN coalesce(收银表序号,0)=0 THEN ? ELSE 收银表序号 END "
                               "WHERE (收银表序号=? AND coalesce(库编号,0) IN (0,?)) OR (?<>0 AND 库编号=?)"),
                {main.sessionId, storedNo, id, id, former, former, former});
-        wrote(c, writes);
         if (former != 0) {
             // Part payments taken on the merged table count on the banquet's bill.
             c.exec(QStringLiteral("UPDATE lib.帐单表 SET 库编号=? WHERE 库编号=?"), {main.sessionId, former});
-            wrote(c, writes);
             // ...and so do card charges made by them, so a card's ledger finds its bill.
             c.exec(QStringLiteral("UPDATE card.消费表 SET 库编号=? WHERE 库编号=?"), {main.sessionId, former});
-            wrote(c, writes);
             c.exec(QStringLiteral("DELETE FROM lib.libtab WHERE 编号=?"), {former});
-            wrote(c, writes);
         }
         out.joined << storedNo;
     }
-    extendList(c, main, *stored, out, writes);
+    extendList(c, main, *stored, out);
     u.commit();
     out.done = true;
     return out;
@@ -181,16 +167,12 @@ SplitOutcome SplitBanquetTable(qint64 tableId, qint64 sessionId) {
     if (t.empty()) return out;
     out.tableNo = text(t.rows[0][0]);
     out.mainTableId = t.rows[0][2].toLongLong();
-    int writes = 0;
 
     out.sessionId = NewOccupancy(c, out.tableNo, text(t.rows[0][1]), QStringLiteral("lib"));
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("UPDATE 台面表 SET 库编号=?, 主台面='', 主台面编号=0 WHERE 编号=?"), {out.sessionId, tableId});
-    db::NoteWrite(writes);
     // The lines ordered on this table go with it; those of the main table stay on the banquet's bill.
     c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 库编号=? WHERE 收银表序号=? AND coalesce(库编号,0) IN (0,?)"),
            {out.sessionId, tableId, sessionId});
-    wrote(c, writes);
 
     const db::Rows main = c.query(QStringLiteral("SELECT 宴席台面表 FROM 台面表 WHERE 编号=?"), {out.mainTableId});
     if (!main.empty()) {
@@ -208,7 +190,6 @@ SplitOutcome SplitBanquetTable(qint64 tableId, qint64 sessionId) {
             const QString shorter = RemoveListItem(list, entry, kComma);
             if (shorter != list) {
                 c.exec(QStringLiteral("UPDATE 台面表 SET 宴席台面表=? WHERE 编号=?"), {shorter, out.mainTableId});
-                wrote(c, writes);
                 out.mainList = shorter;
             }
         }

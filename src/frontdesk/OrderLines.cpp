@@ -7,7 +7,6 @@
 #include "frontdesk/TableStates.h"
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 #include <QDate>
 
@@ -65,7 +64,7 @@ std::optional<double> inStock(db::Connection& c, qint64 row, const QString& sche
 
 // The line's stock taken inside the caller's unit: its record (库存行, 库存数量) afterwards,
 // or none, nothing written, when the take falls short of what the row holds now.
-std::optional<std::pair<qint64, double>> takeStock(db::Connection& c, const StoredLine& line, int& writes) {
+std::optional<std::pair<qint64, double>> takeStock(db::Connection& c, const StoredLine& line) {
     const Take t = toTake(line);
     if (t.row == 0) return std::pair{line.stockRow, line.taken};
     const std::optional<double> held = inStock(c, t.row, QStringLiteral("car"));
@@ -73,13 +72,11 @@ std::optional<std::pair<qint64, double>> takeStock(db::Connection& c, const Stor
     if (line.stockRow != 0) {
         if (!NumbersEqual(t.qty, 0)) {
             goods::ChangeStockQuantity(c, t.row, t.qty, QStringLiteral("car"));
-            db::NoteWrite(writes);
         }
         return std::pair{line.stockRow, line.qty};
     }
     if (!held) return std::pair{qint64(0), 0.0};  // the dish's goods item is gone: nothing taken
     goods::ChangeStockQuantity(c, t.row, t.qty, QStringLiteral("car"));
-    db::NoteWrite(writes);
     return std::pair{t.row, line.qty};
 }
 
@@ -163,8 +160,8 @@ qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qt
 
 namespace {
 
-// One confirmation inside the caller's unit of work, counting its writes into `writes`.
-void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock, int& writes,
+// One confirmation inside the caller's unit of work.
+void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock,
                std::vector<qint64>& done) {
     const bool ticket = !stamp.ticketNo.isEmpty();
     QString set = QStringLiteral("确认=1, 统计日期=?, 日期=?, 时间=?, 库存行=?, 库存数量=?");
@@ -176,7 +173,7 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
         if (!line || (ticket && line->confirmed)) continue;
         std::pair<qint64, double> record{line->stockRow, line->taken};
         if (stock == Stock::Take) {
-            const auto taken = takeStock(c, *line, writes);
+            const auto taken = takeStock(c, *line);
             if (!taken) throw StockShortError(id, line->name);
             record = *taken;
         }
@@ -186,7 +183,6 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
         if (ticket) params.push_back(stamp.ticketNo);
         params.push_back(id);
         c.exec(update, params);
-        db::NoteWrite(writes);
         done.push_back(id);
     }
 }
@@ -215,8 +211,7 @@ void CheckLinesStock(const std::vector<qint64>& ids) {
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock) {
     std::vector<qint64> done;
     db::UnitOfWork u = linesAndStock();
-    int writes = 0;
-    confirmOn(u.db(), ids, stamp, stock, writes, done);
+    confirmOn(u.db(), ids, stamp, stock, done);
     u.commit();
     return done;
 }
@@ -234,18 +229,16 @@ std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, co
         if (session == 0 || session == table.sessionId) own.push_back(id);
     }
     std::vector<qint64> done;
-    int writes = 0;
-    confirmOn(c, own, stamp, stock, writes, done);
+    confirmOn(c, own, stamp, stock, done);
     u.commit();
     return done;
 }
 
-void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema, int& writes) {
+void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema) {
     const QString update =
         QStringLiteral("UPDATE %1.已点菜单表 SET 确认=1 WHERE 自动编号=? AND NOT coalesce(确认,0)").arg(schema);
     for (const qint64 id : ids) {
         c.exec(update, {id});
-        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 
@@ -253,9 +246,8 @@ std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const 
                                  const QDateTime& at) {
     std::vector<qint64> done;
     db::UnitOfWork u = linesAndStock();
-    int writes = 0;
     for (const TicketLines& t : tickets)
-        confirmOn(u.db(), t.ids, ConfirmStamp{businessDate, at, QString(), t.ticketNo}, Stock::Take, writes, done);
+        confirmOn(u.db(), t.ids, ConfirmStamp{businessDate, at, QString(), t.ticketNo}, Stock::Take, done);
     u.commit();
     return done;
 }
@@ -265,12 +257,11 @@ std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString
     std::vector<qint64> done, shortLines;
     db::UnitOfWork u = linesAndStock();
     db::Connection& c = u.db();
-    int writes = 0;
     for (const qint64 id : ids) {
         const auto line = readLine(c, id);
         if (!line || line->printed) continue;
         // Confirmed before: only what it has not taken yet (nothing, as a rule).
-        const auto taken = takeStock(c, *line, writes);
+        const auto taken = takeStock(c, *line);
         if (taken) {
             c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 确认=1, 打印编号=?, 库存行=?, 库存数量=? "
                                   "WHERE 自动编号=?"),
@@ -279,7 +270,6 @@ std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString
             c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 打印编号=? WHERE 自动编号=?"), {ticketNo, id});
             shortLines.push_back(id);
         }
-        db::NoteWrite(writes);
         done.push_back(id);
     }
     u.commit();
@@ -292,16 +282,13 @@ bool ChangeLine(qint64 lineId, double qty, bool gift, const QString& handler, Li
     db::Connection& c = u.db();
     const auto line = readLine(c, lineId);
     if (!line || (line->confirmed && which == LineState::Unconfirmed)) return false;
-    int writes = 0;
     c.exec(QStringLiteral("UPDATE 已点菜单表 SET 份数=?, 经办人=?%1%2 WHERE 自动编号=?")
                .arg(gift ? QStringLiteral(", 折扣=3") : QString())
                .arg(line->stockRow != 0 ? QStringLiteral(", 库存数量=?") : QString()),
            line->stockRow != 0 ? db::Params{qty, handler, qty, lineId} : db::Params{qty, handler, lineId});
-    db::NoteWrite(writes);
     // Stock the line took before follows its new quantity.
     if (line->stockRow != 0 && !NumbersEqual(qty, line->taken)) {
         goods::ChangeStockQuantity(c, line->stockRow, qty - line->taken, QStringLiteral("car"));
-        db::NoteWrite(writes);
     }
     u.commit();
     return true;
@@ -312,12 +299,9 @@ bool DeleteLine(qint64 lineId, LineState which) {
     db::Connection& c = u.db();
     const auto line = readLine(c, lineId);
     if (!line || (line->confirmed && which == LineState::Unconfirmed)) return false;
-    int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {lineId});
-    db::NoteWrite(writes);
     if (line->stockRow != 0 && !NumbersEqual(line->taken, 0)) {
         goods::ChangeStockQuantity(c, line->stockRow, -line->taken, QStringLiteral("car"));
-        db::NoteWrite(writes);
     }
     u.commit();
     return true;
@@ -346,12 +330,10 @@ GiftResult GiveAwayPortions(qint64 lineId, double portions) {
                                {lineId});
     if (r.empty()) return GiftResult::Gone;
     const double qty = r.rows[0][0].toDouble(), taken = r.rows[0][1].toDouble();
-    int writes = 0;
     if (CompareNumbers(portions, qty) >= 0) {
         c.exec(QStringLiteral("UPDATE 已点菜单表 SET 折扣=CASE WHEN 折扣 IN (0,1,3) THEN 3 ELSE %1 END WHERE 自动编号=?")
                    .arg(kDishCode),
                {lineId});
-        db::NoteWrite(writes);
         u.commit();
         return GiftResult::WholeLine;
     }
@@ -359,13 +341,11 @@ GiftResult GiveAwayPortions(qint64 lineId, double portions) {
     const double giftTaken = qty != 0 ? taken * portions / qty : 0;
     c.exec(QStringLiteral("UPDATE 已点菜单表 SET 份数=份数-?, 库存数量=coalesce(库存数量,0)-? WHERE 自动编号=?"),
            {portions, giftTaken, lineId});
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("INSERT INTO 已点菜单表 (名称, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 统计日期, 部门, "
                           "成本, 编号, 菜单编号, 收银表序号, 库编号, 确认, 出品, 打印确认, 折扣, 份数, 库存行, 库存数量) "
                           "SELECT 名称, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 统计日期, 部门, 成本, 编号, "
                           "菜单编号, 收银表序号, 库编号, 确认, 出品, 打印确认, 3, ?, 库存行, ? FROM 已点菜单表 WHERE 自动编号=?"),
            {portions, giftTaken, lineId});
-    db::NoteWrite(writes);
     u.commit();
     return GiftResult::Split;
 }
@@ -378,8 +358,6 @@ bool ToggleLineConfirmed(qint64 lineId, bool shownConfirmed) {
     const bool wanted = !shownConfirmed;
     if ((r.rows[0][0].toLongLong() != 0) != wanted) {
         c->exec(QStringLiteral("UPDATE 已点菜单表 SET 确认=? WHERE 自动编号=?"), {wanted, lineId});
-        int writes = 0;
-        db::NoteWrite(writes);
     }
     t.commit();
     return true;

@@ -102,8 +102,8 @@ std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, co
                                                      const ConfirmStamp& stamp, Stock stock);
 
 // Confirms the lines `ids` with 确认 alone (no stamp, no stock) inside the caller's
-// transaction, with 菜单表.mdb under `schema`, counting each line it turned into `writes`.
-void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema, int& writes);
+// transaction, with 菜单表.mdb under `schema`.
+void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema);
 
 // The tickets of one print job stamped together, each ticket's lines (still unconfirmed)
 // with its own number, confirmed and their stock taken as ConfirmLines takes it

@@ -7,7 +7,6 @@
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -17,17 +16,15 @@ constexpr int kGiftCode = 3;  // 折扣 of a line given away
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // Inside a unit of work on 收银表.mdb with lib.mdb attached as "lib".
-RetailTable currentOccupancy(db::Connection& c, const QString& dept, int& writes) {
+RetailTable currentOccupancy(db::Connection& c, const QString& dept) {
     const db::Rows found = c.query(
         QStringLiteral("SELECT 编号, 台号, coalesce(库编号,0) FROM 台面表 WHERE 部门=? AND 台号=? ORDER BY 编号 LIMIT 1"),
         {dept, kRetailTableNo});
     if (found.empty()) {
         const qint64 session = NewOccupancy(c, kRetailTableNo, dept, kLib);
-        db::NoteWrite(writes);
         c.exec(QStringLiteral("INSERT INTO 台面表 (台号, 类型, 部门, 库编号) VALUES (?, '', ?, ?)"),
                {kRetailTableNo, dept, session});
         const qint64 id = c.lastInsertId();
-        db::NoteWrite(writes);
         return {id, kRetailTableNo, session};
     }
     const auto& row = found.rows[0];
@@ -38,9 +35,7 @@ RetailTable currentOccupancy(db::Connection& c, const QString& dept, int& writes
         c.scalar(QStringLiteral("SELECT count(*) FROM %1.libtab WHERE 编号=?").arg(kLib), {t.sessionId}).toInt() > 0;
     if (!known) {
         t.sessionId = NewOccupancy(c, kRetailTableNo, dept, kLib);
-        db::NoteWrite(writes);
         c.exec(QStringLiteral("UPDATE 台面表 SET 库编号=? WHERE 编号=?"), {t.sessionId, t.tableId});
-        db::NoteWrite(writes);
     }
     return t;
 }
@@ -49,8 +44,7 @@ RetailTable currentOccupancy(db::Connection& c, const QString& dept, int& writes
 
 RetailTable CheckRetailOccupancy(const QString& dept) {
     db::UnitOfWork u(CashDbPath(), {{kLib, LibDbPath()}});
-    int writes = 0;
-    const RetailTable t = currentOccupancy(u.db(), dept, writes);
+    const RetailTable t = currentOccupancy(u.db(), dept);
     u.commit();
     return t;
 }
@@ -84,8 +78,7 @@ RetailCheckout CheckOutSale(const QString& dept) {
     RetailCheckout out;
     db::UnitOfWork u(CashDbPath(), {{QStringLiteral("menu"), MenuDbPath()}, {kLib, LibDbPath()}});
     db::Connection& c = u.db();
-    int writes = 0;
-    out.table = currentOccupancy(c, dept, writes);
+    out.table = currentOccupancy(c, dept);
     const db::Rows lines = c.query(
         QStringLiteral("SELECT 自动编号 FROM menu.已点菜单表 WHERE 部门=? AND 台号=? ORDER BY 自动编号"),
         {dept, kRetailTableNo});
@@ -93,15 +86,13 @@ RetailCheckout CheckOutSale(const QString& dept) {
 
     c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 库编号=? WHERE 部门=? AND 台号=? AND coalesce(库编号,0)<>?"),
            {out.table.sessionId, dept, kRetailTableNo, out.table.sessionId});
-    if (c.changes() > 0) db::NoteWrite(writes);
     std::vector<qint64> ids;
     for (const auto& line : lines.rows) ids.push_back(line[0].toLongLong());
     // Totalled as the settlement will charge it: every line now stamped with the occupancy.
     out.total = StoredSaleTotal(c, QStringLiteral("menu"), out.table.sessionId);
-    ConfirmLines(c, ids, QStringLiteral("menu"), writes);
+    ConfirmLines(c, ids, QStringLiteral("menu"));
     c.exec(QStringLiteral("UPDATE 台面表 SET 价格=?, 房费值=0, 状态=? WHERE 编号=?"),
            {CompareNumbers(out.total, 0) < 0 ? 0.0 : out.total, tablestate::Closed(), out.table.tableId});
-    db::NoteWrite(writes);
     u.commit();
     out.checkedOut = true;
     out.lines = int(ids.size());

@@ -10,7 +10,6 @@
 #include "frontdesk/TableStates.h"
 #include "members/MemberCards.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 #include <algorithm>
 
@@ -83,26 +82,22 @@ double shownPrice(const BillToSettle& bill, const StoredRow& row) {
     return row.tableNo == kRetailTableNo ? CentAmount(bill.due) : ShownPrice(bill);
 }
 
-void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, double amount, const Payment& p,
-                   int& writes) {
+void addPaymentRow(db::Connection& c, qint64 sessionId, const QString& billNo, double amount, const Payment& p) {
     c.exec(QStringLiteral("INSERT INTO lib.帐单表 (库编号, 帐单编号, 金额, 结帐方式, 收银员, 结帐日期) VALUES (?,?,?,?,?,?)"),
            {sessionId, billNo, CentAmount(amount), p.type, p.cashier, p.at.date()});
-    db::NoteWrite(writes);
 }
 
 // The final payment's bill into the history: what it collected, the change aside (its price,
 // never what the last payment happened to be), nothing for a free bill.
-void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row, double price, const Payment& p,
-               int& writes) {
+void closeBill(db::Connection& c, const BillToSettle& bill, const StoredRow& row, double price, const Payment& p) {
     const double collected = CentAmount(price);
     CloseIntoHistory(c, row.id, row.sessionId,
-                     {p.cashier, p.type, p.businessDate, p.at, collected, bill.free ? 0.0 : collected, bill.discount},
-                     writes);
+                     {p.cashier, p.type, p.businessDate, p.at, collected, bill.free ? 0.0 : collected, bill.discount});
 }
 
 }  // namespace
 
-void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const HistoryEntry& entry, int& writes) {
+void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const HistoryEntry& entry) {
     const db::Rows r = c.query(QStringLiteral("SELECT 台号, coalesce(主台面编号,0) FROM 台面表 WHERE 编号=? AND coalesce(库编号,0)=?"),
                                {tableId, sessionId});
     if (r.empty()) throw db::Error(QStringLiteral("结帐失败: 台面已变"));
@@ -117,7 +112,6 @@ void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const
            {tableId, entry.at.date(), end, entry.cashier, entry.paymentType, CentAmount(entry.price),
             CentAmount(entry.received), CentAmount(entry.discount),
             QDate::fromString(entry.businessDate, QStringLiteral("yyyy-MM-dd")), sessionId});
-    if (c.changes() > 0) db::NoteWrite(writes);
     c.exec(QStringLiteral(
                "INSERT INTO lib.tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 日期, 时间, 输入员, 台号, 确认, 出品, "
                "统计日期, 折扣, 部门, 成本, 价格, 经办人, 备注, 提成, 库编号) "
@@ -125,16 +119,13 @@ void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const
                "折扣, 部门, 成本, coalesce(单价,0)*coalesce(份数,0), 经办人, 备注, 提成, ? FROM menu.已点菜单表 "
                "WHERE 库编号=? ORDER BY 自动编号"),
            {sessionId, sessionId, sessionId});
-    if (c.changes() > 0) db::NoteWrite(writes);
     // A bill settled into a closed month goes into that month's sums at once.
-    monthsums::AddSettledBill(c, QStringLiteral("lib"), sessionId, writes);
+    monthsums::AddSettledBill(c, QStringLiteral("lib"), sessionId);
     c.exec(QStringLiteral("DELETE FROM menu.已点菜单表 WHERE 库编号=?"), {sessionId});
-    if (c.changes() > 0) db::NoteWrite(writes);
     // A sub-table settled on its own frees only itself.
     const bool freed = mainTableId == 0 ? ResetBanquet(c, tableId, sessionId)
-                                        : ResetTableRow(c, tableId, sessionId, writes);
+                                        : ResetTableRow(c, tableId, sessionId);
     if (!freed) throw db::Error(QStringLiteral("结帐失败: 台面<%1>已变").arg(tableNo));
-    db::NoteWrite(writes);
 }
 
 double ShownAmount(double amount) {
@@ -230,7 +221,6 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     // A bill of returns pays the guest back: its final payment books the refund, so the cash out is counted.
     if (final && !bill.free && CompareNumbers(out.price, 0) < 0) out.applied = CentAmount(out.price - received);
     out.billNo = row->billNo;
-    int writes = 0;
 
     if (p.type == kCardPayment) {
         const members::CardCharge charge{row->memberCard, p.businessDate, bill.dept, row->tableNo, row->tableCard,
@@ -239,7 +229,7 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
         case members::ChargeResult::UnknownCard: out.result = PaymentResult::UnknownCard; return out;
         case members::ChargeResult::Unusable: out.result = PaymentResult::UnusableCard; return out;
         case members::ChargeResult::OverLimit: out.result = PaymentResult::OverLimit; return out;
-        case members::ChargeResult::Done: db::NoteWrite(writes); break;
+        case members::ChargeResult::Done: break;
         }
     }
     if (!final) {
@@ -247,17 +237,15 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
             // The first partial payment numbers the bill: the counter + 2, as it always has.
             ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
             out.billNo = ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
-            db::NoteWrite(writes);
             c.exec(QStringLiteral("UPDATE 台面表 SET 帐单编号=? WHERE 编号=?"), {out.billNo, row->id});
-            db::NoteWrite(writes);
         }
-        addPaymentRow(c, row->sessionId, out.billNo, tendered, p, writes);
+        addPaymentRow(c, row->sessionId, out.billNo, tendered, p);
         u.commit();
         out.result = PaymentResult::Partial;
         return out;
     }
-    addPaymentRow(c, row->sessionId, out.billNo, out.applied, p, writes);
-    closeBill(c, bill, *row, out.price, p, writes);
+    addPaymentRow(c, row->sessionId, out.billNo, out.applied, p);
+    closeBill(c, bill, *row, out.price, p);
     u.commit();
     out.change = ShownAmount(tendered - out.due);
     out.result = PaymentResult::Settled;

@@ -130,7 +130,7 @@ struct HistoryEntry {
 // row and settled, every line of it copied to tdrink and deleted, a closed month's sums counted,
 // and the table freed (a main table with its banquet, a sub-table alone). Throws when the table
 // no longer holds the occupancy. The final payment and the direct clear both end a bill so.
-void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const HistoryEntry& entry, int& writes);
+void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const HistoryEntry& entry);
 
 // Takes one payment: below the amount due a partial payment (the table gets a bill
 // number at its first one: the counter + 2), else the final payment, which stores and

@@ -10,7 +10,6 @@
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/WriteHook.h"
 
 #include <cmath>
 
@@ -24,7 +23,7 @@ std::optional<StoredTable> readTable(db::UnitOfWork& u, qint64 tableId, qint64 s
 // number, whatever floor it stands on) the state; a listed table that has left the
 // banquet meanwhile keeps its own.
 void followMain(db::Connection& c, qint64 mainId, const StoredTable& main, const QString& state,
-                const QString& extraSet, int& writes) {
+                const QString& extraSet) {
     if (main.banquet.isEmpty()) return;
     const int n = CountFields(main.banquet, QStringLiteral(","));
     for (int i = 1; i <= n; ++i) {
@@ -34,7 +33,6 @@ void followMain(db::Connection& c, qint64 mainId, const StoredTable& main, const
                    QStringLiteral(" WHERE 编号=(SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号=? ORDER BY 台号, 编号 "
                                   "LIMIT 1) AND 编号<>? AND coalesce(主台面编号,0)=?"),
                {state, main.dept, no, mainId, mainId});
-        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 
@@ -104,11 +102,9 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
     }
     params.push_back(tableId);
     params.push_back(sessionId);
-    int writes = 0;
     u.db().exec(QStringLiteral("UPDATE 台面表 SET ") + set + QStringLiteral(" WHERE 编号=? AND coalesce(库编号,0)=?"),
                 params);
-    db::NoteWrite(writes);
-    followMain(u.db(), tableId, *t, tablestate::Closed(), {}, writes);
+    followMain(u.db(), tableId, *t, tablestate::Closed(), {});
     u.commit();
     return CloseResult::Done;
 }
@@ -117,12 +113,10 @@ CloseResult ReopenTableBill(qint64 tableId, qint64 sessionId) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
     if (const auto no = refusal(t, tablestate::Closed())) return *no;
-    int writes = 0;
     u.db().exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 结束日期=NULL, 结束时间=NULL, 价格=0, 房费值=0 "
                                "WHERE 编号=? AND coalesce(库编号,0)=?"),
                 {tablestate::Occupied(), tableId, sessionId});
-    db::NoteWrite(writes);
-    followMain(u.db(), tableId, *t, tablestate::Occupied(), {}, writes);
+    followMain(u.db(), tableId, *t, tablestate::Occupied(), {});
     u.commit();
     return CloseResult::Done;
 }
@@ -135,9 +129,7 @@ CloseResult ClearWithoutCharge(qint64 tableId, qint64 sessionId, const QString& 
     const BillFigures f = ComputeBillFigures(t->bill, t->lines, now, {.roomFee = true, .receivedStep = false});
     if (!NumbersEqual(f.total, 0)) return CloseResult::Charged;
     // Settled at nothing, as a payment would settle it: gifts and returns stay on record.
-    int writes = 0;
-    CloseIntoHistory(u.db(), tableId, sessionId, {cashier, QString(), BusinessDateAt(now), now, 0, 0, f.discount},
-                     writes);
+    CloseIntoHistory(u.db(), tableId, sessionId, {cashier, QString(), BusinessDateAt(now), now, 0, 0, f.discount});
     u.commit();
     return CloseResult::Done;
 }
@@ -185,8 +177,6 @@ bool storeOnOccupied(qint64 tableId, qint64 sessionId, const QString& column, co
     c->exec(QStringLiteral("UPDATE 台面表 SET %1=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态=?").arg(column),
             {value, tableId, sessionId, tablestate::Occupied()});
     if (c->changes() == 0) return false;
-    int writes = 0;
-    db::NoteWrite(writes);
     t.commit();
     return true;
 }
@@ -206,8 +196,6 @@ ReceivedOutcome StoreAmountReceived(qint64 tableId, qint64 sessionId, double amo
     u.db().exec(QStringLiteral("UPDATE 台面表 SET 实收=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态=?"),
                 {stored, tableId, sessionId, tablestate::Occupied()});
     if (u.db().changes() == 0) return {};
-    int writes = 0;
-    db::NoteWrite(writes);
     u.commit();
     return {ReceivedResult::Stored, {}, {}};
 }

@@ -8,18 +8,11 @@
 #include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 #include <QDate>
 #include <QDir>
 
 namespace {
-
-// Counts the writes of one opening for the table states' test hook.
-struct Writes {
-    int n = 0;
-    void one() { db::NoteWrite(n); }
-};
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -43,7 +36,6 @@ struct Opening {
     const QString& cashier;
     const QString& businessDate;
     const QDateTime& now;
-    Writes& w;
 };
 
 // The opening stamp of one table, with its own bill number.
@@ -53,13 +45,11 @@ void setOpenRoom(Opening& o, const TableRow& t, OpeningResult& result) {
     const double price = type.empty() ? 0 : type.rows[0][0].toDouble();
     const double minimum = type.empty() ? 0 : type.rows[0][1].toDouble();
     const QString billNo = ReserveCashNo(o.c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
-    if (!billNo.isEmpty()) o.w.one();
     o.c.exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 开房日期=?, 开房时间=?, 收银员=?, 房间单价=?, 最底消费=?, "
                             "库编号=?, 帐单编号=? WHERE 编号=? AND 状态 IN (?,?)"),
              {tablestate::Occupied(), o.now.date(),
               QTime(o.now.time().hour(), o.now.time().minute(), o.now.time().second()), o.cashier, price, minimum, o.sessionId, billNo, t.id, tablestate::Free(), tablestate::Reserved()});
     if (o.c.changes() == 0) throw db::Error(QStringLiteral("台面<%1>已不是空台").arg(t.no));
-    o.w.one();
     result.tables.push_back({t.id, t.no, billNo, t.path});
 }
 
@@ -75,7 +65,6 @@ int setAutoMenu(Opening& o, const TableRow& t, const QString& dept) {
              {t.no, true, true, t.id, o.sessionId, o.now.date(), time,
               QDate::fromString(o.businessDate, QStringLiteral("yyyy-MM-dd")), t.type, dept});
     const int n = o.c.changes();
-    if (n > 0) o.w.one();
     return n;
 }
 
@@ -104,12 +93,10 @@ OpeningResult OpenTable(qint64 tableId, const QString& dept, const QString& cash
         result.state = main.state;
         return result;
     }
-    Writes w;
     result.sessionId = NewOccupancy(c, main.no, main.dept, QStringLiteral("lib"));
-    w.one();
-    Opening o{c, result.sessionId, cashier, businessDate, now, w};
+    Opening o{c, result.sessionId, cashier, businessDate, now};
     const bool reserved = main.state == tablestate::Reserved();
-    if (reserved && MarkReservationArrived(c, dept, main.no, businessDate)) w.one();
+    if (reserved) MarkReservationArrived(c, dept, main.no, businessDate);
     setOpenRoom(o, main, result);
     if (reserved && !main.banquet.isEmpty()) {
         result.banquet = true;

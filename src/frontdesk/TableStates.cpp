@@ -4,17 +4,10 @@
 #include "common/Lists.h"
 #include "common/Paths.h"
 #include "common/TableStateWords.h"
-#include "platform/db/WriteHook.h"
 
 #include <QDate>
 
 namespace {
-
-// Counts the writes of one change, for the test hook.
-struct Writes {
-    int n = 0;
-    void one() { db::NoteWrite(n); }
-};
 
 // What a free table holds: the occupancy, reservation and banquet columns cleared.
 const QStringList kClearedDates = {QStringLiteral("开房日期"), QStringLiteral("开房时间")};
@@ -57,11 +50,10 @@ std::optional<std::pair<qint64, QString>> findTable(db::Connection& c, const QSt
     return std::make_pair(r.rows[0][0].toLongLong(), r.rows[0][1].toString());
 }
 
-bool freeRow(db::Connection& c, qint64 id, const QString& condition, db::Params params, Writes& w) {
+bool freeRow(db::Connection& c, qint64 id, const QString& condition, db::Params params) {
     params.insert(params.begin(), {tablestate::Free(), id});
     c.exec(QStringLiteral("UPDATE 台面表 SET ") + kFreeRow + QStringLiteral(" WHERE 编号=?") + condition, params);
     if (c.changes() == 0) return false;
-    w.one();
     return true;
 }
 
@@ -103,17 +95,14 @@ db::Recordset EveryDepartmentTable(std::shared_ptr<db::Connection> cash, const Q
 bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId) {
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
-    int writes = 0;
-    const bool done = ResetTableRow(*c, tableId, sessionId, writes);
+    const bool done = ResetTableRow(*c, tableId, sessionId);
     if (done) t.commit();
     return done;
 }
 
-bool ResetTableRow(db::Connection& cash, qint64 tableId, std::optional<qint64> sessionId, int& writes) {
-    Writes w{writes};
-    const bool done = sessionId ? freeRow(cash, tableId, QStringLiteral(" AND coalesce(库编号,0)=?"), {*sessionId}, w)
-                                : freeRow(cash, tableId, {}, {}, w);
-    writes = w.n;
+bool ResetTableRow(db::Connection& cash, qint64 tableId, std::optional<qint64> sessionId) {
+    const bool done = sessionId ? freeRow(cash, tableId, QStringLiteral(" AND coalesce(库编号,0)=?"), {*sessionId})
+                                : freeRow(cash, tableId, {}, {});
     return done;
 }
 
@@ -137,8 +126,7 @@ bool ResetBanquet(db::Connection& cash, qint64 mainTableId, std::optional<qint64
     if (main.empty()) return false;
     const QString dept = text(main.rows[0][0]);
     const QString list = text(main.rows[0][1]);
-    Writes w;
-    freeRow(*c, mainTableId, {}, {}, w);
+    freeRow(*c, mainTableId, {}, {});
     if (!list.isEmpty()) {
         const int n = CountFields(list, QStringLiteral(","));
         for (int i = 1; i <= n; ++i) {
@@ -146,9 +134,9 @@ bool ResetBanquet(db::Connection& cash, qint64 mainTableId, std::optional<qint64
             if (!sub || sub->first == mainTableId) continue;
             // A listed table that holds another occupancy has left the banquet meanwhile.
             if (sessionId)
-                freeRow(*c, sub->first, QStringLiteral(" AND coalesce(库编号,0) IN (0,?)"), {*sessionId}, w);
+                freeRow(*c, sub->first, QStringLiteral(" AND coalesce(库编号,0) IN (0,?)"), {*sessionId});
             else
-                freeRow(*c, sub->first, {}, {}, w);
+                freeRow(*c, sub->first, {}, {});
         }
     }
     return true;
@@ -159,14 +147,12 @@ int MarkTodaysReservations(const QString& dept) { return MarkTodaysReservations(
 int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
-    Writes w;
 
     // Tables left reserved by an earlier day, a cancelled or an arrived reservation become free
     // again, in one statement that tests each row's state as it writes.
     c->exec(QStringLiteral("UPDATE 台面表 SET ") + kFreeRow +
                 QStringLiteral(" WHERE 部门=? AND coalesce(台号,'')<>? AND 状态 IN (?,?) AND ") + notYetFree(),
             {tablestate::Free(), dept, kRetailTableNo, tablestate::Free(), tablestate::Reserved(), tablestate::Free()});
-    if (c->changes() > 0) w.one();
 
     db::Params range = dayRange(businessDate);
     range.push_back(dept);
@@ -186,7 +172,6 @@ int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
                 {tablestate::Reserved(), text(r[2]), customer, list, text(r[5]), r[6].toLongLong(), r[4].toDouble(),
                  main->first, tablestate::Free()});
         if (c->changes() == 0) continue;
-        w.one();
         ++marked;
         if (list.isEmpty()) continue;
         const int n = CountFields(list, QStringLiteral(","));
@@ -196,7 +181,6 @@ int MarkTodaysReservations(const QString& dept, const QString& businessDate) {
             c->exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 客户=?, 主台面=?, 主台面编号=? WHERE 编号=? AND 状态=?"),
                     {tablestate::Reserved(), customer, mainNo, main->first, sub->first, tablestate::Free()});
             if (c->changes() == 0) continue;
-            w.one();
             ++marked;
         }
     }
@@ -212,8 +196,6 @@ bool MarkReservationArrived(const QString& dept, const QString& tableNo, const Q
     auto c = db::Connection::open(CashDbPath());
     db::Transaction t(*c);
     if (!MarkReservationArrived(*c, dept, tableNo, businessDate)) return false;
-    Writes w;
-    w.one();
     t.commit();
     return true;
 }
@@ -239,8 +221,6 @@ bool StoreBillNo(qint64 tableId, qint64 sessionId, const QString& billNo) {
     c->exec(QStringLiteral("UPDATE 台面表 SET 帐单编号=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态 IN (?,?)"),
             {billNo, tableId, sessionId, tablestate::Occupied(), tablestate::Closed()});
     if (c->changes() == 0) return false;
-    Writes w;
-    w.one();
     t.commit();
     return true;
 }

@@ -34,8 +34,8 @@ db::Recordset EveryDepartmentTable(std::shared_ptr<db::Connection> cash, const Q
 // row still holds that occupancy (库编号). False, writing nothing, when the row is
 // gone or holds another occupancy.
 bool ResetTableRow(qint64 tableId, std::optional<qint64> sessionId = std::nullopt);
-// The same inside the caller's transaction on 收银表.mdb (its main schema), counting into `writes`.
-bool ResetTableRow(db::Connection& cash, qint64 tableId, std::optional<qint64> sessionId, int& writes);
+// The same inside the caller's transaction on 收银表.mdb (its main schema).
+bool ResetTableRow(db::Connection& cash, qint64 tableId, std::optional<qint64> sessionId);
 
 // Frees a banquet together: the main table (as ResetTableRow) and every table its
 // stored 宴席台面表 names, looked up among all tables of its department (a floor

@@ -7,7 +7,6 @@
 #include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -34,9 +33,6 @@ std::optional<Row> readRow(db::Connection& c, qint64 id) {
                text(v[3]),        text(v[4]).trimmed(), text(v[5]),     text(v[6])};
 }
 
-void wrote(db::Connection& c, int& writes) {
-    if (c.changes() > 0) db::NoteWrite(writes);
-}
 
 // The main table's list with the moved sub-table's entry renamed; entries are compared whole.
 QString renamedEntry(const QString& list, const QString& from, const QString& to) {
@@ -77,7 +73,6 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
         return out;
     }
     const bool subTable = source->mainTableId != 0;
-    int writes = 0;
 
     // The target takes the bill as the source holds it, then the opening's stamp.
     c.exec(QStringLiteral("UPDATE 台面表 SET (%1) = (SELECT %1 FROM 台面表 WHERE 编号=?) WHERE 编号=? AND 状态=?")
@@ -87,9 +82,7 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
         out.result = TransferResult::TargetNotFree;
         return out;
     }
-    db::NoteWrite(writes);
     out.billNo = ReserveCashNo(c, QStringLiteral("帐单编号"), QStringLiteral("menu"));
-    if (!out.billNo.isEmpty()) db::NoteWrite(writes);
     QString stamp = QStringLiteral("状态=?, 收银员=?, 帐单编号=?, 库编号=?");
     db::Params params{tablestate::Occupied(), cashier, out.billNo, sessionId};
     const db::Rows type = c.query(
@@ -101,16 +94,14 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
     }
     params.push_back(targetId);
     c.exec(QStringLiteral("UPDATE 台面表 SET ") + stamp + QStringLiteral(" WHERE 编号=?"), params);
-    db::NoteWrite(writes);
 
-    if (!ResetTableRow(c, sourceId, sessionId, writes)) throw db::Error(QStringLiteral("换台失败: 原台面已变"));
+    if (!ResetTableRow(c, sourceId, sessionId)) throw db::Error(QStringLiteral("换台失败: 原台面已变"));
 
     // The source's own lines; lines with no table belong to the occupancy's main table.
     c.exec(QStringLiteral("UPDATE menu.已点菜单表 SET 台号=?, 收银表序号=? WHERE 库编号=? AND ") +
                (subTable ? QStringLiteral("收银表序号=?")
                          : QStringLiteral("(收银表序号=? OR coalesce(收银表序号,0)=0)")),
            {target->no, targetId, sessionId, sourceId});
-    wrote(c, writes);
 
     if (subTable) {
         // The banquet's occupancy row stays its main table's; the main table's list names the target.
@@ -121,12 +112,10 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
             const QString renamed = renamedEntry(list, source->no, target->no);
             if (renamed != list) {
                 c.exec(QStringLiteral("UPDATE 台面表 SET 宴席台面表=? WHERE 编号=?"), {renamed, source->mainTableId});
-                wrote(c, writes);
             }
         }
     } else {
         c.exec(QStringLiteral("UPDATE lib.libtab SET 台号=? WHERE 编号=?"), {target->no, sessionId});
-        wrote(c, writes);
         // A moved main table's sub-tables follow it; a listed table that left the banquet keeps its own.
         const int n = source->banquet.isEmpty() ? 0 : CountFields(source->banquet, QStringLiteral(","));
         for (int i = 1; i <= n; ++i) {
@@ -135,7 +124,6 @@ TransferOutcome TransferTable(qint64 sourceId, qint64 sessionId, qint64 targetId
             c.exec(QStringLiteral("UPDATE 台面表 SET 主台面=?, 主台面编号=? WHERE 编号=(SELECT 编号 FROM 台面表 "
                                   "WHERE 部门=? AND 台号=? ORDER BY 台号, 编号 LIMIT 1) AND coalesce(主台面编号,0)=?"),
                    {target->no, targetId, source->dept, no, sourceId});
-            wrote(c, writes);
         }
     }
     u.commit();

@@ -6,7 +6,6 @@
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -71,15 +70,12 @@ TouchOpening OpenTouchTable(qint64 tableId, const QString& dept, const QString& 
     // The retail counter's row holds the counter's running sale: a touch never opens it.
     if (result.state != tablestate::Free() || no == kRetailTableNo) return result;
 
-    int writes = 0;
     const qint64 session = NewOccupancy(c, no, tableDept, QStringLiteral("lib"));
-    db::NoteWrite(writes);
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
     c.exec(QStringLiteral("UPDATE 台面表 SET 状态=?, 开房日期=?, 开房时间=?, 收银员=?, 房间单价=0, 最底消费=0, 库编号=? "
                           "WHERE 编号=? AND trim(coalesce(状态,''))=?"),
            {tablestate::Occupied(), now.date(), time, cashier, session, tableId, tablestate::Free()});
     if (c.changes() == 0) throw db::Error(QStringLiteral("台面<%1>已不是空台").arg(no));
-    db::NoteWrite(writes);
     u.commit();
     result.opened = true;
     result.sessionId = session;

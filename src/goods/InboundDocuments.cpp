@@ -4,7 +4,6 @@
 #include "common/Counters.h"
 #include "common/Paths.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 
 namespace goods {
 
@@ -23,14 +22,11 @@ const QStringList& DocumentColumns() {
 AddedDocument AddDocument(const QString& type, int counterRow, bool order, const QString& warehouse,
                             const QDate& day) {
     db::UnitOfWork u(CarDbPath());
-    int writes = 0;
     AddedDocument a;
     a.number = ReserveDocumentNo(u.db(), counterRow);
-    db::NoteWrite(writes);
     u.db().exec(QStringLiteral("INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?,?,?,?,?)"),
                 {day, warehouse, order ? a.number : QStringLiteral(""), order ? QStringLiteral("") : a.number, type});
     a.id = u.db().lastInsertId();
-    db::NoteWrite(writes);
     u.commit();
     return a;
 }
@@ -45,18 +41,14 @@ DeleteOutcome DeleteDocument(qint64 docId) {
     if (c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND coalesce(审核,0)<>0)"), {docId})
             .toBool())
         return DeleteOutcome::AuditedLine;
-    int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 总单编号=?"), {docId});
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("DELETE FROM 进库表 WHERE 编号=?"), {docId});
-    db::NoteWrite(writes);
     // The receipt made from an order is gone: the order may be received again.
     const QString orderNo = ValueText(h.rows[0][2]).trimmed(), number = ValueText(h.rows[0][3]).trimmed();
     if (ValueText(h.rows[0][1]).trimmed() == QStringLiteral("进货") && !orderNo.isEmpty() && !number.isEmpty()) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0, 采购单号='' WHERE 类型='订货' AND trim(订货单号)=? AND "
                               "trim(采购单号)=?"),
                {orderNo, number});
-        if (c.changes() > 0) db::NoteWrite(writes);
     }
     u.commit();
     return DeleteOutcome::Deleted;
@@ -72,9 +64,7 @@ LineStatus DeleteLine(qint64 lineId, QString* name) {
     if (name) *name = ValueText(r.rows[0][0]).trimmed();
     if (StoredYes(r.rows[0][1])) return LineStatus::Audited;
     if (StoredYes(r.rows[0][2])) return LineStatus::Posted;
-    int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 编号=?"), {lineId});
-    db::NoteWrite(writes);
     u.commit();
     return LineStatus::Done;
 }

@@ -4,7 +4,6 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 
 #include <algorithm>
 #include <map>
@@ -360,16 +359,15 @@ bool StockPosting::StillHolds(db::Connection& c, const PostingPlan& plan, const 
     return true;
 }
 
-PostingPlan StockPosting::Apply(db::Connection& c, const std::vector<Movement>& run, const PostingPlan* shown,
-                                int& writes, const QString& schema) {
+PostingPlan StockPosting::Apply(db::Connection& c, const std::vector<Movement>& run, const PostingPlan* shown, const QString& schema) {
     // The caller's transaction holds the write lock: what this plan reads stays so until it commits.
     const bool holds = shown && madeOf(*shown, run) && StillHolds(c, *shown, schema);
     PostingPlan plan = holds ? *shown : Plan(c, run, schema);
-    Write(c, plan, writes, schema);
+    Write(c, plan, schema);
     return plan;
 }
 
-void StockPosting::Write(db::Connection& c, PostingPlan& plan, int& writes, const QString& schema) {
+void StockPosting::Write(db::Connection& c, PostingPlan& plan, const QString& schema) {
     const QString t = table(schema);
     std::map<qint64, qint64> addedIds;  // the run's new rows: their numbers below 0 -> 编号
     for (const PlannedMove& m : plan.moves) {
@@ -380,7 +378,6 @@ void StockPosting::Write(db::Connection& c, PostingPlan& plan, int& writes, cons
         } else {
             c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(t), {m.newQty, m.newValue, m.stockId});
         }
-        db::NoteWrite(writes);
         if (m.targetId == 0) continue;
         qint64 target = m.targetId;
         if (target < 0) {
@@ -390,12 +387,10 @@ void StockPosting::Write(db::Connection& c, PostingPlan& plan, int& writes, cons
                 const std::optional<StockRow> src = FindItem(c, m.stockId, schema);
                 const ItemColumns columns = src ? copiedColumns(*src, m.move.target.trimmed()) : ItemColumns{};
                 it = addedIds.emplace(target, AddItem(c, columns, schema).id).first;
-                db::NoteWrite(writes);
             }
             target = it->second;
         }
         c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(t), {m.targetQty, m.targetValue, target});
-        db::NoteWrite(writes);
     }
     // Later readers of the plan see the rows' real numbers.
     for (PlannedMove& m : plan.moves)
@@ -411,8 +406,6 @@ SaveResult StockPosting::SetOpening(qint64 id, double qty, double cost, const St
     db::UnitOfWork u(CarDbPath());
     const SaveResult r = SetOpeningStock(u.db(), id, qty, cost, asRead);
     if (r != SaveResult::Saved) return r;
-    int writes = 0;
-    db::NoteWrite(writes);
     u.commit();
     return r;
 }
@@ -431,8 +424,6 @@ StockPosting::Copy StockPosting::CopyToWarehouse(qint64 id, const QString& wareh
                                                {QStringLiteral("盘盈数"), 0.0},
                                                {QStringLiteral("盘存日期"), QVariant()}});
     const AddedItem added = AddItem(u.db(), columns);
-    int writes = 0;
-    db::NoteWrite(writes);
     u.commit();
     return {Copy::Outcome::Added, added.id};
 }

@@ -102,13 +102,12 @@ public:
     // Whether the rows a plan read still hold what it read (the caller's transaction).
     static bool StillHolds(db::Connection& c, const PostingPlan& plan, const QString& schema = QStringLiteral("main"));
     // Inside the caller's transaction: plans the run again when `shown` no longer holds (or is
-    // none), then writes every stock row of the plan; returns the plan applied. Each write counts
-    // for the write hook in `writes`.
+    // none), then writes every stock row of the plan; returns the plan applied.
     static PostingPlan Apply(db::Connection& c, const std::vector<Movement>& run, const PostingPlan* shown,
-                             int& writes, const QString& schema = QStringLiteral("main"));
+                             const QString& schema = QStringLiteral("main"));
     // Writes a plan made by Plan in the same transaction (no other change since); the rows it
     // added get their 编号 in the plan's targetId.
-    static void Write(db::Connection& c, PostingPlan& plan, int& writes, const QString& schema = QStringLiteral("main"));
+    static void Write(db::Connection& c, PostingPlan& plan, const QString& schema = QStringLiteral("main"));
     // The reversal's stock test over a whole run, per stock row: the first row whose stock
     // would fall below 0 once every movement of it is taken back; nullopt when all can be.
     static std::optional<QString> ReversalShortage(db::Connection& c, const std::vector<Movement>& run,

@@ -4,7 +4,6 @@
 #include "common/Counters.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -16,15 +15,6 @@ namespace {
 const QString kMain = QStringLiteral("main");
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// Counts a statement that changed rows, for the fault-injection hook.
-void wrote(db::Connection& c, int& writes) {
-    if (c.changes() > 0) db::NoteWrite(writes);
-}
-
-void storeBalance(db::Connection& c, const QString& cardNo, int& writes) {
-    if (StoreBalance(c, cardNo, kMain)) db::NoteWrite(writes);
-}
 
 std::optional<QString> cardNoOf(db::Connection& c, qint64 cardId, const QString& schema) {
     const db::Rows r = c.query(QStringLiteral("SELECT 卡号 FROM %1.会员表 WHERE 编号=?").arg(schema), {cardId});
@@ -173,7 +163,6 @@ QString NoNextCardNoText(const QString& lastCardNo) {
 NewCard AddCard(const QDate& today) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     NewCard card;
     const std::optional<QString> cardNo = NextCardNo(c, kMain);
     if (!cardNo) {
@@ -186,7 +175,6 @@ NewCard AddCard(const QDate& today) {
                           "VALUES (?,?,?,?,?,?,?)"),
            {card.cardNo, QStringLiteral("有效"), today, QDate(3010, 1, 1), 0.0, 0.0, 0.0});
     card.id = c.lastInsertId();
-    wrote(c, writes);
     u.commit();
     return card;
 }
@@ -226,10 +214,8 @@ db::Recordset CardTopUps(std::shared_ptr<db::Connection> card, const QString& ca
 qint64 AddTopUp(const QString& cardNo, const QDate& day) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     c.exec(QStringLiteral("INSERT INTO 预付款 (卡号, 日期, 金额) VALUES (?,?,?)"), {cardNo, day, 0.0});
     const qint64 row = c.lastInsertId();
-    wrote(c, writes);
     u.commit();
     return row;
 }
@@ -247,12 +233,10 @@ std::optional<QString> topUpCardNo(db::Connection& c, qint64 topUpRow) {
 bool ConfirmTopUp(qint64 topUpRow, const QDate& day, double amount) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     const auto cardNo = topUpCardNo(c, topUpRow);
     if (!cardNo) return false;
     c.exec(QStringLiteral("UPDATE 预付款 SET 日期=?, 金额=? WHERE rowid=?"), {day, CentAmount(amount), topUpRow});
-    wrote(c, writes);
-    storeBalance(c, *cardNo, writes);
+    StoreBalance(c, *cardNo, kMain);
     u.commit();
     return true;
 }
@@ -260,12 +244,10 @@ bool ConfirmTopUp(qint64 topUpRow, const QDate& day, double amount) {
 bool DeleteTopUp(qint64 topUpRow) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     const auto cardNo = topUpCardNo(c, topUpRow);
     if (!cardNo) return false;
     c.exec(QStringLiteral("DELETE FROM 预付款 WHERE rowid=?"), {topUpRow});
-    wrote(c, writes);
-    storeBalance(c, *cardNo, writes);
+    StoreBalance(c, *cardNo, kMain);
     u.commit();
     return true;
 }
@@ -273,12 +255,10 @@ bool DeleteTopUp(qint64 topUpRow) {
 bool DeleteCharge(qint64 chargeId) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     const db::Rows r = c.query(QStringLiteral("SELECT 会员卡号 FROM 消费表 WHERE 编号=?"), {chargeId});
     if (r.empty()) return false;
     c.exec(QStringLiteral("DELETE FROM 消费表 WHERE 编号=?"), {chargeId});
-    wrote(c, writes);
-    storeBalance(c, text(r.rows[0][0]), writes);
+    StoreBalance(c, text(r.rows[0][0]), kMain);
     u.commit();
     return true;
 }
@@ -286,11 +266,9 @@ bool DeleteCharge(qint64 chargeId) {
 int DeleteCharges(const QString& cardNo) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 消费表 WHERE 会员卡号=?"), {cardNo});
     const int deleted = c.changes();
-    wrote(c, writes);
-    storeBalance(c, cardNo, writes);
+    StoreBalance(c, cardNo, kMain);
     u.commit();
     return deleted;
 }
@@ -318,33 +296,25 @@ RenumberResult RenumberCard(db::Connection& c, qint64 cardId, const QString& typ
     const QString newNo = typedNo.trimmed();
     if (otherCardHas(c, cardId, newNo, schema)) return RenumberResult::Duplicate;
     if (*oldNo == newNo) return RenumberResult::Done;
-    int writes = 0;
     c.exec(QStringLiteral("UPDATE %1.会员表 SET 卡号=? WHERE 编号=?").arg(schema), {newNo, cardId});
-    wrote(c, writes);
     // The rows of a number another card still carries are that card's.
     if (!otherCardHas(c, cardId, *oldNo, schema)) {
         c.exec(QStringLiteral("UPDATE %1.预付款 SET 卡号=? WHERE 卡号=?").arg(schema), {newNo, *oldNo});
-        wrote(c, writes);
         c.exec(QStringLiteral("UPDATE %1.消费表 SET 会员卡号=? WHERE 会员卡号=?").arg(schema), {newNo, *oldNo});
-        wrote(c, writes);
     }
-    if (StoreBalance(c, newNo, schema)) db::NoteWrite(writes);
+    StoreBalance(c, newNo, schema);
     return RenumberResult::Done;
 }
 
 bool DeleteCard(qint64 cardId) {
     db::UnitOfWork u(CardDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     const auto cardNo = cardNoOf(c, cardId, kMain);
     if (!cardNo) return false;
     c.exec(QStringLiteral("DELETE FROM 会员表 WHERE 编号=?"), {cardId});
-    wrote(c, writes);
     if (!otherCardHas(c, cardId, *cardNo, kMain)) {
         c.exec(QStringLiteral("DELETE FROM 消费表 WHERE 会员卡号=?"), {*cardNo});
-        wrote(c, writes);
         c.exec(QStringLiteral("DELETE FROM 预付款 WHERE 卡号=?"), {*cardNo});
-        wrote(c, writes);
     }
     u.commit();
     return true;

@@ -8,7 +8,6 @@
 #include "goods/LineStock.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 
 namespace purchasing {
 
@@ -40,7 +39,6 @@ AddedLine PurchaseDocuments::AddLine(const NewLine& line) {
     AddedLine a;
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     const db::Rows h = c.query(QStringLiteral("SELECT 类型, 仓库, 入库 FROM 进库表 WHERE 编号=?"), {line.docId});
     if (h.empty()) {
         a.status = LineStatus::Gone;
@@ -66,7 +64,6 @@ AddedLine PurchaseDocuments::AddLine(const NewLine& line) {
         stock = goods::FindItem(c, code, warehouse);
         if (!stock) {
             const qint64 id = copyStockRow(c, *first, warehouse);
-            db::NoteWrite(writes);
             stock = goods::FindItem(c, id);
             a.stockAdded = true;
         }
@@ -99,7 +96,6 @@ AddedLine PurchaseDocuments::AddLine(const NewLine& line) {
     c.exec(QStringLiteral("INSERT INTO 进货明细 (%1) VALUES (%2)").arg(db::QuotedNames(names), marks.join(',')), values);
     a.lineId = c.lastInsertId();
     a.stockId = stock->id();
-    db::NoteWrite(writes);
     u.commit();
     return a;
 }
@@ -115,9 +111,7 @@ LineStatus PurchaseDocuments::WithdrawLine(const AddedLine& added) {
     if (r.empty()) return LineStatus::Gone;
     if (StoredYes(r.rows[0][0])) return LineStatus::Audited;
     if (StoredYes(r.rows[0][1])) return LineStatus::Posted;
-    int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 编号=?"), {added.lineId});
-    db::NoteWrite(writes);
     // The row made for it goes too, unless something was booked into it or another line took it meanwhile.
     if (added.stockAdded) {
         c.exec(QStringLiteral("DELETE FROM 库存表 WHERE 编号=? AND coalesce(数量,0)=0 AND coalesce(金额,0)=0 "
@@ -125,7 +119,6 @@ LineStatus PurchaseDocuments::WithdrawLine(const AddedLine& added) {
                               "AND NOT EXISTS (SELECT 1 FROM 出库明细 WHERE 库编号=?) "
                               "AND NOT EXISTS (SELECT 1 FROM 盘点明细 WHERE 库存编号=?)"),
                {added.stockId, added.stockId, added.stockId, added.stockId});
-        db::NoteWrite(writes);
     }
     u.commit();
     return LineStatus::Done;

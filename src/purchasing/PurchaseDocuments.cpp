@@ -5,7 +5,6 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 #include "purchasing/DocumentView.h"
 #include "purchasing/PaymentRecords.h"
 
@@ -128,7 +127,7 @@ bool samePlan(const goods::PostingPlan& a, const goods::PostingPlan& b) {
 
 PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::PostingPlan* shown, bool dryRun) {
     PostResult r;
-    auto apply = [&](db::Connection& c, int& writes) {
+    auto apply = [&](db::Connection& c) {
         const std::optional<Document> d = readDocument(c, docId);
         r.status = precheck(d, r.messages);
         if (r.status != PostStatus::Done) return false;
@@ -153,7 +152,7 @@ PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::P
             r.messages = r.plan.messages;
             return false;
         }
-        r.plan = goods::StockPosting::Apply(c, run, shown, writes);
+        r.plan = goods::StockPosting::Apply(c, run, shown);
         r.replanned = shown && !samePlan(*shown, r.plan);
         r.messages = r.plan.messages;
         for (const goods::PlannedMove& m : r.plan.moves) {
@@ -163,7 +162,6 @@ PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::P
                        {m.qty, m.stockId, m.move.lineId});
             else
                 c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=1, 库编号=? WHERE 编号=?"), {m.stockId, m.move.lineId});
-            db::NoteWrite(writes);
         }
         // Posted only when no line is left unposted.
         const bool left = c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND "
@@ -173,22 +171,19 @@ PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::P
         r.documentPosted = !left;
         if (!left && !d->posted) {
             c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
-            db::NoteWrite(writes);
-            PurchaseDocuments::MarkOrderReceived(c, d->type, d->orderNo, d->number, writes);
+            PurchaseDocuments::MarkOrderReceived(c, d->type, d->orderNo, d->number);
         }
         PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
-        db::NoteWrite(writes);
         return true;
     };
-    int writes = 0;
     if (dryRun) {
         auto c = db::Connection::open(CarDbPath());
         db::Transaction read(*c, false);
-        apply(*c, writes);
+        apply(*c);
         return r;
     }
     db::UnitOfWork u(CarDbPath());
-    if (apply(u.db(), writes)) u.commit();
+    if (apply(u.db())) u.commit();
     return r;
 }
 
@@ -196,7 +191,6 @@ PostResult reverse(qint64 docId, const std::vector<qint64>& lineIds) {
     PostResult r;
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     const std::optional<Document> d = readDocument(c, docId);
     r.status = precheck(d, r.messages);
     if (r.status != PostStatus::Done) return r;
@@ -219,23 +213,20 @@ PostResult reverse(qint64 docId, const std::vector<qint64>& lineIds) {
         r.plan = {};
         return r;
     }
-    goods::StockPosting::Write(c, r.plan, writes);
+    goods::StockPosting::Write(c, r.plan);
     r.messages = r.plan.messages;
     int reversed = 0;
     for (const goods::PlannedMove& m : r.plan.moves) {
         if (!m.done()) continue;  // no stock row: the line stays posted
         c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=0 WHERE 编号=?"), {m.move.lineId});
-        db::NoteWrite(writes);
         ++reversed;
     }
     if (d->posted && (lineIds.empty() || reversed > 0)) {
         // Its order stays received: the receipt made from it is still there.
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0 WHERE 编号=?"), {docId});
-        db::NoteWrite(writes);
         r.documentPosted = false;
     }
     PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
-    db::NoteWrite(writes);
     u.commit();
     return r;
 }
@@ -361,7 +352,6 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
     const bool returns = mode == 3;
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     // An order is received once: another import (here or on another workstation) may have
     // taken it since the picker listed it.
     const db::Rows source = c.query(
@@ -372,11 +362,9 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
         return im;
     }
     im.number = ReserveNumber(c, mode);
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?,?,'',?,?)"),
            {day, warehouse, im.number, Mode(returns ? 3 : 2).newType});
     im.id = c.lastInsertId();
-    db::NoteWrite(writes);
     static const QString copied = QStringLiteral(
         "名称, 编码, 型号, 规格, 品牌, 车型, 发动机, 进货价, 含税单价, 税率, 单位, 产地, 代码, 仓库, 分类, 分类代码, 备注, "
         "库编号, 尺码定义");
@@ -386,7 +374,6 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
                               "ORDER BY 编号")
                    .arg(copied),
                {im.id, pickedId});
-        db::NoteWrite(writes);
     } else {
         const db::Rows src = c.query(QStringLiteral("SELECT l.编号, coalesce(l.数量,0), s.编号, coalesce(s.数量,0), s.名称 "
                                                     "FROM 进货明细 l LEFT JOIN 库存表 s ON s.编号=l.库编号 "
@@ -406,31 +393,26 @@ PurchaseDocuments::Imported PurchaseDocuments::Import(int mode, qint64 pickedId,
             c.exec(QStringLiteral("INSERT INTO 进货明细 (总单编号, 数量, %1) SELECT ?, ?, %1 FROM 进货明细 WHERE 编号=?")
                        .arg(copied),
                    {im.id, StoredQuantity(qty), l[0]});
-            db::NoteWrite(writes);
         }
     }
     c.exec(QStringLiteral("UPDATE 进库表 SET (订货单号, 供应商, 仓库, 业务员, 仓管员, 供应商编号, 备注) = "
                           "(SELECT ?, coalesce(供应商,''), coalesce(仓库,''), coalesce(业务员,''), coalesce(仓管员,''), "
                           "供应商编号, 备注 FROM 进库表 WHERE 编号=?) WHERE 编号=? AND EXISTS (SELECT 1 FROM 进库表 WHERE 编号=?)"),
            {pickedNo, pickedId, im.id, pickedId});
-    if (c.changes() > 0) db::NoteWrite(writes);
     if (order) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1, 采购单号=? WHERE 编号=?"), {im.number, pickedId});
-        db::NoteWrite(writes);
     }
     ValueDate(c, im.id, SysChoice[4]);
-    db::NoteWrite(writes);
     u.commit();
     return im;
 }
 
 void PurchaseDocuments::MarkOrderReceived(db::Connection& car, const QString& type, const QString& orderNo,
-                                          const QString& number, int& writes) {
+                                          const QString& number) {
     if (type.trimmed() != QStringLiteral("进货") || orderNo.trimmed().isEmpty()) return;
     car.exec(QStringLiteral("UPDATE 进库表 SET 入库=1, 采购单号=? WHERE 编号=(SELECT min(编号) FROM 进库表 "
                             "WHERE 类型='订货' AND trim(订货单号)=?)"),
              {number, orderNo.trimmed()});
-    if (car.changes() > 0) db::NoteWrite(writes);
 }
 
 // ---- totals ----

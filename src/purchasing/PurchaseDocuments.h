@@ -172,7 +172,7 @@ public:
     // receipt's number, on the caller's transaction. An order stays received while a receipt
     // made from it exists: deleting that receipt opens it again.
     static void MarkOrderReceived(db::Connection& car, const QString& type, const QString& orderNo,
-                                  const QString& number, int& writes);
+                                  const QString& number);
 
     // ---- totals ----
     static DocumentTotals Totals(db::Connection& car, qint64 docId, const QString& schema = QStringLiteral("main"));

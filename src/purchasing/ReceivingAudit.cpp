@@ -7,7 +7,6 @@
 #include "goods/StockPosting.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 #include "purchasing/PaymentRecords.h"
 
 #include <algorithm>
@@ -112,7 +111,7 @@ goods::Movement movementOf(const Document& d, const Line& l, bool reverse) {
 
 // The audit's own new row: the line's goods, its quantity as it stands (a return's too), its
 // price as the cost and its own selling prices; no rule of a posting runs on it.
-qint64 addStockRow(db::Connection& c, const Document& d, const Line& l, int& writes) {
+qint64 addStockRow(db::Connection& c, const Document& d, const Line& l) {
     goods::ItemColumns columns{{QStringLiteral("编码"), l.code}};
     for (int i = 0; i < newRowColumns().size(); ++i) {
         const QString& col = newRowColumns()[i];
@@ -122,10 +121,8 @@ qint64 addStockRow(db::Connection& c, const Document& d, const Line& l, int& wri
     }
     WriteStockLog(d.type, QStringLiteral("汽配部"), l.code, d.warehouse, ToInt32(l.qty));
     const qint64 id = goods::AddItem(c, columns).id;
-    db::NoteWrite(writes);
     const double qty = StoredQuantity(LimitedFigure(l.qty));
     c.exec(QStringLiteral("UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?"), {qty, CentAmount(qty * LimitedFigure(l.price)), id});
-    db::NoteWrite(writes);
     return id;
 }
 
@@ -151,8 +148,8 @@ AuditResult refused(AuditStatus status, const QString& message = {}) {
     return r;
 }
 
-// The reversal's test and, given `writes`, its writes, on the caller's transaction.
-AuditResult reversal(db::Connection& c, qint64 docId, const std::vector<qint64>& marked, int* writes) {
+// The reversal's test and, when `write`, its writes, on the caller's transaction.
+AuditResult reversal(db::Connection& c, qint64 docId, const std::vector<qint64>& marked, bool write) {
     const std::optional<Document> d = readDocument(c, docId);
     if (!d) return refused(AuditStatus::Gone, kDocumentGoneMessage);
     if (PaymentRecords::IsPaid(c, docId)) return refused(AuditStatus::Paid, PaidMessage(d->number));
@@ -164,18 +161,16 @@ AuditResult reversal(db::Connection& c, qint64 docId, const std::vector<qint64>&
     if (plan.shortage) return refused(AuditStatus::ShortStock, *plan.shortage);
     AuditResult r;
     r.documentPosted = d->posted;
-    if (!writes) return r;
-    goods::StockPosting::Write(c, plan, *writes);
+    if (!write) return r;
+    goods::StockPosting::Write(c, plan);
     for (const goods::PlannedMove& m : plan.moves) {
         if (!m.done()) continue;  // its stock row is gone: the line stays posted
         WriteStockLog(d->type, QStringLiteral("汽配部"), m.move.code, d->warehouse, -ToInt32(m.move.qty));
         c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=0, 库编号=? WHERE 编号=?"), {m.stockId, m.move.lineId});
-        db::NoteWrite(*writes);
         ++r.moved;
     }
     if (d->posted && anyOpenLine(c, docId)) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0 WHERE 编号=?"), {docId});
-        db::NoteWrite(*writes);
         r.documentPosted = false;
     }
     return r;
@@ -224,7 +219,6 @@ int ReceivingAudit::PositionOf(db::Connection& car, qint64 id) {
 AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked, const std::vector<ReturnAnswer>& answers) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     const std::optional<Document> d = readDocument(c, docId);
     if (!d) return refused(AuditStatus::Gone, kDocumentGoneMessage);
     if (d->lines.empty()) return refused(AuditStatus::NoGoods, kNoGoodsMessage);
@@ -242,9 +236,8 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
     for (const Line& l : d->lines) {
         if (!l.open() || !isMarked(marked, l.id)) continue;
         if (seen.insert(l.code.toCaseFolded()).second && !hasStockRow(c, l.code, d->warehouse)) {
-            const qint64 row = addStockRow(c, *d, l, writes);
+            const qint64 row = addStockRow(c, *d, l);
             c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=1, 库编号=? WHERE 编号=?"), {row, l.id});
-            db::NoteWrite(writes);
             ++r.added;
             ++r.moved;
             continue;
@@ -284,7 +277,7 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
             }
         }
     }
-    goods::StockPosting::Write(c, plan, writes);
+    goods::StockPosting::Write(c, plan);
     bool cut = false;
     for (const goods::PlannedMove& m : plan.moves) {
         if (!m.done()) continue;
@@ -295,19 +288,16 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
         } else {
             c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=1, 库编号=? WHERE 编号=?"), {m.stockId, m.move.lineId});
         }
-        db::NoteWrite(writes);
         ++r.moved;
     }
     // A cut line's document totals follow it.
     if (cut) {
         PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
-        db::NoteWrite(writes);
     }
     if (!anyOpenLine(c, docId)) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
-        db::NoteWrite(writes);
         // Received here as by the list's posting: the order it came from is never received again.
-        PurchaseDocuments::MarkOrderReceived(c, d->type, d->orderNo, d->number, writes);
+        PurchaseDocuments::MarkOrderReceived(c, d->type, d->orderNo, d->number);
         r.documentPosted = true;
     }
     u.commit();
@@ -319,13 +309,12 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
 AuditResult ReceivingAudit::CheckReversal(qint64 docId, const std::vector<qint64>& marked) {
     auto c = db::Connection::open(CarDbPath());
     db::Transaction read(*c, false);
-    return reversal(*c, docId, marked, nullptr);
+    return reversal(*c, docId, marked, false);
 }
 
 AuditResult ReceivingAudit::Reverse(qint64 docId, const std::vector<qint64>& marked) {
     db::UnitOfWork u(CarDbPath());
-    int writes = 0;
-    const AuditResult r = reversal(u.db(), docId, marked, &writes);
+    const AuditResult r = reversal(u.db(), docId, marked, true);
     if (r.done()) u.commit();
     return r;
 }
@@ -343,18 +332,14 @@ AuditResult ReceivingAudit::Split(qint64 lineId, double typed) {
     const double had = line.rows[0][0].toDouble();
     const qint64 docId = line.rows[0][1].toLongLong();
     if (CompareNumbers(qty, had) >= 0) return refused(AuditStatus::TooLarge, kSplitTooLargeMessage);
-    int writes = 0;
     c.exec(QStringLiteral("UPDATE 进货明细 SET 数量=? WHERE 编号=?"), {qty, lineId});
-    db::NoteWrite(writes);
     // The rest is a copy of the line, every column of it by name: goods, prices, limits, flags.
     QStringList copied;
     for (const db::ColumnInfo& col : c.columns(QStringLiteral("进货明细")))
         if (col.name != QStringLiteral("编号") && col.name != QStringLiteral("数量")) copied << db::QuotedName(col.name);
     c.exec(QStringLiteral("INSERT INTO 进货明细 (数量, %1) SELECT ?, %1 FROM 进货明细 WHERE 编号=?").arg(copied.join(',')),
            {StoredQuantity(had - qty), lineId});
-    db::NoteWrite(writes);
     PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
-    db::NoteWrite(writes);
     u.commit();
     AuditResult r;
     r.moved = 1;

@@ -6,7 +6,6 @@
 #include "common/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 #include "purchasing/PaymentRecords.h"
 
 #include <algorithm>
@@ -21,10 +20,8 @@ const QString kVoucherCounter = QStringLiteral("采购凭证");
 
 struct Posting {
     db::Connection& c;
-    int writes = 0;
     void exec(const QString& sql, const db::Params& p) {
         c.exec(sql, p);
-        db::NoteWrite(writes);
     }
 };
 
@@ -33,19 +30,17 @@ struct Posting {
 QString takeVoucher(Posting& w, const Payment& p) {
     if (!p.voucherProposed) return p.voucher;
     const QString v = ReserveDocNo(w.c, kVoucherCounter);
-    db::NoteWrite(w.writes);
     return v.isEmpty() ? p.voucher : v;
 }
 
 // Only a number the counter can count on from: a bank reference leaves it as it is.
 void storeTypedVoucher(Posting& w, const Payment& p) {
     if (p.voucherProposed || p.voucher.isEmpty()) return;
-    if (SaveTypedDocNo(w.c, kVoucherCounter, p.voucher)) db::NoteWrite(w.writes);
+    SaveTypedDocNo(w.c, kVoucherCounter, p.voucher);
 }
 
 void addCashBook(Posting& w, const Payment& p, const QString& supplier) {
     AddCashBook(w.c, QStringLiteral("采购"), p.method, CentAmount(p.amount), p.handler, supplier);
-    db::NoteWrite(w.writes);
 }
 
 void addRow(Posting& w, const Payment& p, const QString& supplier, qint64 supplierId, qint64 docId,
@@ -188,7 +183,6 @@ PayResult SupplierPayments::SettleSupplier(qint64 supplierId, const std::vector<
     const auto closeRowsOf = [&](qint64 id) {
         c.exec(QStringLiteral("UPDATE 进货结帐单 SET 结清=1 WHERE 进货单编号=? AND 供应商编号=? AND coalesce(结清,0)=0"),
                {id, supplierId});
-        if (c.changes() > 0) db::NoteWrite(w.writes);
     };
 
     if (r.kind == SettleKind::Full) {
@@ -301,10 +295,8 @@ void SupplierPayments::ApplySupplierDiscount(qint64 supplierId, double percent) 
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
     const double p = DiscountPercent(percent);
-    int writes = 0;
     for (const PaymentRecords::OpenDocument& d : PaymentRecords::OpenDocuments(c, supplierId)) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 折扣=?, 金额=? WHERE 编号=?"), {p, DiscountedAmount(d.subtotal, p), d.id});
-        db::NoteWrite(writes);
     }
     u.commit();
 }

@@ -3,7 +3,6 @@
 #include "common/Paths.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 namespace {
 
@@ -35,12 +34,10 @@ int ResetTablePlaces(const QString& dept) {
     // The map's order, read inside the transaction so the places go to the tables as they stand now.
     const db::Rows ids = c->query(
         QStringLiteral("SELECT 编号 FROM 台面表 WHERE 部门=? ORDER BY 台号, 编号 LIMIT ?"), {dept, kMapTables});
-    int writes = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const QRect p = GridPlace(int(i));
         c->exec(QStringLiteral("UPDATE 台面表 SET xx=?, yy=?, ww=?, hh=? WHERE 编号=?"),
                 {p.x(), p.y(), p.width(), p.height(), ids.rows[i][0]});
-        db::NoteWrite(writes);
     }
     t.commit();
     return int(ids.size());
@@ -49,20 +46,17 @@ int ResetTablePlaces(const QString& dept) {
 void StoreFloorLayout(const std::vector<TablePlace>& tables, const LandmarkPlaces& landmarks) {
     db::UnitOfWork u(CashDbPath(), {{kLocal, LocalDbPath()}});
     db::Connection& c = u.db();
-    int writes = 0;
     const std::size_t n = std::min<std::size_t>(tables.size(), kMapTables);
     for (std::size_t i = 0; i < n; ++i) {
         const QRect& p = tables[i].place;
         c.exec(QStringLiteral("UPDATE 台面表 SET xx=?, yy=?, ww=?, hh=? WHERE 编号=?"),
                {p.x(), p.y(), p.width(), p.height(), tables[i].id});
-        db::NoteWrite(writes);
     }
     const db::Rows rows =
         c.query(QStringLiteral("SELECT rowid FROM loc.导航辅助表 ORDER BY rowid LIMIT ?"), {kLandmarks});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         c.exec(QStringLiteral("UPDATE loc.导航辅助表 SET XX=?, YY=? WHERE rowid=?"),
                {landmarks[i].x(), landmarks[i].y(), rows.rows[i][0]});
-        db::NoteWrite(writes);
     }
     u.commit();
 }

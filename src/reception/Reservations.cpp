@@ -5,7 +5,6 @@
 #include "common/TableStateWords.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
-#include "platform/db/WriteHook.h"
 
 #include <QDate>
 #include <QHash>
@@ -85,8 +84,7 @@ std::optional<std::pair<qint64, QString>> findTable(db::Connection& c, const QSt
 }
 
 // A 空 table of the department becoming 预 with `set` (assignments that follow the state's, each led by ", ").
-bool markFree(db::Connection& c, const QString& set, db::Params params, const QString& dept, const QString& tableNo,
-              int& writes) {
+bool markFree(db::Connection& c, const QString& set, db::Params params, const QString& dept, const QString& tableNo) {
     params.insert(params.begin(), tablestate::Reserved());
     params.push_back(dept);
     params.push_back(tableNo);
@@ -95,13 +93,12 @@ bool markFree(db::Connection& c, const QString& set, db::Params params, const QS
                QStringLiteral(" AND 状态=?"),
            params);
     if (c.changes() == 0) return false;
-    db::NoteWrite(writes);
     return true;
 }
 
 // Tables marked 预 where still 空, with the columns `set` assigns from m (a, b, c: the
 // values after each row's 编号), in statements of at most 200 rows.
-void markAll(db::Connection& c, const std::vector<db::Params>& marks, const QString& set, int& writes) {
+void markAll(db::Connection& c, const std::vector<db::Params>& marks, const QString& set) {
     constexpr std::size_t kChunk = 200;
     for (std::size_t from = 0; from < marks.size(); from += kChunk) {
         const std::size_t to = std::min(marks.size(), from + kChunk);
@@ -120,7 +117,6 @@ void markAll(db::Connection& c, const std::vector<db::Params>& marks, const QStr
                               "WHERE 台面表.编号=m.id AND 台面表.状态=?")
                    .arg(names, values.join(u','), set),
                params);
-        if (c.changes() > 0) db::NoteWrite(writes);
     }
 }
 
@@ -215,11 +211,9 @@ std::vector<MapTable> MapTables(db::Connection& cash, const QString& dept) {
 
 int MarkFloorMap(db::Connection& cash, const QString& dept, const QString& businessDate) {
     db::Transaction t(cash);
-    int writes = 0;
     // Only the state goes back: the salesman and the banquet columns stay until a mark rewrites them.
     cash.exec(QStringLiteral("UPDATE 台面表 SET 状态=? WHERE 部门=? AND 状态=?"),
               {tablestate::Free(), dept, tablestate::Reserved()});
-    if (cash.changes() > 0) db::NoteWrite(writes);
 
     db::Params params = dayRange(businessDate);
     params.push_back(dept);
@@ -258,8 +252,8 @@ int MarkFloorMap(db::Connection& cash, const QString& dept, const QString& busin
         for (const QString& entry : BanquetEntries(list))
             if (const auto id = take(entry)) subs.push_back({*id, mainNo});
     }
-    markAll(cash, mains, QStringLiteral("业务员=m.a, 宴席台面表=m.b, 预付金额=m.c"), writes);
-    markAll(cash, subs, QStringLiteral("主台面=m.a"), writes);
+    markAll(cash, mains, QStringLiteral("业务员=m.a, 宴席台面表=m.b, 预付金额=m.c"));
+    markAll(cash, subs, QStringLiteral("主台面=m.a"));
     t.commit();
     return int(mains.size() + subs.size());
 }
@@ -334,9 +328,7 @@ bool MarkNewReservation(qint64 reservationId, const QString& businessDate) {
     db::UnitOfWork u(CashDbPath());
     const auto r = ReadReservation(u.db(), reservationId);
     if (!r || r->date != businessDate) return false;
-    int writes = 0;
-    if (!markFree(u.db(), QStringLiteral(", 预付金额=?, 业务员=?"), {r->deposit, r->salesman}, r->dept, r->tableNo,
-                  writes))
+    if (!markFree(u.db(), QStringLiteral(", 预付金额=?, 业务员=?"), {r->deposit, r->salesman}, r->dept, r->tableNo))
         return false;
     u.commit();
     return true;
@@ -382,8 +374,7 @@ AddTableOutcome AddBanquetTable(const ReservedTable& main, const QString& answer
             return out;
         }
         // Only the state: the next marking pass links the table to its main table.
-        int writes = 0;
-        markFree(u.db(), {}, {}, main.dept, T, writes);
+        markFree(u.db(), {}, {}, main.dept, T);
         u.commit();
     } else {
         auto c = db::Connection::open(CashDbPath());

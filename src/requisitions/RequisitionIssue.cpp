@@ -10,7 +10,6 @@
 #include "common/Sounds.h"
 #include "goods/StockPosting.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 
 #include <algorithm>
 
@@ -211,11 +210,9 @@ Work planReverse(db::Connection& c, qint64 docId) {
 }
 
 // The header's 出库 as the result says and its totals from the lines, committed with the rest.
-void finish(db::UnitOfWork& u, qint64 docId, const Work& w, int& writes) {
+void finish(db::UnitOfWork& u, qint64 docId, const Work& w) {
     u.db().exec(QStringLiteral("UPDATE 出库表 SET 出库=? WHERE 编号=?"), {w.result.issued ? 1 : 0, docId});
-    db::NoteWrite(writes);
     ValueDate(u.db(), docId);
-    db::NoteWrite(writes);
     u.commit();
     for (const goods::PlannedMove& m : w.plan.moves)
         if (m.done())
@@ -241,8 +238,7 @@ IssueResult Issue(qint64 docId, const IssueAnswers& answers) {
     Work w = planIssue(c, docId, answers);
     IssueResult& r = w.result;
     if (r.status != IssueStatus::Done) return r;
-    int writes = 0;
-    goods::StockPosting::Write(c, w.plan, writes);
+    goods::StockPosting::Write(c, w.plan);
     for (const goods::PlannedMove& m : w.plan.moves) {
         if (!m.done()) continue;
         // What left the row, kept so that the reverse issue puts back exactly that.
@@ -251,13 +247,12 @@ IssueResult Issue(qint64 docId, const IssueAnswers& answers) {
             c.exec(QStringLiteral("UPDATE 出库明细 SET 数量=?, 审核=1, 成本金额=? WHERE 编号=?"), {-m.qty, taken, m.move.lineId});
         else
             c.exec(QStringLiteral("UPDATE 出库明细 SET 审核=1, 成本金额=? WHERE 编号=?"), {taken, m.move.lineId});
-        db::NoteWrite(writes);
     }
     // Issued only once every line is out.
     r.issued = !c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 出库明细 WHERE 总单编号=? AND coalesce(审核,0)=0)"),
                          {docId})
                     .toBool();
-    finish(u, docId, w, writes);
+    finish(u, docId, w);
     return r;
 }
 
@@ -273,14 +268,12 @@ IssueResult Reverse(qint64 docId) {
     Work w = planReverse(c, docId);
     IssueResult& r = w.result;
     if (r.status != IssueStatus::Done) return r;
-    int writes = 0;
-    goods::StockPosting::Write(c, w.plan, writes);
+    goods::StockPosting::Write(c, w.plan);
     for (const goods::PlannedMove& m : w.plan.moves) {
         c.exec(QStringLiteral("UPDATE 出库明细 SET 审核=0, 成本金额=NULL WHERE 编号=?"), {m.move.lineId});
-        db::NoteWrite(writes);
     }
     r.issued = false;
-    finish(u, docId, w, writes);
+    finish(u, docId, w);
     return r;
 }
 
@@ -303,11 +296,8 @@ IssueResult Delete(qint64 docId) {
         r.messages << u'<' + ValueText(h.rows[0][0]).trimmed() + QStringLiteral(">已有商品出库,不能删除!");
         return r;
     }
-    int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 出库明细 WHERE 总单编号=?"), {docId});
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("DELETE FROM 出库表 WHERE 编号=?"), {docId});
-    db::NoteWrite(writes);
     u.commit();
     return r;
 }

@@ -8,7 +8,6 @@
 #include "goods/LineStock.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 
 namespace requisitions {
 
@@ -80,8 +79,6 @@ AddedLine AddLine(qint64 docId, qint64 stockId) {
     for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
     c.exec(QStringLiteral("INSERT INTO 出库明细 (%1) VALUES (%2)").arg(db::QuotedNames(names), marks.join(',')), values);
     a.lineId = c.lastInsertId();
-    int writes = 0;
-    db::NoteWrite(writes);
     u.commit();
     return a;
 }
@@ -97,8 +94,6 @@ LineStatus SaveLine(qint64 lineId, const db::FieldValues& read, const db::FieldV
     case db::SaveOutcome::Gone: return LineStatus::Gone;
     case db::SaveOutcome::ChangedMeanwhile: return LineStatus::ChangedMeanwhile;
     }
-    int writes = 0;
-    db::NoteWrite(writes);
     u.commit();
     return LineStatus::Done;
 }
@@ -109,8 +104,6 @@ LineStatus DeleteLine(qint64 lineId, QString* name) {
     const LineStatus state = LineState(c, lineId, name);
     if (state != LineStatus::Done) return state;
     c.exec(QStringLiteral("DELETE FROM 出库明细 WHERE 编号=?"), {lineId});
-    int writes = 0;
-    db::NoteWrite(writes);
     u.commit();
     return LineStatus::Done;
 }

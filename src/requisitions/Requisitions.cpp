@@ -8,7 +8,6 @@
 #include "common/SharedVars.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
-#include "platform/db/WriteHook.h"
 
 #include <algorithm>
 
@@ -94,15 +93,12 @@ db::Rows Lines(db::Connection& car, qint64 docId) {
 Added Add(const QString& warehouse, const QString& workstation, const QDateTime& now) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     Added a;
     a.number = ReserveDocumentNo(c, kCounterRow);
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("INSERT INTO 出库表 (日期, 时间, 仓库, 类型, 订货单号, 销售单号, 机位名称) VALUES (?,?,?,?,?,?,?)"),
            {now.date(), now.time().toString(QStringLiteral("HH:mm:ss")), warehouse, kType, QStringLiteral(""), a.number,
             workstation});
     a.id = c.lastInsertId();
-    db::NoteWrite(writes);
     u.commit();
     return a;
 }
@@ -151,9 +147,7 @@ ConfirmFigures Confirmation(db::Connection& car, qint64 docId) {
 
 Totals ValueDate(qint64 docId) {
     db::UnitOfWork u(CarDbPath());
-    int writes = 0;
     const Totals t = ValueDate(u.db(), docId);
-    if (u.db().changes() > 0) db::NoteWrite(writes);
     u.commit();
     return t;
 }

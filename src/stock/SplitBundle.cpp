@@ -6,7 +6,6 @@
 #include "goods/StockPosting.h"
 #include "platform/db/JetText.h"
 #include "platform/db/ReusedStatements.h"
-#include "platform/db/WriteHook.h"
 
 #include <cmath>
 
@@ -141,8 +140,6 @@ AddedLine SplitBundle::AddLine(qint64 docId, qint64 stockId) {
     }
     a.lineId = c.lastInsertId();
     a.stockId = stockId;
-    int writes = 0;
-    db::NoteWrite(writes);
     u.commit();
     return a;
 }
@@ -294,10 +291,8 @@ SplitPlan SplitBundle::Post(qint64 docId) {
     db::ReusedStatements reuse(c);  // one statement for every component's read and write
     SplitPlan p = Plan(c, docId);
     if (!p.done()) return p;
-    int writes = 0;
-    goods::StockPosting::Write(c, p.posting, writes);
+    goods::StockPosting::Write(c, p.posting);
     c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
-    db::NoteWrite(writes);
     u.commit();
     return p;
 }

@@ -8,7 +8,6 @@
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/db/ReusedStatements.h"
-#include "platform/db/WriteHook.h"
 
 #include <QHash>
 #include <algorithm>
@@ -162,12 +161,9 @@ db::Rows Stocktaking::Lines(db::Connection& car, qint64 sheetId) { return car.qu
 qint64 Stocktaking::AddSheet(const QString& warehouse, const QDate& day) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    int writes = 0;
     c.exec(QStringLiteral("INSERT INTO 盘点表 (日期, 仓库) VALUES (?, ?)"), {day, warehouse});
     const qint64 id = c.lastInsertId();
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("UPDATE 盘点表 SET 盘点单号=? WHERE 编号=?"), {QString::number(id), id});
-    db::NoteWrite(writes);
     u.commit();
     return id;
 }
@@ -176,11 +172,8 @@ SheetStatus Stocktaking::DeleteSheet(qint64 sheetId) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
     if (const SheetStatus s = openSheet(c, sheetId); s != SheetStatus::Done) return s;
-    int writes = 0;
     c.exec(QStringLiteral("DELETE FROM 盘点明细 WHERE 盘点表编号=?"), {sheetId});
-    db::NoteWrite(writes);
     c.exec(QStringLiteral("DELETE FROM 盘点表 WHERE 编号=?"), {sheetId});
-    db::NoteWrite(writes);
     u.commit();
     return SheetStatus::Done;
 }
@@ -283,7 +276,6 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId) {
     db::Connection& c = u.db();
     std::vector<PostedLine> lines;
     if (const SheetStatus s = check(c, sheetId, &lines); s != SheetStatus::Done) return s;
-    int writes = 0;
     db::ReusedStatements reuse(c);  // one statement for every line
     const QString valueOf = QStringLiteral("SELECT coalesce(金额,0) FROM 库存表 WHERE 编号=?");
     for (const PostedLine& l : lines) {
@@ -291,15 +283,12 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId) {
         // the line was read stays; the line then says what the count moved.
         const double before = c.scalar(valueOf, {l.stock}).toDouble();
         goods::MoveStockAtCost(c, l.stock, l.difference());
-        db::NoteWrite(writes);
         const double moved = CentAmount(c.scalar(valueOf, {l.stock}).toDouble() - before);
         c.exec(QStringLiteral("UPDATE 盘点明细 SET 盈亏数量=?, 盈亏金额=? WHERE 编号=? AND "
                               "(coalesce(盈亏数量,0)<>? OR coalesce(盈亏金额,0)<>?)"),
                {l.difference(), moved, l.line, l.difference(), moved});
-        db::NoteWrite(writes);
     }
     c.exec(QStringLiteral("UPDATE 盘点表 SET 确认=1 WHERE 编号=?"), {sheetId});
-    db::NoteWrite(writes);
     u.commit();
     return SheetStatus::Done;
 }

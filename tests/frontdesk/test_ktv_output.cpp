@@ -509,12 +509,15 @@ const bool registered = [] {
         QFile done(args.value(4));
         return done.open(QIODevice::WriteOnly) ? 0 : 1;
     });
-    // args: data root, print folder: dies at the first write of its first marking.
+    // args: data root, print folder: dies at the first write of its first marking, once its job is out.
     RegisterWorker("ktv-killed", [](const QStringList& args) {
         DataRoot = args.value(0);
         CurDept = kDept;
         print::SetPrintFolder(args.value(1));
-        db::SetWriteHook([](int) { std::_Exit(9); });
+        const QString folder = args.value(1);
+        db::SetWriteHook([folder](int) {
+            if (!QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty()) std::_Exit(9);
+        });
         Station w;
         w.Form_Load();
         w.SmartNetXpButton开始_Click();

@@ -226,12 +226,13 @@ TEST_F(SettlementTest, AFailureAfterAnyWriteLeavesEveryFileAsItWas) {
                  {kDept, b.sessionId, b.tableId});
     const auto partial = [&] { TakePayment(b, pay(100, kCardPayment)); };
     const auto final = [&] { TakePayment(b, pay(300, kCardPayment)); };
-    // A partial payment: card charge, counter, bill number, payment row.
-    ExpectEachWriteUndone("a partial payment", 4, partial, snapshot);
-    ExpectEachWriteUndone("a final payment", 6, final, snapshot);
+    // A partial payment: the charge and the card's balance, the counter twice, the bill number, the payment row.
+    ExpectEachWriteUndone("a partial payment", 6, partial, snapshot);
+    ExpectEachWriteUndone("a final payment", 8, final, snapshot);
     // Run to the end, each stores once.
-    EXPECT_EQ(CountedWrites(partial), 4);
-    EXPECT_EQ(CountedWrites(final), 6);  // charge, payment, history row, tdrink, lines, tables
+    EXPECT_EQ(CountedWrites(partial), 6);
+    // charge, balance, payment, history row, tdrink, lines, the main table and its sub-table
+    EXPECT_EQ(CountedWrites(final), 8);
     EXPECT_EQ(payments(b.sessionId), (QStringList{"1002/100/记帐", "1002/200/记帐"}));
     EXPECT_EQ(card()->scalar("SELECT sum(金额) FROM 消费表").toDouble(), 300);
 }

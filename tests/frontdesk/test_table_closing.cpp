@@ -201,9 +201,9 @@ TEST_F(TableClosingTest, AFailureAfterAnyWriteLeavesEveryRowAsItWas) {
     } cases[] = {
         {"closing", [] {}, [&] { return CloseTableBill(t8, 81, kNow); }, 3},
         {"reopening", [] {}, [&] { return ReopenTableBill(t8, 81); }, 3},
-        // libtab, tdrink, the lines deleted, the banquet freed
+        // libtab, tdrink, the lines deleted, the banquet's three tables freed
         {"direct clear", [&] { menu()->exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {dish}); },
-         [&] { return ClearWithoutCharge(t8, 81, "王", kNow); }, 4},
+         [&] { return ClearWithoutCharge(t8, 81, "王", kNow); }, 6},
     };
     (void)gift;
     db::Connection::open(LibDbPath())->exec(QStringLiteral("INSERT INTO libtab (编号, 台号, 部门) VALUES (81, '8', ?)"), {kDept});

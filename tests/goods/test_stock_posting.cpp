@@ -56,8 +56,7 @@ Movement taken(Movement m, double value) {
 
 goods::PostingPlan applyRun(const std::vector<Movement>& run, const goods::PostingPlan* shown = nullptr) {
     db::UnitOfWork u(CarDbPath());
-    int writes = 0;
-    goods::PostingPlan p = StockPosting::Apply(u.db(), run, shown, writes);
+    goods::PostingPlan p = StockPosting::Apply(u.db(), run, shown);
     u.commit();
     return p;
 }

@@ -3,6 +3,7 @@
 #include "platform/db/RecordSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "platform/db/WriteHook.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -210,6 +211,55 @@ TEST_F(DbTest, UnitOfWorkOverSeveralFilesCommitsWholeOrNotAtAll) {
     }
     EXPECT_EQ(Connection::open(path)->scalar("SELECT count(*) FROM 员工").toInt(), 1);
     EXPECT_EQ(Connection::open(other)->scalar("SELECT count(*) FROM 员工").toInt(), 1);
+}
+
+// The whole-or-nothing tests rely on this count: every statement that changed rows inside a
+// transaction, from the first of the thread's transactions opened to the last one closed.
+TEST_F(DbTest, TheWritesOfAnOpenUnitAreCountedAndAThrowingHookUndoesThem) {
+    const QString other = dir.filePath("o.mdb");
+    InstallSchema(other, kScript, true);
+    std::vector<int> seen;
+    SetWriteHook([&](int n) { seen.push_back(n); });
+    auto c = Connection::open(path);
+    c->exec("UPDATE 参数 SET 内容='x' WHERE 名称='a'");  // outside a transaction: not a unit's write
+    {
+        UnitOfWork w(path, {{"o", other}});
+        w.db().exec("INSERT INTO 员工 (姓名) VALUES ('a')");
+        w.db().exec("UPDATE 员工 SET 姓名='b' WHERE 0");        // changed nothing
+        w.db().query("SELECT count(*) FROM 员工");            // reads
+        w.db().exec("INSERT INTO o.员工 (姓名) VALUES ('b')");
+        {
+            // A second connection's transaction inside the unit counts on.
+            auto third = Connection::memory();
+            Transaction t(*third);
+            third->exec("CREATE TABLE x (a)");
+            third->exec("INSERT INTO x VALUES (1)");
+            t.commit();
+        }
+        w.db().exec("DELETE FROM 员工");
+        w.commit();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    seen.clear();
+    {
+        // The next unit counts from 1 again.
+        Transaction t(*c);
+        c->exec("INSERT INTO 员工 (姓名) VALUES ('c')");
+        t.commit();
+    }
+    EXPECT_EQ(seen, std::vector<int>{1});
+
+    SetWriteHook([](int n) {
+        if (n == 2) throw std::runtime_error("injected");
+    });
+    {
+        UnitOfWork w(path, {{"o", other}});
+        w.db().exec("INSERT INTO 员工 (姓名) VALUES ('d')");
+        EXPECT_THROW(w.db().exec("INSERT INTO o.员工 (姓名) VALUES ('d')"), std::runtime_error);
+    }
+    SetWriteHook({});
+    EXPECT_EQ(Connection::open(path)->scalar("SELECT count(*) FROM 员工 WHERE 姓名='d'").toInt(), 0);
+    EXPECT_EQ(Connection::open(other)->scalar("SELECT count(*) FROM 员工 WHERE 姓名='d'").toInt(), 0);
 }
 
 TEST_F(DbTest, MissingOrForeignFileIsAClearErrorNamingTheFile) {

@@ -243,8 +243,7 @@ void postReceipt(int n) {
         c.exec("INSERT INTO 进货明细 (总单编号, 编码, 名称, 仓库, 数量, 进货价, 审核) VALUES (?, 'A1', '机油', '总仓', 1, 1, 1)", {doc});
         run.push_back({.lineId = c.lastInsertId(), .code = "A1", .name = "机油", .unit = "桶", .warehouse = "总仓", .target = {}, .qty = 1, .price = 1});
     }
-    int writes = 0;
-    goods::StockPosting::Apply(c, run, nullptr, writes);
+    goods::StockPosting::Apply(c, run, nullptr);
     c.exec("UPDATE 进库表 SET 入库=1 WHERE 编号=?", {doc});
     u.commit();
 }

@@ -81,8 +81,7 @@ void postReceipt(const QString& code, double qty, double price) {
     m.price = price;
     m.rule = goods::MoveRule::Receipt;
     db::UnitOfWork u(CarDbPath());
-    int writes = 0;
-    const goods::PostingPlan p = goods::StockPosting::Apply(u.db(), {m}, nullptr, writes);
+    const goods::PostingPlan p = goods::StockPosting::Apply(u.db(), {m}, nullptr);
     if (p.missing != 0) throw std::runtime_error("no stock row for the receipt");
     u.commit();
 }
@@ -303,7 +302,8 @@ TEST_F(StocktakingTest, AFailureAfterAnyWriteLeavesTheSheetAndTheStockAsBeforeOr
         std::function<void()> change;
         int writes;
     };
-    const Case cases[] = {{"confirming", [&] { Stocktaking::Confirm(sheet); }, 9},
+    // Confirming: the four rows moved, the one line whose kept figures change, the sheet.
+    const Case cases[] = {{"confirming", [&] { Stocktaking::Confirm(sheet); }, 6},
                           {"deleting", [&] { Stocktaking::DeleteSheet(sheet); }, 2},
                           {"adding", [&] { Stocktaking::AddSheet("总仓"); }, 2}};
     for (const Case& k : cases) {

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/WriteHook.h"
 #include "platform/db/ReusedStatements.h"
 
 #include "platform/db/JetText.h"
@@ -239,6 +240,7 @@ void finishStatement(sqlite3* db, sqlite3_stmt* st) {
 Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
 Connection::~Connection() {
+    if (db_ && !sqlite3_get_autocommit(db_)) UnitClosed();
     if (Kept* kept = keptFor(db_)) kept->finalizeAll();
     if (db_) sqlite3_close_v2(db_);
 }
@@ -453,21 +455,27 @@ static QVariant columnValue(sqlite3_stmt* st, int i) {
 
 void Connection::exec(const QString& sql, const Params& params) {
     sqlite3_stmt* st = prepare(sql, params);
+    StatementWrites watch(db_);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     finishStatement(db_, st);
+    watch.settle();
     if (rc != SQLITE_DONE) fail(sql, rc);
+    watch.count();
 }
 
 void Connection::execScript(const QString& sql) {
     char* err = nullptr;
+    StatementWrites watch(db_);
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    watch.settle();
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         if (busy(rc)) throwBusy(path_, rc);
         throw Error(QStringLiteral("数据库操作失败: %1 (%2)").arg(path_, msg), path_, rc);
     }
+    watch.count();
 }
 
 Rows Connection::query(const QString& sql, const Params& params) {
@@ -475,6 +483,7 @@ Rows Connection::query(const QString& sql, const Params& params) {
     Rows r;
     int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) r.columns << QString::fromUtf8(sqlite3_column_name(st, i));
+    StatementWrites watch(db_);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::vector<QVariant> row;
@@ -483,7 +492,9 @@ Rows Connection::query(const QString& sql, const Params& params) {
         r.rows.push_back(std::move(row));
     }
     finishStatement(db_, st);
+    watch.settle();
     if (rc != SQLITE_DONE) fail(sql, rc);
+    watch.count();
     return r;
 }
 
