@@ -2,12 +2,9 @@
 // The purchase price history of one goods item (PurHistCode): its lines of posted
 // receipts with date, kind, supplier, salesman and price, their number and the
 // average price. A back-office report; it changes no data.
-#include "common/BackOfficeReport.h"
-#include "platform/db/Database.h"
+#include "common/PriceHistoryWindow.h"
 
-#include <QGroupBox>
-
-class Frm汽配进货商品历史价格 : public BackOfficeReport {
+class Frm汽配进货商品历史价格 : public PriceHistoryWindow {
 public:
     Frm汽配进货商品历史价格();
     static void Run();  // load for PurHistCode, show modally, unload
@@ -15,11 +12,9 @@ public:
     void Form_Load();
     void SetSQL() override;
     void SetShow() override;
-    void ValuePrice();
+    void ValuePrice() override;
 
     void SmartNetXpButton退出_Click() { CloseButton_Click(); }
-
-    const db::Rows& history() const { return rows_; }
 
     QFrame *Frame1, *Frame3;
     QGroupBox* Frame2;
@@ -28,9 +23,5 @@ public:
     QLineEdit *Text4, *Text1, *Text2, *Text3;
 
 protected:
-    bool moveToRow(int gridRow) override;
     void Layout() override;
-
-private:
-    db::Rows rows_;
 };

@@ -2,12 +2,9 @@
 // The sales price history of one goods item (SaleHistCode): its lines of issued 零售,
 // 批发 and 代理 documents with date, time, type, customer, salesman and price, their
 // number and the plain average price. Reads only; keeps its widths and start date.
-#include "common/BackOfficeReport.h"
-#include "platform/db/Database.h"
+#include "common/PriceHistoryWindow.h"
 
-#include <QGroupBox>
-
-class Frm汽配销售商品历史价格 : public BackOfficeReport {
+class Frm汽配销售商品历史价格 : public PriceHistoryWindow {
 public:
     Frm汽配销售商品历史价格();
     static void Run();  // load for SaleHistCode, show modally, unload
@@ -15,13 +12,11 @@ public:
     void Form_Load();
     void SetSQL() override;
     void SetShow() override;
-    void ValuePrice();
+    void ValuePrice() override;
 
     void SmartNetXpButton退出_Click() { CloseButton_Click(); }
     void SmartNetXpButton排序_Click() {}
     void SmartNetXpButton所有日期_Click() {}
-
-    const db::Rows& history() const { return rows_; }
 
     QGroupBox* Frame1;
     QFrame *Frame2, *Frame6;
@@ -30,9 +25,5 @@ public:
     QLineEdit *Text4, *Text1, *Text2, *Text3;
 
 protected:
-    bool moveToRow(int gridRow) override;
     void Layout() override;
-
-private:
-    db::Rows rows_;
 };
