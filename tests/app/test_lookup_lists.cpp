@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Frm基本设置.h"
 #include "common/Paths.h"
@@ -27,7 +28,6 @@ protected:
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
     void fill(const W::List& l, const QStringList& names) {
         auto c = car();
         db::Transaction t(*c);

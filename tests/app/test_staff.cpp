@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "app/Frm员工档案管理.h"
@@ -29,7 +30,6 @@ protected:
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
     qint64 addStaff(const QString& name, bool admin, const QVariant& passwordHash = {}) {
         auto c = car();
         c->exec("INSERT INTO 员工档案 (姓名, 系统设置, 密码) VALUES (?, ?, ?)", {name, admin ? 1 : 0, passwordHash});
@@ -357,8 +357,8 @@ TEST_F(StaffTest, TheAuditBoxGivesTheRightToPostAReceipt) {
     CurEmployeeId = std::int32_t(clerk);
 
     auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '苹果汁', '瓶', '总仓', 0, 0, 0)");
-    const qint64 stock = c->lastInsertId();
+    const qint64 stock = AddStockRow(*c, {{"编码", "A1"}, {"名称", "苹果汁"}, {"单位", "瓶"}, {"仓库", "总仓"}, {"数量", 0},
+                                          {"金额", 0}, {"成本", 0}});
     auto receipt = [&c](const QString& number) {
         c->exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 日期, 仓库, 入库, 结清) VALUES ('进货', ?, '东方配件', ?, '总仓', 0, 0)",
                 {number, QDate::currentDate().toString(Qt::ISODate)});

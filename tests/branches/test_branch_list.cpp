@@ -1,5 +1,6 @@
 // The branch list and the branch editor over 分店表, and the head-office reload.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "branches/Branches.h"
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 class BranchTest : public WindowTest {
 protected:

@@ -1,5 +1,6 @@
 // The FTP server settings: four positional rows, the password sealed at rest.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "branches/Frm远程定义.h"
 #include "branches/FtpSettings.h"
@@ -14,8 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 class FtpSettingsTest : public WindowTest {
 protected:

@@ -2,6 +2,7 @@
 // query, the first and last entry date, entries added, saved and deleted, the
 // amount's entry rule, the summary-code table, and two workstations at once.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "cashbook/CashBook.h"
 #include "common/Counters.h"
@@ -18,8 +19,6 @@ namespace {
 
 using cashbook::ListFilter;
 using cashbook::Sort;
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 qint64 entry(const QString& date, const QString& code, double amount, const QString& summary = "x",
              const QString& handler = "") {

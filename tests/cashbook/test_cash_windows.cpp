@@ -2,6 +2,7 @@
 // total, tree, all-dates, add, edit and delete; the printout; the entry
 // editor's amount rule and its one row; the summary-code editor and picker.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "cashbook/CashBook.h"
@@ -24,8 +25,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 qint64 entry(const QString& date, const QString& code, double amount, const QString& summary = "x") {
     auto c = car();

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
@@ -34,8 +35,6 @@ protected:
     void drive(const QString& dialog, F&& driver) {
         ui::OnModal(dialog, [driver](QDialog* d) { driver(d); });
     }
-    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-    std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 };
 
 TEST_F(DialogTest, InputBoxEnterEscAndMasking) {
@@ -104,9 +103,7 @@ TEST_F(DialogTest, DateDialogReturnsTheClickedDayOrKeepsTheDate) {
 class QuantityTest : public DialogTest {
 protected:
     qint64 stock(double qty) {
-        auto c = db::Connection::open(CarDbPath());
-        c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('可乐', '总仓', ?)", {qty});
-        return c->lastInsertId();
+        return AddStockRow({{"名称", "可乐"}, {"仓库", "总仓"}, {"数量", qty}});
     }
     Frm输入份数& open(qint64 stockId, const QString& start = "1") {
         InputTitle = QStringLiteral("可乐");

@@ -4,6 +4,7 @@
 // left goes again, and a new document closed empty goes. The goods picker and the quantity
 // dialogs are stand-ins here.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/ListEditorFrame.h"
@@ -29,14 +30,9 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 qint64 AddStock(const QString& code, const QString& warehouse, double qty = 10, double cost = 5) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, '苹果汁', '瓶', ?, ?, ?, ?)",
-            {code, warehouse, qty, qty * cost, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", "苹果汁"}, {"单位", "瓶"}, {"仓库", warehouse}, {"数量", qty},
+                        {"金额", qty * cost}, {"成本", cost}});
 }
 
 // One editor opened on a document, with the controls every case uses.

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/DbFiles.h"
 #include "common/Formats.h"
@@ -18,7 +19,6 @@ protected:
                                   {"饭", ""}})
             local()->exec("INSERT INTO 字典 (字, 拼音) VALUES (?, ?)", {QString(ch), QString(pinyin)});
     }
-    std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
     int rows() { return local()->scalar("SELECT count(*) FROM 字典").toInt(); }
     QVariant pinyinOf(const QString& ch) { return local()->scalar("SELECT 拼音 FROM 字典 WHERE 字 = ?", {ch}); }
 };

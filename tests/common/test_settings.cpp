@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Convert.h"
 #include "common/DbFiles.h"
@@ -17,7 +18,6 @@ namespace {
 class SettingsTest : public ProgramFolderTest {
 protected:
     void setParam(int row, const QVariant& v) { WritePositional(LocalDbPath(), "参数表", "内容", row, v); }
-    std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 };
 
 TEST_F(SettingsTest, FreshFolderHoldsEveryFileWithItsShippedRows) {

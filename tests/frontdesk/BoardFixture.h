@@ -1,6 +1,7 @@
 #pragma once
 // The table board on a fresh program folder: two departments, three floors, a logged-in cashier.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -53,8 +54,6 @@ protected:
         car->exec("INSERT INTO 员工档案 (姓名, 收银操作, 部门切换, 菜单登入) VALUES ('王', 1, ?, 1)", {switchDept ? 1 : 0});
         CurEmployeeId = std::int32_t(car->lastInsertId());
     }
-    std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     qint64 addTable(const QString& no, const QString& state = QStringLiteral("空"), const QString& floor = "一楼",
                     const QString& dept = "大厅") {
         auto c = cash();

@@ -4,6 +4,7 @@
 // after any write and a process killed midway leaving everything as it was.
 #include "Fixture.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -21,10 +22,6 @@ namespace {
 
 const QString kDept = QStringLiteral("大厅");
 const QDateTime kNow(QDate(2024, 5, 10), QTime(20, 15, 30));
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 // A table with the given id; an open one holds `session` with its libtab row.
 qint64 table(qint64 id, const QString& no, const QString& state = "空", qint64 session = 0, const QString& dept = kDept) {

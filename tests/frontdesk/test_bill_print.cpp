@@ -3,6 +3,7 @@
 // what printing returns, and the layout dialog.
 #include <QRegularExpression>
 #include "Fixture.h"
+#include "TestRows.h"
 #include "app/Areas.h"
 
 #include "common/Convert.h"
@@ -28,10 +29,6 @@
 namespace {
 
 using Window = Frm帐单;
-
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 const QDateTime kNow = QDateTime::fromString("2024-05-10T20:00:00", Qt::ISODate);
 constexpr int kSession = 31;

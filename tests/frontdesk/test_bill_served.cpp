@@ -3,6 +3,7 @@
 // board's lines of the table's own occupancy, a retail refund booked as a payment, and the
 // direct clear into the history. The rows of lib.mdb and 菜单表.mdb are read after each step.
 #include "BoardFixture.h"
+#include "TestRows.h"
 
 #include "common/Formats.h"
 #include "common/dialogs/Frm输入份数.h"
@@ -17,8 +18,6 @@
 using namespace board_test;
 
 namespace {
-
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 enum class Kind { Order, Return, Gift };
 

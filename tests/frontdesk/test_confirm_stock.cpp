@@ -4,6 +4,7 @@
 // write they leave lines and stock as they were; short of stock they take nothing beyond it,
 // also when two workstations confirm at once.
 #include "BoardFixture.h"
+#include "TestRows.h"
 #include "WholeOrNothing.h"
 
 #include "common/Counters.h"
@@ -29,22 +30,19 @@ using Ids = std::vector<qint64>;
 const QString kDept = QStringLiteral("大厅");
 const QDateTime kAt(QDate(2024, 5, 10), QTime(21, 0, 5));
 
-std::shared_ptr<db::Connection> menuDb() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> carDb() { return db::Connection::open(CarDbPath()); }
-
-void setCounter(const QString& v) { menuDb()->exec("UPDATE 编号参数 SET 内容=? WHERE 名称='菜单编号'", {v}); }
-QString counter() { return menuDb()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString(); }
+void setCounter(const QString& v) { menu()->exec("UPDATE 编号参数 SET 内容=? WHERE 名称='菜单编号'", {v}); }
+QString counter() { return menu()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString(); }
 
 // What a confirmation changes of the lines and the stock, without the moment it ran.
 std::string linesAndStock() {
     QStringList out;
-    for (const auto& r : menuDb()->query("SELECT 自动编号, 确认, 打印确认, 打印编号, 库存行, 库存数量, 输入员 "
+    for (const auto& r : menu()->query("SELECT 自动编号, 确认, 打印确认, 打印编号, 库存行, 库存数量, 输入员 "
                                          "FROM 已点菜单表 ORDER BY 自动编号").rows) {
         QStringList cells;
         for (const QVariant& v : r) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
         out << cells.join(u'|');
     }
-    for (const auto& r : carDb()->query("SELECT 编号, 数量 FROM 库存表 ORDER BY 编号").rows)
+    for (const auto& r : car()->query("SELECT 编号, 数量 FROM 库存表 ORDER BY 编号").rows)
         out << r[0].toString() + "=" + r[1].toString();
     return out.join(u'\n').toStdString();
 }
@@ -61,9 +59,9 @@ protected:
         VenueName.clear();
         SlipParam = 10;
         MainWindowState = 0;
-        menuDb()->exec("DELETE FROM 出品表");
-        menuDb()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('吧台', '')");
-        carDb()->exec("DELETE FROM 库存表");
+        menu()->exec("DELETE FROM 出品表");
+        menu()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('吧台', '')");
+        car()->exec("DELETE FROM 库存表");
         std::tie(table_, session_) = openTable("8");
         TableId = std::int32_t(table_);
         TableNo = "8";
@@ -90,12 +88,10 @@ protected:
         return {id, session};
     }
     qint64 stockRow(double qty) {
-        auto c = carDb();
-        c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('货', '主仓', ?)", {qty});
-        return c->lastInsertId();
+        return AddStockRow({{"名称", "货"}, {"仓库", "主仓"}, {"数量", qty}});
     }
     qint64 dish(const QString& name, qint64 stock) {
-        auto c = menuDb();
+        auto c = menu();
         c->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 库存索引, 折扣, 有效) VALUES (?, 10, '瓶', ?, ?, 0, 1)",
                 {name, kDept, stock});
         return c->lastInsertId();
@@ -103,16 +99,16 @@ protected:
     // An open line of table 8 as order entry leaves it, for the bar: on the local ticket, in the
     // touch list and waiting for the KTV station alike.
     qint64 line(qint64 dishId, const QString& name, double qty) {
-        auto c = menuDb();
+        auto c = menu();
         c->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 单位, 出品, 台号, 部门, 收银表序号, 库编号, 菜单编号, 确认, 打印确认, "
                 "输入员, 日期, 时间, 统计日期) VALUES (?, ?, 10, '瓶', '吧台', '8', ?, ?, ?, ?, 0, 0, '点菜员', "
                 "'2024-05-09', '21:30:00', '2024-05-09')",
                 {name, qty, kDept, table_, session_, dishId});
         return c->lastInsertId();
     }
-    double stockOf(qint64 row) { return carDb()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {row}).toDouble(); }
+    double stockOf(qint64 row) { return car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {row}).toDouble(); }
     QString col(qint64 id, const char* column) {
-        return menuDb()
+        return menu()
             ->scalar(QStringLiteral("SELECT %1 FROM 已点菜单表 WHERE 自动编号=?").arg(QString::fromUtf8(column)), {id})
             .toString();
     }
@@ -167,14 +163,14 @@ const Path kPaths[] = {
 TEST_F(ConfirmStockTest, EachConfirmationTakesTheStockOnceWholeOrNothing) {
     for (const Path& path : kPaths) {
         SCOPED_TRACE(path.name);
-        menuDb()->exec("DELETE FROM 已点菜单表");
-        carDb()->exec("DELETE FROM 库存表");
+        menu()->exec("DELETE FROM 已点菜单表");
+        car()->exec("DELETE FROM 库存表");
         const qint64 s = stockRow(10);
         const qint64 beer = dish("啤酒", s), cola = dish("可乐", s), nuts = dish("花生", 0);
         const Ids lines{line(beer, "啤酒", 2), line(cola, "可乐", 3), line(nuts, "花生", 1)};
         const auto arrange = [&] {
-            menuDb()->exec("UPDATE 已点菜单表 SET 确认=0, 打印确认=0, 打印编号=NULL, 库存行=0, 库存数量=0, 输入员='点菜员'");
-            carDb()->exec("UPDATE 库存表 SET 数量=10");
+            menu()->exec("UPDATE 已点菜单表 SET 确认=0, 打印确认=0, 打印编号=NULL, 库存行=0, 库存数量=0, 输入员='点菜员'");
+            car()->exec("UPDATE 库存表 SET 数量=10");
             setCounter("100");
         };
         const auto confirm = [&] { (this->*path.confirm)(); };
@@ -191,7 +187,7 @@ TEST_F(ConfirmStockTest, EachConfirmationTakesTheStockOnceWholeOrNothing) {
         EXPECT_EQ(col(lines[2], "库存行"), "0");
 
         // Turned back (and waiting for the station again), confirmed again: nothing more.
-        menuDb()->exec("UPDATE 已点菜单表 SET 确认=0, 打印确认=0 WHERE 自动编号=?", {lines[1]});
+        menu()->exec("UPDATE 已点菜单表 SET 确认=0, 打印确认=0 WHERE 自动编号=?", {lines[1]});
         confirm();
         EXPECT_EQ(col(lines[1], "确认"), "1");
         EXPECT_EQ(stockOf(s), 5);
@@ -207,8 +203,8 @@ TEST_F(ConfirmStockTest, EachConfirmationTakesTheStockOnceWholeOrNothing) {
 TEST_F(ConfirmStockTest, AConfirmationNeverTakesMoreThanTheStockHolds) {
     for (const Path& path : kPaths) {
         SCOPED_TRACE(path.name);
-        menuDb()->exec("DELETE FROM 已点菜单表");
-        carDb()->exec("DELETE FROM 库存表");
+        menu()->exec("DELETE FROM 已点菜单表");
+        car()->exec("DELETE FROM 库存表");
         const qint64 s = stockRow(5);
         const qint64 cola = dish("可乐", s);
         const Ids lines{line(cola, "可乐", 3), line(cola, "可乐", 3)};
@@ -239,7 +235,7 @@ TEST_F(ConfirmStockTest, AConfirmationNeverTakesMoreThanTheStockHolds) {
         if (touch_) EXPECT_TRUE(touch_->isVisible());
 
         // One of them changed to 2: both are served, to the last bottle.
-        menuDb()->exec("UPDATE 已点菜单表 SET 份数=2 WHERE 自动编号=?", {lines[1]});
+        menu()->exec("UPDATE 已点菜单表 SET 份数=2 WHERE 自动编号=?", {lines[1]});
         (this->*path.confirm)();
         EXPECT_EQ(stockOf(s), 0);
         EXPECT_EQ(col(lines[0], "确认") + col(lines[1], "确认"), "11");
@@ -253,7 +249,7 @@ TEST_F(ConfirmStockTest, NegativeStockRefusesPortionsButTakesReturns) {
     const qint64 s = stockRow(-1), gone = stockRow(4);
     const qint64 cola = dish("可乐", s), old = dish("旧货", gone);
     const qint64 one = line(cola, "可乐", 1), back = line(cola, "可乐", -1), lost = line(old, "旧货", 9);
-    carDb()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
+    car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
     const ConfirmStamp stamp{"2024-05-10", kAt, "王", ""};
     const OrderTable t{table_, "8", session_, kDept};
     const std::string before = linesAndStock();
@@ -306,11 +302,11 @@ TEST_F(ConfirmStockTest, TwoWorkstationsOrderingMoreThanTheStockTogetherGetOneRe
     const qint64 cola = dish("可乐", s);
     const qint64 a = line(cola, "可乐", 3);
     const qint64 b = line(cola, "可乐", 3);
-    menuDb()->exec("UPDATE 已点菜单表 SET 台号='9', 收银表序号=?, 库编号=? WHERE 自动编号=?", {nine, nineSession, b});
+    menu()->exec("UPDATE 已点菜单表 SET 台号='9', 收银表序号=?, 库编号=? WHERE 自动编号=?", {nine, nineSession, b});
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        menuDb()->exec("UPDATE 已点菜单表 SET 确认=0, 库存行=0, 库存数量=0");
-        carDb()->exec("UPDATE 库存表 SET 数量=5");
+        menu()->exec("UPDATE 已点菜单表 SET 确认=0, 库存行=0, 库存数量=0");
+        car()->exec("UPDATE 库存表 SET 数量=5");
         const QString go = home() + QStringLiteral("/go%1").arg(round);
         const auto out = RunWorkersTogether(
             go, {{"confirm-race", go, home(), QString::number(table_), "8", QString::number(session_), QString::number(a)},
@@ -320,6 +316,6 @@ TEST_F(ConfirmStockTest, TwoWorkstationsOrderingMoreThanTheStockTogetherGetOneRe
         said.sort();
         EXPECT_EQ(said, QStringList({"ok", "库存中余量不足!"}));
         EXPECT_EQ(stockOf(s), 2);
-        EXPECT_EQ(menuDb()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 确认").toInt(), 1);
+        EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 确认").toInt(), 1);
     }
 }

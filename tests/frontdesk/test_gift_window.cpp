@@ -2,6 +2,7 @@
 // whole lines given away and taken back, portions split off as gift lines, refused
 // quantities, lines gone meanwhile, and the widths stored only by leaving with Esc or 返回.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -22,8 +23,6 @@
 #include <tuple>
 
 namespace {
-
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
 
 const QString kGive = "回车:确认赠送     ESC:返回     F1:帮助";
 const QString kTakeBack = "回车:取消赠送     ESC:返回     F1:帮助";

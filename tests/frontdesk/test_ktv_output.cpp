@@ -5,6 +5,7 @@
 // lines summed per dish, its printers, and that a reprint changes nothing.
 #include "BoardFixture.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 
 #include "common/Counters.h"
 #include "common/Formats.h"
@@ -38,10 +39,8 @@ using Ids = std::vector<qint64>;
 const QString kDept = QStringLiteral("大厅");
 const QString kOrderDate = QStringLiteral("2024-05-09"), kOrderTime = QStringLiteral("21:30:00");
 
-std::shared_ptr<db::Connection> menuDb() { return db::Connection::open(MenuDbPath()); }
-
-QString counter() { return menuDb()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString(); }
-void setCounter(const QString& v) { menuDb()->exec("UPDATE 编号参数 SET 内容=? WHERE 名称='菜单编号'", {v}); }
+QString counter() { return menu()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString(); }
+void setCounter(const QString& v) { menu()->exec("UPDATE 编号参数 SET 内容=? WHERE 名称='菜单编号'", {v}); }
 
 struct Line {
     QString room;
@@ -55,7 +54,7 @@ struct Line {
 
 // A line waiting for its ticket.
 qint64 pendingLine(const Line& l) {
-    auto c = menuDb();
+    auto c = menu();
     c->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 单位, 台号, 部门, 确认, 打印确认, 日期, 时间, 统计日期) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",
             {l.name, l.qty, l.price, l.unit, l.room, l.dept, l.confirmed, kOrderDate, kOrderTime, kOrderDate});
@@ -63,7 +62,7 @@ qint64 pendingLine(const Line& l) {
 }
 
 QString col(qint64 line, const char* column) {
-    return menuDb()
+    return menu()
         ->scalar(QStringLiteral("SELECT %1 FROM 已点菜单表 WHERE 自动编号=?").arg(QString::fromUtf8(column)), {line})
         .toString();
 }
@@ -78,7 +77,7 @@ QStringList repeated(const QString& s, std::size_t n) { return QStringList(qsize
 
 QStringList linesTable() {
     QStringList out;
-    for (const auto& row : menuDb()->query("SELECT * FROM 已点菜单表 ORDER BY rowid").rows) {
+    for (const auto& row : menu()->query("SELECT * FROM 已点菜单表 ORDER BY rowid").rows) {
         QStringList cells;
         for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
         out << cells.join(u'|');
@@ -118,7 +117,7 @@ protected:
         SlipParam = 10;
         MainWindowState = 0;
         GridFontSize = 0;
-        menuDb()->exec("DELETE FROM 出品表");
+        menu()->exec("DELETE FROM 出品表");
     }
     void TearDown() override {
         db::SetWriteHook({});
@@ -329,7 +328,7 @@ TEST_F(KtvTest, FailedJobMarksNothingAndTheLinesComeAgain) {
 
     // A queue that refuses the job.
     if (printerInstalled("拒收") && qEnvironmentVariableIsEmpty("MOREVA_PRINT_FOLDER")) {
-        menuDb()->exec("UPDATE 餐饮打印宽度 SET 打印机='拒收' WHERE 内容='KTV出品单'");
+        menu()->exec("UPDATE 餐饮打印宽度 SET 打印机='拒收' WHERE 内容='KTV出品单'");
         print::SetPrintFolder({});
         auto refused = station();
         EXPECT_EQ(refused->printerName(), "拒收");
@@ -337,7 +336,7 @@ TEST_F(KtvTest, FailedJobMarksNothingAndTheLinesComeAgain) {
         EXPECT_TRUE(refused->statusBar()->panelText(6).startsWith("K01出品单打印失败: 打印机 拒收 无法打印"))
             << refused->statusBar()->panelText(6).toStdString();
         EXPECT_EQ(linesTable(), before);
-        menuDb()->exec("UPDATE 餐饮打印宽度 SET 打印机='' WHERE 内容='KTV出品单'");
+        menu()->exec("UPDATE 餐饮打印宽度 SET 打印机='' WHERE 内容='KTV出品单'");
         w = station();
     }
 
@@ -365,12 +364,12 @@ TEST_F(KtvTest, MarkingFailureMarksNoLineAndTheRoomPrintsAgain) {
     addTable("K01", "满");
     const Ids lines{pendingLine({"K01"}), pendingLine({"K01", "果盘"}), pendingLine({"K01", "可乐"})};
     ExpectEachWriteUndone("KTV marking", 3, [&] { MarkKtvPrinted(lines, "7"); }, linesTable);
-    menuDb()->exec("DELETE FROM 已点菜单表 WHERE 自动编号=?", {lines[2]});
+    menu()->exec("DELETE FROM 已点菜单表 WHERE 自动编号=?", {lines[2]});
     EXPECT_EQ(MarkKtvPrinted(lines, "7"), Ids({lines[0], lines[1]}));
     EXPECT_TRUE(MarkKtvPrinted(lines, "8").empty());  // printed already: the first number stays
     EXPECT_EQ(marks({lines[0], lines[1]}), repeated("1/1/7", 2));
 
-    menuDb()->exec("UPDATE 已点菜单表 SET 打印确认=0, 打印编号=NULL");
+    menu()->exec("UPDATE 已点菜单表 SET 打印确认=0, 打印编号=NULL");
     setCounter("2041");
     const QStringList before = linesTable();
     db::SetWriteHook([](int written) {
@@ -396,7 +395,7 @@ TEST_F(KtvTest, MarkingFailureMarksNoLineAndTheRoomPrintsAgain) {
 TEST_F(KtvTest, PrinterOfTheLayoutAndTheLayoutDialog) {
     addTable("K01", "满");
     pendingLine({"K01"});
-    menuDb()->exec("UPDATE 餐饮打印宽度 SET 打印机='K9' WHERE 内容='KTV出品单'");
+    menu()->exec("UPDATE 餐饮打印宽度 SET 打印机='K9' WHERE 内容='KTV出品单'");
     auto w = station();
     EXPECT_EQ(w->printerName(), "");
     EXPECT_EQ(SlipWidth, 38);
@@ -415,7 +414,7 @@ TEST_F(KtvTest, PrinterOfTheLayoutAndTheLayoutDialog) {
     EXPECT_EQ(PrintKey, "KTV出品单");
     EXPECT_EQ(w->printerName(), "厨房");
     EXPECT_EQ(w->document(), nullptr);
-    EXPECT_EQ(menuDb()->scalar("SELECT 打印机 FROM 餐饮打印宽度 WHERE 内容='KTV出品单'").toString(), "厨房");
+    EXPECT_EQ(menu()->scalar("SELECT 打印机 FROM 餐饮打印宽度 WHERE 内容='KTV出品单'").toString(), "厨房");
     pendingLine({"K01", "果盘"});
     w->Timer1_Timer();
     EXPECT_TRUE(files().contains("厨房-0001.pdf"));
@@ -624,7 +623,7 @@ TEST_F(KtvTest, LinesAddedDuringTicksArePrintedOnceEach) {
             numberOf[id] = t.number;
         }
     }
-    const db::Rows lines = menuDb()->query("SELECT 自动编号, 打印确认, 打印编号 FROM 已点菜单表 ORDER BY 自动编号");
+    const db::Rows lines = menu()->query("SELECT 自动编号, 打印确认, 打印编号 FROM 已点菜单表 ORDER BY 自动编号");
     ASSERT_EQ(lines.size(), 60u);
     for (const auto& row : lines.rows) {
         const qint64 id = row[0].toLongLong();
@@ -642,7 +641,7 @@ namespace {
 
 // A line printed on ticket `number`.
 qint64 printedLine(const QString& number, const Line& l, const QString& output, const QString& time = kOrderTime) {
-    auto c = menuDb();
+    auto c = menu();
     c->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 单位, 台号, 部门, 出品, 确认, 打印确认, 打印编号, 日期, 时间, 折扣) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0)",
             {l.name, l.qty, l.price, l.unit, l.room, l.dept, output, number, kOrderDate, time});
@@ -688,7 +687,7 @@ protected:
 // dish at another price a row of its own; rows by name; its line of another time and table
 // lists 501 twice, and both rows show every line. A reprint changes no line and no counter.
 TEST_F(HistoryTest, TicketLinesSummedPerDishAndReprintChangesNothing) {
-    menuDb()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('吧台', '')");
+    menu()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('吧台', '')");
     setCounter("2041");
     printedLine("501", {"K01", "啤酒", 2, kDept, true, 12.5}, "吧台");
     printedLine("501", {"K01", "啤酒", 1, kDept, true, 12.5}, "吧台");
@@ -698,7 +697,7 @@ TEST_F(HistoryTest, TicketLinesSummedPerDishAndReprintChangesNothing) {
     printedLine("502", {"K03", "可乐", 3, kDept, true, 5, "罐"}, "吧台");
     printedLine("601", {"K01", "啤酒", 1, "包房"}, "吧台");  // another department
     pendingLine({"K01"});                                         // waiting: no ticket yet
-    menuDb()->exec("INSERT INTO 已点菜单表 (名称, 部门, 打印确认, 打印编号) VALUES ('茶', ?, 1, '')", {kDept});
+    menu()->exec("INSERT INTO 已点菜单表 (名称, 部门, 打印确认, 打印编号) VALUES ('茶', ?, 1, '')", {kDept});
 
     auto w = open();
     EXPECT_EQ(w->windowTitle(), "出品单打印记录(未结帐点单)");
@@ -756,7 +755,7 @@ TEST_F(HistoryTest, TicketLinesSummedPerDishAndReprintChangesNothing) {
 // defined has its 出品 in the title and prints on the layout's printer.
 TEST_F(HistoryTest, StationAndLayoutPrinters) {
     if (!printerInstalled("吧台") || !printerInstalled("厨房")) GTEST_SKIP() << "run tools/cups-setup as root";
-    menuDb()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('吧台', '吧台')");
+    menu()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('吧台', '吧台')");
     printedLine("501", {"K01"}, "吧台");
     printedLine("502", {"K02", "面条"}, "面点", "21:40:00");
     auto w = open();
@@ -766,7 +765,7 @@ TEST_F(HistoryTest, StationAndLayoutPrinters) {
     w->SmartNetXpButton网络打印_Click();
     EXPECT_EQ(files(), QStringList({"吧台-0001.pdf", "吧台-0002.pdf"}));
 
-    menuDb()->exec("UPDATE 餐饮打印宽度 SET 打印机='厨房' WHERE 内容='本地ORDER单'");
+    menu()->exec("UPDATE 餐饮打印宽度 SET 打印机='厨房' WHERE 内容='本地ORDER单'");
     ui::OnModal("Frm打印参数", [](QDialog* d) { static_cast<Frm打印参数*>(d)->SmartNetXpButton取消_Click(); });
     w->SmartNetXpButton设置_Click();
     EXPECT_EQ(PrintKey, "本地ORDER单");
@@ -782,7 +781,7 @@ TEST_F(HistoryTest, StationAndLayoutPrinters) {
     EXPECT_EQ(w->document()->textsOnPage(1).value(0), "面点 2024-05-09");
     w->SmartNetXpButton开始_Click();
     EXPECT_EQ(w->lastPrinted(), file("厨房-0002.pdf"));
-    menuDb()->exec("DELETE FROM 出品表");
+    menu()->exec("DELETE FROM 出品表");
     select(*w, 1);
     EXPECT_EQ(w->document()->textsOnPage(1).value(0), "吧台 2024-05-09");
     w->SmartNetXpButton开始_Click();
@@ -802,7 +801,7 @@ TEST_F(HistoryTest, EmptyListPrintsNothing) {
     printedLine("501", {"K01"}, "吧台");
     w = open();
     ASSERT_NE(w->document(), nullptr);
-    menuDb()->exec("DELETE FROM 已点菜单表");
+    menu()->exec("DELETE FROM 已点菜单表");
     w->SmartNetXpButton查询_Click();
     EXPECT_TRUE(listTexts(*w).isEmpty());
     EXPECT_NE(w->document(), nullptr);

@@ -2,6 +2,7 @@
 // categories and dishes, searches, line entry through the quantity dialogs, the
 // subtotal and marks, changes, deletes and the confirmation with its stock.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Convert.h"
@@ -24,10 +25,6 @@
 #include <tuple>
 
 namespace {
-
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
 
 struct Dish {
     QString name;
@@ -52,7 +49,7 @@ qint64 addDish(const Dish& d) {
 }
 
 void addStock(qint64 id, double qty) {
-    car()->exec("INSERT INTO 库存表 (编号, 名称, 仓库, 数量) VALUES (?, '货', '主仓', ?)", {id, qty});
+    AddStockRow({{"编号", id}, {"名称", "货"}, {"仓库", "主仓"}, {"数量", qty}});
 }
 
 double stockOf(qint64 id) { return car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {id}).toDouble(); }

@@ -3,6 +3,7 @@
 // ticket stamps, failures after each write, and a confirming process killed midway.
 #include "Fixture.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -21,13 +22,8 @@ namespace {
 const QDateTime kAt(QDate(2024, 5, 10), QTime(19, 30, 5));
 const ConfirmStamp kConfirm{"2024-05-10", kAt, "张三", ""};
 
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-
 qint64 stockRow(double qty) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('货', '主仓', ?)", {qty});
-    return c->lastInsertId();
+    return AddStockRow({{"名称", "货"}, {"仓库", "主仓"}, {"数量", qty}});
 }
 
 // A dish using stock row `stock` (0: none).

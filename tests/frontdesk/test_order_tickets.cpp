@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "RealPrinting.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 #include "app/Areas.h"
 
 #include "common/Convert.h"
@@ -37,10 +38,6 @@ namespace {
 
 using Window = Frm打印ORDER单;
 using Ids = std::vector<qint64>;
-
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 const QString kDept = QStringLiteral("中餐");
 
@@ -157,9 +154,7 @@ Kitchen kitchen(const QString& hotPrinter = "厨房", const QString& barPrinter 
     station("酒水", barPrinter);
     station("凉菜", coldPrinter);
     Kitchen k;
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('猪肉', '主仓', 7)");
-    k.stock = c->lastInsertId();
+    k.stock = AddStockRow({{"名称", "猪肉"}, {"仓库", "主仓"}, {"数量", 7}});
     menu()->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 库存索引) VALUES ('红烧肉', 10, '份', ?, ?)", {kDept, k.stock});
     const qint64 dish = menu()->lastInsertId();
     for (double q : {1.0, 2.0, 1.0, -1.0}) k.hot.push_back(add({"红烧肉", q, 10, "热菜", "8", kDept, false, dish}));
@@ -457,11 +452,7 @@ TEST_F(OrderTicketsTest, TwoWorkstationsPrintingAtOnceNumberTicketsOnceAndStampE
     station("酒水", "吧台");
     setCounter("0");
     // Two goods items shared by every table: 红烧肉 and 白灼虾 use one, 啤酒 the other.
-    auto goods = [&](const QString& dish) {
-        auto c = car();
-        c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES (?, '主仓', 1000)", {dish});
-        return c->lastInsertId();
-    };
+    auto goods = [&](const QString& dish) { return AddStockRow({{"名称", dish}, {"仓库", "主仓"}, {"数量", 1000}}); };
     const qint64 meat = goods("肉"), beer = goods("啤酒");
     auto dishOf = [&](const QString& name, qint64 item) {
         auto c = menu();
@@ -551,11 +542,8 @@ TEST_F(OrderTicketsTest, NetworkPrintingKilledAnywhereConfirmsALineWithItsStockO
     if (!printerInstalled("厨房") || !printerInstalled("吧台")) GTEST_SKIP() << "run tools/cups-setup as root";
     station("热菜", "厨房");
     station("酒水", "吧台");
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('肉', '主仓', 100000)");
-    const qint64 meat = c->lastInsertId();
-    c->exec("INSERT INTO 库存表 (名称, 仓库, 数量) VALUES ('啤酒', '主仓', 100000)");
-    const qint64 beer = c->lastInsertId();
+    const qint64 meat = AddStockRow({{"名称", "肉"}, {"仓库", "主仓"}, {"数量", 100000}});
+    const qint64 beer = AddStockRow({{"名称", "啤酒"}, {"仓库", "主仓"}, {"数量", 100000}});
     auto dishes = menu();
     dishes->exec("INSERT INTO 菜单表 (名称, 单价, 单位, 部门, 库存索引) VALUES ('红烧肉', 10, '份', ?, ?)", {kDept, meat});
     const qint64 pork = dishes->lastInsertId();

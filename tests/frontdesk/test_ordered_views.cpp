@@ -2,6 +2,7 @@
 // per dish, and the query of every unsettled line with its count and totals.
 #include "BoardFixture.h"
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Formats.h"
@@ -22,9 +23,6 @@
 #include <tuple>
 
 namespace {
-
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 // A line as another window wrote it; unset texts stay empty.
 struct Line {

@@ -1,6 +1,7 @@
 // The standard order remarks list and the dish journal of settled lines, on a
 // fresh program folder; both opened by class name as their callers open them.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "app/FunctionButtons.h"
@@ -21,10 +22,6 @@
 #include <tuple>
 
 namespace {
-
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 QStringList column(const ui::FlexGrid* g, int c) {
     QStringList out;

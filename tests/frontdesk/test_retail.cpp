@@ -3,6 +3,7 @@
 // failures after each write, and two counters of one department at once.
 #include "Fixture.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Convert.h"
@@ -30,11 +31,6 @@ namespace {
 
 const QString kDept = QStringLiteral("大厅");
 const QDateTime kAt(QDate(2024, 5, 10), QTime(21, 0, 0));
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 struct Dish {
     QString name;
@@ -295,7 +291,7 @@ TEST_F(RetailTest, TheFirstOpeningCreatesTheSaleAndAFinalPaymentStartsTheNext) {
 TEST_F(RetailTest, TheTwoWaysOfEntryStoreTheirOwnColumns) {
     addDish({.name = "停售", .code = "03", .quick = "T", .valid = false});
     const qint64 wine = addDish({.name = "红酒", .price = 88, .code = "01", .stock = 7});
-    car()->exec("INSERT INTO 库存表 (编号, 名称, 仓库, 数量) VALUES (7, '红酒', '吧台', 10)");
+    AddStockRow({{"编号", 7}, {"名称", "红酒"}, {"仓库", "吧台"}, {"数量", 10}});
     addDish({.name = "外卖", .code = "09", .quick = "W", .dept = "包房"});
     Frm零售& w = open();
 
@@ -350,7 +346,7 @@ TEST_F(RetailTest, TheTwoWaysOfEntryStoreTheirOwnColumns) {
 TEST_F(RetailTest, ConfirmedLinesStayEditableUntilTheSaleIsSettled) {
     addDish({.name = "茶", .price = 8, .code = "01", .stock = 7, .unit = "壶"});
     addDish({.name = "水", .price = 2, .code = "02"});
-    car()->exec("INSERT INTO 库存表 (编号, 名称, 仓库, 数量) VALUES (7, '茶叶', '主仓', 3)");
+    AddStockRow({{"编号", 7}, {"名称", "茶叶"}, {"仓库", "主仓"}, {"数量", 3}});
     Frm零售& w = open();
     sell(w, "茶", "2");
     sell(w, "水", "1");

@@ -3,6 +3,7 @@
 // number the bill, the card's limit, refusals and answers No that store nothing, a bill
 // settled elsewhere meanwhile and a failed store.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -26,11 +27,6 @@ using ui::Answer;
 
 const QString kDept = QStringLiteral("大厅");
 const QString kLimit50 = QStringLiteral("该卡的透支限额是 50");
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
-std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
 
 struct Table {
     qint64 id = 0, session = 0;

@@ -3,6 +3,7 @@
 // each write, a settling process killed midway and two workstations at once.
 #include "Fixture.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -25,11 +26,6 @@ namespace {
 
 const QString kDept = QStringLiteral("中餐");
 const QDateTime kAt(QDate(2024, 5, 10), QTime(22, 15, 30));
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
-std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
 
 Payment pay(double amount, const QString& type = QStringLiteral("现金")) {
     return {type, amount, QStringLiteral("王"), QStringLiteral("2024-05-10"), kAt};

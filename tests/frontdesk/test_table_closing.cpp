@@ -3,6 +3,7 @@
 // way, two workstations closing one table; and the amount received and
 // discount entry rules.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "frontdesk/TableWrites.h"
 
 #include "common/Paths.h"
@@ -21,9 +22,6 @@ namespace {
 
 const QString kDept = QStringLiteral("中餐");
 const QDateTime kNow = QDateTime::fromString("2024-05-10T20:00:00", Qt::ISODate);
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
 
 void setColumn(qint64 id, const QString& col, const QVariant& v) {
     cash()->exec(QStringLiteral("UPDATE 台面表 SET %1=? WHERE 编号=?").arg(col), {v, id});

@@ -2,6 +2,7 @@
 // what each lists and shows, typed table numbers, the details stored by 确认 (only what
 // changed, refused when stale), the member card lookup, and the banquet buttons.
 #include "BoardFixture.h"
+#include "TestRows.h"
 
 #include "frontdesk/Frm收银台面编辑.h"
 #include "frontdesk/Frm选择台号.h"
@@ -12,8 +13,6 @@ namespace {
 using Dialog = Frm收银台面编辑;
 using Chooser = Frm选择台号;
 using namespace board_test;
-
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 QStringList gridNumbers(const Chooser& w) {
     QStringList out;

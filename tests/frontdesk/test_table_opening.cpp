@@ -2,6 +2,7 @@
 // folder: the stamp, the bill counter, the automatic lines, a reserved banquet;
 // failures after every write and two workstations at once.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "frontdesk/TableStates.h"
 
 #include "common/Counters.h"
@@ -21,10 +22,6 @@ namespace {
 const QString kDept = QStringLiteral("中餐");
 const QString kDay = QStringLiteral("2024-05-10");
 const QDateTime kNow(QDate(2024, 5, 10), QTime(19, 30, 5));
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 qint64 addTable(const QString& no, const QString& state = QStringLiteral("空"), const QString& type = QStringLiteral("包厢"),
                 const QString& banquet = {}) {

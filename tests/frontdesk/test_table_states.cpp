@@ -3,6 +3,7 @@
 // banquets, bill numbers, line confirmation; failures half way and two
 // workstations at once.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "frontdesk/TableWrites.h"
 
 #include "common/Formats.h"
@@ -21,8 +22,6 @@ namespace {
 
 const QString kDept = QStringLiteral("中餐");
 const QString kR1Day = QStringLiteral("2024-05-10");
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
 
 qint64 addTable(const QString& no, const QString& state = QStringLiteral("空"), const QString& dept = kDept,
                 const QString& floor = QStringLiteral("一楼")) {

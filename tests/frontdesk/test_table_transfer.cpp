@@ -2,6 +2,7 @@
 // program folder: what the target takes over, refusals, banquets, failures midway.
 #include "Fixture.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "frontdesk/TableTransfer.h"
@@ -11,10 +12,6 @@
 namespace {
 
 const QString kDept = QStringLiteral("中餐");
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 class TableTransferTest : public ProgramFolderTest {
 protected:

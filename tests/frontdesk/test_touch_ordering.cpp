@@ -3,6 +3,7 @@
 // ordering, deleting and confirming an opened table's lines, failures included.
 #include "Fixture.h"
 #include "TableWrites.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Convert.h"
@@ -27,11 +28,6 @@ namespace {
 
 const QString kDept = QStringLiteral("大厅");
 const QDateTime kAt(QDate(2024, 5, 10), QTime(21, 0, 5));
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 // ---- paging and hit test, without a window
 
@@ -371,7 +367,7 @@ TEST_F(TouchOrderingTest, ThreeDishesOrderedAndConfirmedCarryTheTablesOccupancy)
     addDish({.name = "可乐", .code = "02", .price = 6});
     const qint64 juice = addDish({.name = "果汁", .code = "03", .price = 8, .stock = 77});
     addDish({.name = "拍黄瓜", .category = "凉菜", .code = "04"});
-    db::Connection::open(CarDbPath())->exec("INSERT INTO 库存表 (编号, 名称, 仓库, 数量) VALUES (77, '果汁', '主仓', 30)");
+    AddStockRow({{"编号", 77}, {"名称", "果汁"}, {"仓库", "主仓"}, {"数量", 30}});
     const qint64 earlier = addLine(table_, session_, "8", "花生");
     const qint64 elsewhere = addLine(other_, otherSession_, "9", "瓜子");
 

@@ -1,6 +1,7 @@
 #pragma once
 // Goods rows in a fresh program folder, for the goods windows' tests.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/Settings.h"
@@ -47,18 +48,10 @@ protected:
         SysChoice = {};
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
     // A stock row: code, name, warehouse, quantity, then further columns and their values.
-    qint64 item(const QString& code, const QString& name, const QString& warehouse, double qty,
-                const QString& extra = {}, const db::Params& values = {}) {
-        auto c = car();
-        QStringList marks(values.size(), "?");
-        db::Params p{code, name, warehouse, qty};
-        p.insert(p.end(), values.begin(), values.end());
-        c->exec(QStringLiteral("INSERT INTO 库存表 (编码, 名称, 仓库, 数量%1) VALUES (?, ?, ?, ?%2)")
-                    .arg(extra.isEmpty() ? QString() : ", " + extra, marks.isEmpty() ? QString() : ", " + marks.join(',')),
-                p);
-        return c->lastInsertId();
+    qint64 item(const QString& code, const QString& name, const QString& warehouse, double qty, RowFields more = {}) {
+        more.insert(more.begin(), {{"编码", code}, {"名称", name}, {"仓库", warehouse}, {"数量", qty}});
+        return AddStockRow(more);
     }
     void category(const QString& parent, const QString& key, const QString& name) {
         car()->exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)", {parent, key, name});

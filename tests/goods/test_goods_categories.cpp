@@ -77,7 +77,7 @@ TEST_F(CategoryEditorTest, NewKeysFollowTheHighestNumberOfTheLevelWithFourDigitC
 
 TEST_F(CategoryEditorTest, AKeyThatGoodsStillCarryIsNotGivenOutAgain) {
     tree({"C1", "C1-0001", "C1-0002"});
-    item("A1", "机油", "总仓", 1, "分类代码", {"C1-0004"});
+    item("A1", "机油", "总仓", 1, {{"分类代码", "C1-0004"}});
     auto w = open();
     w->TreeView1->selectKey("C1-0002");
     w->SmartNetXpButton添加项_Click();
@@ -86,7 +86,7 @@ TEST_F(CategoryEditorTest, AKeyThatGoodsStillCarryIsNotGivenOutAgain) {
 
 TEST_F(CategoryEditorTest, DeleteKeepsTheFirstNodeAndStoreReplacesTheTable) {
     tree({"C1", "C2", "C2-0001", "C2-0001-0001", "C3"});
-    item("A1", "机油", "总仓", 1, "分类, 分类代码", {"nC2-0001", "C2-0001"});
+    item("A1", "机油", "总仓", 1, {{"分类", "nC2-0001"}, {"分类代码", "C2-0001"}});
     auto w = open();
     w->TreeView1->selectKey("C1");
     w->SmartNetXpButton删除_Click();

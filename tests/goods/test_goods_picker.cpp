@@ -41,12 +41,12 @@ protected:
 };
 
 TEST_F(PickerTest, EachModeListsItsRows) {
-    item("A1", "机油", "总仓", 5, "型号", {"X"});
-    item("A1", "机油", "二仓", 0, "型号", {"X"});
+    item("A1", "机油", "总仓", 5, {{"型号", "X"}});
+    item("A1", "机油", "二仓", 0, {{"型号", "X"}});
     item("B1", "滤芯", "总仓", -2);
     item("", "无码", "总仓", 3);
-    item("C1", "刹车片", "二仓", 4, "型号", {"Y"});
-    item("C1", "刹车片", "总仓", 1, "型号", {"Z"});
+    item("C1", "刹车片", "二仓", 4, {{"型号", "Y"}});
+    item("C1", "刹车片", "总仓", 1, {{"型号", "Z"}});
     struct Case {
         int mode;
         bool inStock;
@@ -115,10 +115,10 @@ TEST_F(PickerTest, SearchBoxesAndTheCategoryNarrowTheList) {
     category("", "C2", "二");
     category("C1", "C1-0001", "一一");
     category("C1-0001", "C1-0001-0002", "一一二");
-    item("A1", "机油", "总仓", 5, "代码, 分类代码", {"jy", "C1"});
-    item("A2", "机滤", "总仓", 5, "代码, 分类代码", {"jl", "C1-0001-0002"});
-    item("B1", "O'K 油", "总仓", 5, "代码, 分类代码", {"ok", "C10"});
-    item("B2", "刹车", "总仓", 5, "代码, 分类代码", {"sc", "C1-0001"});
+    item("A1", "机油", "总仓", 5, {{"代码", "jy"}, {"分类代码", "C1"}});
+    item("A2", "机滤", "总仓", 5, {{"代码", "jl"}, {"分类代码", "C1-0001-0002"}});
+    item("B1", "O'K 油", "总仓", 5, {{"代码", "ok"}, {"分类代码", "C10"}});
+    item("B2", "刹车", "总仓", 5, {{"代码", "sc"}, {"分类代码", "C1-0001"}});
     auto w = open(3);
     EXPECT_EQ(w->listCount(), 4);  // the first node stands for all goods
     ui::TypeText(w->Text1, "J");   // each change of the 代码 box searches at once
@@ -159,8 +159,8 @@ TEST_F(PickerTest, SearchBoxesAndTheCategoryNarrowTheList) {
 }
 
 TEST_F(PickerTest, KeysMoveBetweenTheBoxesTheGridAndTheTree) {
-    item("A1", "机油", "总仓", 5, "代码", {"jy"});
-    item("A2", "机滤", "总仓", 5, "代码", {"jl"});
+    item("A1", "机油", "总仓", 5, {{"代码", "jy"}});
+    item("A2", "机滤", "总仓", 5, {{"代码", "jl"}});
     SysChoice[7] = true;  // starts in the 代码 box
     PickMode = 1;
     QStringList seen;

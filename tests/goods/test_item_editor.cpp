@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
-
 QString counter() { return car()->scalar("SELECT 内容 FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 30").toString(); }
 
 QVariant column(qint64 id, const QString& col) {
@@ -26,10 +24,7 @@ QVariant column(qint64 id, const QString& col) {
 
 // One stock row: code, name, warehouse, quantity; the rest as the test sets it afterwards.
 qint64 item(const QString& code, const QString& name, const QString& warehouse = "总仓", double qty = 0) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量, 金额) VALUES (?, ?, ?, ?, ?)",
-            {code, name, warehouse, qty, qty * 2});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", name}, {"仓库", warehouse}, {"数量", qty}, {"金额", qty * 2}});
 }
 
 void dictionary(std::initializer_list<std::pair<const char*, const char*>> rows) {

@@ -49,8 +49,8 @@ TEST_F(DistributionTest, TheTotalIsTheExactSumShownAsTheQuantitiesAre) {
 }
 
 TEST_F(DistributionTest, ListsTheItemsRowsWithItsFieldsAndFormattedAmounts) {
-    item("O'K", "机油", "总仓", 2, "成本, 另售价, 金额, 品牌, 型号, 规格, 颜色", {12.5, 20, 25, "壳牌", "5W", "4L", "黄"});
-    item("O'K", "机油", "二仓", 1.5, "成本", {12.5});
+    item("O'K", "机油", "总仓", 2, {{"成本", 12.5}, {"另售价", 20}, {"金额", 25}, {"品牌", "壳牌"}, {"型号", "5W"}, {"规格", "4L"}, {"颜色", "黄"}});
+    item("O'K", "机油", "二仓", 1.5, {{"成本", 12.5}});
     auto w = open("o'k");  // letter case ignored, the quote taken literally
     EXPECT_EQ(column(*w, 1), "总仓|二仓");
     EXPECT_EQ(column(*w, 2), "2|1.5");  // quantities as stored

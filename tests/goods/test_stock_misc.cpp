@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/DbFiles.h"
 #include "common/Paths.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-
 struct Stock {
     const char* code;
     const char* name;
@@ -41,11 +40,9 @@ struct Stock {
 };
 
 qint64 stock(const Stock& s) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量, 成本, 分类代码, 代码) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {QString::fromUtf8(s.code), QString::fromUtf8(s.name), QString::fromUtf8(s.warehouse), s.qty, s.cost,
-             QString::fromUtf8(s.category), QString::fromUtf8(s.abbr)});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", QString::fromUtf8(s.code)}, {"名称", QString::fromUtf8(s.name)},
+                        {"仓库", QString::fromUtf8(s.warehouse)}, {"数量", s.qty}, {"成本", s.cost},
+                        {"分类代码", QString::fromUtf8(s.category)}, {"代码", QString::fromUtf8(s.abbr)}});
 }
 
 QVariant column(qint64 id, const QString& col) {
@@ -244,7 +241,7 @@ TEST_F(StockMiscTest, TwoWorkstationsRaisingAtOnceBothCount) {
         auto c = car();
         db::Transaction t(*c);
         for (int i = 0; i < 2000; ++i)
-            c->exec("INSERT INTO 库存表 (编码, 仓库, 批发价) VALUES (?, '总仓', 12.5)", {QString("G%1").arg(i)});
+            AddStockRow(*c, {{"编码", QString("G%1").arg(i)}, {"仓库", "总仓"}, {"批发价", 12.5}});
         t.commit();
     }
     const QString go = home() + "/go";

@@ -1,5 +1,6 @@
 // The posting service's line rules on real stock rows: planned, then applied in one transaction.
 #include "GoodsFixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -12,14 +13,10 @@ using goods::Movement;
 using goods::MoveRule;
 using goods::StockPosting;
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-
 qint64 stockRow(const QString& code, const QString& warehouse, double qty, double value, double cost,
                 double retail = 0) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本, 另售价, 品牌) VALUES (?, '苹果汁', '瓶', ?, ?, ?, ?, ?, '汇源')",
-            {code, warehouse, qty, value, cost, retail});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", "苹果汁"}, {"单位", "瓶"}, {"仓库", warehouse}, {"数量", qty},
+                        {"金额", value}, {"成本", cost}, {"另售价", retail}, {"品牌", "汇源"}});
 }
 
 struct Figures {

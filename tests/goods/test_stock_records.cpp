@@ -1,4 +1,5 @@
 #include "GoodsFixture.h"
+#include "TestRows.h"
 
 #include "common/DbFiles.h"
 #include "common/Paths.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-
 void setCounter(const QString& text) {
     car()->exec("UPDATE 基本参数 SET 内容=? WHERE rowid=(SELECT rowid FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 30)",
                 {text});
@@ -26,10 +25,7 @@ QString counter() {
 }
 
 qint64 addRow(const QString& code, const QString& warehouse, double qty = 0, double value = 0, double cost = 0) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量, 金额, 成本) VALUES (?, '货', ?, ?, ?, ?)",
-            {code, warehouse, qty, value, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", "货"}, {"仓库", warehouse}, {"数量", qty}, {"金额", value}, {"成本", cost}});
 }
 
 QVariant column(qint64 id, const QString& col) {

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -18,14 +19,10 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-
 qint64 stockRow(const QString& code, const QString& name, const QString& warehouse = "总仓", double qty = 0,
                 const QString& catKey = {}, const QString& abbr = {}, const QString& model = {}) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量, 分类代码, 代码, 型号) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {code, name, warehouse, qty, catKey, abbr, model});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", name}, {"仓库", warehouse}, {"数量", qty}, {"分类代码", catKey},
+                        {"代码", abbr}, {"型号", model}});
 }
 
 QStringList codesOf(const goods::StockFilter& f) {
@@ -86,8 +83,6 @@ TEST_F(StockFilterTest, ACategoryNodeListsItsSubtreeOnlyAndTheSortCodesOrderTheL
 // ---- the maintenance commands without the window ----
 
 namespace {
-
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 db::Rows allStock() { return car()->query("SELECT * FROM 库存表 ORDER BY 编号"); }
 QString counterText() {
@@ -504,7 +499,7 @@ TEST_F(StockWindowTest, TheEditorKeepsThePlaceWithoutAChangeAndFindsItsLastRowAf
         auto c = car();
         db::Transaction t(*c);
         for (int i = 0; i < 450; ++i)
-            c->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES (?, ?, '总仓')", {QStringLiteral("%1").arg(1000 + i), "货"});
+            AddStockRow(*c, {{"编码", QStringLiteral("%1").arg(1000 + i)}, {"名称", "货"}, {"仓库", "总仓"}});
         t.commit();
     }
     Frm库存查询& w = open();

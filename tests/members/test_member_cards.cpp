@@ -1,5 +1,6 @@
 #include "../frontdesk/TableWrites.h"
 #include "Fixture.h"
+#include "TestRows.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "members/MemberCards.h"
@@ -16,7 +17,6 @@ const QDate kDay(2026, 3, 14);
 
 class MemberCardsTest : public ProgramFolderTest {
 protected:
-    std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
 
     qint64 addCard(const QString& no, double limit = 0) {
         auto c = card();

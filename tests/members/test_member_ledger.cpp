@@ -1,6 +1,7 @@
 // The top-up window of a card and the ledger of card charges, on a fresh
 // program folder; both opened by class name as their callers open them.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -15,8 +16,6 @@
 namespace {
 
 const QString kToday = QDate::currentDate().toString("yyyy-MM-dd");
-
-std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
 
 QStringList column(const ui::FlexGrid* g, int c) {
     QStringList out;

@@ -2,6 +2,7 @@
 // added, withdrawn, edited, deleted with their top-ups and charges, and the
 // list read again after the top-up window (a stand-in here) changed a balance.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -17,8 +18,6 @@
 #include "platform/ui/Twips.h"
 
 namespace {
-
-std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
 
 qint64 addCard(const QString& no, double amount = 0, const QString& name = {}) {
     auto c = card();

@@ -2,6 +2,7 @@
 // narrowed by the filters, the totals, the settled bill behind a charge, and
 // what the window remembers when it closes.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Formats.h"
@@ -24,9 +25,6 @@ namespace {
 
 const QDate kFrom(2026, 1, 31), kTo(2026, 3, 1);
 const QString kStartKey = QStringLiteral("会员消费查询开始日期");
-
-std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 QStringList cardNos(const ChargeList& list) {
     QStringList out;

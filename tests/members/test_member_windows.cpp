@@ -1,6 +1,7 @@
 // The card types list and the settled bill of a card charge, on a fresh
 // program folder; both opened by class name as their callers open them.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -13,9 +14,6 @@
 #include "platform/ui/Modal.h"
 
 namespace {
-
-std::shared_ptr<db::Connection> card() { return db::Connection::open(CardDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 QStringList column(const ui::FlexGrid* g, int c) {
     QStringList out;

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "members/SettledBill.h"
@@ -8,7 +9,6 @@ namespace {
 
 class SettledBillTest : public ProgramFolderTest {
 protected:
-    std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
     void bill(qint64 id, const QString& table) {
         lib()->exec("INSERT INTO libtab (编号, 台号, 部门, 结束日期, 结束时间, 折扣, 价格, 实收) "
                     "VALUES (?, ?, '大厅', '2026-12-01', '21:15:00', 90, 188.5, 170)",

@@ -1,5 +1,6 @@
 #pragma once
 // Supplier payments in car.mdb of a fresh program folder, as the payment tests read and make them.
+#include "TestRows.h"
 #include "common/Paths.h"
 #include "platform/db/Database.h"
 #include "purchasing/PaymentRecords.h"
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace paydata {
-
-inline std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-inline QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
 
 // The payment rows as "进货单编号:本次付款:结清:标志", in stored order.
 inline QStringList rows() {

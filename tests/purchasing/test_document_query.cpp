@@ -3,6 +3,7 @@
 // all dates, sorting, the viewer and the printout only with a list, and its size.
 #include "Fixture.h"
 #include "Interleaving.h"
+#include "TestRows.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -26,8 +27,6 @@
 #include <iostream>
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 qint64 addDoc(const QString& type, const QString& number, const QString& date, double qty = 1, bool settled = false,
               const QString& supplier = "东方配件") {
@@ -290,7 +289,7 @@ const bool twoWorkstations = [] {
 
 TEST_F(DocumentQueryTest, ReceiptsPostedBesideTheTwoYearTurnoverCommitPromptlyAndMonthsHoldWholeDocuments) {
     ASSERT_TRUE(twoWorkstations);
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 单位, 数量, 金额, 成本) VALUES ('A1', '机油', '总仓', '桶', 0, 0, 0)");
+    AddStockRow({{"编码", "A1"}, {"名称", "机油"}, {"仓库", "总仓"}, {"单位", "桶"}, {"数量", 0}, {"金额", 0}, {"成本", 0}});
     for (int i = 0; i < 240; ++i) postReceipt(i);  // ten documents a month for two years
     const QString go = home() + "/go", stop = home() + "/stop";
     const int posts = 60;

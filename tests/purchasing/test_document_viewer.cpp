@@ -1,6 +1,7 @@
 // The document viewer over car.mdb of a fresh program folder, opened by class name as
 // the purchasing lists open it.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -22,8 +23,6 @@
 #include <iostream>
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 struct Doc {
     QString type = "进货", orderNo, docNo = "JH0001", supplier = "东方配件", warehouse = "总仓";

@@ -2,6 +2,7 @@
 // the typed filters, totals, the rights of 订单完成, one order in the viewer; and the
 // printouts of the order query, the order completion and the receipt-line queries.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Formats.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 const QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 
 qint64 addOrder(const QString& number, double qty = 1, bool posted = false, const QString& supplier = "东方配件",

@@ -4,6 +4,7 @@
 // process books payments.
 #include "Fixture.h"
 #include "Interleaving.h"
+#include "TestRows.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -36,8 +37,6 @@ using namespace purchasing;
 using goods::PostedMark;
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
 

@@ -2,6 +2,7 @@
 // its summary row, the filters as a person sets them, all dates, the right to open it from the
 // supplier settlement, the recovery, and the printout of the list.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Formats.h"
 #include "common/ListPrintout.h"
@@ -28,7 +29,6 @@ namespace {
 using namespace purchasing;
 using goods::PostedMark;
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 
 qint64 addDoc(qint64 supplierId, const QString& supplier, const QString& number, double amount) {

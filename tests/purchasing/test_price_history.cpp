@@ -2,6 +2,7 @@
 // receipt lines of the code, their count and average, the item's fields, the remembered start
 // date and the kept widths.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -13,9 +14,6 @@
 #include <QLineEdit>
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
 qint64 addDoc(const QString& type, const QString& date, bool posted, const QString& supplier = "东方配件") {
     auto c = car();

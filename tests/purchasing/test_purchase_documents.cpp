@@ -2,6 +2,7 @@
 // numbering, adding, deleting, the import, the totals, posting and reversal; every change
 // whole or not at all, also across two workstations and a workstation killed midway.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "WholeOrNothing.h"
 
 #include "common/Paths.h"
@@ -24,8 +25,6 @@ namespace {
 
 using purchasing::PostStatus;
 using purchasing::PurchaseDocuments;
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 struct Doc {
     QString type = "进货";
@@ -54,13 +53,10 @@ qint64 addLine(qint64 doc, double qty, double price, bool audited = false, const
 }
 
 qint64 stockRow(double qty, double value, double cost, const QString& warehouse = "总仓", const QString& code = "A1") {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, '苹果汁', '瓶', ?, ?, ?, ?)",
-            {code, warehouse, qty, value, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", "苹果汁"}, {"单位", "瓶"}, {"仓库", warehouse}, {"数量", qty},
+                        {"金额", value}, {"成本", cost}});
 }
 
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
 double stockQty(qint64 id) { return cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {id}).toDouble(); }
 
 void setCounter(const QString& text) {

@@ -2,6 +2,7 @@
 // car.mdb and 客户库.mdb of a fresh program folder; the goods and partner pickers and the
 // windows the editor only opens are stand-ins here.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "WholeOrNothing.h"
 
 #include "app/Areas.h"
@@ -26,9 +27,6 @@ namespace {
 
 using purchasing::PurchaseDocuments;
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 qint64 AddDoc(const QString& type, const QString& warehouse = "甲仓", const QString& supplier = "甲") {
     auto c = car();
     c->exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 日期, 仓库, 业务员) VALUES (?, '42', ?, '2026-12-01', ?, '丙')",
@@ -37,11 +35,9 @@ qint64 AddDoc(const QString& type, const QString& warehouse = "甲仓", const QS
 }
 
 qint64 AddStock(const QString& code, const QString& warehouse, double qty, double cost) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本, 批发价, 代理价, 另售价, 上限, 下限, 定义编号) "
-            "VALUES (?, '苹果汁', '瓶', ?, ?, ?, ?, 11, 12, 13, 50, 2, 'D1')",
-            {code, warehouse, qty, qty * cost, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", "苹果汁"}, {"单位", "瓶"}, {"仓库", warehouse}, {"数量", qty},
+                        {"金额", qty * cost}, {"成本", cost}, {"批发价", 11}, {"代理价", 12}, {"另售价", 13}, {"上限", 50},
+                        {"下限", 2}, {"定义编号", "D1"}});
 }
 
 qint64 AddLine(qint64 doc, double qty, double price, qint64 stockId, bool audited = false) {

@@ -2,6 +2,7 @@
 // fresh program folder: its title and labels by mode and 类型, its lines and totals
 // as the pages hold them, the layout's widths, printing, and the list's 打印.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -18,8 +19,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 struct Head {
     QString type = "进货", orderNo = QString(), docNo = "CG0042", supplier = "东方配件", warehouse = "总仓";

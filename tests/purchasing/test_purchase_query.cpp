@@ -2,6 +2,7 @@
 // and orders the filters keep, typed texts taken as typed, the list's totals, and the
 // turnover by period over receipts and returns.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "platform/db/Database.h"
@@ -12,8 +13,6 @@
 namespace {
 
 using namespace purchasing;
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 struct Doc {
     QString type = "进货";

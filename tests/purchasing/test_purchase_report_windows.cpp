@@ -3,6 +3,7 @@
 // completion; the windows they open are stand-ins that record what they were handed.
 #include "Fixture.h"
 #include "Interleaving.h"
+#include "TestRows.h"
 
 // Before the queries: their DocumentTotals function hides the documents' type of that name.
 #include "purchasing/PurchaseDocuments.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 QString day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 
@@ -187,7 +187,7 @@ TEST_F(ReportWindowsTest, BusinessReportOfAnEmptyPeriodShowsZerosAndAllDatesSkip
 // ---- the journal ----
 
 TEST_F(ReportWindowsTest, JournalListsTheItemsPostedLinesNetAndOpensItsDocument) {
-    car()->exec("INSERT INTO 库存表 (编码, 型号, 名称, 仓库) VALUES ('A1', 'X', '机油', '总仓')");
+    AddStockRow({{"编码", "A1"}, {"型号", "X"}, {"名称", "机油"}, {"仓库", "总仓"}});
     const qint64 r1 = addDoc({.number = "R1", .store = "总仓"});
     addLine(r1, "A1", 10, 10);
     addLine(r1, "B9", 3, 10);
@@ -445,7 +445,7 @@ TEST_F(ReportWindowsTest, ReportsBesideAPostingWorkstationReadWholeDocuments) {
         const qint64 d = addDoc({.number = QString("H%1").arg(m), .date = day(-30 * m)});
         for (int k = 0; k < kLines; ++k) addLine(d, "A1", 1);
     }
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量) VALUES ('A1', '机油', '瓶', '总仓', 1000)");
+    AddStockRow({{"编码", "A1"}, {"名称", "机油"}, {"单位", "瓶"}, {"仓库", "总仓"}, {"数量", 1000}});
     QStringList moving;
     for (int i = 0; i < 10; ++i) {
         const qint64 d = addDoc({.number = QString("M%1").arg(i), .date = day(-70 * i), .posted = false});

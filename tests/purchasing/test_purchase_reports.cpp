@@ -4,6 +4,7 @@
 // receipts posted and reversed at another workstation.
 #include "Fixture.h"
 #include "Interleaving.h"
+#include "TestRows.h"
 #include "WholeOrNothing.h"
 
 #include "common/Formats.h"
@@ -29,8 +30,6 @@
 #include <iostream>
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
 
@@ -440,9 +439,13 @@ const bool registered = [] {
     return true;
 }();
 
+void stockOfA1() {
+    AddStockRow({{"编码", "A1"}, {"名称", "机油"}, {"单位", "个"}, {"仓库", "总仓"}, {"数量", 100}, {"金额", 1000}, {"成本", 10}});
+}
+
 TEST_F(PurchaseReportsTest, ReportsBesideReceiptsPostedAtAnotherWorkstation) {
     ASSERT_TRUE(registered);
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '机油', '个', '总仓', 100, 1000, 10)");
+    stockOfA1();
     for (int i = 0; i < 40; ++i) addLine(addDoc("进货", QString("H%1").arg(i)), {.key = "C1-0001", .qty = 5});
     const qint64 d = postableReceipt(1);
     const QString go = home() + "/go";
@@ -559,10 +562,6 @@ struct NoRecomputePause {
     NoRecomputePause() { monthsums::SetRecomputePause(0); }
     ~NoRecomputePause() { monthsums::SetRecomputePause(2000); }
 };
-
-void stockOfA1() {
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '机油', '个', '总仓', 100, 1000, 10)");
-}
 
 TEST_F(PurchaseReportsTest, MonthSumsShowWhatTheLinesShowAcrossPostingsIntoClosedMonths) {
     const NoRecomputePause recomputeAtOnce;

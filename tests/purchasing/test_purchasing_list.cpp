@@ -2,6 +2,7 @@
 // picker, driven as the operator does over car.mdb of a fresh program folder; the
 // editor and the other windows the list opens are stand-ins here.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 
 struct Doc {
@@ -46,10 +46,8 @@ qint64 AddLine(qint64 doc, double qty, double price, const QString& code = "A1",
 }
 
 qint64 AddStock(const QString& code, double qty, double value, double cost, const QString& warehouse = "总仓") {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, '苹果汁', '瓶', ?, ?, ?, ?)",
-            {code, warehouse, qty, value, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", "苹果汁"}, {"单位", "瓶"}, {"仓库", warehouse}, {"数量", qty},
+                        {"金额", value}, {"成本", cost}});
 }
 
 QVariant Stock(qint64 id, const QString& column) {

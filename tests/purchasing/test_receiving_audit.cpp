@@ -2,6 +2,7 @@
 // the marks, posting and reversing the marked lines, splitting a line, the stock text; each
 // change whole or not at all, also across two workstations and a workstation killed midway.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "WholeOrNothing.h"
 
 #include "app/Areas.h"
@@ -31,9 +32,6 @@ using purchasing::AuditStatus;
 using purchasing::ReceivingAudit;
 using ui::Answer;
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 struct Doc {
     QString type = "进货", number = "42", warehouse = "总仓";
     bool posted = false, settled = false;
@@ -58,10 +56,8 @@ qint64 addLine(qint64 doc, const Ln& l) {
     return c->lastInsertId();
 }
 qint64 stockRow(const QString& code, double qty, double value, double cost, const QString& warehouse = "总仓") {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, '苹果汁', '瓶', ?, ?, ?, ?)",
-            {code, warehouse, qty, value, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", "苹果汁"}, {"单位", "瓶"}, {"仓库", warehouse}, {"数量", qty},
+                        {"金额", value}, {"成本", cost}});
 }
 double stockQty(qint64 id) { return cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {id}).toDouble(); }
 double lineQty(qint64 id) { return cell("SELECT 数量 FROM 进货明细 WHERE 编号=?", {id}).toDouble(); }

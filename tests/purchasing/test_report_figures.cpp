@@ -21,8 +21,6 @@
 
 namespace {
 
-using paydata::car;
-
 struct Doc {
     QString type = "进货";
     QString number;
@@ -76,7 +74,7 @@ protected:
                  {"C1", "", "油品"}, {"C1-0001", "C1", "滤清器"}, {"C1-0001-0001", "C1-0001", "机滤"},
                  {"C1-0002", "C1", "轮胎"}, {"C2", "", "杂项"}})
             c->exec("INSERT INTO 商品分类 (父代号, 代号, 名称) VALUES (?, ?, ?)", {parent, key, name});
-        c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库) VALUES ('A1', '机油', '个', '总仓')");
+        AddStockRow(*c, {{"编码", "A1"}, {"名称", "机油"}, {"单位", "个"}, {"仓库", "总仓"}});
 
         // 2024: A1 is filed under 油品 itself, B1 and B2 under 滤清器 and its child, D1 under 轮胎.
         const qint64 r1 = addDoc({.number = "R1", .date = "2024-01-10"}, {{"A1", "C1", 20, 10}, {"B1", "C1-0001", 10, 5}});

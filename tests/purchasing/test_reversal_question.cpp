@@ -3,6 +3,7 @@
 // the focus on 取消, so Alt+R pressed again after a posting and then Enter reverses nothing.
 // Driven by the keys over car.mdb of a fresh program folder.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Paths.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 double StockOf(qint64 id) { return car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {id}).toDouble(); }
 
@@ -48,8 +48,8 @@ protected:
         auto c = car();
         c->exec("INSERT INTO 员工档案 (姓名, 汽配审核, 汽配作废) VALUES ('王五', 1, 1)");
         CurEmployeeId = std::int32_t(c->lastInsertId());
-        c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '大米', '袋', '总仓', 10, 80, 8)");
-        stock_ = c->lastInsertId();
+        stock_ = AddStockRow(*c, {{"编码", "A1"}, {"名称", "大米"}, {"单位", "袋"}, {"仓库", "总仓"}, {"数量", 10},
+                                  {"金额", 80}, {"成本", 8}});
         auto local = db::Connection::open(LocalDbPath());
         local->exec("UPDATE 状态表 SET 内容=? WHERE 说明='采购入库开始日期'", {Day(-30)});
         local->exec("UPDATE 状态表 SET 内容='3' WHERE 说明='销售出库标志'");

@@ -18,8 +18,6 @@ namespace {
 
 using namespace purchasing;
 
-using paydata::car;
-
 qint64 addDoc(const QString& number, const std::vector<double>& quantities) {
     auto c = car();
     c->exec("INSERT INTO 进库表 (类型, 采购单号, 供应商, 供应商编号, 日期, 仓库, 小计, 金额, 入库, 结清) "

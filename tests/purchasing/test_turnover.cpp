@@ -2,6 +2,7 @@
 // two years as one point, a category with its subtree but not its namesake C10, day labels
 // cut to month and day from 12 rows on, and the pickers leaving one box filled.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -12,8 +13,6 @@
 #include "purchasing/Frm汽配进货营业分析.h"
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 void addLine(const QString& type, const QString& date, const QString& key, double qty, double price) {
     auto c = car();

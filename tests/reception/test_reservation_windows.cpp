@@ -2,6 +2,7 @@
 // program folder, both opened by class name as the main window and the floor
 // map open them.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/Formats.h"
@@ -21,8 +22,6 @@ namespace {
 
 const QString kDept = QStringLiteral("中餐");
 const QString kOther = QStringLiteral("KTV");
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
 
 qint64 addTable(const QString& no, const QString& state = QStringLiteral("空"), const QString& dept = kDept) {
     auto c = cash();

@@ -3,6 +3,7 @@
 // marking pass, a new reservation, the editor's save and 增台's checks, the
 // query's list; failures half way and a board opening tables meanwhile.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "frontdesk/TableWrites.h"
 
 #include "common/Paths.h"
@@ -24,8 +25,6 @@ const QString kDept = QStringLiteral("中餐");
 const QString kOther = QStringLiteral("KTV");
 const QString kToday = QStringLiteral("2026-12-17");
 const QString kLater = QStringLiteral("2026-12-20");
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
 
 qint64 addTable(const QString& no, const QString& state = QStringLiteral("空"), const QString& dept = kDept) {
     auto c = cash();

@@ -2,6 +2,7 @@
 // later, at another time, with another operator logged in, carries the figures and the
 // cashier the bill was settled with.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -21,10 +22,6 @@ namespace {
 
 const QString kDay = QStringLiteral("2024-05-10");
 const QDateTime kSettledAt(QDate(2024, 5, 10), QTime(22, 15, 30));
-
-std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 struct Line {
     QString name;

@@ -4,6 +4,7 @@
 // delete, a restore, a failure injected after each of their writes, and while
 // another process settles into a closed month.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Backups.h"
 #include "app/Frm系统设置数据库初试化.h"
@@ -24,8 +25,6 @@
 using namespace reports;
 
 namespace {
-
-std::shared_ptr<db::Connection> lib() { return db::Connection::open(LibDbPath()); }
 
 // The months of the fixture: three closed ones before the business date's month, which is open.
 QDate month(int back) { return monthsums::FirstOpenMonth().addMonths(-back); }

@@ -1,6 +1,7 @@
 #pragma once
 // Requisitions, their lines and stock rows in car.mdb of a fresh program folder.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -14,7 +15,6 @@
 
 namespace requisition_test {
 
-inline std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 inline QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 
 // The settings the requisition windows are driven under: two decimals, no option switch.
@@ -60,9 +60,7 @@ inline qint64 AddLine(qint64 doc, double qty, double price, qint64 stockId = 0, 
 }
 
 inline qint64 AddStock(const QString& name, double qty) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量) VALUES ('K1', ?, '瓶', '总仓', ?)", {name, qty});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", "K1"}, {"名称", name}, {"单位", "瓶"}, {"仓库", "总仓"}, {"数量", qty}});
 }
 
 inline void SetCounter(const QString& v) {

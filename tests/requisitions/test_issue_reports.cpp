@@ -103,7 +103,7 @@ protected:
 // ---- the journal ----
 
 TEST_F(IssueReportsTest, JournalOfAnEmptyPeriodShowsZerosAndOffersNoOrders) {
-    car()->exec("INSERT INTO 库存表 (编码, 型号, 名称, 规格, 仓库) VALUES ('K1', 'M1', '可乐', 'S1', '总仓')");
+    AddStockRow({{"编码", "K1"}, {"型号", "M1"}, {"名称", "可乐"}, {"规格", "S1"}, {"仓库", "总仓"}});
     car()->exec("INSERT INTO 出库类型 (类型) VALUES ('调拨')");
     SysChoice[6] = true;
     auto w = journal("  K1 ");
@@ -121,7 +121,7 @@ TEST_F(IssueReportsTest, JournalOfAnEmptyPeriodShowsZerosAndOffersNoOrders) {
 }
 
 TEST_F(IssueReportsTest, JournalListsTheItemsLinesOfEveryTypeButOrdersAndTransfers) {
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES ('K''1', '可乐', '总仓')");
+    AddStockRow({{"编码", "K'1"}, {"名称", "可乐"}, {"仓库", "总仓"}});
     const qint64 a = addDoc({.number = "A", .store = "O'Neil仓"});
     addLn(a, {.code = "K'1", .qty = 0.5, .price = 10, .taxPrice = 11.7, .cost = 8, .profit = 1});
     addLn(a, {.code = "K2", .qty = 5});  // another item
@@ -174,7 +174,7 @@ TEST_F(IssueReportsTest, JournalListsTheItemsLinesOfEveryTypeButOrdersAndTransfe
 }
 
 TEST_F(IssueReportsTest, JournalTotalsAreExactAndProfitShowsOnlyWithItsColumn) {
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES ('', '散装油', '总仓')");
+    AddStockRow({{"编码", ""}, {"名称", "散装油"}, {"仓库", "总仓"}});
     const qint64 a = addDoc({.number = "A"});
     addLn(a, {.code = "", .qty = 1.5, .profit = 2, .name = "散装油"});
     addLn(a, {.code = "", .qty = 1.5, .profit = 2, .name = "散装油"});
@@ -193,7 +193,7 @@ TEST_F(IssueReportsTest, JournalTotalsAreExactAndProfitShowsOnlyWithItsColumn) {
 }
 
 TEST_F(IssueReportsTest, JournalOpensTheLinesDocumentAndPutsTheModeBack) {
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES ('K1', '可乐', '总仓')");
+    AddStockRow({{"编码", "K1"}, {"名称", "可乐"}, {"仓库", "总仓"}});
     const qint64 a = addDoc({.type = "领用", .number = "L-7", .customer = "厨房"});
     addLn(a, {});
     auto w = journal("K1");
@@ -395,7 +395,7 @@ void ExpectFits(QWidget& w) {
 }
 
 TEST_F(IssueReportsTest, TheWindowsFitTheCashierScreen) {
-    car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES ('K1', '可乐', '总仓')");
+    AddStockRow({{"编码", "K1"}, {"名称", "可乐"}, {"仓库", "总仓"}});
     const qint64 a = addDoc({.number = "A"});
     addLn(a, {});
     MainHeight = 11520;

@@ -17,7 +17,6 @@ using namespace requisition_test;
 
 namespace {
 
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
 // The window's focus is in the field (or a control of it).
 bool FocusIn(QWidget* window, QWidget* field) {
     QWidget* f = window->focusWidget();

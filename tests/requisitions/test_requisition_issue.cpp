@@ -24,14 +24,10 @@ using requisitions::IssueStatus;
 
 namespace {
 
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 qint64 stockRow(const QString& name, const QString& unit, double qty, double value, double cost,
                 const QString& warehouse = "总仓", const QString& code = {}) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {code.isEmpty() ? name : code, name, unit, warehouse, qty, value, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code.isEmpty() ? name : code}, {"名称", name}, {"单位", unit}, {"仓库", warehouse},
+                        {"数量", qty}, {"金额", value}, {"成本", cost}});
 }
 
 qint64 line(qint64 doc, qint64 stockId, double qty, double price, bool issued = false) {

@@ -19,13 +19,9 @@ using namespace requisition_test;
 
 namespace {
 
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 qint64 stockRow(const QString& name, const QString& unit, double qty, double cost) {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, ?, ?, '总仓', ?, ?, ?)",
-            {name, name, unit, qty, qty * cost, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", name}, {"名称", name}, {"单位", unit}, {"仓库", "总仓"}, {"数量", qty},
+                        {"金额", qty * cost}, {"成本", cost}});
 }
 
 qint64 line(qint64 doc, qint64 stockId, double qty, double price, bool issued = false, double taxPrice = 0) {

@@ -19,14 +19,10 @@ using namespace requisition_test;
 
 namespace {
 
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 qint64 Stock(const QString& name, double qty, double cost, const QString& unit = "桶") {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 成本, 另售价, 批发价, 特价, 是否特价, 定义编号, 数量提成额) "
-            "VALUES ('F1', ?, ?, '总仓', ?, ?, 50, 40, 30, 1, 'D7', 0.5)",
-            {name, unit, qty, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", "F1"}, {"名称", name}, {"单位", unit}, {"仓库", "总仓"}, {"数量", qty}, {"成本", cost},
+                        {"另售价", 50}, {"批发价", 40}, {"特价", 30}, {"是否特价", 1}, {"定义编号", "D7"},
+                        {"数量提成额", 0.5}});
 }
 
 qint64 Line(qint64 doc, const QString& name, double qty, qint64 stockId, bool issued = false) {

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -43,7 +44,6 @@ protected:
         Decimals = 0;
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     qint64 dish(const QString& name, const QString& dept, const QString& extra = {}, const db::Params& values = {}) {
         auto c = menu();
         const QString cols = extra.isEmpty() ? QString() : ", " + extra;

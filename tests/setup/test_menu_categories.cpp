@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "platform/db/Database.h"
@@ -85,7 +86,6 @@ protected:
         ui::ClearModalDrivers();
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     void store(const std::vector<Category>& rows) { menucat::SaveCategories(*menu(), rows); }
     // Stored rows as "parent/key/name", a Null parent as "<null>".
     QStringList stored() {

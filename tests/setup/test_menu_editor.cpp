@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -51,9 +52,6 @@ protected:
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-    std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
-    std::shared_ptr<db::Connection> local() { return db::Connection::open(LocalDbPath()); }
 
     qint64 dish(const QString& name, const QString& dept, double price = 10, const QString& catKey = {},
                 const QString& pinyin = {}, bool market = false, int discount = 0) {

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -34,8 +35,6 @@ protected:
         EXPECT_TRUE(ui::UnhandledModals().isEmpty()) << ui::UnhandledModals().join(',').toStdString();
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
-    std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
     static void enter(QWidget* w) { ui::PressKey(w, Qt::Key_Return); }
     std::int16_t decimals_ = 0;
     // A window shown earlier in the run and hidden again is not made active

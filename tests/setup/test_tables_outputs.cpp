@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -31,7 +32,6 @@ protected:
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> cash() { return db::Connection::open(CashDbPath()); }
     qint64 addTable(const QString& dept, const QString& no, const QString& state = QStringLiteral("空")) {
         auto c = cash();
         c->exec("INSERT INTO 台面表 (部门, 台号, 类型, 楼面名称, 状态) VALUES (?, ?, '小台', '一楼', ?)", {dept, no, state});
@@ -351,7 +351,6 @@ protected:
         EXPECT_TRUE(ui::UnhandledModals().isEmpty());
         WindowTest::TearDown();
     }
-    std::shared_ptr<db::Connection> menu() { return db::Connection::open(MenuDbPath()); }
     void fill(const QList<QPair<QString, QString>>& rows) {
         for (auto& r : rows) menu()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES (?, ?)", {r.first, r.second});
     }

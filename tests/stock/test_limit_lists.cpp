@@ -55,9 +55,8 @@ protected:
     void row(const QString& code, const QString& name, const QString& warehouse, std::optional<double> qty,
              std::optional<double> low, std::optional<double> high = 0) {
         const auto v = [](std::optional<double> d) { return d ? QVariant(*d) : QVariant(); };
-        car()->exec("INSERT INTO 库存表 (编码, 型号, 名称, 规格, 单位, 仓库, 数量, 下限, 上限) "
-                    "VALUES (?, '型', ?, '规', '个', ?, ?, ?, ?)",
-                    {code, name, warehouse, v(qty), v(low), v(high)});
+        AddStockRow({{"编码", code}, {"型号", "型"}, {"名称", name}, {"规格", "规"}, {"单位", "个"}, {"仓库", warehouse},
+                     {"数量", v(qty)}, {"下限", v(low)}, {"上限", v(high)}});
     }
     void fill() {
         row("A1", "机油", "总仓", 3, 10);               // short by 7

@@ -3,6 +3,7 @@
 // quantity whose sign the document's kind gives takes no minus against it, and a typed price
 // with tax goes through the entry rule. Driven over car.mdb of a fresh program folder.
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -19,8 +20,6 @@
 #include <QLineEdit>
 
 namespace {
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 // One dialog on one line: how the editor opens it, and the line as stored.
 struct Dialog {
@@ -39,9 +38,8 @@ protected:
         Decimals = 2;
         SysChoice = {};
         for (int i = 1; i <= 12; ++i) ItemCaptions[std::size_t(i)] = QStringLiteral("项%1").arg(i);
-        auto c = car();
-        c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES ('A1', '大米', '袋', '总仓', 10, 80, 8)");
-        stock_ = c->lastInsertId();
+        stock_ = AddStockRow({{"编码", "A1"}, {"名称", "大米"}, {"单位", "袋"}, {"仓库", "总仓"}, {"数量", 10}, {"金额", 80},
+                              {"成本", 8}});
     }
 
     qint64 purchaseLine(const QString& type, double qty) {

@@ -3,6 +3,7 @@
 // every read sees whole documents.
 #include "Fixture.h"
 #include "Interleaving.h"
+#include "TestRows.h"
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr int kLines = 3;  // each line 1 of A1: whole documents sum to a multiple of 3
-
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
 
 // A transfer of kLines lines from 总仓 to 分仓, posted or waiting to be.
 qint64 transfer(int n, bool posted) {
@@ -95,9 +94,8 @@ class MovementWorkstationsTest : public WindowTest {};
 
 TEST_F(MovementWorkstationsTest, TransfersPostedBesideTheTwoYearQueriesCommitPromptly) {
     ASSERT_TRUE(workers);
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 单位, 数量, 金额, 成本) VALUES ('A1', '机油', '总仓', '桶', 10000, 10000, 1)");
-    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 单位, 数量, 金额, 成本) VALUES ('A1', '机油', '分仓', '桶', 0, 0, 1)");
+    AddStockRow({{"编码", "A1"}, {"名称", "机油"}, {"仓库", "总仓"}, {"单位", "桶"}, {"数量", 10000}, {"金额", 10000}, {"成本", 1}});
+    AddStockRow({{"编码", "A1"}, {"名称", "机油"}, {"仓库", "分仓"}, {"单位", "桶"}, {"数量", 0}, {"金额", 0}, {"成本", 1}});
     for (int i = 0; i < 240; ++i) transfer(i, true);
     QStringList waiting;
     for (int i = 0; i < 40; ++i) waiting << QString::number(transfer(1000 + i, false));

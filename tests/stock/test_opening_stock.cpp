@@ -44,8 +44,9 @@ protected:
         GoodsTest::SetUp();
         PriceRates = {10, 20, 30};
         car()->exec("INSERT INTO 仓库表 (仓库) VALUES ('分仓')");
-        cola_ = item("A1", "可乐", "总仓", 3, "成本, 金额, 批发价, 代理价, 另售价, 上期结余, 盘盈数, 盘存日期, 上限, 实际数量",
-                     {4, 12, 5, 6, 7, 9, 1, "2026-01-05", 50, 2});
+        cola_ = item("A1", "可乐", "总仓", 3,
+                     {{"成本", 4}, {"金额", 12}, {"批发价", 5}, {"代理价", 6}, {"另售价", 7}, {"上期结余", 9},
+                      {"盘盈数", 1}, {"盘存日期", "2026-01-05"}, {"上限", 50}, {"实际数量", 2}});
     }
     void TearDown() override {
         db::SetWriteHook({});
@@ -354,12 +355,8 @@ const bool registered = [] {
 
 class OpeningProcessesTest : public goods_test::NoMarkupTest {
 protected:
-    std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
     qint64 row(double qty, double value, double cost) {
-        auto c = car();
-        c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量, 金额, 成本) VALUES ('A1', '可乐', '总仓', ?, ?, ?)",
-                {qty, value, cost});
-        return c->lastInsertId();
+        return AddStockRow({{"编码", "A1"}, {"名称", "可乐"}, {"仓库", "总仓"}, {"数量", qty}, {"金额", value}, {"成本", cost}});
     }
 };
 
@@ -477,7 +474,7 @@ protected:
     }
     qint64 row(const QString& code, const QString& name, const QString& cat = {}, double qty = 0,
                const QString& warehouse = "总仓") {
-        return item(code, name, warehouse, qty, "分类代码, 代码", {cat, code.toLower()});
+        return item(code, name, warehouse, qty, {{"分类代码", cat}, {"代码", code.toLower()}});
     }
     std::unique_ptr<Frm库存损益表> w_;
     int edits_ = 0;
@@ -499,7 +496,7 @@ TEST_F(OpeningListTest, TheFilterListsAnyQuantityLeavesNamelessRowsOutAndMatches
     row("B7", "雪碧", "C1-0001-0003", 5);
     row("C9", "芬达", "C10", 1);
     row("C8", "", "C1", 1);
-    car()->exec("INSERT INTO 库存表 (编码, 仓库, 数量) VALUES ('C7', '总仓', 1)");  // 名称 Null
+    AddStockRow({{"编码", "C7"}, {"仓库", "总仓"}, {"数量", 1}});  // 名称 Null
     using F = goods::StockFilter;
     const struct {
         F f;
@@ -584,7 +581,7 @@ TEST_F(OpeningListTest, TheEditorGetsTheRowAndAStoredChangeReadsTheListAgainOnTh
         auto c = car();
         db::Transaction t(*c);
         for (int i = 0; i < 300; ++i)
-            c->exec("INSERT INTO 库存表 (编码, 名称, 仓库) VALUES (?, '货', '总仓')", {QString::number(1000 + i)});
+            AddStockRow(*c, {{"编码", QString::number(1000 + i)}, {"名称", "货"}, {"仓库", "总仓"}});
         t.commit();
     }
     Frm库存损益表& w = open();
@@ -600,7 +597,7 @@ TEST_F(OpeningListTest, TheEditorGetsTheRowAndAStoredChangeReadsTheListAgainOnTh
 
     // Stored: the list read again (a row added before it), the same row number and top row.
     changeInEditor_ = true;
-    car()->exec("INSERT INTO 库存表 (编号, 编码, 名称, 仓库) VALUES (0, '0999', '货', '总仓')");
+    AddStockRow({{"编号", 0}, {"编码", "0999"}, {"名称", "货"}, {"仓库", "总仓"}});
     w.SmartNetXpButton编辑_Click();
     EXPECT_EQ(w.listed(), 301);
     EXPECT_EQ(w.MSFlexGrid1->row(), 250);

@@ -52,11 +52,8 @@ protected:
         return c->lastInsertId();
     }
     qint64 stock(const QString& code, const QString& name, const QString& category, double qty) {
-        auto c = car();
-        c->exec("INSERT INTO 库存表 (编码, 型号, 名称, 规格, 单位, 分类代码, 仓库, 数量, 金额, 成本) "
-                "VALUES (?, '', ?, '', '袋', ?, '总仓', ?, ?, 2)",
-                {code, name, category, qty, qty * 2});
-        return c->lastInsertId();
+        return AddStockRow({{"编码", code}, {"型号", ""}, {"名称", name}, {"规格", ""}, {"单位", "袋"}, {"分类代码", category},
+                            {"仓库", "总仓"}, {"数量", qty}, {"金额", qty * 2}, {"成本", 2}});
     }
 
     // Requisitions over three closed months and the open one: issued ones by two departments,

@@ -2,6 +2,7 @@
 // refusals, numbering, the editor's header and lines; every posting and delete whole or not at
 // all, also with a workstation killed inside a posting and two workstations at once.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "WholeOrNothing.h"
 
 #include "common/Paths.h"
@@ -27,14 +28,9 @@ using purchasing::PurchaseDocuments;
 using stock::SplitBundle;
 using stock::SplitStatus;
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 qint64 stockRow(double qty, double value, double cost, const QString& name = "套件", const QString& code = "T1") {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 单位, 仓库, 数量, 金额, 成本, 定义编号) VALUES (?, ?, '个', '主仓', ?, ?, ?, '7')",
-            {code, name, qty, value, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", name}, {"单位", "个"}, {"仓库", "主仓"}, {"数量", qty}, {"金额", value},
+                        {"成本", cost}, {"定义编号", "7"}});
 }
 
 // "数量 / 金额" of a stock row.

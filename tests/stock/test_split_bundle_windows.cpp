@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         GoodsTest::SetUp();
         CurWarehouse = "主仓";
-        kit_ = item("T1", "套件", "主仓", 10, "金额, 成本", {50, 5});
-        screw_ = item("L1", "螺丝", "主仓", 12, "金额, 成本, 定义编号", {18, 1.5, "3"});
+        kit_ = item("T1", "套件", "主仓", 10, {{"金额", 50}, {"成本", 5}});
+        screw_ = item("L1", "螺丝", "主仓", 12, {{"金额", 18}, {"成本", 1.5}, {"定义编号", "3"}});
         RegisterWindow("Frm库存拆分捆绑编辑", [] { opened << QStringLiteral("editor %1").arg(DocId); });
         RegisterWindow("Frm选择库存名称", [] {
             opened << QStringLiteral("picker %1:%2").arg(PickMode).arg(PickWarehouse);

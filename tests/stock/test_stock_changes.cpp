@@ -239,10 +239,10 @@ TEST_F(StockChangesTest, SummaryAddsPostedReceiptsReturnsSalesAndSalesReturnsOnl
     car()->exec("DELETE FROM 商品分类");
     for (auto [parent, key] : std::initializer_list<std::pair<QString, QString>>{{"", "C0"}, {"", "C1"}, {"", "C10"}})
         category(parent, key, QStringLiteral("类") + key);
-    item("A1", "机油", "总仓", 4, "分类代码, 型号, 规格", {"C1", "X", "1L"});
-    item("A1", "机油", "分仓", 1.5, "分类代码, 型号, 规格", {"C1", "X", "1L"});
-    item("B1", "滤芯", "总仓", 2, "分类代码", {"C10"});
-    item("Z1", "静物", "总仓", 9, "分类代码", {"C1"});  // no movement: not listed
+    item("A1", "机油", "总仓", 4, {{"分类代码", "C1"}, {"型号", "X"}, {"规格", "1L"}});
+    item("A1", "机油", "分仓", 1.5, {{"分类代码", "C1"}, {"型号", "X"}, {"规格", "1L"}});
+    item("B1", "滤芯", "总仓", 2, {{"分类代码", "C10"}});
+    item("Z1", "静物", "总仓", 9, {{"分类代码", "C1"}});  // no movement: not listed
     doc("进货", {{.qty = 10}, {.code = "B1", .qty = 3, .name = "滤芯"}});
     doc("进货退货", {{.qty = -5}});
     doc("进货", {{.qty = 100}}, "总仓", "东方", false);  // unposted
@@ -314,10 +314,10 @@ TEST_F(StockChangesTest, SummaryPeriodIncludesBothEndsAndAddsAllLinesOfTheCode) 
 
 TEST_F(StockChangesTest, OverviewGroupsWarehousesByCostAndPriceAndTotalsExactly) {
     Decimals = 0;
-    item("A1", "机油", "总仓", 2.5, "成本, 另售价, 金额, 分类, 单位", {4, 6, 6.3, "油品", "瓶"});
-    item("A1", "机油", "分仓", 0.5, "成本, 另售价, 金额, 分类, 单位", {4, 6, 6.3, "油品", "瓶"});
-    item("B1", "滤芯", "总仓", 1, "成本, 另售价, 金额", {2, 3, 2});
-    item("B1", "滤芯", "分仓", 1, "成本, 另售价, 金额", {2.5, 3, 2.4});
+    item("A1", "机油", "总仓", 2.5, {{"成本", 4}, {"另售价", 6}, {"金额", 6.3}, {"分类", "油品"}, {"单位", "瓶"}});
+    item("A1", "机油", "分仓", 0.5, {{"成本", 4}, {"另售价", 6}, {"金额", 6.3}, {"分类", "油品"}, {"单位", "瓶"}});
+    item("B1", "滤芯", "总仓", 1, {{"成本", 2}, {"另售价", 3}, {"金额", 2}});
+    item("B1", "滤芯", "分仓", 1, {{"成本", 2.5}, {"另售价", 3}, {"金额", 2.4}});
     logIn({});
     Frm库存变动& w = openOverview();
     EXPECT_EQ(w.windowTitle(), "库存变动");
@@ -355,8 +355,8 @@ TEST_F(StockChangesTest, OverviewSearchTakesTextLiterallyAndAResizeReturnsTheTre
     for (auto [parent, key] : std::initializer_list<std::pair<QString, QString>>{
              {"", "C0"}, {"", "C1"}, {"C1", "C1-0001"}, {"", "C10"}})
         category(parent, key, QStringLiteral("类") + key);
-    item("A100", "O'油", "总仓", 1, "分类代码", {"C1-0001"});
-    item("BA1", "机油", "总仓", 1, "分类代码", {"C10"});
+    item("A100", "O'油", "总仓", 1, {{"分类代码", "C1-0001"}});
+    item("BA1", "机油", "总仓", 1, {{"分类代码", "C10"}});
     item("C5", "无类", "总仓", 1);
     Frm库存变动& w = openOverview();
     EXPECT_EQ(w.listed(), 3);

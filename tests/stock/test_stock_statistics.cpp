@@ -61,8 +61,8 @@ protected:
     // A stock row of a category with its quantity (none: empty) and value.
     void holding(const QString& warehouse, const QString& key, const QString& name, std::optional<double> qty,
                double amount) {
-        car()->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 分类, 分类代码, 数量, 金额) VALUES ('A', 'x', ?, ?, ?, ?, ?)",
-                    {warehouse, name, key, qty ? QVariant(*qty) : QVariant(), amount});
+        AddStockRow({{"编码", "A"}, {"名称", "x"}, {"仓库", warehouse}, {"分类", name}, {"分类代码", key},
+                     {"数量", qty ? QVariant(*qty) : QVariant()}, {"金额", amount}});
     }
     Frm库存分类统计& open() {
         w_ = std::make_unique<Frm库存分类统计>();
@@ -111,7 +111,7 @@ TEST_F(StockStatisticsTest, TotalsFromTheIndexAreThoseOfTheRowsSummedOneByOne) {
         {"分仓", "C20", "配件", -1, 1000},
     };
     for (const auto& r : rows) holding(r.warehouse, r.key, r.name, r.qty, r.amount);
-    car()->exec("INSERT INTO 库存表 (编码, 仓库, 分类, 分类代码, 数量) VALUES ('B', '分仓', '机油', 'C2-0001', 6)");
+    AddStockRow({{"编码", "B"}, {"仓库", "分仓"}, {"分类", "机油"}, {"分类代码", "C2-0001"}, {"数量", 6}});
 
     const auto caseBlind = [](QStringList rows) {
         for (QString& r : rows) r = r.toLower();

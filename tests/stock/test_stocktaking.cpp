@@ -3,6 +3,7 @@
 // refusals, adding and deleting; every change whole or not at all, also with a workstation
 // killed inside a confirmation and two workstations at once, one of them posting receipts.
 #include "Fixture.h"
+#include "TestRows.h"
 #include "WholeOrNothing.h"
 
 #include "common/Formats.h"
@@ -28,14 +29,8 @@ namespace {
 using stock::SheetStatus;
 using stock::Stocktaking;
 
-std::shared_ptr<db::Connection> car() { return db::Connection::open(CarDbPath()); }
-QVariant cell(const QString& sql, const db::Params& p = {}) { return car()->scalar(sql, p); }
-
 qint64 stockRow(double qty, double value, double cost, const QString& name = "大米", const QString& code = "A1") {
-    auto c = car();
-    c->exec("INSERT INTO 库存表 (编码, 名称, 仓库, 数量, 金额, 成本) VALUES (?, ?, '总仓', ?, ?, ?)",
-            {code, name, qty, value, cost});
-    return c->lastInsertId();
+    return AddStockRow({{"编码", code}, {"名称", name}, {"仓库", "总仓"}, {"数量", qty}, {"金额", value}, {"成本", cost}});
 }
 
 // "数量 / 金额" of a stock row.
@@ -591,16 +586,14 @@ TEST_F(StocktakingTest, TheSummaryOrdersFoldsAndSumsItsGoodsAsOneGroupedStatemen
         {"a1", "X"}, {"A1", "x"}, {"A1", QVariant()}, {"A1", ""}, {"_b", "X"}, {"B0", "X"}, {"b0", "Y"},
         {"Ｚ", "X"}, {QString::fromUtf8("\xF0\xA0\x80\x80"), "X"}, {"中", "X"}, {QVariant(), "X"}};
     std::vector<qint64> rows;
-    auto c = car();
-    for (const auto& [code, model] : goods) {
-        c->exec("INSERT INTO 库存表 (编码, 型号, 名称, 单位, 仓库, 数量, 金额, 成本) VALUES (?, ?, '货', '个', '总仓', 10, 33.33, 3.333)",
-                {code, model});
-        rows.push_back(c->lastInsertId());
-    }
+    const auto goodsRow = [](const RowFields& own, const QString& warehouse) {
+        RowFields f = own;
+        f.insert(f.end(), {{"名称", "货"}, {"单位", "个"}, {"仓库", warehouse}, {"数量", 10}, {"金额", 33.33}, {"成本", 3.333}});
+        return AddStockRow(f);
+    };
+    for (const auto& [code, model] : goods) rows.push_back(goodsRow({{"编码", code}, {"型号", model}}, "总仓"));
     // A third row of the first group, its number far beyond the others.
-    c->exec("INSERT INTO 库存表 (编号, 编码, 型号, 名称, 单位, 仓库, 数量, 金额, 成本) "
-            "VALUES (5000000, 'A1', 'X', '货', '个', '分仓', 10, 33.33, 3.333)");
-    rows.push_back(5000000);
+    rows.push_back(goodsRow({{"编号", 5000000}, {"编码", "A1"}, {"型号", "X"}}, "分仓"));
     const qint64 closed = Stocktaking::AddSheet("总仓", takingMonth(2).addDays(4)),
                  open = Stocktaking::AddSheet("总仓", takingMonth(0));
     for (std::size_t i = 0; i < rows.size(); ++i) count(addLine(closed, rows[i]), 7 + 0.5 * double(i));

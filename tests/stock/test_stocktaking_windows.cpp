@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         GoodsTest::SetUp();
         CurWarehouse = "总仓";
-        rice_ = item("A1", "大米", "总仓", 10, "金额, 成本", {100, 10});
-        flour_ = item("B1", "面粉", "总仓", 4, "金额, 成本", {20, 5});
+        rice_ = item("A1", "大米", "总仓", 10, {{"金额", 100}, {"成本", 10}});
+        flour_ = item("B1", "面粉", "总仓", 4, {{"金额", 20}, {"成本", 5}});
     }
     void TearDown() override {
         for (const char* w : {"Frm库存盘点编辑", "Frm库存盘点编辑数量", "Frm选择库存名称", "Frm汽配库存"})
@@ -394,7 +394,7 @@ protected:
         GoodsTest::TearDown();
     }
     qint64 goods(const QString& code, const QString& name, const QString& cat, const QString& warehouse = "总仓") {
-        return item(code, name, warehouse, 10, "分类代码, 成本, 金额", {cat, 10, 100});
+        return item(code, name, warehouse, 10, {{"分类代码", cat}, {"成本", 10}, {"金额", 100}});
     }
     // A sheet of `day` whose lines hold these differences (at 成本 10 each).
     qint64 sheet(const QString& day, const std::vector<std::pair<qint64, double>>& lines, const QString& staff = "张三",

@@ -25,7 +25,7 @@ using stock::Stocktaking;
 class StoredQuantitiesTest : public MovementTest {
 protected:
     // A stock row of 总仓 holding `qty` at cost 10.
-    qint64 row(const QString& code, double qty) { return item(code, "大米", "总仓", qty, "金额, 成本, 单位", {qty * 10, 10.0, QStringLiteral("袋")}); }
+    qint64 row(const QString& code, double qty) { return item(code, "大米", "总仓", qty, {{"金额", qty * 10}, {"成本", 10.0}, {"单位", QStringLiteral("袋")}}); }
     // A receipt of 总仓 not yet posted, with one line of `qty` at `price` for stock row `stock`.
     qint64 receipt(qint64 stock, double qty, double price = 10, const QString& date = "2026-12-01") {
         const qint64 doc = inDoc("进货", "42", date, 0, 0, {}, false);
