@@ -2,7 +2,8 @@
 // issued sales-type documents with 1 million lines beside them: one item's journal over two
 // years and its sales price history, the sales-type list of one department over two years
 // (count, totals, the screen it opens on and the current document's lines) and the view of a
-// 200-line document, each beside bare SQLite running the same statements on the same rows.
+// 200-line document, each beside bare SQLite running the same statements on the same rows
+// (for the two-year figures the faster of ours' month slices and one statement over the range).
 #include "BareFile.h"
 #include "RequisitionData.h"
 
@@ -214,11 +215,18 @@ int main(int argc, char** argv) {
         w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
         const double ours = medianMs([&] { w.SmartNetXpButton查询_Click(); });
         std::printf("# journal: %zu lines, total %s\n", w.journal().size(), qPrintable(w.statusBar()->panelText(2)));
+        {
+            auto car = db::Connection::open(CarDbPath());
+            std::printf("# journal: its statements alone %.2f ms\n",
+                        medianMs([&] { requisitions::ReadJournal(*car, w.filter()); }));
+        }
         // Bare at its best: month by month as ours reads, or one statement over the range.
         const auto bare = [&](bool monthly) {
             return medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareJournal(db, code, first, last, monthly); }); });
         };
-        judge("journal_2_years", ours, std::min(bare(true), bare(false)), 50);
+        const double monthly = bare(true), whole = bare(false);
+        std::printf("# journal: bare month by month %.2f ms, one statement %.2f ms\n", monthly, whole);
+        judge("journal_2_years", ours, std::min(monthly, whole), 50);
     }
     {  // its sales price history, as a date button reads it again
         SaleHistCode = code;
@@ -241,7 +249,9 @@ int main(int argc, char** argv) {
         const auto bare = [&](bool monthly) {
             return medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareList(db, dept, first, last, monthly); }); });
         };
-        judge("sales_list_2_years", ours, std::min(bare(true), bare(false)), 150);
+        const double monthly = bare(true), whole = bare(false);
+        std::printf("# list: bare month by month %.2f ms, one statement %.2f ms\n", monthly, whole);
+        judge("sales_list_2_years", ours, std::min(monthly, whole), 150);
     }
     {  // the view of the 200-line document
         SaleDocId = kBigRequisition;
