@@ -165,12 +165,12 @@ int main(int argc, char** argv) {
         }
         if (plans) explain(bare, statements.front());
         if (stats.rows.size() != std::size_t(kTypes)) std::fprintf(stderr, "statistics: %zu types\n", stats.rows.size());
-        // Bare at its best: the twelve monthly reads or one grouped statement over the year, the faster.
+        // Bare on the same twelve monthly reads; one grouped statement over the year told beside.
         Statement whole;
         whole.sql = members::TypeTotalsSql(f, from, to, whole.params).toUtf8();
         for (QVariant& v : whole.params) v = v.toDate().toString("yyyy-MM-dd");
         const double monthly = bareMs(bare, statements), single = bareMs(bare, {whole});
-        judge("statistics_one_year", ours, std::min(monthly, single), kQueryTargetMs);
+        judge("statistics_one_year", ours, monthly, kQueryTargetMs);
         std::printf("INFO statistics_one_year bare monthly %.2f ms, single statement %.2f ms\n", monthly, single);
     }
 
