@@ -2,6 +2,7 @@
 // Three figures of the purchasing reports on FillPurchasing's two years: an item's
 // journal over two years, a year's business report and a month's order completion,
 // each beside bare SQLite on the same rows. One call from a benchmark's main.
+#include "BareFile.h"
 #include "PurchaseData.h"
 
 #include "purchasing/PaymentRecords.h"
@@ -38,20 +39,44 @@ inline void JournalBusinessCompletionFigures(PurchaseBench& b, db::Connection& c
         PurchaserSums(car, yearStart, last);
     });
     const std::vector<QVariant> range{yearStart.toString(Qt::ISODate), last.toString(Qt::ISODate)};
+    // Ours reads the closed months from the documents' month sums: so does bare, their validity,
+    // figures and purchasers in one statement each, and the documents of the open slices.
+    const ClosedMonths months = SplitAtClosedMonths(yearStart, last);
+    const std::vector<QVariant> closed{months.first.toString(Qt::ISODate), months.lastDay().toString(Qt::ISODate)};
     judge("business_report_year", business, medianMs([&] {
-              bareQuery(raw,
-                        "SELECT count(*), total(小计), total(金额), total(金额 - 小计) FROM 进库表 WHERE 日期 >= ? AND "
-                        "日期 <= ? AND 入库 <> 0 AND 类型 IN ('进货', '进货退货')",
-                        range);
-              bareQuery(raw, "SELECT total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 类型 = '订货'", range);
-              bareQuery(raw, "SELECT total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 类型 = '进货退货'", range);
+              if (months.first.isValid()) {
+                  BareValidMonths(raw, monthsums::kPurchaseDocuments, months);
+                  bareQuery(raw,
+                            "SELECT total(CASE WHEN 入库 <> 0 AND 类型 IN ('进货', '进货退货') THEN 单数 END), "
+                            "total(CASE WHEN 入库 <> 0 AND 类型 IN ('进货', '进货退货') THEN 小计 END), "
+                            "total(CASE WHEN 入库 <> 0 AND 类型 IN ('进货', '进货退货') THEN 金额 END), "
+                            "total(CASE WHEN 入库 <> 0 AND 类型 IN ('进货', '进货退货') THEN 差额 END), "
+                            "total(CASE WHEN 类型 = '订货' THEN 金额 END), "
+                            "total(CASE WHEN 入库 <> 0 AND 类型 = '进货退货' THEN 金额 END) "
+                            "FROM 月汇总进货单据 WHERE 月份 >= ? AND 月份 <= ?",
+                            closed);
+                  bareQuery(raw,
+                            "SELECT 业务员, total(金额) FROM 月汇总进货单据 WHERE 月份 >= ? AND 月份 <= ? AND 入库 <> 0 "
+                            "AND 类型 IN ('进货', '进货退货') GROUP BY 业务员",
+                            closed);
+              }
+              for (const DateSlice& o : months.open) {
+                  const std::vector<QVariant> slice{o.from.toString(Qt::ISODate), o.to.toString(Qt::ISODate)};
+                  bareQuery(raw,
+                            "SELECT count(*), total(小计), total(金额), total(金额 - 小计) FROM 进库表 WHERE 日期 >= ? AND "
+                            "日期 <= ? AND 入库 <> 0 AND 类型 IN ('进货', '进货退货')",
+                            slice);
+                  bareQuery(raw, "SELECT total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 类型 = '订货'", slice);
+                  bareQuery(raw, "SELECT total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 类型 = '进货退货'",
+                            slice);
+                  bareQuery(raw,
+                            "SELECT 业务员, total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 入库 <> 0 AND 类型 IN "
+                            "('进货', '进货退货') GROUP BY 业务员",
+                            slice);
+              }
               bareQuery(raw,
                         "SELECT 付款方式, total(本次付款) FROM 进货结帐单 WHERE 日期 >= ? AND 日期 <= ? AND 标志 = 0 "
                         "GROUP BY 付款方式",
-                        range);
-              bareQuery(raw,
-                        "SELECT 业务员, total(金额) FROM 进库表 WHERE 日期 >= ? AND 日期 <= ? AND 入库 <> 0 AND 类型 IN "
-                        "('进货', '进货退货') GROUP BY 业务员",
                         range);
           }),
           100, 1.5);

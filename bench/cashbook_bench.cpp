@@ -104,7 +104,6 @@ void fill() {
     }
     sqlite3_finalize(st);
     exec(db, "COMMIT");
-    exec(db, "ANALYZE");
     sqlite3_close(db);
 }
 

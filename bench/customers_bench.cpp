@@ -2,6 +2,7 @@
 // three levels and 50 trades. The list's first screen with its count, a click
 // on a type node, the picker's opening and its queries. Prints our time beside
 // bare SQLite stepping the same statements over the same rows.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/SharedVars.h"
 #include "customers/Customers.h"
@@ -48,7 +49,6 @@ std::vector<QString> fill() {
                  QStringLiteral("某路%1号").arg(i)});
     }
     tr.commit();
-    c->exec("ANALYZE");
     return {types[1].key};
 }
 
@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
     BenchRun run(argc, argv);
     const QString topKey = fill().front();
 
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CustomerDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    const BareFile bare(CustomerDbPath());
     bool ok = true;
     auto judge = [&](const char* figure, double ours, double bareTime, double target) {
         print(figure, ours, bareTime, target, kTargetRatio);
@@ -180,6 +179,5 @@ int main(int argc, char** argv) {
             judge(q.figure, ours, bareMs(bare, listStatements(w.filter(), pickColumns)), kPickerTargetMs);
         }
     }
-    sqlite3_close(bare);
     return ok ? 0 : 1;
 }

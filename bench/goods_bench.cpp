@@ -3,6 +3,7 @@
 // search per keystroke (the query and the first screen drawn), the picker's
 // opening in mode 2 and one item's distribution, each against the bare SQLite
 // statements it runs.
+#include "BareFile.h"
 #include "BoardData.h"
 
 #include "common/SharedVars.h"
@@ -110,8 +111,7 @@ int main(int argc, char** argv) {
     fillGoods();
     std::printf("%d stock rows generated in %.1f s\n", kItems * kWarehouses, double(gen.elapsed()) / 1000);
 
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    const BareFile bare(CarDbPath());
     bool ok = true;
 
     // Each keystroke of typing "bcd" into the 代码 box and taking it back again;
@@ -180,29 +180,23 @@ int main(int argc, char** argv) {
             w.Form_Load();
             if (w.MSFlexGrid3->rows() != kWarehouses + 1) std::fprintf(stderr, "distribution lists %d rows\n", w.MSFlexGrid3->rows() - 1);
         });
-        // The window's statements bare, each on a file opened for it as the window's are: the two
-        // rights and the item's rows.
-        const QByteArray path = CarDbPath().toUtf8();
-        const auto onItsOwnFile = [&](const QString& sql, const db::Params& params) {
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-            bareRows(db, sql, params);
-            sqlite3_close_v2(db);
-        };
+        // The window's statements bare: the two rights and the item's rows, each taking the file
+        // as the window's do, from a connection kept open.
+        const auto onCar = [&](const QString& sql, const db::Params& params) { bareRows(bare, sql, params); };
         const double bareMs = medianMs([&] {
-            onItsOwnFile("SELECT 汽配采购 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
-            onItsOwnFile("SELECT 汽配销售 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
-            onItsOwnFile("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
+            onCar("SELECT 汽配采购 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
+            onCar("SELECT 汽配销售 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
+            onCar("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
                          "FROM 库存表 WHERE 编码 = ? ORDER BY 编号",
                          {LookupCode});
         });
-        // The item's rows read on a file opened for them, against the statement bare on its own file.
+        // The item's rows read on a file taken for them, against the statement bare.
         const double read = medianMs([] {
             auto car = db::Connection::open(CarDbPath());
             goods::ReadDistribution(*car, LookupCode, {});
         });
         const double bareRead = medianMs([&] {
-            onItsOwnFile("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
+            onCar("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
                          "FROM 库存表 WHERE 编码 = ? ORDER BY 编号",
                          {LookupCode});
         });
@@ -214,6 +208,5 @@ int main(int argc, char** argv) {
         print("stock_distribution_window", ours, bareMs, 10, 2);
         ok = ok && ours < 10;
     }
-    sqlite3_close(bare);
     return ok ? 0 : 1;
 }

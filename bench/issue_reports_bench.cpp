@@ -2,7 +2,9 @@
 // issued sales-type documents with 1 million lines beside them: one item's journal over two
 // years and its sales price history, the sales-type list of one department over two years
 // (count, totals, the screen it opens on and the current document's lines) and the view of a
-// 200-line document, each beside bare SQLite running the same statements on the same rows.
+// 200-line document, each beside bare SQLite running the same statements on the same rows
+// (month by month where ours reads so, one statement over the range told beside).
+#include "BareFile.h"
 #include "RequisitionData.h"
 
 #include "common/DateRange.h"
@@ -13,6 +15,9 @@
 #include "requisitions/Frm汽配销售流水帐.h"
 #include "requisitions/IssueReports.h"
 #include "requisitions/Requisitions.h"
+
+#include <map>
+#include <memory>
 
 using namespace bench;
 
@@ -84,28 +89,29 @@ void FillSales(const QDate& last) {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
-// A file opened as every connection opens it (its schema read), for one run, then closed.
+// A file opened as every connection opens it and kept open across the runs, as the program
+// keeps its idle connections.
 template <typename F>
 void onFile(const QString& path, F&& f) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
-                 "SELECT count(*) FROM sqlite_master; PRAGMA main.journal_mode=DELETE; PRAGMA main.synchronous=FULL;",
-                 nullptr, nullptr, nullptr);
-    f(db);
-    sqlite3_close(db);
+    static std::map<QString, std::unique_ptr<BareFile>> kept;
+    std::unique_ptr<BareFile>& file = kept[path];
+    if (!file) file = std::make_unique<BareFile>(path);
+    f(file->db);
 }
 
-// The journal's statements, bare: one per month, by the item's code.
-void bareJournal(sqlite3* db, const QString& code, const QDate& from, const QDate& to) {
+// The range month by month as ours reads it, or whole.
+std::vector<DateSlice> slices(const QDate& from, const QDate& to, bool monthly) {
+    return monthly ? MonthSlices(from, to) : std::vector<DateSlice>{{from, to}};
+}
+
+// The journal's statements, bare: by the item's code, one per month or one over the range.
+void bareJournal(sqlite3* db, const QString& code, const QDate& from, const QDate& to, bool monthly) {
     const QByteArray sql = utf8(
         "SELECT 出库表.日期, 出库表.类型, 出库表.仓库, 出库表.销售单号, 出库表.仓管员, 出库明细.数量, 出库明细.单价, "
         "出库明细.含税单价, 出库明细.单价成本, 出库明细.毛利, 出库表.编号 FROM 出库明细 CROSS JOIN 出库表 ON 出库表.编号 = "
         "出库明细.总单编号 WHERE 出库表.类型 NOT IN ('订货', '调拨') AND 出库表.日期 >= ? AND 出库表.日期 <= ? AND "
         "出库明细.编码 = ? ORDER BY 出库表.编号, 出库明细.编号");
-    for (const DateSlice& s : MonthSlices(from, to))
+    for (const DateSlice& s : slices(from, to, monthly))
         bareQuery(db, sql.constData(), {s.from.toString(Qt::ISODate), s.to.toString(Qt::ISODate), code});
 }
 
@@ -117,14 +123,14 @@ void bareHistory(sqlite3* db, const QString& code) {
               {code});
 }
 
-// The list's statements, bare: count, sums and 编号 range month by month, the last page, the
-// current document's lines and its first line's stock row.
-void bareList(sqlite3* db, const QString& dept, const QDate& from, const QDate& to) {
+// The list's statements, bare: count, sums and 编号 range month by month or over the range, the
+// last page, the current document's lines and its first line's stock row.
+void bareList(sqlite3* db, const QString& dept, const QDate& from, const QDate& to, bool monthly) {
     qint64 first = 0, last = 0;
     const QByteArray totals = utf8(
         "SELECT count(*), total(总项数), total(总数量), total(小计), total(金额), min(编号), max(编号) FROM 出库表 WHERE "
         "coalesce(出库, 0) <> 0 AND 类型 NOT IN ('订货', '领用', '报价') AND 日期 >= ? AND 日期 <= ? AND 客户名称 = ?");
-    for (const DateSlice& s : MonthSlices(from, to)) {
+    for (const DateSlice& s : slices(from, to, monthly)) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, totals.constData(), -1, &st, nullptr);
         const QByteArray a = utf8(s.from.toString(Qt::ISODate)), b = utf8(s.to.toString(Qt::ISODate)), d = utf8(dept);
@@ -160,7 +166,7 @@ void bareView(qint64 id) {
     onFile(CarDbPath(), [&](sqlite3* db) { bareDocument(db, id); });
     onFile(CarDbPath(), [](sqlite3* db) { bareQuery(db, "SELECT \"汽配采购\" FROM 员工档案 WHERE 编号=?", {1}); });
     onFile(LocalDbPath(), [](sqlite3* db) {
-        bareQuery(db, "SELECT * FROM 显示宽度表 WHERE trim(内容)=?", {QStringLiteral("销售单明细")});
+        bareQuery(db, "SELECT * FROM 显示宽度表 WHERE 内容=?", {QStringLiteral("销售单明细")});
     });
 }
 
@@ -198,9 +204,6 @@ int main(int argc, char** argv) {
         print(figure, ours, bareMs, target, kTargetRatio);
         ok = ok && ours < target && ours <= kTargetRatio * bareMs;
     };
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
     const QString code = PurGoodsCode(4321);
     {  // one item's journal over two years, as 查询 runs it
@@ -212,8 +215,17 @@ int main(int argc, char** argv) {
         w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
         const double ours = medianMs([&] { w.SmartNetXpButton查询_Click(); });
         std::printf("# journal: %zu lines, total %s\n", w.journal().size(), qPrintable(w.statusBar()->panelText(2)));
-        judge("journal_2_years", ours,
-              medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareJournal(db, code, first, last); }); }), 50);
+        {
+            auto car = db::Connection::open(CarDbPath());
+            std::printf("# journal: its statements alone %.2f ms\n",
+                        medianMs([&] { requisitions::ReadJournal(*car, w.filter()); }));
+        }
+        const auto bare = [&](bool monthly) {
+            return medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareJournal(db, code, first, last, monthly); }); });
+        };
+        const double monthly = bare(true), whole = bare(false);
+        std::printf("# journal: bare month by month %.2f ms, one statement %.2f ms\n", monthly, whole);
+        judge("journal_2_years", ours, monthly, 50);
     }
     {  // its sales price history, as a date button reads it again
         SaleHistCode = code;
@@ -233,7 +245,12 @@ int main(int argc, char** argv) {
         std::printf("# list: %d documents, current %lld with %zu lines, %s\n", w.listed(),
                     static_cast<long long>(w.currentDocument()), w.lines().size(),
                     qPrintable(w.statusBar()->panelText(10)));
-        judge("sales_list_2_years", ours, medianMs([&] { bareList(raw, dept, first, last); }), 150);
+        const auto bare = [&](bool monthly) {
+            return medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareList(db, dept, first, last, monthly); }); });
+        };
+        const double monthly = bare(true), whole = bare(false);
+        std::printf("# list: bare month by month %.2f ms, one statement %.2f ms\n", monthly, whole);
+        judge("sales_list_2_years", ours, monthly, 150);
     }
     {  // the view of the 200-line document
         SaleDocId = kBigRequisition;
@@ -243,7 +260,6 @@ int main(int argc, char** argv) {
         std::printf("# view: %d rows\n", v->MSFlexGrid1->rows() - 1);
         judge("view_200_lines", ours, medianMs([&] { bareView(kBigRequisition); }), 20);
     }
-    sqlite3_close(raw);
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");
     return 0;
 }

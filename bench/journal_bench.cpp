@@ -2,6 +2,7 @@
 // dishes in 4 departments. Prints the time of one dish's journal over a year,
 // as the journal window reads it and with the window's grid filled, beside
 // bare SQLite reading the same rows.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
@@ -95,7 +96,6 @@ void fillSettled() {
     sqlite3_finalize(ins);
     exec(db, "COMMIT");
     for (const QByteArray& sql : indexes) exec(db, sql.constData());
-    exec(db, "ANALYZE");
     sqlite3_close(db);
 }
 
@@ -114,14 +114,12 @@ int main(int argc, char** argv) {
         lines = ReadDishJournal(*lib, year).size();
     });
     if (lines < 1500 || lines > 2500) std::fprintf(stderr, "journal of %zu lines\n", lines);
+    const BareFile b(LibDbPath());
     const double bare = medianMs([&] {
-        sqlite3* b = nullptr;
-        sqlite3_open_v2(LibDbPath().toUtf8().constData(), &b, SQLITE_OPEN_READONLY, nullptr);
         bareQuery(b,
                   "SELECT 部门, 台号, 名称, 单位, 单价, 份数, 日期, 时间, 输入员, 经办人 FROM tdrink WHERE 名称 = ? AND 单位 = ? "
                   "AND 统计日期 >= ? AND 统计日期 <= ? ORDER BY 统计日期, 日期, 时间, rowid",
                   {year.dish, year.unit, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")});
-        sqlite3_close(b);
     });
     print("dish_journal_year_2000_of_2000000", ours, bare, 50, 2);
 

@@ -2,6 +2,7 @@
 // department (150 occupied), 20,000 open lines of which 300 wait for a ticket, the rest on
 // 5,000 printed tickets. Prints our time (the windows' own, widgets included, and the
 // database part through our layer) beside bare SQLite doing the same statements.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/SharedVars.h"
 #include "frontdesk/ConsumptionQuery.h"
@@ -55,12 +56,6 @@ void fillVenue() {
     t.commit();
 }
 
-sqlite3* openBare(const QString& path) {
-    sqlite3* b = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &b, SQLITE_OPEN_READWRITE, nullptr);
-    return b;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,29 +82,25 @@ int main(int argc, char** argv) {
     const QByteArray pending = ("SELECT " + OrderedLineColumns().join(',') +
                                 " FROM 已点菜单表 NOT INDEXED WHERE 部门=? AND coalesce(打印确认,0)=0 ORDER BY 自动编号")
                                    .toUtf8();
-    const double barePoll = medianMs([&] {
-        sqlite3* cash = openBare(CashDbPath());
-        bareQuery(cash, rooms.constData(), {kDept, QStringLiteral("满")});
-        sqlite3_close(cash);
-        sqlite3* menu = openBare(MenuDbPath());
-        bareQuery(menu, pending.constData(), {kDept});
-        sqlite3_close(menu);
-    });
+    // Bare on files kept open, as the program keeps its idle connections.
+    const BareFile bareCash(CashDbPath()), bareMenu(MenuDbPath());
+    const auto barePollOnce = [&] {
+        bareQuery(bareCash, rooms.constData(), {kDept, QStringLiteral("满")});
+        bareQuery(bareMenu, pending.constData(), {kDept});
+    };
+    const double barePoll = medianMs(barePollOnce);
     bench::print("ktv_poll_300_waiting_of_20000", oursPoll, barePoll, 10, 2);
-    // A poll after another workstation added a line: the grid is bound again.
-    std::vector<double> changed;
-    for (int i = 0; i < kRuns; ++i) {
+    // A poll after another workstation added a line: the grid is bound again. Bare reads after
+    // such a line too, its page cache then as stale as ours.
+    int added = 0;
+    const auto addLine = [&] {
         db::Connection::open(MenuDbPath())
             ->exec("INSERT INTO 已点菜单表 (名称, 份数, 单位, 台号, 部门, 确认, 打印确认) VALUES ('可乐', 1, '罐', ?, ?, 0, 0)",
-                   {room(i), kDept});
-        QElapsedTimer e;
-        e.start();
-        station.Timer1_Timer();
-        changed.push_back(double(e.nsecsElapsed()) / 1e6);
-    }
-    std::sort(changed.begin(), changed.end());
-    const double oursPollChanged = changed[changed.size() / 2];
-    bench::print("ktv_poll_after_a_new_line", oursPollChanged, barePoll, 10, 2);
+                   {room(added++), kDept});
+    };
+    const double oursPollChanged = medianAfter(addLine, [&] { station.Timer1_Timer(); });
+    const double barePollChanged = medianAfter(addLine, barePollOnce);
+    bench::print("ktv_poll_after_a_new_line", oursPollChanged, barePollChanged, 10, 2);
     db::Connection::open(MenuDbPath())->exec("DELETE FROM 已点菜单表 WHERE 名称='可乐'");
     station.Timer1_Timer();
     const double oursPollDb = medianMs([&] {
@@ -123,9 +114,8 @@ int main(int argc, char** argv) {
     int listed = 0;
     const double oursList = medianMs([&] { listed = PrintedTicketList(menuDb, kDept).recordCount(); });
     if (listed != kTickets) std::fprintf(stderr, "%d tickets listed\n", listed);
-    sqlite3* bare = openBare(MenuDbPath());
     const double bareList = medianMs([&] {
-        bareQuery(bare,
+        bareQuery(bareMenu,
                   "SELECT DISTINCT 日期, 时间, 台号, 打印编号 FROM 已点菜单表 NOT INDEXED WHERE 部门=? AND "
                   "coalesce(打印确认,0)<>0 AND coalesce(打印编号,'')<>''",
                   {kDept});
@@ -145,15 +135,12 @@ int main(int argc, char** argv) {
     });
     const double bareTicket = medianMs([&] {
         const QString number = QString::number(1000 + (n++ * 997) % kTickets);
-        sqlite3* b = openBare(MenuDbPath());
-        bareQuery(b,
+        bareQuery(bareMenu,
                   "SELECT 部门, 台号, 日期, 时间, 出品, 名称, 单价, 份数, 单位 FROM 已点菜单表 WHERE 打印编号=? "
                   "ORDER BY 自动编号",
                   {number});
-        sqlite3_close(b);
     });
     bench::print("history_ticket_grouped_lines", oursTicket, bareTicket, 5, 2);
-    sqlite3_close(bare);
 
     // The touch board's data work: the department's 200 rooms as cells, then one room's lines and figures.
     auto cashDb = db::Connection::open(CashDbPath());
@@ -163,12 +150,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no room selected\n");
     });
     const double bareTouch = medianMs([&] {
-        sqlite3* c = openBare(CashDbPath());
-        bareQuery(c, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? ORDER BY 台号, 编号", {kDept});
-        sqlite3_close(c);
-        sqlite3* m = openBare(MenuDbPath());
-        bareQuery(m, "SELECT * FROM 已点菜单表 WHERE 收银表序号 = ?", {1 + (position++ * 37) % kRooms});
-        sqlite3_close(m);
+        bareQuery(bareCash, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? ORDER BY 台号, 编号", {kDept});
+        bareQuery(bareMenu, "SELECT * FROM 已点菜单表 WHERE 收银表序号 = ?", {1 + (position++ * 37) % kRooms});
     });
     bench::print("touch_board_draw_and_select_200_rooms", oursTouch, bareTouch, 20, 2);
 

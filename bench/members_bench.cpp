@@ -4,6 +4,7 @@
 // statistics of one year; then three more years of charges and the consumption
 // window over all five, to its first screen, with the process's peak memory.
 // Prints our time beside bare SQLite stepping the same statements over the same rows.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/SharedVars.h"
@@ -30,7 +31,6 @@ const QDate kFirstDay(2025, 1, 1);
 QString cardNo(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')); }
 
 void fillCharges(const QDate& first, int days, int count, int idBase);
-void analyze();
 
 // Settlement charges in the order of the days; a card's charges spread over the two years.
 void fillCards() {
@@ -48,7 +48,6 @@ void fillCards() {
         text(st, 1, cardNo(int((qint64(i) * 104729) % kCards)));
         text(st, 2, kFirstDay.addDays(qint64(i) * kDays / kTopUps).toString("yyyy-MM-dd"));
     });
-    analyze();
 }
 
 // Charges at the same rate from `first` on for `days` days.
@@ -63,13 +62,6 @@ void fillCharges(const QDate& first, int days, int count, int idBase) {
              sqlite3_bind_double(st, 5, 20 + i % 300);
              sqlite3_bind_int64(st, 6, idBase + i);
          });
-}
-
-void analyze() {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(CardDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
 }
 
 struct Statement {
@@ -108,8 +100,7 @@ int main(int argc, char** argv) {
     fillCards();
     Decimals = 2;
 
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CardDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    const BareFile bare(CardDbPath());
     bool ok = true;
     auto judge = [&](const char* figure, double ours, double bareTime, double target) {
         print(figure, ours, bareTime, target, kTargetRatio);
@@ -174,14 +165,14 @@ int main(int argc, char** argv) {
         }
         if (plans) explain(bare, statements.front());
         if (stats.rows.size() != std::size_t(kTypes)) std::fprintf(stderr, "statistics: %zu types\n", stats.rows.size());
-        judge("statistics_one_year", ours, bareMs(bare, statements), kQueryTargetMs);
-        // One grouped statement over the whole year, for comparison with the monthly reads.
+        // Bare on the same twelve monthly reads; one grouped statement over the year told beside.
         Statement whole;
         whole.sql = members::TypeTotalsSql(f, from, to, whole.params).toUtf8();
         for (QVariant& v : whole.params) v = v.toDate().toString("yyyy-MM-dd");
-        std::printf("INFO statistics_one_year_single_statement bare_ms=%.2f\n", bareMs(bare, {whole}));
+        const double monthly = bareMs(bare, statements), single = bareMs(bare, {whole});
+        judge("statistics_one_year", ours, monthly, kQueryTargetMs);
+        std::printf("INFO statistics_one_year bare monthly %.2f ms, single statement %.2f ms\n", monthly, single);
     }
-    sqlite3_close(bare);
 
     // The window's query of one month, the grid filled too.
     {
@@ -196,7 +187,6 @@ int main(int argc, char** argv) {
 
     // Three more years at the same rate, and the window over all five years to its first screen.
     fillCharges(kFirstDay.addDays(kDays), 3 * 365, kCharges * 3 / 2, 100000 + kCharges);
-    analyze();
     {
         const QDate from = kFirstDay, to = kFirstDay.addYears(5).addDays(-1);
         Frm会员消费查询 w;
@@ -230,7 +220,6 @@ int main(int argc, char** argv) {
         for (Statement& s : statements)
             for (QVariant& v : s.params)
                 if (v.typeId() == QMetaType::QDate) v = v.toDate().toString("yyyy-MM-dd");
-        sqlite3_open_v2(CardDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
         print("charge_query_window_5_years_first_screen", ours, bareMs(bare, statements), 300, 0);
         ok = ok && ours < 300;
         print("charge_query_window_5_years_peak_mb", peak, 0, 150, 0);
@@ -249,7 +238,6 @@ int main(int argc, char** argv) {
         statements.push_back(std::move(lastPage));
         print("charge_query_window_5_years_last_row", last, bareMs(bare, statements), 300, 0);
         ok = ok && last < 300;
-        sqlite3_close(bare);
     }
     return ok ? 0 : 1;
 }

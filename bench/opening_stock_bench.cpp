@@ -2,6 +2,7 @@
 // rows) under 300 categories of 3 levels: a node's list with a name filter, every row with
 // the first screen and the count, an opening stock set and a copy into another warehouse,
 // each against the bare SQLite statements on the same rows.
+#include "BareFile.h"
 #include "PurchaseData.h"
 
 #include "common/SharedVars.h"
@@ -12,16 +13,10 @@ using namespace bench;
 
 namespace {
 
-// Bare SQLite: the file opened as a unit of work opens it, journal and sync alike.
-struct Bare {
-    sqlite3* db = nullptr;
-    Bare() {
-        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close(db); }
-    void run(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+// Bare SQLite on car.mdb kept open, as a unit of work takes it from the program's idle connections.
+struct Bare : BareFile {
+    Bare() : BareFile(CarDbPath()) {}
+    void run(const char* sql) const { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
 // The list's own statements bare: its first page and, when that is full, its count.
@@ -59,8 +54,7 @@ int main(int argc, char** argv) {
     const int rows = db::Connection::open(CarDbPath())->scalar("SELECT count(*) FROM 库存表").toInt();
     std::printf("%d stock rows generated in %.1f s\n", rows, double(gen.elapsed()) / 1000);
 
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+    const BareFile bare(CarDbPath());
     bool ok = true;
     const auto report = [&](const char* figure, double ours, double bareMs, double target) {
         print(figure, ours, bareMs, target, 2);
@@ -95,7 +89,6 @@ int main(int argc, char** argv) {
         const double bareMs = medianMs([&] { bareList(bare, w.filter()); });
         report("opening_list_all_rows", ours, bareMs, 150);
     }
-    sqlite3_close(bare);
 
     // The row the editor shows, read as it opens (untimed), then its set.
     const qint64 id = db::Connection::open(CarDbPath())->scalar("SELECT 编号 FROM 库存表 WHERE 编码=? AND 仓库='分仓一'",
@@ -109,9 +102,9 @@ int main(int argc, char** argv) {
                                                 goods::SaveResult::Saved)
                                                 std::fprintf(stderr, "the set was refused\n");
                                         });
+        const Bare b;
         const double bareMs = medianAfter([&] { read = *goods::FindItem(id); }, [&] {
             const double q = 10 + ++n, c = 2.5 + n;
-            Bare b;
             b.run("BEGIN IMMEDIATE");
             bareQuery(b.db, "SELECT 数量, 成本 FROM 库存表 WHERE 编号=?", {id});
             bareQuery(b.db, "SELECT 1, 数量, 成本, 批发价, 代理价, 另售价, 金额 FROM 库存表 WHERE 编号=?", {id});
@@ -140,12 +133,9 @@ int main(int argc, char** argv) {
         const char* exact = "SELECT * FROM 库存表 WHERE 编码=? AND 编码=? COLLATE BINARY AND 名称=? AND 名称=? COLLATE BINARY "
                             "AND 仓库=? AND 仓库=? COLLATE BINARY ORDER BY 编号 LIMIT 1";
         const db::Params exactValues{code, code, name, name, "新仓", "新仓"};
+        const Bare b;
         const double bareMs = medianAfter(clear, [&] {
-            {
-                Bare look;
-                bareQuery(look.db, exact, exactValues);
-            }
-            Bare b;
+            bareQuery(b.db, exact, exactValues);
             b.run("BEGIN IMMEDIATE");
             bareQuery(b.db, "SELECT * FROM 库存表 WHERE 编号=?", {id});
             bareQuery(b.db, exact, exactValues);

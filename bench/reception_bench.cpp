@@ -3,6 +3,7 @@
 // day, every fifth a banquet of two more tables). Prints the floor map's redraw
 // (its marking pass, the department's tables, the shown day's reservations) and
 // the reservation query of one month beside bare SQLite on the same rows.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -116,15 +117,13 @@ int main(int argc, char** argv) {
         drawn = d.tables.size() + d.shown.rows().size();
     });
     if (drawn < kTables) std::fprintf(stderr, "tables: %zu\n", drawn);
-    sqlite3* bare = nullptr;
-    const QByteArray path = CashDbPath().toUtf8();
+    // Bare on 收银表.mdb kept open, as the program keeps its idle connections.
+    const BareFile bare(CashDbPath());
     const double bareRedraw = medianMs([&] {
-        sqlite3_open_v2(path.constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
         bareMark(bare, today, tomorrow);
         bareQuery(bare, "SELECT 编号, 台号, 类型, 状态, 业务员, 宴席台面表, 主台面, xx, yy, ww, hh FROM 台面表 WHERE 部门=? "
                         "ORDER BY 台号, 编号", {kDept});
         bareQuery(bare, "SELECT * FROM 预订表 WHERE 预订日期>=? AND 预订日期<? ORDER BY 编号", {shown, shownNext});
-        sqlite3_close(bare);
     });
     print("reception_redraw_100_tables", oursRedraw, bareRedraw, 50, 2);
 
@@ -143,12 +142,10 @@ int main(int argc, char** argv) {
     });
     if (listed < 500 || held < listed) std::fprintf(stderr, "listed: %d, tables: %d\n", listed, held);
     const double bareQueryMs = medianMs([&] {
-        sqlite3_open_v2(path.constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
         bareQuery(bare,
                   "SELECT rowid, * FROM 预订表 WHERE 预订日期>=? AND 预订日期<? AND coalesce(到达,0)=0 "
                   "ORDER BY 预订日期, 预订时间, 编号",
                   {from, after});
-        sqlite3_close(bare);
     });
     print("reservation_query_month", oursQuery, bareQueryMs, 50, 2);
 

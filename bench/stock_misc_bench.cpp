@@ -4,6 +4,7 @@
 // every price from the mark-ups, with the raise of all three prices beside it.
 // Bare SQLite runs the same statements on the same rows, stepping every column
 // of a query.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -78,11 +79,9 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             lines = w.listed();
         });
-        sqlite3* bare = nullptr;
-        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+        const BareFile bare(CarDbPath());
         const goods::LookupStatement s = goods::LookupSql({});
         const double bareMs = medianOf(5, [&] { bareQuery(bare, s.sql.toUtf8().constData(), s.values); });
-        sqlite3_close(bare);
         auto c = db::Connection::open(CarDbPath());
         const double query = medianOf(5, [&] { goods::LookupLines(*c, {}); });
         std::fprintf(stderr, "stock lookup: %d lines; its query read into memory %.1f ms\n", lines, query);
@@ -99,10 +98,11 @@ int main(int argc, char** argv) {
         judge("recompute_all_prices_60000_rows", ours, bareMs, 3000);
 
         const double raise = medianOf(3, [&] { goods::RaisePrices(*c, 1, {true, true, true}); });
+        // The same answer: every raised price at the cent, as ours writes it.
         const double bareRaise = medianOf(3, [&] {
             bareExec(*c,
-                     QStringLiteral("UPDATE 库存表 SET 另售价=另售价 + 另售价 * ? / 100, 代理价=代理价 + 代理价 * ? / 100, "
-                                    "批发价=批发价 + 批发价 * ? / 100"),
+                     QStringLiteral("UPDATE 库存表 SET 另售价=round(另售价 + 另售价 * ? / 100, 2), "
+                                    "代理价=round(代理价 + 代理价 * ? / 100, 2), 批发价=round(批发价 + 批发价 * ? / 100, 2)"),
                      {1, 1, 1});
         });
         judge("raise_all_prices_60000_rows", raise, bareRaise, 3000);

@@ -5,7 +5,9 @@
 // goods totals of a year and of two years; for transfers also 所有日期 and the detail
 // list's first screen and count of a year. Each beside bare SQLite running the same
 // statements on the same rows (month by month where ours reads so, the one statement over
-// the range printed beside).
+// the range told beside), and where ours reads the closed months from their stored sums,
+// bare reads the same store.
+#include "BareFile.h"
 #include "PurchaseData.h"
 #include "RequisitionData.h"
 
@@ -106,11 +108,30 @@ int main(int argc, char** argv) {
                                       "total(" + d.source.l("数量") + " * " + d.source.l(d.source.price.toUtf8().constData()) + ")"},
                                      c);
         one.groupBy(goods + ", " + d.source.l("单位"));
-        // Bare SQLite on the same month statements ours reads; the one statement over the range beside it.
-        const double whole = medianOf(5, [&] { bare(one); });
-        std::printf("# %s: one statement %.2f ms\n", figure, whole);
+        if (d.source.goodsStore.isEmpty() || !c.kinds.isEmpty()) {
+            // Bare on the same month statements ours reads, as long reports must read; the one
+            // statement over the range told beside.
+            const double whole = medianOf(5, [&] { bare(one); });
+            const double monthly = medianOf(5, [&] {
+                for (const DateSlice& m : MonthSlices(c.from, c.to)) bare(one.over(m.from, m.to));
+            });
+            std::printf("# %s: bare month by month %.2f ms, one statement %.2f ms\n", figure, monthly, whole);
+            judge(figure, ours, monthly, target, 2);
+            return;
+        }
+        // Ours reads the closed months from the goods store: so does bare, their validity and
+        // sums in one statement each, and the lines of the open slices.
+        const ClosedMonths m = SplitAtClosedMonths(c.from, c.to);
+        ReportQuery sums(QStringLiteral("SELECT 编码, 型号, 名称, 规格, total(数量) AS 总数量, 单位, total(金额) AS 总金额 FROM ") +
+                         d.source.goodsStore);
+        sums.dateRange(QStringLiteral("月份"), m.first, m.lastDay());
+        sums.groupBy(QStringLiteral("编码, 型号, 名称, 规格, 单位"));
         judge(figure, ours, medianOf(5, [&] {
-                  for (const DateSlice& m : MonthSlices(c.from, c.to)) bare(one.over(m.from, m.to));
+                  if (m.first.isValid()) {
+                      BareValidMonths(b.raw, d.source.goodsStore, m);
+                      bare(sums);
+                  }
+                  for (const DateSlice& o : m.open) bare(one.over(o.from, o.to));
               }),
               target, 2);
     };

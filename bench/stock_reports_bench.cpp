@@ -2,6 +2,7 @@
 // categories of 3 levels, 3,000 rows below their lower limit: the category statistics by
 // warehouse and by category, the shortage list with empty boxes and its printout of every
 // short row, each against the bare SQLite statement on the same rows.
+#include "BareFile.h"
 #include "PurchaseData.h"
 
 #include "common/SharedVars.h"
@@ -29,8 +30,7 @@ int main(int argc, char** argv) {
     const int shortRows = car->scalar("SELECT count(*) FROM 库存表 WHERE 下限 > 0 AND 数量 < 下限").toInt();
     std::printf("# %d stock rows, %d short, generated in %.1f s\n", rows, shortRows, double(gen.elapsed()) / 1000);
 
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    const BareFile bare(CarDbPath());
     bool ok = true;
     const auto report = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
         bench::print(figure, ours, bareMs, target, ratio);
@@ -68,10 +68,15 @@ int main(int argc, char** argv) {
             w.MSFlexGrid1->repaint();
         });
         if (w.MSFlexGrid1->rows() != 4) std::fprintf(stderr, "by warehouse: %d rows\n", w.MSFlexGrid1->rows() - 1);
-        const double bareWarehouse = medianMs([&] {
+        // Bare at its best: grouped straight by warehouse, or through the category index's order.
+        // Spelled as the partial index is (数量 > 0.0), so the planner may take it.
+        const double bareWarehouse = std::min(medianMs([&] {
             bareQuery(bare, "SELECT 仓库, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM 库存表 "
-                            "WHERE 数量 > 0 GROUP BY 仓库");
-        });
+                            "WHERE 数量 > 0.0 GROUP BY 仓库");
+        }), medianMs([&] {
+            bareQuery(bare, "SELECT 仓库, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM (SELECT 仓库, "
+                            "sum(数量) AS 数量, sum(金额) AS 金额 FROM 库存表 WHERE 数量 > 0.0 GROUP BY 分类, 仓库) GROUP BY 仓库");
+        }));
         report("stock_statistics_by_warehouse", byWarehouse, bareWarehouse, 50, 2);
         steps(w, "by warehouse");
 
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
         if (w.MSFlexGrid1->rows() < 100) std::fprintf(stderr, "by category: %d rows\n", w.MSFlexGrid1->rows() - 1);
         const double bareCategory = medianMs([&] {
             bareQuery(bare, "SELECT 分类, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM 库存表 "
-                            "WHERE 数量 > 0 GROUP BY 分类");
+                            "WHERE 数量 > 0.0 GROUP BY 分类");
         });
         report("stock_statistics_by_category", byCategory, bareCategory, 50, 2);
         steps(w, "by category");
@@ -120,6 +125,5 @@ int main(int argc, char** argv) {
         // Drawing has no bare counterpart: the ratio is to the statement alone, with no target.
         report("shortage_printout_all_rows", drawn, bareShort, 1000, 0);
     }
-    sqlite3_close(bare);
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // the first screen with its count, a keystroke in the 代码 box, and the two
 // maintenance commands that touch every row (全部数量清零, 重新设置代码), each
 // against the bare SQLite statements on the same rows.
+#include "BareFile.h"
 #include "BoardData.h"
 
 #include "common/SharedVars.h"
@@ -138,9 +139,8 @@ int main(int argc, char** argv) {
     fillStock();
     std::printf("%d stock rows generated in %.1f s\n", kItems * kWarehouses, double(gen.elapsed()) / 1000);
 
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(bare, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    const BareFile bareCar(CarDbPath());
+    sqlite3* bare = bareCar.db;
     bool ok = true;
     const auto report = [&](const char* figure, double ours, double bareMs, double target) {
         print(figure, ours, bareMs, target, 2);
@@ -194,8 +194,9 @@ int main(int argc, char** argv) {
         const double ours = medianOf(3, [] { goods::ZeroAllStockFigures(); });
         const double bareMs = medianOf(3, [&] {
             inUnit(bare, [&] {
-                sqlite3_exec(bare, "UPDATE 库存表 SET 数量=0, 金额=0, 成本=0, 另售价=0, 批发价=0, 代理价=0, 实际数量=0, "
-                                   "盘盈数=0, 盘盈额=0, 上期结余=0, 盘存日期=NULL", nullptr, nullptr, nullptr);
+                // The same answer: the counted figures zeroed, the cost and the prices kept.
+                sqlite3_exec(bare, "UPDATE 库存表 SET 数量=0, 金额=0, 实际数量=0, 盘盈数=0, 盘盈额=0, 上期结余=0, "
+                                   "盘存日期=NULL", nullptr, nullptr, nullptr);
             });
         });
         report("stock_zero_all_quantities", ours, bareMs, 3000);
@@ -246,6 +247,5 @@ int main(int argc, char** argv) {
         });
         report("stock_regenerate_codes", ours, bareMs, 3000);
     }
-    sqlite3_close(bare);
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // one unit of work over three files, and the refresh tick's reads with 100
 // service calls. Prints our time beside bare SQLite doing the same statements
 // (in one transaction over the same attached files for the actions).
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/Formats.h"
@@ -28,7 +29,7 @@ struct Bare {
     sqlite3* db = nullptr;
     Bare() {
         sqlite3_open_v2(CashDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 5000);
+        db::WaitForLocks(db, db::BusyTimeout());
         run(QStringLiteral("ATTACH '%1' AS menu").arg(MenuDbPath()));
         run(QStringLiteral("ATTACH '%1' AS lib").arg(LibDbPath()));
         for (const char* s : {"main", "menu", "lib"})
@@ -164,20 +165,13 @@ int main(int argc, char** argv) {
         ComputeBillFigures(BillTableOf(tables), BillLinesOf(lines), QDateTime::currentDateTime());
     });
     if (calls != 25) std::fprintf(stderr, "calls: %d\n", calls);
-    // As the board: the list's and the lines' files stay open, 服务.mdb is opened for each poll.
-    sqlite3 *bareCash = nullptr, *bareMenu = nullptr;
-    sqlite3_open_v2(CashDbPath().toUtf8().constData(), &bareCash, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bareMenu, SQLITE_OPEN_READONLY, nullptr);
+    // As the board: every file from a connection kept open, as the program keeps its idle ones.
+    const BareFile bareCash(CashDbPath()), bareMenu(MenuDbPath()), bareService(ServiceDbPath());
     const double bareTick = medianMs([&] {
         bareQuery(bareCash, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? AND 台号 <> '零售' ORDER BY 台号, 编号", {kDept});
-        sqlite3* s = nullptr;
-        sqlite3_open_v2(ServiceDbPath().toUtf8().constData(), &s, SQLITE_OPEN_READONLY, nullptr);
-        bareQuery(s, "SELECT 房号 FROM fuwu WHERE 内容 = '服务' ORDER BY rowid", {});
-        sqlite3_close(s);
+        bareQuery(bareService, "SELECT 房号 FROM fuwu WHERE 内容 = '服务' ORDER BY rowid", {});
         bareQuery(bareMenu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {busy});
     });
-    sqlite3_close(bareCash);
-    sqlite3_close(bareMenu);
     print("board_tick_300_tables_100_lines", oursTick, bareTick, 10, 3);
 
     const bool ok = oursOpen < 20 && oursMove < 20 && oursOpen <= 2 * bareOpen && oursMove <= 2 * bareMove &&
