@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     // A quiet tick reads nothing: the window works out the selected table's room fee again.
     figure("board_tick_quiet_list_1000_tables", quietTick(), bareQuiet, 10, 40);
     // The window repaints the changed row and the selected table's bill.
-    figure("board_tick_list_1000_tables", changedTick(), bareChanged, 10, 20);
+    figure("board_tick_list_1000_tables", changedTick(), bareChanged, 10, 6);
 
     // Selecting: the next table down and back, as the arrow keys do.
     int k = 0;
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     w.SmartNetXpButton导航_Click();
     shown();
     figure("board_tick_quiet_graphic_1000_tables", quietTick(), bareQuiet, 10, 40);
-    figure("board_tick_graphic_1000_tables", changedTick(), bareChanged, 10, 20);
+    figure("board_tick_graphic_1000_tables", changedTick(), bareChanged, 10, 6);
     w.SmartNetXpButton导航_Click();
 
     for (sqlite3* db : {cash, menu, service}) sqlite3_close(db);
