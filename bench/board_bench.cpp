@@ -1,10 +1,13 @@
 // The table board window on a big venue: 1,000 tables in one department, two in three of
-// them open with 30 lines each, 10 rooms calling for service. Times what the cashier waits
-// on: the board opening, a refresh tick of the network timer in the list view and in the
-// graphic board (one table changed at another workstation before each), selecting a
-// table, and clearing a closed 100-line bill through the settlement dialog back to the
-// board. Prints each beside bare SQLite reading (and, for the clearing, writing) the same rows.
+// them open with 30 lines each, 10 rooms calling for service, lib.mdb holding two years of
+// settled business (HistoryData.h). Times what the cashier waits on: the board opening, a
+// refresh tick of the network timer when no workstation changed anything and after one table
+// changed at another workstation, in the list view and in the graphic board, selecting a table,
+// and clearing a closed 100-line bill through the settlement window (its opening, its
+// confirmation and the whole way back to the board). Prints each beside bare SQLite reading
+// (and, for the settlement, writing) the same rows.
 #include "BoardData.h"
+#include "HistoryData.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -27,7 +30,7 @@ const QString kDay = QStringLiteral("2024-05-10");
 
 QString tableNo(int k) { return QStringLiteral("%1").arg(k, 4, 10, QChar('0')); }
 bool isOpen(int k) { return k % 3 != 0; }
-qint64 sessionOf(int k) { return 10000 + k; }
+qint64 sessionOf(int k) { return 1000000 + k; }  // above the history's occupancies
 
 void fillVenue() {
     auto cash = db::Connection::open(CashDbPath());
@@ -101,11 +104,37 @@ void changeElsewhere(int run) {
                {run % 2 ? QStringLiteral("空") : QStringLiteral("满"), QStringLiteral("客%1").arg(run), tableNo(6)});
 }
 
-// The board's reads as bare SQLite: the department's tables and the service calls.
-void bareBoard(sqlite3* cash, sqlite3* service) {
-    bareQuery(cash, "SELECT rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>'零售' ORDER BY 台号, 编号", {kDept});
-    bareQuery(service, "SELECT 房号, 内容 FROM fuwu");
+// What a tick looks at first in each file it watches.
+void bareVersions(std::initializer_list<sqlite3*> files) {
+    for (sqlite3* f : files) bareQuery(f, "PRAGMA data_version");
 }
+// A tick after a change: the tables marked since the last tick and their rows.
+void bareChangedTables(sqlite3* cash, qint64 since) {
+    bareQuery(cash, "SELECT coalesce(max(序号), 0) FROM 台面变更");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(cash, "SELECT 编号 FROM 台面变更 WHERE 序号 > ? ORDER BY 序号", -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, since);
+    std::vector<QVariant> ids;
+    while (sqlite3_step(st) == SQLITE_ROW) ids.push_back(qint64(sqlite3_column_int64(st, 0)));
+    sqlite3_finalize(st);
+    QString sql = QStringLiteral("SELECT rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>'零售' AND 编号 IN (");
+    std::vector<QVariant> params{kDept};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+        params.push_back(ids[i]);
+    }
+    bareQuery(cash, (sql + QStringLiteral(") ORDER BY 台号, 编号")).toUtf8().constData(), params);
+}
+qint64 changeMark(sqlite3* cash) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(cash, "SELECT coalesce(max(序号), 0) FROM 台面变更", -1, &st, nullptr);
+    sqlite3_step(st);
+    const qint64 mark = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return mark;
+}
+
+// The selected table's lines, as the board reads them.
 void bareLines(sqlite3* menu, qint64 session) {
     bareQuery(menu, "SELECT * FROM 已点菜单表 WHERE 库编号=?", {session});
     bareQuery(menu,
@@ -132,6 +161,7 @@ int main(int argc, char** argv) {
     VodUser = true;
     RefreshInterval = 5000;
     CurDept = kDept;
+    FillHistory();
     fillVenue();
     sqlite3* cash = openBare(CashDbPath());
     sqlite3* menu = openBare(MenuDbPath());
@@ -167,20 +197,24 @@ int main(int argc, char** argv) {
     });
     figure("board_open_1000_tables", open, bareOpen, 100, 15);
 
-    // The ticks, the selected table kept: one table changed elsewhere before each.
+    // The ticks, the selected table kept: nothing changed, or one table changed elsewhere before each.
     int change = 0;
     const auto tick = [&] {
-        return medianAfter([&] { changeElsewhere(change++); }, [&] {
-            w.Timer1_Timer();
-            shown();
-        });
+        w.Timer1_Timer();
+        shown();
     };
-    const double bareTick = medianMs([&] {
-        bareBoard(cash, service);
-        bareLines(menu, sessionOf(1));
+    const auto quietTick = [&] { return medianMs(tick); };
+    const auto changedTick = [&] { return medianAfter([&] { changeElsewhere(change++); }, tick); };
+    const double bareQuiet = medianMs([&] { bareVersions({cash, menu, service}); });
+    const double bareChanged = medianAfter([&] { changeElsewhere(change++); }, [&, since = changeMark(cash)]() mutable {
+        bareVersions({cash, menu, service});
+        bareChangedTables(cash, since);
+        since = changeMark(cash);
     });
-    const double listTick = tick();
-    figure("board_tick_list_1000_tables", listTick, bareTick, 30, 6);
+    // A quiet tick reads nothing: the window works out the selected table's room fee again.
+    figure("board_tick_quiet_list_1000_tables", quietTick(), bareQuiet, 10, 40);
+    // The window repaints the changed row and the selected table's bill.
+    figure("board_tick_list_1000_tables", changedTick(), bareChanged, 10, 6);
 
     // Selecting: the next table down and back, as the arrow keys do.
     int k = 0;
@@ -190,27 +224,38 @@ int main(int argc, char** argv) {
     });
     const double bareSelect = medianMs([&] { bareLines(menu, sessionOf(1 + (k++ % 2))); });
     // The reads of 30 lines take bare SQLite a fifth of a millisecond; the window paints its grids again.
-    figure("board_select_table_30_lines", select, bareSelect, 10, 40);
+    figure("board_select_table_30_lines", select, bareSelect, 5, 40);
 
-    // Clearing: table 3 closed elsewhere with 100 lines, selected, then 清台, paid in cash in full.
+    // Clearing: table 3 closed elsewhere with 100 lines, selected, then 清台: the settlement window opens
+    // (timed until it shows), is paid in cash in full and confirmed (timed until the board shows again).
+    std::vector<double> opened, confirmed;
+    QElapsedTimer clock;
     const double clear = medianAfter(
         [&] {
             closeBill();
             w.Timer1_Timer();
             w.MSFlexGrid1->setRow(3);
             shown();
-            ui::OnModal(QStringLiteral("Frm收银结帐确认"), [](QDialog* d) {
+            ui::OnModal(QStringLiteral("Frm收银结帐确认"), [&](QDialog* d) {
+                opened.push_back(double(clock.nsecsElapsed()) / 1e6);
                 auto* amount = d->findChild<QLineEdit*>(QStringLiteral("Text9"));
                 amount->selectAll();
                 ui::TypeText(amount, d->findChild<QLineEdit*>(QStringLiteral("Text7"))->text());
+                clock.restart();
                 d->findChild<ui::XpButton*>(QStringLiteral("SmartNetXpButton确认"))->click();
             });
             ui::ScriptAnswers({ui::Answer::Yes});
         },
         [&] {
+            clock.start();
             w.SmartNetXpButton清台_Click();
             shown();
+            confirmed.push_back(double(clock.nsecsElapsed()) / 1e6);
         });
+    const auto median = [](std::vector<double> t) {
+        std::sort(t.begin(), t.end());
+        return t.empty() ? 0.0 : t[t.size() / 2];
+    };
     if (db::Connection::open(CashDbPath())->scalar("SELECT 状态 FROM 台面表 WHERE 台号=?", {tableNo(3)}).toString() !=
         QStringLiteral("空"))
         std::fprintf(stderr, "the bill was not settled: %s\n", qPrintable(ui::LastMessage()));
@@ -219,12 +264,17 @@ int main(int argc, char** argv) {
         sqlite3_exec(all, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
                      nullptr);
     sqlite3_exec(all, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    std::vector<double> bareOpened, bareConfirmed;
     const double bareClear = medianMs([&] {
         const qint64 session = closeBill();
         const std::vector<QVariant> s{session};
+        QElapsedTimer e;
+        e.start();
         bareQuery(all, "SELECT * FROM 台面表 WHERE 台号=? AND 库编号=?", {tableNo(3), session});
         bareQuery(all, "SELECT sum(金额) FROM lib.帐单表 WHERE 库编号=?", s);
         bareQuery(all, "SELECT * FROM menu.已点菜单表 WHERE 库编号=?", s);
+        bareOpened.push_back(double(e.nsecsElapsed()) / 1e6);
+        e.restart();
         sqlite3_exec(all, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         bareQuery(all, "SELECT * FROM 台面表 WHERE 台号=? AND 库编号=?", {tableNo(3), session});
         bareQuery(all, "SELECT * FROM menu.已点菜单表 WHERE 库编号=?", s);
@@ -238,17 +288,20 @@ int main(int argc, char** argv) {
                        "'王', '2024-05-10')",
                   s);
         sqlite3_exec(all, "COMMIT", nullptr, nullptr, nullptr);
-        bareBoard(all, service);
+        bareChangedTables(all, changeMark(all) - 1);
         bareLines(all, sessionOf(1));
+        bareConfirmed.push_back(double(e.nsecsElapsed()) / 1e6);
     });
     sqlite3_close(all);
+    figure("settle_window_open_100_lines", median(opened), median(bareOpened), 50, 40);
+    figure("settle_window_confirm_100_lines", median(confirmed), median(bareConfirmed), 100, 3);
     figure("board_clear_100_line_bill", clear, bareClear, 150, 3);
 
     // The graphic board, its first cell selected.
     w.SmartNetXpButton导航_Click();
     shown();
-    const double graphicTick = tick();
-    figure("board_tick_graphic_1000_tables", graphicTick, bareTick, 30, 6);
+    figure("board_tick_quiet_graphic_1000_tables", quietTick(), bareQuiet, 10, 40);
+    figure("board_tick_graphic_1000_tables", changedTick(), bareChanged, 10, 6);
     w.SmartNetXpButton导航_Click();
 
     for (sqlite3* db : {cash, menu, service}) sqlite3_close(db);

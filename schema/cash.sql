@@ -95,6 +95,16 @@ CREATE TABLE 台面表 (
 );
 CREATE INDEX 台面表_部门台号 ON 台面表 (部门, 台号);
 
+-- Each table's change mark, for the boards' refresh: every write to a 台面表 row (added, changed,
+-- deleted, whoever writes it) gives the table's row here the next 序号 in the write's own
+-- transaction, so a board that saw 序号 n reads only the tables marked above n, and a write rolled
+-- back moves no mark. A deleted table keeps its mark; nothing else writes here.
+CREATE TABLE 台面变更 (
+    编号 INTEGER PRIMARY KEY,
+    序号 INTEGER NOT NULL
+);
+CREATE INDEX 台面变更_序号 ON 台面变更 (序号);
+
 -- Reservations. The query grid binds by position: 订金 11, 到达 12; 1 and 15 to 17 hidden.
 CREATE TABLE 预订表 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -116,3 +126,25 @@ CREATE TABLE 预订表 (
     主台面号 TEXT COLLATE NOCASE DEFAULT ''
 );
 CREATE INDEX 预订表_预订日期 ON 预订表 (预订日期);
+
+-- The tables' change marks (台面变更), kept by the file itself so no writer can leave one out.
+CREATE TRIGGER 台面表_变更_增 AFTER INSERT ON 台面表 BEGIN
+    UPDATE 台面变更 SET 序号 = (SELECT max(序号) FROM 台面变更) + 1 WHERE 编号 = NEW.编号;
+    INSERT INTO 台面变更 (编号, 序号) SELECT NEW.编号, coalesce((SELECT max(序号) FROM 台面变更), 0) + 1
+        WHERE NOT EXISTS (SELECT 1 FROM 台面变更 WHERE 编号 = NEW.编号);
+END;
+CREATE TRIGGER 台面表_变更_改 AFTER UPDATE ON 台面表 BEGIN
+    UPDATE 台面变更 SET 序号 = (SELECT max(序号) FROM 台面变更) + 1 WHERE 编号 = NEW.编号;
+    INSERT INTO 台面变更 (编号, 序号) SELECT NEW.编号, coalesce((SELECT max(序号) FROM 台面变更), 0) + 1
+        WHERE NOT EXISTS (SELECT 1 FROM 台面变更 WHERE 编号 = NEW.编号);
+END;
+CREATE TRIGGER 台面表_变更_改号 AFTER UPDATE OF 编号 ON 台面表 WHEN OLD.编号 IS NOT NEW.编号 BEGIN
+    UPDATE 台面变更 SET 序号 = (SELECT max(序号) FROM 台面变更) + 1 WHERE 编号 = OLD.编号;
+    INSERT INTO 台面变更 (编号, 序号) SELECT OLD.编号, coalesce((SELECT max(序号) FROM 台面变更), 0) + 1
+        WHERE NOT EXISTS (SELECT 1 FROM 台面变更 WHERE 编号 = OLD.编号);
+END;
+CREATE TRIGGER 台面表_变更_删 AFTER DELETE ON 台面表 BEGIN
+    UPDATE 台面变更 SET 序号 = (SELECT max(序号) FROM 台面变更) + 1 WHERE 编号 = OLD.编号;
+    INSERT INTO 台面变更 (编号, 序号) SELECT OLD.编号, coalesce((SELECT max(序号) FROM 台面变更), 0) + 1
+        WHERE NOT EXISTS (SELECT 1 FROM 台面变更 WHERE 编号 = OLD.编号);
+END;

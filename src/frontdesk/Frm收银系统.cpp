@@ -35,9 +35,14 @@ namespace {
 
 // Grid columns of the table list and of the detail grid (the tables' column order).
 constexpr int kColTableNo = 2, kColState = 6;
+constexpr int kColType = 3;  // the table list's 类型 column, where a pending service call shows as "*"
 constexpr int kColPrice = 4, kColConfirmed = 11, kColClass = 14, kLastMarkedCol = 21;
 constexpr Colour kUnconfirmedBack = 0xC0FFFF;
 constexpr Colour kSelectedTable = 0xFF8080;
+// The 台号 of table k of the list, as its cell shows it; the list's current row stays.
+QString tableNoAt(const db::Recordset& tables, int k) {
+    return ValueText(tables.rows()[k - 1][tables.fieldIndex(QStringLiteral("台号"))]);
+}
 constexpr int kFloorBoxWidth = 1335, kFirstFloorLeft = 1000, kFloorGap = 100;
 
 const char* kKeysHint = "F2:开台   F3:点单    F4:结帐    F5:清台";
@@ -298,6 +303,7 @@ bool Frm收银系统::Form_Load() {
         menu_ = db::Connection::open(MenuDbPath());
         service_.reset();
         cashSeen_ = menuSeen_ = serviceSeen_ = {};
+        tablesMark_ = -1;
         calls_.reset();
         linesSession_ = -1;
         Dat部门 = db::Recordset::table(cash_, QStringLiteral("部门表"));
@@ -357,11 +363,79 @@ bool Frm收银系统::Form_Load() {
 void Frm收银系统::queryTables(const QStringList& floors) {
     floors_ = floors;
     const Seen now = seenNow(cash_, CashDbPath());
+    tablesMark_ = -1;
+    const qint64 mark = TablesChangeMark(*cash_);
     Dat收银 = DepartmentTables(cash_, WorkDept, floors);
     cashSeen_ = now;
+    tablesMark_ = mark;
     TableCount = Dat收银->recordCount();
     bindTables();
     if (TableCount > 0) Dat收银->moveFirst();
+}
+
+// Only the tables marked since the list was read are read again, each into its place. A table that
+// comes into the list, leaves it or takes another 台号 (its place may move), a file opened anew or
+// many tables marked at once read the whole list again.
+Frm收银系统::TablesRead Frm收银系统::readChangedTables() {
+    constexpr std::size_t kFewTables = 50;
+    const Seen now = seenNow(cash_, CashDbPath());
+    const auto whole = [&] {
+        queryTables(floors_);
+        return TablesRead{true, {}};
+    };
+    if (!Dat收银 || tablesMark_ < 0 || now.connection != cashSeen_.connection) return whole();
+    const qint64 mark = TablesChangeMark(*cash_);
+    if (mark < tablesMark_) return whole();
+    TablesRead read;
+    if (mark > tablesMark_) {
+        const std::vector<qint64> ids = TablesChangedSince(*cash_, tablesMark_);
+        if (ids.size() > kFewTables) return whole();
+        db::Recordset changed = DepartmentTables(cash_, WorkDept, floors_, ids);
+        if (changed.fields() != Dat收银->fields()) return whole();
+        const int noCol = Dat收银->fieldIndex(QStringLiteral("台号"));
+        std::vector<std::pair<int, int>> places;  // the list's position, the row read now
+        for (const qint64 id : ids) {
+            const int p = Dat收银->positionOf(id), q = changed.positionOf(id);
+            if (p < 0 && q < 0) continue;  // not one of the list's tables, before or now
+            if (p < 0 || q < 0) return whole();
+            const auto& row = changed.rows()[std::size_t(q)];
+            if (row[std::size_t(noCol)] != Dat收银->rows()[std::size_t(p)][std::size_t(noCol)]) return whole();
+            places.emplace_back(p, q);
+        }
+        for (const auto& [p, q] : places) {
+            Dat收银->replaceRow(p, changed.rows()[std::size_t(q)]);
+            read.rows.push_back(p + 1);
+        }
+    }
+    cashSeen_ = now;
+    tablesMark_ = mark;
+    return read;
+}
+
+// The tables read again in their places show as a list read whole would show them: only their rows of
+// the list and their cells of the graphic board are written. False, writing nothing, when the list was
+// not bound for it.
+bool Frm收银系统::showTablesAgain(const std::vector<int>& tables) {
+    if (GraphicView && (MSFlexGrid3->rows() != (TableCount + BoardCols - 1) / BoardCols ||
+                        MSFlexGrid3->cols() != BoardCols + 1))
+        return false;
+    std::vector<int> filled;
+    for (const int k : tables) {
+        switch (MSFlexGrid1->rebindRow(k, Dat收银->rows()[std::size_t(k - 1)])) {
+        case ui::FlexGrid::RowRebind::NotBound: return false;
+        case ui::FlexGrid::RowRebind::Same: break;
+        case ui::FlexGrid::RowRebind::Filled: filled.push_back(k); break;
+        }
+    }
+    for (const int k : filled) markBanquetTable(k);
+    for (const int k : tables) {
+        if (GraphicView) drawCell(k);
+        // A pending call shows on the first table of its number, its marks just written again.
+        if (!VodUser || !calls_ || (!GraphicView && !std::count(filled.begin(), filled.end(), k))) continue;
+        const QString no = GraphicView ? tableNoAt(*Dat收银, k) : MSFlexGrid1->textMatrix(k, kColTableNo);
+        if (calls_->contains(no) && callTable(no) == k) markServiceCall(k);
+    }
+    return true;
 }
 
 void Frm收银系统::bindTables() {
@@ -469,14 +543,6 @@ void Frm收银系统::SetNetwork() {
     Timer1->setEnabled(true);
 }
 
-namespace {
-constexpr int kColType = 3;  // the table list's 类型 column, where a pending service call shows as "*"
-// The 台号 of table k of the list, as its cell shows it; the list's current row stays.
-QString tableNoAt(const db::Recordset& tables, int k) {
-    return ValueText(tables.rows()[k - 1][tables.fieldIndex(QStringLiteral("台号"))]);
-}
-}  // namespace
-
 // Standalone, the timer runs only for a table with a room price: its fee is worked out again from what the
 // board holds, nothing is read. Networked, the list is read again so the other workstations' changes show.
 // A tick reports nothing: a failed read is tried again at the next one.
@@ -489,16 +555,20 @@ void Frm收银系统::Timer1_Timer() {
         ui::FlexGrid* grid = GraphicView ? MSFlexGrid3 : MSFlexGrid1;
         // A window opened from the board keeps the focus.
         const bool focus = isActiveWindow();
-        const bool tablesChanged = !(seenNow(cash_, CashDbPath()) == cashSeen_);
+        const bool cashChanged = !(seenNow(cash_, CashDbPath()) == cashSeen_);
         const bool callsChanged = VodUser && serviceCallsChanged();
-        if (tablesChanged || callsChanged) {
-            int row = grid->row(), col = grid->col();
-            const int top = grid->topRow();
-            // The selected table stays selected when tables were added or removed above it elsewhere.
-            const qint64 shown = positionSelected() ? Dat收银->field(QStringLiteral("编号")).toLongLong() : 0;
+        int row = grid->row(), col = grid->col();
+        const int top = grid->topRow();
+        // The selected table stays selected when tables were added or removed above it elsewhere.
+        const qint64 shown = (cashChanged || callsChanged) && positionSelected()
+                                 ? Dat收银->field(QStringLiteral("编号")).toLongLong()
+                                 : 0;
+        const TablesRead read = cashChanged ? readChangedTables() : TablesRead{};
+        // Tables read again in their places, no call changed: only they are shown again.
+        const bool inPlace = !read.whole && !callsChanged && (read.rows.empty() || showTablesAgain(read.rows));
+        if (!inPlace) {
             // New calls alone mark the list the board holds: the tables are not read again.
-            if (tablesChanged) queryTables(floors_);
-            else bindTables();
+            if (!read.whole) bindTables();
             if (const int p = shown ? Dat收银->positionOf(shown) : -1; p >= 0) {
                 row = GraphicView ? p / BoardCols : p + 1;
                 if (GraphicView) col = p % BoardCols + 1;
@@ -531,24 +601,24 @@ void Frm收银系统::PollServiceCalls() {
 }
 
 void Frm收银系统::markServiceCalls() {
-    const std::optional<QStringList>& calls = calls_;
-    if (!calls || !Dat收银) return;
-    const Colour colour = TableStateColor(kServiceCallText).value_or(0);
-    for (const QString& room : *calls) {
-        if (GraphicView) {
-            for (int k = 1; k <= TableCount; ++k) {
-                if (tableNoAt(*Dat收银, k) != room) continue;
-                MSFlexGrid3->setCellBackColor((k - 1) / BoardCols, (k - 1) % BoardCols + 1, colour);
-                break;
-            }
-        } else {
-            for (int i = 1; i < MSFlexGrid1->rows(); ++i) {
-                if (MSFlexGrid1->textMatrix(i, kColTableNo) != room) continue;
-                MSFlexGrid1->setTextMatrix(i, kColType, MSFlexGrid1->textMatrix(i, kColType) + "*");
-                break;
-            }
-        }
-    }
+    if (!calls_ || !Dat收银) return;
+    for (const QString& room : *calls_)
+        if (const int k = callTable(room); k > 0) markServiceCall(k);
+}
+
+// The first table of the list whose shown number is the room's (the graphic board's 台号), 0 for none.
+int Frm收银系统::callTable(const QString& room) const {
+    for (int k = 1; k <= TableCount; ++k)
+        if ((GraphicView ? tableNoAt(*Dat收银, k) : MSFlexGrid1->textMatrix(k, kColTableNo)) == room) return k;
+    return 0;
+}
+
+void Frm收银系统::markServiceCall(int k) {
+    if (GraphicView)
+        MSFlexGrid3->setCellBackColor((k - 1) / BoardCols, (k - 1) % BoardCols + 1,
+                                      TableStateColor(kServiceCallText).value_or(0));
+    else
+        MSFlexGrid1->setTextMatrix(k, kColType, MSFlexGrid1->textMatrix(k, kColType) + "*");
 }
 
 void Frm收银系统::MSFlexGrid1_MouseDown(Qt::MouseButton button, int row, int col) {
@@ -641,14 +711,14 @@ void Frm收银系统::queryLines() {
     }
     linesSession_ = -1;
     Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 库编号 = ?"), {SessionId});
-    MSFlexGrid2->bind(Dat已点菜单->fields(), allRows(*Dat已点菜单));
+    MSFlexGrid2->rebind(Dat已点菜单->fields(), allRows(*Dat已点菜单));
     Dat已点菜单->moveFirst();
     Dat已点菜统计 = db::Recordset::query(
         menu_,
         "SELECT 名称, " + SqlFormatAmount("sum(份数)") + " AS 数量, 单位, " + SqlFormatAmount("sum(份数*单价)") +
             " AS 金额, 分类 FROM 已点菜单表 WHERE 库编号 = ? GROUP BY 名称, 单位, 分类 ORDER BY 分类",
         {SessionId});
-    MSFlexGrid5->bind(Dat已点菜统计->fields(), allRows(*Dat已点菜统计));
+    MSFlexGrid5->rebind(Dat已点菜统计->fields(), allRows(*Dat已点菜统计));
     menuSeen_ = now;
     linesSession_ = SessionId;
 }
@@ -1605,38 +1675,41 @@ void Frm收银系统::drawChangedCells() {
         DrawNomal();
         return;
     }
-    for (int k = 1; k <= rows * BoardCols; ++k) {
-        const int r = (k - 1) / BoardCols, c = (k - 1) % BoardCols + 1;
-        QString text;
-        std::optional<Colour> colour;
-        if (k <= TableCount) {
-            Dat收银->move(k - 1);
-            text = boardCellText(*Dat收银);
-            colour = TableStateColor(Dat收银->text(QStringLiteral("状态")).trimmed());
-        }
-        if (MSFlexGrid3->textMatrix(r, c) != text) MSFlexGrid3->setTextMatrix(r, c, text);
-        if (!colour) MSFlexGrid3->clearCellBackColor(r, c);
-        else if (!MSFlexGrid3->cellBackColorSet(r, c) || MSFlexGrid3->cellBackColor(r, c) != *colour)
-            MSFlexGrid3->setCellBackColor(r, c, *colour);
-    }
+    for (int k = 1; k <= rows * BoardCols; ++k) drawCell(k);
     if (TableCount > 0) Dat收银->moveFirst();
+}
+
+// Cell k of the graphic board as DrawNomal draws it from the list, written only where it shows otherwise.
+void Frm收银系统::drawCell(int k) {
+    const int r = (k - 1) / BoardCols, c = (k - 1) % BoardCols + 1;
+    QString text;
+    std::optional<Colour> colour;
+    if (k <= TableCount) {
+        Dat收银->move(k - 1);
+        text = boardCellText(*Dat收银);
+        colour = TableStateColor(Dat收银->text(QStringLiteral("状态")).trimmed());
+    }
+    if (MSFlexGrid3->textMatrix(r, c) != text) MSFlexGrid3->setTextMatrix(r, c, text);
+    if (!colour) MSFlexGrid3->clearCellBackColor(r, c);
+    else if (!MSFlexGrid3->cellBackColorSet(r, c) || MSFlexGrid3->cellBackColor(r, c) != *colour)
+        MSFlexGrid3->setCellBackColor(r, c, *colour);
 }
 
 void Frm收银系统::ShowColorMan() {
     if (TableCount == 0 || !Dat收银) return;
-    const int mainCol = Dat收银->fieldIndex(QStringLiteral("主台面编号"));
-    const int banquetCol = Dat收银->fieldIndex(QStringLiteral("宴席台面表"));
-    const auto& rows = Dat收银->rows();
-    for (int k = 1; k <= TableCount; ++k) {
-        const auto& r = rows[std::size_t(k - 1)];
-        QChar mark;
-        if (r[std::size_t(mainCol)].toLongLong() > 0) mark = '^';
-        else if (!ValueText(r[std::size_t(banquetCol)]).isEmpty()) mark = '*';
-        else continue;
-        const QString cell = MSFlexGrid1->textMatrix(k, kColTableNo);
-        if (!cell.endsWith(mark)) MSFlexGrid1->setTextMatrix(k, kColTableNo, cell + mark);
-    }
+    for (int k = 1; k <= TableCount; ++k) markBanquetTable(k);
     Dat收银->moveFirst();
+}
+
+// A banquet's tables marked in the list's 台号: ^ on a sub-table, * on the main table.
+void Frm收银系统::markBanquetTable(int k) {
+    const auto& r = Dat收银->rows()[std::size_t(k - 1)];
+    QChar mark;
+    if (r[std::size_t(Dat收银->fieldIndex(QStringLiteral("主台面编号")))].toLongLong() > 0) mark = '^';
+    else if (!ValueText(r[std::size_t(Dat收银->fieldIndex(QStringLiteral("宴席台面表")))]).isEmpty()) mark = '*';
+    else return;
+    const QString cell = MSFlexGrid1->textMatrix(k, kColTableNo);
+    if (!cell.endsWith(mark)) MSFlexGrid1->setTextMatrix(k, kColTableNo, cell + mark);
 }
 
 int Frm收银系统::Get_MSFlexGridNo() const {

@@ -152,6 +152,17 @@ protected:
 private:
     Frm收银系统();
     void queryTables(const QStringList& floors);
+    // What a tick read of the tables: the whole list, or the list rows (1-based) read again in place.
+    struct TablesRead {
+        bool whole = false;
+        std::vector<int> rows;
+    };
+    TablesRead readChangedTables();
+    bool showTablesAgain(const std::vector<int>& tables);
+    void markBanquetTable(int k);
+    void drawCell(int k);
+    int callTable(const QString& room) const;
+    void markServiceCall(int k);
     void bindTables();
     void queryLines();
     db::Recordset noLines();
@@ -186,6 +197,7 @@ private:
     static Seen seenNow(std::shared_ptr<db::Connection>& c, const QString& path);
     bool serviceCallsChanged();  // reads the calls again when 服务.mdb changed; true when they differ
     Seen cashSeen_, menuSeen_, serviceSeen_;
+    qint64 tablesMark_ = -1;  // the tables' change mark taken before the list was read, -1 for none
     std::optional<QStringList> calls_;  // the rooms' pending calls as last read
     qint64 linesSession_ = -1;          // the occupancy whose lines the line grids show, -1 for none
     bool following_ = false;

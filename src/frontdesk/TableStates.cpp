@@ -65,21 +65,44 @@ db::Params dayRange(const QString& businessDate) {
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+db::Recordset departmentTables(std::shared_ptr<db::Connection> cash, const QString& dept, const QStringList& floors,
+                               const std::vector<qint64>* only) {
+    QString sql = QStringLiteral("SELECT rowid AS rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>?");
+    db::Params params{dept, kRetailTableNo};
+    const auto among = [&](const QString& column, const auto& values) {
+        QStringList marks;
+        for (const auto& v : values) {
+            marks << QStringLiteral("?");
+            params.push_back(v);
+        }
+        sql += QStringLiteral(" AND %1 IN (").arg(column) + marks.join(u',') + u')';
+    };
+    if (!floors.isEmpty()) among(QStringLiteral("楼面名称"), floors);
+    if (only) among(QStringLiteral("编号"), *only);
+    sql += QStringLiteral(" ORDER BY 台号, 编号");
+    return db::Recordset::query(std::move(cash), sql, params, QStringLiteral("台面表"));
+}
+
 }  // namespace
 
 db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept, const QStringList& floors) {
-    QString sql = QStringLiteral("SELECT rowid AS rowid, * FROM 台面表 WHERE 部门=? AND coalesce(台号,'')<>?");
-    db::Params params{dept, kRetailTableNo};
-    if (!floors.isEmpty()) {
-        QStringList marks;
-        for (const QString& f : floors) {
-            marks << QStringLiteral("?");
-            params.push_back(f);
-        }
-        sql += QStringLiteral(" AND 楼面名称 IN (") + marks.join(u',') + u')';
-    }
-    sql += QStringLiteral(" ORDER BY 台号, 编号");
-    return db::Recordset::query(std::move(cash), sql, params, QStringLiteral("台面表"));
+    return departmentTables(std::move(cash), dept, floors, nullptr);
+}
+
+db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept, const QStringList& floors,
+                               const std::vector<qint64>& only) {
+    return departmentTables(std::move(cash), dept, floors, &only);
+}
+
+qint64 TablesChangeMark(db::Connection& cash) {
+    return cash.scalar(QStringLiteral("SELECT coalesce(max(序号), 0) FROM 台面变更")).toLongLong();
+}
+
+std::vector<qint64> TablesChangedSince(db::Connection& cash, qint64 mark) {
+    std::vector<qint64> ids;
+    for (const auto& r : cash.query(QStringLiteral("SELECT 编号 FROM 台面变更 WHERE 序号 > ? ORDER BY 序号"), {mark}).rows)
+        ids.push_back(r[0].toLongLong());
+    return ids;
 }
 
 db::Recordset DepartmentTables(const QString& dept, const QStringList& floors) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The retail counter's own row of 台面表, which no table list shows.
 inline const QString kRetailTableNo = QStringLiteral("零售");
@@ -25,6 +26,16 @@ inline const QString kRetailTableNo = QStringLiteral("零售");
 db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept,
                                const QStringList& floors = {});
 db::Recordset DepartmentTables(const QString& dept, const QStringList& floors = {});  // on CashDbPath()
+// The same list's rows among the tables of the given 编号 only, in the list's order.
+db::Recordset DepartmentTables(std::shared_ptr<db::Connection> cash, const QString& dept, const QStringList& floors,
+                               const std::vector<qint64>& only);
+
+// The tables' change marks, which 收银表.mdb's triggers keep with every write to a 台面表 row
+// (added, changed, deleted) in that write's transaction: the highest mark (0 before any), and
+// the 编号 of the tables marked above `mark`. A reader that takes the mark before it reads the
+// rows and later asks for the tables marked above it misses no change.
+qint64 TablesChangeMark(db::Connection& cash);
+std::vector<qint64> TablesChangedSince(db::Connection& cash, qint64 mark);
 // Every table of a department as above, the retail counter's row kept in its 台号 place:
 // the touch board lists each row of the department.
 db::Recordset EveryDepartmentTable(std::shared_ptr<db::Connection> cash, const QString& dept);

@@ -3,7 +3,11 @@
 #include "common/Formats.h"
 #include "frontdesk/ServiceCalls.h"
 #include "frontdesk/Settlement.h"
+#include "frontdesk/TableClosing.h"
 #include "frontdesk/TableOpening.h"
+#include "frontdesk/TableTransfer.h"
+#include "frontdesk/Banquets.h"
+#include "platform/db/WriteHook.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -420,17 +424,32 @@ const bool registered = [] {
 
 }  // namespace
 
-// The tick reads a file again only when it changed: each change another workstation (another process)
-// makes, and each one this workstation makes, shows at the next tick exactly as on a board opened
-// afresh; a tick after none leaves the board as it was.
+// The tick reads a file again only when it changed, and of 台面表 only the tables marked since: each change
+// another workstation (another process) makes, and each one this workstation makes through its services,
+// shows at the next tick exactly as on a board opened afresh; a tick after none, or after a change of
+// another department's table, leaves the board as it was. A change whose unit of work fails moves no mark,
+// so the change made next, whoever makes it, still shows.
 TEST_F(ServiceCallTest, EveryChangeShowsAtTheNextTickWhoeverMadeIt) {
-    addTable("01");
-    const qint64 two = addTable("02", "满");
-    set(two, "库编号", 21);
-    addLine(21, 2, 30, true, 0);
-    const qint64 three = addTable("03");
+    const auto lib = [] { return db::Connection::open(LibDbPath()); };
     for (const bool graphicView : {false, true}) {
         SCOPED_TRACE(graphicView ? "graphic board" : "list");
+        cash()->exec("DELETE FROM 台面表");
+        menu()->exec("DELETE FROM 已点菜单表");
+        service()->exec("DELETE FROM fuwu");
+        lib()->exec("DELETE FROM libtab");
+        addTable("01");
+        const qint64 two = addTable("02", "满");
+        set(two, "库编号", 21);
+        addLine(21, 2, 30, true, 0);
+        const qint64 three = addTable("03");
+        const qint64 four = addTable("04", "满");
+        set(four, "库编号", 41);
+        addLine(41, 1, 15, true, 0);
+        const qint64 five = addTable("05");
+        addTable("91", "空", "一楼", "包房");
+        for (const int session : {21, 41})
+            lib()->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (?, ?, '大厅')", {session, session == 21 ? "02" : "04"});
+
         const auto open = [&]() -> Board& {
             Board& w = graphicView ? graphic() : load();
             if (graphicView) w.SetMsflexGridNo(2);
@@ -444,17 +463,43 @@ TEST_F(ServiceCallTest, EveryChangeShowsAtTheNextTickWhoeverMadeIt) {
             QFile::remove(go);
             RunWorkersTogether(go, {{"board-elsewhere", go, home(), sql, file}});
         };
+        const auto failing = [](const std::function<void()>& change) {
+            db::SetWriteHook([](int written) {
+                if (written == 1) throw std::runtime_error("disk gone");
+            });
+            EXPECT_THROW(change(), std::runtime_error);
+            db::SetWriteHook({});
+        };
         const struct Step {
             const char* what;
+            bool shows;
             std::function<void()> change;
         } steps[] = {
-            {"nothing", [] {}},
-            {"a table opened elsewhere", [&] { elsewhere("UPDATE 台面表 SET 状态='满', 客户='张' WHERE 台号='03'", "cash"); }},
-            {"a line ordered elsewhere",
+            {"nothing", false, [] {}},
+            {"a table opened elsewhere", true,
+             [&] { elsewhere("UPDATE 台面表 SET 状态='满', 客户='张' WHERE 台号='03'", "cash"); }},
+            {"a line ordered elsewhere", true,
              [&] { elsewhere("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号) VALUES ('汤', 1, 25, 1, 21)", "menu"); }},
-            {"a room calling", [&] { elsewhere("INSERT INTO fuwu (房号, 内容) VALUES ('01', '服务')", "service"); }},
-            {"the call ended", [&] { elsewhere("UPDATE fuwu SET 内容=''", "service"); }},
-            {"a table freed here", [&] { ASSERT_TRUE(ResetTableRow(three)); }},
+            {"a room calling", true, [&] { elsewhere("INSERT INTO fuwu (房号, 内容) VALUES ('01', '服务')", "service"); }},
+            {"the call ended", true, [&] { elsewhere("UPDATE fuwu SET 内容=''", "service"); }},
+            {"a table freed here", true, [&] { ASSERT_TRUE(ResetTableRow(three)); }},
+            {"a table opened here", true, [&] { ASSERT_TRUE(OpenTable(three, "大厅").opened); }},
+            {"a bill closed here", true, [&] { ASSERT_EQ(CloseTableBill(two, 21, kNow), CloseResult::Done); }},
+            {"the bill reopened here", true, [&] { ASSERT_EQ(ReopenTableBill(two, 21), CloseResult::Done); }},
+            {"a table moved here", true, [&] { ASSERT_EQ(TransferTable(two, 21, five).result, TransferResult::Done); }},
+            {"a table merged here", true, [&] { ASSERT_TRUE(MergeBanquetTables({five, "05", 21}, "大厅", "04").done); }},
+            {"a state changed elsewhere", true, [&] { elsewhere("UPDATE 台面表 SET 状态='坏' WHERE 台号='01'", "cash"); }},
+            {"another department's table changed elsewhere", false,
+             [&] { elsewhere("UPDATE 台面表 SET 状态='满' WHERE 台号='91'", "cash"); }},
+            {"a table added by the venue editor elsewhere", true,
+             [&] { elsewhere("INSERT INTO 台面表 (台号, 部门, 楼面名称, 状态) VALUES ('07', '大厅', '一楼', '空')", "cash"); }},
+            {"a table renumbered elsewhere", true, [&] { elsewhere("UPDATE 台面表 SET 台号='06' WHERE 台号='03'", "cash"); }},
+            {"a table deleted by the venue editor elsewhere", true,
+             [&] { elsewhere("DELETE FROM 台面表 WHERE 台号='07'", "cash"); }},
+            {"an opening failing here", false, [&] { failing([&] { OpenTable(two, "大厅"); }); }},
+            {"a move failing here", false, [&] { failing([&] { TransferTable(five, 21, two); }); }},
+            {"then the table opened elsewhere", true,
+             [&] { elsewhere("UPDATE 台面表 SET 状态='满', 客户='李' WHERE 台号='02'", "cash"); }},
         };
         for (const Step& s : steps) {
             SCOPED_TRACE(s.what);
@@ -462,14 +507,10 @@ TEST_F(ServiceCallTest, EveryChangeShowsAtTheNextTickWhoeverMadeIt) {
             s.change();
             w.Timer1->onTimer();
             const QStringList ticked = boardLooks(w);
-            if (std::string(s.what) == "nothing") EXPECT_EQ(ticked, before);
-            else EXPECT_NE(ticked, before);
+            if (s.shows) EXPECT_NE(ticked, before);
+            else EXPECT_EQ(ticked, before);
             w.MSFlexGrid1->bind({}, {});  // nothing kept from before
             EXPECT_EQ(boardLooks(open()), ticked);
         }
-        // Back as before for the other view.
-        cash()->exec("UPDATE 台面表 SET 状态='空', 客户='' WHERE 台号 IN ('01','03')");
-        menu()->exec("DELETE FROM 已点菜单表 WHERE 名称='汤'");
-        service()->exec("DELETE FROM fuwu");
     }
 }

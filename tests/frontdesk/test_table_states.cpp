@@ -6,12 +6,14 @@
 #include "TestRows.h"
 #include "frontdesk/TableWrites.h"
 
+#include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/TableStates.h"
 #include "platform/db/Database.h"
+#include "platform/db/Schema.h"
 #include "platform/db/WriteHook.h"
 
 #include <QDateTime>
@@ -104,6 +106,54 @@ TEST_F(TableStatesTest, DepartmentTablesListTheDepartmentByNumberWithoutTheRetai
     // Every column in the table's order, so the board's grid finds 台号, 类型 and 状态 at 2, 3 and 6.
     db::Recordset rs = DepartmentTables(kDept);
     EXPECT_EQ(rs.fields().mid(0, 6), QStringList({"编号", "台号", "类型", "楼面名称", "部门", "状态"}));
+}
+
+// Every write to a table's row, whoever makes it and however, marks that table above every earlier mark;
+// a write rolled back marks nothing; an older file gains the marks at its upgrade.
+TEST_F(TableStatesTest, EveryWriteToATableMarksItAndAnOlderFileGainsTheMarks) {
+    {
+        auto c = cash();
+        for (const char* t : {"台面表_变更_增", "台面表_变更_改", "台面表_变更_改号", "台面表_变更_删"})
+            c->exec(QStringLiteral("DROP TRIGGER %1").arg(QString::fromUtf8(t)));
+        c->exec("DROP TABLE 台面变更");
+        c->exec("PRAGMA user_version=0");
+    }
+    const qint64 before = addTable("01");  // written before the upgrade: never marked
+    const DbFileInfo* info = nullptr;
+    for (const DbFileInfo& f : DbFiles())
+        if (f.fileName == QStringLiteral("收银表.mdb")) info = &f;
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(db::InstallSchema(CashDbPath(), SchemaScript(*info), false), db::SchemaResult::Upgraded);
+    auto c = cash();
+    EXPECT_EQ(TablesChangeMark(*c), 0);
+
+    const qint64 two = addTable("02"), three = addTable("03");
+    const auto marked = [&](const std::function<void()>& write) {
+        const qint64 mark = TablesChangeMark(*c);
+        write();
+        EXPECT_GT(TablesChangeMark(*c), mark);
+        std::vector<qint64> ids = TablesChangedSince(*c, mark);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    using Ids = std::vector<qint64>;
+    EXPECT_EQ(marked([&] { addTable("04"); }), Ids{three + 1});
+    EXPECT_EQ(marked([&] { setColumn(two, "状态", "满"); }), Ids{two});
+    EXPECT_EQ(marked([&] { c->exec("UPDATE 台面表 SET 客户='李' WHERE 编号 IN (?, ?)", {before, three}); }),
+              (Ids{before, three}));
+    EXPECT_EQ(marked([&] { c->exec("UPDATE 台面表 SET 编号=99 WHERE 编号=?", {three}); }), (Ids{three, 99}));
+    EXPECT_EQ(marked([&] { c->exec("DELETE FROM 台面表 WHERE 编号=?", {two}); }), Ids{two});
+    EXPECT_EQ(marked([&] { ASSERT_TRUE(ResetTableRow(before)); }), Ids{before});
+
+    const qint64 mark = TablesChangeMark(*c);
+    {
+        db::Transaction t(*c);
+        c->exec("UPDATE 台面表 SET 状态='坏'");
+    }  // rolled back
+    EXPECT_EQ(TablesChangeMark(*c), mark);
+    EXPECT_TRUE(TablesChangedSince(*c, mark).empty());
+    // The next write takes the next mark, above the last one a reader saw.
+    EXPECT_EQ(marked([&] { setColumn(99, "状态", "满"); }), Ids{99});
 }
 
 TEST_F(TableStatesTest, ReservationsOfTheBusinessDayMarkTheirFreeTablesAndBanquets) {

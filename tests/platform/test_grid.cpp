@@ -124,6 +124,35 @@ TEST(FlexGrid, RebindLooksAsBindAndRefillsOnlyChangedOrWrittenRows) {
     EXPECT_EQ(g.textMatrix(1, 2), "空");
 }
 
+// One row read again refills that row alone, as a rebind of the whole list would show it, and leaves the
+// current cell where it was; a grid not filled by rebind takes no row.
+TEST(FlexGrid, RebindRowRefillsThatRowAloneAndKeepsTheCurrentCell) {
+    using Rows = std::vector<std::vector<QVariant>>;
+    using R = FlexGrid::RowRebind;
+    const QStringList names{"台号", "状态"};
+    const Rows first{{"01", "空"}, {"02", "满"}, {"03", "空"}};
+    FlexGrid g("MSFlexGrid1"), fresh("MSFlexGrid2");
+    g.rebind(names, first);
+    g.setRow(3);
+    g.setCol(2);
+    g.setTextMatrix(1, 1, "01*");
+    constexpr int kTag = Qt::UserRole + 77;
+    for (int r = 1; r < g.rows(); ++r) g.item(r, 1)->setData(kTag, r);
+    EXPECT_EQ(g.rebindRow(2, {"02", "满"}), R::Same);
+    EXPECT_EQ(g.rebindRow(2, {"02", "结帐"}), R::Filled);
+    EXPECT_EQ(g.rebindRow(1, {"01", "空"}), R::Filled);  // written on since: filled again
+    EXPECT_EQ(g.rebindRow(4, {"04", "空"}), R::NotBound);
+    fresh.bind(names, {{"01", "空"}, {"02", "结帐"}, {"03", "空"}});
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c) EXPECT_EQ(g.textMatrix(r, c), fresh.textMatrix(r, c)) << r << "," << c;
+    EXPECT_EQ(g.item(3, 1)->data(kTag), QVariant(3));
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(g.col(), 2);
+    g.bind(names, first);
+    EXPECT_EQ(g.rebindRow(2, {"02", "空"}), R::NotBound);
+    EXPECT_EQ(g.textMatrix(2, 2), "满");
+}
+
 TEST(FlexGrid, WidthsInTwipsRoundTripAndZeroHides) {
     FlexGrid g("g");
     g.setCols(4);

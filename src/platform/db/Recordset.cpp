@@ -56,6 +56,12 @@ void Recordset::load() {
 
 void Recordset::requery() { load(); }
 
+void Recordset::replaceRow(int position, Row row) {
+    if (position < 0 || position >= int(rows_.size()) || row.size() != std::size_t(columns_.size()) || mode_ != Mode::None)
+        throw Error(QStringLiteral("无法替换记录: %1").arg(position), c_->path());
+    rows_[std::size_t(position)] = std::move(row);
+}
+
 void Recordset::moveFirst() { pos_ = rows_.empty() ? -1 : 0; }
 void Recordset::moveLast() { pos_ = rows_.empty() ? -1 : int(rows_.size()) - 1; }
 void Recordset::moveNext() {

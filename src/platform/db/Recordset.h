@@ -59,6 +59,9 @@ public:
     int fieldIndex(const QString& name) const;  // -1 when absent
     const QStringList& fields() const { return columns_; }
     const std::vector<Row>& rows() const { return rows_; }  // every row, in the record set's order
+    // The row at position as read again by a query of the same columns (a row of its rows()): the
+    // record set shows that row as stored now, under its row id, its position kept.
+    void replaceRow(int position, Row row);
 
     // Editing.
     void addNew();

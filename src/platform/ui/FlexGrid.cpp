@@ -412,7 +412,9 @@ Qt::Alignment FlexGrid::colAlignment(int c) const { return alignmentOfCode(colAl
 void FlexGrid::setColAlignmentCode(int c, int code) {
     if (c < 0 || c >= columnCount()) return;
     if (int(alignCodes_.size()) <= c) alignCodes_.resize(c + 1, kGeneral);
-    alignCodes_[c] = (code >= 0 && code <= 8) ? code : kGeneral;
+    code = (code >= 0 && code <= 8) ? code : kGeneral;
+    if (alignCodes_[c] == code) return;  // set again as it is: nothing to paint
+    alignCodes_[c] = code;
     viewport()->update();
 }
 
@@ -476,12 +478,15 @@ void FlexGrid::markRow(int r, int firstCol, int lastCol) {
                              QItemSelectionModel::ClearAndSelect);
 }
 
+// A colour set again as it is repaints nothing: a window that sets it with every selection stays cheap.
 void FlexGrid::setSelectionColours(std::uint32_t back) {
+    if (selBack_ == back) return;
     selBack_ = back;
     viewport()->update();
 }
 
 void FlexGrid::setSelectionForeColour(std::uint32_t fore) {
+    if (selFore_ == fore) return;
     selFore_ = fore;
     viewport()->update();
 }
@@ -685,8 +690,7 @@ QString FlexGrid::valueText(const QVariant& v) {
 
 void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vector<QVariant>>& data) {
     rebound_.reset();
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    const bool updates = holdCellPaints();
     if (paging_) showOwnModel();
     const int nc = int(columnNames.size()) + 1;
     const int nr = int(data.size()) + 1;
@@ -701,6 +705,14 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
     endFill(nr, nc, updates);
 }
 
+// While filling, the cells repaint once, when done; the frame and its scroll bars only where they change
+// (a window that fills a grid with every selection repaints no more than the cells).
+bool FlexGrid::holdCellPaints() {
+    const bool updates = viewport()->updatesEnabled();
+    if (updates) viewport()->setUpdatesEnabled(false);
+    return updates;
+}
+
 // After filling: rows of the default height, scrolled to the top, the current cell (1, 1).
 void FlexGrid::endFill(int nr, int nc, bool updates) {
     const int h = verticalHeader()->defaultSectionSize();
@@ -709,7 +721,7 @@ void FlexGrid::endFill(int nr, int nc, bool updates) {
     verticalScrollBar()->setValue(0);
     if (nr > 1 && nc > 1) setCurrentCell(1, 1);
     keepCurrentColumnVisible();
-    setUpdatesEnabled(updates);
+    if (updates) viewport()->setUpdatesEnabled(true);
 }
 
 // Row 0 holds the column names as fixed cells; the other rows an empty fixed cell, then the values.
@@ -743,8 +755,7 @@ void FlexGrid::rebind(const QStringList& columnNames, std::vector<std::vector<QV
         rebound_ = Rebound{columnNames, std::move(data), std::vector<bool>(rows, false)};
         return;
     }
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    const bool updates = holdCellPaints();
     const int nc = int(columnNames.size()) + 1;
     const int nr = int(data.size()) + 1;
     const int kept = std::min(int(rebound_->rows.size()), int(data.size()));
@@ -761,6 +772,19 @@ void FlexGrid::rebind(const QStringList& columnNames, std::vector<std::vector<QV
     endFill(nr, nc, updates);
     rebound_->rows = std::move(data);
     rebound_->touched.assign(std::size_t(nr), false);
+}
+
+FlexGrid::RowRebind FlexGrid::rebindRow(int r, std::vector<QVariant> values) {
+    if (!rebound_ || paging_ || r < fixedRows_ || r >= rowCount() || std::size_t(r) > rebound_->rows.size())
+        return RowRebind::NotBound;
+    std::vector<QVariant>& kept = rebound_->rows[std::size_t(r - 1)];
+    if (!rebound_->touched[std::size_t(r)] && kept == values) return RowRebind::Same;
+    const int nc = int(rebound_->columns.size()) + 1;
+    for (int c = 0; c < nc; ++c) delete takeItem(r, c);
+    fillRow(r, values, nc);
+    kept = std::move(values);
+    rebound_->touched[std::size_t(r)] = false;
+    return RowRebind::Filled;
 }
 
 void FlexGrid::setColumnFormat(int c, ValueFormat format) {

@@ -130,6 +130,12 @@ public:
     // since, are filled again; the rest keep their cells. The grid keeps the rows to compare
     // with (bind, sorting or a change of size or fixed rows drops them).
     void rebind(const QStringList& columnNames, std::vector<std::vector<QVariant>> rows);
+    // One row of a list filled by rebind, read again: filled again (Filled) when its values differ
+    // from what rebind last gave it or its cells were written since, else Same; the current cell,
+    // the selection and the scroll stay. NotBound, changing nothing, when the grid was not last
+    // filled by rebind or has no such row.
+    enum class RowRebind { NotBound, Same, Filled };
+    RowRebind rebindRow(int gridRow, std::vector<QVariant> values);
     // Paged mode, for long lists: the grid has a row for each of `count` records
     // at once but reads them a page at a time through fetch (page p holds the
     // records from p * pageSize on, each page one read to its end) as they come
@@ -220,6 +226,7 @@ private:
                     std::shared_ptr<const Values> rows);
     // A bound value as column c shows it, by the formats given.
     static QString boundText(const std::vector<ValueFormat>& formats, int c, const QVariant& value);
+    bool holdCellPaints();
     void endFill(int nr, int nc, bool updates);
     void touch(int r) {
         if (rebound_ && r >= 0 && r < int(rebound_->touched.size())) rebound_->touched[r] = true;
