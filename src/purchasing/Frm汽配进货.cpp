@@ -167,6 +167,7 @@ purchasing::ListQuery Frm汽配进货::query() const {
 
 void Frm汽配进货::Relist() {
     listed_ = query();
+    shownId_.reset();
     int count = 0;
     auto pending = std::make_shared<std::vector<std::vector<QVariant>>>();
     if (car_) {
@@ -255,6 +256,8 @@ bool Frm汽配进货::posted() const {
 }
 
 void Frm汽配进货::showLines(qint64 id) {
+    if (shownId_ == id) return;
+    shownId_ = id;
     current_.reset();
     if (id != 0 && car_) {
         try {
@@ -659,6 +662,7 @@ void Frm汽配进货::SmartNetXpButton结帐_Click() {
 void Frm汽配进货::SmartNetXpButton查询_Click() {
     OpenWindow(mode().queryWindow, QStringLiteral("单据查询"));
     SetCanSu();
+    shownId_.reset();
     ending();
 }
 
@@ -675,6 +679,7 @@ void Frm汽配进货::SmartNetXpButton历史_Click() {
 void Frm汽配进货::SmartNetXpButton库存查询_Click() {
     OpenWindow(QStringLiteral("Frm库存查询单独"), QStringLiteral("库存查询"));
     SetCanSu();
+    shownId_.reset();
     ending();
 }
 

@@ -96,5 +96,8 @@ private:
     purchasing::ListQuery listed_;  // the query of the list shown
     std::optional<db::Rows> current_;
     db::Rows lines_;
+    // The document current_ and lines_ were read for since the list was: the row change
+    // reads them once, however often the grid reports the same row (widths laid out, a column moved).
+    std::optional<qint64> shownId_;
     bool loading_ = true;
 };
