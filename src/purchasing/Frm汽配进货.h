@@ -31,7 +31,7 @@ public:
     void SaveCanSu();
     void ShowColor();   // the mode's headings and alignments; the marks follow each page as it is read
     void SetMX();       // the lines of the current document
-    void ShowColor2();  // the lines' marks and prices
+    void ShowColor2();  // the lines into their grid, with their marks and prices
     void SetLastLine();
     void Adjst2();
     void FenBu();
