@@ -1,10 +1,14 @@
 // The purchase documents over two years of purchasing (bench/PurchaseData.h, the goods in
 // three warehouses): a month of receipts, two years' first screen with the count, posting
 // and reversing a 200-line receipt and importing a 200-line order, each beside bare SQLite
-// running the same statements on the same rows.
+// running the same statements on the same rows; then, through the list window, its opening
+// on the two years' 20,000 open receipts and posting and reversing from it.
 #include "PurchaseData.h"
 
 #include "common/SharedVars.h"
+#include "common/Windows.h"
+#include "purchasing/DocumentView.h"
+#include "purchasing/Frm汽配进货.h"
 #include "purchasing/PurchaseDocuments.h"
 
 using namespace bench;
@@ -37,7 +41,8 @@ std::vector<QVariant> listParams(const QString& type, const QDate& from, const Q
 constexpr const char* kCount =
     "SELECT count(*) FROM 进库表 WHERE 类型 IN (?) AND coalesce(结清,0)=0 AND 日期>=? AND 日期<=?";
 constexpr const char* kPage =
-    "SELECT * FROM 进库表 WHERE 类型 IN (?) AND coalesce(结清,0)=0 AND 日期>=? AND 日期<=? ORDER BY 编号 LIMIT ? OFFSET ?";
+    "SELECT * FROM 进库表 WHERE 编号 IN (SELECT 编号 FROM 进库表 WHERE 类型 IN (?) AND coalesce(结清,0)=0 AND 日期>=? AND "
+    "日期<=? ORDER BY 编号 LIMIT ? OFFSET ?) ORDER BY 编号";
 
 // The posting's statements, bare: the header, the lines, each line's stock row found and moved and
 // the line marked, the header marked and totalled.
@@ -102,6 +107,62 @@ qint64 bareImport(sqlite3* db, qint64 order) {
     bareQuery(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, id});
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return id;
+}
+
+// The list's reads, bare, as the window makes them on opening and after a posting: the first
+// page, the count, the two pages the screen on the last row spans, the current document's
+// header and lines and its first line's stock row.
+void bareRefresh(sqlite3* db, const QDate& from, const QDate& to, qint64 doc) {
+    const QByteArray page =
+        QStringLiteral("SELECT %1 FROM 进库表 WHERE 编号 IN (SELECT 编号 FROM 进库表 WHERE 类型 IN (?) AND coalesce(结清,0)=0 "
+                       "AND 日期>=? AND 日期<=? ORDER BY 编号 LIMIT ? OFFSET ?) ORDER BY 编号")
+            .arg(db::QuotedNames(purchasing::DocumentColumns()))
+            .toUtf8();
+    const auto pageAt = [&](qint64 offset) {
+        auto p = listParams("进货", from, to);
+        p.push_back(qint64(200));
+        p.push_back(offset);
+        bareQuery(db, page.constData(), p);
+    };
+    pageAt(0);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kCount, -1, &st, nullptr);
+    const auto p = listParams("进货", from, to);
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray b = p[std::size_t(i)].toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+    }
+    sqlite3_step(st);
+    const qint64 count = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    pageAt((count - 1) / 200 * 200);
+    pageAt((count - 1) / 200 * 200 - 200);
+    const QByteArray header = QStringLiteral("SELECT %1 FROM 进库表 WHERE 编号=?")
+                                  .arg(db::QuotedNames(purchasing::DocumentColumns()))
+                                  .toUtf8();
+    bareQuery(db, header.constData(), {doc});
+    const QByteArray lines = QStringLiteral("SELECT %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
+                                 .arg(db::QuotedNames(purchasing::DocumentLineColumns()))
+                                 .toUtf8();
+    bareQuery(db, lines.constData(), {doc});
+    bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=1");
+}
+
+// The posting's plan shown before the confirmation, bare: the header, the lines and each
+// line's stock row, in one read transaction.
+void barePlan(sqlite3* db, qint64 doc) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    bareQuery(db, "SELECT 类型, 仓库, 订货单号, 采购单号, 供应商, 入库 FROM 进库表 WHERE 编号=?", {doc});
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 编码 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, doc);
+    QStringList codes;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        codes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& code : codes)
+        bareQuery(db, "SELECT 编号, 数量, 金额, 成本 FROM 库存表 WHERE 编码=? AND 仓库='总仓' ORDER BY 编号 LIMIT 1", {code});
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void removeDocument(qint64 id) {
@@ -189,6 +250,71 @@ int main(int argc, char** argv) {
         std::sort(ours.begin(), ours.end());
         std::sort(bareMs.begin(), bareMs.end());
         judge("import_200_line_order", ours[kRuns / 2], bareMs[kRuns / 2], 50);
+    }
+    {  // the list window on the two years' open receipts, the 200-line receipt current, and posting from it
+        Decimals = 2;
+        QtyChars = 7;
+        MoneyChars = 10;
+        GridFontSize = 10;
+        DocMode = 2;
+        const QDate from = last.addDays(-kPurDays + 1), to = QDate::currentDate();
+        db::Connection::open(LocalDbPath())
+            ->exec("UPDATE 状态表 SET 内容=? WHERE 说明='采购入库开始日期'", {from.toString(Qt::ISODate)});
+        car->exec("INSERT INTO 员工档案 (姓名, 汽配审核, 汽配作废) VALUES ('王', 1, 1)");
+        CurEmployeeId = std::int32_t(car->lastInsertId());
+        const qint64 doc = addDocument("进货", {});
+        sqlite3* local = nullptr;
+        sqlite3_open_v2(LocalDbPath().toUtf8().constData(), &local, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(local, db::kBusyTimeoutMs);
+
+        int listed = 0, lines = 0;
+        const double openMs = medianMs([&] {
+            Frm汽配进货 w;
+            w.Form_Load();
+            w.show();
+            listed = w.listed();
+            lines = int(w.lines().size());
+        });
+        std::printf("# the list: %d documents, the current one's %d lines\n", listed, lines);
+        const double bareOpen = medianMs([&] {
+            for (const char* key : {"采购入库开始日期", "采购入库入库标志"})
+                bareQuery(local, "SELECT 内容 FROM 状态表 WHERE 说明=? ORDER BY rowid LIMIT 1", {QString::fromUtf8(key)});
+            bareRefresh(raw, from, to, doc);
+            bareQuery(local, "SELECT * FROM 显示宽度表 WHERE 内容='采购入库' ORDER BY rowid LIMIT 1");
+        });
+        judge("purchase_list_open", openMs, bareOpen, 60);
+
+        // The confirmation answered at once: what the operator waits for is the list's part.
+        RegisterWindow("Frm汽配进货确认单", [] { ConfirmOK = true; });
+        Frm汽配进货 w;
+        w.Form_Load();
+        w.show();
+        if (w.currentId() != doc) std::printf("# the receipt is not current\n");
+        const auto postedNow = [&] { return car->scalar("SELECT 入库 FROM 进库表 WHERE 编号=?", {doc}).toInt() != 0; };
+        std::vector<double> post, back, barePostMs, bareBackMs;
+        for (int i = 0; i < kRuns; ++i) {
+            post.push_back(medianOf(1, [&] { w.SmartNetXpButton入库_Click(); }));
+            if (!postedNow()) std::printf("# posting from the list refused\n");
+            back.push_back(medianOf(1, [&] { w.SmartNetXpButton入库_Click(); }));
+            if (postedNow()) std::printf("# reversal from the list refused\n");
+        }
+        for (int i = 0; i < kRuns; ++i) {
+            barePostMs.push_back(medianOf(1, [&] {
+                barePlan(raw, doc);
+                barePost(raw, doc, false);
+                bareRefresh(raw, from, to, doc);
+            }));
+            bareBackMs.push_back(medianOf(1, [&] {
+                bareQuery(raw, "SELECT EXISTS (SELECT 1 FROM 进货结帐单 WHERE 进货单编号=?)", {doc});
+                barePost(raw, doc, true);
+                bareRefresh(raw, from, to, doc);
+            }));
+        }
+        for (auto* v : {&post, &back, &barePostMs, &bareBackMs}) std::sort(v->begin(), v->end());
+        judge("post_from_the_list", post[kRuns / 2], barePostMs[kRuns / 2], 60);
+        judge("reverse_from_the_list", back[kRuns / 2], bareBackMs[kRuns / 2], 60);
+        UnregisterWindow("Frm汽配进货确认单");
+        sqlite3_close(local);
     }
     sqlite3_close(raw);
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");

@@ -74,21 +74,21 @@ void bareRowChange(sqlite3* db, qint64 id) {
     bareQuery(db, "SELECT * FROM 库存表 WHERE 编号=?", {1});
 }
 
-// As a unit of work does it: the file opened as every connection opens it, one immediate
-// transaction, committed, the file closed.
+// As a unit of work does it: on a connection set up as every connection is and kept open
+// between units, as the program keeps its connections, one immediate transaction, committed.
 sqlite3* bareUnitOfWork() {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
-                 nullptr);
+    static sqlite3* db = [] {
+        sqlite3* d = nullptr;
+        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(d, db::kBusyTimeoutMs);
+        sqlite3_exec(d, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
+                     nullptr);
+        return d;
+    }();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     return db;
 }
-void bareCommit(sqlite3* db) {
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
+void bareCommit(sqlite3* db) { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
 
 // A requisition's totals read from its lines and written.
 void bareTotals(sqlite3* db, qint64 id) {

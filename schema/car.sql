@@ -268,6 +268,9 @@ CREATE TABLE 进库表 (
     备注 TEXT COLLATE NOCASE
 );
 CREATE INDEX 进库表_日期 ON 进库表 (日期);
+-- The receipts and returns still to pay, by kind in 编号 order: their lists count and page along it
+-- without reading the table.
+CREATE INDEX 进库表_未结清 ON 进库表 (类型, 编号, 日期) WHERE coalesce(结清,0)=0;
 
 -- Purchase-side lines; grids bind by position (编码 3 ... 备注 23). A split copies columns 2 to 24.
 CREATE TABLE 进货明细 (

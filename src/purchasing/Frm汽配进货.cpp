@@ -167,6 +167,7 @@ purchasing::ListQuery Frm汽配进货::query() const {
 
 void Frm汽配进货::Relist() {
     listed_ = query();
+    shownId_.reset();
     int count = 0;
     auto pending = std::make_shared<std::vector<std::vector<QVariant>>>();
     if (car_) {
@@ -255,6 +256,8 @@ bool Frm汽配进货::posted() const {
 }
 
 void Frm汽配进货::showLines(qint64 id) {
+    if (shownId_ == id) return;
+    shownId_ = id;
     current_.reset();
     if (id != 0 && car_) {
         try {
@@ -300,10 +303,9 @@ void Frm汽配进货::SetMX() {
         }
     }
     const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bind(purchasing::DocumentLineColumns(), lines_.rows);
+    ShowColor2();
     MSFlexGrid2->onRowColChange = handler;
     ShowItemName();
-    ShowColor2();
     if (lines_.empty()) return;
     MSFlexGrid2->setRow(1);
     for (const Saved& s : kLineCentred)
@@ -312,13 +314,15 @@ void Frm汽配进货::SetMX() {
 }
 
 void Frm汽配进货::ShowColor2() {
-    const int audited = lines_.columnIndex(QStringLiteral("审核"));
-    for (int r = 1; r <= int(lines_.size()); ++r) {
-        const QVariant flag = audited < 0 ? QVariant() : lines_.rows[std::size_t(r - 1)][std::size_t(audited)];
-        MSFlexGrid2->setTextMatrix(r, kLineAudited, {});
-        MSFlexGrid2->setCellPicture(r, kLineAudited, goods::PostedMark(StoredYes(flag)));
-        MSFlexGrid2->setTextMatrix(r, kLinePrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLinePrice))));
-    }
+    // The lines as one held page, marked and formatted as it is shown: no item per cell.
+    const int n = int(lines_.size());
+    ui::FlexGrid* grid = MSFlexGrid2;
+    MSFlexGrid2->bindPaged(purchasing::DocumentLineColumns(), n, std::max(n, 1), [grid, rows = lines_.rows](int p) {
+        if (p != 0) return std::vector<std::vector<QVariant>>{};
+        auto shown = rows;
+        goods::MarkPage(grid, 1, shown, kLineAudited, {kLinePrice});
+        return shown;
+    });
 }
 
 void Frm汽配进货::ShowItemName() {
@@ -659,6 +663,7 @@ void Frm汽配进货::SmartNetXpButton结帐_Click() {
 void Frm汽配进货::SmartNetXpButton查询_Click() {
     OpenWindow(mode().queryWindow, QStringLiteral("单据查询"));
     SetCanSu();
+    shownId_.reset();
     ending();
 }
 
@@ -675,6 +680,7 @@ void Frm汽配进货::SmartNetXpButton历史_Click() {
 void Frm汽配进货::SmartNetXpButton库存查询_Click() {
     OpenWindow(QStringLiteral("Frm库存查询单独"), QStringLiteral("库存查询"));
     SetCanSu();
+    shownId_.reset();
     ending();
 }
 

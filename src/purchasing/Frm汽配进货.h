@@ -31,7 +31,7 @@ public:
     void SaveCanSu();
     void ShowColor();   // the mode's headings and alignments; the marks follow each page as it is read
     void SetMX();       // the lines of the current document
-    void ShowColor2();  // the lines' marks and prices
+    void ShowColor2();  // the lines into their grid, with their marks and prices
     void SetLastLine();
     void Adjst2();
     void FenBu();
@@ -96,5 +96,8 @@ private:
     purchasing::ListQuery listed_;  // the query of the list shown
     std::optional<db::Rows> current_;
     db::Rows lines_;
+    // The document current_ and lines_ were read for since the list was: the row change
+    // reads them once, however often the grid reports the same row (widths laid out, a column moved).
+    std::optional<qint64> shownId_;
     bool loading_ = true;
 };

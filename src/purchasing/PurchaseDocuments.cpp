@@ -264,8 +264,9 @@ int PurchaseDocuments::Count(db::Connection& car, const ListQuery& q) {
 db::Rows PurchaseDocuments::Page(db::Connection& car, const ListQuery& q, int page, int pageSize,
                                  const QStringList& columns) {
     const Where w = listWhere(q);
-    return car.query(QStringLiteral("SELECT %1 FROM 进库表").arg(db::QuotedNames(columns)) + w.sql +
-                         QStringLiteral(" ORDER BY 编号 LIMIT ? OFFSET ?"),
+    // The page's numbers first, from the index alone; only its own rows are read whole.
+    return car.query(QStringLiteral("SELECT %1 FROM 进库表 WHERE 编号 IN (SELECT 编号 FROM 进库表").arg(db::QuotedNames(columns)) +
+                         w.sql + QStringLiteral(" ORDER BY 编号 LIMIT ? OFFSET ?) ORDER BY 编号"),
                      with(w.params, {pageSize, qint64(page) * pageSize}));
 }
 

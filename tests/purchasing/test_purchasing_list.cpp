@@ -17,6 +17,7 @@
 #include "purchasing/Frm选择汽配采购订单.h"
 
 #include <QDate>
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,6 +54,39 @@ qint64 AddStock(const QString& code, double qty, double value, double cost, cons
 QVariant Stock(qint64 id, const QString& column) {
     return car()->scalar("SELECT " + column + " FROM 库存表 WHERE 编号=?", {id});
 }
+
+// The reads of one document's header and of its lines as the list shows them, counted on every
+// connection to car.mdb from the moment one is made: those already idle are traced too.
+class DocumentReads {
+public:
+    DocumentReads() {
+        headers = lines = 0;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceNew));
+        std::vector<std::shared_ptr<db::Connection>> held;
+        for (int i = 0; i < 10; ++i) {
+            held.push_back(car());
+            trace(held.back()->handle());
+        }
+    }
+    ~DocumentReads() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceNew)); }
+    DocumentReads(const DocumentReads&) = delete;
+    DocumentReads& operator=(const DocumentReads&) = delete;
+    static inline int headers = 0, lines = 0;
+
+private:
+    static int traceNew(sqlite3* db, char**, const sqlite3_api_routines*) {
+        trace(db);
+        return SQLITE_OK;
+    }
+    static void trace(sqlite3* db) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, [](unsigned, void*, void* st, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+            if (sql.startsWith("SELECT \"编号\",\"类型\"") && sql.endsWith("FROM 进库表 WHERE 编号=?")) ++headers;
+            if (sql.startsWith("SELECT \"编号\",\"总单编号\"") && sql.contains("FROM 进货明细 WHERE 总单编号=?")) ++lines;
+            return 0;
+        }, nullptr);
+    }
+};
 
 class PurchasingListTest : public WindowTest {
 protected:
@@ -375,6 +409,54 @@ TEST_F(PurchasingListTest, PostingAndReversalFromTheListTellTheRulesMessages) {
     EXPECT_EQ(ui::LastMessage(), "'苹果汁当前库存只有3瓶,系统修改了出库数量!");
     EXPECT_EQ(Stock(small, "数量").toDouble(), 0);
     EXPECT_EQ(r->MSFlexGrid2->textMatrix(1, 11), "-3");
+}
+
+TEST_F(PurchasingListTest, EachRowChangeReadsTheDocumentAndItsLinesOnce) {
+    logIn({"汽配审核"});
+    const qint64 stock = AddStock("A1", 10, 30, 3);
+    AddStock("B1", 0, 0, 0);
+    const qint64 first = AddDoc({.number = "1"});
+    AddLine(first, 2, 5);
+    const qint64 last = AddDoc({.number = "2"});
+    AddLine(last, 10, 2);
+    AddLine(last, 4, 2, "B1");
+    DocumentReads reads;
+
+    // Opening: the list read, the last document current, its widths laid out and the window shown.
+    auto w = open(2);
+    w->show();
+    ASSERT_EQ(w->currentId(), last);
+    EXPECT_EQ(w->MSFlexGrid2->rows(), 3);
+    EXPECT_EQ(reads.headers, 1);
+    EXPECT_EQ(reads.lines, 1);
+
+    choose(*w, 1);
+    EXPECT_EQ(w->MSFlexGrid2->rows(), 2);
+    w->MSFlexGrid1->setCol(6);  // another column of the same row
+    w->SetCanSu();
+    EXPECT_EQ(reads.headers, 2);
+    EXPECT_EQ(reads.lines, 2);
+
+    // Posting from the list: after the confirmation (which reads the document for itself), the
+    // list read again and the document once.
+    choose(*w, 2);
+    ui::OnModal("Frm汽配进货确认单", [](QDialog* d) {
+        DocumentReads::headers = DocumentReads::lines = 0;
+        static_cast<Frm汽配进货确认单*>(d)->SmartNetXpButton确认_Click();
+    });
+    w->SmartNetXpButton入库_Click();
+    EXPECT_EQ(Stock(stock, "数量").toDouble(), 20);
+    EXPECT_EQ(w->currentId(), last);
+    EXPECT_TRUE(w->MSFlexGrid2->cellPicture(1, 20).toImage() == goods::PostedMark(true).toImage());
+    EXPECT_EQ(w->SmartNetXpButton入库->text(), "反入库(&R)");
+    EXPECT_EQ(reads.headers, 1);
+    EXPECT_EQ(reads.lines, 1);
+
+    // Listed again, another workstation's change shows.
+    car()->exec("UPDATE 进货明细 SET 数量=7 WHERE 总单编号=? AND 编码='B1'", {last});
+    w->SetSQL();
+    EXPECT_EQ(w->MSFlexGrid2->textMatrix(2, 11), "7");
+    EXPECT_EQ(reads.lines, 2);
 }
 
 TEST_F(PurchasingListTest, TheListRefusesWhatTheRightsAndTheDocumentDoNotAllow) {
