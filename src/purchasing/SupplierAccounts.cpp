@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "goods/StockFilter.h"
 #include "platform/db/JetText.h"
@@ -36,11 +37,78 @@ const QString kPayablesHead = QStringLiteral(
 void within(ReportQuery& q, const QString& column, const QDate& from, const QDate& to) {
     if (from.isValid() && to.isValid()) q.dateRange(column, from, to);
     else if (from.isValid()) q.where(column + QStringLiteral(" >= ?"), {from.toString(Qt::ISODate)});
-    else if (to.isValid()) q.where(QStringLiteral("coalesce(%1,'') <= ?").arg(column), {to.toString(Qt::ISODate)});
+    else if (to.isValid()) q.where(QStringLiteral("%1 IS NULL OR %1 <= ?").arg(column), {to.toString(Qt::ISODate)});
 }
 
 void containingIn(ReportQuery& q, const QString& column, const QString& supplier) {
     if (!supplier.isEmpty()) q.where(column + QStringLiteral(" GLOB ?"), {goods::ContainsGlob(supplier)});
+}
+
+QDate monthOf(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+
+// The first month holding a dated document or payment; none without.
+QDate earliestMonth(db::Connection& car) {
+    QDate first;
+    for (const char* table : {"进库表", "进货结帐单"}) {
+        const QString d = car.scalar(QStringLiteral("SELECT min(日期) FROM %1 WHERE 日期 >= '0001-01-01'")
+                                         .arg(QString::fromUtf8(table)))
+                              .toString();
+        const QDate m = QDate::fromString(d.left(7) + QStringLiteral("-01"), Qt::ISODate);
+        if (m.isValid() && (!first.isValid() || m < first)) first = m;
+    }
+    return first;
+}
+
+// The closed whole months from `from` to `to` (either end invalid: open), `earliest` on, read
+// from their kept sums: first and last month.
+struct KeptMonths {
+    QDate first, last;
+    bool any() const { return first.isValid() && first <= last; }
+    QDate end() const { return last.addMonths(1).addDays(-1); }
+};
+KeptMonths keptMonths(const QDate& from, const QDate& to, const QDate& earliest) {
+    if (!earliest.isValid()) return {};
+    KeptMonths k;
+    k.first = !from.isValid() ? earliest : from.day() == 1 ? from : monthOf(from).addMonths(1);
+    k.first = std::max(k.first, earliest);
+    k.last = monthsums::FirstOpenMonth().addMonths(-1);
+    if (to.isValid()) k.last = std::min(k.last, to.addDays(1).day() == 1 ? monthOf(to) : monthOf(to).addMonths(-1));
+    return k;
+}
+
+// The posted documents' (供应商, 金额 and with `open` the open ones' 金额 and count) and the payments'
+// (供应商, 付款) sums by supplier from `from` to `to`: the kept months from their sums, the rest from the rows.
+struct RangeSums {
+    std::vector<std::vector<QVariant>> documents, payments;
+};
+void readRange(db::Connection& car, const QDate& from, const QDate& to, const QString& supplier, const KeptMonths& kept,
+               bool open, RangeSums& out) {
+    const auto rows = [&](const QDate& a, const QDate& b) {
+        ReportQuery q = DocumentsBySupplierQuery(a, b, supplier);
+        if (open) q = q.withHead(kPayablesHead);
+        for (auto& r : q.run(car).rows)
+            out.documents.push_back(std::move(r));
+        for (auto& r : PaymentsBySupplierQuery(a, b, supplier).run(car).rows) out.payments.push_back(std::move(r));
+    };
+    if (!kept.any()) {
+        rows(from, to);
+        return;
+    }
+    if (!from.isValid() || from < kept.first) rows(from, kept.first.addDays(-1));
+    const auto sums = [&](const QString& select, const QString& store) {
+        ReportQuery q(select + store);
+        q.dateRange(QStringLiteral("月份"), kept.first, kept.last);
+        containingIn(q, QStringLiteral("供应商"), supplier);
+        q.groupBy(QStringLiteral("供应商"));
+        return q.run(car).rows;
+    };
+    for (auto& r : sums(open ? QStringLiteral("SELECT 供应商, total(金额), total(未结金额), sum(未结单数) FROM ")
+                             : QStringLiteral("SELECT 供应商, total(金额) FROM "),
+                        monthsums::kSupplierDocuments))
+        out.documents.push_back(std::move(r));
+    for (auto& r : sums(QStringLiteral("SELECT 供应商, total(付款) FROM "), monthsums::kSupplierPayments))
+        out.payments.push_back(std::move(r));
+    if (!to.isValid() || kept.end() < to) rows(kept.end().addDays(1), to);
 }
 
 // The accounts in one committed state of car.mdb; with `open`, the open documents' 金额 by
@@ -62,29 +130,43 @@ std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& custo
         return out[*it];
     };
     const QDate before = from.isValid() ? from.addDays(-1) : QDate();
-    {
-        db::Transaction read(car, false);
-        ReportQuery documents = DocumentsBySupplierQuery(from, to, supplier);
-        if (open) documents = documents.withHead(kPayablesHead);
-        for (const auto& r : documents.run(car).rows) {
-            SupplierAccount& a = account(r[0]);
-            a.payable += r[1].toDouble();
-            a.moved = true;
-            if (open && r[3].toLongLong() > 0) (*open)[SupplierKey(r[0])] += r[2].toDouble();
-        }
-        for (const auto& r : PaymentsBySupplierQuery(from, to, supplier).run(car).rows) {
-            SupplierAccount& a = account(r[0]);
-            a.paid += r[1].toDouble();
-            a.moved = true;
-        }
-        if (from.isValid()) {
-            for (const auto& r : DocumentsBySupplierQuery(QDate(), before, supplier).run(car).rows)
-                account(r[0]).opening += r[1].toDouble();
-            for (const auto& r : PaymentsBySupplierQuery(QDate(), before, supplier).run(car).rows)
-                account(r[0]).opening -= r[1].toDouble();
-        }
-        read.commit();
+    // The closed months come from their kept sums: a day's statement reads a row per supplier and
+    // month before it, not every document and payment since the first.
+    const QDate earliest = monthsums::Enabled() ? earliestMonth(car) : QDate();
+    KeptMonths period = keptMonths(from, to, earliest), opening;
+    if (from.isValid()) opening = keptMonths(QDate(), before, earliest);
+    RangeSums inPeriod, atStart;
+    const auto read = [&] {
+        inPeriod = atStart = {};
+        readRange(car, from, to, supplier, period, open != nullptr, inPeriod);
+        if (from.isValid()) readRange(car, QDate(), before, supplier, opening, false, atStart);
+    };
+    bool kept = false;
+    if (period.any() || opening.any()) {
+        const QDate first = opening.any() ? opening.first : period.first;
+        const QDate last = period.any() ? period.last : opening.last;
+        kept = monthsums::ReadValidMonths(car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments}, first,
+                                          last, read);
     }
+    if (!kept) {
+        period = opening = {};
+        db::Transaction t(car, false);
+        read();
+        t.commit();
+    }
+    for (const auto& r : inPeriod.documents) {
+        SupplierAccount& a = account(r[0]);
+        a.payable += r[1].toDouble();
+        a.moved = true;
+        if (open && r[3].toLongLong() > 0) (*open)[SupplierKey(r[0])] += r[2].toDouble();
+    }
+    for (const auto& r : inPeriod.payments) {
+        SupplierAccount& a = account(r[0]);
+        a.paid += r[1].toDouble();
+        a.moved = true;
+    }
+    for (const auto& r : atStart.documents) account(r[0]).opening += r[1].toDouble();
+    for (const auto& r : atStart.payments) account(r[0]).opening -= r[1].toDouble();
     // A partner owed nothing at the start is a supplier only by his documents or payments.
     for (const auto& r : OpeningPayablesQuery(supplier).run(customers).rows) {
         const double owedAtStart = -r[1].toDouble();
