@@ -24,8 +24,9 @@ QDate monthOf(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 QString day(const QDate& d) { return d.toString(Qt::ISODate); }
 
 // Bare SQLite reading what is owed by supplier from `from` to `to` (either end invalid: open) as
-// the program splits the range: the whole closed months from `earliest` on from their kept sums,
-// the rows outside them; with `open` the open documents' 金额 and count beside.
+// the program splits the range: the whole closed months from `earliest` on from their kept sums
+// (a range from the first month from the running sums), the rows outside them; with `open` the
+// open documents' 金额 and count beside.
 void bareRange(PurchaseBench& b, const QDate& from, const QDate& to, const QDate& earliest, bool open) {
     const auto rows = [&](const QDate& a, const QDate& z) {
         const ReportQuery d = DocumentsBySupplierQuery(a, z, {});
@@ -42,14 +43,23 @@ void bareRange(PurchaseBench& b, const QDate& from, const QDate& to, const QDate
     }
     const QDate end = last.addMonths(1).addDays(-1);
     if (!from.isValid() || from < first) rows(from, first.addDays(-1));
-    const db::Params months{day(first), day(end)};
-    bareQuery(b.raw,
-              open ? "SELECT 供应商, total(金额), total(未结金额), sum(未结单数) FROM 月汇总供应商单据 "
-                     "WHERE 月份 >= ? AND 月份 <= ? GROUP BY 供应商"
-                   : "SELECT 供应商, total(金额) FROM 月汇总供应商单据 WHERE 月份 >= ? AND 月份 <= ? GROUP BY 供应商",
-              months);
-    bareQuery(b.raw, "SELECT 供应商, total(付款) FROM 月汇总供应商付款 WHERE 月份 >= ? AND 月份 <= ? GROUP BY 供应商",
-              months);
+    if (!from.isValid()) {
+        // From the first month: its running sums up to the last kept month, one row per supplier.
+        bareQuery(b.raw,
+                  open ? "SELECT 供应商, total(金额), total(未结金额), sum(未结单数), total(付款) FROM 月汇总供应商结余 "
+                         "WHERE 月份 = ? GROUP BY 供应商"
+                       : "SELECT 供应商, total(金额), total(付款) FROM 月汇总供应商结余 WHERE 月份 = ? GROUP BY 供应商",
+                  {day(last)});
+    } else {
+        const db::Params months{day(first), day(end)};
+        bareQuery(b.raw,
+                  open ? "SELECT 供应商, total(金额), total(未结金额), sum(未结单数) FROM 月汇总供应商单据 "
+                         "WHERE 月份 >= ? AND 月份 <= ? GROUP BY 供应商"
+                       : "SELECT 供应商, total(金额) FROM 月汇总供应商单据 WHERE 月份 >= ? AND 月份 <= ? GROUP BY 供应商",
+                  months);
+        bareQuery(b.raw, "SELECT 供应商, total(付款) FROM 月汇总供应商付款 WHERE 月份 >= ? AND 月份 <= ? GROUP BY 供应商",
+                  months);
+    }
     if (!to.isValid() || end < to) rows(end.addDays(1), to);
 }
 
@@ -82,10 +92,10 @@ int main(int argc, char** argv) {
               150, 1.5);
     }
     // A statement: its period and, before it, the opening owed.
-    const auto bareStatement = [&](const QDate& from, const QDate& to) {
+    const auto bareStatement = [&](const QDate& from, const QDate& to, const QDate& first) {
         return medianMs([&] {
-            bareRange(b, from, to, earliest, false);
-            bareRange(b, {}, from.addDays(-1), earliest, false);
+            bareRange(b, from, to, first, false);
+            bareRange(b, {}, from.addDays(-1), first, false);
             bareQuery(rawCustomers, opening.constData());
         });
     };
@@ -94,13 +104,13 @@ int main(int argc, char** argv) {
         std::size_t suppliers = 0;
         const double ours = medianMs([&] { suppliers = SupplierStatement(*car, *customers, from, kLast).size(); });
         std::printf("# statement of a year: %zu suppliers\n", suppliers);
-        b.judge("statement_year", ours, bareStatement(from, kLast), 300, 1.5);
+        b.judge("statement_year", ours, bareStatement(from, kLast, earliest), 300, 1.5);
     }
     {
         std::size_t suppliers = 0;
         const double ours = medianMs([&] { suppliers = SupplierStatement(*car, *customers, kLast, kLast).size(); });
         std::printf("# statement of a day after five years: %zu suppliers\n", suppliers);
-        b.judge("statement_day_five_years", ours, bareStatement(kLast, kLast), 5, 1.5);
+        b.judge("statement_day_five_years", ours, bareStatement(kLast, kLast, earliest), 5, 1.5);
     }
     {
         DocumentFilter f;
@@ -130,7 +140,7 @@ int main(int argc, char** argv) {
         std::size_t suppliers = 0;
         const double ours = medianMs([&] { suppliers = SupplierStatement(*car, *customers, kLast, kLast).size(); });
         std::printf("# statement of a day on one month: %zu suppliers\n", suppliers);
-        b.judge("statement_day_one_month", ours, bareStatement(kLast, kLast), 5, 1.5);
+        b.judge("statement_day_one_month", ours, bareStatement(kLast, kLast, monthOf(kLast)), 5, 1.5);
     }
 
     sqlite3_close(rawCustomers);

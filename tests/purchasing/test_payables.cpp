@@ -674,6 +674,12 @@ TEST_F(KeptSupplierSumsTest, KeptSumsOweWhatTheRowsOweThroughEveryChange) {
     EXPECT_NE(owedFigures(), shown);
     car()->exec("DELETE FROM 月汇总 WHERE 汇总 = ? AND 月份 = '2025-03-01'", {monthsums::kSupplierDocuments});
     EXPECT_EQ(owedFigures(), shown);
+    // So are the running sums from the first month, which the payables and the opening owed read.
+    EXPECT_FALSE(validMonths("月汇总供应商结余").isEmpty());
+    car()->exec("UPDATE 月汇总供应商结余 SET 付款 = 付款 + 1");
+    EXPECT_NE(owedFigures(), shown);
+    car()->exec("DELETE FROM 月汇总 WHERE 汇总 = '月汇总供应商结余'");
+    EXPECT_EQ(owedFigures(), shown);
 
     const QString closed1 = isoDay(openMonth().addMonths(-1).addDays(11));
     const QString closed3 = isoDay(openMonth().addMonths(-3).addDays(4));
