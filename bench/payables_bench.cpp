@@ -78,10 +78,17 @@ int main(int argc, char** argv) {
     const QDate earliest = monthOf(QDate::fromString(PurDocDate(1, kLast, kFiveYears), Qt::ISODate));
 
     {
-        QElapsedTimer first;
-        first.start();
-        OpenPayables(*car, *customers);
-        std::printf("# first read, every closed month summed: %lld ms\n", static_cast<long long>(first.elapsed()));
+        // As after an upgrade: the first readings sum the closed months a part at a time.
+        int readings = 0;
+        double slowest = 0;
+        do {
+            QElapsedTimer first;
+            first.start();
+            OpenPayables(*car, *customers);
+            slowest = std::max(slowest, double(first.nsecsElapsed()) / 1e6);
+        } while (++readings < 20 &&
+                 car->scalar("SELECT count(*) FROM 月汇总 WHERE 汇总='月汇总供应商结余' AND 有效=1").toInt() == 0);
+        std::printf("# first readings until every closed month was summed: %d, the slowest %.0f ms\n", readings, slowest);
         std::size_t suppliers = 0;
         const double ours = medianMs([&] { suppliers = OpenPayables(*car, *customers).size(); });
         std::printf("# payables: %zu suppliers\n", suppliers);

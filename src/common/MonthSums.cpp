@@ -342,7 +342,7 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
 }
 
 bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
-                     const std::function<void()>& read) {
+                     const std::function<void()>& read, int* budget) {
     if (c.inTransaction() || !c.hasTable(kValid)) return false;
     for (const QString& store : stores)
         if (!c.hasTable(store)) return false;
@@ -364,7 +364,9 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
         try {
             for (const QString& store : stores)
                 for (const QDate& m : stale(storeOf(store))) {
+                    if (budget && *budget <= 0) return false;
                     if (!mayRecompute(c, storeOf(store), m)) return false;
+                    if (budget) --*budget;
                     RecomputeMonth(c, store, m);
                 }
         } catch (const db::Error&) {

@@ -79,9 +79,11 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
 // The months first .. last (their first days) of every store in `stores` made valid, the ones
 // with rows recomputed, then `read` run once in one read transaction in which they all are: the
 // sums of several stores and the rows outside their months read in one moment. False when the
-// stores cannot serve now, as for ReadMonths; `read` has then not run.
+// stores cannot serve now, as for ReadMonths, or when more months want summing than `budget` (when
+// given) has left: it counts down by the months summed, the rest left to later calls; `read` has
+// then not run.
 bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
-                     const std::function<void()>& read);
+                     const std::function<void()>& read, int* budget = nullptr);
 
 // `lines` run a month at a time as ReportQuery::runSliced runs it, except that its whole closed
 // months come from `store` read by `sums` in one statement over them all (ReadMonths), handed

@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 
 namespace purchasing {
 
@@ -46,6 +47,9 @@ void containingIn(ReportQuery& q, const QString& column, const QString& supplier
 }
 
 QDate monthOf(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+
+// Nothing at the cent; a cent or more in either direction is so without rounding it.
+bool noCent(double amount) { return std::fabs(amount) < 0.01 && NumbersEqual(CentAmount(amount), 0); }
 
 // The first month holding a dated document or payment; none without.
 QDate earliestMonth(db::Connection& car) {
@@ -84,6 +88,9 @@ KeptMonths keptMonths(const QDate& from, const QDate& to, const QDate& earliest)
 // rows hold. A range from the first month is then one row per supplier, however many years.
 const QString kRunning = QStringLiteral("月汇总供应商结余");
 const QString kValidMonths = QStringLiteral("月汇总");
+// Months one reading of the accounts sums at most: after an upgrade the first readings take the
+// rows while the years are summed a part at a time, none waiting on all of them.
+constexpr int kMonthsSummedPerRead = 24;
 
 QString monthText(const QDate& m) { return m.toString(Qt::ISODate); }
 
@@ -96,7 +103,7 @@ bool runningValid(db::Connection& car, const QDate& month, const QVariant& mark 
 // The running totals of `month` made valid: from the latest valid month before it and the kept
 // months after that, read in one moment and written only while no change of a month up to it
 // came between (this recomputation's own mark stands). False when they cannot serve now.
-bool bringRunning(db::Connection& car, const QDate& earliest, const QDate& month) {
+bool bringRunning(db::Connection& car, const QDate& earliest, const QDate& month, int& budget) {
     if (car.inTransaction() || !car.hasTable(kRunning)) return false;
     try {
         if (runningValid(car, month)) return true;
@@ -118,7 +125,8 @@ bool bringRunning(db::Connection& car, const QDate& earliest, const QDate& month
         car.exec(QStringLiteral("DROP TABLE IF EXISTS temp.结余新"));
         bool read = false;
         const bool kept = monthsums::ReadValidMonths(
-            car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments}, first, month, [&] {
+            car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments}, first, month,
+            [&] {
                 if (since.isValid() && !runningValid(car, since)) return;
                 car.exec(QStringLiteral(
                              "CREATE TEMP TABLE 结余新 AS SELECT 供应商, total(金额), total(未结金额), total(未结单数), "
@@ -130,7 +138,8 @@ bool bringRunning(db::Connection& car, const QDate& earliest, const QDate& month
                          {since.isValid() ? monthText(since) : QString(), monthText(first), monthText(month),
                           monthText(first), monthText(month)});
                 read = true;
-            });
+            },
+            &budget);
         bool done = false;
         if (kept && read) {
             db::Transaction t(car);
@@ -237,8 +246,10 @@ std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& custo
         if (from.isValid()) readRange(car, QDate(), before, supplier, opening, running, false, atStart);
     };
     // Read with the running totals, or the month sums alone, in one read in which all they take are valid.
+    int budget = kMonthsSummedPerRead;
     const auto readKept = [&](bool withRunning) {
-        running = withRunning && fromFirst.any() && bringRunning(car, earliest, fromFirst.last) ? fromFirst.last : QDate();
+        running =
+            withRunning && fromFirst.any() && bringRunning(car, earliest, fromFirst.last, budget) ? fromFirst.last : QDate();
         // The months the month sums serve: the kept ones the running totals do not.
         const bool runningPeriod = running.isValid() && !from.isValid(), runningOpening = running.isValid() && from.isValid();
         KeptMonths months;
@@ -251,7 +262,7 @@ std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& custo
         };
         if (months.any())
             return monthsums::ReadValidMonths(car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments},
-                                              months.first, months.last, readHeld) &&
+                                              months.first, months.last, readHeld, &budget) &&
                    held;
         db::Transaction t(car, false);
         readHeld();
@@ -341,8 +352,7 @@ std::vector<SupplierPayable> OpenPayables(db::Connection& car, db::Connection& c
     std::vector<SupplierPayable> out;
     for (const SupplierAccount& a : all) {
         const auto it = open.constFind(SupplierKey(a.supplier));
-        const double owed = CentAmount(a.owed());
-        if (it == open.constEnd() && NumbersEqual(owed, 0)) continue;
+        if (it == open.constEnd() && noCent(a.owed())) continue;
         SupplierPayable p;
         p.supplier = a.supplier;
         p.amount = a.opening + (it == open.constEnd() ? 0 : *it);
@@ -356,7 +366,7 @@ std::vector<SupplierAccount> SupplierStatement(db::Connection& car, db::Connecti
                                                const QDate& to, const QString& supplier) {
     if (from.isValid() && to.isValid() && from > to) return {};
     std::vector<SupplierAccount> out = accounts(car, customers, from, to, supplier);
-    std::erase_if(out, [](const SupplierAccount& a) { return !a.moved && NumbersEqual(CentAmount(a.opening), 0); });
+    std::erase_if(out, [](const SupplierAccount& a) { return !a.moved && noCent(a.opening); });
     return out;
 }
 
