@@ -789,7 +789,7 @@ TEST_F(PayablesTest, ASecondWorkstationSeesTheSuppliersTheFirstAdded) {
 // ---- the payables while another process books payments -----------------------
 
 const bool registered = [] {
-    // args: program folder, go file, document, payments
+    // args: program folder, go file, document, payments, their date
     RegisterWorker("payables-book", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         WaitForGo(args.value(1));
@@ -801,7 +801,7 @@ const bool registered = [] {
                 p.amount = 1;
                 p.method = "现金";
                 p.handler = "张三";
-                p.date = QDate::currentDate();
+                p.date = QDate::fromString(args.value(4), Qt::ISODate);
                 auto c = db::Connection::open(CarDbPath());
                 const double owed = 1000 - PaymentRecords::PaidAmount(*c, doc);
                 c.reset();
@@ -817,6 +817,7 @@ const bool registered = [] {
     RegisterWorker("payables-read", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         Decimals = 2;
+        monthsums::SetRecomputePause(0);  // every month gone stale summed again at once
         WaitForGo(args.value(1));
         return RunWorkerSteps([&] {
             for (int i = 0; i < args.value(2).toInt(); ++i) {
@@ -832,27 +833,33 @@ const bool registered = [] {
 }();
 
 TEST_F(PayablesTest, EveryReadIsACommittedStateWhilePaymentsAreBooked) {
-    const qint64 doc = addDoc({.amount = 1000});
-    for (int i = 0; i < 200; ++i) addDoc({.supplier = QString("供%1").arg(i), .amount = 10, .supplierId = 100 + i});
-    const QString go = home() + "/go";
-    const auto out = RunWorkersTogether(go, {{"payables-book", home(), go, QString::number(doc), "60"},
-                                             {"payables-read", home(), go, "150"}});
-    const QList<QByteArray> slowest = out[0].trimmed().split(' ');
-    ASSERT_EQ(slowest.size(), 2);
-    EXPECT_LT(slowest[1].toLongLong(), BlockBoundMs());
-    int reads = 0;
-    for (const QByteArray& line : out[1].split('\n')) {
-        if (!line.startsWith("owed ")) continue;
-        ++reads;
-        const double owed = line.mid(5).toDouble();
-        // 1000 less a whole number of bookings of 1, plus the 200 others
-        const double booked = 3000 - owed;
-        EXPECT_GE(booked, 0);
-        EXPECT_LE(booked, 60);
-        EXPECT_DOUBLE_EQ(booked, std::round(booked)) << line.toStdString();
+    // In the open month, and into a closed one whose kept sums each payment drops while they are read.
+    for (const QDate& day : {QDate::currentDate(), monthsums::FirstOpenMonth().addMonths(-2).addDays(4)}) {
+        SCOPED_TRACE(isoDay(day).toStdString());
+        for (const char* table : {"进库表", "进货结帐单"}) car()->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        const qint64 doc = addDoc({.amount = 1000, .date = isoDay(day)});
+        for (int i = 0; i < 200; ++i)
+            addDoc({.supplier = QString("供%1").arg(i), .amount = 10, .date = isoDay(day), .supplierId = 100 + i});
+        const QString go = home() + "/go";
+        const auto out = RunWorkersTogether(go, {{"payables-book", home(), go, QString::number(doc), "60", isoDay(day)},
+                                                 {"payables-read", home(), go, "150"}});
+        const QList<QByteArray> slowest = out[0].trimmed().split(' ');
+        ASSERT_EQ(slowest.size(), 2);
+        EXPECT_LT(slowest[1].toLongLong(), BlockBoundMs());
+        int reads = 0;
+        for (const QByteArray& line : out[1].split('\n')) {
+            if (!line.startsWith("owed ")) continue;
+            ++reads;
+            const double owed = line.mid(5).toDouble();
+            // 1000 less a whole number of bookings of 1, plus the 200 others
+            const double booked = 3000 - owed;
+            EXPECT_GE(booked, 0);
+            EXPECT_LE(booked, 60);
+            EXPECT_DOUBLE_EQ(booked, std::round(booked)) << line.toStdString();
+        }
+        EXPECT_EQ(reads, 150);
+        EXPECT_DOUBLE_EQ(PaymentRecords::PaidAmount(*car(), doc), 60);
     }
-    EXPECT_EQ(reads, 150);
-    EXPECT_DOUBLE_EQ(PaymentRecords::PaidAmount(*car(), doc), 60);
 }
 
 }  // namespace
