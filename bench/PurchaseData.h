@@ -26,9 +26,9 @@ inline QString PurDocType(int id) {
     if (id % 10 != 9) return QStringLiteral("进货");
     return QString::fromUtf8(other[(id / 10) % 8]);
 }
-// Documents are numbered in date order over the two years ending on `last`.
-inline QString PurDocDate(int id, const QDate& last) {
-    return last.addDays(-kPurDays + 1 + qint64(id - 1) * kPurDays / kPurDocuments).toString("yyyy-MM-dd");
+// Documents are numbered in date order over the two years (or `days`) ending on `last`.
+inline QString PurDocDate(int id, const QDate& last, int days = kPurDays) {
+    return last.addDays(-days + 1 + qint64(id - 1) * days / kPurDocuments).toString("yyyy-MM-dd");
 }
 // Lines per document: kBigLines for the big one, else 1 to 39, 20 on average.
 inline int PurLineCount(int id) { return id == kBigDocument ? kBigLines : 1 + (id * 7) % 39; }
@@ -66,8 +66,9 @@ inline QStringList FillPurGoods() {
     return leaves;
 }
 
-// Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day.
-inline void FillPurchasing(const QDate& last) {
+// Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day, the
+// documents spread over `days` up to it.
+inline void FillPurchasing(const QDate& last, int days = kPurDays) {
     const QStringList leaves = FillPurGoods();
     bulk(CustomerDbPath(), "INSERT INTO 客户表 (客户名称, 客户性质, 期初金额) VALUES (?, '供应商', ?)", kSuppliers,
          [](sqlite3_stmt* st, int i) {
@@ -94,7 +95,7 @@ inline void FillPurchasing(const QDate& last) {
              text(st, 4, order ? QString() : QStringLiteral("JH%1").arg(id, 6, 10, QChar('0')));
              text(st, 5, PurSupplier(id));
              sqlite3_bind_int(st, 6, 1 + id % kSuppliers);
-             text(st, 7, PurDocDate(id, last));
+             text(st, 7, PurDocDate(id, last, days));
              sqlite3_bind_double(st, 8, sum);
              sqlite3_bind_int(st, 9, lines);
              sqlite3_bind_double(st, 10, qty);
@@ -131,7 +132,7 @@ inline void FillPurchasing(const QDate& last) {
              // a payment for a receipt, now and then one for a supplier as a whole (document 0)
              const int id = 1 + (i * 5 / 3) % kPurDocuments;
              const bool whole = i % 10 == 0;
-             text(st, 1, PurDocDate(id, last));
+             text(st, 1, PurDocDate(id, last, days));
              sqlite3_bind_int(st, 2, whole ? 0 : id);
              text(st, 3, whole ? QString() : QStringLiteral("JH%1").arg(id, 6, 10, QChar('0')));
              text(st, 4, PurSupplier(id));
@@ -174,10 +175,10 @@ struct BareCar {
 struct PurchaseBench {
     sqlite3* raw = nullptr;
     bool ok = true;
-    explicit PurchaseBench(const QDate& last) {
+    explicit PurchaseBench(const QDate& last, int days = kPurDays) {
         QElapsedTimer fillTime;
         fillTime.start();
-        FillPurchasing(last);
+        FillPurchasing(last, days);
         std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
         sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);

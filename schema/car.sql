@@ -658,3 +658,69 @@ CREATE TRIGGER 出库表_月汇总_改 AFTER UPDATE OF 编号, 类型, 日期, �
     DELETE FROM 月汇总 WHERE 汇总 = '月汇总领料商品' AND
         月份 IN (substr(OLD.日期, 1, 7) || '-01', substr(NEW.日期, 1, 7) || '-01');
 END;
+
+-- What the suppliers are owed, per month and supplier as spelt (common/MonthSums, purchasing/SupplierAccounts):
+-- the posted receipts and returns with the 金额 of those not settled, and the payments, a payment split over
+-- documents once (标志 false). Undated rows have no month; they are read from the rows.
+CREATE TABLE 月汇总供应商单据 (
+    月份 TEXT,
+    供应商 TEXT,
+    金额 DOUBLE,
+    未结金额 DOUBLE,
+    未结单数 INTEGER
+);
+-- Months read along it alone, without the table.
+CREATE INDEX 月汇总供应商单据_月份 ON 月汇总供应商单据 (月份, 供应商, 金额, 未结金额, 未结单数);
+
+CREATE TABLE 月汇总供应商付款 (
+    月份 TEXT,
+    供应商 TEXT,
+    付款 DOUBLE
+);
+CREATE INDEX 月汇总供应商付款_月份 ON 月汇总供应商付款 (月份, 供应商, 付款);
+
+-- The sums of the two above from the first month up to each month computed (purchasing/SupplierAccounts):
+-- valid while its row in 月汇总 (汇总 '月汇总供应商结余') has 有效 1.
+CREATE TABLE 月汇总供应商结余 (
+    月份 TEXT,
+    供应商 TEXT,
+    金额 DOUBLE,
+    未结金额 DOUBLE,
+    未结单数 INTEGER,
+    付款 DOUBLE
+);
+CREATE INDEX 月汇总供应商结余_月份 ON 月汇总供应商结余 (月份, 供应商, 金额, 未结金额, 未结单数, 付款);
+
+-- A posted receipt or return, or a payment, added, removed or changed in what is owed: its months are stale,
+-- and the running sums of every month from the earliest of them on.
+CREATE TRIGGER 进库表_月汇总供应商_增 AFTER INSERT ON 进库表
+    WHEN coalesce(NEW.入库, 0) <> 0 AND NEW.类型 IN ('进货', '进货退货') BEGIN
+    DELETE FROM 月汇总 WHERE (汇总 = '月汇总供应商单据' AND 月份 = substr(NEW.日期, 1, 7) || '-01') OR
+        (汇总 = '月汇总供应商结余' AND 月份 >= substr(NEW.日期, 1, 7) || '-01');
+END;
+CREATE TRIGGER 进库表_月汇总供应商_删 AFTER DELETE ON 进库表
+    WHEN coalesce(OLD.入库, 0) <> 0 AND OLD.类型 IN ('进货', '进货退货') BEGIN
+    DELETE FROM 月汇总 WHERE (汇总 = '月汇总供应商单据' AND 月份 = substr(OLD.日期, 1, 7) || '-01') OR
+        (汇总 = '月汇总供应商结余' AND 月份 >= substr(OLD.日期, 1, 7) || '-01');
+END;
+CREATE TRIGGER 进库表_月汇总供应商_改 AFTER UPDATE OF 类型, 日期, 入库, 结清, 供应商, 金额 ON 进库表
+    WHEN (coalesce(OLD.入库, 0) <> 0 AND OLD.类型 IN ('进货', '进货退货')) OR
+         (coalesce(NEW.入库, 0) <> 0 AND NEW.类型 IN ('进货', '进货退货')) BEGIN
+    DELETE FROM 月汇总 WHERE (汇总 = '月汇总供应商单据' AND
+        月份 IN (substr(OLD.日期, 1, 7) || '-01', substr(NEW.日期, 1, 7) || '-01')) OR
+        (汇总 = '月汇总供应商结余' AND (月份 >= substr(OLD.日期, 1, 7) || '-01' OR 月份 >= substr(NEW.日期, 1, 7) || '-01'));
+END;
+CREATE TRIGGER 进货结帐单_月汇总供应商_增 AFTER INSERT ON 进货结帐单 WHEN coalesce(NEW.标志, 0) = 0 BEGIN
+    DELETE FROM 月汇总 WHERE (汇总 = '月汇总供应商付款' AND 月份 = substr(NEW.日期, 1, 7) || '-01') OR
+        (汇总 = '月汇总供应商结余' AND 月份 >= substr(NEW.日期, 1, 7) || '-01');
+END;
+CREATE TRIGGER 进货结帐单_月汇总供应商_删 AFTER DELETE ON 进货结帐单 WHEN coalesce(OLD.标志, 0) = 0 BEGIN
+    DELETE FROM 月汇总 WHERE (汇总 = '月汇总供应商付款' AND 月份 = substr(OLD.日期, 1, 7) || '-01') OR
+        (汇总 = '月汇总供应商结余' AND 月份 >= substr(OLD.日期, 1, 7) || '-01');
+END;
+CREATE TRIGGER 进货结帐单_月汇总供应商_改 AFTER UPDATE OF 日期, 供应商, 本次付款, 标志 ON 进货结帐单
+    WHEN coalesce(OLD.标志, 0) = 0 OR coalesce(NEW.标志, 0) = 0 BEGIN
+    DELETE FROM 月汇总 WHERE (汇总 = '月汇总供应商付款' AND
+        月份 IN (substr(OLD.日期, 1, 7) || '-01', substr(NEW.日期, 1, 7) || '-01')) OR
+        (汇总 = '月汇总供应商结余' AND (月份 >= substr(OLD.日期, 1, 7) || '-01' OR 月份 >= substr(NEW.日期, 1, 7) || '-01'));
+END;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QRandomGenerator>
 #include <atomic>
 #include <functional>
@@ -85,6 +86,15 @@ const std::vector<Store>& stores() {
          QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码, Qty(total(l.数量)), total(l.数量 * l.单价)"),
          QStringLiteral("%1.出库表 h, %1.出库明细 l"), QStringLiteral("l.总单编号 = h.编号 AND h.出库 = 1 AND h.类型 = '领用'"),
          QStringLiteral("h.日期"), QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码"), {}, true},
+        // Grouped by the name as spelt, so a filter on it picks the rows it picks among the documents.
+        {kSupplierDocuments, QStringLiteral("供应商, 金额, 未结金额, 未结单数"),
+         QStringLiteral("h.供应商, total(h.金额), total(CASE WHEN coalesce(h.结清,0)=0 THEN h.金额 END), "
+                        "count(CASE WHEN coalesce(h.结清,0)=0 THEN 1 END)"),
+         QStringLiteral("%1.进库表 h"), QStringLiteral("coalesce(h.入库,0)<>0 AND h.类型 IN ('进货','进货退货')"),
+         QStringLiteral("h.日期"), QStringLiteral("h.供应商 COLLATE BINARY"), {}, true},
+        {kSupplierPayments, QStringLiteral("供应商, 付款"), QStringLiteral("p.供应商, total(p.本次付款)"),
+         QStringLiteral("%1.进货结帐单 p"), QStringLiteral("coalesce(p.标志,0)=0"), QStringLiteral("p.日期"),
+         QStringLiteral("p.供应商 COLLATE BINARY"), {}, true},
     };
     return s;
 }
@@ -328,6 +338,52 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
         if (rows) return rows;
     }
     return std::nullopt;
+}
+
+bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
+                     const std::function<void()>& read, int* budget) {
+    if (c.inTransaction() || !c.hasTable(kValid)) return false;
+    for (const QString& store : stores)
+        if (!c.hasTable(store)) return false;
+    const QString from = monthText(first), to = monthText(last);
+    // The months of a store that are not valid and have rows or sums, found from its valid ones.
+    const auto stale = [&](const Store& s) {
+        QSet<QString> valid;
+        for (const auto& r : c.query(QStringLiteral("SELECT 月份 FROM main.%1 WHERE 汇总=? AND 月份 >= ? AND 月份 <= ?%2")
+                                         .arg(kValid, s.car ? QStringLiteral(" AND 有效=1") : QString()),
+                                     {s.table, from, to})
+                 .rows)
+            valid.insert(r[0].toString());
+        std::vector<QDate> out;
+        for (QDate m = first; m <= last; m = m.addMonths(1))
+            if (!valid.contains(monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) out.push_back(m);
+        return out;
+    };
+    for (int round = 0; round < 3; ++round) {
+        try {
+            for (const QString& store : stores)
+                for (const QDate& m : stale(storeOf(store))) {
+                    if (budget && *budget <= 0) return false;
+                    if (!mayRecompute(c, storeOf(store), m)) return false;
+                    if (budget) --*budget;
+                    RecomputeMonth(c, store, m);
+                }
+        } catch (const db::Error&) {
+            return false;  // a file this workstation cannot write now: the rows serve
+        }
+        bool done = true;
+        c.exec(QStringLiteral("BEGIN"));
+        try {
+            for (const QString& store : stores) done = done && stale(storeOf(store)).empty();
+            if (done) read();
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            c.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        if (done) return true;
+    }
+    return false;
 }
 
 void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& store, const ReportQuery& sums,

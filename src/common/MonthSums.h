@@ -45,6 +45,10 @@ inline const QString kPurchaseDocuments = QStringLiteral("月汇总进货单据"
 inline const QString kStocktaking = QStringLiteral("月汇总盘点");
 // Issued requisitions' lines per goods item and category key.
 inline const QString kRequisitionGoods = QStringLiteral("月汇总领料商品");
+// Posted receipts and returns per supplier, as spelt: their 金额, and that of the ones not settled.
+inline const QString kSupplierDocuments = QStringLiteral("月汇总供应商单据");
+// Supplier payments per supplier, as spelt, a payment split over documents once (标志 false).
+inline const QString kSupplierPayments = QStringLiteral("月汇总供应商付款");
 
 // Off, every report reads its lines only (the benchmarks compare both).
 void SetEnabled(bool on);
@@ -71,6 +75,15 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
 // not valid. None when the store cannot serve now, as for ReadMonth.
 std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, const ReportQuery& sums, const QDate& first,
                                    const QDate& last);
+
+// The months first .. last (their first days) of every store in `stores` made valid, the ones
+// with rows recomputed, then `read` run once in one read transaction in which they all are: the
+// sums of several stores and the rows outside their months read in one moment. False when the
+// stores cannot serve now, as for ReadMonths, or when more months want summing than `budget` (when
+// given) has left: it counts down by the months summed, the rest left to later calls; `read` has
+// then not run.
+bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
+                     const std::function<void()>& read, int* budget = nullptr);
 
 // `lines` run a month at a time as ReportQuery::runSliced runs it, except that its whole closed
 // months come from `store` read by `sums` in one statement over them all (ReadMonths), handed

@@ -2,12 +2,15 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "goods/StockFilter.h"
 #include "platform/db/JetText.h"
 #include "purchasing/PaymentRecords.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 
 namespace purchasing {
 
@@ -36,11 +39,177 @@ const QString kPayablesHead = QStringLiteral(
 void within(ReportQuery& q, const QString& column, const QDate& from, const QDate& to) {
     if (from.isValid() && to.isValid()) q.dateRange(column, from, to);
     else if (from.isValid()) q.where(column + QStringLiteral(" >= ?"), {from.toString(Qt::ISODate)});
-    else if (to.isValid()) q.where(QStringLiteral("coalesce(%1,'') <= ?").arg(column), {to.toString(Qt::ISODate)});
+    else if (to.isValid()) q.where(QStringLiteral("%1 IS NULL OR %1 <= ?").arg(column), {to.toString(Qt::ISODate)});
 }
 
 void containingIn(ReportQuery& q, const QString& column, const QString& supplier) {
     if (!supplier.isEmpty()) q.where(column + QStringLiteral(" GLOB ?"), {goods::ContainsGlob(supplier)});
+}
+
+QDate monthOf(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+
+// Nothing at the cent; a cent or more in either direction is so without rounding it.
+bool noCent(double amount) { return std::fabs(amount) < 0.01 && NumbersEqual(CentAmount(amount), 0); }
+
+// The first month holding a dated document or payment; none without.
+QDate earliestMonth(db::Connection& car) {
+    QDate first;
+    for (const char* table : {"进库表", "进货结帐单"}) {
+        const QString d = car.scalar(QStringLiteral("SELECT min(日期) FROM %1 WHERE 日期 >= '0001-01-01'")
+                                         .arg(QString::fromUtf8(table)))
+                              .toString();
+        const QDate m = QDate::fromString(d.left(7) + QStringLiteral("-01"), Qt::ISODate);
+        if (m.isValid() && (!first.isValid() || m < first)) first = m;
+    }
+    return first;
+}
+
+// The closed whole months from `from` to `to` (either end invalid: open), `earliest` on, read
+// from their kept sums: first and last month.
+struct KeptMonths {
+    QDate first, last;
+    bool any() const { return first.isValid() && first <= last; }
+    QDate end() const { return last.addMonths(1).addDays(-1); }
+};
+KeptMonths keptMonths(const QDate& from, const QDate& to, const QDate& earliest) {
+    if (!earliest.isValid()) return {};
+    KeptMonths k;
+    k.first = !from.isValid() ? earliest : from.day() == 1 ? from : monthOf(from).addMonths(1);
+    k.first = std::max(k.first, earliest);
+    k.last = monthsums::FirstOpenMonth().addMonths(-1);
+    if (to.isValid()) k.last = std::min(k.last, to.addDays(1).day() == 1 ? monthOf(to) : monthOf(to).addMonths(-1));
+    return k;
+}
+
+// ---- the running totals: every kept month up to one, per supplier as spelt
+// A month's row set in 月汇总供应商结余 holds the sums of the kept months from the first up to it;
+// it is valid while its row in 月汇总 has 有效 1. The triggers beside the documents and payments
+// drop the rows of every month from a change's month on, so a month read valid holds what the
+// rows hold. A range from the first month is then one row per supplier, however many years.
+const QString kRunning = QStringLiteral("月汇总供应商结余");
+const QString kValidMonths = QStringLiteral("月汇总");
+// Months one reading of the accounts sums at most: after an upgrade the first readings take the
+// rows while the years are summed a part at a time, none waiting on all of them.
+constexpr int kMonthsSummedPerRead = 24;
+
+QString monthText(const QDate& m) { return m.toString(Qt::ISODate); }
+
+bool runningValid(db::Connection& car, const QDate& month, const QVariant& mark = 1) {
+    return !car.query(QStringLiteral("SELECT 1 FROM %1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValidMonths),
+                      {kRunning, monthText(month), mark})
+                .empty();
+}
+
+// The running totals of `month` made valid: from the latest valid month before it and the kept
+// months after that, read in one moment and written only while no change of a month up to it
+// came between (this recomputation's own mark stands). False when they cannot serve now.
+bool bringRunning(db::Connection& car, const QDate& earliest, const QDate& month, int& budget) {
+    if (car.inTransaction() || !car.hasTable(kRunning)) return false;
+    try {
+        if (runningValid(car, month)) return true;
+        const qint64 mark = -qint64(QRandomGenerator::global()->bounded(1, 0x7fffffff));
+        QDate since;
+        {
+            db::Transaction t(car);
+            if (runningValid(car, month)) return true;
+            since = QDate::fromString(
+                car.scalar(QStringLiteral("SELECT max(月份) FROM %1 WHERE 汇总=? AND 月份<? AND 有效=1").arg(kValidMonths),
+                           {kRunning, monthText(month)})
+                    .toString(),
+                Qt::ISODate);
+            car.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (汇总, 月份, 有效) VALUES (?, ?, ?)").arg(kValidMonths),
+                     {kRunning, monthText(month), mark});
+            t.commit();
+        }
+        const QDate first = since.isValid() ? since.addMonths(1) : earliest;
+        car.exec(QStringLiteral("DROP TABLE IF EXISTS temp.结余新"));
+        bool read = false;
+        const bool kept = monthsums::ReadValidMonths(
+            car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments}, first, month,
+            [&] {
+                if (since.isValid() && !runningValid(car, since)) return;
+                car.exec(QStringLiteral(
+                             "CREATE TEMP TABLE 结余新 AS SELECT 供应商, total(金额), total(未结金额), total(未结单数), "
+                             "total(付款) FROM (SELECT 供应商, 金额, 未结金额, 未结单数, 付款 FROM main.%1 WHERE 月份 = ? "
+                             "UNION ALL SELECT 供应商, 金额, 未结金额, 未结单数, 0 FROM main.%2 WHERE 月份 >= ? AND 月份 <= ? "
+                             "UNION ALL SELECT 供应商, 0, 0, 0, 付款 FROM main.%3 WHERE 月份 >= ? AND 月份 <= ?) "
+                             "GROUP BY 供应商")
+                             .arg(kRunning, monthsums::kSupplierDocuments, monthsums::kSupplierPayments),
+                         {since.isValid() ? monthText(since) : QString(), monthText(first), monthText(month),
+                          monthText(first), monthText(month)});
+                read = true;
+            },
+            &budget);
+        bool done = false;
+        if (kept && read) {
+            db::Transaction t(car);
+            if (runningValid(car, month, mark)) {
+                car.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份 = ?").arg(kRunning), {monthText(month)});
+                car.exec(QStringLiteral("INSERT INTO main.%1 (月份, 供应商, 金额, 未结金额, 未结单数, 付款) "
+                                        "SELECT ?, * FROM temp.结余新")
+                             .arg(kRunning),
+                         {monthText(month)});
+                car.exec(QStringLiteral("UPDATE %1 SET 有效=1 WHERE 汇总=? AND 月份=?").arg(kValidMonths),
+                         {kRunning, monthText(month)});
+                // Months dropped by a change keep no rows.
+                car.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份 NOT IN (SELECT 月份 FROM %2 WHERE 汇总=?)")
+                             .arg(kRunning, kValidMonths),
+                         {kRunning});
+                done = true;
+            }
+            t.commit();
+        }
+        if (read) car.exec(QStringLiteral("DROP TABLE temp.结余新"));
+        return done;
+    } catch (const db::Error&) {
+        return false;  // a file this workstation cannot write now: the month sums serve
+    }
+}
+
+// The posted documents' (供应商, 金额 and with `open` the open ones' 金额 and count) and the payments'
+// (供应商, 付款) sums by supplier from `from` to `to`: the kept months from their sums (a range from
+// the first month up to `running` from its running totals), the rest from the rows.
+struct RangeSums {
+    std::vector<std::vector<QVariant>> documents, payments;
+};
+void readRange(db::Connection& car, const QDate& from, const QDate& to, const QString& supplier, const KeptMonths& kept,
+               const QDate& running, bool open, RangeSums& out) {
+    const auto rows = [&](const QDate& a, const QDate& b) {
+        ReportQuery q = DocumentsBySupplierQuery(a, b, supplier);
+        if (open) q = q.withHead(kPayablesHead);
+        for (auto& r : q.run(car).rows) out.documents.push_back(std::move(r));
+        for (auto& r : PaymentsBySupplierQuery(a, b, supplier).run(car).rows) out.payments.push_back(std::move(r));
+    };
+    if (!kept.any()) {
+        rows(from, to);
+        return;
+    }
+    if (!from.isValid() || from < kept.first) rows(from, kept.first.addDays(-1));
+    const auto sums = [&](const QString& select) {
+        ReportQuery q(select);
+        if (select.contains(kRunning)) q.where(QStringLiteral("月份 = ?"), {monthText(running)});
+        else q.dateRange(QStringLiteral("月份"), kept.first, kept.last);
+        containingIn(q, QStringLiteral("供应商"), supplier);
+        q.groupBy(QStringLiteral("供应商"));
+        return q.run(car).rows;
+    };
+    if (!from.isValid() && running.isValid() && kept.last == running) {
+        // Both sums stand in one row per supplier.
+        for (auto& r : sums(QStringLiteral("SELECT 供应商, total(金额), total(未结金额), sum(未结单数), total(付款) FROM ") +
+                            kRunning)) {
+            out.payments.push_back({r[0], r[4]});
+            r.pop_back();
+            out.documents.push_back(std::move(r));
+        }
+    } else {
+        for (auto& r : sums((open ? QStringLiteral("SELECT 供应商, total(金额), total(未结金额), sum(未结单数) FROM ")
+                                  : QStringLiteral("SELECT 供应商, total(金额) FROM ")) +
+                            monthsums::kSupplierDocuments))
+            out.documents.push_back(std::move(r));
+        for (auto& r : sums(QStringLiteral("SELECT 供应商, total(付款) FROM ") + monthsums::kSupplierPayments))
+            out.payments.push_back(std::move(r));
+    }
+    if (!to.isValid() || kept.end() < to) rows(kept.end().addDays(1), to);
 }
 
 // The accounts in one committed state of car.mdb; with `open`, the open documents' 金额 by
@@ -62,39 +231,81 @@ std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& custo
         return out[*it];
     };
     const QDate before = from.isValid() ? from.addDays(-1) : QDate();
-    {
-        db::Transaction read(car, false);
-        ReportQuery documents = DocumentsBySupplierQuery(from, to, supplier);
-        if (open) documents = documents.withHead(kPayablesHead);
-        for (const auto& r : documents.run(car).rows) {
-            SupplierAccount& a = account(r[0]);
-            a.payable += r[1].toDouble();
-            a.moved = true;
-            if (open && r[3].toLongLong() > 0) (*open)[SupplierKey(r[0])] += r[2].toDouble();
-        }
-        for (const auto& r : PaymentsBySupplierQuery(from, to, supplier).run(car).rows) {
-            SupplierAccount& a = account(r[0]);
-            a.paid += r[1].toDouble();
-            a.moved = true;
-        }
-        if (from.isValid()) {
-            for (const auto& r : DocumentsBySupplierQuery(QDate(), before, supplier).run(car).rows)
-                account(r[0]).opening += r[1].toDouble();
-            for (const auto& r : PaymentsBySupplierQuery(QDate(), before, supplier).run(car).rows)
-                account(r[0]).opening -= r[1].toDouble();
-        }
-        read.commit();
+    // The closed months come from their kept sums, the months from the first from their running
+    // totals: a day's statement reads a row per supplier, not every document and payment since the first.
+    const QDate earliest = monthsums::Enabled() ? earliestMonth(car) : QDate();
+    KeptMonths period = keptMonths(from, to, earliest), opening;
+    if (from.isValid()) opening = keptMonths(QDate(), before, earliest);
+    // The kept months from the first: the opening's, or the period's when it starts at the first.
+    const KeptMonths& fromFirst = from.isValid() ? opening : period;
+    RangeSums inPeriod, atStart;
+    QDate running;
+    const auto read = [&] {
+        inPeriod = atStart = {};
+        readRange(car, from, to, supplier, period, running, open != nullptr, inPeriod);
+        if (from.isValid()) readRange(car, QDate(), before, supplier, opening, running, false, atStart);
+    };
+    // Read with the running totals, or the month sums alone, in one read in which all they take are valid.
+    int budget = kMonthsSummedPerRead;
+    const auto readKept = [&](bool withRunning) {
+        running =
+            withRunning && fromFirst.any() && bringRunning(car, earliest, fromFirst.last, budget) ? fromFirst.last : QDate();
+        // The months the month sums serve: the kept ones the running totals do not.
+        const bool runningPeriod = running.isValid() && !from.isValid(), runningOpening = running.isValid() && from.isValid();
+        KeptMonths months;
+        if (period.any() && !runningPeriod) months = period;
+        if (opening.any() && !runningOpening) months = months.any() ? KeptMonths{opening.first, months.last} : opening;
+        bool held = true;
+        const auto readHeld = [&] {
+            held = !running.isValid() || runningValid(car, running);
+            if (held) read();
+        };
+        if (months.any())
+            return monthsums::ReadValidMonths(car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments},
+                                              months.first, months.last, readHeld, &budget) &&
+                   held;
+        db::Transaction t(car, false);
+        readHeld();
+        t.commit();
+        return held;
+    };
+    bool kept = false;
+    if (period.any() || opening.any()) kept = readKept(true) || readKept(true) || readKept(false);
+    if (!kept) {
+        period = opening = {};
+        running = {};
+        db::Transaction t(car, false);
+        read();
+        t.commit();
     }
+    for (const auto& r : inPeriod.documents) {
+        SupplierAccount& a = account(r[0]);
+        a.payable += r[1].toDouble();
+        a.moved = true;
+        if (open && r[3].toLongLong() > 0) (*open)[SupplierKey(r[0])] += r[2].toDouble();
+    }
+    for (const auto& r : inPeriod.payments) {
+        SupplierAccount& a = account(r[0]);
+        a.paid += r[1].toDouble();
+        a.moved = true;
+    }
+    for (const auto& r : atStart.documents) account(r[0]).opening += r[1].toDouble();
+    for (const auto& r : atStart.payments) account(r[0]).opening -= r[1].toDouble();
     // A partner owed nothing at the start is a supplier only by his documents or payments.
     for (const auto& r : OpeningPayablesQuery(supplier).run(customers).rows) {
         const double owedAtStart = -r[1].toDouble();
         if (!at.contains(SupplierKey(r[0])) && owedAtStart <= 0) continue;
         account(r[0]).opening += owedAtStart;
     }
-    std::stable_sort(out.begin(), out.end(), [](const SupplierAccount& x, const SupplierAccount& y) {
-        return NocaseOrder(x.supplier) < NocaseOrder(y.supplier);
-    });
-    return out;
+    // Each name's order key figured once, not in every comparison.
+    std::vector<std::pair<QByteArray, std::size_t>> order;
+    order.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) order.emplace_back(NocaseOrder(out[i].supplier), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<SupplierAccount> sorted;
+    sorted.reserve(out.size());
+    for (const auto& [key, i] : order) sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 }  // namespace
@@ -141,8 +352,7 @@ std::vector<SupplierPayable> OpenPayables(db::Connection& car, db::Connection& c
     std::vector<SupplierPayable> out;
     for (const SupplierAccount& a : all) {
         const auto it = open.constFind(SupplierKey(a.supplier));
-        const double owed = CentAmount(a.owed());
-        if (it == open.constEnd() && NumbersEqual(owed, 0)) continue;
+        if (it == open.constEnd() && noCent(a.owed())) continue;
         SupplierPayable p;
         p.supplier = a.supplier;
         p.amount = a.opening + (it == open.constEnd() ? 0 : *it);
@@ -156,7 +366,7 @@ std::vector<SupplierAccount> SupplierStatement(db::Connection& car, db::Connecti
                                                const QDate& to, const QString& supplier) {
     if (from.isValid() && to.isValid() && from > to) return {};
     std::vector<SupplierAccount> out = accounts(car, customers, from, to, supplier);
-    std::erase_if(out, [](const SupplierAccount& a) { return !a.moved && NumbersEqual(CentAmount(a.opening), 0); });
+    std::erase_if(out, [](const SupplierAccount& a) { return !a.moved && noCent(a.opening); });
     return out;
 }
 

@@ -4,9 +4,12 @@
 // process books payments.
 #include "Fixture.h"
 #include "Interleaving.h"
+#include "MonthSumsTesting.h"
 #include "TestRows.h"
+#include "WholeOrNothing.h"
 
 #include "common/Formats.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
@@ -583,6 +586,168 @@ TEST_F(TwoYearsTest, StatementPrintoutKeepsTheOwedColumnAndEveryTotal) {
     EXPECT_EQ(seen, 1);
 }
 
+// ---- the kept sums per supplier and month -------------------------------------
+
+QString isoDay(const QDate& d) { return d.toString(Qt::ISODate); }
+QDate openMonth() { return monthsums::FirstOpenMonth(); }
+QDate businessDay() { return QDate::fromString(BusinessDate(), Qt::ISODate); }
+
+// What the payables and the statements show, at the cent: all suppliers and a filter, over a
+// day in the open month, a day in a closed one, whole closed months, ranges across both and
+// the whole history.
+QStringList owedFigures() {
+    QStringList out;
+    auto c = car();
+    auto customers = db::Connection::open(CustomerDbPath());
+    const QDate open = openMonth(), today = businessDay();
+    const std::vector<std::pair<QDate, QDate>> ranges{{today, today},
+                                                      {open.addMonths(-2).addDays(9), open.addMonths(-2).addDays(9)},
+                                                      {open.addMonths(-3), open.addMonths(-1).addDays(-1)},
+                                                      {open.addMonths(-4).addDays(14), today},
+                                                      {QDate(2025, 3, 1), QDate(2026, 2, 28)},
+                                                      {QDate(2025, 4, 2), QDate(2026, 4, 19)},
+                                                      {QDate(), today}};
+    for (const QString& filter : {QString(), QString("甲"), QString("乙")}) {
+        for (const SupplierPayable& p : OpenPayables(*c, *customers, filter))
+            out << QStringList{"payable", filter, p.supplier, FormatAmount(p.amount), FormatAmount(p.paid)}.join('|');
+        for (const auto& [from, to] : ranges)
+            for (const SupplierAccount& a : SupplierStatement(*c, *customers, from, to, filter))
+                out << QStringList{"statement", filter, isoDay(from), isoDay(to), a.supplier, FormatAmount(a.opening),
+                                   FormatAmount(a.payable), FormatAmount(a.paid), FormatAmount(a.owed())}
+                           .join('|');
+    }
+    return out;
+}
+
+QStringList validMonths(const QString& store) {
+    QStringList out;
+    for (const auto& r : car()->query("SELECT 月份 FROM 月汇总 WHERE 汇总=? AND 有效=1 ORDER BY 月份", {store}).rows)
+        out << r[0].toString();
+    return out;
+}
+
+// The two years and, beside them, documents and payments naming no supplier, undated ones,
+// a payment's per-document part, an unposted receipt and an order in closed months and
+// receipts and payments in the open month.
+class KeptSupplierSumsTest : public TwoYearsTest {
+protected:
+    void SetUp() override {
+        TwoYearsTest::SetUp();
+        const QDate open = openMonth();
+        addDoc({.supplier = "", .amount = 250, .date = isoDay(open.addMonths(-2).addDays(3)), .supplierId = 0});
+        car()->exec("INSERT INTO 进库表 (类型, 供应商, 日期, 入库, 金额) VALUES ('进货', NULL, ?, 1, 40)",
+                    {isoDay(open.addMonths(-1).addDays(5))});
+        addPayment(0, 90, isoDay(open.addMonths(-2).addDays(20)), false, "", 0);
+        addDoc({.supplier = "乙", .amount = 900, .date = isoDay(open.addMonths(-1).addDays(1)), .posted = false,
+                .supplierId = 2});
+        addDoc({.type = "订货", .supplier = "乙", .amount = 77, .date = isoDay(open.addMonths(-1).addDays(2)),
+                .supplierId = 2});
+        addDoc({.supplier = "甲", .amount = 500, .date = isoDay(businessDay()), .supplierId = 1});
+        addPayment(0, 100, isoDay(businessDay()), false, "甲", 1);
+        addPayment(0, 35, isoDay(open.addMonths(-3).addDays(6)), true, "甲", 1);
+        car()->exec("INSERT INTO 进库表 (类型, 供应商, 入库, 金额) VALUES ('进货', '乙', 1, 70)");
+        car()->exec("INSERT INTO 进货结帐单 (进货单编号, 供应商, 本次付款, 标志) VALUES (0, '乙', 20, 0)");
+    }
+    const monthsums_test::NoRecomputePause recomputeAtOnce;
+};
+
+void expectAsTheRows(const std::string& when) {
+    SCOPED_TRACE(when);
+    const QStringList kept = owedFigures();
+    EXPECT_EQ(kept, monthsums_test::FromTheLinesAlone(owedFigures));
+    EXPECT_FALSE(kept.isEmpty());
+}
+
+TEST_F(KeptSupplierSumsTest, KeptSumsOweWhatTheRowsOweThroughEveryChange) {
+    expectAsTheRows("first read");
+    // The closed months with documents or payments are kept; the open month is not.
+    for (const auto& [store, closed] : {std::pair{monthsums::kSupplierDocuments, "2025-03-01"},
+                                         std::pair{monthsums::kSupplierPayments, "2025-05-01"}}) {
+        const QStringList months = validMonths(store);
+        EXPECT_TRUE(months.contains(closed)) << store.toStdString();
+        EXPECT_FALSE(months.contains(isoDay(openMonth()))) << store.toStdString();
+    }
+    // They are what is read: a kept figure altered shows, until its month is summed again.
+    const QStringList shown = owedFigures();
+    car()->exec("UPDATE 月汇总供应商单据 SET 金额 = 金额 + 1 WHERE 月份 = '2025-03-01'");
+    EXPECT_NE(owedFigures(), shown);
+    car()->exec("DELETE FROM 月汇总 WHERE 汇总 = ? AND 月份 = '2025-03-01'", {monthsums::kSupplierDocuments});
+    EXPECT_EQ(owedFigures(), shown);
+    // So are the running sums from the first month, which the payables and the opening owed read.
+    EXPECT_FALSE(validMonths("月汇总供应商结余").isEmpty());
+    car()->exec("UPDATE 月汇总供应商结余 SET 付款 = 付款 + 1");
+    EXPECT_NE(owedFigures(), shown);
+    car()->exec("DELETE FROM 月汇总 WHERE 汇总 = '月汇总供应商结余'");
+    EXPECT_EQ(owedFigures(), shown);
+
+    const QString closed1 = isoDay(openMonth().addMonths(-1).addDays(11));
+    const QString closed3 = isoDay(openMonth().addMonths(-3).addDays(4));
+    struct Change {
+        const char* what;
+        const char* sql;
+        db::Params params;
+        bool customers = false;
+    };
+    const std::vector<Change> changes{
+        {"a receipt posted in a closed month", "UPDATE 进库表 SET 入库 = 1 WHERE 金额 = 900", {}},
+        {"a return added to a closed month",
+         "INSERT INTO 进库表 (类型, 供应商, 日期, 入库, 金额) VALUES ('进货退货', '丁', ?, 1, -120)", {closed3}},
+        {"a receipt moved to another closed month", "UPDATE 进库表 SET 日期 = ? WHERE 金额 = 1000", {closed1}},
+        {"a receipt moved to another supplier", "UPDATE 进库表 SET 供应商 = '乙' WHERE 供应商 = '丁' AND 日期 = '2025-11-20'", {}},
+        {"a receipt moved into the open month", "UPDATE 进库表 SET 日期 = ? WHERE 日期 = '2025-06-15'", {isoDay(businessDay())}},
+        {"a receipt moved out of the open month", "UPDATE 进库表 SET 日期 = ? WHERE 金额 = 500", {closed3}},
+        {"a receipt's amount changed", "UPDATE 进库表 SET 金额 = 633.33 WHERE 日期 = '2026-03-05'", {}},
+        {"a return settled", "UPDATE 进库表 SET 结清 = 1 WHERE 日期 = '2026-04-10'", {}},
+        {"a receipt no longer settled", "UPDATE 进库表 SET 结清 = 0 WHERE 金额 = 1000", {}},
+        {"a receipt without a supplier deleted", "DELETE FROM 进库表 WHERE 金额 = 250", {}},
+        {"a receipt made an order", "UPDATE 进库表 SET 类型 = '订货' WHERE 金额 = 40", {}},
+        {"an order made a receipt", "UPDATE 进库表 SET 类型 = '进货' WHERE 金额 = 77", {}},
+        {"a receipt reversed", "UPDATE 进库表 SET 入库 = 0 WHERE 金额 = 900", {}},
+        {"a receipt left undated", "UPDATE 进库表 SET 日期 = NULL WHERE 日期 = '2026-02-01'", {}},
+        {"a payment naming no supplier in a closed month",
+         "INSERT INTO 进货结帐单 (日期, 进货单编号, 供应商, 本次付款, 标志) VALUES (?, 0, '', 45, 0)", {closed1}},
+        {"a payment with an empty supplier in a closed month",
+         "INSERT INTO 进货结帐单 (日期, 进货单编号, 供应商, 本次付款, 标志) VALUES (?, 0, NULL, 46, 0)", {closed3}},
+        {"a payment moved to another supplier", "UPDATE 进货结帐单 SET 供应商 = '丙' WHERE 本次付款 = 90", {}},
+        {"a payment moved to another month", "UPDATE 进货结帐单 SET 日期 = ? WHERE 本次付款 = 400", {closed1}},
+        {"a payment made a per-document part", "UPDATE 进货结帐单 SET 标志 = 1 WHERE 本次付款 = 45", {}},
+        {"a part made a payment", "UPDATE 进货结帐单 SET 标志 = 0 WHERE 本次付款 = 35", {}},
+        {"a payment's amount changed", "UPDATE 进货结帐单 SET 本次付款 = 47 WHERE 本次付款 = 46", {}},
+        {"a payment deleted", "DELETE FROM 进货结帐单 WHERE 本次付款 = 1000", {}},
+        {"an opening payable changed", "UPDATE 客户表 SET 期初金额 = -2500 WHERE 客户名称 = '甲'", {}, true},
+        {"a supplier renamed", "UPDATE 客户表 SET 客户名称 = '庚' WHERE 客户名称 = '丙'", {}, true},
+    };
+    for (const Change& c : changes) {
+        auto file = c.customers ? db::Connection::open(CustomerDbPath()) : car();
+        file->exec(QString::fromUtf8(c.sql), c.params);
+        ASSERT_GT(file->changes(), 0) << c.what;
+        file.reset();
+        expectAsTheRows(c.what);
+    }
+}
+
+TEST_F(KeptSupplierSumsTest, APaymentFailingAfterAnyWriteLeavesSumsAndRowsAgreeing) {
+    owedFigures();  // the closed months kept
+    const QString saved = home() + "/car.saved";
+    ASSERT_TRUE(QFile::copy(mdb("car.mdb"), saved));
+    const auto arrange = [&] {
+        QFile::remove(mdb("car.mdb"));
+        ASSERT_TRUE(QFile::copy(saved, mdb("car.mdb")));
+    };
+    const auto snapshot = [] {
+        const QStringList shown = owedFigures();
+        EXPECT_EQ(shown, monthsums_test::FromTheLinesAlone(owedFigures));
+        return shown.join('\n').toStdString();
+    };
+    // 甲 pays into a closed month over his open receipts: a payment and every settled document.
+    const auto pay = [] {
+        std::vector<ListedDocument> listed;
+        for (const auto& d : PaymentRecords::OpenDocuments(*car(), 1)) listed.push_back({d.id, d.balance(), true});
+        SupplierPayments::SettleSupplier(1, listed, payment(1700, isoDay(openMonth().addMonths(-1).addDays(3)), false));
+    };
+    EXPECT_GT(ExpectWholeOrNothing(arrange, pay, snapshot), 1);
+}
+
 // ---- a second workstation on the same data root --------------------------------
 
 const bool secondRegistered = [] {
@@ -623,7 +788,7 @@ TEST_F(PayablesTest, ASecondWorkstationSeesTheSuppliersTheFirstAdded) {
 // ---- the payables while another process books payments -----------------------
 
 const bool registered = [] {
-    // args: program folder, go file, document, payments
+    // args: program folder, go file, document, payments, their date
     RegisterWorker("payables-book", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         WaitForGo(args.value(1));
@@ -635,7 +800,7 @@ const bool registered = [] {
                 p.amount = 1;
                 p.method = "现金";
                 p.handler = "张三";
-                p.date = QDate::currentDate();
+                p.date = QDate::fromString(args.value(4), Qt::ISODate);
                 auto c = db::Connection::open(CarDbPath());
                 const double owed = 1000 - PaymentRecords::PaidAmount(*c, doc);
                 c.reset();
@@ -651,6 +816,7 @@ const bool registered = [] {
     RegisterWorker("payables-read", [](const QStringList& args) {
         SetProgramFolder(args.value(0));
         Decimals = 2;
+        monthsums::SetRecomputePause(0);  // every month gone stale summed again at once
         WaitForGo(args.value(1));
         return RunWorkerSteps([&] {
             for (int i = 0; i < args.value(2).toInt(); ++i) {
@@ -666,27 +832,33 @@ const bool registered = [] {
 }();
 
 TEST_F(PayablesTest, EveryReadIsACommittedStateWhilePaymentsAreBooked) {
-    const qint64 doc = addDoc({.amount = 1000});
-    for (int i = 0; i < 200; ++i) addDoc({.supplier = QString("供%1").arg(i), .amount = 10, .supplierId = 100 + i});
-    const QString go = home() + "/go";
-    const auto out = RunWorkersTogether(go, {{"payables-book", home(), go, QString::number(doc), "60"},
-                                             {"payables-read", home(), go, "150"}});
-    const QList<QByteArray> slowest = out[0].trimmed().split(' ');
-    ASSERT_EQ(slowest.size(), 2);
-    EXPECT_LT(slowest[1].toLongLong(), BlockBoundMs());
-    int reads = 0;
-    for (const QByteArray& line : out[1].split('\n')) {
-        if (!line.startsWith("owed ")) continue;
-        ++reads;
-        const double owed = line.mid(5).toDouble();
-        // 1000 less a whole number of bookings of 1, plus the 200 others
-        const double booked = 3000 - owed;
-        EXPECT_GE(booked, 0);
-        EXPECT_LE(booked, 60);
-        EXPECT_DOUBLE_EQ(booked, std::round(booked)) << line.toStdString();
+    // In the open month, and into a closed one whose kept sums each payment drops while they are read.
+    for (const QDate& day : {QDate::currentDate(), monthsums::FirstOpenMonth().addMonths(-2).addDays(4)}) {
+        SCOPED_TRACE(isoDay(day).toStdString());
+        for (const char* table : {"进库表", "进货结帐单"}) car()->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        const qint64 doc = addDoc({.amount = 1000, .date = isoDay(day)});
+        for (int i = 0; i < 200; ++i)
+            addDoc({.supplier = QString("供%1").arg(i), .amount = 10, .date = isoDay(day), .supplierId = 100 + i});
+        const QString go = home() + "/go";
+        const auto out = RunWorkersTogether(go, {{"payables-book", home(), go, QString::number(doc), "60", isoDay(day)},
+                                                 {"payables-read", home(), go, "150"}});
+        const QList<QByteArray> slowest = out[0].trimmed().split(' ');
+        ASSERT_EQ(slowest.size(), 2);
+        EXPECT_LT(slowest[1].toLongLong(), BlockBoundMs());
+        int reads = 0;
+        for (const QByteArray& line : out[1].split('\n')) {
+            if (!line.startsWith("owed ")) continue;
+            ++reads;
+            const double owed = line.mid(5).toDouble();
+            // 1000 less a whole number of bookings of 1, plus the 200 others
+            const double booked = 3000 - owed;
+            EXPECT_GE(booked, 0);
+            EXPECT_LE(booked, 60);
+            EXPECT_DOUBLE_EQ(booked, std::round(booked)) << line.toStdString();
+        }
+        EXPECT_EQ(reads, 150);
+        EXPECT_DOUBLE_EQ(PaymentRecords::PaidAmount(*car(), doc), 60);
     }
-    EXPECT_EQ(reads, 150);
-    EXPECT_DOUBLE_EQ(PaymentRecords::PaidAmount(*car(), doc), 60);
 }
 
 }  // namespace
