@@ -34,8 +34,11 @@ std::function<bool()> readStepHook;
 
 // Engine instructions between two looks at the file: a few tens of microseconds of work.
 constexpr int kStepInstructions = 1000;
-// A month taken up again this many times without being summed is left to the reports.
-constexpr int kAttempts = 50;
+// A month found changed by another workstation this many times is left to the reports; one
+// dropped for waiting writers is taken up again for as long as it takes.
+constexpr int kAttempts = 10;
+// After giving way, the writer's next units of work go first.
+constexpr int kAfterGivingWayMs = 50;
 // SQLite's pending byte: a writer locks it while it waits for the readers to end, then commits.
 constexpr off_t kPendingByte = 0x40000000;
 
@@ -221,9 +224,10 @@ bool CatchUp::run() {
         QElapsedTimer unit;
         unit.start();
         bool done = false;
-        for (int attempt = 0; attempt < kAttempts && !done && !failed && !stopping_; ++attempt) {
+        for (int changed = 0; changed < kAttempts && !done && !failed && !stopping_;) {
             QElapsedTimer took;
             took.start();
+            bool gaveWay = false;
             try {
                 // A report or another workstation may have summed it meanwhile.
                 if (MonthsToSum(c, u.store, u.month, u.month).empty()) {
@@ -233,17 +237,22 @@ bool CatchUp::run() {
                 Yield yield(*this, c);
                 try {
                     done = RecomputeMonth(c, u.store, u.month);
-                    if (done) ++summed_;
+                    done ? ++summed_ : ++changed;
                 } catch (const db::Error&) {
                     if (yield.failed) failed = true;
-                    else if (yield.gaveWay) ++gaveWay_;
+                    else if (yield.gaveWay) gaveWay = true;
                     else if (!stopping_) throw;
                 }
             } catch (const db::Error&) {
                 break;  // the file cannot serve now: the reports sum this month
             }
             if (done || failed || stopping_) break;
-            if (!pause(std::clamp(int(took.elapsed()), minPauseMs.load(), maxPauseMs.load()))) break;
+            int ms = std::clamp(int(took.elapsed()), minPauseMs.load(), maxPauseMs.load());
+            if (gaveWay) {
+                ++gaveWay_;
+                ms = std::max(ms, kAfterGivingWayMs);
+            }
+            if (!pause(ms)) break;
         }
         if (!done) complete = false;
         if (failed || stopping_) break;
