@@ -38,6 +38,8 @@ constexpr int kStepInstructions = 1000;
 constexpr int kAttempts = 10;
 // After giving way, the writer's next units of work go first.
 constexpr int kAfterGivingWayMs = 50;
+// How long the catch-up waits for a lock before it gives way.
+constexpr int kLockWaitMs = 1000;
 // SQLite's pending byte: a writer locks it while it waits for the readers to end, then commits.
 constexpr off_t kPendingByte = 0x40000000;
 
@@ -205,6 +207,8 @@ bool CatchUp::run() {
     for (const QString& path : files_) {
         try {
             auto c = db::Connection::open(path);
+            // A file another workstation keeps locked is tried again later, not waited for.
+            db::WaitForLocks(c->handle(), kLockWaitMs);
             for (const QString& store : allStores())
                 for (const QDate& m : MonthsToSum(*c, store)) units.push_back({files.size(), store, m});
             files.push_back(c);
@@ -242,8 +246,9 @@ bool CatchUp::run() {
                     else if (yield.gaveWay) gaveWay = true;
                     else if (!stopping_) throw;
                 }
-            } catch (const db::Error&) {
-                break;  // the file cannot serve now: the reports sum this month
+            } catch (const db::Error& e) {
+                if ((e.code() & 0xff) != SQLITE_BUSY) break;  // the file cannot serve now: the reports sum this month
+                gaveWay = true;
             }
             if (done || failed || stopping_) break;
             int ms = std::clamp(int(took.elapsed()), minPauseMs.load(), maxPauseMs.load());
