@@ -22,7 +22,6 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class ReportQuery;
 
