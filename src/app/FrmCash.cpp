@@ -1,6 +1,8 @@
 #include "app/FrmCash.h"
 
 #include "app/MainLayout.h"
+#include "common/MonthSums.h"
+#include "common/MonthSumsCatchUp.h"
 #include "common/Windows.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"
@@ -300,7 +302,21 @@ bool FrmCash::FirstLogin() {
     // window manager, so the main window takes it.
     ui::Activate(this);
     Text1->setFocus();
+    StartMonthSums();
     return true;
+}
+
+void FrmCash::StartMonthSums() {
+    if (monthSums_) monthSums_->stop();
+    StatusBar1->setPanelText(kMonthSumsPanel, {});
+    if (!monthsums::Enabled()) return;
+    monthSums_ = std::make_unique<monthsums::CatchUp>(QStringList{LibDbPath(), CarDbPath()});
+    monthSums_->onProgress = [this](int done, int total) {
+        StatusBar1->setPanelText(kMonthSumsPanel,
+                                 done < total ? QStringLiteral("正在整理月汇总 %1/%2").arg(done).arg(total) : QString());
+    };
+    monthSums_->onEnd = [this](bool) { StatusBar1->setPanelText(kMonthSumsPanel, {}); };
+    monthSums_->start();
 }
 
 bool FrmCash::ReturnToo(int mode) {
@@ -376,6 +392,7 @@ void FrmCash::ExitSystem() {
 
 void FrmCash::endProgram() {
     ended_ = true;
+    if (monthSums_) monthSums_->stop();
     hide();
     if (!ui::TestMode()) QCoreApplication::exit(0);
 }

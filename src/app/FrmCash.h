@@ -14,6 +14,11 @@
 #include <QToolBar>
 #include <array>
 #include <map>
+#include <memory>
+
+namespace monthsums {
+class CatchUp;
+}
 
 class FrmCash : public QMainWindow {
 public:
@@ -37,6 +42,12 @@ public:
     void TransImg1_Click();
     void Launch(const FunctionButton& b);
 
+    // The closed months' sums brought up to date in the background, their progress in the
+    // status bar's last panel; started after the first login.
+    void StartMonthSums();
+    monthsums::CatchUp* monthSums() const { return monthSums_.get(); }
+    static constexpr int kMonthSumsPanel = 9;
+
     ui::XpButton* button(int group, char letter) const;
     int visibleGroup() const;  // in the order the keys test the frames
     bool ended() const { return ended_; }
@@ -59,6 +70,7 @@ private:
     FrmCash();
     void endProgram();
     std::map<std::pair<int, char>, ui::XpButton*> buttons_;
+    std::unique_ptr<monthsums::CatchUp> monthSums_;
     bool loginDue_ = false;
     bool ended_ = false;
 };

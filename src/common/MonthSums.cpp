@@ -413,6 +413,27 @@ void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& 
         if (!summed || !closedMonth(d)) take(lines.over(d.from, d.to).run(c));
 }
 
+std::vector<QDate> MonthsToSum(db::Connection& c, const QString& store, QDate from, QDate to) {
+    std::vector<QDate> out;
+    if (c.inTransaction() || !c.hasTable(kValid) || !c.hasTable(store)) return out;
+    const Store& s = storeOf(store);
+    const QDate lastClosed = FirstOpenMonth().addMonths(-1);
+    if (!to.isValid() || to > lastClosed) to = lastClosed;
+    if (!from.isValid()) {
+        const QString table = s.from.section(u',', 0, 0).arg(QStringLiteral("main"));
+        for (const QVariant& first : {c.scalar(QStringLiteral("SELECT min(%1) FROM %2").arg(s.date, table)),
+                                      c.scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(s.table))}) {
+            const QDate d = QDate::fromString(first.toString().left(10), kDateForm);
+            if (d.isValid() && (!from.isValid() || d < from)) from = d;
+        }
+        if (!from.isValid()) return out;
+    }
+    from = QDate(from.year(), from.month(), 1);
+    for (QDate m = QDate(to.year(), to.month(), 1); m >= from; m = m.addMonths(-1))
+        if (!isValid(c, s, monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) out.push_back(m);
+    return out;
+}
+
 void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId) {
     if (!c.hasTable(kValid, lib)) return;
     for (const Store& s : stores()) {

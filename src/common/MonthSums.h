@@ -95,6 +95,11 @@ void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& 
 // transaction of its own. False when another workstation changed the file in between.
 bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month);
 
+// The closed months of `store` from .. to (first days; from the first month with lines or sums
+// and to the last closed month when not given) that a report would recompute before reading
+// them: with lines or sums and not valid. Newest first; none when the file has no such store.
+std::vector<QDate> MonthsToSum(db::Connection& c, const QString& store, QDate from = {}, QDate to = {});
+
 // Within a settlement's unit of work: the bill's lines, its row and its payments
 // added to the valid months their business dates fall in (lib: the schema of lib.mdb).
 void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId);

@@ -1,7 +1,11 @@
 #include "Fixture.h"
+#include "Interleaving.h"
+#include "KioskScreen.h"
 
 #include "app/FrmCash.h"
 #include "app/Areas.h"
+#include "common/MonthSums.h"
+#include "common/MonthSumsCatchUp.h"
 #include "common/Windows.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -90,6 +95,57 @@ TEST_F(MainWindowTest, FirstUseLoginGroupsLettersAndExit) {
     EXPECT_EQ(ui::ShownMessages().back().title, QStringLiteral("备份确认"));
     EXPECT_TRUE(w.ended());
     EXPECT_EQ(PositionalTable(LocalDbPath(), "参数表", "内容").text(15), "1");
+}
+
+// After the first login the closed months' sums are brought up to date in the background, the
+// progress in the status bar's last panel, which fits the kiosk's screen and is cleared at the end.
+TEST_F(MainWindowTest, TheMonthSumsAreSummedAfterTheLoginWithTheirProgressInTheStatusBar) {
+    if (!OnKioskScreen()) return;
+    auto lib = db::Connection::open(LibDbPath());
+    for (int back : {1, 2}) {
+        const QString day = monthsums::FirstOpenMonth().addMonths(-back).addDays(4).toString("yyyy-MM-dd");
+        lib->exec("INSERT INTO libtab (台号, 部门, 价格, 实收, 结清, 统计日期) VALUES ('1', '中餐', 30, 30, 1, ?)", {day});
+        lib->exec("INSERT INTO tdrink (名称, 份数, 价格, 部门, 统计日期, 库编号) VALUES ('鱼', 1, 30, '中餐', ?, ?)",
+                  {day, lib->lastInsertId()});
+    }
+    FrmCash& w = load();
+    type({"Start1"});
+    ASSERT_TRUE(w.FirstLogin());
+    monthsums::CatchUp* c = w.monthSums();
+    ASSERT_NE(c, nullptr);
+    QStringList shown;
+    const auto show = c->onProgress;
+    c->onProgress = [&](int done, int total) {
+        show(done, total);
+        shown << w.StatusBar1->panelText(FrmCash::kMonthSumsPanel);
+    };
+    const auto end = c->onEnd;
+    bool ended = false;
+    c->onEnd = [&](bool finished) {
+        end(finished);
+        ended = finished;
+    };
+    w.resize(kKiosk);
+    w.show();
+    QElapsedTimer e;
+    e.start();
+    while (!ended && e.elapsed() < BlockBoundMs()) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(ended);
+    // Two closed months of the five stores of lib.mdb; car.mdb has nothing to sum.
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_EQ(shown.front(), QStringLiteral("正在整理月汇总 0/10"));
+    EXPECT_EQ(shown[9], QStringLiteral("正在整理月汇总 9/10"));
+    EXPECT_EQ(shown.back(), QString());
+    EXPECT_EQ(w.StatusBar1->panelText(FrmCash::kMonthSumsPanel), QString());
+    const QLabel* panel = w.StatusBar1->panel(FrmCash::kMonthSumsPanel);
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(QStringLiteral("正在整理月汇总 999/999")) + 2 * panel->frameWidth(),
+              panel->width());
+    EXPECT_LE(panel->geometry().right(), w.StatusBar1->width());
+    EXPECT_TRUE(monthsums::MonthsToSum(*lib, monthsums::kDishes).empty());
+    w.hide();
 }
 
 TEST_F(MainWindowTest, FirstUseUserMayEnterTheFirstStaffMemberOnly) {
