@@ -160,8 +160,7 @@ TEST_F(MonthSumsCatchUpTest, EveryMonthAReportWouldSumIsSummedSoTheReportWritesN
         // Two months of one store summed by a report already, and one of them stale after a history delete.
         auto l = lib();
         RunDishStatistics(*l, {month(3), month(1).addDays(-1), {}, {}, {}});
-        int writes = 0;
-        monthsums::MarkStale(*l, QStringLiteral("main"), text(month(3).addDays(3)), text(month(3).addDays(3)), writes);
+        monthsums::MarkStale(*l, QStringLiteral("main"), text(month(3).addDays(3)), text(month(3).addDays(3)));
     }
     const int listed = monthsToSum();
     // Four closed months of five stores in lib but one, of the two purchase stores and the documents in car.
