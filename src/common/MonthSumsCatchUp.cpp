@@ -22,8 +22,9 @@ namespace {
 
 // Every store, whichever file keeps it: a file without a store lists no month of it.
 const QStringList& allStores() {
-    static const QStringList s{kDishes, kCategories, kWaiters, kBills, kPayments, kPurchaseGoods,
-                               kPurchaseCategories, kPurchaseDocuments, kStocktaking, kRequisitionGoods};
+    static const QStringList s{kDishes,         kCategories,       kWaiters,           kBills,
+                               kPayments,       kPurchaseGoods,    kPurchaseCategories, kPurchaseDocuments,
+                               kStocktaking,    kRequisitionGoods, kSupplierDocuments, kSupplierPayments};
     return s;
 }
 

@@ -37,8 +37,10 @@ QString text(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
 const QStringList kLibStores{monthsums::kDishes, monthsums::kCategories, monthsums::kWaiters, monthsums::kBills,
                              monthsums::kPayments};
-const QStringList kCarStores{monthsums::kPurchaseGoods, monthsums::kPurchaseCategories, monthsums::kPurchaseDocuments,
-                             monthsums::kStocktaking, monthsums::kRequisitionGoods};
+const QStringList kCarStores{monthsums::kPurchaseGoods,     monthsums::kPurchaseCategories,
+                             monthsums::kPurchaseDocuments, monthsums::kStocktaking,
+                             monthsums::kRequisitionGoods,  monthsums::kSupplierDocuments,
+                             monthsums::kSupplierPayments};
 
 // `perDay` settled bills a day of three lines each and two payments, from `closed` months back
 // to today; a posted receipt of two lines every fifth day and an unposted order beside it.
@@ -163,8 +165,9 @@ TEST_F(MonthSumsCatchUpTest, EveryMonthAReportWouldSumIsSummedSoTheReportWritesN
         monthsums::MarkStale(*l, QStringLiteral("main"), text(month(3).addDays(3)), text(month(3).addDays(3)));
     }
     const int listed = monthsToSum();
-    // Four closed months of five stores in lib but one, of the two purchase stores and the documents in car.
-    EXPECT_EQ(listed, kClosedMonths * 5 - 1 + kClosedMonths * 3);
+    // Four closed months of five stores in lib but one; in car of the two purchase stores, the documents and
+    // the suppliers' documents (no payment).
+    EXPECT_EQ(listed, kClosedMonths * 5 - 1 + kClosedMonths * 4);
 
     monthsums::CatchUp c = catchUp();
     std::vector<std::pair<int, int>> progress;
