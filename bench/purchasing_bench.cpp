@@ -89,6 +89,7 @@ void barePost(sqlite3* db, qint64 doc, bool reverse) {
 // and totalled; then the new document removed again (outside the timing).
 qint64 bareImport(sqlite3* db, qint64 order) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bareQuery(db, "SELECT 入库 FROM 进库表 WHERE 编号=?", {order});  // an order received once is refused
     bareQuery(db, "SELECT rowid, 内容 FROM 基本参数 ORDER BY rowid LIMIT 1 OFFSET 6");
     bareQuery(db, "UPDATE 基本参数 SET 内容=内容+1 WHERE rowid=7");
     bareQuery(db, "INSERT INTO 进库表 (日期, 仓库, 订货单号, 采购单号, 类型) VALUES (?, '总仓', '', 'X', '进货')",
@@ -105,6 +106,7 @@ qint64 bareImport(sqlite3* db, qint64 order) {
          {order, id});
     bareQuery(db, "SELECT count(*), sum(数量), sum(数量*进货价), sum(数量*含税单价) FROM 进货明细 WHERE 总单编号=?", {id});
     bareQuery(db, "UPDATE 进库表 SET 总项数=?, 总数量=?, 小计=?, 金额=? WHERE 编号=?", {kDocLines, 1.0, 1.0, 1.0, id});
+    bareQuery(db, "UPDATE 进库表 SET 入库=1, 采购单号=? WHERE 编号=?", {QStringLiteral("X"), order});
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return id;
 }
@@ -242,10 +244,17 @@ int main(int argc, char** argv) {
         std::vector<double> ours, bareMs;
         for (int i = 0; i < kRuns; ++i) {
             qint64 made = 0;
+            // An imported order counts as received: each run imports it afresh.
+            const auto reopen = [&] {
+                db::Connection::open(CarDbPath())->exec("UPDATE 进库表 SET 入库=0, 采购单号=NULL WHERE 编号=?", {order});
+            };
             ours.push_back(medianOf(1, [&] { made = PurchaseDocuments::Import(2, order, "900001", "总仓").id; }));
+            if (made == 0) std::fprintf(stderr, "import_200_line_order: nothing imported\n");
             removeDocument(made);
+            reopen();
             bareMs.push_back(medianOf(1, [&] { made = bareImport(raw, order); }));
             removeDocument(made);
+            reopen();
         }
         std::sort(ours.begin(), ours.end());
         std::sort(bareMs.begin(), bareMs.end());
