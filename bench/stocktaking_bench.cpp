@@ -2,6 +2,7 @@
 // with 500,000 lines over two years: confirming a 5,000-line sheet, the sheet editor's view
 // of it, the stocktaking query's 统计表 of a year and 明细表 of a month, each against the bare
 // SQLite statements on the same rows.
+#include "BareFile.h"
 #include "PurchaseData.h"
 
 #include "common/Formats.h"
@@ -82,6 +83,11 @@ const char* kBareLines =
 const char* kBareSummary =
     "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, sum(l.盈亏数量), sum(l.盈亏金额) FROM 盘点明细 l "
     "JOIN 盘点表 h ON h.编号=l.盘点表编号 JOIN 库存表 s ON s.编号=l.库存编号 WHERE h.日期 BETWEEN ? AND ? "
+    "GROUP BY s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位";
+// The closed months from their stored sums, as ours reads them.
+const char* kBareSummaryStored =
+    "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, sum(m.数量), sum(m.金额) FROM 月汇总盘点 m "
+    "JOIN 库存表 s ON s.编号=m.库存编号 WHERE m.月份 >= ? AND m.月份 <= ? "
     "GROUP BY s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位";
 const char* kBareDetail =
     "SELECT h.盘点单号, h.仓库, h.日期, h.经办人, s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, s.成本, "
@@ -188,7 +194,21 @@ int main(int argc, char** argv) {
         }
         const double ours = medianMs([&] { w.SetSQL(); }, 5);
         const QVariant from = yearFrom.toString(Qt::ISODate), to = last.toString(Qt::ISODate);
-        const double b = medianMs([&] { bareQuery(bare.db, kBareSummary, {from, to}); }, 5);
+        // Bare reads what ours reads: the closed months' sums and the lines of the open slices.
+        const bench::ClosedMonths split = bench::SplitAtClosedMonths(yearFrom, last);
+        const double b = medianMs(
+            [&] {
+                if (split.first.isValid()) {
+                    bench::BareValidMonths(bare.db, monthsums::kStocktaking, split);
+                    bareQuery(bare.db, kBareSummaryStored,
+                              {split.first.toString(Qt::ISODate), split.last.toString(Qt::ISODate)});
+                }
+                for (const DateSlice& o : split.open)
+                    bareQuery(bare.db, kBareSummary, {o.from.toString(Qt::ISODate), o.to.toString(Qt::ISODate)});
+            },
+            5);
+        (void)from;
+        (void)to;
         std::printf("summary rows %d\n", w.listed());
         print("query_summary_year", ours, b, 500, 2);
 
