@@ -1,6 +1,7 @@
 #include "common/DocumentLinesList.h"
 
 #include "common/ListWithLines.h"
+#include "common/SharedVars.h"
 #include "platform/ui/Twips.h"
 
 #include <tuple>
@@ -60,6 +61,14 @@ void DocumentLinesList::showTotalPanels(const QString& storedCaption, const QStr
                                 {documentCaption, 900},
                                 {QString(), 1200},
                                 {QString(), 9000}});
+}
+
+void DocumentLinesList::showDocumentWidths(int unit, int date, std::initializer_list<int> amounts,
+                                           std::initializer_list<int> counts, int settled) {
+    MSFlexGrid1->setColWidthTwips(date, 11 * unit);
+    for (int col : amounts) MSFlexGrid1->setColWidthTwips(col, MoneyChars * unit);
+    for (int col : counts) MSFlexGrid1->setColWidthTwips(col, QtyChars * unit);
+    MSFlexGrid1->setColWidthTwips(settled, 5 * unit);
 }
 
 void DocumentLinesList::SmartNetXpButton宽度_Click() {

@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <initializer_list>
 
 class DocumentLinesList : public BackOfficeReport {
 public:
@@ -35,6 +36,10 @@ protected:
                            int lastCol);
     // 总记录, 总项数, 总数量 and the two amounts, their figures after each.
     void showTotalPanels(const QString& storedCaption, const QString& documentCaption);
+    // The list's columns of a set width, in characters `unit` twips wide: the date, the two
+    // amounts, the item count and quantity, the settled mark.
+    void showDocumentWidths(int unit, int date, std::initializer_list<int> amounts, std::initializer_list<int> counts,
+                            int settled);
 
     void Layout() override;
 };

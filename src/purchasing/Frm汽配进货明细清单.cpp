@@ -3,7 +3,6 @@
 #include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
-#include "common/FrameControls.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
@@ -12,11 +11,9 @@
 #include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Twips.h"
 #include "purchasing/PurchaseQuery.h"
 
 #include <array>
-#include <tuple>
 #include <cmath>
 
 namespace {
@@ -86,12 +83,7 @@ void Frm汽配进货明细清单::SetShow() {
     unit_ = LoadGoodsGridWidths(kKey, *MSFlexGrid1);
     MSFlexGrid2->setGridFontSize(GridFontSize);
     ShowGoodsWidths(*MSFlexGrid1, kDocWidths);
-    MSFlexGrid1->setColWidthTwips(kDocDate, 11 * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocAmount, MoneyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocItems, QtyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocQty, QtyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocSubtotal, MoneyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocSettled, 5 * unit_);
+    showDocumentWidths(unit_, kDocDate, {kDocAmount, kDocSubtotal}, {kDocItems, kDocQty}, kDocSettled);
     ShowGoodsWidths(*MSFlexGrid2, kLineWidths);
     MSFlexGrid2->setColWidthTwips(kLnModel, 0);  // 车型 never shows
     MSFlexGrid2->setColWidthTwips(kLnQty, QtyChars * unit_);

@@ -1,7 +1,6 @@
 #include "requisitions/Frm汽配销售明细清单.h"
 
 #include "common/Formats.h"
-#include "common/FrameControls.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
@@ -11,11 +10,9 @@
 #include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Twips.h"
 #include "requisitions/IssueLineGrid.h"
 #include "requisitions/Requisitions.h"
 
-#include <tuple>
 
 namespace {
 
@@ -69,13 +66,8 @@ void Frm汽配销售明细清单::Form_Load() {
 void Frm汽配销售明细清单::SetShow() {
     const int w = LoadGoodsGridWidths(kKey, *MSFlexGrid1);
     ShowGoodsWidths(*MSFlexGrid1, kDocSaved);
-    MSFlexGrid1->setColWidthTwips(kDocDate, 11 * w);
-    MSFlexGrid1->setColWidthTwips(kDocSubtotal, MoneyChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocItems, QtyChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocQty, QtyChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocAmount, MoneyChars * w);
+    showDocumentWidths(w, kDocDate, {kDocSubtotal, kDocAmount}, {kDocItems, kDocQty}, kDocSettled);
     MSFlexGrid1->setColWidthTwips(kDocClerk, NameChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocSettled, 5 * w);
     // Cost stays hidden for the requisition list's operators, whatever their right.
     const bool cost = SysChoice[6] && HasRight("汽配采购") && DocMode != kRequisitionMode;
     requisitions::ShowIssueLineWidths(*MSFlexGrid2, {.tax = SysChoice[4], .cost = cost}, w);
