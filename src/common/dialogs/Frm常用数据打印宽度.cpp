@@ -3,7 +3,6 @@
 #include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "common/dialogs/WidthFields.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -67,7 +66,7 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
         const QByteArray labelName = "Label_" + QByteArray(s.box);
         auto* label = ui::NewLabel(labelName.constData(), s.label, Frame1, ui::TwipsRect(0, 0, kLabelW, kLabelH + 40));
         auto* box = ui::NewField(s.box, 0, Frame1, ui::TwipsRect(0, 0, kBoxW, kBoxH));
-        fields.push_back({s.column, box, label, s.captionIndex, s.always, s.never});
+        fields.push_back({{s.column, box, label}, s.captionIndex, s.always, s.never});
     }
     Label28 = new QLabel(QStringLiteral("打 印 机"), Frame1);
     Label28->setObjectName("Label28");

@@ -3,7 +3,6 @@
 #include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
-#include "common/dialogs/WidthFields.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -64,7 +63,7 @@ Frm打印参数::Frm打印参数() : ui::Window("Frm打印参数", QStringLitera
     for (const Spec& s : kFields) {
         auto* label = ui::NewLabel(s.labelName, s.label, Frame2, ui::TwipsRect(0, 0, kLabelW, kLabelH + 40));
         auto* box = ui::NewField(s.box, s.length, Frame2, ui::TwipsRect(0, 0, kBoxW, kBoxH));
-        fields.push_back({s.column, box, label, s.always, s.keepNegative});
+        fields.push_back({{s.column, box, label}, s.always, s.keepNegative});
     }
     Label13 = new QLabel(QStringLiteral("打 印 机"), Frame2);
     Label13->setObjectName("Label13");

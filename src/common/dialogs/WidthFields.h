@@ -2,7 +2,7 @@
 // The boxes of a print layout's widths, as the back office's and the front desk's layout
 // dialogs show them: one labelled box a stored column, the shown ones placed one after
 // another, every shown box read before anything is stored. Each dialog keeps its fields,
-// places, ranges and table. Included by those dialogs only.
+// places, ranges and table. Included by those dialogs (their headers) only.
 #include "common/NumberField.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
@@ -14,6 +14,13 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+// One width of the layout: its stored column, its box and the box's label.
+struct WidthField {
+    const char* column;
+    QLineEdit* box;
+    QLabel* label;
+};
 
 // The layout row's value of `column` as a box shows it; empty without the row or the value.
 inline QString WidthCell(const db::Rows& r, const char* column) {
