@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/dialogs/DialogBar.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -49,12 +50,12 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
     auto px = [](int t) { return ui::TwipsToPixelsX(t); };
     auto py = [](int t) { return ui::TwipsToPixelsY(t); };
     setFixedWidth(px(9495 + 120));
-    Frame2 = new QWidget(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(0, 0, px(9495), py(500));
-    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1290, 100, 1095, 300));
+    const DialogBar bar = NewDialogBar(
+        this, "Frame2", 9495, 500, {1290, 100, 1095, 300}, "返回(&Q)", [this] { SmartNetXpButton确认_Click(); },
+        [this] { SmartNetXpButton返回_Click(); });
+    Frame2 = bar.bar;
+    SmartNetXpButton确认 = bar.confirm;
+    SmartNetXpButton返回 = bar.back;
     Label14 = new QLabel(this);
     Label14->setObjectName("Label14");
     Label14->setAlignment(Qt::AlignCenter);
@@ -76,8 +77,6 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
     Combo1->resize(px(4575), py(300));
     Label27 = new QLabel(QStringLiteral("打印机参数空为缺省打印机"), Frame1);
     Label27->setObjectName("Label27");
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 QLineEdit* Frm常用数据打印宽度::box(const QString& column) const { return WidthBox(fields, column); }
@@ -93,11 +92,7 @@ void Frm常用数据打印宽度::Form_Load() {
 
 void Frm常用数据打印宽度::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton返回}) {
-        b->setFaceColor(MenuColor);
-        b->setCaptionColor(MenuColor);
-    }
+    PaintDialogBar({Frame2, SmartNetXpButton确认, SmartNetXpButton返回});
 }
 
 void Frm常用数据打印宽度::SetXY() {
