@@ -27,6 +27,19 @@ void CashReportWindow::makeBackBar(QRect bar, QRect back) {
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
+std::optional<std::pair<QDate, QDate>> CashReportWindow::allEntryDates() {
+    std::optional<DateSpan> span;
+    try {
+        auto car = db::Connection::open(CarDbPath());
+        span = EntryDates(*car);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return std::nullopt;
+    }
+    const QDate today = QDate::currentDate();
+    return std::pair{span ? span->first : today, span ? span->last : today};
+}
+
 void CashReportWindow::makeChart(QRect at) {
     MSChart1 = new ui::Chart("MSChart1", this);
     MSChart1->setGeometry(ui::TwipsRect(at.x(), at.y(), at.width(), at.height()));

@@ -6,6 +6,10 @@
 #include "common/QueryFrame.h"
 #include "platform/ui/Chart.h"
 
+#include <QDate>
+#include <optional>
+#include <utility>
+
 namespace cashbook {
 
 class CashReportWindow : public QueryFrame {
@@ -25,6 +29,9 @@ protected:
     void makeBackBar(QRect bar, QRect back);
     // The chart at `at` (twips).
     void makeChart(QRect at);
+    // The first and last entry's dates for 所有日期 (today for both in an empty book); none
+    // after telling a database error.
+    std::optional<std::pair<QDate, QDate>> allEntryDates();
 
     // The query's slices read into take; false when 取消 stopped them. The
     // progress strip shows only once the window is up: its events must not run

@@ -117,17 +117,10 @@ void Frm内部帐务分析::drawChart() {
 void Frm内部帐务分析::OptKind_Click() { drawChart(); }
 
 void Frm内部帐务分析::SmartNetXpButton显示所有日期_Click() {
-    std::optional<cashbook::DateSpan> span;
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        span = cashbook::EntryDates(*car);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    const QDate today = QDate::currentDate();
-    Cmd开始日期->setCaption((span ? span->first : today).toString(kDateForm));
-    Cmd结束日期->setCaption((span ? span->last : today).toString(kDateForm));
+    const auto dates = allEntryDates();
+    if (!dates) return;
+    Cmd开始日期->setCaption(dates->first.toString(kDateForm));
+    Cmd结束日期->setCaption(dates->second.toString(kDateForm));
     SetSQL();
 }
 

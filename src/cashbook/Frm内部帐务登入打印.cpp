@@ -27,13 +27,7 @@ void Frm内部帐务登入打印::Form_Load(const QDate& start, const QDate& end
 
 void Frm内部帐务登入打印::LoadRows() {
     rows_.clear();
-    try {
-        auto c = db::Connection::open(CarDbPath());
-        rows_ = cashbook::PrintRows(*c, CashListWhere);
-    } catch (const std::exception& e) {
-        rows_.clear();
-        TellFailure(e);
-    }
+    if (!readCar([this](db::Connection& c) { rows_ = cashbook::PrintRows(c, CashListWhere); })) rows_.clear();
 }
 
 void Frm内部帐务登入打印::ShowImage() {

@@ -160,16 +160,9 @@ void Frm内部帐务统计::SetSQL() {
 }
 
 void Frm内部帐务统计::SmartNetXpButton所有日期_Click() {
-    std::optional<cashbook::DateSpan> span;
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        span = cashbook::EntryDates(*car);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
-    const QDate today = QDate::currentDate();
-    setDates(span ? span->first : today, span ? span->last : today);
+    const auto dates = allEntryDates();
+    if (!dates) return;
+    setDates(dates->first, dates->second);
     SetSQL();
 }
 

@@ -278,3 +278,15 @@ void DocumentEditorFrame::deleteRecord(db::Recordset& rs) {
     if (s == LineStatus::Done) stored_ = true;
     else if (messages_.deleteRefused) tell(messages_.deleteRefused(s, name));
 }
+
+void DocumentEditorFrame::showStored(std::initializer_list<HeaderBox> boxes) {
+    for (const HeaderBox& b : boxes) {
+        if (b.text) b.text->setText(storedText(b.column));
+        else b.combo->setText(storedText(b.column));
+    }
+}
+
+void DocumentEditorFrame::addTyped(db::FieldValues& values, std::initializer_list<HeaderBox> boxes) {
+    for (const HeaderBox& b : boxes)
+        values.emplace_back(QString::fromUtf8(b.column), b.text ? b.text->text() : b.combo->text());
+}

@@ -85,6 +85,8 @@ public:
 protected:
     enum class HeaderSave { Stored, Refused, Failed };
 
+    void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
+
     // Hands in the line record set (as useList) once the controls exist; the bar's buttons and
     // 确认 of the header are wired to their handlers.
     void useLines(std::optional<db::Recordset>* lines, std::function<void()> close);
@@ -105,6 +107,18 @@ protected:
     bool headerEdited() const { return AnyEdited(read_, typedValues()); }
     QVariant stored(const QString& column) const { return ValueOf(read_, column); }
     QString storedText(const char* column) const { return ValueText(stored(QString::fromUtf8(column))); }
+    // A header box and the stored column it shows and saves.
+    struct HeaderBox {
+        HeaderBox(const char* column, QLineEdit* box) : column(column), text(box) {}
+        HeaderBox(const char* column, ui::DataCombo* box) : column(column), combo(box) {}
+        const char* column;
+        QLineEdit* text = nullptr;
+        ui::DataCombo* combo = nullptr;
+    };
+    // Each box shows its stored column, in the order given.
+    void showStored(std::initializer_list<HeaderBox> boxes);
+    // Each box's text as typed, added under its column in the order given.
+    static void addTyped(db::FieldValues& values, std::initializer_list<HeaderBox> boxes);
     // The line totals' columns: the money ones right-aligned; with prices including tax, the rate
     // centred and the tax-inclusive money right-aligned.
     void alignMoneyColumns(const std::vector<int>& money, int rate, std::initializer_list<int> taxMoney);

@@ -1,5 +1,8 @@
 #include "common/LookedUpItem.h"
 
+#include "common/ListEditing.h"
+#include "common/Paths.h"
+#include "common/SharedVars.h"
 #include "platform/db/JetText.h"
 
 std::optional<LookedUpItem> FindLookedUpItem(db::Connection& car, const QString& code, const QString& name) {
@@ -11,4 +14,14 @@ std::optional<LookedUpItem> FindLookedUpItem(db::Connection& car, const QString&
     if (r.empty()) return std::nullopt;
     const auto& v = r.rows[0];
     return LookedUpItem{ValueText(v[0]), ValueText(v[1]), ValueText(v[2]), ValueText(v[3])};
+}
+
+std::optional<LookedUpItem> HandedItem() {
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        return FindLookedUpItem(*c, LookupCode, LookupName);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return std::nullopt;
+    }
 }

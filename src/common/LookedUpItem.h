@@ -12,3 +12,6 @@ struct LookedUpItem {
     QString code, model, name, size;  // 编码, 型号, 名称, 规格 as stored
 };
 std::optional<LookedUpItem> FindLookedUpItem(db::Connection& car, const QString& code, const QString& name);
+// The item the opener handed over (LookupCode, LookupName) on car.mdb; none when there is
+// none, or after telling a database error.
+std::optional<LookedUpItem> HandedItem();

@@ -1,5 +1,6 @@
 #include "common/PrintoutWindow.h"
 
+#include "common/Paths.h"
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
 #include "common/SlipWindow.h"
@@ -51,6 +52,26 @@ void PrintoutWindow::Form_Load() {
     Prepare();
     Form_Resize();  // a hidden window gets its resize event only when shown
     ShowImage();
+}
+
+void PrintoutWindow::showDrawn(const std::function<bool(print::Document&)>& draw) {
+    try {
+        print::Document doc;
+        if (draw(doc)) showDocument(std::move(doc));
+    } catch (const std::exception& e) {
+        TellFailure(e);
+    }
+}
+
+bool PrintoutWindow::readCar(const std::function<void(db::Connection&)>& read) {
+    try {
+        auto c = db::Connection::open(CarDbPath());
+        read(*c);
+        return true;
+    } catch (const std::exception& e) {
+        TellFailure(e);
+        return false;
+    }
 }
 
 void PrintoutWindow::showDocument(print::Document doc) {

@@ -4,12 +4,14 @@
 // rule, the load's looks and the three buttons. A printout hands in its drawing
 // (ShowImage) and its preparation; it draws from what its opener handed over.
 #include "common/ListPrintout.h"
+#include "platform/db/Database.h"
 #include "platform/print/Document.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
 #include <QPrinter>
 #include <QString>
+#include <functional>
 
 class QFrame;
 class QPrintPreviewWidget;
@@ -62,6 +64,11 @@ protected:
 
     // The drawn document becomes the window's, shown at 100 %.
     void showDocument(print::Document doc);
+    // The document `draw` draws shown (false: nothing to show, the preview keeps what it
+    // shows); a failure is told.
+    void showDrawn(const std::function<bool(print::Document&)>& draw);
+    // `read` on car.mdb; false after telling a failure.
+    static bool readCar(const std::function<void(db::Connection&)>& read);
     // The common list document drawn and shown; a missing layout row is told and nothing drawn.
     void showList(const ListPrintoutShape& shape, const ListPrintoutData& data);
     void discardDocument();

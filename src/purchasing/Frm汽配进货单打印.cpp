@@ -176,20 +176,10 @@ Frm汽配进货单打印::Frm汽配进货单打印()
 
 void Frm汽配进货单打印::SetSQL() {
     doc_ = {};
-    try {
-        auto c = db::Connection::open(CarDbPath());
-        doc_ = purchasing::ReadPrintedDocument(*c, DocId, SysChoice[4]);
-    } catch (const std::exception& e) {
+    if (!readCar([this](db::Connection& c) { doc_ = purchasing::ReadPrintedDocument(c, DocId, SysChoice[4]); }))
         doc_ = {};
-        TellFailure(e);
-    }
 }
 
 void Frm汽配进货单打印::ShowImage() {
-    try {
-        print::Document doc;
-        if (purchasing::DrawPurchaseDocument(doc, doc_, purchasing::Mode(DocMode))) showDocument(std::move(doc));
-    } catch (const std::exception& e) {
-        TellFailure(e);
-    }
+    showDrawn([this](print::Document& doc) { return purchasing::DrawPurchaseDocument(doc, doc_, purchasing::Mode(DocMode)); });
 }

@@ -385,19 +385,11 @@ void Frm汽配进货单编辑::SetColor() { colourFrames({Frame1}, {SmartNetXpBu
 // ---- the header ----
 
 void Frm汽配进货单编辑::SetShow() {
-    const auto text = [this](const char* column) { return storedText(column); };
-    Text1->setText(text("订货单号"));
-    Text3->setText(text("采购单号"));
-    Text2->setText(text("供应商"));
-    Text7->setText(text("备注"));
-    Text8->setText(text("摘要"));
-    DBCombo1->setText(text("类型"));
-    DBCombo2->setText(text("仓库"));
-    DBCombo3->setText(text("仓管员"));
-    DBCombo4->setText(text("业务员"));
-    const QDate day = ReadDateText(text("日期"));
+    showStored({{"订货单号", Text1}, {"采购单号", Text3}, {"供应商", Text2}, {"备注", Text7}, {"摘要", Text8},
+                {"类型", DBCombo1}, {"仓库", DBCombo2}, {"仓管员", DBCombo3}, {"业务员", DBCombo4}});
+    const QDate day = ReadDateText(storedText("日期"));
     DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
-    if (layout().target) DBCombo5->setText(text("供应商"));
+    if (layout().target) DBCombo5->setText(storedText("供应商"));
 }
 
 db::FieldValues Frm汽配进货单编辑::typedValues() const {
@@ -406,11 +398,7 @@ db::FieldValues Frm汽配进货单编辑::typedValues() const {
     if (l.typeEditable) v.emplace_back(QStringLiteral("类型"), DBCombo1->text());
     if (l.partnerFrom == purchasing::PartnerSource::Field) v.emplace_back(QStringLiteral("供应商"), Text2->text());
     if (l.partnerFrom == purchasing::PartnerSource::Target) v.emplace_back(QStringLiteral("供应商"), DBCombo5->text());
-    v.emplace_back(QStringLiteral("仓库"), DBCombo2->text());
-    v.emplace_back(QStringLiteral("仓管员"), DBCombo3->text());
-    v.emplace_back(QStringLiteral("业务员"), DBCombo4->text());
-    v.emplace_back(QStringLiteral("备注"), Text7->text());
-    v.emplace_back(QStringLiteral("摘要"), Text8->text());
+    addTyped(v, {{"仓库", DBCombo2}, {"仓管员", DBCombo3}, {"业务员", DBCombo4}, {"备注", Text7}, {"摘要", Text8}});
     v.emplace_back(QStringLiteral("日期"), DTPicker1->value());
     return v;
 }

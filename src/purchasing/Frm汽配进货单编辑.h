@@ -62,7 +62,6 @@ public:
     std::optional<db::Recordset> Dat明细;
 
 protected:
-    void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
     void editRow() override { MSFlexGrid1_DblClick(); }
     QString deleteQuestion() override;
     void beforeDeleteQuestion() override;

@@ -5,11 +5,9 @@
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
-#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/TaxPrice.h"
 #include "common/Sounds.h"
-#include "common/Windows.h"
 #include "goods/LineStock.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/ButtonRow.h"
@@ -26,9 +24,6 @@ namespace {
 constexpr int kWidth = 7400, kHeight = 5300;
 constexpr int kLabel = 900, kBox = 2200, kRight = 3700;
 constexpr Colour kLight3D = 0xE0E0E0, kStockBack = 0xFFC0C0, kStockFore = 0x0000FF;
-const QString kQtyHelp = QStringLiteral("     回车:确认数量 ");
-const QString kPriceHelp = QStringLiteral("     回车:确认价格     F3:修改数量     F8:历史价格");
-const QString kRateHelp = QStringLiteral("     回车:确认税率     F3:修改数量");
 constexpr NumberRule kQtyRule{.leading = true, .kind = NumberKind::Quantity};
 
 // A quantity as this dialog writes it back: no zero before the point (0.5 is ".5", -0.5 "-.5").
@@ -49,10 +44,7 @@ void Disable(QLineEdit* box, QLabel* label, bool light) {
 void Frm汽配进货单编辑数量::Run() { ui::RunLoaded<Frm汽配进货单编辑数量>(); }
 
 Frm汽配进货单编辑数量::Frm汽配进货单编辑数量()
-    : ui::Window("Frm汽配进货单编辑数量", QStringLiteral("商品进货单数量编辑")) {
-    setFixedSize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
-    statusBar()->setObjectName("StatusBar1");
-
+    : LineQuantityDialog("Frm汽配进货单编辑数量", QStringLiteral("商品进货单数量编辑"), kWidth, kHeight) {
     Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(60, 0, kWidth - 120, 640));
     SmartNetXpButton确认明细 = new ui::XpButton("SmartNetXpButton确认明细", QStringLiteral("确认"), Frame2);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消"), Frame2);
@@ -61,8 +53,7 @@ Frm汽配进货单编辑数量::Frm汽配进货单编辑数量()
 
     auto pair = [](QWidget* parent, const char* label, const char* caption, const char* box, int x, int y, int length,
                    QLabel*& l) {
-        l = ui::NewLabel(label, caption, parent, ui::TwipsRect(x, y + 40, kLabel, 280));
-        QLineEdit* t = ui::NewField(box, 0, parent, ui::TwipsRect(x + kLabel + 60, y, kBox, 330));
+        QLineEdit* t = labelled(parent, label, caption, box, x, y, kLabel, kLabel + 60, kBox, l);
         if (length > 0) LimitTyping(t, length);
         return t;
     };
@@ -87,11 +78,9 @@ Frm汽配进货单编辑数量::Frm汽配进货单编辑数量()
     Check1 = new QCheckBox(QStringLiteral("进价含税"), Frame3);
     Check1->setObjectName("Check1");
     Check1->setGeometry(ui::TwipsRect(120, row(4) - 60, 1600, 300));
-    for (QLineEdit* t : {Text2, Text7, Text4, Text3, Text8, Text13, Text14, Text11, Text12, Text15}) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
+    showOnly({Text2, Text7, Text4, Text3, Text8, Text13, Text14, Text11, Text12, Text15});
+    for (QLineEdit* t : {Text2, Text7, Text4, Text3, Text8, Text13, Text14, Text11, Text12, Text15})
         ui::SetBackColor(t, kLight3D);
-    }
     for (QLineEdit* t : {Text14, Text15}) {
         ui::SetBackColor(t, kStockBack);
         ui::SetForeColor(t, kStockFore);
@@ -99,27 +88,7 @@ Frm汽配进货单编辑数量::Frm汽配进货单编辑数量()
     Text10->setText(QStringLiteral("17"));
     Text9->setEnabled(false);
     Text10->setEnabled(false);
-    ui::SetTabChain({Text5, Text6, Text10, Text9, Check1});
-
-    setHelpLine(Text5, kQtyHelp, 1);
-    setHelpLine(Text6, kPriceHelp, 1);
-    setHelpLine(Text10, kRateHelp, 1);
-    setHelpLine(Text9, kPriceHelp, 1);
-    onFieldEntered({Text5, Text6, Text10, Text9}, [](QWidget* f) { static_cast<QLineEdit*>(f)->selectAll(); });
-    setFieldKey(Text5, Qt::Key_Return, [this] { Text5_Enter(); });
-    setFieldKey(Text6, Qt::Key_Return, [this] { Text6_Enter(); });
-    setFieldKey(Text10, Qt::Key_Return, [this] { Text10_Enter(); });
-    setFieldKey(Text9, Qt::Key_Return, [this] { Text9_Enter(); });
-    CancelOnEscape(this, {Text5, Text6, Text10, Text9}, [this] { SmartNetXpButton取消_Click(); });
-    for (QLineEdit* t : {Text6, Text10, Text9})
-        for (int key : {Qt::Key_F3, Qt::Key_Up})
-            setFieldKey(t, key, [this] {
-                if (Text5->isEnabled()) focusQuantity();
-            });
-    SmartNetXpButton确认明细->onClick = [this] { SmartNetXpButton确认明细_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    SmartNetXpButton历史记录->onClick = [this] { SmartNetXpButton历史记录_Click(); };
-    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    wireEntry(true, true);
 }
 
 void Frm汽配进货单编辑数量::Form_Load() {
@@ -136,35 +105,15 @@ void Frm汽配进货单编辑数量::Form_Load() {
     rememberEntry(Text5);  // a window not yet active reports no focus change
 }
 
-void Frm汽配进货单编辑数量::SetColor() {
-    for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Check1)})
-        ui::SetBackColor(w, AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton确认明细, SmartNetXpButton取消, SmartNetXpButton历史记录}) b->setFaceColor(MenuColor);
-}
-
-void Frm汽配进货单编辑数量::focusQuantity() {
-    ui::Window::focusField(Text5);
-    statusBar()->setPanelText(1, kQtyHelp);
-}
+void Frm汽配进货单编辑数量::SetColor() { paint({Frame1, Frame3, Check1}, Frame2); }
 
 void Frm汽配进货单编辑数量::SetShow() {
-    found_ = false;
     read_.clear();
-    std::optional<goods::LineWithStock> read;
-    try {
-        read = goods::ReadLineWithStock(QStringLiteral("SELECT 名称, 规格, 型号, 编码, 仓库, 颜色, 库编号, 数量, 进货价, 含税单价, "
-                                                       "税率 FROM 进货明细 WHERE 编号=?"),
-                                        LineId, 6);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
+    const std::optional<goods::LineWithStock> read = readLine(
+        QStringLiteral("SELECT 名称, 规格, 型号, 编码, 仓库, 颜色, 库编号, 数量, 进货价, 含税单价, 税率 FROM 进货明细 WHERE 编号=?"),
+        LineId);
     if (!read) return;
-    found_ = true;
     const auto& r = read->line;
-    const std::optional<goods::StockRow>& stock = read->stock;
-    stockId_ = r[6].toLongLong();
     read_ = {{QStringLiteral("数量"), r[7]}, {QStringLiteral("进货价"), r[8]}, {QStringLiteral("含税单价"), r[9]},
              {QStringLiteral("税率"), r[10]}};
 
@@ -186,23 +135,10 @@ void Frm汽配进货单编辑数量::SetShow() {
         Label11->setEnabled(false);
     }
 
-    const double qty = r[7].toDouble();
-    Text5->setText(NumberText(qty));
-    price_.show(Text6, r[8].toDouble());
-    Text11->setText(FormatAmount(LeadingNumber(Text5->text()) * r[8].toDouble()));
-    Text10->setText(ValueText(r[10]));
+    showFigures(r);
     taxPrice_.show(Text9, r[9].toDouble());
     Text12->setText(tax ? FormatAmount(LeadingNumber(Text5->text()) * r[9].toDouble()) : QString());
-    QLineEdit* goodsBoxes[] = {Text2, Text3, Text7, Text8, Text4, Text13};
-    for (int i = 0; i < 6; ++i) goodsBoxes[i]->setText(ValueText(r[std::size_t(i)]));
-    // A line without its stock row shows no stock.
-    Text14->setText(stock ? NumberText(stock->number(QStringLiteral("数量"))) : QString());
-    Text15->setText(stock ? ValueText(stock->field(QStringLiteral("成本"))) : QString());
-}
-
-void Frm汽配进货单编辑数量::SetLocalNext() {
-    if (Text6->isEnabled()) ui::Window::focusField(Text6);
-    else if (SysChoice[4] && Text10->isEnabled()) ui::Window::focusField(Text10);
+    showGoods(*read, {Text2, Text3, Text7, Text8, Text4, Text13});
 }
 
 void Frm汽配进货单编辑数量::Text5_Enter() {
@@ -217,7 +153,7 @@ void Frm汽配进货单编辑数量::Text5_Enter() {
 void Frm汽配进货单编辑数量::Text6_Enter() {
     const auto typedP = price_.value(Text6, QStringLiteral("进货价"));
     const auto typedQ = typedP ? NumberFieldValue(Text5, QStringLiteral("数量"), kQtyRule) : std::nullopt;
-    const auto typedR = typedQ ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+    const auto typedR = typedQ ? typedRate() : std::nullopt;
     if (!typedR) return;
     const double p = *typedP, q = *typedQ, r = *typedR;
     const double t = PriceWithTax(p, r);
@@ -229,7 +165,7 @@ void Frm汽配进货单编辑数量::Text6_Enter() {
 }
 
 void Frm汽配进货单编辑数量::Text10_Enter() {
-    const auto r = NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false});
+    const auto r = typedRate();
     const auto typedT = r ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
     if (!typedT) return;
     if (*typedT == 0) {
@@ -243,7 +179,7 @@ void Frm汽配进货单编辑数量::Text10_Enter() {
 void Frm汽配进货单编辑数量::Text9_Enter() {
     const auto typedT = taxPrice_.value(Text9, QStringLiteral("含税单价"));
     const auto typedQ = typedT ? NumberFieldValue(Text5, QStringLiteral("数量"), kQtyRule) : std::nullopt;
-    const auto typedR = typedQ ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+    const auto typedR = typedQ ? typedRate() : std::nullopt;
     if (!typedR) return;
     const double t = *typedT, q = *typedQ, r = *typedR;
     taxPrice_.show(Text9, t);
@@ -279,7 +215,7 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
         prices.emplace_back(QStringLiteral("进货价"), *p);
         prices.emplace_back(QStringLiteral("含税单价"), *t);
         if (SysChoice[4]) {
-            const auto r = NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false});
+            const auto r = typedRate();
             if (!r) return;
             prices.emplace_back(QStringLiteral("税率"), *r);
         }
@@ -304,11 +240,7 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
         if (q > 0) q = -q;
     }
     Text5->setText(QuantityText(q));
-    if (ui::Msg(QStringLiteral("是否确认'") + Text2->text() + QStringLiteral("' 数量为:") + Text5->text() + '?',
-                QStringLiteral("添加确认"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes) != ui::Answer::Yes) {
-        SetLocalNext();
-        return;
-    }
+    if (!confirmQuantity()) return;
     db::FieldValues values{{QStringLiteral("数量"), q}};
     values.insert(values.end(), prices.begin(), prices.end());
     db::FieldValues read;
@@ -319,19 +251,13 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
         switch (purchasing::PurchaseDocuments::SaveLine(LineId, read, values)) {
         case db::SaveOutcome::Saved: break;
         case db::SaveOutcome::Gone: ui::Msg(purchasing::kDocumentGoneMessage); return;
-        case db::SaveOutcome::ChangedMeanwhile:
-            ui::Msg(db::ChangedMeanwhileMessage());
-            SetShow();
-            focusQuantity();
-            return;
+        case db::SaveOutcome::ChangedMeanwhile: changedMeanwhile(); return;
         }
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;
     }
-    DataChanged = true;
-    hide();
-    accept();
+    stored();
 }
 
 void Frm汽配进货单编辑数量::SmartNetXpButton取消_Click() {
@@ -342,8 +268,7 @@ void Frm汽配进货单编辑数量::SmartNetXpButton取消_Click() {
 
 void Frm汽配进货单编辑数量::SmartNetXpButton历史记录_Click() {
     if (Text8->text().isEmpty()) return;
-    PurHistCode = Text8->text();
-    OpenWindow(QStringLiteral("Frm汽配进货商品历史价格"), QStringLiteral("历史价格"));
+    openHistory(Text8, PurHistCode, QStringLiteral("Frm汽配进货商品历史价格"));
     focusQuantity();
 }
 

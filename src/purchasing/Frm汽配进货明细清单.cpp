@@ -3,21 +3,17 @@
 #include "common/Convert.h"
 #include "common/DateRange.h"
 #include "common/Formats.h"
-#include "common/FrameControls.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
-#include "common/ListWithLines.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Twips.h"
 #include "purchasing/PurchaseQuery.h"
 
 #include <array>
-#include <tuple>
 #include <cmath>
 
 namespace {
@@ -48,13 +44,6 @@ const std::array<GoodsWidthColumn, 11> kLineWidths{{{2, "编码"},
                                                     {kLnColour, "颜色"},
                                                     {kLnNote, "明细备注"}}};
 
-BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.gridName = kKey;
-    p.helpPanel = 11;
-    return p;
-}
-
 purchasing::Settlement settledChoice(int choice) {
     return choice == 1 ? purchasing::Settlement::Settled
            : choice == 2 ? purchasing::Settlement::Unsettled
@@ -66,49 +55,22 @@ purchasing::Settlement settledChoice(int choice) {
 void Frm汽配进货明细清单::Run() { ui::RunLoaded<Frm汽配进货明细清单>(); }
 
 Frm汽配进货明细清单::Frm汽配进货明细清单()
-    : BackOfficeReport("Frm汽配进货明细清单", QStringLiteral("商品采购明细清单"), frameParams()) {
-    resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(8400));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 11870, 500));
-    NewButtons(Frame2, QRect(60, 50, 1300, 400), {1400, 0},
-               {{&SmartNetXpButton明细, "SmartNetXpButton明细", "明细(&M)", [this] { SmartNetXpButton明细_Click(); }},
-                {&SmartNetXpButton宽度, "SmartNetXpButton宽度", "表栏(&W)", [this] { SmartNetXpButton宽度_Click(); }},
-                {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
-
-    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, 560, 5600, 500));
-    ui::NewLabel("Label1", "客户名称", Frame1, ui::TwipsRect(100, 150, 800, 300));
-    Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(900, 110, 2300, 330));
-    ui::NewLabel("Label2", "业 务 员", Frame1, ui::TwipsRect(3300, 150, 800, 300));
-    Text3 = ui::NewField("Text3", 0, Frame1, ui::TwipsRect(4100, 110, 1400, 330));
-    for (QLineEdit* t : {Text2, Text3}) t->setReadOnly(true);
-
-    // The dates are the opener's: the buttons only show them.
-    Frame5 = NewHandedDates(this, {5800, 560, 5000, 500}, "Label3", "Label4", Cmd开始日期, Cmd结束日期);
-
-    ui::FlexGrid* grid;
-    std::tie(grid, MSFlexGrid2) =
-        NewListAndLines(this, int(purchasing::PurListColumns().size()), int(purchasing::PurListLineColumns().size()));
-    // Enter in the list does nothing; Esc closes.
-    useReportGrid(grid, kDocSummary, nullptr, QStringLiteral("F1:帮助     ESC:返回"));
-    grid->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    : DocumentLinesList("Frm汽配进货明细清单", QStringLiteral("商品采购明细清单"), kKey) {
+    makeBar({{&SmartNetXpButton明细, "SmartNetXpButton明细", "明细(&M)", [this] { SmartNetXpButton明细_Click(); }},
+             {&SmartNetXpButton宽度, "SmartNetXpButton宽度", "表栏(&W)", [this] { SmartNetXpButton宽度_Click(); }},
+             {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
+    makeFilters(5600);
+    Text2 = filterBox("Label1", "客户名称", "Text2", 100, 800, 2300);
+    Text3 = filterBox("Label2", "业 务 员", "Text3", 3300, 800, 1400);
+    makeDatesAndGrids({5800, 560, 5000, 500}, "Label3", "Label4", int(purchasing::PurListColumns().size()),
+                      int(purchasing::PurListLineColumns().size()), kDocSummary);
     UseListColours(MSFlexGrid2);
     useFrames({Frame2}, {Frame5, Frame1});
 }
 
 void Frm汽配进货明细清单::Form_Load() {
     LoadLooks();
-    statusBar()->setPanels(11, {{QStringLiteral("总记录"), 700},
-                                {QString(), 500},
-                                {QStringLiteral("总项数"), 700},
-                                {QString(), 500},
-                                {QStringLiteral("总数量"), 700},
-                                {QString(), 600},
-                                {QStringLiteral("入库金额"), 900},
-                                {QString(), 1200},
-                                {QStringLiteral("采购金额"), 900},
-                                {QString(), 1200},
-                                {QString(), 9000}});
+    showTotalPanels(QStringLiteral("入库金额"), QStringLiteral("采购金额"));
     Cmd开始日期->setCaption(PurListFilter.startDate.trimmed());
     Cmd结束日期->setCaption(PurListFilter.endDate.trimmed());
     Text3->setText(PurListFilter.salesman);
@@ -121,12 +83,7 @@ void Frm汽配进货明细清单::SetShow() {
     unit_ = LoadGoodsGridWidths(kKey, *MSFlexGrid1);
     MSFlexGrid2->setGridFontSize(GridFontSize);
     ShowGoodsWidths(*MSFlexGrid1, kDocWidths);
-    MSFlexGrid1->setColWidthTwips(kDocDate, 11 * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocAmount, MoneyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocItems, QtyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocQty, QtyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocSubtotal, MoneyChars * unit_);
-    MSFlexGrid1->setColWidthTwips(kDocSettled, 5 * unit_);
+    showDocumentWidths(unit_, kDocDate, {kDocAmount, kDocSubtotal}, {kDocItems, kDocQty}, kDocSettled);
     ShowGoodsWidths(*MSFlexGrid2, kLineWidths);
     MSFlexGrid2->setColWidthTwips(kLnModel, 0);  // 车型 never shows
     MSFlexGrid2->setColWidthTwips(kLnQty, QtyChars * unit_);
@@ -241,15 +198,4 @@ void Frm汽配进货明细清单::SmartNetXpButton明细_Click() {
     // The viewer keeps widths of its own in the shared values: ours again.
     SetShow();
     MSFlexGrid1->setFocus();
-}
-
-void Frm汽配进货明细清单::SmartNetXpButton宽度_Click() {
-    // The layout reads the documents again, changed or not; the lines follow the row.
-    widthDialog(true);
-    MSFlexGrid1_RowColChange();
-}
-
-void Frm汽配进货明细清单::Layout() {
-    LayoutListWithLines(*this, MSFlexGrid1, Frame2, MSFlexGrid2, Frame5, Frame1);
-    SetSQL();
 }

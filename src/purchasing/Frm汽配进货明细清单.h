@@ -2,13 +2,10 @@
 // The posted receipts and returns an opener hands over (PurListFilter), one row
 // per document with the lines of the current one under them, the totals and the
 // document's view. Reads only; keeps the widths of both grids under one key.
-#include "common/BackOfficeReport.h"
+#include "common/DocumentLinesList.h"
 #include "platform/db/Database.h"
 
-#include <QGroupBox>
-#include <QLineEdit>
-
-class Frm汽配进货明细清单 : public BackOfficeReport {
+class Frm汽配进货明细清单 : public DocumentLinesList {
 public:
     Frm汽配进货明细清单();
     static void Run();
@@ -20,25 +17,18 @@ public:
     void ShowItemName();
     void ValuePrice();
     void ShowColor();
-    void SetMX();
+    void SetMX() override;
 
     void SmartNetXpButton明细_Click();
-    void SmartNetXpButton宽度_Click();
-    void SmartNetXpButton退出_Click() { CloseButton_Click(); }
-    void MSFlexGrid1_RowColChange();
+    void MSFlexGrid1_RowColChange() override;
 
     int listed() const { return int(docs_.size()); }
     qint64 currentDocument() const;
 
-    QFrame *Frame2, *Frame5;
-    QGroupBox* Frame1;
     QLineEdit *Text2, *Text3;
-    ui::XpButton *SmartNetXpButton明细, *SmartNetXpButton宽度, *SmartNetXpButton退出;
-    ui::FlexGrid* MSFlexGrid2;
 
 protected:
     bool moveToRow(int gridRow) override;
-    void Layout() override;
 
 private:
     std::vector<std::vector<QVariant>> docs_;

@@ -128,18 +128,13 @@ void Frm汽配进货流水帐::findItem() {
     hasItem_ = false;
     code_.clear();
     name_.clear();
-    try {
-        auto c = db::Connection::open(CarDbPath());
-        if (const std::optional<LookedUpItem> item = FindLookedUpItem(*c, LookupCode, LookupName)) {
-            hasItem_ = true;
-            code_ = item->code;
-            name_ = item->name;
-            Text1->setText(code_);
-            Text2->setText(item->model);
-            Text3->setText(name_);
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
+    if (const std::optional<LookedUpItem> item = HandedItem()) {
+        hasItem_ = true;
+        code_ = item->code;
+        name_ = item->name;
+        Text1->setText(code_);
+        Text2->setText(item->model);
+        Text3->setText(name_);
     }
 }
 

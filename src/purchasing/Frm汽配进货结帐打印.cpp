@@ -205,11 +205,8 @@ void Frm汽配进货结帐打印::LoadRows() {
 }
 
 void Frm汽配进货结帐打印::ShowImage() {
-    try {
-        print::Document doc;
+    showDrawn([this](print::Document& doc) {
         purchasing::DrawSettlementVoucher(doc, slip_, docId_, lines_);
-        showDocument(std::move(doc));
-    } catch (const std::exception& e) {
-        TellFailure(e);
-    }
+        return true;
+    });
 }

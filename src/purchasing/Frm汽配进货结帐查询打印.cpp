@@ -29,13 +29,10 @@ void Frm汽配进货结帐查询打印::Form_Load(const PaymentQueryPrint& list)
 void Frm汽配进货结帐查询打印::LoadRows() {
     // The query's own object again, so the printout lists what the grid lists.
     rows_.clear();
-    try {
-        auto c = db::Connection::open(CarDbPath());
-        rows_ = purchasing::PrintCells(purchasing::PaymentPrintList(list_.filter, list_.order).run(*c));
-    } catch (const std::exception& e) {
+    if (!readCar([this](db::Connection& c) {
+            rows_ = purchasing::PrintCells(purchasing::PaymentPrintList(list_.filter, list_.order).run(c));
+        }))
         rows_.clear();
-        TellFailure(e);
-    }
 }
 
 void Frm汽配进货结帐查询打印::ShowImage() {

@@ -13,9 +13,8 @@ constexpr int kWidth = 5790, kHeight = 5580;
 
 void Frm汽配进货结帐确认单::Run() { ui::RunLoaded<Frm汽配进货结帐确认单>(); }
 
-Frm汽配进货结帐确认单::Frm汽配进货结帐确认单() : ui::Window("Frm汽配进货结帐确认单", QStringLiteral("进货结帐确认单")) {
-    setFixedSize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
-    statusBar()->setObjectName("StatusBar1");
+Frm汽配进货结帐确认单::Frm汽配进货结帐确认单()
+    : ConfirmWindow("Frm汽配进货结帐确认单", QStringLiteral("进货结帐确认单"), kWidth, kHeight) {
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(60, 40, kWidth - 120, 520));
     Label1 = ui::NewLabel("Label1", "请做好核对工作,确认后将不能修改!", Frame1, ui::TwipsRect(120, 160, kWidth - 360, 300));
     Label1->setStyleSheet(QStringLiteral("color: #c00000"));
@@ -48,15 +47,9 @@ Frm汽配进货结帐确认单::Frm汽配进货结帐确认单() : ui::Window("F
     Check2->setObjectName("Check2");
     Check2->setGeometry(ui::TwipsRect(3800, 260 + 7 * 420, 1300, 330));
     SmartNetXpButton打印 = ui::NewButton("SmartNetXpButton打印", "打印(&P)", this, ui::TwipsRect(300, 4640, 1600, 420));
-    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", this, ui::TwipsRect(2100, 4640, 1600, 420));
-    SmartNetXpButton取消 = ui::NewButton("SmartNetXpButton取消", "取消(&Q)", this, ui::TwipsRect(3900, 4640, 1600, 420));
+    makeButtons(this, {2100, 4640, 1600, 420}, {3900, 4640, 1600, 420});
     SmartNetXpButton打印->onClick = [this] { SmartNetXpButton打印_Click(); };
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    // Nearly out of sight at the lower left: it alone holds the focus, for Enter and Esc.
-    Text12 = ui::NewField("Text12", 0, this, ui::TwipsRect(15, 5100, 90, 90));
-    setFieldKey(Text12, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
-    setFieldKey(Text12, Qt::Key_Escape, [this] { SmartNetXpButton取消_Click(); });
+    Text12 = makeFocusKeeper("Text12", {15, 5100});  // at the lower left, the only box that takes the focus
 }
 
 void Frm汽配进货结帐确认单::SetColor() {
@@ -65,11 +58,10 @@ void Frm汽配进货结帐确认单::SetColor() {
 }
 
 void Frm汽配进货结帐确认单::Form_Load() {
-    ConfirmOK = false;  // any way out but 确认 answers No
+    startLoad(900, 4000);
     ui::SetBackColor(this, FormBackColor);
     SetColor();
     for (ui::XpButton* b : {SmartNetXpButton打印, SmartNetXpButton确认, SmartNetXpButton取消}) b->setFaceColor(FormBackColor);
-    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 900}, {QString(), 4000}});
     const purchasing::PaymentSlip& s = purchasing::ShownPayment();
     const purchasing::SlipTexts t = purchasing::ShownTexts(s);
     Text1->setText(s.number);
@@ -98,16 +90,4 @@ void Frm汽配进货结帐确认单::SmartNetXpButton打印_Click() {
     if (FindWindow(QStringLiteral("Frm汽配进货结帐打印"))) OpenWindow(QStringLiteral("Frm汽配进货结帐打印"), QString());
     setEnabled(true);
     Text12->setFocus();
-}
-
-void Frm汽配进货结帐确认单::SmartNetXpButton确认_Click() {
-    ConfirmOK = true;
-    hide();
-    accept();
-}
-
-void Frm汽配进货结帐确认单::SmartNetXpButton取消_Click() {
-    ConfirmOK = false;
-    hide();
-    reject();
 }

@@ -21,9 +21,7 @@ const QString kIssueWarning = QStringLiteral("请做好核对工作，更新库�
 const QString kReverseWarning = QStringLiteral("请做好核对工作，确认后本单出库的商品将退回库存");
 
 QLineEdit* Box(const char* name, QWidget* parent, QRect at) {
-    QLineEdit* t = ui::NewField(name, 0, parent, at);
-    t->setReadOnly(true);
-    t->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* t = ConfirmWindow::shownBox(name, parent, at);
     ui::SetBackColor(t, kFieldColour);
     return t;
 }
@@ -32,10 +30,7 @@ QLineEdit* Box(const char* name, QWidget* parent, QRect at) {
 void Frm汽配销售出库确认单::Run() { ui::RunLoaded<Frm汽配销售出库确认单>(); }
 
 Frm汽配销售出库确认单::Frm汽配销售出库确认单()
-    : ui::Window("Frm汽配销售出库确认单", QStringLiteral("销售出库确认单"), true) {
-    setFixedSize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
-    statusBar()->setObjectName("StatusBar1");
-
+    : ConfirmWindow("Frm汽配销售出库确认单", QStringLiteral("销售出库确认单"), kWidth, kHeight, true) {
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(60, 0, kWidth - 120, 620));
     QLabel* icon = ui::NewLabel("Image1", "", Frame1, ui::TwipsRect(160, 150, 400, 400));
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ui::TwipsToPixelsY(400)));
@@ -43,12 +38,7 @@ Frm汽配销售出库确认单::Frm汽配销售出库确认单()
     Label1->setText(kIssueWarning);
     Label1->setStyleSheet(QStringLiteral("color: #c00000"));
 
-    Label3 = ui::NewLabel("Label3", "", this, ui::TwipsRect(60, 700, kWidth - 120, 440));
-    Label3->setAlignment(Qt::AlignCenter);
-    QFont big = Label3->font();
-    big.setPointSize(big.pointSize() + 5);
-    big.setBold(true);
-    Label3->setFont(big);
+    Label3 = makeHeading({60, 700, kWidth - 120, 440});
 
     Frame2 = ui::NewGroup(this, "Frame2", "出库单", ui::TwipsRect(60, 1180, kWidth - 120, 1900));
     auto row = [](int i) { return 300 + i * 390; };
@@ -77,20 +67,12 @@ Frm汽配销售出库确认单::Frm汽配销售出库确认单()
     Text8 = Box("Text8", Frame2, ui::TwipsRect(right, row(3), kBoxWidth, 330));
     for (QLineEdit* t : {Text5, Text6, Text7}) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", this, ui::TwipsRect(1200, 3180, 1500, 420));
-    SmartNetXpButton取消 = ui::NewButton("SmartNetXpButton取消", "取消(&Q)", this, ui::TwipsRect(3100, 3180, 1500, 420));
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-
-    // Nearly out of sight at the left, beside the buttons: it holds the focus for Enter and Esc.
-    Text9 = ui::NewField("Text9", 0, this, ui::TwipsRect(15, 3300, 90, 90));
-    setFieldKey(Text9, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
-    setFieldKey(Text9, Qt::Key_Escape, [this] { SmartNetXpButton取消_Click(); });
+    makeButtons(this, {1200, 3180, 1500, 420}, {3100, 3180, 1500, 420});
+    Text9 = makeFocusKeeper("Text9", {15, 3300});  // at the left, beside the buttons
 }
 
 void Frm汽配销售出库确认单::Form_Load() {
-    ConfirmOK = false;  // a way out other than 确认 answers No
-    statusBar()->setPanels(2, {{QStringLiteral("翎岫软件"), 1000}, {QString(), 5000}});
+    startLoad(1000, 5000);
     ui::SetBackColor(this, FormBackColor);
     for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton取消}) b->setFaceColor(FormBackColor);
     ui::SetBackColor(Frame2, AreaColor);
@@ -116,25 +98,8 @@ void Frm汽配销售出库确认单::Form_Load() {
     Text5->setText(f.amount);
     Text6->setText(f.quantity);
     Text7->setText(f.lines);
-    setTabOrder(Text9, SmartNetXpButton确认);
-    setTabOrder(SmartNetXpButton确认, SmartNetXpButton取消);
     const bool reversal = StoredYes(field(6));
     Label3->setText(requisitions::ConfirmHeading(ValueText(field(5)).trimmed(), reversal));
-    // A reverse issue waits on 取消: the Enter that confirmed the issue never undoes it unasked.
-    Label1->setText(reversal ? kReverseWarning : kIssueWarning);
-    statusBar()->setPanelText(2, reversal ? QStringLiteral("Alt+R:确认     回车、ESC:取消")
-                                          : QStringLiteral("回车:确认     ESC:取消"));
-    (reversal ? static_cast<QWidget*>(SmartNetXpButton取消) : Text9)->setFocus();
-}
-
-void Frm汽配销售出库确认单::SmartNetXpButton确认_Click() {
-    ConfirmOK = true;
-    hide();
-    accept();
-}
-
-void Frm汽配销售出库确认单::SmartNetXpButton取消_Click() {
-    ConfirmOK = false;
-    hide();
-    reject();
+    openQuestion(reversal, Label1, kIssueWarning, kReverseWarning, QStringLiteral("回车:确认     ESC:取消"),
+                 QStringLiteral("Alt+R:确认     回车、ESC:取消"), Text9);
 }

@@ -250,21 +250,11 @@ Frm汽配销售单打印::Frm汽配销售单打印()
 
 void Frm汽配销售单打印::SetSQL() {
     doc_ = {};
-    try {
-        auto c = db::Connection::open(CarDbPath());
-        doc_ = requisitions::ReadPrintedRequisition(*c, SaleDocId);
-    } catch (const std::exception& e) {
-        doc_ = {};
-        TellFailure(e);
-    }
+    if (!readCar([this](db::Connection& c) { doc_ = requisitions::ReadPrintedRequisition(c, SaleDocId); })) doc_ = {};
 }
 
 void Frm汽配销售单打印::ShowImage() {
-    try {
-        print::Document doc;
-        if (requisitions::DrawRequisition(doc, doc_, {SalesPrintRows, CurEmployeeName, QDate::currentDate()}))
-            showDocument(std::move(doc));
-    } catch (const std::exception& e) {
-        TellFailure(e);
-    }
+    showDrawn([this](print::Document& doc) {
+        return requisitions::DrawRequisition(doc, doc_, {SalesPrintRows, CurEmployeeName, QDate::currentDate()});
+    });
 }

@@ -367,19 +367,12 @@ void Frm汽配销售单编辑::SetColor() { colourFrames({Frame1}, {Command2, Sm
 // ---- the header ----
 
 void Frm汽配销售单编辑::SetShow() {
-    const auto text = [this](const char* column) { return storedText(column); };
-    DBCombo1->setText(text("类型"));
-    Text3->setText(text("订货单号"));
-    Text1->setText(text("销售单号"));
-    const QDate day = ReadDateText(text("日期"));
+    showStored({{"类型", DBCombo1}, {"订货单号", Text3}, {"销售单号", Text1}});
+    const QDate day = ReadDateText(storedText("日期"));
     shownDate_ = day.isValid() ? day : QDate::currentDate();
     DTPicker1->setValue(shownDate_);
-    DBCombo6->setText(text("客户名称"));
-    Text9->setText(text("备注"));
-    Text10->setText(text("摘要"));
-    DBCombo3->setText(text("仓库"));
-    DBCombo5->setText(text("业务员"));
-    DBCombo2->setText(text("仓管员"));
+    showStored({{"客户名称", DBCombo6}, {"备注", Text9}, {"摘要", Text10}, {"仓库", DBCombo3}, {"业务员", DBCombo5},
+                {"仓管员", DBCombo2}});
 }
 
 db::FieldValues Frm汽配销售单编辑::typedValues() const {
@@ -387,17 +380,12 @@ db::FieldValues Frm汽配销售单编辑::typedValues() const {
     // A row without a date keeps none until one is picked.
     const bool noDate = !ReadDateText(ValueText(ValueOf(read_, QStringLiteral("日期")))).isValid();
     if (!noDate || DTPicker1->value() != shownDate_) v.emplace_back(QStringLiteral("日期"), DTPicker1->value());
-    v.emplace_back(QStringLiteral("销售单号"), Text1->text());
-    v.emplace_back(QStringLiteral("仓库"), DBCombo3->text());
-    v.emplace_back(QStringLiteral("业务员"), DBCombo5->text());
-    v.emplace_back(QStringLiteral("仓管员"), DBCombo2->text());
-    v.emplace_back(QStringLiteral("类型"), DBCombo1->text());
-    v.emplace_back(QStringLiteral("客户名称"), DBCombo6->text());
+    addTyped(v, {{"销售单号", Text1}, {"仓库", DBCombo3}, {"业务员", DBCombo5}, {"仓管员", DBCombo2}, {"类型", DBCombo1},
+                 {"客户名称", DBCombo6}});
     // A requisition names no customer.
     v.emplace_back(QStringLiteral("客户编号"), qint64(0));
     v.emplace_back(QStringLiteral("客户代码"), QString());
-    v.emplace_back(QStringLiteral("备注"), Text9->text());
-    v.emplace_back(QStringLiteral("摘要"), Text10->text());
+    addTyped(v, {{"备注", Text9}, {"摘要", Text10}});
     return v;
 }
 

@@ -58,7 +58,6 @@ public:
     std::optional<db::Recordset> Dat明细;
 
 protected:
-    void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
     void editRow() override;  // Enter in the grid
     QString deleteQuestion() override;
     bool mayDelete() override;

@@ -5,10 +5,8 @@
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/NumberField.h"
-#include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/TaxPrice.h"
-#include "common/Windows.h"
 #include "goods/LineStock.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
@@ -23,9 +21,6 @@ namespace {
 constexpr int kWidth = 8400, kHeight = 4500;
 constexpr Colour kLight3D = 0xE0E0E0;
 constexpr int kRequisitionMode = 10;
-const QString kQtyHelp = QStringLiteral("     回车:确认数量 ");
-const QString kPriceHelp = QStringLiteral("     回车:确认价格     F3:修改数量     F8:历史价格");
-const QString kRateHelp = QStringLiteral("     回车:确认税率     F3:修改数量");
 const QString kQtyCaption = QStringLiteral("数量"), kTaxPriceCaption = QStringLiteral("含税单价");
 constexpr NumberRule kQtyRule{.leading = true, .kind = NumberKind::Quantity};
 
@@ -33,19 +28,12 @@ void Enable(QWidget* box, QLabel* label, bool on) {
     box->setEnabled(on);
     if (label) label->setEnabled(on);
 }
-
-bool Ask(const QString& text, const QString& title) {
-    return ui::Msg(text, title, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes;
-}
 }  // namespace
 
 void Frm汽配销售单编辑数量::Run() { ui::RunLoaded<Frm汽配销售单编辑数量>(); }
 
 Frm汽配销售单编辑数量::Frm汽配销售单编辑数量()
-    : ui::Window("Frm汽配销售单编辑数量", QStringLiteral("商品销售单编辑数量")) {
-    setFixedSize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
-    statusBar()->setObjectName("StatusBar1");
-
+    : LineQuantityDialog("Frm汽配销售单编辑数量", QStringLiteral("商品销售单编辑数量"), kWidth, kHeight) {
     Frame4 = ui::NewGroup(this, "Frame4", "", ui::TwipsRect(60, 0, kWidth - 120, 560));
     SmartNetXpButton历史记录 =
         ui::NewButton("SmartNetXpButton历史记录", "历史价格(&H)", Frame4, ui::TwipsRect(150, 130, 1300, 330));
@@ -54,10 +42,7 @@ Frm汽配销售单编辑数量::Frm汽配销售单编辑数量()
 
     // A label and its box at (x, y) in the parent, twips.
     const auto pair = [](QWidget* parent, const char* label, const char* caption, const char* box, int x, int y,
-                         int boxWidth, QLabel*& l) {
-        l = ui::NewLabel(label, caption, parent, ui::TwipsRect(x, y + 40, 800, 280));
-        return ui::NewField(box, 0, parent, ui::TwipsRect(x + 820, y, boxWidth, 330));
-    };
+                         int boxWidth, QLabel*& l) { return labelled(parent, label, caption, box, x, y, 800, 820, boxWidth, l); };
     Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(60, 620, kWidth - 120, 3000));
     Text2 = pair(Frame3, "Label7", "名称", "Text2", 100, 200, 1800, Label7);
     Text7 = pair(Frame3, "Label4", "型号", "Text7", 2800, 200, 1800, Label4);
@@ -65,11 +50,8 @@ Frm汽配销售单编辑数量::Frm汽配销售单编辑数量()
     Text3 = pair(Frame3, "Label2", "规格", "Text3", 100, 620, 1800, Label2);
     Text8 = pair(Frame3, "Label6", "品牌", "Text8", 2800, 620, 1800, Label6);
     Text13 = pair(Frame3, "Label11", "颜色", "Text13", 5500, 620, 1800, Label11);
-    for (QLineEdit* t : {Text2, Text7, Text4, Text3, Text8, Text13}) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        ui::SetBackColor(t, kLight3D);
-    }
+    showOnly({Text2, Text7, Text4, Text3, Text8, Text13});
+    for (QLineEdit* t : {Text2, Text7, Text4, Text3, Text8, Text13}) ui::SetBackColor(t, kLight3D);
 
     Frame1 = ui::NewGroup(Frame3, "Frame1", "", ui::TwipsRect(60, 1080, kWidth - 240, 1800));
     Text5 = pair(Frame1, "Label8", "数量", "Text5", 80, 250, 900, Label8);
@@ -87,10 +69,7 @@ Frm汽配销售单编辑数量::Frm汽配销售单编辑数量()
     LimitTyping(Text6, 8);
     LimitTyping(Text9, 8);
     LimitTyping(Text10, 6);
-    for (QLineEdit* t : {Text11, Text12}) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-    }
+    showOnly({Text11, Text12});
     for (QLineEdit* t : {Text14, Text15}) {
         t->setEnabled(false);
         ui::SetBackColor(t, kLight3D);
@@ -98,28 +77,7 @@ Frm汽配销售单编辑数量::Frm汽配销售单编辑数量()
     Text9->setEnabled(false);
     Text10->setEnabled(false);
     Text10->setText(QStringLiteral("17"));
-    ui::SetTabChain({Text5, Text6, Text10, Text9, Check1});
-
-    setHelpLine(Text5, kQtyHelp, 1);
-    setHelpLine(Text6, kPriceHelp, 1);
-    setHelpLine(Text10, kRateHelp, 1);
-    setHelpLine(Text9, kPriceHelp, 1);
-    CancelOnEscape(this, {Text5, Text6, Text10, Text9}, [this] { SmartNetXpButton取消_Click(); });
-    onFieldEntered({Text6, Text10, Text9}, [](QWidget* f) { static_cast<QLineEdit*>(f)->selectAll(); });
-    setFieldKey(Text5, Qt::Key_Return, [this] { Text5_Enter(); });
-    setFieldKey(Text6, Qt::Key_Return, [this] { Text6_Enter(); });
-    setFieldKey(Text10, Qt::Key_Return, [this] { Text10_Enter(); });
-    setFieldKey(Text9, Qt::Key_Return, [this] { Text9_Enter(); });
-    for (int key : {Qt::Key_F3, Qt::Key_Up}) {
-        setFieldKey(Text6, key, [this] {
-            if (Text5->isEnabled()) focusQuantity();
-        });
-        for (QLineEdit* t : {Text10, Text9}) setFieldKey(t, key, [this] { focusQuantity(); });
-    }
-    SmartNetXpButton确认明细->onClick = [this] { SmartNetXpButton确认明细_Click(); };
-    SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
-    SmartNetXpButton历史记录->onClick = [this] { SmartNetXpButton历史记录_Click(); };
-    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    wireEntry(false, false);
 }
 
 void Frm汽配销售单编辑数量::Form_Load() {
@@ -141,41 +99,17 @@ void Frm汽配销售单编辑数量::Form_Load() {
     rememberEntry(Text5);  // a window not yet active reports no focus change
 }
 
-void Frm汽配销售单编辑数量::SetColor() {
-    for (QWidget* w : {static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Check1)})
-        ui::SetBackColor(w, AreaColor);
-    ui::SetBackColor(Frame4, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton历史记录, SmartNetXpButton确认明细, SmartNetXpButton取消}) b->setFaceColor(MenuColor);
-}
-
-void Frm汽配销售单编辑数量::focusQuantity() {
-    ui::Window::focusField(Text5);
-    statusBar()->setPanelText(1, kQtyHelp);
-}
+void Frm汽配销售单编辑数量::SetColor() { paint({Frame3, Frame1, Check1}, Frame4); }
 
 void Frm汽配销售单编辑数量::SetShow() {
-    found_ = false;
-    std::optional<goods::LineWithStock> read;
-    try {
-        read = goods::ReadLineWithStock(QStringLiteral("SELECT 名称, 型号, 编码, 规格, 品牌, 颜色, 库编号, 数量, 单价, 含税单价, "
-                                                       "税率, 毛利 FROM 出库明细 WHERE 编号=?"),
-                                        SaleLineId, 6);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
+    const std::optional<goods::LineWithStock> read = readLine(
+        QStringLiteral("SELECT 名称, 型号, 编码, 规格, 品牌, 颜色, 库编号, 数量, 单价, 含税单价, 税率, 毛利 FROM 出库明细 WHERE 编号=?"),
+        SaleLineId);
     if (!read) return;
-    found_ = true;
     const auto& r = read->line;
-    const std::optional<goods::StockRow>& stock = read->stock;
-    stockId_ = r[6].toLongLong();
     read_ = {{QStringLiteral("数量"), r[7]}, {QStringLiteral("单价"), r[8]}, {QStringLiteral("含税单价"), r[9]},
              {QStringLiteral("税率"), r[10]}, {QStringLiteral("毛利"), r[11]}};
-    QLineEdit* goodsBoxes[] = {Text2, Text7, Text4, Text3, Text8, Text13};
-    for (int i = 0; i < 6; ++i) goodsBoxes[i]->setText(ValueText(r[std::size_t(i)]));
-    // A line without its stock row shows no stock.
-    Text14->setText(stock ? NumberText(stock->number(QStringLiteral("数量"))) : QString());
-    Text15->setText(stock ? ValueText(stock->field(QStringLiteral("成本"))) : QString());
+    showGoods(*read, {Text2, Text7, Text4, Text3, Text8, Text13});
 
     // The box's value first, so its click handling changes nothing after.
     const bool tax = SysChoice[4], taxTyped = tax && SysChoice[5];
@@ -193,11 +127,7 @@ void Frm汽配销售单编辑数量::SetShow() {
         for (QLabel* l : {Label13, Label16, Label17, Label18}) l->setEnabled(false);
     }
 
-    const double qty = r[7].toDouble();
-    Text5->setText(NumberText(qty));
-    price_.show(Text6, r[8].toDouble());
-    Text11->setText(FormatAmount(LeadingNumber(Text5->text()) * r[8].toDouble()));
-    Text10->setText(ValueText(r[10]));
+    showFigures(r);
     if (tax) {
         taxPrice_.show(Text9, r[9].toDouble());
         Text12->setText(FormatAmount(LeadingNumber(Text5->text()) * r[9].toDouble()));
@@ -205,11 +135,6 @@ void Frm汽配销售单编辑数量::SetShow() {
         // Not shown, the box keeps its text; left so, the stored price with tax stays.
         taxPrice_.hold(Text9, r[9].toDouble());
     }
-}
-
-void Frm汽配销售单编辑数量::SetLocalNext() {
-    if (Text6->isEnabled()) ui::Window::focusField(Text6);
-    else if (SysChoice[4] && Text10->isEnabled()) ui::Window::focusField(Text10);
 }
 
 void Frm汽配销售单编辑数量::Check1_Click() {
@@ -237,7 +162,7 @@ void Frm汽配销售单编辑数量::Text10_Enter() {
 
 bool Frm汽配销售单编辑数量::Text9_TaxPrice() {
     const auto typedT = taxPrice_.value(Text9, kTaxPriceCaption);
-    const auto typedR = typedT ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+    const auto typedR = typedT ? typedRate() : std::nullopt;
     const auto typedQ = typedR ? NumberFieldValue(Text5, kQtyCaption, kQtyRule) : std::nullopt;
     if (!typedQ) return false;
     const double q = *typedQ, r = *typedR, t = *typedT;
@@ -289,7 +214,7 @@ void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
     const std::optional<double> p = price_.value(Text6, QStringLiteral("销售价"));
     const std::optional<double> t = p ? taxPrice_.value(Text9, kTaxPriceCaption) : std::nullopt;
     const std::optional<double> r =
-        t ? NumberFieldValue(Text10, QStringLiteral("税率"), {.leading = true, .required = false}) : std::nullopt;
+        t ? typedRate() : std::nullopt;
     if (!r) return;
     if (*r <= -100) {
         ui::Msg(QStringLiteral("税率必须大于-100!"));
@@ -303,7 +228,7 @@ void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
                                  stock->text(QStringLiteral("名称")) + QStringLiteral("'只有") + NumberText(onHand) +
                                  stock->text(QStringLiteral("单位")) +
                                  (SysChoice[9] ? QStringLiteral(",是否确认库存负数销售? ") : QStringLiteral(",是否确认该库存数量? "));
-        if (!Ask(question, QStringLiteral("确认"))) {
+        if (!ask(question, QStringLiteral("确认"))) {
             focusQuantity();
             return;
         }
@@ -314,11 +239,7 @@ void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
             if (!positive(q)) return;
         }
     }
-    if (!Ask(QStringLiteral("是否确认'") + Text2->text() + QStringLiteral("' 数量为:") + Text5->text() + u'?',
-             QStringLiteral("添加确认"))) {
-        SetLocalNext();
-        return;
-    }
+    if (!confirmQuantity()) return;
     // A requisition carries no gross profit.
     const db::FieldValues values{{QStringLiteral("数量"), q}, {QStringLiteral("单价"), *p},
                                  {QStringLiteral("含税单价"), *t}, {QStringLiteral("税率"), *r},
@@ -332,17 +253,11 @@ void Frm汽配销售单编辑数量::SmartNetXpButton确认明细_Click() {
     }
     switch (status) {
     case requisitions::LineStatus::Done: break;
-    case requisitions::LineStatus::ChangedMeanwhile:
-        ui::Msg(db::ChangedMeanwhileMessage());
-        SetShow();
-        focusQuantity();
-        return;
+    case requisitions::LineStatus::ChangedMeanwhile: changedMeanwhile(); return;
     case requisitions::LineStatus::Issued: ui::Msg(requisitions::IssuedLineMessage(Text2->text(), QStringLiteral("修改"))); return;
     default: ui::Msg(requisitions::kLineGoneMessage); return;
     }
-    DataChanged = true;
-    hide();
-    accept();
+    stored();
 }
 
 void Frm汽配销售单编辑数量::SmartNetXpButton取消_Click() {
@@ -352,7 +267,6 @@ void Frm汽配销售单编辑数量::SmartNetXpButton取消_Click() {
 
 void Frm汽配销售单编辑数量::SmartNetXpButton历史记录_Click() {
     if (Text4->text().isEmpty()) return;
-    SaleHistCode = Text4->text();
-    OpenWindow(QStringLiteral("Frm汽配销售商品历史价格"), QStringLiteral("历史价格"));
+    openHistory(Text4, SaleHistCode, QStringLiteral("Frm汽配销售商品历史价格"));
     if (Text5->isEnabled()) focusQuantity();
 }

@@ -1,10 +1,8 @@
 #include "requisitions/Frm汽配销售明细清单.h"
 
 #include "common/Formats.h"
-#include "common/FrameControls.h"
 #include "common/GridWidths.h"
 #include "common/ListEditing.h"
-#include "common/ListWithLines.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
@@ -12,11 +10,9 @@
 #include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Twips.h"
 #include "requisitions/IssueLineGrid.h"
 #include "requisitions/Requisitions.h"
 
-#include <tuple>
 
 namespace {
 
@@ -29,67 +25,30 @@ constexpr int kDocDate = 2, kDocSubtotal = 9, kDocItems = 10, kDocQty = 11, kDoc
 constexpr GoodsWidthColumn kDocSaved[] = {{4, "单据类型"}, {6, "单据编号"}, {7, "单据仓库"}, {8, "客户名称"},
                                           {21, "摘要"},     {22, "备注"},     {25, "机位名称"}};
 
-BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.gridName = kKey;
-    p.helpPanel = 11;
-    return p;
-}
-
 }  // namespace
 
 void Frm汽配销售明细清单::Run() { ui::RunLoaded<Frm汽配销售明细清单>(); }
 
 Frm汽配销售明细清单::Frm汽配销售明细清单()
-    : BackOfficeReport("Frm汽配销售明细清单", QStringLiteral("销售明细清单"), frameParams()) {
-    resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(8400));
-    statusBar()->setObjectName("StatusBar1");
-
-    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(0, 0, 11870, 500));
-    NewButtons(Frame2, QRect(60, 50, 1300, 400), {1400, 0},
-               {{&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }},
-                {&SmartNetXpButton明细, "SmartNetXpButton明细", "明细(&M)", [this] { SmartNetXpButton明细_Click(); }},
-                {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&R)", [this] { SmartNetXpButton排序_Click(); }},
-                {&SmartNetXpButton宽度, "SmartNetXpButton宽度", "表栏(&W)", [this] { SmartNetXpButton宽度_Click(); }}});
-
-    Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(120, 560, 9000, 500));
-    const auto box = [this](const char* label, const char* caption, const char* name, int left, int width) {
-        ui::NewLabel(label, caption, Frame1, ui::TwipsRect(left, 150, 800, 300));
-        QLineEdit* t = ui::NewField(name, 0, Frame1, ui::TwipsRect(left + 820, 110, width, 330));
-        t->setReadOnly(true);
-        return t;
-    };
-    Text2 = box("Label6", "客户名称", "Text2", 100, 1900);
-    Text1 = box("Label4", "仓    库", "Text1", 2900, 1100);
-    Text3 = box("Label3", "业 务 员", "Text3", 4900, 1100);
-    Text4 = box("Label7", "机位名称", "Text4", 6900, 1200);
-
-    // The dates are the opener's: the buttons only show them.
-    Frame5 = NewHandedDates(this, {6400, 0, 5000, 500}, "Label1", "Label2", Cmd开始日期, Cmd结束日期);
-
-    ui::FlexGrid* grid;
-    std::tie(grid, MSFlexGrid2) =
-        NewListAndLines(this, int(requisitions::HeaderColumns().size()), int(requisitions::LineColumns().size()));
-    // Enter in the list does nothing; Esc closes.
-    useReportGrid(grid, kDocLastMarked, nullptr, QStringLiteral("F1:帮助     ESC:返回"));
-    grid->onRowColChange = [this] { MSFlexGrid1_RowColChange(); };
+    : DocumentLinesList("Frm汽配销售明细清单", QStringLiteral("销售明细清单"), kKey) {
+    makeBar({{&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }},
+             {&SmartNetXpButton明细, "SmartNetXpButton明细", "明细(&M)", [this] { SmartNetXpButton明细_Click(); }},
+             {&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&R)", [this] { SmartNetXpButton排序_Click(); }},
+             {&SmartNetXpButton宽度, "SmartNetXpButton宽度", "表栏(&W)", [this] { SmartNetXpButton宽度_Click(); }}});
+    makeFilters(9000);
+    Text2 = filterBox("Label6", "客户名称", "Text2", 100, 820, 1900);
+    Text1 = filterBox("Label4", "仓    库", "Text1", 2900, 820, 1100);
+    Text3 = filterBox("Label3", "业 务 员", "Text3", 4900, 820, 1100);
+    Text4 = filterBox("Label7", "机位名称", "Text4", 6900, 820, 1200);
+    makeDatesAndGrids({6400, 0, 5000, 500}, "Label1", "Label2", int(requisitions::HeaderColumns().size()),
+                      int(requisitions::LineColumns().size()), kDocLastMarked);
     MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
     useFrames({Frame2}, {Frame5, Frame1});
 }
 
 void Frm汽配销售明细清单::Form_Load() {
     LoadLooks();
-    statusBar()->setPanels(11, {{QStringLiteral("总记录"), 700},
-                                {QString(), 500},
-                                {QStringLiteral("总项数"), 700},
-                                {QString(), 500},
-                                {QStringLiteral("总数量"), 700},
-                                {QString(), 600},
-                                {QStringLiteral("出库金额"), 900},
-                                {QString(), 1200},
-                                {QStringLiteral("销售金额"), 900},
-                                {QString(), 1200},
-                                {QString(), 9000}});
+    showTotalPanels(QStringLiteral("出库金额"), QStringLiteral("销售金额"));
     Cmd开始日期->setCaption(SaleListFilter.startDate);
     Cmd结束日期->setCaption(SaleListFilter.endDate);
     Text3->setText(SaleListFilter.salesman);
@@ -107,13 +66,8 @@ void Frm汽配销售明细清单::Form_Load() {
 void Frm汽配销售明细清单::SetShow() {
     const int w = LoadGoodsGridWidths(kKey, *MSFlexGrid1);
     ShowGoodsWidths(*MSFlexGrid1, kDocSaved);
-    MSFlexGrid1->setColWidthTwips(kDocDate, 11 * w);
-    MSFlexGrid1->setColWidthTwips(kDocSubtotal, MoneyChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocItems, QtyChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocQty, QtyChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocAmount, MoneyChars * w);
+    showDocumentWidths(w, kDocDate, {kDocSubtotal, kDocAmount}, {kDocItems, kDocQty}, kDocSettled);
     MSFlexGrid1->setColWidthTwips(kDocClerk, NameChars * w);
-    MSFlexGrid1->setColWidthTwips(kDocSettled, 5 * w);
     // Cost stays hidden for the requisition list's operators, whatever their right.
     const bool cost = SysChoice[6] && HasRight("汽配采购") && DocMode != kRequisitionMode;
     requisitions::ShowIssueLineWidths(*MSFlexGrid2, {.tax = SysChoice[4], .cost = cost}, w);
@@ -260,15 +214,4 @@ void Frm汽配销售明细清单::SmartNetXpButton明细_Click() {
     SetShow();
     MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
-}
-
-void Frm汽配销售明细清单::SmartNetXpButton宽度_Click() {
-    // The layout reads the documents again, changed or not; the lines follow the row.
-    widthDialog(true);
-    MSFlexGrid1_RowColChange();
-}
-
-void Frm汽配销售明细清单::Layout() {
-    LayoutListWithLines(*this, MSFlexGrid1, Frame2, MSFlexGrid2, Frame5, Frame1);
-    SetSQL();
 }

@@ -132,19 +132,14 @@ void Frm汽配销售流水帐::Form_Load() {
     code_.clear();
     name_.clear();
     for (QLineEdit* t : {Text1, Text2, Text3, Text4}) t->clear();
-    try {
-        auto c = db::Connection::open(CarDbPath());
-        if (const std::optional<LookedUpItem> item = FindLookedUpItem(*c, LookupCode, LookupName)) {
-            hasItem_ = true;
-            code_ = item->code;
-            name_ = item->name;
-            Text1->setText(item->code);
-            Text2->setText(item->model);
-            Text3->setText(item->name);
-            Text4->setText(item->size);
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
+    if (const std::optional<LookedUpItem> item = HandedItem()) {
+        hasItem_ = true;
+        code_ = item->code;
+        name_ = item->name;
+        Text1->setText(item->code);
+        Text2->setText(item->model);
+        Text3->setText(item->name);
+        Text4->setText(item->size);
     }
     SetSQL();
     ui::SetTabChain({MSFlexGrid2, Combo1, Combo2, SmartNetXpButton查询, SmartNetXpButton清空});

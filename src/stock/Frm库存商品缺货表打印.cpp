@@ -21,15 +21,13 @@ void Frm库存商品缺货表打印::Run(const stock::LimitFilter& filter) {
 }
 
 void Frm库存商品缺货表打印::LoadRows() {
-    try {
-        auto car = db::Connection::open(CarDbPath());
-        const db::Rows r = stock::LimitRows(*car, stock::LimitKind::Shortage, filter_);
-        headings_ = r.columns;
-        rows_ = stock::RowTexts(r);
-    } catch (const std::exception& e) {
+    if (!readCar([this](db::Connection& car) {
+            const db::Rows r = stock::LimitRows(car, stock::LimitKind::Shortage, filter_);
+            headings_ = r.columns;
+            rows_ = stock::RowTexts(r);
+        })) {
         headings_.clear();
         rows_.clear();
-        TellFailure(e);
     }
 }
 

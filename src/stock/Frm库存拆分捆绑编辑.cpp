@@ -223,17 +223,11 @@ void Frm库存拆分捆绑编辑::Form_Load() {
 // ---- the header ----
 
 void Frm库存拆分捆绑编辑::SetShowName() {
-    Text3->setText(ValueText(stored(QStringLiteral("采购单号"))));
-    DBCombo1->setText(ValueText(stored(QStringLiteral("类型"))));
-    DBCombo2->setText(ValueText(stored(QStringLiteral("仓库"))));
-    DBCombo3->setText(ValueText(stored(QStringLiteral("仓管员"))));
-    const QDate day = ReadDateText(ValueText(stored(QStringLiteral("日期"))));
+    showStored({{"采购单号", Text3}, {"类型", DBCombo1}, {"仓库", DBCombo2}, {"仓管员", DBCombo3}});
+    const QDate day = ReadDateText(storedText("日期"));
     DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
-    Text1->setText(ValueText(stored(QStringLiteral("总数量"))));
-    Text5->setText(ValueText(stored(QStringLiteral("订货单号"))));
-    Text7->setText(ValueText(stored(QStringLiteral("备注"))));
-    Text8->setText(ValueText(stored(QStringLiteral("摘要"))));
-    Text14->setText(ValueText(stored(QStringLiteral("供应商编号"))).trimmed());
+    showStored({{"总数量", Text1}, {"订货单号", Text5}, {"备注", Text7}, {"摘要", Text8}});
+    Text14->setText(storedText("供应商编号").trimmed());
     captions();
     SetShowNameF();
 }
@@ -273,15 +267,13 @@ void Frm库存拆分捆绑编辑::Text1_Enter() {
 }
 
 db::FieldValues Frm库存拆分捆绑编辑::typedValues() const {
-    return {{QStringLiteral("供应商"), Text2->text()},
-            {QStringLiteral("订货单号"), Text5->text()},
-            {QStringLiteral("仓库"), DBCombo2->text()},
-            {QStringLiteral("仓管员"), DBCombo3->text()},
-            {QStringLiteral("备注"), Text7->text()},
-            {QStringLiteral("摘要"), Text8->text()},
-            {QStringLiteral("日期"), DTPicker1->value()},
-            {QStringLiteral("总数量"), TypedNumber(Text1->text(), kQtyRule).value_or(0)},
-            {QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text()))}};
+    db::FieldValues v;
+    addTyped(v, {{"供应商", Text2}, {"订货单号", Text5}, {"仓库", DBCombo2}, {"仓管员", DBCombo3}, {"备注", Text7},
+                 {"摘要", Text8}});
+    v.emplace_back(QStringLiteral("日期"), DTPicker1->value());
+    v.emplace_back(QStringLiteral("总数量"), TypedNumber(Text1->text(), kQtyRule).value_or(0));
+    v.emplace_back(QStringLiteral("供应商编号"), qint64(LeadingNumber(Text14->text())));
+    return v;
 }
 
 bool Frm库存拆分捆绑编辑::valuesToSave(db::FieldValues& values) {

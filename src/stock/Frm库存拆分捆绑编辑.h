@@ -52,7 +52,6 @@ public:
     std::optional<db::Recordset> Dat明细;
 
 protected:
-    void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
     void editRow() override;
     QString deleteQuestion() override;
     void beforeDeleteQuestion() override;

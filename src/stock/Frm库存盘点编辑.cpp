@@ -159,21 +159,18 @@ void Frm库存盘点编辑::Form_Load() {
 // ---- the header ----
 
 void Frm库存盘点编辑::ShowValue() {
-    const auto text = [this](const char* column) { return storedText(column); };
-    Text1->setText(text("盘点单号"));
-    const QDate day = ReadDateText(text("日期"));
+    Text1->setText(storedText("盘点单号"));
+    const QDate day = ReadDateText(storedText("日期"));
     DTPicker1->setValue(day.isValid() ? day : QDate::currentDate());
-    DBCombo2->setText(text("仓库"));
-    DBCombo3->setText(text("经办人"));
+    showStored({{"仓库", DBCombo2}, {"经办人", DBCombo3}});
     Text2->setText(FormatAmount(ValueOf(read_, QStringLiteral("盈亏金额")).toDouble()));
-    Text7->setText(text("备注"));
+    Text7->setText(storedText("备注"));
 }
 
 db::FieldValues Frm库存盘点编辑::typedValues() const {
-    return {{QStringLiteral("日期"), DTPicker1->value()},
-            {QStringLiteral("仓库"), DBCombo2->text()},
-            {QStringLiteral("经办人"), DBCombo3->text()},
-            {QStringLiteral("备注"), Text7->text()}};
+    db::FieldValues v{{QStringLiteral("日期"), DTPicker1->value()}};
+    addTyped(v, {{"仓库", DBCombo2}, {"经办人", DBCombo3}, {"备注", Text7}});
+    return v;
 }
 
 

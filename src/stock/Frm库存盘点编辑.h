@@ -44,7 +44,6 @@ public:
     std::optional<db::Recordset> Dat显示明细;
 
 protected:
-    void onEscape() override {}  // Esc puts a field back; only Esc in the grid closes
     void editRow() override { SmartNetXpButton数量_Click(); }
     QString deleteQuestion() override;
     bool mayDelete() override { return !confirmed_ && !gone_; }

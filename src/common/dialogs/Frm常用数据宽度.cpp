@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/dialogs/DialogBar.h"
 #include "common/Widths.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
@@ -49,12 +50,12 @@ Frm常用数据宽度::Frm常用数据宽度() : ui::Window("Frm常用数据宽�
     auto px = [](int t) { return ui::TwipsToPixelsX(t); };
     auto py = [](int t) { return ui::TwipsToPixelsY(t); };
     setFixedSize(px(7170), py(6030));
-    Frame11 = new QWidget(this);
-    Frame11->setObjectName("Frame11");
-    Frame11->setAutoFillBackground(true);
-    Frame11->setGeometry(0, 0, px(7155), py(495));
-    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame11, ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "取消(&Q)", Frame11, ui::TwipsRect(1320, 100, 1050, 300));
+    const DialogBar bar = NewDialogBar(
+        this, "Frame11", 7155, 495, {1320, 100, 1050, 300}, "取消(&Q)", [this] { SmartNetXpButton确认_Click(); },
+        [this] { SmartNetXpButton返回_Click(); });
+    Frame11 = bar.bar;
+    SmartNetXpButton确认 = bar.confirm;
+    SmartNetXpButton返回 = bar.back;
     Label19 = new QLabel(this);
     Label19->setObjectName("Label19");
     Label19->setGeometry(px(480), py(840), px(6255), py(240));
@@ -83,8 +84,6 @@ Frm常用数据宽度::Frm常用数据宽度() : ui::Window("Frm常用数据宽�
     auto* sb = statusBar();
     sb->setGeometry(0, py(6030) - py(300), px(7170), py(300));
     sb->setPanelCount(2);
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
 void Frm常用数据宽度::Form_Load() {
@@ -126,11 +125,7 @@ void Frm常用数据宽度::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
     ui::SetBackColor(Frame2, AreaColor);
     for (Box& b : boxes) ui::SetBackColor(b.chk, AreaColor);
-    ui::SetBackColor(Frame11, MenuColor);
-    for (ui::XpButton* btn : {SmartNetXpButton确认, SmartNetXpButton返回}) {
-        btn->setFaceColor(MenuColor);
-        btn->setCaptionColor(MenuColor);
-    }
+    PaintDialogBar({Frame11, SmartNetXpButton确认, SmartNetXpButton返回});
 }
 
 void Frm常用数据宽度::SmartNetXpButton确认_Click() {

@@ -1,9 +1,9 @@
 #include "common/dialogs/Frm常用数据打印宽度.h"
 
 #include "common/Convert.h"
-#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/dialogs/DialogBar.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
@@ -37,13 +37,6 @@ const Spec kFields[] = {
     {"车辆型号", "Text25", "车辆型号", 0, false, false}, {"备注", "Text3", "备    注", 0, false, false},
 };
 constexpr int kBoxW = 720, kBoxH = 270, kLabelW = 720, kLabelH = 180;
-
-QString cell(const db::Rows& r, const char* column) {
-    if (r.empty()) return {};
-    const int i = r.columnIndex(QString::fromUtf8(column));
-    if (i < 0 || r.rows[0][std::size_t(i)].isNull()) return {};
-    return ValueText(r.rows[0][std::size_t(i)]);
-}
 }  // namespace
 
 Frm常用数据打印宽度& Frm常用数据打印宽度::Instance() {
@@ -57,12 +50,12 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
     auto px = [](int t) { return ui::TwipsToPixelsX(t); };
     auto py = [](int t) { return ui::TwipsToPixelsY(t); };
     setFixedWidth(px(9495 + 120));
-    Frame2 = new QWidget(this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setAutoFillBackground(true);
-    Frame2->setGeometry(0, 0, px(9495), py(500));
-    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame2, ui::TwipsRect(120, 100, 1050, 300));
-    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", Frame2, ui::TwipsRect(1290, 100, 1095, 300));
+    const DialogBar bar = NewDialogBar(
+        this, "Frame2", 9495, 500, {1290, 100, 1095, 300}, "返回(&Q)", [this] { SmartNetXpButton确认_Click(); },
+        [this] { SmartNetXpButton返回_Click(); });
+    Frame2 = bar.bar;
+    SmartNetXpButton确认 = bar.confirm;
+    SmartNetXpButton返回 = bar.back;
     Label14 = new QLabel(this);
     Label14->setObjectName("Label14");
     Label14->setAlignment(Qt::AlignCenter);
@@ -74,7 +67,7 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
         const QByteArray labelName = "Label_" + QByteArray(s.box);
         auto* label = ui::NewLabel(labelName.constData(), s.label, Frame1, ui::TwipsRect(0, 0, kLabelW, kLabelH + 40));
         auto* box = ui::NewField(s.box, 0, Frame1, ui::TwipsRect(0, 0, kBoxW, kBoxH));
-        fields.push_back({s.column, box, label, s.captionIndex, s.always, s.never});
+        fields.push_back({{s.column, box, label}, s.captionIndex, s.always, s.never});
     }
     Label28 = new QLabel(QStringLiteral("打 印 机"), Frame1);
     Label28->setObjectName("Label28");
@@ -84,15 +77,9 @@ Frm常用数据打印宽度::Frm常用数据打印宽度() : ui::Window("Frm常�
     Combo1->resize(px(4575), py(300));
     Label27 = new QLabel(QStringLiteral("打印机参数空为缺省打印机"), Frame1);
     Label27->setObjectName("Label27");
-    SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
-    SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
 }
 
-QLineEdit* Frm常用数据打印宽度::box(const QString& column) const {
-    for (const Field& f : fields)
-        if (column == QString::fromUtf8(f.column)) return f.box;
-    return nullptr;
-}
+QLineEdit* Frm常用数据打印宽度::box(const QString& column) const { return WidthBox(fields, column); }
 
 void Frm常用数据打印宽度::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
@@ -105,11 +92,7 @@ void Frm常用数据打印宽度::Form_Load() {
 
 void Frm常用数据打印宽度::SetColor() {
     ui::SetBackColor(Frame1, AreaColor);
-    ui::SetBackColor(Frame2, MenuColor);
-    for (ui::XpButton* b : {SmartNetXpButton确认, SmartNetXpButton返回}) {
-        b->setFaceColor(MenuColor);
-        b->setCaptionColor(MenuColor);
-    }
+    PaintDialogBar({Frame2, SmartNetXpButton确认, SmartNetXpButton返回});
 }
 
 void Frm常用数据打印宽度::SetXY() {
@@ -130,20 +113,14 @@ void Frm常用数据打印宽度::SetShow() {
     col_ = row_ = 0;
     x_ = 120;
     y_ = 405;
-    bool first = true;
     for (Field& f : fields) {
         // The font sizes show this layout's own values, so confirming never copies another layout's sizes.
-        f.box->setText(cell(r, f.column));
+        f.box->setText(WidthCell(r, f.column));
         if (f.captionIndex) f.label->setText(ItemCaptions[std::size_t(f.captionIndex)]);
-        const bool shown = !f.never && (f.always || LeadingNumber(f.box->text()) >= 0);
-        f.box->setVisible(shown);
-        f.label->setVisible(shown);
-        if (!shown) continue;
-        if (!first) SetXY();
-        first = false;
-        f.label->move(px(x_), py(y_ + 50));
-        f.box->move(px(x_ + kLabelW + 100), py(y_));
     }
+    PlaceWidthFields(
+        fields, [](const Field& f) { return !f.never && (f.always || LeadingNumber(f.box->text()) >= 0); },
+        [this] { SetXY(); }, x_, y_, kLabelW + 100);
     SetXY();
     const int top = y_ + kLabelH + 200;
     Combo1->move(px(120 + kLabelW + 100), py(top));
@@ -151,7 +128,7 @@ void Frm常用数据打印宽度::SetShow() {
     Label27->move(px(120 + kLabelW + 100 + 4575 + 100), py(top + 50));
     Label27->adjustSize();
     Label28->adjustSize();
-    Combo1->setEditText(cell(r, "打印机"));
+    Combo1->setEditText(WidthCell(r, "打印机"));
     Frame1->resize(Frame1->width(), py(top + 300 + 200));
     setFixedHeight(Frame1->y() + Frame1->height() + py(800));
 }
@@ -161,31 +138,15 @@ void Frm常用数据打印宽度::SmartNetXpButton确认_Click() {
         reject();  // no such layout: nothing to store
         return;
     }
-    // Every shown box is read before anything is stored: a width reads the
-    // number it begins with, an empty box is 0, a text without a number is refused.
-    std::vector<double> typed(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].box->isHidden()) continue;
-        const std::optional<double> v =
-            NumberFieldValue(fields[i].box, fields[i].label, {.leading = true, .required = false});
-        if (!v) return;
-        typed[i] = *v;
-    }
-    QStringList sets;
-    db::Params values;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        if (f.box->isHidden()) continue;  // hidden fields keep their stored values
-        const double v = RoundHalfEven(typed[i]);
+    const std::optional<std::vector<double>> typed = TypedWidths(fields);
+    if (!typed) return;
+    const auto stored = [](const Field& f, double typed) {
+        const double v = RoundHalfEven(typed);
         const double hi = QString::fromUtf8(f.column) == "标题大小" ? 2147483647.0 : 32767.0;
-        sets << QStringLiteral("\"%1\"=?").arg(QString::fromUtf8(f.column));
-        values.push_back(qint64(std::clamp(v, -hi - 1, hi)));
-    }
-    sets << QStringLiteral("打印机=?");
-    values.push_back(Combo1->currentText());
-    values.push_back(rowId_);
-    db::Connection::open(LocalDbPath())
-        ->exec(QStringLiteral("UPDATE 打印宽度 SET %1 WHERE rowid=?").arg(sets.join(',')), values);
+        return qint64(std::clamp(v, -hi - 1, hi));
+    };
+    StoreWidths(*db::Connection::open(LocalDbPath()), QStringLiteral("打印宽度"), rowId_, fields, *typed, stored,
+                Combo1->currentText());
     DataChanged = true;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Edits one back-office print layout (a row of 打印宽度 named by PrintKey):
 // margins, font sizes, the widths the layout uses, and its printer.
+#include "common/dialogs/WidthFields.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
@@ -22,10 +23,7 @@ public:
     void SmartNetXpButton确认_Click();
     void SmartNetXpButton返回_Click();
 
-    struct Field {
-        const char* column;
-        QLineEdit* box;
-        QLabel* label;
+    struct Field : WidthField {
         int captionIndex;  // ItemCaptions element for the label, 0 for a fixed label
         bool always;
         bool never;

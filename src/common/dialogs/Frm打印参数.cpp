@@ -1,7 +1,6 @@
 #include "common/dialogs/Frm打印参数.h"
 
 #include "common/Convert.h"
-#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
@@ -64,7 +63,7 @@ Frm打印参数::Frm打印参数() : ui::Window("Frm打印参数", QStringLitera
     for (const Spec& s : kFields) {
         auto* label = ui::NewLabel(s.labelName, s.label, Frame2, ui::TwipsRect(0, 0, kLabelW, kLabelH + 40));
         auto* box = ui::NewField(s.box, s.length, Frame2, ui::TwipsRect(0, 0, kBoxW, kBoxH));
-        fields.push_back({s.column, box, label, s.always, s.keepNegative});
+        fields.push_back({{s.column, box, label}, s.always, s.keepNegative});
     }
     Label13 = new QLabel(QStringLiteral("打 印 机"), Frame2);
     Label13->setObjectName("Label13");
@@ -84,11 +83,7 @@ Frm打印参数::Frm打印参数() : ui::Window("Frm打印参数", QStringLitera
     SmartNetXpButton取消->onClick = [this] { SmartNetXpButton取消_Click(); };
 }
 
-QLineEdit* Frm打印参数::box(const QString& column) const {
-    for (const Field& f : fields)
-        if (column == QString::fromUtf8(f.column)) return f.box;
-    return nullptr;
-}
+QLineEdit* Frm打印参数::box(const QString& column) const { return WidthBox(fields, column); }
 
 void Frm打印参数::Form_Load() {
     ui::SetBackColor(this, FormBackColor);
@@ -120,55 +115,26 @@ void Frm打印参数::SetShow() {
     row_ = 0;
     x_ = 180;
     y_ = 405;
-    bool first = true;
-    for (Field& f : fields) {
-        QString text;
-        if (!r.empty()) {
-            const int i = r.columnIndex(QString::fromUtf8(f.column));
-            if (i >= 0) text = ValueText(r.rows[0][std::size_t(i)]);
-        }
-        f.box->setText(text);
-        const bool shown = f.alwaysShown || LeadingNumber(text) >= 0;
-        f.box->setVisible(shown);
-        f.label->setVisible(shown);
-        if (!shown) continue;
-        if (!first) SetXY();
-        first = false;
-        f.label->move(ui::TwipsToPixelsX(x_), ui::TwipsToPixelsY(y_ + 50));
-        f.box->move(ui::TwipsToPixelsX(x_ + kLabelW + kSpace), ui::TwipsToPixelsY(y_));
-    }
+    for (Field& f : fields) f.box->setText(WidthCell(r, f.column));
+    PlaceWidthFields(
+        fields, [&r](const Field& f) { return f.alwaysShown || LeadingNumber(WidthCell(r, f.column)) >= 0; },
+        [this] { SetXY(); }, x_, y_, kLabelW + kSpace);
 }
 
 void Frm打印参数::SmartNetXpButton确认_Click() {
     auto c = db::Connection::open(MenuDbPath());
     QVariant id = c->scalar("SELECT rowid FROM 餐饮打印宽度 WHERE 内容=? ORDER BY rowid LIMIT 1", {PrintKey});
     if (id.isNull()) return;  // no such layout: nothing saved, the window stays open
-    // Every shown box is read before anything is stored: a width reads the
-    // number it begins with, an empty box is 0, a text without a number is refused.
-    std::vector<double> typed(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].box->isHidden()) continue;
-        const std::optional<double> v = NumberFieldValue(fields[i].box, fields[i].label, kWidthRule);
-        if (!v) return;
-        typed[i] = *v;
-    }
-    QStringList sets;
-    db::Params values;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        if (f.box->isHidden()) continue;  // hidden fields keep their stored values
-        int v = whole16(typed[i]);
-        if (v < 0 && !f.keepNegative) v = 0;
-        sets << QStringLiteral("\"%1\"=?").arg(QString::fromUtf8(f.column));
-        values.push_back(v);
-    }
+    const std::optional<std::vector<double>> typed = TypedWidths(fields);
+    if (!typed) return;
     QLineEdit* priceBox = box("单价");
     const int price = std::max(0, whole16(priceBox->isHidden() ? LeadingNumber(priceBox->text())
                                                                : *TypedNumber(priceBox->text(), kWidthRule)));
-    sets << QStringLiteral("打印机=?");
-    values.push_back(Combo1->currentText());
-    values.push_back(id);
-    c->exec(QStringLiteral("UPDATE 餐饮打印宽度 SET %1 WHERE rowid=?").arg(sets.join(',')), values);
+    const auto stored = [](const Field& f, double typed) {
+        const int v = whole16(typed);
+        return v < 0 && !f.keepNegative ? 0 : v;
+    };
+    StoreWidths(*c, QStringLiteral("餐饮打印宽度"), id, fields, *typed, stored, Combo1->currentText());
     CashPrintWidths.widths["单价"] = std::int16_t(price);
     CashPrintWidths.打印机 = Combo1->currentText();
     DataChanged = true;

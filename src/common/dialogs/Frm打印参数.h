@@ -1,6 +1,7 @@
 #pragma once
 // Edits one front-desk print layout (a row of 餐饮打印宽度 named by PrintKey):
 // font sizes, margins, the widths the layout uses, line count and printer.
+#include "common/dialogs/WidthFields.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
@@ -21,10 +22,7 @@ public:
     void SmartNetXpButton确认_Click();
     void SmartNetXpButton取消_Click();
 
-    struct Field {
-        const char* column;
-        QLineEdit* box;
-        QLabel* label;
+    struct Field : WidthField {
         bool alwaysShown;
         bool keepNegative;  // margins keep a negative value (it hides the field next time)
     };
