@@ -197,6 +197,12 @@ ReportQuery ReportQuery::over(const QDate& from, const QDate& to) const {
     return q;
 }
 
+ReportQuery ReportQuery::onTable(const QString& table, const QString& other) const {
+    ReportQuery q = *this;
+    q.select_.replace(QStringLiteral(" FROM ") + table, QStringLiteral(" FROM ") + other);
+    return q;
+}
+
 db::Rows ReportQuery::run(db::Connection& c) const { return c.query(sql(), params()); }
 
 ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQuery& sums) {
@@ -214,15 +220,33 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
     const bool sums = sums_ && hasDateRange() && monthsums::Enabled();
     const QDate open = sums ? monthsums::FirstOpenMonth() : QDate();
     const int total = int(slices.size());
+    const auto closedMonth = [&](int i) {
+        const DateSlice& s = slices[std::size_t(i)];
+        return sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open;
+    };
+    // The closed months next to each other from slice i on come from a few stored parts where the
+    // store keeps runs of months: i moves past them.
+    const auto spanFrom = [&](int& i) {
+        int j = i;
+        while (j + 1 < total && closedMonth(j + 1)) ++j;
+        if (j == i) return false;
+        const std::optional<std::vector<db::Rows>> parts =
+            monthsums::ReadSpan(c, sumsStore_, *sums_, slices[std::size_t(i)].from, slices[std::size_t(j)].from);
+        if (!parts) return false;
+        for (const db::Rows& rows : *parts) take(rows);
+        i = j;
+        return true;
+    };
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
         if (!hasDateRange()) {
             take(run(c));
             continue;
         }
+        if (closedMonth(i) && spanFrom(i)) continue;
         const DateSlice& s = slices[std::size_t(i)];
         // A whole closed month comes from its month sums, unless they cannot serve now.
-        if (sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open) {
+        if (closedMonth(i)) {
             if (const std::optional<db::Rows> rows = monthsums::ReadMonth(c, sumsStore_, *sums_, s.from)) {
                 take(*rows);
                 continue;

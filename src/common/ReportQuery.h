@@ -99,6 +99,8 @@ public:
     bool hasDateRange() const { return !dateColumn_.isEmpty(); }
     // The same query over another range (a slice).
     ReportQuery over(const QDate& from, const QDate& to) const;
+    // The same query reading `other` where its head reads FROM `table` (a store of the same columns).
+    ReportQuery onTable(const QString& table, const QString& other) const;
 
     // The slices that are whole closed months come from the month sums of
     // `store` (common/MonthSums), read by `sums`: a query over that store giving
