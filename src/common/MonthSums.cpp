@@ -259,13 +259,10 @@ bool keepsYears(db::Connection& c, const Store& s) {
 // year touching neither end, come from the store. Without runs, every month on its own.
 std::vector<Part> partsOf(const Store& s, bool years, const QDate& first, const QDate& last) {
     std::vector<Part> out;
+    // Each month on its own: grouped over several months, a key spelt in two letter cases would
+    // show in either spelling, where the lines show the first month's.
     const auto months = [&](const QDate& a, const QDate& b) {
-        if (years && !out.empty() && out.back().table == s.table && out.back().to.addMonths(1) == a)
-            out.back().to = b;
-        else if (years)
-            out.push_back({s.table, {}, a, b});
-        else
-            for (QDate m = a; m <= b; m = m.addMonths(1)) out.push_back({s.table, {}, m, m});
+        for (QDate m = a; m <= b; m = m.addMonths(1)) out.push_back({s.table, {}, m, m});
     };
     if (!years) {
         months(first, last);
@@ -308,14 +305,16 @@ ReportQuery partQuery(const Store& s, const ReportQuery& sums, const Part& p) {
     return sums.onTable(s.table, p.table).over(p.key, p.key);
 }
 
-// The run's sums from its months' rows, grouped as the store groups them.
+// The run's sums from its months' rows, grouped as the store groups them. A key spelt in two
+// letter cases keeps its first month's spelling (the row min() picks), as the lines show it.
 QString runSums(const Store& s) {
     const QStringList columns = s.columns.split(QStringLiteral(", "));
     const QStringList keys = columns.mid(0, s.keys);
     QStringList select = keys;
-    for (const QString& c : columns.mid(s.keys)) select << QStringLiteral("sum(%1)").arg(c);
-    return QStringLiteral("SELECT ? AS 月份, %1 FROM main.%2 WHERE 月份 >= ? AND 月份 <= ? GROUP BY %3")
-        .arg(select.join(QStringLiteral(", ")), s.table, keys.join(QStringLiteral(", ")));
+    for (const QString& c : columns.mid(s.keys)) select << QStringLiteral("sum(%1) AS %1").arg(c);
+    return QStringLiteral("SELECT ? AS 月份, %1 FROM (SELECT %2, min(月份) FROM main.%3 WHERE 月份 >= ? AND 月份 <= ? "
+                          "GROUP BY %4)")
+        .arg(s.columns, select.join(QStringLiteral(", ")), s.table, keys.join(QStringLiteral(", ")));
 }
 
 // What tells whether the months' rows changed in lib.mdb: their number and first sum.
