@@ -575,7 +575,8 @@ CREATE TABLE 年初汇总进货商品 (
     金额 DOUBLE,
     含税金额 DOUBLE
 );
-CREATE INDEX 年初汇总进货商品_月份 ON 年初汇总进货商品 (月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码);
+-- A run is read for one 月份 along it alone, already grouped by the goods item.
+CREATE INDEX 年初汇总进货商品_月份 ON 年初汇总进货商品 (月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码, 类型, 仓库, 分类代码, 数量, 金额, 含税金额);
 CREATE TABLE 年末汇总进货商品 (
     月份 TEXT,
     编码 TEXT COLLATE NOCASE,
@@ -592,7 +593,8 @@ CREATE TABLE 年末汇总进货商品 (
     金额 DOUBLE,
     含税金额 DOUBLE
 );
-CREATE INDEX 年末汇总进货商品_月份 ON 年末汇总进货商品 (月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码);
+-- A run is read for one 月份 along it alone, already grouped by the goods item.
+CREATE INDEX 年末汇总进货商品_月份 ON 年末汇总进货商品 (月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码, 类型, 仓库, 分类代码, 数量, 金额, 含税金额);
 CREATE TABLE 年初汇总进货分类 (
     月份 TEXT,
     分类代码 TEXT COLLATE NOCASE,

@@ -189,7 +189,8 @@ CREATE TABLE 年初汇总菜品 (
     小计 DOUBLE,
     毛利 DOUBLE
 );
-CREATE INDEX 年初汇总菜品_月份 ON 年初汇总菜品 (月份);
+-- A run is read for one 月份 along it alone, already grouped by the dish.
+CREATE INDEX 年初汇总菜品_月份 ON 年初汇总菜品 (月份, 名称, 单位, 单价, 部门, 分类代码, 折扣, 份数, 数量, 小计, 毛利);
 CREATE TABLE 年末汇总菜品 (
     月份 TEXT,
     部门 TEXT COLLATE NOCASE,
@@ -203,7 +204,8 @@ CREATE TABLE 年末汇总菜品 (
     小计 DOUBLE,
     毛利 DOUBLE
 );
-CREATE INDEX 年末汇总菜品_月份 ON 年末汇总菜品 (月份);
+-- A run is read for one 月份 along it alone, already grouped by the dish.
+CREATE INDEX 年末汇总菜品_月份 ON 年末汇总菜品 (月份, 名称, 单位, 单价, 部门, 分类代码, 折扣, 份数, 数量, 小计, 毛利);
 CREATE TABLE 年初汇总分类 (
     月份 TEXT,
     部门 TEXT COLLATE NOCASE,

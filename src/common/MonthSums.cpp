@@ -302,7 +302,7 @@ bool servable(db::Connection& c, const Store& s, const Part& p) {
 // The statement that reads the part: `sums` over its months, or over its run's table and row.
 ReportQuery partQuery(const Store& s, const ReportQuery& sums, const Part& p) {
     if (!isRun(s, p)) return sums.over(p.from, QDate::fromString(lastDayText(p.to), kDateForm));
-    return sums.onTable(s.table, p.table).over(p.key, p.key);
+    return sums.onTable(s.table, p.table).on(p.key);
 }
 
 // The run's sums from its months' rows, grouped as the store groups them. A key spelt in two
