@@ -308,8 +308,9 @@ MergedSums::MergedSums(std::vector<int> keyColumns, std::vector<int> sumColumns)
 
 void MergedSums::add(const db::Rows& slice) {
     if (rows_.columns.isEmpty()) rows_.columns = slice.columns;
+    QString key;  // one buffer for every row's key
     for (const auto& row : slice.rows) {
-        QString key;
+        key.resize(0);
         for (int k : keys_) {
             // Grouped columns compare ignoring letter case, so the slices' groups do too.
             key += row.at(std::size_t(k)).toString().toLower();
