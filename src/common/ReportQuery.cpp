@@ -313,7 +313,13 @@ void MergedSums::add(const db::Rows& slice) {
         key.resize(0);
         for (int k : keys_) {
             // Grouped columns compare ignoring letter case, so the slices' groups do too.
-            key += row.at(std::size_t(k)).toString().toLower();
+            const QVariant& v = row.at(std::size_t(k));
+            if (v.typeId() == QMetaType::QString) {
+                for (const QChar ch : *static_cast<const QString*>(v.constData()))
+                    key += ch.unicode() < 0x80 ? (ch >= u'A' && ch <= u'Z' ? QChar(ch.unicode() + 32) : ch) : ch.toLower();
+            } else {
+                key += v.toString();
+            }
             key += QChar(0x1f);
         }
         auto it = index_.find(key);
