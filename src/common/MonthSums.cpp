@@ -497,9 +497,15 @@ bool KeepsYears(db::Connection& c, const QString& store) { return keepsYears(c, 
 
 std::optional<std::vector<db::Rows>> ReadSpan(db::Connection& c, const QString& store, const ReportQuery& sums,
                                               const QDate& first, const QDate& last) {
-    if (c.inTransaction() || !c.hasTable(kValid) || !c.hasTable(store)) return std::nullopt;
     const Store& s = storeOf(store);
-    if (!keepsYears(c, s)) return std::nullopt;
+    if (c.inTransaction() || !s.years) return std::nullopt;
+    // The file holds the store, its runs and 月汇总: one look at its tables.
+    const QStringList needed{kValid, s.table, yearStartTable(s), yearEndTable(s)};
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table' AND name COLLATE NOCASE "
+                                "IN (?, ?, ?, ?)"),
+                 {needed[0], needed[1], needed[2], needed[3]})
+            .toInt() != needed.size())
+        return std::nullopt;
     std::vector<db::Rows> out;
     for (const Part& p : partsOf(s, true, first, last)) {
         std::optional<db::Rows> rows;
