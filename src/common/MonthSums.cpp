@@ -305,24 +305,52 @@ ReportQuery partQuery(const Store& s, const ReportQuery& sums, const Part& p) {
     return sums.onTable(s.table, p.table).on(p.key);
 }
 
-// The run's sums from its months' rows, grouped as the store groups them. A key spelt in two
-// letter cases keeps its first month's spelling (the row min() picks), as the lines show it.
+// The run's sums from its months' rows copied into temp.月汇总月, grouped as the store groups
+// them. A key spelt in two letter cases keeps its first month's spelling (the row min() picks),
+// as the lines show it.
 QString runSums(const Store& s) {
     const QStringList columns = s.columns.split(QStringLiteral(", "));
     const QStringList keys = columns.mid(0, s.keys);
     QStringList select = keys;
     for (const QString& c : columns.mid(s.keys)) select << QStringLiteral("sum(%1) AS %1").arg(c);
-    return QStringLiteral("SELECT ? AS 月份, %1 FROM (SELECT %2, min(月份) FROM main.%3 WHERE 月份 >= ? AND 月份 <= ? "
-                          "GROUP BY %4)")
-        .arg(s.columns, select.join(QStringLiteral(", ")), s.table, keys.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT ? AS 月份, %1 FROM (SELECT %2, min(月份) FROM temp.月汇总月 GROUP BY %3)")
+        .arg(s.columns, select.join(QStringLiteral(", ")), keys.join(QStringLiteral(", ")));
 }
 
-// What tells whether the months' rows changed in lib.mdb: their number and first sum.
+// What tells whether the months' rows changed in lib.mdb, read along the index on 月份 alone:
+// a settlement adds rows, a recomputation writes new ones.
 QString runFingerprint(db::Connection& c, const Store& s, const Part& p) {
-    const db::Rows r = c.query(QStringLiteral("SELECT count(*), total(%1) FROM main.%2 WHERE 月份 >= ? AND 月份 <= ?")
-                                   .arg(s.columns.split(QStringLiteral(", ")).value(s.keys), s.table),
+    const db::Rows r = c.query(QStringLiteral("SELECT count(*), max(rowid) FROM main.%1 WHERE 月份 >= ? AND 月份 <= ?")
+                                   .arg(s.table),
                                {monthText(p.from), monthText(p.to)});
-    return r.rows[0][0].toString() + u'/' + QString::number(r.rows[0][1].toDouble(), 'g', 17);
+    return r.rows[0][0].toString() + u'/' + r.rows[0][1].toString();
+}
+
+// The run's months copied into temp.月汇总月 a month per short read, each found valid as it is
+// read (a writer waits no longer than on a month's slice of a report), then summed there into
+// temp.月汇总新 with no lock on the file. False when a month was not valid.
+bool readRun(db::Connection& c, const Store& s, const Part& p) {
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总月"));
+    c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总月 AS SELECT 月份, %1 FROM main.%2 WHERE 0").arg(s.columns, s.table));
+    for (QDate m = p.from; m <= p.to; m = m.addMonths(1)) {
+        bool valid = false;
+        c.exec(QStringLiteral("BEGIN"));
+        try {
+            valid = isValid(c, s, monthText(m));
+            if (valid)
+                c.exec(QStringLiteral("INSERT INTO temp.月汇总月 SELECT 月份, %1 FROM main.%2 WHERE 月份 = ?")
+                           .arg(s.columns, s.table),
+                       {monthText(m)});
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            c.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        if (!valid) return false;
+    }
+    c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS ") + runSums(s), {monthText(p.key)});
+    c.exec(QStringLiteral("DROP TABLE temp.月汇总月"));
+    return true;
 }
 
 // Recomputes a run from its months, which are brought up to date first (an empty one too: only
@@ -333,7 +361,6 @@ bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
     for (QDate m = p.from; m <= p.to; m = m.addMonths(1))
         if (!isValid(c, s, monthText(m)) && !RecomputeMonth(c, s.table, m)) return false;
     const QString k = monthText(p.key);
-    const db::Params params{k, monthText(p.from), monthText(p.to)};
     c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总新"));
     bool done = false;
     if (s.car) {
@@ -346,7 +373,7 @@ bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
                    {p.table, k, mark});
             t.commit();
         }
-        readInto(c, runSums(s), params);
+        if (!readRun(c, s, p)) return false;
         db::Transaction t(c);
         if (!c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValid),
                      {p.table, k, mark})
@@ -359,25 +386,18 @@ bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
         }
         t.commit();
     } else {
-        bool ready = false;
-        qint64 version = 0;
-        QString rows;
-        readInto(c, runSums(s), params, [&] {
-            ready = monthsValid(c, s, p.from, p.to);
-            version = c.dataVersion();
-            rows = runFingerprint(c, s, p);
-        });
-        if (ready) {
-            db::Transaction t(c);
-            done = validRow(c, s, p.table, k);
-            if (!done && monthsValid(c, s, p.from, p.to) &&
-                (c.dataVersion() == version || runFingerprint(c, s, p) == rows)) {
-                replaceRows(c, s, p.table, k);
-                c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {p.table, k});
-                done = true;
-            }
-            t.commit();
+        const qint64 version = c.dataVersion();
+        const QString rows = runFingerprint(c, s, p);
+        if (!readRun(c, s, p)) return false;
+        db::Transaction t(c);
+        done = validRow(c, s, p.table, k);
+        if (!done && monthsValid(c, s, p.from, p.to) &&
+            (c.dataVersion() == version || runFingerprint(c, s, p) == rows)) {
+            replaceRows(c, s, p.table, k);
+            c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {p.table, k});
+            done = true;
         }
+        t.commit();
     }
     c.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
     return done;
