@@ -188,6 +188,11 @@ struct PurchaseBench {
         const QByteArray sql = q.sql().toUtf8();
         bareQuery(raw, sql.constData(), q.params());
     }
+    // Bare SQLite running the statements the report runs in its slices: the lines of the open and
+    // partial months, the same stored sums ours reads for the closed ones.
+    void bareSliced(db::Connection& car, const ReportQuery& q) const {
+        for (const ReportQuery& s : q.slicedStatements(car)) bare(s);
+    }
     // The figure printed; ok stays while every figure meets its target and ratio.
     void judge(const char* figure, double ours, double bareMs, double target, double ratio) {
         print(figure, ours, bareMs, target, ratio);

@@ -7,7 +7,9 @@
 // the windows' widget-free queries as the windows do, in month slices merged
 // in memory (the department summary and the business analysis also as the
 // window runs them, with grid and chart); bare SQLite runs the same
-// statements once over the whole range, stepping every column.
+// statements once over the whole range, stepping every column, and for the
+// reports that read the month sums (dish, category and staff) the statements of
+// their slices: the same stored sums ours reads.
 #include "BoardData.h"
 #include "HistoryData.h"
 #include "common/MonthSums.h"
@@ -42,6 +44,17 @@ double bare(const std::vector<ReportQuery>& queries) {
     auto c = db::Connection::open(LibDbPath());
     double sum = 0;
     for (const ReportQuery& q : queries) sum += bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
+    return sum;
+}
+
+// The statements a report reading the month sums runs in its slices, each once: the lines of
+// the partial and open months, the same stored sums ours reads for the closed ones.
+double bareSliced(const std::vector<ReportQuery>& queries) {
+    auto c = db::Connection::open(LibDbPath());
+    double sum = 0;
+    for (const ReportQuery& q : queries)
+        for (const ReportQuery& s : q.slicedStatements(*c))
+            sum += bareQuery(c->handle(), s.sql().toUtf8().constData(), s.params());
     return sum;
 }
 
@@ -84,7 +97,7 @@ int main(int argc, char** argv) {
     std::printf("history of %d bills generated in %.1f s\n", shape.bills, double(gen.elapsed()) / 1000);
     const QDate first = shape.firstDay, last = shape.firstDay.addDays(shape.days - 1);
     const Range month{"month", QDate(2024, 6, 1), QDate(2024, 6, 30), 300, 9};
-    const Range years{"2_years", first, last, 2500, 3};
+    const Range years{"2_years", first, last, 300, 3};
 
     // The dish statistics of every category, all line kinds.
     for (const Range& r : {month, years}) {
@@ -93,7 +106,7 @@ int main(int argc, char** argv) {
         std::size_t rows = 0;
         const double ours = medianOf(r.runs, [&] { rows = reports::RunDishStatistics(*lib, f).size(); });
         if (rows != std::size_t(shape.dishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
-        const double b = medianOf(r.runs, [&] { bare({reports::DishStatisticsQuery(f)}); });
+        const double b = medianOf(r.runs, [&] { bareSliced({reports::DishStatisticsQuery(f)}); });
         report(QStringLiteral("dish_statistics_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
     }
 
@@ -109,7 +122,7 @@ int main(int argc, char** argv) {
         });
         if (rows == 0) std::fprintf(stderr, "staff performance %s: nothing listed\n", r.name);
         const double b = medianOf(r.runs, [&] {
-            bare({reports::StaffQuery(reports::StaffList::Cashiers, f), reports::StaffQuery(reports::StaffList::Waiters, f),
+            bareSliced({reports::StaffQuery(reports::StaffList::Cashiers, f), reports::StaffQuery(reports::StaffList::Waiters, f),
                   reports::StaffQuery(reports::StaffList::Salesmen, f)});
         });
         report(QStringLiteral("staff_performance_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
@@ -223,7 +236,7 @@ int main(int argc, char** argv) {
             const double ours = medianOf(r.runs, [&] { rows = reports::RunCategoryStatistics(*lib, f); });
             if (rows.size() != 10 || rows.back().amount == QStringLiteral("0.00"))
                 std::fprintf(stderr, "category statistics %s: a child without lines\n", r.name);
-            const double b = medianOf(r.runs, [&] { bare({reports::CategoryStatisticsQuery(f)}); });
+            const double b = medianOf(r.runs, [&] { bareSliced({reports::CategoryStatisticsQuery(f)}); });
             report(QStringLiteral("category_statistics_10_children_%1").arg(r.name).toUtf8().constData(), ours, b,
                    r.targetMs);
         }

@@ -5,7 +5,8 @@
 // statistics, business statistics and staff performance over two and five
 // years: the first run (which sums every closed month in range from its lines),
 // the run with the sums in place, the same report with the sums switched off
-// and the bare one-statement scan of its line queries over the whole range.
+// and bare SQLite running the statements of the run with the sums in place (the
+// lines of the partial and open months, the stored sums of the closed ones).
 // The runs with and without the sums must show the same figures to the cent.
 #include "BoardData.h"
 #include "HistoryData.h"
@@ -39,10 +40,14 @@ struct Range {
     int runs;
 };
 
+// The statements the reports run, each once on the connection's handle: the lines of the open
+// and partial months, and the same stored sums ours reads for the closed ones.
 double bare(const std::vector<ReportQuery>& queries) {
     auto c = db::Connection::open(LibDbPath());
     double sum = 0;
-    for (const ReportQuery& q : queries) sum += bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
+    for (const ReportQuery& q : queries)
+        for (const ReportQuery& s : q.slicedStatements(*c))
+            sum += bareQuery(c->handle(), s.sql().toUtf8().constData(), s.params());
     return sum;
 }
 
@@ -61,7 +66,7 @@ void measure(const QString& name, const Range& r, double targetMs, const std::fu
     QStringList lines;
     const double off = medianOf(1, [&] { lines = run(); });
     monthsums::SetEnabled(true);
-    const double b = medianOf(1, [&] { bare(queries); });
+    const double b = medianOf(r.runs, [&] { bare(queries); });
     if (shown != lines || shown.isEmpty()) {
         std::fprintf(stderr, "%s: the month sums show other figures than the lines\n", qPrintable(name));
         ok = false;
@@ -114,7 +119,7 @@ int main(int argc, char** argv) {
     auto lib = db::Connection::open(LibDbPath());
     for (const Range& r : {month, years2, years5}) {
         const DishFilter f{r.from, r.to, {}, {}, {}};
-        measure("dish_statistics", r, r.runs == 9 ? 300 : r.runs == 5 ? 1000 : 2000, [&] {
+        measure("dish_statistics", r, 300, [&] {
             return texts(RunDishStatistics(*lib, f), [](const DishRow& d) {
                 return d.name + u'|' + QString::number(d.quantity) + u'|' + d.amount + u'|' + d.margin;
             });
@@ -125,7 +130,7 @@ int main(int argc, char** argv) {
     for (const Range& r : {years2, years5}) {
         cf.from = r.from;
         cf.to = r.to;
-        measure("category_statistics", r, r.runs == 5 ? 300 : 750, [&] {
+        measure("category_statistics", r, 300, [&] {
             return texts(RunCategoryStatistics(*lib, cf),
                          [](const CategoryRow& c) { return c.name + u'|' + c.quantity + u'|' + c.amount + u'|' + c.margin; });
         }, {CategoryStatisticsQuery(cf)});

@@ -1,8 +1,9 @@
 // The purchasing reports over two years of purchasing (bench/PurchaseData.h): the detail
 // query's first screen, count and totals through its window over a month and over two
-// years (with peak memory), the inbound statistics of a year and the category statistics
-// of ten categories over a year, each beside bare SQLite running the same statements on
-// the same rows.
+// years (with peak memory), the inbound statistics of a year of 20,000 goods items and the
+// category statistics of ten categories over a year, each beside bare SQLite running the same
+// statements on the same rows (for the two statistics the statements of their slices: the
+// lines of the partial months, the same stored sums ours reads for the closed ones).
 #include "PurchaseData.h"
 #include "PurchaseReportFigures.h"
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         b.ok = firstRunAndSame("inbound_statistics_year", [&] { return texts(InboundRows(*car, f)); }) && b.ok;
         const double ours = medianMs([&] { rows = InboundRows(*car, f).rows.size(); });
         std::printf("# inbound_statistics_year: %zu goods items\n", rows);
-        b.judge("inbound_statistics_year", ours, medianMs([&] { b.bare(InboundQuery(f)); }), 2500, 1.5);
+        b.judge("inbound_statistics_year", ours, medianMs([&] { b.bareSliced(*car, InboundQuery(f)); }), 300, 1.5);
     }
 
     {
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
             for (const CategorySum& s : CategorySums(*car, f)) quantity += s.quantity;
         });
         std::printf("# category_statistics_year: 10 categories, quantity %.0f\n", quantity);
-        b.judge("category_statistics_year", ours, medianMs([&] { b.bare(CategoryQuery(f)); }), 1500, 1.5);
+        b.judge("category_statistics_year", ours, medianMs([&] { b.bareSliced(*car, CategoryQuery(f)); }), 1500, 1.5);
     }
 
     // further report figures

@@ -4,7 +4,8 @@
 // window's six queries with both grids filled, over one day, one month and the
 // two years. Ours runs them as the windows do, in month slices merged in
 // memory; bare SQLite runs the same statements once over the whole range,
-// stepping every column. Beside each two-year report, the longest wait of a
+// stepping every column (the statistics: the statements of their slices, the
+// same stored sums ours reads for the closed months). Beside each two-year report, the longest wait of a
 // settlement's write on lib.mdb while another thread runs that report in a loop
 // (the dish statistics' two years too), beside the same write with nothing
 // else running; last, the longest wait of a settlement while another process
@@ -40,15 +41,17 @@ using namespace bench;
 
 namespace {
 
+// The six queries' statements in their slices, each once: the lines of the partial and open
+// months, the same stored sums ours reads for the closed ones.
 double bareStatistics(const reports::BusinessFilter& f) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(LibDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto c = db::Connection::open(LibDbPath());
     const reports::BusinessStatistics s(f);
     double sum = 0;
-    for (int i = 0; i < reports::BusinessStatistics::kQueries; ++i) {
-        const ReportQuery q = s.query(i);
-        sum += bareQuery(db, q.sql().toUtf8().constData(), q.params());
-    }
+    for (int i = 0; i < reports::BusinessStatistics::kQueries; ++i)
+        for (const ReportQuery& q : s.query(i).slicedStatements(*c))
+            sum += bareQuery(db, q.sql().toUtf8().constData(), q.params());
     sqlite3_close(db);
     return sum;
 }

@@ -556,6 +556,97 @@ CREATE TABLE 月汇总进货单据 (
 );
 CREATE INDEX 月汇总进货单据_月份 ON 月汇总进货单据 (月份);
 
+-- Runs of closed months within one year, kept beside the month sums so a report over years
+-- reads a few stored periods instead of every month: 年初汇总<store> holds the year's months
+-- from January up to 月份 (December: the whole year), 年末汇总<store> those from 月份 to
+-- December of a closed year. Their columns are the month store's, the sums of its months.
+-- A run is valid while its row (汇总 its table) is in 月汇总 with 有效 1; a month that goes stale takes
+-- the runs holding it along (the trigger below), whatever made it stale.
+CREATE TABLE 年初汇总进货商品 (
+    月份 TEXT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    车型 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    代码 TEXT COLLATE NOCASE,
+    类型 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    含税金额 DOUBLE
+);
+-- A run is read for one 月份 along it alone, already grouped by the goods item.
+CREATE INDEX 年初汇总进货商品_月份 ON 年初汇总进货商品 (月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码, 类型, 仓库, 分类代码, 数量, 金额, 含税金额);
+CREATE TABLE 年末汇总进货商品 (
+    月份 TEXT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    车型 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    代码 TEXT COLLATE NOCASE,
+    类型 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    含税金额 DOUBLE
+);
+-- A run is read for one 月份 along it alone, already grouped by the goods item.
+CREATE INDEX 年末汇总进货商品_月份 ON 年末汇总进货商品 (月份, 编码, 型号, 名称, 规格, 车型, 单位, 代码, 类型, 仓库, 分类代码, 数量, 金额, 含税金额);
+CREATE TABLE 年初汇总进货分类 (
+    月份 TEXT,
+    分类代码 TEXT COLLATE NOCASE,
+    类型 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    行数 INTEGER
+);
+CREATE INDEX 年初汇总进货分类_月份 ON 年初汇总进货分类 (月份);
+CREATE TABLE 年末汇总进货分类 (
+    月份 TEXT,
+    分类代码 TEXT COLLATE NOCASE,
+    类型 TEXT COLLATE NOCASE,
+    仓库 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    行数 INTEGER
+);
+CREATE INDEX 年末汇总进货分类_月份 ON 年末汇总进货分类 (月份);
+CREATE TABLE 年初汇总进货单据 (
+    月份 TEXT,
+    类型 TEXT COLLATE NOCASE,
+    入库 INTEGER,
+    业务员 TEXT COLLATE NOCASE,
+    单数 INTEGER,
+    小计 DOUBLE,
+    金额 DOUBLE,
+    差额 DOUBLE
+);
+CREATE INDEX 年初汇总进货单据_月份 ON 年初汇总进货单据 (月份);
+CREATE TABLE 年末汇总进货单据 (
+    月份 TEXT,
+    类型 TEXT COLLATE NOCASE,
+    入库 INTEGER,
+    业务员 TEXT COLLATE NOCASE,
+    单数 INTEGER,
+    小计 DOUBLE,
+    金额 DOUBLE,
+    差额 DOUBLE
+);
+CREATE INDEX 年末汇总进货单据_月份 ON 年末汇总进货单据 (月份);
+CREATE TRIGGER 月汇总_年内 AFTER DELETE ON 月汇总 WHEN substr(OLD.汇总, 1, 3) = '月汇总' BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '年初汇总' || substr(OLD.汇总, 4) AND 月份 >= OLD.月份 AND
+        月份 <= substr(OLD.月份, 1, 4) || '-12-01';
+    DELETE FROM 月汇总 WHERE 汇总 = '年末汇总' || substr(OLD.汇总, 4) AND 月份 >= substr(OLD.月份, 1, 4) || '-01-01' AND
+        月份 <= OLD.月份;
+END;
+
 -- Stocktaking lines per stock row, sheet warehouse and staff: the sums of 盈亏数量 and 盈亏金额.
 CREATE TABLE 月汇总盘点 (
     月份 TEXT,

@@ -169,3 +169,126 @@ CREATE TABLE 月汇总结帐 (
     金额 DOUBLE
 );
 CREATE INDEX 月汇总结帐_月份 ON 月汇总结帐 (月份);
+
+-- Runs of closed months within one year, kept beside the month sums so a report over years
+-- reads a few stored periods instead of every month: 年初汇总<store> holds the year's months
+-- from January up to 月份 (December: the whole year), 年末汇总<store> those from 月份 to
+-- December of a closed year. Their columns are the month store's, the sums of its months.
+-- A run is valid while its row (汇总 its table) is in 月汇总; a month that goes stale takes
+-- the runs holding it along (the trigger below), whatever made it stale.
+CREATE TABLE 年初汇总菜品 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    单价 DOUBLE,
+    分类代码 TEXT COLLATE NOCASE,
+    折扣 INTEGER,
+    份数 INTEGER,
+    数量 DOUBLE,
+    小计 DOUBLE,
+    毛利 DOUBLE
+);
+-- A run is read for one 月份 along it alone, already grouped by the dish.
+CREATE INDEX 年初汇总菜品_月份 ON 年初汇总菜品 (月份, 名称, 单位, 单价, 部门, 分类代码, 折扣, 份数, 数量, 小计, 毛利);
+CREATE TABLE 年末汇总菜品 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    单价 DOUBLE,
+    分类代码 TEXT COLLATE NOCASE,
+    折扣 INTEGER,
+    份数 INTEGER,
+    数量 DOUBLE,
+    小计 DOUBLE,
+    毛利 DOUBLE
+);
+-- A run is read for one 月份 along it alone, already grouped by the dish.
+CREATE INDEX 年末汇总菜品_月份 ON 年末汇总菜品 (月份, 名称, 单位, 单价, 部门, 分类代码, 折扣, 份数, 数量, 小计, 毛利);
+CREATE TABLE 年初汇总分类 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    折扣 INTEGER,
+    份数 INTEGER,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    毛利 DOUBLE
+);
+CREATE INDEX 年初汇总分类_月份 ON 年初汇总分类 (月份);
+CREATE TABLE 年末汇总分类 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    分类 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    折扣 INTEGER,
+    份数 INTEGER,
+    数量 DOUBLE,
+    金额 DOUBLE,
+    毛利 DOUBLE
+);
+CREATE INDEX 年末汇总分类_月份 ON 年末汇总分类 (月份);
+CREATE TABLE 年初汇总经办人 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    经办人 TEXT COLLATE NOCASE,
+    金额 DOUBLE,
+    提成额 DOUBLE
+);
+CREATE INDEX 年初汇总经办人_月份 ON 年初汇总经办人 (月份);
+CREATE TABLE 年末汇总经办人 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    经办人 TEXT COLLATE NOCASE,
+    金额 DOUBLE,
+    提成额 DOUBLE
+);
+CREATE INDEX 年末汇总经办人_月份 ON 年末汇总经办人 (月份);
+CREATE TABLE 年初汇总帐单 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    收银员 TEXT COLLATE NOCASE,
+    业务员 TEXT COLLATE NOCASE,
+    价格 DOUBLE,
+    营业总额 DOUBLE,
+    优惠总额 DOUBLE,
+    计时总额 DOUBLE,
+    已收订金 DOUBLE,
+    免单总额 DOUBLE
+);
+CREATE INDEX 年初汇总帐单_月份 ON 年初汇总帐单 (月份);
+CREATE TABLE 年末汇总帐单 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    收银员 TEXT COLLATE NOCASE,
+    业务员 TEXT COLLATE NOCASE,
+    价格 DOUBLE,
+    营业总额 DOUBLE,
+    优惠总额 DOUBLE,
+    计时总额 DOUBLE,
+    已收订金 DOUBLE,
+    免单总额 DOUBLE
+);
+CREATE INDEX 年末汇总帐单_月份 ON 年末汇总帐单 (月份);
+CREATE TABLE 年初汇总结帐 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    结帐方式 TEXT COLLATE NOCASE,
+    金额 DOUBLE
+);
+CREATE INDEX 年初汇总结帐_月份 ON 年初汇总结帐 (月份);
+CREATE TABLE 年末汇总结帐 (
+    月份 TEXT,
+    部门 TEXT COLLATE NOCASE,
+    结帐方式 TEXT COLLATE NOCASE,
+    金额 DOUBLE
+);
+CREATE INDEX 年末汇总结帐_月份 ON 年末汇总结帐 (月份);
+CREATE TRIGGER 月汇总_年内 AFTER DELETE ON 月汇总 WHEN substr(OLD.汇总, 1, 3) = '月汇总' BEGIN
+    DELETE FROM 月汇总 WHERE 汇总 = '年初汇总' || substr(OLD.汇总, 4) AND 月份 >= OLD.月份 AND
+        月份 <= substr(OLD.月份, 1, 4) || '-12-01';
+    DELETE FROM 月汇总 WHERE 汇总 = '年末汇总' || substr(OLD.汇总, 4) AND 月份 >= substr(OLD.月份, 1, 4) || '-01-01' AND
+        月份 <= OLD.月份;
+END;

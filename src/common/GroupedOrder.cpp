@@ -39,17 +39,9 @@ db::Rows SumAsGrouped(db::Rows rows, int keys, const std::vector<int>& sums) {
 }
 
 void SortAsGrouped(db::Rows& rows, int keys) {
-    std::vector<std::pair<std::vector<QByteArray>, std::size_t>> order;
+    std::vector<std::pair<QByteArray, std::size_t>> order;
     order.reserve(rows.rows.size());
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        std::vector<QByteArray> k;
-        k.reserve(std::size_t(keys));
-        for (int c = 0; c < keys; ++c) {
-            const QVariant& v = rows.rows[i][std::size_t(c)];
-            k.push_back(v.isNull() ? QByteArray() : QByteArray(1, '\1') + NocaseOrder(v.toString()));
-        }
-        order.push_back({std::move(k), i});
-    }
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) order.push_back({groupKey(rows.rows[i], keys), i});
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<QVariant>> sorted;
     sorted.reserve(rows.rows.size());

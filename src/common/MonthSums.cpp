@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QRandomGenerator>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -32,6 +33,8 @@ struct Store {
     QString table, columns, select, from, join, date, groupBy;
     QString bill;      // the column that names the bill a settlement closes
     bool car = false;  // a store of car.mdb, whose triggers mark its months stale
+    int keys = 0;      // the leading columns it groups by; the others are sums
+    bool years = false;  // runs of months within a year kept too (年初汇总, 年末汇总)
 };
 
 // car.mdb's posted receipts and returns with their lines.
@@ -44,57 +47,57 @@ const std::vector<Store>& stores() {
                         "sum(t.价格 - t.成本 * t.份数)")
              .arg(kGift, kSign),
          QStringLiteral("%1.tdrink t"), {}, QStringLiteral("t.统计日期"),
-         QStringLiteral("t.部门, t.名称, t.单位, t.单价, t.分类代码, 7, 8"), QStringLiteral("t.库编号")},
+         QStringLiteral("t.部门, t.名称, t.单位, t.单价, t.分类代码, 7, 8"), QStringLiteral("t.库编号"), false, 7, true},
         {kCategories, QStringLiteral("部门, 分类, 分类代码, 折扣, 份数, 数量, 金额, 毛利"),
          QStringLiteral("t.部门, t.分类, t.分类代码, %1, %2, sum(t.份数), sum(t.价格), sum(t.价格 - t.成本 * t.份数)")
              .arg(kGift, kSign),
          QStringLiteral("%1.tdrink t"), {}, QStringLiteral("t.统计日期"), QStringLiteral("t.部门, t.分类, t.分类代码, 5, 6"),
-         QStringLiteral("t.库编号")},
+         QStringLiteral("t.库编号"), false, 5, true},
         {kWaiters, QStringLiteral("部门, 经办人, 金额, 提成额"),
          QStringLiteral("t.部门, t.经办人, sum(t.价格), sum(t.价格 * t.提成 / 100.0)"), QStringLiteral("%1.tdrink t"), {},
-         QStringLiteral("t.统计日期"), QStringLiteral("t.部门, t.经办人"), QStringLiteral("t.库编号")},
+         QStringLiteral("t.统计日期"), QStringLiteral("t.部门, t.经办人"), QStringLiteral("t.库编号"), false, 2, true},
         {kBills, QStringLiteral("部门, 收银员, 业务员, 价格, 营业总额, 优惠总额, 计时总额, 已收订金, 免单总额"),
          QStringLiteral("b.部门, b.收银员, b.业务员, sum(b.价格), "
                         "sum(CASE WHEN b.实收>0 AND typeof(b.实收)<>'text' THEN b.价格 END), sum(b.优惠值), "
                         "sum(b.房费值), sum(b.订金), sum(CASE WHEN b.实收=0 THEN b.价格 END)"),
          QStringLiteral("%1.libtab b"), {}, QStringLiteral("b.统计日期"), QStringLiteral("b.部门, b.收银员, b.业务员"),
-         QStringLiteral("b.编号")},
+         QStringLiteral("b.编号"), false, 3, true},
         {kPayments, QStringLiteral("部门, 结帐方式, 金额"), QStringLiteral("b.部门, p.结帐方式, sum(p.金额)"),
          QStringLiteral("%1.libtab b, %1.帐单表 p"), QStringLiteral("b.编号 = p.库编号"), QStringLiteral("b.统计日期"),
-         QStringLiteral("b.部门, p.结帐方式"), QStringLiteral("b.编号")},
+         QStringLiteral("b.部门, p.结帐方式"), QStringLiteral("b.编号"), false, 2, true},
         // car.mdb: grouped in the order of their indexes, so a month reads in that order; the
         // quantities at four decimals as the lines hold them (Qty).
         {kPurchaseGoods, QStringLiteral("编码, 型号, 名称, 规格, 车型, 单位, 代码, 类型, 仓库, 分类代码, 数量, 金额, 含税金额"),
          QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码, Qty(total(l.数量)), "
                         "total(l.数量 * l.进货价), total(l.数量 * l.含税单价)"),
          QStringLiteral("%1.进库表 h, %1.进货明细 l"), kPostedLines, QStringLiteral("h.日期"),
-         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码"), {}, true},
+         QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.车型, l.单位, l.代码, h.类型, l.仓库, l.分类代码"), {}, true, 10, true},
         {kPurchaseCategories, QStringLiteral("分类代码, 类型, 仓库, 数量, 金额, 行数"),
          QStringLiteral("l.分类代码, h.类型, h.仓库, Qty(total(l.数量)), total(l.数量 * l.进货价), count(*)"),
          QStringLiteral("%1.进库表 h, %1.进货明细 l"), kPostedLines, QStringLiteral("h.日期"),
-         QStringLiteral("l.分类代码, h.类型, h.仓库"), {}, true},
+         QStringLiteral("l.分类代码, h.类型, h.仓库"), {}, true, 3, true},
         {kPurchaseDocuments, QStringLiteral("类型, 入库, 业务员, 单数, 小计, 金额, 差额"),
          QStringLiteral("h.类型, coalesce(h.入库, 0) <> 0, h.业务员, count(*), total(h.小计), total(h.金额), "
                         "total(h.金额 - h.小计)"),
          QStringLiteral("%1.进库表 h"), QStringLiteral("h.类型 IN ('进货', '进货退货', '订货')"), QStringLiteral("h.日期"),
-         QStringLiteral("h.类型, coalesce(h.入库, 0) <> 0, h.业务员"), {}, true},
+         QStringLiteral("h.类型, coalesce(h.入库, 0) <> 0, h.业务员"), {}, true, 3, true},
         {kStocktaking, QStringLiteral("库存编号, 仓库, 经办人, 数量, 金额"),
          QStringLiteral("l.库存编号, h.仓库, h.经办人, Qty(total(l.盈亏数量)), total(l.盈亏金额)"),
          QStringLiteral("%1.盘点表 h, %1.盘点明细 l"), QStringLiteral("l.盘点表编号 = h.编号"), QStringLiteral("h.日期"),
-         QStringLiteral("l.库存编号, h.仓库, h.经办人"), {}, true},
+         QStringLiteral("l.库存编号, h.仓库, h.经办人"), {}, true, 3},
         {kRequisitionGoods, QStringLiteral("编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额"),
          QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码, Qty(total(l.数量)), total(l.数量 * l.单价)"),
          QStringLiteral("%1.出库表 h, %1.出库明细 l"), QStringLiteral("l.总单编号 = h.编号 AND h.出库 = 1 AND h.类型 = '领用'"),
-         QStringLiteral("h.日期"), QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码"), {}, true},
+         QStringLiteral("h.日期"), QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码"), {}, true, 6},
         // Grouped by the name as spelt, so a filter on it picks the rows it picks among the documents.
         {kSupplierDocuments, QStringLiteral("供应商, 金额, 未结金额, 未结单数"),
          QStringLiteral("h.供应商, total(h.金额), total(CASE WHEN coalesce(h.结清,0)=0 THEN h.金额 END), "
                         "count(CASE WHEN coalesce(h.结清,0)=0 THEN 1 END)"),
          QStringLiteral("%1.进库表 h"), QStringLiteral("coalesce(h.入库,0)<>0 AND h.类型 IN ('进货','进货退货')"),
-         QStringLiteral("h.日期"), QStringLiteral("h.供应商 COLLATE BINARY"), {}, true},
+         QStringLiteral("h.日期"), QStringLiteral("h.供应商 COLLATE BINARY"), {}, true, 1},
         {kSupplierPayments, QStringLiteral("供应商, 付款"), QStringLiteral("p.供应商, total(p.本次付款)"),
          QStringLiteral("%1.进货结帐单 p"), QStringLiteral("coalesce(p.标志,0)=0"), QStringLiteral("p.日期"),
-         QStringLiteral("p.供应商 COLLATE BINARY"), {}, true},
+         QStringLiteral("p.供应商 COLLATE BINARY"), {}, true, 1},
     };
     return s;
 }
@@ -130,50 +133,70 @@ QString fingerprint(db::Connection& c, const Store& s, const QDate& month) {
     return r.rows[0][0].toString() + u'/' + QString::number(r.rows[0][1].toDouble(), 'g', 17);
 }
 
-// car.mdb's 月汇总 also holds the months being recomputed (有效 below 0), which any change drops.
-bool isValid(db::Connection& c, const Store& s, const QString& month) {
+// Whether the row of `table` (the store's or one of its runs of months) for 月份 is valid. car.mdb's
+// 月汇总 also holds those being recomputed (有效 below 0), which any change drops.
+bool validRow(db::Connection& c, const Store& s, const QString& table, const QString& month) {
     return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=?%2")
                         .arg(kValid, s.car ? QStringLiteral(" AND 有效=1") : QString()),
-                    {s.table, month})
+                    {table, month})
                 .empty();
 }
+
+bool isValid(db::Connection& c, const Store& s, const QString& month) { return validRow(c, s, s.table, month); }
 
 // Whether the store holds rows of the month: a stale month of car.mdb keeps them until recomputed.
 bool hasSums(db::Connection& c, const Store& s, const QString& month) {
     return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 月份=? LIMIT 1").arg(s.table), {month}).empty();
 }
 
+// The tables of a store's runs of months within a year: from January up to 月份, and from 月份
+// to December.
+QString yearStartTable(const Store& s) { return QStringLiteral("年初汇总") + s.table.mid(3); }
+QString yearEndTable(const Store& s) { return QStringLiteral("年末汇总") + s.table.mid(3); }
+
 // lib.mdb's tables of the sums.
 QStringList tables() {
     QStringList out;
-    for (const Store& s : stores())
-        if (!s.car) out << s.table;
+    for (const Store& s : stores()) {
+        if (s.car) continue;
+        out << s.table;
+        if (s.years) out << yearStartTable(s) << yearEndTable(s);
+    }
     out << kValid;
     return out;
+}
+
+// `sql` read into temp.月汇总新, in one read of its own.
+void readInto(db::Connection& c, const QString& sql, const db::Params& params,
+              const std::function<void()>& alsoRead = {}) {
+    c.exec(QStringLiteral("BEGIN"));
+    try {
+        c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS ") + sql, params);
+        if (alsoRead) alsoRead();
+        c.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        c.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 // The month's sums read into temp.月汇总新, in one read of their own.
 void readSums(db::Connection& lib, const Store& s, const QString& m, const QDate& month,
               const std::function<void()>& alsoRead = {}) {
-    lib.exec(QStringLiteral("BEGIN"));
-    try {
-        lib.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS SELECT ? AS 月份, %1 FROM %2 WHERE %3 >= ? AND %3 <= ?%4 "
-                                "GROUP BY %5")
-                     .arg(s.select, s.from.arg(QStringLiteral("main")), s.date,
-                          s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
-                 {m, m, lastDayText(month)});
-        if (alsoRead) alsoRead();
-        lib.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        lib.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    readInto(lib,
+             QStringLiteral("SELECT ? AS 月份, %1 FROM %2 WHERE %3 >= ? AND %3 <= ?%4 GROUP BY %5")
+                 .arg(s.select, s.from.arg(QStringLiteral("main")), s.date,
+                      s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
+             {m, m, lastDayText(month)}, alsoRead);
 }
 
-void replaceSums(db::Connection& lib, const Store& s, const QString& m) {
-    lib.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(s.table), {m});
-    lib.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT * FROM temp.月汇总新").arg(s.table, s.columns));
+// The rows of `table` for 月份 m replaced by temp.月汇总新.
+void replaceRows(db::Connection& c, const Store& s, const QString& table, const QString& m) {
+    c.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(table), {m});
+    c.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT * FROM temp.月汇总新").arg(table, s.columns));
 }
+
+void replaceSums(db::Connection& lib, const Store& s, const QString& m) { replaceRows(lib, s, s.table, m); }
 
 // A store of car.mdb: the month is marked as being recomputed first; the sums read after
 // that are written only while the mark stands, i.e. no change of the month came between.
@@ -215,19 +238,178 @@ std::atomic<int> recomputePause{2000};
 std::mutex recomputedMutex;
 QHash<QString, qint64> recomputedAt;
 
-QString recomputedKey(const db::Connection& c, const Store& s, const QDate& month) {
-    return c.path() + u'\n' + s.table + u'\n' + monthText(month);
-}
-
-// Whether the month may be recomputed now; noted as recomputed when so.
-bool mayRecompute(const db::Connection& c, const Store& s, const QDate& month) {
+// Whether the month (or the run of months of `table` kept under it) may be recomputed now; noted
+// as recomputed when so.
+bool mayRecompute(const db::Connection& c, const Store& s, const QDate& month, const QString& table = {}) {
     if (!s.car) return true;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::lock_guard<std::mutex> lock(recomputedMutex);
-    qint64& at = recomputedAt[recomputedKey(c, s, month)];
+    qint64& at = recomputedAt[c.path() + u'\n' + (table.isEmpty() ? s.table : table) + u'\n' + monthText(month)];
     if (at != 0 && now - at < recomputePause.load()) return false;
     at = now;
     return true;
+}
+
+// ---- runs of months within a year
+
+// A part of a span of closed months: the months from .. to read from the store itself, or a
+// run of them kept in `table` (one of the store's run tables) under the row of 月份 `key`.
+struct Part {
+    QString table;
+    QDate key, from, to;  // first days of their months
+};
+
+bool keepsYears(db::Connection& c, const Store& s) {
+    return s.years && c.hasTable(yearStartTable(s)) && c.hasTable(yearEndTable(s));
+}
+
+// The closed months first .. last in the fewest parts: within each year, the months from January
+// are one run, those up to December another, a year both; a lone month, or months inside one
+// year touching neither end, come from the store. Without runs, every month on its own.
+std::vector<Part> partsOf(const Store& s, bool years, const QDate& first, const QDate& last) {
+    std::vector<Part> out;
+    // Each month on its own: grouped over several months, a key spelt in two letter cases would
+    // show in either spelling, where the lines show the first month's.
+    const auto months = [&](const QDate& a, const QDate& b) {
+        for (QDate m = a; m <= b; m = m.addMonths(1)) out.push_back({s.table, {}, m, m});
+    };
+    if (!years) {
+        months(first, last);
+        return out;
+    }
+    for (int y = first.year(); y <= last.year(); ++y) {
+        const QDate a = y == first.year() ? first : QDate(y, 1, 1), b = y == last.year() ? last : QDate(y, 12, 1);
+        if (a == b)
+            months(a, b);
+        else if (a.month() == 1)
+            out.push_back({yearStartTable(s), b, a, b});
+        else if (b.month() == 12)
+            out.push_back({yearEndTable(s), a, a, b});
+        else
+            months(a, b);
+    }
+    return out;
+}
+
+bool isRun(const Store& s, const Part& p) { return p.table != s.table; }
+
+// Whether every month of from .. to is valid.
+bool monthsValid(db::Connection& c, const Store& s, const QDate& from, const QDate& to) {
+    for (QDate m = from; m <= to; m = m.addMonths(1))
+        if (!isValid(c, s, monthText(m))) return false;
+    return true;
+}
+
+// Whether the part's sums can be read now: a valid run; months each valid, or with neither lines nor sums.
+bool servable(db::Connection& c, const Store& s, const Part& p) {
+    if (isRun(s, p)) return validRow(c, s, p.table, monthText(p.key));
+    for (QDate m = p.from; m <= p.to; m = m.addMonths(1))
+        if (!isValid(c, s, monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) return false;
+    return true;
+}
+
+// The statement that reads the part: `sums` over its months, or over its run's table and row.
+ReportQuery partQuery(const Store& s, const ReportQuery& sums, const Part& p) {
+    if (!isRun(s, p)) return sums.over(p.from, QDate::fromString(lastDayText(p.to), kDateForm));
+    return sums.onTable(s.table, p.table).on(p.key);
+}
+
+// The run's sums from its months' rows copied into temp.月汇总月, grouped as the store groups
+// them. A key spelt in two letter cases keeps its first month's spelling (the row min() picks),
+// as the lines show it.
+QString runSums(const Store& s) {
+    const QStringList columns = s.columns.split(QStringLiteral(", "));
+    const QStringList keys = columns.mid(0, s.keys);
+    QStringList select = keys;
+    for (const QString& c : columns.mid(s.keys)) select << QStringLiteral("sum(%1) AS %1").arg(c);
+    return QStringLiteral("SELECT ? AS 月份, %1 FROM (SELECT %2, min(月份) FROM temp.月汇总月 GROUP BY %3)")
+        .arg(s.columns, select.join(QStringLiteral(", ")), keys.join(QStringLiteral(", ")));
+}
+
+// What tells whether the months' rows changed in lib.mdb, read along the index on 月份 alone:
+// a settlement adds rows, a recomputation writes new ones.
+QString runFingerprint(db::Connection& c, const Store& s, const Part& p) {
+    const db::Rows r = c.query(QStringLiteral("SELECT count(*), max(rowid) FROM main.%1 WHERE 月份 >= ? AND 月份 <= ?")
+                                   .arg(s.table),
+                               {monthText(p.from), monthText(p.to)});
+    return r.rows[0][0].toString() + u'/' + r.rows[0][1].toString();
+}
+
+// The run's months copied into temp.月汇总月 a month per short read, each found valid as it is
+// read (a writer waits no longer than on a month's slice of a report), then summed there into
+// temp.月汇总新 with no lock on the file. False when a month was not valid.
+bool readRun(db::Connection& c, const Store& s, const Part& p) {
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总月"));
+    c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总月 AS SELECT 月份, %1 FROM main.%2 WHERE 0").arg(s.columns, s.table));
+    for (QDate m = p.from; m <= p.to; m = m.addMonths(1)) {
+        bool valid = false;
+        c.exec(QStringLiteral("BEGIN"));
+        try {
+            valid = isValid(c, s, monthText(m));
+            if (valid)
+                c.exec(QStringLiteral("INSERT INTO temp.月汇总月 SELECT 月份, %1 FROM main.%2 WHERE 月份 = ?")
+                           .arg(s.columns, s.table),
+                       {monthText(m)});
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            c.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        if (!valid) return false;
+    }
+    c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS ") + runSums(s), {monthText(p.key)});
+    c.exec(QStringLiteral("DROP TABLE temp.月汇总月"));
+    return true;
+}
+
+// Recomputes a run from its months, which are brought up to date first (an empty one too: only
+// a month with its row in 月汇总 takes its runs along when it goes stale). Read first, then
+// written in a short transaction, only when no month of it changed in between: in car.mdb
+// the run's mark stands (a month going stale drops it), in lib.mdb the months' rows are as read.
+bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
+    for (QDate m = p.from; m <= p.to; m = m.addMonths(1))
+        if (!isValid(c, s, monthText(m)) && !RecomputeMonth(c, s.table, m)) return false;
+    const QString k = monthText(p.key);
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总新"));
+    bool done = false;
+    if (s.car) {
+        const qint64 mark = -qint64(QRandomGenerator::global()->bounded(1, 0x7fffffff));
+        {
+            db::Transaction t(c);
+            if (validRow(c, s, p.table, k)) return true;
+            if (!monthsValid(c, s, p.from, p.to)) return false;
+            c.exec(QStringLiteral("INSERT OR REPLACE INTO main.%1 (汇总, 月份, 有效) VALUES (?, ?, ?)").arg(kValid),
+                   {p.table, k, mark});
+            t.commit();
+        }
+        if (!readRun(c, s, p)) return false;
+        db::Transaction t(c);
+        if (!c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValid),
+                     {p.table, k, mark})
+                 .empty()) {
+            replaceRows(c, s, p.table, k);
+            c.exec(QStringLiteral("UPDATE main.%1 SET 有效=1 WHERE 汇总=? AND 月份=?").arg(kValid), {p.table, k});
+            done = true;
+        } else {
+            done = validRow(c, s, p.table, k);
+        }
+        t.commit();
+    } else {
+        const qint64 version = c.dataVersion();
+        const QString rows = runFingerprint(c, s, p);
+        if (!readRun(c, s, p)) return false;
+        db::Transaction t(c);
+        done = validRow(c, s, p.table, k);
+        if (!done && monthsValid(c, s, p.from, p.to) &&
+            (c.dataVersion() == version || runFingerprint(c, s, p) == rows)) {
+            replaceRows(c, s, p.table, k);
+            c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {p.table, k});
+            done = true;
+        }
+        t.commit();
+    }
+    c.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
+    return done;
 }
 
 }  // namespace
@@ -386,6 +568,75 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
     return false;
 }
 
+bool KeepsYears(db::Connection& c, const QString& store) { return keepsYears(c, storeOf(store)); }
+
+std::optional<std::vector<db::Rows>> ReadSpan(db::Connection& c, const QString& store, const ReportQuery& sums,
+                                              const QDate& first, const QDate& last) {
+    const Store& s = storeOf(store);
+    if (c.inTransaction() || !s.years) return std::nullopt;
+    // The file holds the store, its runs and 月汇总: one look at its tables.
+    const QStringList needed{kValid, s.table, yearStartTable(s), yearEndTable(s)};
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table' AND name COLLATE NOCASE "
+                                "IN (?, ?, ?, ?)"),
+                 {needed[0], needed[1], needed[2], needed[3]})
+            .toInt() != needed.size())
+        return std::nullopt;
+    std::vector<db::Rows> out;
+    for (const Part& p : partsOf(s, true, first, last)) {
+        std::optional<db::Rows> rows;
+        // The part may go stale between its recomputation and the read: a few rounds, then none.
+        for (int round = 0; round < 3 && !rows; ++round) {
+            // One read: the part found valid and its sums are of one moment.
+            c.exec(QStringLiteral("BEGIN"));
+            try {
+                if (servable(c, s, p)) rows = partQuery(s, sums, p).run(c);
+                c.exec(QStringLiteral("COMMIT"));
+            } catch (...) {
+                c.exec(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+            if (rows) break;
+            try {
+                if (isRun(s, p)) {
+                    if (!mayRecompute(c, s, p.key, p.table)) return std::nullopt;
+                    recomputeRun(c, s, p);
+                } else {
+                    for (QDate m = p.from; m <= p.to; m = m.addMonths(1))
+                        if (!isValid(c, s, monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) {
+                            if (!mayRecompute(c, s, m)) return std::nullopt;
+                            RecomputeMonth(c, store, m);
+                        }
+                }
+            } catch (const db::Error&) {
+                return std::nullopt;  // a file this workstation cannot write now: the lines serve
+            }
+        }
+        if (!rows) return std::nullopt;
+        out.push_back(std::move(*rows));
+    }
+    return out;
+}
+
+std::vector<ReportQuery> SpanQueries(db::Connection& c, const QString& store, const ReportQuery& sums,
+                                     const QDate& first, const QDate& last) {
+    const Store& s = storeOf(store);
+    std::vector<ReportQuery> out;
+    for (const Part& p : partsOf(s, keepsYears(c, s), first, last)) out.push_back(partQuery(s, sums, p));
+    return out;
+}
+
+bool RecomputeYear(db::Connection& c, const QString& store, int year) {
+    const Store& s = storeOf(store);
+    const QDate last = std::min(QDate(year, 12, 1), FirstOpenMonth().addMonths(-1));
+    if (last.year() != year) return true;  // no closed month in it
+    bool done = true;
+    for (QDate m(year, 1, 1); m <= last; m = m.addMonths(1))
+        if (!isValid(c, s, monthText(m))) done = RecomputeMonth(c, store, m) && done;
+    if (!done || !keepsYears(c, s) || last.month() == 1) return done;
+    const Part run{yearStartTable(s), last, QDate(year, 1, 1), last};
+    return validRow(c, s, run.table, monthText(run.key)) || recomputeRun(c, s, run);
+}
+
 void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& store, const ReportQuery& sums,
                     const std::function<void(const db::Rows&)>& take) {
     if (!lines.hasDateRange()) {
@@ -436,15 +687,23 @@ std::vector<QDate> MonthsToSum(db::Connection& c, const QString& store, QDate fr
 
 void AddSettledBill(db::Connection& c, const QString& lib, qint64 sessionId) {
     if (!c.hasTable(kValid, lib)) return;
+    const QString monthEnd = QStringLiteral("date(v.月份, '+1 month', '-1 day')");
     for (const Store& s : stores()) {
         if (s.car) continue;
-        // Into the valid months only: a missing or stale month is recomputed from its lines anyway.
-        c.exec(QStringLiteral("INSERT INTO %1.%2 (月份, %3) SELECT v.月份, %4 FROM %5, %1.%6 v WHERE v.汇总=? AND "
-                              "%7 >= v.月份 AND %7 <= date(v.月份, '+1 month', '-1 day') AND %8 = ?%9 "
-                              "GROUP BY v.月份, %10")
-                   .arg(lib, s.table, s.columns, s.select, s.from.arg(lib), kValid, s.date, s.bill,
-                        s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
-               {s.table, sessionId});
+        // The table and the first and last day of what its row of 月份 v.月份 holds.
+        std::vector<std::array<QString, 3>> into{{s.table, QStringLiteral("v.月份"), monthEnd}};
+        if (s.years && c.hasTable(yearStartTable(s), lib) && c.hasTable(yearEndTable(s), lib)) {
+            into.push_back({yearStartTable(s), QStringLiteral("substr(v.月份, 1, 4) || '-01-01'"), monthEnd});
+            into.push_back({yearEndTable(s), QStringLiteral("v.月份"), QStringLiteral("substr(v.月份, 1, 4) || '-12-31'")});
+        }
+        // Into the valid months and runs only: a missing or stale one is recomputed anyway.
+        for (const auto& [table, first, last] : into) {
+            c.exec(QStringLiteral("INSERT INTO %1.%2 (月份, %3) SELECT v.月份, %4 FROM %5, %1.%6 v WHERE v.汇总=? AND "
+                                  "%7 >= %11 AND %7 <= %12 AND %8 = ?%9 GROUP BY v.月份, %10")
+                       .arg(lib, table, s.columns, s.select, s.from.arg(lib), kValid, s.date, s.bill,
+                            s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy, first, last),
+                   {table, sessionId});
+        }
     }
 }
 

@@ -11,6 +11,13 @@
 // is recomputed from them when a report needs it, one month of one store per
 // short transaction.
 //
+// Beside most stores, runs of closed months within one year are kept the same way
+// (年初汇总<store>: January up to a month, the whole year at December; 年末汇总<store>: a
+// month up to December of a closed year), so a span of years reads a few stored periods: a
+// leading run, whole years, a trailing run. A run equals the sum of its months; a month going
+// stale takes its runs along (a trigger beside 月汇总 in each file), a settlement adds to the
+// valid runs it falls in as to its month, and a stale run is summed again from its months.
+//
 // car.mdb keeps stores of its own the same way: the purchase lines and documents and
 // the stocktaking lines. There the file itself marks a month stale: triggers beside
 // the lines (schema/car.sql) drop its 月汇总 row in the transaction of every change,
@@ -84,6 +91,24 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
 // then not run.
 bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
                      const std::function<void()>& read, int* budget = nullptr);
+
+// Whether the store keeps runs of months within a year in this file.
+bool KeepsYears(db::Connection& c, const QString& store);
+
+// The store's sums of the closed months first .. last (their first days) read by `sums` in a few
+// parts: the runs kept within each year and the months between them, each part in one short
+// read, after recomputing it when it is not valid. One result per part, in date order. None
+// when the store keeps no runs here or cannot serve now: the caller then reads month by month.
+std::optional<std::vector<db::Rows>> ReadSpan(db::Connection& c, const QString& store, const ReportQuery& sums,
+                                              const QDate& first, const QDate& last);
+// The statements ReadSpan runs, once the parts are valid (a bare reading of the same store).
+std::vector<ReportQuery> SpanQueries(db::Connection& c, const QString& store, const ReportQuery& sums,
+                                     const QDate& first, const QDate& last);
+
+// Brings the year's closed months of the store up to date and the run from January to its
+// last closed month (the whole year once it is closed), each in short transactions of its own.
+// False when another workstation changed the file in between.
+bool RecomputeYear(db::Connection& c, const QString& store, int year);
 
 // `lines` run a month at a time as ReportQuery::runSliced runs it, except that its whole closed
 // months come from `store` read by `sums` in one statement over them all (ReadMonths), handed

@@ -46,6 +46,7 @@ ReportQuery& ReportQuery::dateRange(const QString& column, const QDate& from, co
     dateColumn_ = column;
     from_ = from;
     to_ = to;
+    oneDate_ = false;
     return *this;
 }
 
@@ -146,8 +147,9 @@ ReportQuery ReportQuery::withHead(const QString& select) const {
 QString ReportQuery::sql() const {
     QStringList conds;
     for (const Clause& p : where_)
-        conds << (p.isDateRange ? dateColumn_ + QStringLiteral(" >= ? AND ") + dateColumn_ + QStringLiteral(" <= ?")
-                                : p.sql);
+        conds << (!p.isDateRange ? p.sql
+                  : oneDate_     ? dateColumn_ + QStringLiteral(" = ?")
+                                 : dateColumn_ + QStringLiteral(" >= ? AND ") + dateColumn_ + QStringLiteral(" <= ?"));
     if (!keyColumns_.isEmpty() && !keyValues_.empty()) {
         // Spelled out with the first key alone in front, so an index on it can seek there.
         const QString& k1 = keyColumns_.front();
@@ -177,7 +179,7 @@ db::Params ReportQuery::params() const {
     for (const Clause& p : where_) {
         if (p.isDateRange) {
             out.push_back(from_.toString(kDateForm));
-            out.push_back(to_.toString(kDateForm));
+            if (!oneDate_) out.push_back(to_.toString(kDateForm));
         } else {
             out.insert(out.end(), p.params.begin(), p.params.end());
         }
@@ -194,6 +196,19 @@ ReportQuery ReportQuery::over(const QDate& from, const QDate& to) const {
     ReportQuery q = *this;
     q.from_ = from;
     q.to_ = to;
+    q.oneDate_ = false;
+    return q;
+}
+
+ReportQuery ReportQuery::on(const QDate& day) const {
+    ReportQuery q = over(day, day);
+    q.oneDate_ = true;
+    return q;
+}
+
+ReportQuery ReportQuery::onTable(const QString& table, const QString& other) const {
+    ReportQuery q = *this;
+    q.select_.replace(QStringLiteral(" FROM ") + table, QStringLiteral(" FROM ") + other);
     return q;
 }
 
@@ -214,15 +229,38 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
     const bool sums = sums_ && hasDateRange() && monthsums::Enabled();
     const QDate open = sums ? monthsums::FirstOpenMonth() : QDate();
     const int total = int(slices.size());
+    const auto closedMonth = [&](int i) {
+        const DateSlice& s = slices[std::size_t(i)];
+        return sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open;
+    };
+    // The closed months next to each other from slice i on come from a few stored parts where the
+    // store keeps runs of months: i moves past them, the progress told of each.
+    bool cancelled = false;
+    const auto spanFrom = [&](int& i) {
+        int j = i;
+        while (j + 1 < total && closedMonth(j + 1)) ++j;
+        if (j == i) return false;
+        const std::optional<std::vector<db::Rows>> parts =
+            monthsums::ReadSpan(c, sumsStore_, *sums_, slices[std::size_t(i)].from, slices[std::size_t(j)].from);
+        if (!parts) return false;
+        for (const db::Rows& rows : *parts) take(rows);
+        for (int k = i + 1; k <= j && !cancelled; ++k) cancelled = progress && !progress(k, total);
+        i = j;
+        return true;
+    };
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
         if (!hasDateRange()) {
             take(run(c));
             continue;
         }
+        if (closedMonth(i) && spanFrom(i)) {
+            if (cancelled) return false;
+            continue;
+        }
         const DateSlice& s = slices[std::size_t(i)];
         // A whole closed month comes from its month sums, unless they cannot serve now.
-        if (sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open) {
+        if (closedMonth(i)) {
             if (const std::optional<db::Rows> rows = monthsums::ReadMonth(c, sumsStore_, *sums_, s.from)) {
                 take(*rows);
                 continue;
@@ -232,6 +270,30 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
     }
     if (progress) progress(total, total);
     return true;
+}
+
+std::vector<ReportQuery> ReportQuery::slicedStatements(db::Connection& c) const {
+    if (!hasDateRange()) return {*this};
+    const std::vector<DateSlice> slices = MonthSlices(from_, to_);
+    const bool sums = sums_ && monthsums::Enabled();
+    const QDate open = sums ? monthsums::FirstOpenMonth() : QDate();
+    const auto closedMonth = [&](std::size_t i) {
+        const DateSlice& s = slices[i];
+        return sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open;
+    };
+    std::vector<ReportQuery> out;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        if (!closedMonth(i)) {
+            out.push_back(over(slices[i].from, slices[i].to));
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < slices.size() && closedMonth(j + 1)) ++j;
+        for (ReportQuery& q : monthsums::SpanQueries(c, sumsStore_, *sums_, slices[i].from, slices[j].from))
+            out.push_back(std::move(q));
+        i = j;
+    }
+    return out;
 }
 
 QByteArray NocaseOrder(const QString& text) {
@@ -246,11 +308,18 @@ MergedSums::MergedSums(std::vector<int> keyColumns, std::vector<int> sumColumns)
 
 void MergedSums::add(const db::Rows& slice) {
     if (rows_.columns.isEmpty()) rows_.columns = slice.columns;
+    QString key;  // one buffer for every row's key
     for (const auto& row : slice.rows) {
-        QString key;
+        key.resize(0);
         for (int k : keys_) {
             // Grouped columns compare ignoring letter case, so the slices' groups do too.
-            key += row.at(std::size_t(k)).toString().toLower();
+            const QVariant& v = row.at(std::size_t(k));
+            if (v.typeId() == QMetaType::QString) {
+                for (const QChar ch : *static_cast<const QString*>(v.constData()))
+                    key += ch.unicode() < 0x80 ? (ch >= u'A' && ch <= u'Z' ? QChar(ch.unicode() + 32) : ch) : ch.toLower();
+            } else {
+                key += v.toString();
+            }
             key += QChar(0x1f);
         }
         auto it = index_.find(key);

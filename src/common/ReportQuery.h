@@ -99,11 +99,20 @@ public:
     bool hasDateRange() const { return !dateColumn_.isEmpty(); }
     // The same query over another range (a slice).
     ReportQuery over(const QDate& from, const QDate& to) const;
+    // The same query over one date, compared as equal: an index on the date column and the
+    // grouped columns then gives the groups in order, without a sort.
+    ReportQuery on(const QDate& day) const;
+    // The same query reading `other` where its head reads FROM `table` (a store of the same columns).
+    ReportQuery onTable(const QString& table, const QString& other) const;
 
     // The slices that are whole closed months come from the month sums of
     // `store` (common/MonthSums), read by `sums`: a query over that store giving
     // the same columns as this one's rows, its range on 月份.
     ReportQuery& closedMonthsFrom(const QString& store, const ReportQuery& sums);
+
+    // The statements runSliced runs once the stored sums it reads are up to date, in its order:
+    // the bare reading of the same rows and sums.
+    std::vector<ReportQuery> slicedStatements(db::Connection& c) const;
 
     // Runs the statement once, read to the end.
     db::Rows run(db::Connection& c) const;
@@ -125,6 +134,7 @@ private:
     std::vector<Clause> where_;
     QString dateColumn_;
     QDate from_, to_;
+    bool oneDate_ = false;
     QStringList keyColumns_;
     db::Params keyValues_;
     QString groupBy_;

@@ -57,15 +57,19 @@ std::vector<DishRow> DishStatistics::rows() const {
     for (const auto& r : merged_.rows().rows)
         out.push_back({r[Name].toString(), r[Unit].toString(), r[Quantity].toDouble(), ReportNumber(r[Price]),
                        FormatAmount(r[Amount_].toDouble()), FormatAmount(r[Margin].toDouble())});
-    // Later slices add dishes the first did not have: back into the groups' order.
-    std::stable_sort(out.begin(), out.end(), [](const DishRow& a, const DishRow& b) {
-        const QByteArray an = NocaseOrder(a.name), bn = NocaseOrder(b.name);
-        if (an != bn) return an < bn;
-        const QByteArray au = NocaseOrder(a.unit), bu = NocaseOrder(b.unit);
-        if (au != bu) return au < bu;
-        return a.price < b.price;
+    // Later slices add dishes the first did not have: back into the groups' order (each row's
+    // key figured once).
+    std::vector<std::pair<std::pair<QByteArray, QByteArray>, std::size_t>> order;
+    order.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) order.push_back({{NocaseOrder(out[i].name), NocaseOrder(out[i].unit)}, i});
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return out[a.second].price < out[b.second].price;
     });
-    return out;
+    std::vector<DishRow> sorted;
+    sorted.reserve(out.size());
+    for (const auto& o : order) sorted.push_back(std::move(out[o.second]));
+    return sorted;
 }
 
 std::vector<DishRow> RunDishStatistics(db::Connection& lib, const DishFilter& f, const SliceProgress& progress,

@@ -313,7 +313,8 @@ TEST_F(BackupTest, CompactShrinksInPlaceAndAFailureKeepsTheFile) {
     for (const QString& file : {LibDbPath(), MenuDbPath()}) {
         auto c = open(file);
         db::Transaction t(*c);
-        for (int i = 0; i < 2000; ++i) c->exec("INSERT INTO 探针 VALUES (?)", {QString(200, QChar('a' + i % 26))});
+        // Enough rows that the free pages dwarf the schema.
+        for (int i = 0; i < 4000; ++i) c->exec("INSERT INTO 探针 VALUES (?)", {QString(200, QChar('a' + i % 26))});
         t.commit();
         c->exec("DELETE FROM 探针 WHERE 值 <> ?", {QFileInfo(file).completeBaseName()});
     }

@@ -663,3 +663,63 @@ TEST_F(PurchaseReportsTest, MonthSumsBesideAWorkstationPostingIntoAClosedMonth) 
 }
 
 }  // namespace
+
+// ---- runs of months within a year beside the month sums
+
+namespace {
+
+// Receipts and returns in the two years before the open one, an item's code in other letter case
+// in a later month than its first (the lines show the first spelling), lines without a lookup code (Null).
+void purchaseYears() {
+    const int y = sumsMonth(0).year();
+    int n = 0;
+    for (const QDate& day : {QDate(y - 2, 11, 3), QDate(y - 2, 12, 30), QDate(y - 1, 1, 5), QDate(y - 1, 2, 14),
+                             QDate(y - 1, 6, 1), QDate(y - 1, 12, 31)}) {
+        ++n;
+        const QString type = n % 3 == 0 ? "进货退货" : "进货";
+        const double sign = type == "进货退货" ? -1 : 1;
+        const qint64 d = addDoc(type, QString("Y%1").arg(n), "东方配件", isoDay(day), n % 2 ? "总仓" : "分仓", true);
+        addLine(d, {.code = n == 5 ? "a1" : "A1", .name = "机油", .key = "C1-0001", .lookup = "JY", .qty = sign * n,
+                    .price = 10.25});
+        addLine(d, {.code = "B1", .name = "轮胎", .key = "C1-0002", .lookup = "LT", .qty = sign * 2, .price = 120 + n});
+        car()->exec("UPDATE 进货明细 SET 代码 = NULL WHERE 总单编号 = ? AND 编码 = 'B1'", {d});
+    }
+}
+
+std::vector<std::pair<QDate, QDate>> yearRanges() {
+    const int y = sumsMonth(0).year();
+    return {{QDate(y - 2, 11, 15), businessDay()},
+            {QDate(y - 2, 11, 1), QDate(y - 1, 2, 28)},
+            {QDate(y - 1, 1, 1), QDate(y - 1, 12, 31)},
+            {QDate(y - 1, 2, 1), QDate(y - 1, 11, 30)}};
+}
+
+void expectYearsAsTheLines(const std::string& when) {
+    for (const auto& [from, to] : yearRanges()) {
+        SCOPED_TRACE(when + ": " + isoDay(from).toStdString() + " to " + isoDay(to).toStdString());
+        EXPECT_EQ(purchaseFigures(from, to), purchaseLinesOnly(from, to));
+    }
+}
+
+}  // namespace
+
+TEST_F(PurchaseReportsTest, SpansOfYearsReadTheirRunsAcrossPostingsIntoAClosedYear) {
+    const NoRecomputePause recomputeAtOnce;
+    stockOfA1();
+    purchaseHistory();
+    purchaseYears();
+    expectYearsAsTheLines("first read");
+    const QString lastYear = isoDay(QDate(sumsMonth(0).year() - 1, 12, 1));
+    for (const QString store : {"年初汇总进货商品", "年初汇总进货分类", "年初汇总进货单据"})
+        EXPECT_TRUE(carValidMonths(store).contains(lastYear)) << store.toStdString();
+
+    // A receipt posted into June of the closed year: the year's runs holding June are stale,
+    // whichever writer posted it; read again, they agree with the lines.
+    const qint64 late = lateReceipt(QDate(sumsMonth(0).year() - 1, 6, 20));
+    ASSERT_TRUE(purchasing::PurchaseDocuments::Post(late).done());
+    EXPECT_FALSE(carValidMonths("年初汇总进货商品").contains(lastYear));
+    expectYearsAsTheLines("after a posting into a closed year");
+    EXPECT_TRUE(carValidMonths("年初汇总进货商品").contains(lastYear));
+    car()->exec("UPDATE 进货明细 SET 数量 = 数量 + 1 WHERE 编码 = 'B1' AND 总单编号 = (SELECT 编号 FROM 进库表 WHERE 采购单号 = 'Y2')");
+    expectYearsAsTheLines("after a line of a closed year changed");
+}

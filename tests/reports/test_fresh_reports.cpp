@@ -142,9 +142,10 @@ TEST_F(FreshReportsTest, DepartmentTotalsShowEveryDigitOrTheirLastOnesWithAnElli
 }
 
 // A writer waiting on lib.mdb gets in between two slices of a long report: when
-// a slice's rows are handed over, no connection holds the file.
+// a slice's rows are handed over, no connection holds the file. (Months inside a
+// year, touching neither of its ends, are read one by one.)
 TEST_F(FreshReportsTest, BetweenTwoSlicesOfALongReportTheFileIsFreeForAWriter) {
-    const QDate first(2025, 1, 1), last(2025, 6, 30);
+    const QDate first(2025, 2, 1), last(2025, 7, 31);
     for (QDate d = first; d <= last; d = d.addDays(15)) line("C1", 1, 10, 2, d.toString("yyyy-MM-dd"));
     auto writer = db::Connection::open(LibDbPath());
     sqlite3_busy_timeout(writer->handle(), 0);  // a lock held anywhere fails the write at once

@@ -345,3 +345,83 @@ TEST_F(MonthSumsTest, ReportsBesideLateSettlementsAtAnotherWorkstationAddUpWhole
     EXPECT_NEAR(takings1 - takings0, 120, 1e-6);
     expectSameAsTheLines("after the other workstation");
 }
+
+// ---- runs of months within a year
+
+namespace {
+
+int openYear() { return monthsums::FirstOpenMonth().year(); }
+
+// A line of its own on the bill of `session`: a dish in other letter case, or without a unit (Null).
+void extraLine(qint64 session, const QDate& day, const QString& name, const QVariant& unit, double amount) {
+    lib()->exec("INSERT INTO tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 折扣, 部门, 成本, 统计日期, 价格, 经办人, 提成, 库编号) "
+                "VALUES (?, ?, 1, ?, ?, '热菜', '01-01', 0, '中餐', 1, ?, ?, '甲', 10, ?)",
+                {QString::number(session), name, amount, unit, day, amount, session});
+}
+
+// Bills in the two years before the open one: months at both ends of the older, the whole of the
+// last closed year but some empty months, a dish spelt in two letter cases, one without a unit.
+void earlierYears() {
+    const int y = openYear();
+    int n = 100;
+    for (const QDate& d : {QDate(y - 2, 11, 3), QDate(y - 2, 12, 30), QDate(y - 1, 1, 5), QDate(y - 1, 2, 14),
+                           QDate(y - 1, 6, 1), QDate(y - 1, 11, 20), QDate(y - 1, 12, 31)}) {
+        bill(d, ++n);
+        const qint64 session = lib()->scalar("SELECT max(编号) FROM libtab").toLongLong();
+        extraLine(session, d, n % 2 ? "Tea" : "TEA", n % 3 ? QVariant("壶") : QVariant(), 12.5 + n);
+    }
+}
+
+// Spans across year ends: each part a run, a whole year, a year's two ends, months inside a year.
+std::vector<std::pair<QDate, QDate>> yearRanges() {
+    const int y = openYear();
+    return {{QDate(y - 2, 11, 15), today()},          {QDate(y - 2, 11, 1), QDate(y - 1, 2, 28)},
+            {QDate(y - 1, 2, 1), QDate(y - 1, 12, 31)}, {QDate(y - 1, 1, 1), QDate(y - 1, 12, 31)},
+            {QDate(y - 1, 3, 1), QDate(y - 1, 11, 30)}, {QDate(y - 2, 1, 1), QDate(y - 1, 6, 30)}};
+}
+
+void expectYearsAsTheLines(const std::string& when) {
+    for (const auto& [from, to] : yearRanges()) {
+        SCOPED_TRACE(when + ": " + text(from).toStdString() + " to " + text(to).toStdString());
+        EXPECT_EQ(figures(from, to), linesOnly(from, to));
+    }
+}
+
+// The valid runs of a table, as 月份 texts.
+QStringList validRuns(const QString& table) { return validMonths(table); }
+
+}  // namespace
+
+TEST_F(MonthSumsTest, SpansOfYearsReadTheirRunsAndShowWhatTheLinesGive) {
+    earlierYears();
+    expectYearsAsTheLines("first read");
+    const int y = openYear();
+    const QString lastYear = text(QDate(y - 1, 12, 1)), november = text(QDate(y - 2, 11, 1));
+    for (const QString store : {"年初汇总菜品", "年初汇总分类", "年初汇总经办人", "年初汇总帐单", "年初汇总结帐"})
+        EXPECT_TRUE(validRuns(store).contains(lastYear)) << store.toStdString();
+    EXPECT_TRUE(validRuns("年末汇总菜品").contains(november));
+    EXPECT_TRUE(validRuns("年末汇总菜品").contains(text(QDate(y - 1, 2, 1))));
+
+    // A late settlement into a closed year's month goes into its runs as into the month; all stay valid.
+    const QStringList runs = validRuns("年初汇总菜品");
+    const BillToSettle late = closedTable("89", 77.7, QDate(y - 1, 6, 10));
+    ASSERT_EQ(settle(late, QDate(y - 1, 6, 10)), PaymentResult::Settled);
+    EXPECT_EQ(validRuns("年初汇总菜品"), runs);
+    expectYearsAsTheLines("after a late settlement");
+
+    // A history delete in February of the closed year: the runs holding February are stale,
+    // the others stay; the next reports sum them again from the months.
+    deleteHistory(QDate(y - 1, 2, 10), QDate(y - 1, 2, 20));
+    EXPECT_FALSE(validRuns("年初汇总菜品").contains(lastYear));
+    EXPECT_FALSE(validRuns("年末汇总菜品").contains(text(QDate(y - 1, 2, 1))));
+    EXPECT_TRUE(validRuns("年末汇总菜品").contains(november));
+    expectYearsAsTheLines("after a history delete");
+    EXPECT_TRUE(validRuns("年初汇总菜品").contains(lastYear));
+
+    // The background catch-up's step brings a year's run up to date by itself.
+    deleteHistory(QDate(y - 1, 11, 20), QDate(y - 1, 11, 20));
+    EXPECT_FALSE(validRuns("年初汇总菜品").contains(lastYear));
+    EXPECT_TRUE(monthsums::RecomputeYear(*lib(), monthsums::kDishes, y - 1));
+    EXPECT_TRUE(validRuns("年初汇总菜品").contains(lastYear));
+    expectYearsAsTheLines("after the year was summed again");
+}
