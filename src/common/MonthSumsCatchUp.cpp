@@ -264,6 +264,30 @@ bool CatchUp::run() {
         report(int(i) + 1, total_);
         if (i + 1 < units.size() && !pause(std::clamp(int(unit.elapsed()), minPauseMs.load(), maxPauseMs.load()))) break;
     }
+    // Then the runs of months within each year that the reports over years read, newest year first;
+    // each is summed from its months alone.
+    const int lastClosed = FirstOpenMonth().addMonths(-1).year();
+    for (std::size_t f = 0; f < files.size() && !failed && !stopping_; ++f)
+        for (const QString& store : allStores()) {
+            if (failed || stopping_ || !KeepsYears(*files[f], store)) continue;
+            const QDate first = QDate::fromString(
+                files[f]->scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store)).toString().left(10),
+                Qt::ISODate);
+            for (int year = lastClosed; first.isValid() && year >= first.year() && !stopping_; --year) {
+                try {
+                    Yield yield(*this, *files[f]);
+                    try {
+                        if (!RecomputeYear(*files[f], store, year)) complete = false;
+                    } catch (const db::Error&) {
+                        complete = false;  // the reports sum this run when they need it
+                    }
+                    failed = yield.failed;
+                } catch (const db::Error&) {
+                    complete = false;
+                }
+                if (failed || !pause(minPauseMs.load())) break;
+            }
+        }
     return complete && !failed && !stopping_;
 }
 

@@ -214,6 +214,28 @@ const bool registered = [] {
 
 // A read of the catch-up held on until the writer is through: it ends only by giving way. The
 // writer commits while its month is being read, of this process or of another one.
+// From a January over a year's end the reports read the year's run and the next year's from January:
+// the catch-up sums them too.
+TEST_F(MonthSumsCatchUpTest, TheRunsWithinEachYearAreSummedSoAReportOverYearsWritesNothing) {
+    const QDate open = monthsums::FirstOpenMonth(), first(open.year() - 1 - (open.month() == 1 ? 1 : 0), 1, 1);
+    const int closed = (open.year() - first.year()) * 12 + open.month() - 1;
+    history(2, closed);
+    monthsums::CatchUp c = catchUp();
+    EXPECT_TRUE(c.run());
+    auto l = lib();
+    const qint64 written = l->totalChanges();
+    const auto dishes = [&] {
+        QStringList out;
+        for (const DishRow& r : RunDishStatistics(*l, {first, today(), {}, {}, {}}))
+            out << QStringLiteral("%1|%2|%3").arg(r.name, QString::number(r.quantity), r.amount);
+        return out;
+    };
+    const QStringList shown = dishes();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(l->totalChanges(), written);
+    EXPECT_EQ(shown, monthsums_test::FromTheLinesAlone(dishes));
+}
+
 TEST_F(MonthSumsCatchUpTest, AReadGivesWayToAWriterWaitingForTheFile) {
     ASSERT_TRUE(registered);
     history(4);
