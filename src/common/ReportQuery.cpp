@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "platform/db/JetText.h"
+#include "platform/db/Turns.h"
 
 #include <algorithm>
 
@@ -216,19 +217,24 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
     const int total = int(slices.size());
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
-        if (!hasDateRange()) {
-            take(run(c));
-            continue;
-        }
-        const DateSlice& s = slices[std::size_t(i)];
-        // A whole closed month comes from its month sums, unless they cannot serve now.
-        if (sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open) {
-            if (const std::optional<db::Rows> rows = monthsums::ReadMonth(c, sumsStore_, *sums_, s.from)) {
-                take(*rows);
-                continue;
+        // A slice gives way to a writer that starts waiting meanwhile, and is read again.
+        db::Rows rows;
+        db::ReadGivingWay(c, [&] {
+            if (!hasDateRange()) {
+                rows = run(c);
+                return;
             }
-        }
-        take(over(s.from, s.to).run(c));
+            const DateSlice& s = slices[std::size_t(i)];
+            // A whole closed month comes from its month sums, unless they cannot serve now.
+            if (sums && s.from.day() == 1 && s.to == s.from.addMonths(1).addDays(-1) && s.from < open) {
+                if (std::optional<db::Rows> summed = monthsums::ReadMonth(c, sumsStore_, *sums_, s.from)) {
+                    rows = std::move(*summed);
+                    return;
+                }
+            }
+            rows = over(s.from, s.to).run(c);
+        });
+        take(rows);
     }
     if (progress) progress(total, total);
     return true;
