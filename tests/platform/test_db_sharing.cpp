@@ -89,11 +89,16 @@ const bool registered = [] {
     });
     // args: go file, database, stop file, commits file: units of a few thousand row writes, one
     // right after the other until the stop file shows; one byte into the commits file per unit.
+    // Prints how many of its commits found a writer waiting for the file, and the most of them
+    // during one wait (the waiter's commits, in <commits file>-served, the same).
     RegisterWorker("db-back-to-back", [](const QStringList& args) {
         WaitForGo(args.value(0));
         return RunWorkerSteps([&] {
             QFile commits(args.value(3));
             if (!commits.open(QIODevice::Append | QIODevice::Unbuffered)) throw std::runtime_error("commits file");
+            const QStringList file{QFileInfo(args.value(1)).canonicalFilePath()};
+            int seen = 0, inRow = 0, most = 0;
+            qint64 served = -1;
             while (!QFileInfo::exists(args.value(2))) {
                 UnitOfWork w(args.value(1));
                 w.db().exec("INSERT INTO 库存 (名称) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
@@ -101,28 +106,32 @@ const bool registered = [] {
                 w.db().exec("DELETE FROM 库存 WHERE 名称='y'");
                 w.commit();
                 commits.write("c");
+                const qint64 servedNow = QFile(args.value(3) + "-served").size();
+                inRow = !WriterWaits(file) ? 0 : servedNow == served ? inRow + 1 : 1;
+                served = servedNow;
+                seen += inRow > 0;
+                most = std::max(most, inRow);
             }
+            std::cout << "seen " << seen << " most " << most << std::endl;
         });
     });
     // args: go file, database, stop file, commits file, units: each lowers row 1 by one, waiting
-    // beside the back-to-back writer; prints the most of its units committed during one wait.
+    // beside the back-to-back writer.
     RegisterWorker("db-waiter", [](const QStringList& args) {
         WaitForGo(args.value(0));
         SetBusyTimeout(int(BlockBoundMs()));
         return RunWorkerSteps([&] {
-            const QString commits = args.value(3);
-            while (QFile(commits).size() < 3) QThread::msleep(1);  // the other is at it
-            qint64 most = 0;
+            while (QFile(args.value(3)).size() < 3) QThread::msleep(1);  // the other is at it
+            QFile served(args.value(3) + "-served");
+            if (!served.open(QIODevice::Append | QIODevice::Unbuffered)) throw std::runtime_error("served file");
             for (int i = 0; i < args.value(4).toInt(); ++i) {
-                const qint64 before = QFile(commits).size();
                 UnitOfWork w(args.value(1));
                 w.db().exec("UPDATE 库存 SET 数量=数量-1 WHERE 编号=1");
                 w.commit();
-                most = std::max(most, QFile(commits).size() - before);
+                served.write("s");
                 QThread::msleep(2);
             }
             QFile(args.value(2)).open(QIODevice::WriteOnly);
-            std::cout << "most " << most << std::endl;
         });
     });
     // args: database: a unit that waits for the file (held by the test) until it is killed.
@@ -248,16 +257,18 @@ TEST_F(SharingTest, AWaitingWriterIsServedBesideUnitsCommittedBackToBack) {
     const auto out =
         RunWorkersTogether(go, {{"db-back-to-back", go, a, stop, commits}, {"db-waiter", go, a, stop, commits, "30"}});
     ASSERT_EQ(out.size(), 2u);
-    // At most the unit under way when it came and one starting just then; beside the waiter the
-    // other kept going all the while.
-    const QList<QByteArray> words = out[1].trimmed().split(' ');
-    ASSERT_EQ(words.value(0), "most");
-    EXPECT_LE(words.value(1).toInt(), 3);
+    // The waiter said it waited, time and again; during one wait the other committed the unit
+    // under way when it came, and perhaps one starting just then, then gave way.
+    const QList<QByteArray> words = out[0].trimmed().split(' ');
+    ASSERT_EQ(words.value(0), "seen");
+    EXPECT_GE(words.value(1).toInt(), units / 2);
+    EXPECT_LE(words.value(3).toInt(), 2);
     EXPECT_GE(QFile(commits).size(), units);
     EXPECT_DOUBLE_EQ(stored(a, "数量").toDouble(), 1000.0 - units);
 }
 
-// A writer's marker goes with its process, however it ends: a killed one holds nobody up.
+// A writer's marker goes with its process, however it ends: a killed one holds nobody up. One
+// that stays, while its writer waits for good, is given way to for a while only.
 TEST_F(SharingTest, AKilledWaitersMarkerHoldsNobodyUp) {
     ASSERT_TRUE(registered);
     const QStringList file{QFileInfo(a).canonicalFilePath()};
@@ -271,6 +282,9 @@ TEST_F(SharingTest, AKilledWaitersMarkerHoldsNobodyUp) {
     while (!WriterWaits(file) && waited.elapsed() < BlockBoundMs()) QThread::msleep(1);
     EXPECT_TRUE(WriterWaits(file)) << "the waiting unit said nothing";
     EXPECT_TRUE(QFileInfo::exists(TurnFilePath(a)));
+    EXPECT_TRUE(GiveWayToWriters(file));
+    EXPECT_FALSE(WriterWaits(file)) << "a marker there for good is given way to for good";
+    EXPECT_EQ(child.state(), QProcess::Running);
     child.kill();
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_FALSE(WriterWaits(file));

@@ -58,7 +58,8 @@ bool lockByte(int fd, short type, int cmd, struct flock* out = nullptr) {
 void forgetIdle() {
     if (markers.size() <= kMarkersKept) return;
     for (auto it = markers.begin(); it != markers.end();) {
-        if (it->second.holders == 0) {
+        // One this process holds, or another's it is timing, stays.
+        if (it->second.holders == 0 && !it->second.seenSince) {
             if (it->second.fd >= 0) ::close(it->second.fd);
             it = markers.erase(it);
         } else {
@@ -210,7 +211,6 @@ struct Watch {
 
 constexpr auto kWatchEvery = std::chrono::milliseconds(5);
 constexpr int kWatchSteps = 1000;  // engine steps between looks at the clock
-constexpr int kGiveWayRounds = 5;
 
 int watch(void* arg) {
     Watch& w = *static_cast<Watch*>(arg);
@@ -245,9 +245,11 @@ void ReadGivingWay(Connection& c, const std::function<void()>& read) {
             watched.remove(db);
         }
     } unwatch{db};
-    for (int round = 0;; ++round) {
+    // However many writers come, the read gives way for kGiveWayMs in all, then reads to its end.
+    const Clock::time_point start = Clock::now();
+    for (;;) {
         GiveWayToWriters(w.paths);
-        const bool giving = round < kGiveWayRounds;
+        const bool giving = Clock::now() - start < std::chrono::milliseconds(kGiveWayMs);
         w.stopped = false;
         w.next = Clock::now() + kWatchEvery;
         sqlite3_progress_handler(db, giving ? kWatchSteps : 0, giving ? watch : nullptr, &w);

@@ -73,8 +73,8 @@ public:
 
 // Runs read, which reads on c in autocommit mode and may be run again from its start: should a
 // writer start waiting for one of c's files while it reads, the statement is stopped (its
-// lock goes with it), the read gives way and runs again. It gives way a few times at most,
-// then reads to its end. Any other failure passes through.
+// lock goes with it), the read gives way and runs again. After kGiveWayMs of giving way and
+// reading again it reads to its end, however many writers come. Any other failure passes through.
 void ReadGivingWay(Connection& c, const std::function<void()>& read);
 
 // The canonical paths of the files a connection has open (main and attached).
