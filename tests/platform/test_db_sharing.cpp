@@ -297,46 +297,75 @@ TEST_F(SharingTest, AKilledWaitersMarkerHoldsNobodyUp) {
 }
 
 // A read giving way is stopped when a writer starts waiting for its file, lets it commit and
-// reads again: the writer is never refused, however long the read would have taken.
+// reads again: the writer, a unit of work, a transaction or a record saved, is never refused,
+// however long the read would have taken.
 TEST_F(SharingTest, AReadGivingWayLetsAWaitingWriterCommitAndReadsAgain) {
     SetBusyTimeout(int(BlockBoundMs()));
-    auto reader = Connection::open(a);
+    const struct Case {
+        const char* what;
+        std::function<void(double)> write;  // 数量 of row 1
+    } cases[] = {
+        {"unit of work",
+         [this](double qty) {
+             UnitOfWork w(a);
+             w.db().exec("UPDATE 库存 SET 数量=? WHERE 编号=1", {qty});
+             w.commit();
+         }},
+        {"transaction",
+         [this](double qty) {
+             auto c = Connection::open(a);
+             Transaction t(*c);
+             c->exec("UPDATE 库存 SET 数量=? WHERE 编号=1", {qty});
+             t.commit();
+         }},
+        {"record saved",
+         [this](double qty) {
+             auto rs = Recordset::table(a, "库存");
+             rs.edit();
+             rs.setField("数量", qty);
+             rs.update();
+         }},
+    };
     static std::atomic<bool> reading{false}, writerDone{false};
-    reading = writerDone = false;
-    // One row a millisecond until the writer is through: the first read would take minutes.
-    sqlite3_create_function(
-        reader->handle(), "slowly", 1, SQLITE_UTF8, nullptr,
-        [](sqlite3_context* ctx, int, sqlite3_value** v) {
-            reading = true;
-            if (!writerDone) QThread::msleep(1);
-            sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
-        },
-        nullptr, nullptr);
-    int rounds = 0;
-    double seen = 0;
-    std::thread read([&] {
-        ReadGivingWay(*reader, [&] {
-            if (++rounds == 1)
-                reader->query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200000) "
-                              "SELECT count(*) FROM n, 库存 WHERE slowly(i)");
-            seen = reader->scalar("SELECT 数量 FROM 库存 WHERE 编号=1").toDouble();
+    double qty = 6;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++qty;
+        auto reader = Connection::open(a);
+        reading = writerDone = false;
+        // One row a millisecond until the writer is through: the first read would take minutes.
+        sqlite3_create_function(
+            reader->handle(), "slowly", 1, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* ctx, int, sqlite3_value** v) {
+                reading = true;
+                if (!writerDone) QThread::msleep(1);
+                sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
+            },
+            nullptr, nullptr);
+        int rounds = 0;
+        double seen = 0;
+        std::thread read([&] {
+            ReadGivingWay(*reader, [&] {
+                if (++rounds == 1)
+                    reader->query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200000) "
+                                  "SELECT count(*) FROM n, 库存 WHERE slowly(i)");
+                seen = reader->scalar("SELECT 数量 FROM 库存 WHERE 编号=1").toDouble();
+            });
         });
-    });
-    while (!reading) QThread::msleep(1);
-    bool stored = false;
-    try {
-        UnitOfWork w(a);
-        w.db().exec("UPDATE 库存 SET 数量=7 WHERE 编号=1");
-        w.commit();
-        stored = true;
-    } catch (const Error& e) {
-        ADD_FAILURE() << e.message().toStdString();
+        while (!reading) QThread::msleep(1);
+        bool stored = false;
+        try {
+            k.write(qty);
+            stored = true;
+        } catch (const Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        writerDone = true;
+        read.join();
+        EXPECT_TRUE(stored);
+        EXPECT_GE(rounds, 2);
+        EXPECT_EQ(seen, qty);
     }
-    writerDone = true;
-    read.join();
-    EXPECT_TRUE(stored);
-    EXPECT_GE(rounds, 2);
-    EXPECT_EQ(seen, 7);
 }
 
 // Counts the busy waits of every connection: the default file system with its sleep counted.

@@ -559,6 +559,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    WaitingToWrite waiting(c_.handle());  // should a reader hold a file, the commit says it waits
     c_.exec("COMMIT");
     done_ = true;
 }

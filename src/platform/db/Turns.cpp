@@ -161,6 +161,8 @@ WaitingToWrite::WaitingToWrite(QStringList paths) : paths_(std::move(paths)), ou
     waitingNow = this;
 }
 
+WaitingToWrite::WaitingToWrite(sqlite3* db) : db_(db), outer_(waitingNow) { waitingNow = this; }
+
 WaitingToWrite::~WaitingToWrite() {
     waitingNow = outer_;
     if (!announced_) return;
@@ -169,6 +171,7 @@ WaitingToWrite::~WaitingToWrite() {
 
 void WaitingToWrite::announce() {
     if (announced_) return;
+    if (db_) paths_ = FilesOf(db_);
     QStringList held;
     for (const QString& path : paths_)
         if (hold(turnOf(path))) held << path;

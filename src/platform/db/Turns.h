@@ -45,6 +45,8 @@ bool GiveWayToWriters(const QStringList& paths);
 class WaitingToWrite {
 public:
     explicit WaitingToWrite(QStringList paths);
+    // For the files the connection has open, looked up only should it wait.
+    explicit WaitingToWrite(sqlite3* db);
     ~WaitingToWrite();
     WaitingToWrite(const WaitingToWrite&) = delete;
     WaitingToWrite& operator=(const WaitingToWrite&) = delete;
@@ -53,6 +55,7 @@ public:
 
 private:
     QStringList paths_;
+    sqlite3* db_ = nullptr;
     bool announced_ = false;
     WaitingToWrite* outer_ = nullptr;
 };
