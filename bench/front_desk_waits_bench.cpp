@@ -49,11 +49,17 @@ int load(const QStringList& args) {
     const QString kind = args.value(3), stop = args.value(4), ready = args.value(5);
     int runs = 0;
     double longest = 0, shortest = 1e9;
+    std::vector<double> each;
     const auto mark = [&](const QElapsedTimer& t) {
         const double ms = double(t.nsecsElapsed()) / 1e6;
         longest = std::max(longest, ms);
         shortest = std::min(shortest, ms);
+        each.push_back(ms);
         if (++runs == 1) QFile(ready).open(QIODevice::WriteOnly);
+    };
+    const auto median = [&] {
+        std::sort(each.begin(), each.end());
+        return each.empty() ? 0 : each[each.size() / 2];
     };
     if (kind == "stocktaking") {
         for (int sheet = 1; !QFileInfo::exists(stop); sheet = sheet % kSheets + 1) {
@@ -69,8 +75,8 @@ int load(const QStringList& args) {
             u.db().exec("UPDATE 盘点表 SET 确认=0 WHERE 编号=?", {sheet});
             u.commit();
         }
-        std::printf("# stocktaking: %d confirmations of %d lines back to back, each %.0f-%.0f ms\n", runs, kSheetLines,
-                    shortest, longest);
+        std::printf("# stocktaking: %d confirmations of %d lines back to back, each %.0f-%.0f ms (median %.0f)\n", runs,
+                    kSheetLines, shortest, longest, median());
     } else {
         auto car = db::Connection::open(CarDbPath());
         const purchasing::LineFilter f = wholeHistory();
@@ -92,9 +98,9 @@ int load(const QStringList& args) {
             purchasing::DetailTotalsOf(*car, f);
             mark(t);
         }
-        std::printf("# report: %d runs of the detail totals over %d months, each %.0f-%.0f ms; a month's slice "
-                    "alone %.0f ms\n",
-                    runs, int(MonthSlices(f.from, f.to).size()), shortest, longest, slice[slice.size() / 2]);
+        std::printf("# report: %d runs of the detail totals over %d months, each %.0f-%.0f ms (median %.0f); a month's "
+                    "slice alone %.0f ms\n",
+                    runs, int(MonthSlices(f.from, f.to).size()), shortest, longest, median(), slice[slice.size() / 2]);
     }
     return 0;
 }
