@@ -215,11 +215,12 @@ struct Waits {
     std::vector<double> ms;
     int refused = 0;
     double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-    double median() const {
+    double at(double fraction) const {
         std::vector<double> s = ms;
         std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
+        return s.empty() ? 0 : s[std::size_t(fraction * double(s.size() - 1))];
     }
+    double median() const { return at(0.5); }
 };
 
 template <typename F>
@@ -269,10 +270,10 @@ bool beside(const QString& folder, const char* kind, const char* figure, const W
     QFile(stop).open(QIODevice::WriteOnly);
     other.waitForFinished(300000);
     std::printf("%s", other.readAllStandardOutput().constData());
-    std::printf("# %s: ours median %.1f ms of %zu (alone %.1f), refused %d; bare median %.1f ms of %zu, refused %d "
-                "(after %d ms each)\n",
-                figure, o.median(), o.ms.size(), alone.median(), o.refused, b.median(), b.ms.size(), b.refused,
-                kBareTimeoutMs);
+    std::printf("# %s: ours median %.1f ms, 95th %.1f, of %zu (alone median %.1f, max %.1f), refused %d; bare median "
+                "%.1f ms of %zu, refused %d (after %d ms each)\n",
+                figure, o.median(), o.at(0.95), o.ms.size(), alone.median(), alone.max(), o.refused, b.median(),
+                b.ms.size(), b.refused, kBareTimeoutMs);
     print(figure, o.max(), b.max(), 100, 0);
     return o.refused == 0 && o.max() < 100 && other.exitCode() == 0;
 }
