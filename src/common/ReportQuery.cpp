@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "platform/db/JetText.h"
+#include "platform/db/Turns.h"
 
 #include <algorithm>
 
@@ -250,23 +251,28 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
     };
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
-        if (!hasDateRange()) {
-            take(run(c));
-            continue;
-        }
-        if (closedMonth(i) && spanFrom(i)) {
+        if (hasDateRange() && closedMonth(i) && spanFrom(i)) {
             if (cancelled) return false;
             continue;
         }
-        const DateSlice& s = slices[std::size_t(i)];
-        // A whole closed month comes from its month sums, unless they cannot serve now.
-        if (closedMonth(i)) {
-            if (const std::optional<db::Rows> rows = monthsums::ReadMonth(c, sumsStore_, *sums_, s.from)) {
-                take(*rows);
-                continue;
+        // A slice gives way to a writer that starts waiting meanwhile, and is read again.
+        db::Rows rows;
+        db::ReadGivingWay(c, [&] {
+            if (!hasDateRange()) {
+                rows = run(c);
+                return;
             }
-        }
-        take(over(s.from, s.to).run(c));
+            const DateSlice& s = slices[std::size_t(i)];
+            // A whole closed month comes from its month sums, unless they cannot serve now.
+            if (closedMonth(i)) {
+                if (std::optional<db::Rows> summed = monthsums::ReadMonth(c, sumsStore_, *sums_, s.from)) {
+                    rows = std::move(*summed);
+                    return;
+                }
+            }
+            rows = over(s.from, s.to).run(c);
+        });
+        take(rows);
     }
     if (progress) progress(total, total);
     return true;

@@ -62,6 +62,7 @@ class OrderLinesTest : public ProgramFolderTest {
 protected:
     void TearDown() override {
         db::SetWriteHook({});
+        db::SetBusyTimeout(db::kBusyTimeoutMs);
         ProgramFolderTest::TearDown();
     }
 };
@@ -99,6 +100,42 @@ TEST_F(OrderLinesTest, AConfirmedLineTakesItsStockOnce) {
     EXPECT_EQ(stockOf(seven), 8);
     EXPECT_FALSE(DeleteLine(a));      // confirmed
     EXPECT_FALSE(ChangeLine(b, 1, false, ""));  // gone
+}
+
+// A confirmation refused for a file another workstation keeps busy names that file, whichever of
+// the two it is and however it is held; nothing of it is written.
+TEST_F(OrderLinesTest, AConfirmationRefusedForABusyFileNamesThatFile) {
+    const qint64 item = stockRow(10);
+    const qint64 l = line(dish("A", item), 2);
+    const QStringList before = snapshot();
+    db::SetBusyTimeout(50);
+    const struct Case {
+        const char* what;
+        QString held;
+        const char* lock;  // BEGIN with a read: a reader; IMMEDIATE: a writer; EXCLUSIVE: a commit under way
+    } cases[] = {
+        {"car read", CarDbPath(), "BEGIN"},
+        {"car written", CarDbPath(), "BEGIN IMMEDIATE"},
+        {"car committing", CarDbPath(), "BEGIN EXCLUSIVE"},
+        {"menu read", MenuDbPath(), "BEGIN"},
+        {"menu written", MenuDbPath(), "BEGIN IMMEDIATE"},
+        {"menu committing", MenuDbPath(), "BEGIN EXCLUSIVE"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto holder = db::Connection::open(k.held);
+        holder->exec(k.lock);
+        holder->query("SELECT * FROM sqlite_master");
+        try {
+            ConfirmLines({l}, kConfirm, Stock::Take);
+            ADD_FAILURE() << "not refused";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), k.held + QStringLiteral("正被其他工作站使用,请稍后再试!"));
+        }
+        holder->exec("ROLLBACK");
+        EXPECT_EQ(snapshot(), before);
+    }
+    db::SetBusyTimeout(db::kBusyTimeoutMs);
 }
 
 // Stock 1, a return of 1 and 3 more: 3 is more than the 2 then held, so nothing of the

@@ -7,10 +7,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Turns.h"
+#include "Interleaving.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -82,6 +86,61 @@ const bool registered = [] {
             return 1;
         }
         return 0;
+    });
+    // args: go file, database, stop file, commits file: units of a few thousand row writes, one
+    // right after the other until the stop file shows; one byte into the commits file per unit.
+    // Prints how many of its commits found a writer waiting for the file, and the most of them
+    // during one wait (the waiter's commits, in <commits file>-served, the same).
+    RegisterWorker("db-back-to-back", [](const QStringList& args) {
+        WaitForGo(args.value(0));
+        return RunWorkerSteps([&] {
+            QFile commits(args.value(3));
+            if (!commits.open(QIODevice::Append | QIODevice::Unbuffered)) throw std::runtime_error("commits file");
+            const QStringList file{QFileInfo(args.value(1)).canonicalFilePath()};
+            int seen = 0, inRow = 0, most = 0;
+            qint64 served = -1;
+            while (!QFileInfo::exists(args.value(2))) {
+                UnitOfWork w(args.value(1));
+                w.db().exec("INSERT INTO 库存 (名称) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                            "WHERE i<3000) SELECT 'y' FROM n");
+                w.db().exec("DELETE FROM 库存 WHERE 名称='y'");
+                w.commit();
+                commits.write("c");
+                const qint64 servedNow = QFile(args.value(3) + "-served").size();
+                inRow = !WriterWaits(file) ? 0 : servedNow == served ? inRow + 1 : 1;
+                served = servedNow;
+                seen += inRow > 0;
+                most = std::max(most, inRow);
+            }
+            std::cout << "seen " << seen << " most " << most << std::endl;
+        });
+    });
+    // args: go file, database, stop file, commits file, units: each lowers row 1 by one, waiting
+    // beside the back-to-back writer.
+    RegisterWorker("db-waiter", [](const QStringList& args) {
+        WaitForGo(args.value(0));
+        SetBusyTimeout(int(BlockBoundMs()));
+        return RunWorkerSteps([&] {
+            while (QFile(args.value(3)).size() < 3) QThread::msleep(1);  // the other is at it
+            QFile served(args.value(3) + "-served");
+            if (!served.open(QIODevice::Append | QIODevice::Unbuffered)) throw std::runtime_error("served file");
+            for (int i = 0; i < args.value(4).toInt(); ++i) {
+                UnitOfWork w(args.value(1));
+                w.db().exec("UPDATE 库存 SET 数量=数量-1 WHERE 编号=1");
+                w.commit();
+                served.write("s");
+                QThread::msleep(2);
+            }
+            QFile(args.value(2)).open(QIODevice::WriteOnly);
+        });
+    });
+    // args: database: a unit that waits for the file (held by the test) until it is killed.
+    RegisterWorker("db-wait-for-good", [](const QStringList& args) {
+        SetBusyTimeout(600000);
+        return RunWorkerSteps([&] {
+            std::cout << "starting" << std::endl;
+            UnitOfWork w(args.value(0));
+        });
     });
     return true;
 }();
@@ -189,6 +248,126 @@ TEST_F(SharingTest, UnitsNamingTheSameFilesInOppositeOrderNeverWaitOnEachOther) 
         EXPECT_EQ(Connection::open(f)->scalar("SELECT count(*) FROM 库存 WHERE 名称='x'").toInt(), 300);
 }
 
+// Another workstation commits units back to back, each right after the last: a writer waiting
+// beside it is let in as soon as the unit under way commits, and never refused.
+TEST_F(SharingTest, AWaitingWriterIsServedBesideUnitsCommittedBackToBack) {
+    ASSERT_TRUE(registered);
+    const QString go = dir.filePath("go"), stop = dir.filePath("stop"), commits = dir.filePath("commits");
+    const int units = 30;
+    const auto out =
+        RunWorkersTogether(go, {{"db-back-to-back", go, a, stop, commits}, {"db-waiter", go, a, stop, commits, "30"}});
+    ASSERT_EQ(out.size(), 2u);
+    // The waiter said it waited, time and again; during one wait the other committed the unit
+    // under way when it came, and perhaps one starting just then, then gave way.
+    const QList<QByteArray> words = out[0].trimmed().split(' ');
+    ASSERT_EQ(words.value(0), "seen");
+    EXPECT_GE(words.value(1).toInt(), units / 2);
+    EXPECT_LE(words.value(3).toInt(), 2);
+    EXPECT_GE(QFile(commits).size(), units);
+    EXPECT_DOUBLE_EQ(stored(a, "数量").toDouble(), 1000.0 - units);
+}
+
+// A writer's marker goes with its process, however it ends: a killed one holds nobody up. One
+// that stays, while its writer waits for good, is given way to for a while only.
+TEST_F(SharingTest, AKilledWaitersMarkerHoldsNobodyUp) {
+    ASSERT_TRUE(registered);
+    const QStringList file{QFileInfo(a).canonicalFilePath()};
+    auto holder = Connection::open(a);
+    holder->exec("BEGIN IMMEDIATE");
+    QProcess child;
+    child.start(TestExecutable(), {"--worker", "db-wait-for-good", a});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!WriterWaits(file) && waited.elapsed() < BlockBoundMs()) QThread::msleep(1);
+    EXPECT_TRUE(WriterWaits(file)) << "the waiting unit said nothing";
+    EXPECT_TRUE(QFileInfo::exists(TurnFilePath(a)));
+    EXPECT_TRUE(GiveWayToWriters(file));
+    EXPECT_FALSE(WriterWaits(file)) << "a marker there for good is given way to for good";
+    EXPECT_EQ(child.state(), QProcess::Running);
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_FALSE(WriterWaits(file));
+    holder->exec("ROLLBACK");
+    EXPECT_FALSE(GiveWayToWriters(file));
+    UnitOfWork w(a);
+    w.db().exec("UPDATE 库存 SET 数量=1");
+    w.commit();
+    EXPECT_EQ(stored(a, "数量").toDouble(), 1);
+}
+
+// A read giving way is stopped when a writer starts waiting for its file, lets it commit and
+// reads again: the writer, a unit of work, a transaction or a record saved, is never refused,
+// however long the read would have taken.
+TEST_F(SharingTest, AReadGivingWayLetsAWaitingWriterCommitAndReadsAgain) {
+    SetBusyTimeout(int(BlockBoundMs()));
+    const struct Case {
+        const char* what;
+        std::function<void(double)> write;  // 数量 of row 1
+    } cases[] = {
+        {"unit of work",
+         [this](double qty) {
+             UnitOfWork w(a);
+             w.db().exec("UPDATE 库存 SET 数量=? WHERE 编号=1", {qty});
+             w.commit();
+         }},
+        {"transaction",
+         [this](double qty) {
+             auto c = Connection::open(a);
+             Transaction t(*c);
+             c->exec("UPDATE 库存 SET 数量=? WHERE 编号=1", {qty});
+             t.commit();
+         }},
+        {"record saved",
+         [this](double qty) {
+             auto rs = Recordset::table(a, "库存");
+             rs.edit();
+             rs.setField("数量", qty);
+             rs.update();
+         }},
+    };
+    static std::atomic<bool> reading{false}, writerDone{false};
+    double qty = 6;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++qty;
+        auto reader = Connection::open(a);
+        reading = writerDone = false;
+        // One row a millisecond until the writer is through: the first read would take minutes.
+        sqlite3_create_function(
+            reader->handle(), "slowly", 1, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* ctx, int, sqlite3_value** v) {
+                reading = true;
+                if (!writerDone) QThread::msleep(1);
+                sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
+            },
+            nullptr, nullptr);
+        int rounds = 0;
+        double seen = 0;
+        std::thread read([&] {
+            ReadGivingWay(*reader, [&] {
+                if (++rounds == 1)
+                    reader->query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200000) "
+                                  "SELECT count(*) FROM n, 库存 WHERE slowly(i)");
+                seen = reader->scalar("SELECT 数量 FROM 库存 WHERE 编号=1").toDouble();
+            });
+        });
+        while (!reading) QThread::msleep(1);
+        bool stored = false;
+        try {
+            k.write(qty);
+            stored = true;
+        } catch (const Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        writerDone = true;
+        read.join();
+        EXPECT_TRUE(stored);
+        EXPECT_GE(rounds, 2);
+        EXPECT_EQ(seen, qty);
+    }
+}
+
 // Counts the busy waits of every connection: the default file system with its sleep counted.
 struct CountedSleeps {
     CountedSleeps() {
@@ -293,22 +472,20 @@ TEST_F(SharingTest, AUnitRefusedForABusyFileNamesThatFile) {
     const struct Case {
         const char* what;
         QString held;
-        bool reader;  // a read transaction elsewhere, else a write lock
+        const char* lock;  // elsewhere: a read transaction (BEGIN and a read), a write lock, or a commit under way
     } cases[] = {
-        {"car written elsewhere", car, false},
-        {"car read elsewhere", car, true},
-        {"menu written elsewhere", menu, false},
-        {"menu read elsewhere", menu, true},
+        {"car written elsewhere", car, "BEGIN IMMEDIATE"},
+        {"car read elsewhere", car, "BEGIN"},
+        {"car committed elsewhere", car, "BEGIN EXCLUSIVE"},
+        {"menu written elsewhere", menu, "BEGIN IMMEDIATE"},
+        {"menu read elsewhere", menu, "BEGIN"},
+        {"menu committed elsewhere", menu, "BEGIN EXCLUSIVE"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         auto holder = Connection::open(k.held);
-        if (k.reader) {
-            holder->exec("BEGIN");
-            holder->query("SELECT * FROM 库存");
-        } else {
-            holder->exec("BEGIN IMMEDIATE");
-        }
+        holder->exec(k.lock);
+        holder->query("SELECT * FROM 库存");
         try {
             UnitOfWork w(menu, {{"car", car}});
             w.db().exec("UPDATE 库存 SET 数量=数量-1");

@@ -188,7 +188,10 @@ thread_local std::chrono::steady_clock::time_point waitingSince;
 
 int waitBriefly(void* limitMs, int tries) {
     const auto now = std::chrono::steady_clock::now();
-    if (tries == 0) waitingSince = now;
+    if (tries == 0) {
+        waitingSince = now;
+        WaitingForLocks();  // a writer says it waits, so the others give way
+    }
     if (now - waitingSince >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(limitMs))) return 0;
     sqlite3_sleep(tries < 100 ? 1 : 2);
     return 1;
@@ -567,6 +570,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    WaitingToWrite waiting(c_.handle());  // should a reader hold a file, the commit says it waits
     c_.exec("COMMIT");
     done_ = true;
 }
@@ -582,6 +586,24 @@ QString canonicalPath(const QString& path) {
     return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
 }
 
+QStringList canonicalPaths(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached) {
+    QStringList out{canonicalPath(mainPath)};
+    for (const auto& file : attached) out << canonicalPath(file.second);
+    return out;
+}
+
+// A step on one of the unit's files that found it busy names that file: the engine would name
+// the connection's main file.
+template <class F>
+auto namingBusy(const QString& path, F&& step) {
+    try {
+        return step();
+    } catch (const Error& e) {
+        if (busy(e.code())) throwBusy(path, e.code());
+        throw;
+    }
+}
+
 }  // namespace
 
 // BEGIN IMMEDIATE would lock main first and then the attached files in attach order,
@@ -590,22 +612,25 @@ QString canonicalPath(const QString& path) {
 // write-locked by an empty DELETE, in the order of the canonical paths; while a unit
 // waits for a file it holds no lock on any later one.
 UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached)
-    : c_(Connection::open(mainPath)) {
-    std::vector<LockStep> steps{{"main", mainPath, canonicalPath(mainPath), {}}};
+    : canonical_(canonicalPaths(mainPath, attached)), turn_(canonical_), c_(Connection::open(mainPath)) {
+    std::vector<LockStep> steps{{"main", mainPath, canonical_[0], {}}};
     files_.push_back({QStringLiteral("main"), mainPath});
-    for (auto& [alias, path] : attached) {
-        c_->attach(path, alias);
-        steps.push_back({alias, path, canonicalPath(path), {}});
+    for (std::size_t i = 0; i < attached.size(); ++i) {
+        const auto& [alias, path] = attached[i];
+        namingBusy(path, [&] { c_->attach(path, alias); });
+        steps.push_back({alias, path, canonical_[qsizetype(i) + 1], {}});
         files_.push_back({alias, path});
     }
     // The table names are read before the transaction: a read inside it would hold a shared
     // lock that a writer's commit waits for.
     for (LockStep& s : steps)
-        s.table = c_->scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND "
-                                            "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
-                                            "sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY rowid LIMIT 1")
-                                 .arg(s.schema))
-                      .toString();
+        s.table = namingBusy(s.path, [&] {
+            return c_->scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND "
+                                             "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
+                                             "sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY rowid LIMIT 1")
+                                  .arg(s.schema))
+                .toString();
+        });
     std::sort(steps.begin(), steps.end(),
               [](const LockStep& a, const LockStep& b) { return a.canonicalPath < b.canonicalPath; });
     t_ = std::make_unique<Transaction>(*c_, false);
@@ -613,13 +638,9 @@ UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QStr
         if (s.table.isEmpty()) continue;  // a file without tables has nothing to lock for
         QString t = s.table;
         t.replace('"', "\"\"");
-        // The engine tells a busy file by the connection's main file: the one waited for is this one.
-        try {
-            c_->exec(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(s.schema, t));
-        } catch (const Error& e) {
-            if (busy(e.code())) throwBusy(s.path, e.code());
-            throw;
-        }
+        // Waiting for it, the unit says so beside the file.
+        WaitingToWrite waiting({s.canonicalPath});
+        namingBusy(s.path, [&] { c_->exec(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(s.schema, t)); });
         const QByteArray schema = s.schema.toUtf8();
         if (sqlite3_txn_state(c_->handle(), schema.constData()) != SQLITE_TXN_WRITE)
             throw Error(QStringLiteral("数据库文件无法加锁: %1").arg(s.canonicalPath), s.canonicalPath);
@@ -633,6 +654,7 @@ UnitOfWork::~UnitOfWork() = default;
 // whose lock is below exclusive first.
 void UnitOfWork::commit() {
     try {
+        WaitingToWrite waiting(canonical_);
         t_->commit();
     } catch (const Error& e) {
         if (!busy(e.code())) throw;

@@ -1,6 +1,8 @@
 #pragma once
 // Connections to the system's database files (SQLite), the way every window
 // and shared routine reaches its data. Statements always take bound values.
+#include "platform/db/Turns.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -114,6 +116,8 @@ private:
 // locks are taken at the start in the order of the files' canonical paths,
 // whatever order the caller names them in, so two units never wait on each other.
 // A file another workstation keeps busy is refused naming that file.
+// Units take their turns (platform/db/Turns): a unit gives way, before it starts, to a writer
+// waiting for one of its files, and says so beside the file while it waits for one itself.
 class UnitOfWork {
 public:
     UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached = {});
@@ -122,6 +126,8 @@ public:
     void commit();
 
 private:
+    QStringList canonical_;  // the files' canonical paths, main first, then as attached
+    UnitTurn turn_;
     std::shared_ptr<Connection> c_;
     std::unique_ptr<Transaction> t_;
     std::vector<std::pair<QString, QString>> files_;  // schema and path, main first, then as attached

@@ -1,4 +1,5 @@
 #include "platform/db/RecordSave.h"
+#include "platform/db/Turns.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -113,6 +114,7 @@ SaveOutcome SaveRecord(Connection& c, const RecordRef& row, const std::vector<Fi
                        const std::vector<FieldDelta>& deltas) {
     // Inside a caller's transaction (a unit of work) a savepoint, never a second BEGIN.
     const bool nested = c.inTransaction();
+    WaitingToWrite waiting(nested ? nullptr : c.handle());  // waiting for the file, it says so (Turns)
     c.exec(nested ? QStringLiteral("SAVEPOINT record_save") : QStringLiteral("BEGIN IMMEDIATE"));
     try {
         const SaveOutcome out = write(c, row, edits, deltas);

@@ -3,6 +3,7 @@
 #include "platform/db/RecordSave.h"
 
 #include "platform/db/JetText.h"
+#include "platform/db/Turns.h"
 
 namespace db {
 
@@ -281,6 +282,7 @@ void Recordset::update() {
     if (mode_ == Mode::None) throw Error(QStringLiteral("没有待保存的记录"), c_->path());
     // Inside a caller's transaction (a unit of work) a savepoint, never a second BEGIN.
     const bool nested = c_->inTransaction();
+    WaitingToWrite waiting(nested ? nullptr : c_->handle());  // waiting for the file, it says so (Turns)
     c_->exec(nested ? "SAVEPOINT recordset_update" : "BEGIN IMMEDIATE");
     qint64 id = 0;
     Row stored;
