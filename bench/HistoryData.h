@@ -6,8 +6,11 @@
 // Written by bare SQLite in one transaction per file through prepared
 // statements; lib.mdb's indexes are dropped first and built again afterwards
 // exactly as the schema has them.
+#include "BoardData.h"
+#include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "common/Paths.h"
+#include "common/ReportQuery.h"
 #include "platform/db/Database.h"
 
 #include <QByteArray>
@@ -29,6 +32,27 @@ struct HistoryShape {
     QDate firstDay = QDate(2023, 1, 1);
     int dishes = 5000;  // in the menu and on the lines: a venue has thousands
 };
+
+// `years` of history up to the business date, 150 bills of 10 lines a day: 1,500 lines a day.
+inline HistoryShape YearsOfHistory(int years) {
+    HistoryShape shape;
+    const QDate today = QDate::fromString(BusinessDate(), "yyyy-MM-dd");
+    shape.firstDay = today.addYears(-years).addDays(1);
+    shape.days = int(shape.firstDay.daysTo(today)) + 1;
+    shape.bills = shape.days * 150;
+    return shape;
+}
+
+// The statements a report reading the month sums runs in its slices, each once, bare on lib.mdb:
+// the lines of the partial and open months, the same stored sums ours reads for the closed ones.
+inline double BareSliced(const std::vector<ReportQuery>& queries) {
+    auto c = db::Connection::open(LibDbPath());
+    double sum = 0;
+    for (const ReportQuery& q : queries)
+        for (const ReportQuery& s : q.slicedStatements(*c))
+            sum += bareQuery(c->handle(), s.sql().toUtf8().constData(), s.params());
+    return sum;
+}
 
 constexpr int kHistoryDepts = 4, kHistoryDishes = 5000, kHistoryCategories = 60, kHistoryStaff = 30;
 constexpr int kHistoryPayTypes = 4;

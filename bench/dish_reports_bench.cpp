@@ -47,17 +47,6 @@ double bare(const std::vector<ReportQuery>& queries) {
     return sum;
 }
 
-// The statements a report reading the month sums runs in its slices, each once: the lines of
-// the partial and open months, the same stored sums ours reads for the closed ones.
-double bareSliced(const std::vector<ReportQuery>& queries) {
-    auto c = db::Connection::open(LibDbPath());
-    double sum = 0;
-    for (const ReportQuery& q : queries)
-        for (const ReportQuery& s : q.slicedStatements(*c))
-            sum += bareQuery(c->handle(), s.sql().toUtf8().constData(), s.params());
-    return sum;
-}
-
 struct Range {
     const char* name;
     QDate from, to;
@@ -106,7 +95,7 @@ int main(int argc, char** argv) {
         std::size_t rows = 0;
         const double ours = medianOf(r.runs, [&] { rows = reports::RunDishStatistics(*lib, f).size(); });
         if (rows != std::size_t(shape.dishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
-        const double b = medianOf(r.runs, [&] { bareSliced({reports::DishStatisticsQuery(f)}); });
+        const double b = medianOf(r.runs, [&] { BareSliced({reports::DishStatisticsQuery(f)}); });
         report(QStringLiteral("dish_statistics_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
     }
 
@@ -122,7 +111,7 @@ int main(int argc, char** argv) {
         });
         if (rows == 0) std::fprintf(stderr, "staff performance %s: nothing listed\n", r.name);
         const double b = medianOf(r.runs, [&] {
-            bareSliced({reports::StaffQuery(reports::StaffList::Cashiers, f), reports::StaffQuery(reports::StaffList::Waiters, f),
+            BareSliced({reports::StaffQuery(reports::StaffList::Cashiers, f), reports::StaffQuery(reports::StaffList::Waiters, f),
                   reports::StaffQuery(reports::StaffList::Salesmen, f)});
         });
         report(QStringLiteral("staff_performance_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
@@ -236,7 +225,7 @@ int main(int argc, char** argv) {
             const double ours = medianOf(r.runs, [&] { rows = reports::RunCategoryStatistics(*lib, f); });
             if (rows.size() != 10 || rows.back().amount == QStringLiteral("0.00"))
                 std::fprintf(stderr, "category statistics %s: a child without lines\n", r.name);
-            const double b = medianOf(r.runs, [&] { bareSliced({reports::CategoryStatisticsQuery(f)}); });
+            const double b = medianOf(r.runs, [&] { BareSliced({reports::CategoryStatisticsQuery(f)}); });
             report(QStringLiteral("category_statistics_10_children_%1").arg(r.name).toUtf8().constData(), ours, b,
                    r.targetMs);
         }

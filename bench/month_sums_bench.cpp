@@ -40,17 +40,6 @@ struct Range {
     int runs;
 };
 
-// The statements the reports run, each once on the connection's handle: the lines of the open
-// and partial months, and the same stored sums ours reads for the closed ones.
-double bare(const std::vector<ReportQuery>& queries) {
-    auto c = db::Connection::open(LibDbPath());
-    double sum = 0;
-    for (const ReportQuery& q : queries)
-        for (const ReportQuery& s : q.slicedStatements(*c))
-            sum += bareQuery(c->handle(), s.sql().toUtf8().constData(), s.params());
-    return sum;
-}
-
 void clearSums() { monthsums::Clear(*db::Connection::open(LibDbPath()), QStringLiteral("main")); }
 
 // One report over one range: what it shows as text, its line queries for the bare scan.
@@ -66,7 +55,7 @@ void measure(const QString& name, const Range& r, double targetMs, const std::fu
     QStringList lines;
     const double off = medianOf(1, [&] { lines = run(); });
     monthsums::SetEnabled(true);
-    const double b = medianOf(r.runs, [&] { bare(queries); });
+    const double b = medianOf(r.runs, [&] { BareSliced(queries); });
     if (shown != lines || shown.isEmpty()) {
         std::fprintf(stderr, "%s: the month sums show other figures than the lines\n", qPrintable(name));
         ok = false;
@@ -92,13 +81,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::SetTestMode(true);
-    HistoryShape shape;
+    HistoryShape shape = YearsOfHistory(5);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--dishes") == 0) shape.dishes = std::atoi(argv[i + 1]);
     const QDate today = QDate::fromString(BusinessDate(), "yyyy-MM-dd");
-    shape.firstDay = today.addYears(-5).addDays(1);
-    shape.days = int(shape.firstDay.daysTo(today)) + 1;
-    shape.bills = shape.days * 150;  // 10 lines a bill: 1,500 lines a day
     QTemporaryDir dir;
     FreshProgramFolder(dir.path());
     Decimals = 2;

@@ -177,11 +177,8 @@ int main(int argc, char** argv) {
     int years = 2;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--years") == 0) years = std::max(1, std::atoi(argv[i + 1]));
-    HistoryShape shape;
+    const HistoryShape shape = YearsOfHistory(years);
     const QDate today = QDate::fromString(BusinessDate(), "yyyy-MM-dd");
-    shape.firstDay = today.addYears(-years).addDays(1);
-    shape.days = int(shape.firstDay.daysTo(today)) + 1;
-    shape.bills = shape.days * 150;  // 10 lines a bill: 1,500 lines a day
     QTemporaryDir dir;
     FreshProgramFolder(dir.path());
     Decimals = 2;
