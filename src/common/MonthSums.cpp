@@ -487,39 +487,10 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
 
 std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, const ReportQuery& sums, const QDate& first,
                                    const QDate& last) {
-    if (c.inTransaction() || !c.hasTable(kValid) || !c.hasTable(store)) return std::nullopt;
-    const Store& s = storeOf(store);
-    std::vector<QDate> months;
-    for (QDate m = first; m <= last; m = m.addMonths(1)) months.push_back(m);
-    // Whether every month is valid, or has neither lines nor sums; the months that are not.
-    const auto stale = [&] {
-        std::vector<QDate> out;
-        for (const QDate& m : months)
-            if (!isValid(c, s, monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) out.push_back(m);
-        return out;
-    };
-    for (int round = 0; round < 3; ++round) {
-        try {
-            for (const QDate& m : stale()) {
-                if (!mayRecompute(c, s, m)) return std::nullopt;
-                RecomputeMonth(c, store, m);
-            }
-        } catch (const db::Error&) {
-            return std::nullopt;  // a file this workstation cannot write now: the lines serve
-        }
-        std::optional<db::Rows> rows;
-        // One read: the months found valid and their sums are of one moment.
-        c.exec(QStringLiteral("BEGIN"));
-        try {
-            if (stale().empty()) rows = sums.over(first, QDate::fromString(lastDayText(last), kDateForm)).run(c);
-            c.exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            c.exec(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-        if (rows) return rows;
-    }
-    return std::nullopt;
+    std::optional<db::Rows> rows;
+    const QDate lastDay = QDate::fromString(lastDayText(last), kDateForm);
+    if (!ReadValidMonths(c, {store}, first, last, [&] { rows = sums.over(first, lastDay).run(c); })) return std::nullopt;
+    return rows;
 }
 
 bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
