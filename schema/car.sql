@@ -464,6 +464,13 @@ CREATE TABLE 盘点明细 (
 );
 CREATE INDEX 盘点明细_盘点表编号 ON 盘点明细 (盘点表编号);
 
+-- A sheet being confirmed, unit of work by unit: the last line whose difference has moved its
+-- stock row. Gone once the sheet is confirmed.
+CREATE TABLE 盘点确认 (
+    盘点表编号 INTEGER PRIMARY KEY,
+    明细编号 INTEGER DEFAULT 0
+);
+
 -- Lookup lists of the goods windows: a hidden key first, then the name that goods rows copy.
 CREATE TABLE 计量单位 (
     编号 INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -9,6 +9,7 @@
 #include "platform/db/JetText.h"
 #include "platform/db/ReusedStatements.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -51,12 +52,13 @@ struct PostedLine {
     double difference() const { return StoredQuantity(counted - read); }
 };
 
-std::vector<PostedLine> countedLines(db::Connection& c, qint64 sheetId) {
+// The lines after line `after`, at most `limit` of them (all when below 0).
+std::vector<PostedLine> countedLines(db::Connection& c, qint64 sheetId, qint64 after = 0, int limit = -1) {
     const db::Rows r = c.query(QStringLiteral("SELECT 盘点明细.编号, 盘点明细.库存编号, coalesce(盘点明细.库存数量,0), "
                                               "coalesce(盘点明细.盘存数量,0), coalesce(库存表.数量,0) FROM 盘点明细 "
                                               "JOIN 库存表 ON 库存表.编号=盘点明细.库存编号 WHERE 盘点明细.盘点表编号=? "
-                                              "ORDER BY 盘点明细.编号"),
-                               {sheetId});
+                                              "AND 盘点明细.编号>? ORDER BY 盘点明细.编号 LIMIT ?"),
+                               {sheetId, after, limit});
     std::vector<PostedLine> out;
     out.reserve(r.size());
     for (const auto& row : r.rows)
@@ -77,22 +79,42 @@ int movedLines(const std::vector<PostedLine>& lines) {
     return moved;
 }
 
+// A confirmation moves its lines in one unit of work while nobody else waits to write. When a
+// writer on another workstation starts waiting (or a unit has run kUnitMs or kLinesPerUnit
+// lines), the unit keeps how far it got in 盘点确认, commits and lets that writer in; the next
+// unit goes on after the last line moved. Confirming again after a failure, or on another
+// workstation at the same time, goes on there likewise, so no line moves twice. A unit takes
+// at least kMinLinesPerUnit lines: a short sheet is always confirmed whole.
+constexpr int kMinLinesPerUnit = 50, kLinesPerUnit = 1000;
+constexpr qint64 kUnitMs = 100;
+
+// The last line of a sheet whose difference has moved its stock row, 0 while none has.
+qint64 movedUpTo(db::Connection& c, qint64 sheetId) {
+    return c.scalar(QStringLiteral("SELECT coalesce(max(明细编号),0) FROM 盘点确认 WHERE 盘点表编号=?"), {sheetId})
+        .toLongLong();
+}
+
+// The checks before a confirmation, and the lines it has still to move.
 SheetStatus check(db::Connection& c, qint64 sheetId, std::vector<PostedLine>* lines) {
     const std::optional<SheetState> s = readSheet(c, sheetId);
     if (!s) return SheetStatus::Gone;
-    std::vector<PostedLine> read = countedLines(c, sheetId);
-    if (read.empty()) return SheetStatus::NoGoods;
-    if (s->warehouse.trimmed().isEmpty()) return SheetStatus::NoWarehouse;
+    const qint64 after = movedUpTo(c, sheetId);
+    std::vector<PostedLine> read = countedLines(c, sheetId, after);
+    // A sheet part moved was checked when it started.
+    if (after == 0) {
+        if (read.empty()) return SheetStatus::NoGoods;
+        if (s->warehouse.trimmed().isEmpty()) return SheetStatus::NoWarehouse;
+    }
     if (s->confirmed) return SheetStatus::Confirmed;
     if (lines) *lines = std::move(read);
     return SheetStatus::Done;
 }
 
-// A line may change only while its sheet is there and not confirmed.
+// A line may change only while its sheet is there, not confirmed, and none of it moved yet.
 SheetStatus openSheet(db::Connection& c, qint64 sheetId) {
     const std::optional<SheetState> s = readSheet(c, sheetId);
     if (!s) return SheetStatus::Gone;
-    return s->confirmed ? SheetStatus::Confirmed : SheetStatus::Done;
+    return s->confirmed || movedUpTo(c, sheetId) > 0 ? SheetStatus::Confirmed : SheetStatus::Done;
 }
 
 }  // namespace
@@ -272,25 +294,50 @@ SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId, int* 
 }
 
 SheetStatus Stocktaking::Confirm(qint64 sheetId) {
-    db::UnitOfWork u(CarDbPath());
-    db::Connection& c = u.db();
-    std::vector<PostedLine> lines;
-    if (const SheetStatus s = check(c, sheetId, &lines); s != SheetStatus::Done) return s;
-    db::ReusedStatements reuse(c);  // one statement for every line
     const QString valueOf = QStringLiteral("SELECT coalesce(金额,0) FROM 库存表 WHERE 编号=?");
-    for (const PostedLine& l : lines) {
-        // The difference moves the row as it stands now, so whatever came in or went out since
-        // the line was read stays; the line then says what the count moved.
-        const double before = c.scalar(valueOf, {l.stock}).toDouble();
-        goods::MoveStockAtCost(c, l.stock, l.difference());
-        const double moved = CentAmount(c.scalar(valueOf, {l.stock}).toDouble() - before);
-        c.exec(QStringLiteral("UPDATE 盘点明细 SET 盈亏数量=?, 盈亏金额=? WHERE 编号=? AND "
-                              "(coalesce(盈亏数量,0)<>? OR coalesce(盈亏金额,0)<>?)"),
-               {l.difference(), moved, l.line, l.difference(), moved});
+    for (bool started = false;; started = true) {
+        db::UnitOfWork u(CarDbPath());
+        db::Connection& c = u.db();
+        // Checked again in every unit: another workstation may have finished it meanwhile.
+        const std::optional<SheetState> sheet = readSheet(c, sheetId);
+        if (!sheet) return SheetStatus::Gone;
+        if (sheet->confirmed) return started ? SheetStatus::Done : SheetStatus::Confirmed;
+        const qint64 after = movedUpTo(c, sheetId);
+        if (after == 0) {
+            if (countedLines(c, sheetId, 0, 1).empty()) return SheetStatus::NoGoods;
+            if (sheet->warehouse.trimmed().isEmpty()) return SheetStatus::NoWarehouse;
+        }
+        const std::vector<PostedLine> lines = countedLines(c, sheetId, after, kLinesPerUnit + 1);
+        db::ReusedStatements reuse(c);  // one statement for every line
+        const QStringList files = db::FilesOf(c.handle());
+        QElapsedTimer unit;
+        unit.start();
+        std::size_t moved = 0;
+        for (; moved < lines.size() && moved < std::size_t(kLinesPerUnit); ++moved) {
+            if (moved >= std::size_t(kMinLinesPerUnit) && moved % 8 == 0 &&
+                (unit.elapsed() >= kUnitMs || db::WriterWaits(files)))
+                break;
+            const PostedLine& l = lines[moved];
+            // The difference moves the row as it stands now, so whatever came in or went out since
+            // the line was read stays; the line then says what the count moved.
+            const double before = c.scalar(valueOf, {l.stock}).toDouble();
+            goods::MoveStockAtCost(c, l.stock, l.difference());
+            const double value = CentAmount(c.scalar(valueOf, {l.stock}).toDouble() - before);
+            c.exec(QStringLiteral("UPDATE 盘点明细 SET 盈亏数量=?, 盈亏金额=? WHERE 编号=? AND "
+                                  "(coalesce(盈亏数量,0)<>? OR coalesce(盈亏金额,0)<>?)"),
+                   {l.difference(), value, l.line, l.difference(), value});
+        }
+        const bool last = moved == lines.size();
+        if (last) {
+            c.exec(QStringLiteral("UPDATE 盘点表 SET 确认=1 WHERE 编号=?"), {sheetId});
+            c.exec(QStringLiteral("DELETE FROM 盘点确认 WHERE 盘点表编号=?"), {sheetId});
+        } else {
+            c.exec(QStringLiteral("INSERT OR REPLACE INTO 盘点确认 (盘点表编号, 明细编号) VALUES (?, ?)"),
+                   {sheetId, lines[moved - 1].line});
+        }
+        u.commit();
+        if (last) return SheetStatus::Done;
     }
-    c.exec(QStringLiteral("UPDATE 盘点表 SET 确认=1 WHERE 编号=?"), {sheetId});
-    u.commit();
-    return SheetStatus::Done;
 }
 
 // ---- the stocktaking query

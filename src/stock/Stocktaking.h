@@ -121,7 +121,9 @@ public:
     static SheetStatus CheckConfirm(db::Connection& car, qint64 sheetId, int* moved = nullptr);
     // Every line's difference (盘存数量 - 库存数量) moves its stock row (goods::MoveStockAtCost, in
     // 编号 order), the line keeps that difference and the value it moved as 盈亏数量 and
-    // 盈亏金额, and the sheet takes its 确认; the checks and lines read again, in one unit of work.
+    // 盈亏金额, and the sheet takes its 确认; the checks and lines read again. A long sheet moves
+    // in several short units of work, each keeping how far it got (盘点确认): a sheet part moved
+    // takes no edits, and confirming it again goes on where it stopped.
     static SheetStatus Confirm(qint64 sheetId);
 
     // ---- the stocktaking query

@@ -370,6 +370,78 @@ TEST_F(StocktakingTest, TwoWorkstationsConfirmOneSheetOnce) {
     EXPECT_EQ(figures(s), "8 / 80");
 }
 
+// ---- a long sheet, confirmed unit of work by unit
+
+// 1,200 lines over 12 stock rows of 1,000 at 10, row r's lines each counting it (r % 3) - 1 off:
+// several units of work whatever the machine, and every row ends at a figure of its own.
+constexpr int kLongLines = 1200, kLongRows = 12;
+struct LongSheet {
+    qint64 sheet = 0;
+    std::vector<qint64> rows;
+};
+LongSheet longSheet() {
+    LongSheet l;
+    l.sheet = Stocktaking::AddSheet("总仓");
+    auto c = car();
+    db::Transaction t(*c);
+    for (int r = 0; r < kLongRows; ++r)
+        l.rows.push_back(AddStockRow(*c, {{"编码", QString("L%1").arg(r)}, {"名称", "米"}, {"仓库", "总仓"},
+                                          {"数量", 1000}, {"金额", 10000}, {"成本", 10}}));
+    for (int n = 0; n < kLongLines; ++n)
+        InsertRow(*c, "盘点明细", {{"盘点表编号", l.sheet}, {"库存编号", l.rows[std::size_t(n % kLongRows)]},
+                                   {"库存数量", 1000}, {"盘存数量", 1000 + n % 3 - 1}});
+    t.commit();
+    return l;
+}
+// Every row moved by each of its lines once, the lines saying so, the sheet confirmed.
+void expectLongSheetConfirmed(const LongSheet& l) {
+    for (int r = 0; r < kLongRows; ++r) {
+        const double qty = 1000 + (kLongLines / kLongRows) * (r % 3 - 1);
+        EXPECT_EQ(figures(l.rows[std::size_t(r)]), NumberText(qty) + " / " + NumberText(qty * 10)) << r;
+    }
+    EXPECT_EQ(cell("SELECT count(*) FROM 盘点明细 WHERE 盘点表编号=? AND 盈亏数量=盘存数量-库存数量 AND 盈亏金额=10*盈亏数量",
+                   {l.sheet}).toInt(), kLongLines);
+    EXPECT_EQ(cell("SELECT 确认 FROM 盘点表 WHERE 编号=?", {l.sheet}).toInt(), 1);
+    EXPECT_EQ(cell("SELECT count(*) FROM 盘点确认").toInt(), 0);
+}
+
+TEST_F(StocktakingTest, ALongSheetStoppedInALaterUnitKeepsWhatMovedTakesNoEditsAndConfirmingAgainMovesTheRestOnce) {
+    const LongSheet l = longSheet();
+    int units = 0;
+    db::SetWriteHook([&](int writes) {
+        if (writes == 1 && ++units == 2) throw std::runtime_error("injected");
+    });
+    EXPECT_THROW(Stocktaking::Confirm(l.sheet), std::runtime_error);
+    db::SetWriteHook({});
+    ASSERT_EQ(units, 2);
+    // The first unit stands: its lines moved their rows and say so, none after them did.
+    const qint64 mark = cell("SELECT 明细编号 FROM 盘点确认 WHERE 盘点表编号=?", {l.sheet}).toLongLong();
+    ASSERT_GT(mark, 0);
+    EXPECT_EQ(cell("SELECT coalesce(确认,0) FROM 盘点表 WHERE 编号=?", {l.sheet}).toInt(), 0);
+    EXPECT_EQ(cell("SELECT count(*) FROM 盘点明细 WHERE 盘点表编号=? AND 编号>? AND 盈亏数量<>0", {l.sheet, mark}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(cell("SELECT total(数量-1000) FROM 库存表").toDouble(),
+                     cell("SELECT total(盈亏数量) FROM 盘点明细 WHERE 编号<=?", {mark}).toDouble());
+    EXPECT_EQ(Stocktaking::AddLine(l.sheet, l.rows[0]), SheetStatus::Confirmed);
+    EXPECT_EQ(Stocktaking::DeleteSheet(l.sheet), SheetStatus::Confirmed);
+    EXPECT_EQ(Stocktaking::CheckConfirm(*car(), l.sheet), SheetStatus::Done);
+    EXPECT_EQ(Stocktaking::Confirm(l.sheet), SheetStatus::Done);
+    expectLongSheetConfirmed(l);
+    EXPECT_EQ(Stocktaking::Confirm(l.sheet), SheetStatus::Confirmed);
+}
+
+TEST_F(StocktakingTest, TwoWorkstationsConfirmingALongSheetTogetherMoveEachLineOnce) {
+    ASSERT_TRUE(registered);
+    const QString go = home() + "/go";
+    const LongSheet l = longSheet();
+    const auto out = RunWorkersTogether(go, {{"stocktaking-confirm", home(), go, QString::number(l.sheet)},
+                                             {"stocktaking-confirm", home(), go, QString::number(l.sheet)}});
+    // Each either confirmed the sheet (alone or unit by unit beside the other) or found it done.
+    const QByteArray both = out[0] + out[1];
+    EXPECT_EQ(both.count("confirmed") + both.count(QStringLiteral("已经盘点完成!").toUtf8()), 2);
+    EXPECT_GE(both.count("confirmed"), 1);
+    expectLongSheetConfirmed(l);
+}
+
 // Receipts posted on one workstation while another confirms sheets counted on the same rows
 // before: every receipt and every difference lands, whichever came first, in quantity and value.
 TEST_F(StocktakingTest, ReceiptsBesideConfirmationsEndAtOpeningPlusReceiptsPlusDifferences) {
