@@ -30,7 +30,7 @@ const QStringList& allStores() {
 
 std::atomic<int> minPauseMs{10}, maxPauseMs{200};
 std::atomic<int> failAtStep{0};
-std::function<bool()> readStepHook;
+std::function<bool(bool)> stepHook;
 
 // Engine instructions between two looks at the file: a few tens of microseconds of work.
 constexpr int kStepInstructions = 1000;
@@ -69,7 +69,8 @@ int lockQueryFd(const QString& path) {
 // stop (and, in tests, at the step set to fail).
 struct CatchUp::Yield {
     Yield(CatchUp& owner, db::Connection& c)
-        : owner(owner), c(c), probe(db::Connection::open(c.path())), fd(lockQueryFd(c.path())) {
+        : owner(owner), c(c), probe(db::Connection::open(c.path())), fd(lockQueryFd(c.path())),
+          files(db::FilesOf(c.handle())) {
         db::WaitForLocks(probe->handle(), 0);
         sqlite3_progress_handler(c.handle(), kStepInstructions, &Yield::step, this);
     }
@@ -85,19 +86,23 @@ struct CatchUp::Yield {
             y.failed = true;
             return 1;
         }
-        // Only a read gives way: a write holds the file for the short copy of the sums.
-        if (sqlite3_txn_state(y.c.handle(), "main") != SQLITE_TXN_READ) return 0;
-        // A test's hook may hold the read here, as a long read holds the file, looking all the while.
+        // A read looks for a writer that waits for the readers to end (its pending lock). The copy
+        // of the sums holds the write lock, so a writer waits for it as for any unit of work and
+        // says so (platform/db/Turns): the copy is dropped at once (rolled back) and made again later.
+        const int state = sqlite3_txn_state(y.c.handle(), "main");
+        if (state != SQLITE_TXN_READ && state != SQLITE_TXN_WRITE) return 0;
+        const bool copying = state == SQLITE_TXN_WRITE;
+        // A test's hook may hold the step here, as a long read or copy holds the file, looking all the while.
         for (;;) {
             const auto now = std::chrono::steady_clock::now();
             if (now - y.lastLook >= std::chrono::milliseconds(1)) {
                 y.lastLook = now;
-                if (y.writerWaits()) {
+                if (copying ? db::WriterWaits(y.files) : y.writerWaits()) {
                     y.gaveWay = true;
                     return 1;
                 }
             }
-            if (!readStepHook || !readStepHook() || y.owner.stopping_) return y.owner.stopping_ ? 1 : 0;
+            if (!stepHook || !stepHook(copying) || y.owner.stopping_) return y.owner.stopping_ ? 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -121,6 +126,7 @@ struct CatchUp::Yield {
     db::Connection& c;
     std::shared_ptr<db::Connection> probe;
     int fd;
+    QStringList files;  // canonical, as writers announce their waits
     std::chrono::steady_clock::time_point lastLook{};
     bool gaveWay = false, failed = false;
 };
@@ -135,7 +141,7 @@ void CatchUp::SetPauses(int minMs, int maxMs) {
 }
 
 void CatchUp::FailAtStep(int n) { failAtStep = n; }
-void CatchUp::SetReadStepHook(std::function<bool()> hook) { readStepHook = std::move(hook); }
+void CatchUp::SetStepHook(std::function<bool(bool copying)> hook) { stepHook = std::move(hook); }
 
 void CatchUp::start() {
     stop();

@@ -8,8 +8,9 @@
 // It is a reader that yields to writers: it pauses between units as long as the unit took, and
 // while it reads a month it looks every millisecond whether a writer of another connection waits
 // for the file (its pending lock, in this process or in another one); then it drops the read at
-// once and takes the month up again after a pause. So a settlement beside it waits a few
-// milliseconds at most on a read; a month's write holds the file as a report's would.
+// once and takes the month up again after a pause. While it copies a month's sums in (holding
+// the write lock) it looks likewise for a writer that says it waits (platform/db/Turns) and
+// drops the copy for it. So a settlement beside it waits a few milliseconds at most.
 //
 // A report meanwhile stays correct without it: a month not yet summed is recomputed by the
 // report itself, as when nothing runs in the background (and then skipped here).
@@ -60,9 +61,10 @@ public:
     // Tests: the run fails (as a disk or a crash would) at its n-th step inside the engine
     // counted from the start; 0 for never.
     static void FailAtStep(int n);
-    // Tests: called at each step of a read; while it answers true the read is held there (as a
-    // long read would hold the file), looking for a waiting writer every millisecond.
-    static void SetReadStepHook(std::function<bool()> hook);
+    // Tests: called at each step of a read, or of the copy of a month's sums (`copying`); while
+    // it answers true the step is held there (as a long one would hold the file), looking for a
+    // waiting writer every millisecond.
+    static void SetStepHook(std::function<bool(bool copying)> hook);
 
 private:
     struct Yield;

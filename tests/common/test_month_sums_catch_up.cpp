@@ -148,7 +148,7 @@ protected:
     }
     void TearDown() override {
         monthsums::CatchUp::FailAtStep(0);
-        monthsums::CatchUp::SetReadStepHook({});
+        monthsums::CatchUp::SetStepHook({});
         monthsums::CatchUp::SetPauses(10, 200);
         WindowTest::TearDown();
     }
@@ -194,18 +194,30 @@ TEST_F(MonthSumsCatchUpTest, EveryMonthAReportWouldSumIsSummedSoTheReportWritesN
 
 namespace {
 
-// The other workstation: one write into lib.mdb's open month, noted once committed.
+// One write into lib.mdb's open month, noted once committed: a bare transaction, or a unit of
+// work (a writer that says it waits).
+void oneWrite(const QString& root, const QString& where, bool unit) {
+    const db::Params line{where, BusinessDate()};
+    const QString insert = "INSERT INTO tdrink (名称, 份数, 价格, 统计日期) VALUES (?, 1, 1, ?)";
+    if (unit) {
+        db::UnitOfWork u(LibDbPath());
+        u.db().exec(insert, line);
+        u.commit();
+    } else {
+        auto l = lib();
+        l->exec("BEGIN IMMEDIATE");
+        l->exec(insert, line);
+        l->exec("COMMIT");
+    }
+    NoteCommit(root);
+}
+
+// The other workstation: args go file, data root, "unit" or "bare".
 const bool registered = [] {
     RegisterWorker("one-write", [](const QStringList& args) {
         DataRoot = args.value(1);
         WaitForGo(args.value(0));
-        return RunWorkerSteps([&] {
-            auto l = lib();
-            l->exec("BEGIN IMMEDIATE");
-            l->exec("INSERT INTO tdrink (名称, 份数, 价格, 统计日期) VALUES ('别处', 1, 1, ?)", {BusinessDate()});
-            l->exec("COMMIT");
-            NoteCommit(args.value(1));
-        });
+        return RunWorkerSteps([&] { oneWrite(args.value(1), "别处", args.value(2) == "unit"); });
     });
     return true;
 }();
@@ -236,50 +248,50 @@ TEST_F(MonthSumsCatchUpTest, TheRunsWithinEachYearAreSummedSoAReportOverYearsWri
     EXPECT_EQ(shown, monthsums_test::FromTheLinesAlone(dishes));
 }
 
-TEST_F(MonthSumsCatchUpTest, AReadGivesWayToAWriterWaitingForTheFile) {
+// Held in a month's read, the catch-up lets in a writer committing (found by its pending lock);
+// held in the copy of a month's sums, a unit of work waiting for the write lock.
+TEST_F(MonthSumsCatchUpTest, AReadOrACopyGivesWayToAWriterWaitingForTheFile) {
     ASSERT_TRUE(registered);
     history(4);
-    for (const bool otherProcess : {false, true}) {
-        SCOPED_TRACE(otherProcess ? "another process" : "this process");
-        forgetSums();
-        QFile::remove(home() + "/commits");
-        const qint64 commits = CommitsNoted(home());
-        std::atomic<bool> reading{false};
-        QElapsedTimer held;
-        monthsums::CatchUp::SetReadStepHook([&] {
-            if (!reading.exchange(true)) held.start();
-            // The read is held until the writer's commit is noted.
-            return CommitsNoted(home()) == commits && held.elapsed() < BlockBoundMs();
-        });
-        monthsums::CatchUp c = catchUp();
-        bool finished = false;
-        c.onEnd = [&](bool f) { finished = f; };
-        c.start();
-        QElapsedTimer e;
-        e.start();
-        while (!reading && e.elapsed() < BlockBoundMs()) QThread::msleep(1);
-        ASSERT_TRUE(reading);
-        QElapsedTimer write;
-        write.start();
-        if (otherProcess) {
-            const QString go = home() + "/go";
-            QFile::remove(go);
-            RunWorkersTogether(go, {{"one-write", go, home()}});
-        } else {
-            auto l = lib();
-            l->exec("BEGIN IMMEDIATE");
-            l->exec("INSERT INTO tdrink (名称, 份数, 价格, 统计日期) VALUES ('此处', 1, 1, ?)", {BusinessDate()});
-            l->exec("COMMIT");
-            NoteCommit(home());
+    for (const bool copying : {false, true})
+        for (const bool otherProcess : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(copying ? "copy" : "read", otherProcess ? "another process" : "this process").toStdString());
+            forgetSums();
+            QFile::remove(home() + "/commits");
+            const qint64 commits = CommitsNoted(home());
+            std::atomic<bool> holding{false};
+            QElapsedTimer held;
+            monthsums::CatchUp::SetStepHook([&](bool copy) {
+                if (copy != copying) return false;
+                if (!holding.exchange(true)) held.start();
+                // The step is held until the writer's commit is noted.
+                return CommitsNoted(home()) == commits && held.elapsed() < BlockBoundMs();
+            });
+            monthsums::CatchUp c = catchUp();
+            bool finished = false;
+            c.onEnd = [&](bool f) { finished = f; };
+            c.start();
+            QElapsedTimer e;
+            e.start();
+            while (!holding && e.elapsed() < BlockBoundMs()) QThread::msleep(1);
+            ASSERT_TRUE(holding);
+            QElapsedTimer write;
+            write.start();
+            if (otherProcess) {
+                const QString go = home() + "/go";
+                QFile::remove(go);
+                RunWorkersTogether(go, {{"one-write", go, home(), copying ? "unit" : "bare"}});
+            } else {
+                oneWrite(home(), "此处", copying);
+            }
+            // Held for the step's whole length, the write would have waited out the bound.
+            EXPECT_LT(write.elapsed(), BlockBoundMs());
+            ASSERT_TRUE(waitForEnd(c));
+            monthsums::CatchUp::SetStepHook({});
+            EXPECT_TRUE(finished);
+            EXPECT_GE(c.gaveWay(), 1);
+            EXPECT_EQ(monthsToSum(), 0);
         }
-        // Held for the read's whole length, the write would have waited out the bound.
-        EXPECT_LT(write.elapsed(), BlockBoundMs());
-        ASSERT_TRUE(waitForEnd(c));
-        monthsums::CatchUp::SetReadStepHook({});
-        EXPECT_TRUE(finished);
-        EXPECT_GE(c.gaveWay(), 1);
-        EXPECT_EQ(monthsToSum(), 0);
-    }
     auto l = lib();
     EXPECT_EQ(figures(*l), monthsums_test::FromTheLinesAlone([&] { return figures(*l); }));
 }
