@@ -276,6 +276,14 @@ bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& sc
     return c.changes() > 0;
 }
 
+std::optional<double> MoveStockAtCostInUnit(db::Connection& c, qint64 id, double qty) {
+    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(金额,0), coalesce(成本,0) FROM 库存表 WHERE 编号=?"), {id});
+    if (r.empty()) return std::nullopt;
+    const double before = r.rows[0][0].toDouble(), after = AtCostValue(before, qty, r.rows[0][1].toDouble());
+    c.exec(QStringLiteral("UPDATE 库存表 SET 数量=Qty(coalesce(数量,0)+?), 金额=? WHERE 编号=?"), {LimitedFigure(qty), after, id});
+    return after - before;
+}
+
 SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost, const StockRow& asRead,
                            const QString& schema) {
     // An opening stock is a count: never below 0, nor above what a field takes.

@@ -119,6 +119,9 @@ bool ReceiveStock(db::Connection& c, qint64 id, double qty, double price, const 
 // Issues, losses, splits and the like: 数量 changes by `qty` (negative takes) and
 // 金额 by qty × 成本, to "#####.#0" (AtCostValue); 成本 and the prices stay.
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema = QStringLiteral("main"));
+// The same movement inside a unit of work that holds the file (the row read, then set, so no
+// other workstation comes between): the 金额 it moved, none when the row is gone.
+std::optional<double> MoveStockAtCostInUnit(db::Connection& c, qint64 id, double qty);
 // The 金额 a row of value `value` and cost `cost` holds after a movement of `qty` at that cost:
 // to "#####.#0", so 100 - 3 × 0.3333 is 99.00.
 double AtCostValue(double value, double qty, double cost);

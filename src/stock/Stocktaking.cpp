@@ -294,7 +294,6 @@ SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId, int* 
 }
 
 SheetStatus Stocktaking::Confirm(qint64 sheetId) {
-    const QString valueOf = QStringLiteral("SELECT coalesce(金额,0) FROM 库存表 WHERE 编号=?");
     for (bool started = false;; started = true) {
         db::UnitOfWork u(CarDbPath());
         db::Connection& c = u.db();
@@ -320,9 +319,7 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId) {
             const PostedLine& l = lines[moved];
             // The difference moves the row as it stands now, so whatever came in or went out since
             // the line was read stays; the line then says what the count moved.
-            const double before = c.scalar(valueOf, {l.stock}).toDouble();
-            goods::MoveStockAtCost(c, l.stock, l.difference());
-            const double value = CentAmount(c.scalar(valueOf, {l.stock}).toDouble() - before);
+            const double value = CentAmount(goods::MoveStockAtCostInUnit(c, l.stock, l.difference()).value_or(0));
             c.exec(QStringLiteral("UPDATE 盘点明细 SET 盈亏数量=?, 盈亏金额=? WHERE 编号=? AND "
                                   "(coalesce(盈亏数量,0)<>? OR coalesce(盈亏金额,0)<>?)"),
                    {l.difference(), value, l.line, l.difference(), value});
