@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     // The output history's list: the printed tickets of the department.
     auto menuDb = db::Connection::open(MenuDbPath());
     int listed = 0;
-    const double oursList = medianMs([&] { listed = PrintedTicketList(menuDb, kDept).recordCount(); });
+    const double oursList = medianMs([&] { listed = int(PrintedTicketList(*menuDb, kDept).size()); });
     if (listed != kTickets) std::fprintf(stderr, "%d tickets listed\n", listed);
     const double bareList = medianMs([&] {
         bareQuery(bareMenu,

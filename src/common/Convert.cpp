@@ -25,25 +25,9 @@ bool NumbersEqual(double a, double b) { return CompareNumbers(a, b) == 0; }
 
 bool AtLeast(double a, double b) { return CompareNumbers(a, b) >= 0; }
 
-double RoundHalfEven(double x) {
-    if (!std::isfinite(x)) return x;
-    const double f = std::floor(x);
-    const double d = x - f;  // exact for doubles
-    if (d < 0.5) return f + 0.0;
-    if (d > 0.5) return f + 1;
-    return std::fmod(f, 2.0) == 0 ? f + 0.0 : f + 1;
-}
-
 double LimitedFigure(double x) {
     if (!(std::fabs(x) <= kMaxAmount)) throw ConversionError("溢出");
     return x + 0.0;
-}
-
-double CentAmount(double x) {
-    if (!std::isfinite(x)) return x;
-    // The cents as their 15 significant digits read, so 2.675 (stored as 2.67499...) is the half it was typed as.
-    const double cents = QString::number(x * 100.0, 'g', 15).toDouble();
-    return RoundHalfEven(cents) / 100.0 + 0.0;
 }
 
 std::int16_t ToInt16(double x) {

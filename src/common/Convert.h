@@ -20,9 +20,6 @@ bool NumbersEqual(double a, double b);
 // a >= b, within the tolerance.
 bool AtLeast(double a, double b);
 
-// Nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-double RoundHalfEven(double x);
-
 // The largest amount a money field takes or a row stores.
 constexpr double kMaxAmount = 99999999.99;
 
@@ -31,9 +28,7 @@ constexpr double kMaxAmount = 99999999.99;
 // elsewhere stores an overflow. Quantities are then stored by StoredQuantity (JetText.h).
 double LimitedFigure(double x);
 
-// An amount at the cent, an exact half (as its 15-digit text reads) to the even cent:
-// 0.125 -> 0.12, 0.30000000000000004 -> 0.3. Every amount written to a row goes through it.
-double CentAmount(double x);
+// Amounts are stored at the cent by CentAmount, wholes made by RoundHalfEven (JetText.h).
 
 // Made whole (half to even) and range-checked; ConversionError("溢出") when it does not fit.
 std::int16_t ToInt16(double x);

@@ -1,4 +1,5 @@
 #include "common/ListEditing.h"
+#include "common/ScopedFlag.h"
 
 #include "platform/ui/MessageBox.h"
 
@@ -96,17 +97,26 @@ void bindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& fol
         columns = rs->fields();
         rs->moveFirst();
     }
-    following = true;
     if (atOnce) {
         // The grid keeps its own copy: the record set is read again under it.
-        grid->bindPaged(columns, std::make_shared<const ui::FlexGrid::Values>(rs ? rs->rows() : ui::FlexGrid::Values{}));
-    } else {
-        grid->bind(columns, rs ? rs->rows() : ui::FlexGrid::Values{});
+        BindRowsAtOnce(grid, rs ? std::make_shared<const db::Rows>(db::Rows{columns, rs->rows()}) : nullptr, following,
+                       columns);
+        return;
     }
-    following = false;
+    const ScopedFlag binding(following);
+    grid->bind(columns, rs ? rs->rows() : ui::FlexGrid::Values{});
 }
 
 }  // namespace
+
+void BindRowsAtOnce(ui::FlexGrid* grid, const std::shared_ptr<const db::Rows>& rows, bool& following,
+                    const QStringList& columnsWhenNone) {
+    const ScopedFlag binding(following);
+    if (rows)
+        grid->bindPaged(rows->columns, std::shared_ptr<const ui::FlexGrid::Values>(rows, &rows->rows));
+    else
+        grid->bindPaged(columnsWhenNone, std::make_shared<const ui::FlexGrid::Values>());
+}
 
 void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
                  const QStringList& columnsWhenNone) {

@@ -56,6 +56,11 @@ void BindRecords(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& fol
 void BindRecordsAtOnce(ui::FlexGrid* grid, std::optional<db::Recordset>& rs, bool& following,
                        const QStringList& columnsWhenNone = {});
 
+// The same for rows read without a record set: the grid shows them as they are, with no copy
+// of its own (null rows: the columns named, no row).
+void BindRowsAtOnce(ui::FlexGrid* grid, const std::shared_ptr<const db::Rows>& rows, bool& following,
+                    const QStringList& columnsWhenNone = {});
+
 // Puts rs on the record shown in the grid's current row (grid row n is record
 // n - 1); false, leaving rs as it is, when that row shows none.
 bool FollowGridRow(const ui::FlexGrid* grid, std::optional<db::Recordset>& rs);

@@ -11,6 +11,7 @@
 #include "common/SlipWindow.h"
 #include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetText.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
@@ -154,9 +155,15 @@ void Frm出品历史记录::loadLayout() {
 // ---- the list and the selected ticket
 
 void Frm出品历史记录::SetSQL() {
-    if (!menu_) Dat已打印表.reset();
-    else LoadRecords(Dat已打印表, [this] { return PrintedTicketList(menu_, CurDept); });
-    BindRecords(MSFlexGrid1, Dat已打印表, following_, listColumns());
+    Dat已打印表.reset();
+    if (menu_) {
+        try {
+            Dat已打印表 = std::make_shared<const db::Rows>(PrintedTicketList(*menu_, CurDept));
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+    }
+    BindRowsAtOnce(MSFlexGrid1, Dat已打印表, following_, listColumns());
     for (int c = 1; c <= kColumns; ++c) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
     // A ticket read for a row no longer listed is not the one to print.
     selected_ = false;
@@ -167,12 +174,14 @@ void Frm出品历史记录::Adjst() {
 }
 
 void Frm出品历史记录::SelectTicket() {
-    if (!Dat已打印表 || Dat已打印表->recordCount() == 0) return;  // the preview keeps what it showed
-    if (!FollowGridRow(MSFlexGrid1, Dat已打印表)) return;
+    // A row that shows no ticket: the preview keeps what it showed.
+    const int n = MSFlexGrid1->row();
+    if (!Dat已打印表 || n < 1 || n > int(Dat已打印表->size())) return;
+    const std::vector<QVariant>& ticket = Dat已打印表->rows[std::size_t(n - 1)];
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
     try {
-        Dat已点表 = ReadHistoryTicket(Dat已打印表->text(QStringLiteral("打印编号")));
+        Dat已点表 = ReadHistoryTicket(ValueText(ticket[std::size_t(Dat已打印表->columnIndex(QStringLiteral("打印编号")))]));
         Dat出品 = FindOutputStation(Dat已点表.output);
     } catch (const std::exception& e) {
         ShowDbError(e);

@@ -56,7 +56,8 @@ public:
     ui::FlexGrid* MSFlexGrid1;
     QPrintPreviewWidget* VSPrinter1;
 
-    std::optional<db::Recordset> Dat已打印表, Dat部门;
+    std::shared_ptr<const db::Rows> Dat已打印表;  // the list as read, shown by the grid as it is; null unread
+    std::optional<db::Recordset> Dat部门;
     HistoryTicket Dat已点表;   // the selected ticket's lines, summed per dish, and its header
     OutputStation Dat出品;     // its output station
 

@@ -139,9 +139,8 @@ QString ChoosePrinter(const QString& wanted, const QString& current) {
 
 // ---- the output history
 
-db::Recordset PrintedTicketList(std::shared_ptr<db::Connection> menu, const QString& dept) {
-    return db::Recordset::query(
-        std::move(menu),
+db::Rows PrintedTicketList(db::Connection& menu, const QString& dept) {
+    return menu.query(
         QStringLiteral("SELECT DISTINCT 日期, 时间, 台号, 打印编号 FROM 已点菜单表 NOT INDEXED "
                        "WHERE 部门=? AND coalesce(打印确认,0)<>0 AND coalesce(打印编号,'')<>''"),
         {dept});

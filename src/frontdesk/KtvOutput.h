@@ -74,7 +74,7 @@ inline const QString kHistoryLayout = QStringLiteral("本地ORDER单");
 // One row per 日期, 时间, 台号 and 打印编号 among the department's printed lines
 // (打印确认 true, 打印编号 not empty), those columns in that order, in the order the
 // first line of each was stored.
-db::Recordset PrintedTicketList(std::shared_ptr<db::Connection> menu, const QString& dept);
+db::Rows PrintedTicketList(db::Connection& menu, const QString& dept);
 
 // A ticket: every line carrying its number, whatever its department, table or date.
 struct HistoryTicket {

@@ -1,7 +1,5 @@
 #include "goods/StockPrices.h"
 
-#include "common/Convert.h"
-
 #include <QStringList>
 
 namespace goods {
@@ -40,30 +38,25 @@ int RecomputePrices(db::Connection& car, const std::array<double, 3>& rates) {
 }
 
 int RaisePrices(db::Connection& car, double percent, const RaisedPrices& which) {
-    QStringList columns;
-    if (which.retail) columns << QStringLiteral("另售价");
-    if (which.agent) columns << QStringLiteral("代理价");
-    if (which.wholesale) columns << QStringLiteral("批发价");
-    if (columns.isEmpty()) return 0;
     QStringList sets;
-    for (const QString& c : columns) sets << c + QStringLiteral("=?");
-    const QString update = QStringLiteral("UPDATE 库存表 SET %1 WHERE 编号=?").arg(sets.join(QStringLiteral(", ")));
-    // Read and written back at the cent inside one immediate transaction: a raise on
-    // another workstation waits for this one and then raises the raised prices.
+    db::Params values;
+    const auto raise = [&](bool chosen, const QString& column) {
+        if (!chosen) return;
+        // Cents rounds as every amount written is rounded; an empty price stays empty.
+        sets << QStringLiteral("%1=Cents(%1 + %1 * ? / 100)").arg(column);
+        values.push_back(percent);
+    };
+    raise(which.retail, QStringLiteral("另售价"));
+    raise(which.agent, QStringLiteral("代理价"));
+    raise(which.wholesale, QStringLiteral("批发价"));
+    if (sets.isEmpty()) return 0;
+    // One statement in an immediate transaction: a raise on another workstation waits
+    // for this one and then raises the raised prices.
     db::Transaction t(car);
-    const db::Rows rows = car.query(QStringLiteral("SELECT 编号, %1 FROM 库存表").arg(columns.join(',')));
-    for (const auto& row : rows.rows) {
-        db::Params values;
-        for (std::size_t i = 1; i < row.size(); ++i) {
-            const QVariant& price = row[i];
-            values.push_back(price.isNull() ? QVariant()
-                                            : QVariant(CentAmount(price.toDouble() + price.toDouble() * percent / 100)));
-        }
-        values.push_back(row[0]);
-        car.exec(update, values);
-    }
+    car.exec(QStringLiteral("UPDATE 库存表 SET %1").arg(sets.join(QStringLiteral(", "))), values);
+    const int n = car.changes();
     t.commit();
-    return int(rows.size());
+    return n;
 }
 
 }  // namespace goods

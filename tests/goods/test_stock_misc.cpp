@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "TestRows.h"
 
+#include "common/Convert.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "common/Settings.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <bit>
 #include <cmath>
 #include <iostream>
 
@@ -178,6 +180,63 @@ TEST_F(StockMiscTest, RaiseChangesOnlyTheTickedPriceOfEveryWarehouseAtTheCent) {
         EXPECT_DOUBLE_EQ(column(id, "另售价").toDouble(), 20);
     }
     EXPECT_TRUE(column(empty, "批发价").isNull());
+}
+
+// Raised in one statement, every price is bit for bit what reading each row and writing back
+// CentAmount(price + price × percent / 100) by its 编号 gives, an empty price staying empty.
+TEST_F(StockMiscTest, RaisedPricesAreExactlyThoseOfTheCentRuleAppliedRowByRow) {
+    const std::vector<QVariant> cases{0.125, 1.005, 2.675, 10.045, 15.125, 0.3, 0.1 + 0.2, -2.675, -0.125, -15.125,
+                                      0.0, -0.0, 0.005, -0.005, 12.5, 99999999.99, 12345678.905, 1e15 + 0.5,
+                                      1e300, 1e307, QVariant()};
+    std::vector<qint64> ids;
+    for (std::size_t i = 0; i < cases.size(); ++i) ids.push_back(stock({"T1", "试价", "总仓", 1, 1}));
+    const auto arrange = [&] {
+        // Each row's three prices are three cases, so every case is raised in every column.
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            car()->exec("UPDATE 库存表 SET 另售价=?, 代理价=?, 批发价=? WHERE 编号=?",
+                        {cases[i], cases[(i + 1) % cases.size()], cases[(i + 2) % cases.size()], ids[i]});
+    };
+    const auto stored = [&] {
+        std::vector<QVariant> out;
+        for (const auto& row : car()->query("SELECT 另售价, 代理价, 批发价 FROM 库存表 ORDER BY 编号").rows)
+            out.insert(out.end(), row.begin(), row.end());
+        return out;
+    };
+    const auto rowByRow = [&](double percent) {
+        auto c = car();
+        db::Transaction t(*c);
+        for (const auto& row : c->query("SELECT 编号, 另售价, 代理价, 批发价 FROM 库存表").rows) {
+            db::Params values;
+            for (std::size_t k = 1; k < row.size(); ++k)
+                values.push_back(row[k].isNull() ? QVariant()
+                                                 : QVariant(CentAmount(row[k].toDouble() + row[k].toDouble() * percent / 100)));
+            values.push_back(row[0]);
+            c->exec("UPDATE 库存表 SET 另售价=?, 代理价=?, 批发价=? WHERE 编号=?", values);
+        }
+        t.commit();
+    };
+    for (const double percent : {10.0, 1.0, 0.0, -3.5, 7.77, 100.0 / 3, -100.0}) {
+        SCOPED_TRACE(percent);
+        arrange();
+        rowByRow(percent);
+        const auto expected = stored();
+        arrange();
+        EXPECT_EQ(goods::RaisePrices(*car(), percent, {true, true, true}), int(cases.size()));
+        const auto raised = stored();
+        ASSERT_EQ(raised.size(), expected.size());
+        for (std::size_t i = 0; i < raised.size(); ++i) {
+            // Null as Null, a number to the last bit.
+            EXPECT_EQ(raised[i].typeId(), expected[i].typeId()) << "price " << i;
+            EXPECT_EQ(std::bit_cast<quint64>(raised[i].toDouble()), std::bit_cast<quint64>(expected[i].toDouble()))
+                << "price " << i << ": " << raised[i].toString().toStdString() << " instead of "
+                << expected[i].toString().toStdString();
+        }
+    }
+    arrange();
+    goods::RaisePrices(*car(), 10, {true, true, true});
+    EXPECT_EQ(column(ids[2], "另售价").toDouble(), 2.94);  // 2.9425
+    EXPECT_EQ(column(ids[4], "另售价").toDouble(), 16.64);  // 16.6375
+    EXPECT_TRUE(column(ids[cases.size() - 1], "另售价").isNull());
 }
 
 TEST_F(StockMiscTest, RaiseWithAnEmptyPercentageOrNoAsksNothingOrChangesNothing) {

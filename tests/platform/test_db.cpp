@@ -191,6 +191,19 @@ TEST_F(DbTest, QtyStoresAQuantityAtFourDecimalsInsideQueries) {
     EXPECT_EQ(c->scalar("SELECT 金额 FROM 员工").toDouble(), 100.0);
 }
 
+// Cents: an amount as rows store it, the half (as its 15-digit text reads) to the even cent.
+TEST_F(DbTest, CentsStoresAnAmountAtTheCentInsideQueries) {
+    auto c = Connection::open(path);
+    const struct {
+        const char* expression;
+        double cents;
+    } cases[] = {{"0.125", 0.12}, {"0.135", 0.14}, {"2.675", 2.68}, {"-2.675", -2.68}, {"0.1 + 0.2", 0.3},
+                 {"-0.001", 0.0}, {"12", 12.0}, {"99999999.994", 99999999.99}};
+    for (const auto& k : cases)
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT Cents(%1)").arg(k.expression)).toDouble(), k.cents) << k.expression;
+    EXPECT_TRUE(c->scalar("SELECT Cents(NULL)").isNull());
+}
+
 TEST_F(DbTest, UnitOfWorkOverSeveralFilesCommitsWholeOrNotAtAll) {
     const QString other = dir.filePath("o.mdb");
     InstallSchema(other, kScript, true);

@@ -114,6 +114,13 @@ void sqlQty(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+// Cents(x): an amount as rows store it (CentAmount), so an amount changed in the statement
+// lands at the cent exactly as one computed and written row by row does.
+void sqlCents(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) sqlite3_result_null(ctx);
+    else sqlite3_result_double(ctx, CentAmount(toNumber(argv[0])));
+}
+
 int busyTimeoutMs = kBusyTimeoutMs;
 
 // A lock another workstation still held when the busy timeout ran out: the file is sound.
@@ -144,6 +151,7 @@ void setup(sqlite3* db, const QString& path) {
     sqlite3_create_function(db, "Format", 2, flags, nullptr, sqlFormat, nullptr, nullptr);
     sqlite3_create_function(db, "Val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
     sqlite3_create_function(db, "Qty", 1, flags, nullptr, sqlQty, nullptr, nullptr);
+    sqlite3_create_function(db, "Cents", 1, flags, nullptr, sqlCents, nullptr, nullptr);
 }
 
 // Rollback journal and full sync for one schema; a file another program keeps in WAL

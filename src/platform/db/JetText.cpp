@@ -196,6 +196,22 @@ QString ValueText(const QVariant& value) {
     }
 }
 
+double RoundHalfEven(double x) {
+    if (!std::isfinite(x)) return x;
+    const double f = std::floor(x);
+    const double d = x - f;  // exact for doubles
+    if (d < 0.5) return f + 0.0;
+    if (d > 0.5) return f + 1;
+    return std::fmod(f, 2.0) == 0 ? f + 0.0 : f + 1;
+}
+
+double CentAmount(double x) {
+    if (!std::isfinite(x)) return x;
+    // The cents as their 15 significant digits read, so 2.675 (stored as 2.67499...) is the half it was typed as.
+    const double cents = QString::number(x * 100.0, 'g', 15).toDouble();
+    return RoundHalfEven(cents) / 100.0 + 0.0;
+}
+
 double StoredQuantity(double x) {
     if (!std::isfinite(x)) throw ConversionError("溢出");
     const double scaled = x * 10000.0;
