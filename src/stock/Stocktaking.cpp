@@ -85,8 +85,8 @@ int movedLines(const std::vector<PostedLine>& lines) {
 // unit goes on after the last line moved. Confirming again after a failure, or on another
 // workstation at the same time, goes on there likewise, so no line moves twice. A unit takes
 // at least kMinLinesPerUnit lines: a short sheet is always confirmed whole.
-constexpr int kMinLinesPerUnit = 50, kLinesPerUnit = 1000;
-constexpr qint64 kUnitMs = 100;
+constexpr int kMinLinesPerUnit = 50, kLinesPerUnit = 2000;
+constexpr qint64 kUnitMs = 250;
 
 // The last line of a sheet whose difference has moved its stock row, 0 while none has.
 qint64 movedUpTo(db::Connection& c, qint64 sheetId) {
