@@ -36,5 +36,7 @@ int main(int argc, char** argv) {
     w.FirstLogin();
     std::printf("program folder ready (fresh):          %.1f ms\n", folderMs);
     std::printf("start-up to the login prompt (< 1000): %.1f ms\n", promptMs);
+    // Windows built and shown: no bare SQLite form of it, the target alone judges it.
+    std::printf("BENCH startup_to_login_prompt ours_ms=%.1f bare_ms=0.00 target_ms=1000 target_ratio=0\n", promptMs);
     return promptMs >= 0 && promptMs < 1000 ? 0 : 1;
 }

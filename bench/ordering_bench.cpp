@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
         bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND coalesce(库编号,0)=? AND NOT coalesce(确认,0) ORDER BY 自动编号", {7, 7});
         bareQuery(bare, byCategory.constData(), {QStringLiteral("类0"), kDept});
     });
-    print("open_order_entry_50_lines", oursOpen, bareOpen, 100, 2);
+    // The window's time is judged by its target; its database part (below) against bare.
+    print("open_order_entry_50_lines", oursOpen, bareOpen, 100, 0);
     // The database part of it: the same three reads through our layer.
     auto menuDb = db::Connection::open(MenuDbPath());
     const double oursOpenDb = medianMs([&] {
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
         });
         sqlite3_close(bare);
         const double oursKeyDb = medianMs([&] { SearchDishes(menuDb, QStringLiteral("拼音"), QString(QChar(u'a' + key++ % 26)), dept); });
-        print(k.figure, oursKey, bareKey, k.targetMs, 2);
+        print(k.figure, oursKey, bareKey, k.targetMs, 0);
         print((QByteArray(k.figure) + "_database").constData(), oursKeyDb, bareKey, k.targetMs, 2);
         keysOk = keysOk && oursKey < k.targetMs && oursKeyDb <= 2 * bareKey;
     }

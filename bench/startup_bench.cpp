@@ -91,5 +91,8 @@ int main(int argc, char** argv) {
         for (auto& h : hashes) VerifyPassword("no such password", h);
     });
     std::printf("typed password against 50 staff rows:              %.1f ms\n", login);
-    return ours < 50 ? 0 : 1;
+    std::printf("BENCH startup_read ours_ms=%.2f bare_ms=%.2f target_ms=50 target_ratio=2\n", ours, raw);
+    // The hashes are slow on purpose (a stolen file must not give the passwords away): no target.
+    std::printf("BENCH password_against_50_staff ours_ms=%.1f\n", login);
+    return ours < 50 && ours <= 2 * raw ? 0 : 1;
 }
