@@ -13,7 +13,10 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <limits>
 #include <stdexcept>
 
 namespace stock {
@@ -80,13 +83,22 @@ int movedLines(const std::vector<PostedLine>& lines) {
 }
 
 // A confirmation moves its lines in one unit of work while nobody else waits to write. When a
-// writer on another workstation starts waiting (or a unit has run kUnitMs or kLinesPerUnit
-// lines), the unit keeps how far it got in 盘点确认, commits and lets that writer in; the next
-// unit goes on after the last line moved. Confirming again after a failure, or on another
+// writer on another workstation starts waiting (or a unit has run kUnitMs or its most lines),
+// the unit keeps how far it got in 盘点确认, commits and lets that writer in; the next unit
+// goes on after the last line moved. Confirming again after a failure, or on another
 // workstation at the same time, goes on there likewise, so no line moves twice. A unit takes
 // at least kMinLinesPerUnit lines: a short sheet is always confirmed whole.
-constexpr int kMinLinesPerUnit = 50, kLinesPerUnit = 2000;
-constexpr qint64 kUnitMs = 250;
+//
+// A commit costs about as much as the lines it writes, and a writer that waits waits for it:
+// while writers have come within kBusyForMs (a busy front desk), units stay short.
+constexpr int kMinLinesPerUnit = 50, kLinesPerUnit = 2000, kBusyLinesPerUnit = 250;
+constexpr qint64 kUnitMs = 250, kBusyForMs = 1000;
+std::atomic<qint64> lastGaveWayMs{std::numeric_limits<qint64>::min() / 2};
+
+qint64 clockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The last line of a sheet whose difference has moved its stock row, 0 while none has.
 qint64 movedUpTo(db::Connection& c, qint64 sheetId) {
@@ -306,16 +318,21 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId) {
             if (countedLines(c, sheetId, 0, 1).empty()) return SheetStatus::NoGoods;
             if (sheet->warehouse.trimmed().isEmpty()) return SheetStatus::NoWarehouse;
         }
-        const std::vector<PostedLine> lines = countedLines(c, sheetId, after, kLinesPerUnit + 1);
+        const std::size_t most = clockMs() - lastGaveWayMs < kBusyForMs ? kBusyLinesPerUnit : kLinesPerUnit;
+        const std::vector<PostedLine> lines = countedLines(c, sheetId, after, int(most) + 1);
         db::ReusedStatements reuse(c);  // one statement for every line
         const QStringList files = db::FilesOf(c.handle());
         QElapsedTimer unit;
         unit.start();
         std::size_t moved = 0;
-        for (; moved < lines.size() && moved < std::size_t(kLinesPerUnit); ++moved) {
-            if (moved >= std::size_t(kMinLinesPerUnit) && moved % 8 == 0 &&
-                (unit.elapsed() >= kUnitMs || db::WriterWaits(files)))
-                break;
+        for (; moved < lines.size() && moved < most; ++moved) {
+            if (moved >= std::size_t(kMinLinesPerUnit) && moved % 16 == 0) {
+                if (db::WriterWaits(files)) {
+                    lastGaveWayMs = clockMs();
+                    break;
+                }
+                if (unit.elapsed() >= kUnitMs) break;
+            }
             const PostedLine& l = lines[moved];
             // The difference moves the row as it stands now, so whatever came in or went out since
             // the line was read stays; the line then says what the count moved.
