@@ -149,10 +149,19 @@ int main(int argc, char** argv) {
             w.Form_Resize();
             readScreen(w.MSFlexGrid1, w.listed());
         });
-        // Not a query: the window is built and two files opened, which bare stepping has no part of;
-        // judged by its target only.
         const double openBare = bareMs(bare, open);
-        print("customer_picker_opening", opening, openBare, kPickerTargetMs, kTargetRatio);
+        // Its reads, as the opening takes the file: the two trees' rows, the count and the first page.
+        const double openDb = medianMs([&] {
+            auto c = db::Connection::open(CustomerDbPath());
+            customers::LoadTypes(*c);
+            customers::ListEntries(*c, QStringLiteral("行业类别"));
+            customers::CountRows(*c, {});
+            customers::ListPage(*c, {}, 0, kPageRows, pickColumns);
+        });
+        judge("customer_picker_opening_database", openDb, openBare, kPickerTargetMs);
+        // The window itself is built, its trees filled and the remembered nodes read, which bare
+        // stepping has no part of: no ratio for it.
+        print("customer_picker_opening", opening, openBare, kPickerTargetMs, 0);
         ok = ok && opening < kPickerTargetMs;
 
         Frm选择客户名称 w;

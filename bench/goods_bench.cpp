@@ -6,6 +6,7 @@
 #include "BareFile.h"
 #include "BoardData.h"
 
+#include "common/Rights.h"
 #include "common/SharedVars.h"
 #include "goods/Frm汽配库存.h"
 #include "goods/Frm选择库存名称.h"
@@ -202,10 +203,19 @@ int main(int argc, char** argv) {
         });
         print("stock_distribution_one_item", read, bareRead, 10, 2);
         ok = ok && read < 10 && read <= 2 * bareRead;
-        // The whole window as the operator waits for it: its controls, the two rights (the shared
-        // check opens car.mdb for each) and the rows. Its controls have no bare counterpart, so
-        // only its target counts.
-        print("stock_distribution_window", ours, bareMs, 10, 2);
+        // The window's reads as it takes them: the two rights (the shared check takes car.mdb for
+        // each) and the item's rows on the file taken for them.
+        const double oursDb = medianMs([] {
+            (void)HasRight(QStringLiteral("汽配采购"));
+            (void)HasRight(QStringLiteral("汽配销售"));
+            auto car = db::Connection::open(CarDbPath());
+            goods::ReadDistribution(*car, LookupCode, {});
+        });
+        print("stock_distribution_window_database", oursDb, bareMs, 10, 2);
+        ok = ok && oursDb < 10 && oursDb <= 2 * bareMs;
+        // The whole window as the operator waits for it: its controls, the rights and the rows.
+        // Its controls have no bare counterpart: no ratio for it.
+        print("stock_distribution_window", ours, bareMs, 10, 0);
         ok = ok && ours < 10;
     }
     return ok ? 0 : 1;
