@@ -31,8 +31,27 @@ Qt::Alignment alignmentOfCode(int code) {
     return horizontal[code / 3] | vertical[code % 3];
 }
 
+// Whether the text can still be a number: only letters, digits, '.', blanks and signs (a sign
+// first or after an exponent's e). Cells of names, dates and times are told so without the
+// parse, which compares every character against the locale's signs.
+bool mayBeNumber(const QString& text) {
+    QChar before;  // the last character that is no blank
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        const bool sign = u == u'+' || u == u'-' || u == 0x2212;
+        if (sign && !before.isNull() && before != u'e' && before != u'E') return false;
+        if (u >= 0x80 && !sign && !ch.isSpace()) return false;
+        if (u < 0x80 && !sign && u != u'.' && !(u >= u'0' && u <= u'9') && !(u >= u'a' && u <= u'z') &&
+            !(u >= u'A' && u <= u'Z') && !ch.isSpace())
+            return false;
+        if (!ch.isSpace()) before = ch;
+    }
+    return true;
+}
+
 // A cell text that reads as a number.
 bool isNumber(const QString& text) {
+    if (!mayBeNumber(text)) return false;
     bool number = false;
     text.trimmed().toDouble(&number);
     return number;
@@ -369,7 +388,12 @@ void FlexGrid::setColWidthTwips(int c, int twips) {
 }
 
 int FlexGrid::figureWidth() const {
-    return QFontMetrics(font()).horizontalAdvance(QString::fromLatin1(kWidestFigure)) + 2 * kCellPadding + 2;
+    const QFont& f = font();
+    if (figureWidth_ < 0 || f != figureFont_) {
+        figureFont_ = f;
+        figureWidth_ = QFontMetrics(f).horizontalAdvance(QString::fromLatin1(kWidestFigure)) + 2 * kCellPadding + 2;
+    }
+    return figureWidth_;
 }
 
 void FlexGrid::fitFigure(int c, const QString* text) {

@@ -273,6 +273,9 @@ private:
     std::vector<int> setTwips_, setPixels_;  // last width set per column, for exact read-back
     std::vector<bool> dragged_;              // per column: the operator's width, since it was set
     bool fitting_ = false, figuresWhole_ = false;
+    // figureWidth() as last measured, and in which font: every cell of a list asks for it.
+    mutable QFont figureFont_;
+    mutable int figureWidth_ = -1;
     bool allowResize_ = true;
     int dragCol_ = -1;
     int dragStartX_ = 0;
