@@ -30,6 +30,22 @@ double checked(double x) {
 }  // namespace
 
 double JetVal(const QString& text) {
+    // A plain decimal, as the amount masks write them, is read as it stands: the lists add
+    // their shown amounts cell by cell.
+    if (text.size() <= 24) {
+        char plain[24];
+        qsizetype n = 0;
+        bool digit = false, point = false;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= u'0' && u <= u'9') digit = true;
+            else if (u == u'.' && !point) point = true;
+            else if (!(u == u'-' && n == 0)) break;
+            plain[n++] = char(u);
+        }
+        double v = 0;
+        if (n == text.size() && digit && std::from_chars(plain, plain + n, v).ptr == plain + n) return checked(v);
+    }
     // Blanks count nowhere, so "1 2" is 12 and "- 5" is -5.
     QString s;
     s.reserve(text.size());
