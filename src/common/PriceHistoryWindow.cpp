@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -80,8 +81,9 @@ void PriceHistoryWindow::readHistory(const QStringList& columns, const std::func
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
+    // The rows as one held page: no item per cell.
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(columns, rows_.rows);
+    MSFlexGrid1->bindPaged(columns, std::make_shared<const ui::FlexGrid::Values>(rows_.rows));
     MSFlexGrid1->onRowColChange = handler;
     ValuePrice();
     for (int c : centred) MSFlexGrid1->setColAlignmentCode(c, kAlignCentreTop);

@@ -249,6 +249,8 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
         i = j;
         return true;
     };
+    // The files the slices give way on, found once: resolving a path costs more than a small slice.
+    std::optional<QStringList> files;
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
         if (hasDateRange() && closedMonth(i) && spanFrom(i)) {
@@ -257,7 +259,8 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
         }
         // A slice gives way to a writer that starts waiting meanwhile, and is read again.
         db::Rows rows;
-        db::ReadGivingWay(c, [&] {
+        if (!files) files = db::FilesOf(c.handle());
+        db::ReadGivingWay(c, *files, [&] {
             if (!hasDateRange()) {
                 rows = run(c);
                 return;

@@ -11,7 +11,6 @@
 #include "requisitions/IssueLineGrid.h"
 #include "requisitions/Requisitions.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -72,13 +71,10 @@ void Frm汽配销售单明细::Form_Load() {
     // A document deleted meanwhile shows no line, never another document's.
     if (!doc_.found()) ui::Msg(requisitions::kDocumentGoneMessage, QStringLiteral("提示"), ui::Icon::Information);
     // The lines as one held page, formatted before they are shown: no item per cell.
-    auto rows = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(doc_.lines.rows));
+    auto rows = std::make_shared<ui::FlexGrid::Values>(std::move(doc_.lines.rows));
     for (auto& row : *rows)
         for (int c : kAmountCols) row[std::size_t(c - 1)] = requisitions::AmountCell(row[std::size_t(c - 1)]);
-    const int n = int(rows->size());
-    MSFlexGrid1->bindPaged(requisitions::LineColumns(), n, std::max(n, 1), [rows](int p) {
-        return p == 0 ? *rows : std::vector<std::vector<QVariant>>{};
-    });
+    MSFlexGrid1->bindPaged(requisitions::LineColumns(), std::move(rows));
     SetShow();
 
     // The number and the customer's caption by the opener's mode, then by the type.

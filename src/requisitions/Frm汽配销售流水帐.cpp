@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
+#include <memory>
 
 namespace {
 
@@ -163,11 +164,12 @@ void Frm汽配销售流水帐::SetSQL() {
             ShowDbError(e);
         }
     }
-    std::vector<std::vector<QVariant>> shown = rows_.rows;
-    for (auto& row : shown)
+    // The rows as one held page, the amounts formatted: no item per cell.
+    auto shown = std::make_shared<ui::FlexGrid::Values>(rows_.rows);
+    for (auto& row : *shown)
         for (int c = kColPrice; c <= kColProfit; ++c) row[std::size_t(c - 1)] = requisitions::AmountCell(row[std::size_t(c - 1)]);
     const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bind(requisitions::JournalColumns(), shown);
+    MSFlexGrid2->bindPaged(requisitions::JournalColumns(), std::move(shown));
     MSFlexGrid2->onRowColChange = handler;
     ValueTotal();
     for (int c : {kColType, kColStore, kColClerk, kColQty}) MSFlexGrid2->setColAlignmentCode(c, kAlignCentreTop);

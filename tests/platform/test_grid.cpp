@@ -173,6 +173,51 @@ TEST(FlexGrid, WidthsInTwipsRoundTripAndZeroHides) {
     EXPECT_EQ(g.colWidthTwips(1), 1200);
 }
 
+TEST(FlexGrid, AColumnNarrowedAfterItsCellsChangedIsWidenedExactlyWhenItNowHoldsAFigure) {
+    // Each case: a column of names narrowed (no figure, so it stays narrow), then a change, then
+    // narrowed again: widened to the widest figure exactly when the change brought one.
+    struct Case {
+        const char* name;
+        bool paged, shown;
+        std::function<void(FlexGrid&)> change;
+        bool figure;
+    };
+    const Case cases[] = {
+        {"cell written", false, true, [](FlexGrid& g) { g.setTextMatrix(2, 1, "1,234.50"); }, true},
+        {"paged cell written, hidden", true, false, [](FlexGrid& g) { g.setTextMatrix(2, 1, "12.5"); }, true},
+        {"paged cell written, shown", true, true, [](FlexGrid& g) { g.setTextMatrix(1, 1, "7"); }, true},
+        {"bound again with figures", false, true, [](FlexGrid& g) { g.bind({"名称"}, {{"甲"}, {12.5}}); }, true},
+        {"paged again with figures", true, false,
+         [](FlexGrid& g) {
+             g.bindPaged({"名称"}, std::make_shared<const FlexGrid::Values>(FlexGrid::Values{{3}, {"乙"}}));
+         },
+         true},
+        {"bound again without", false, true, [](FlexGrid& g) { g.bind({"名称"}, {{"丙"}, {"2025-01-05"}}); }, false},
+        {"row added with a name", false, true,
+         [](FlexGrid& g) {
+             g.setRows(g.rows() + 1);
+             g.setTextMatrix(g.rows() - 1, 1, "丁");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        FlexGrid g("g", &window);
+        const FlexGrid::Values names{{"甲"}, {"乙"}, {QVariant()}};
+        if (c.paged) g.bindPaged({"名称"}, std::make_shared<const FlexGrid::Values>(names));
+        else g.bind({"名称"}, names);
+        if (c.shown) window.show();
+        g.setFiguresWhole(true);
+        g.setColWidthTwips(1, 300);
+        const int narrow = g.columnWidth(1);
+        ASSERT_LT(narrow, g.figureWidth());
+        c.change(g);
+        g.setColWidthTwips(1, 300);
+        EXPECT_EQ(g.columnWidth(1), c.figure ? g.figureWidth() : narrow);
+    }
+}
+
 TEST(FlexGrid, MarkRowSelectsEveryCellButTheFixedOnes) {
     FlexGrid g("g");
     bindStaff(g);

@@ -30,6 +30,22 @@ double checked(double x) {
 }  // namespace
 
 double JetVal(const QString& text) {
+    // A plain decimal, as the amount masks write them, is read as it stands: the lists add
+    // their shown amounts cell by cell.
+    if (text.size() <= 24) {
+        char plain[24];
+        qsizetype n = 0;
+        bool digit = false, point = false;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= u'0' && u <= u'9') digit = true;
+            else if (u == u'.' && !point) point = true;
+            else if (!(u == u'-' && n == 0)) break;
+            plain[n++] = char(u);
+        }
+        double v = 0;
+        if (n == text.size() && digit && std::from_chars(plain, plain + n, v).ptr == plain + n) return checked(v);
+    }
     // Blanks count nowhere, so "1 2" is 12 and "- 5" is -5.
     QString s;
     s.reserve(text.size());
@@ -82,9 +98,12 @@ QString JetFormat(double value, const QString& mask) {
     // No mask shows infinity or NaN, and an empty text would read back as 0.
     if (!std::isfinite(value)) throw ConversionError("溢出");
 
-    const qsizetype point = mask.indexOf(u'.');
-    const QString intMask = point < 0 ? mask : mask.left(point);
-    const QString fracMask = point < 0 ? QString() : mask.mid(point + 1);
+    // Every list formats its amounts cell by cell: the digits are worked in place, and only the
+    // text given back is allocated.
+    const QStringView m(mask);
+    const qsizetype point = m.indexOf(u'.');
+    const QStringView intMask = point < 0 ? m : m.left(point);
+    const QStringView fracMask = point < 0 ? QStringView() : m.mid(point + 1);
     auto isPlace = [](QChar c) { return c == u'#' || c == u'0'; };
 
     int minInt = 0;
@@ -96,52 +115,81 @@ QString JetFormat(double value, const QString& mask) {
         ++places;
         if (c == u'0') required = places;
     }
+    const bool grouped = intMask.contains(u',');
 
     // Round the 15-digit decimal text, not the binary value, so 1.005 gives 1.01.
     const bool negative = value < 0;
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, 14);
-    const std::string sci(buf, res.ptr);
-    const std::string mantissa = sci.substr(0, 1) + sci.substr(2, 14);
-    const int exp = std::stoi(sci.substr(sci.find('e') + 1));
+    char sci[40];
+    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
+    const char* e = std::find(sci, res.ptr, 'e');
+    int exp = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exp);
+    char mantissa[15];
+    mantissa[0] = sci[0];
+    std::copy(sci + 2, sci + 16, mantissa + 1);
 
-    std::string all;  // integer digits followed by fraction digits
-    std::size_t intLen;
-    if (exp >= 0) {
-        all = mantissa;
-        intLen = std::size_t(exp) + 1;
-        if (all.size() < intLen) all.append(intLen - all.size(), '0');
-    } else {
-        all = std::string(std::size_t(-exp), '0') + mantissa;
-        intLen = 1;
+    // Integer digits followed by fraction digits.
+    const std::size_t leading = exp < 0 ? std::size_t(-exp) : 0;
+    std::size_t intLen = exp >= 0 ? std::size_t(exp) + 1 : 1;
+    const std::size_t room = std::max(intLen, leading + sizeof mantissa) + std::size_t(places) + 2;
+    char small[512];
+    std::string large;
+    char* all = small;
+    if (room > sizeof small) {
+        large.resize(room);
+        all = large.data();
     }
-    if (all.size() > intLen + places) {
-        const bool up = all[intLen + places] >= '5';
-        all.resize(intLen + places);
+    std::size_t len = 0;
+    std::fill(all, all + leading, '0');
+    len = leading;
+    std::copy(mantissa, mantissa + sizeof mantissa, all + len);
+    len += sizeof mantissa;
+    if (len < intLen) {
+        std::fill(all + len, all + intLen, '0');
+        len = intLen;
+    }
+    if (len > intLen + std::size_t(places)) {
+        const bool up = all[intLen + std::size_t(places)] >= '5';
+        len = intLen + std::size_t(places);
         if (up) {
-            std::size_t i = all.size();
+            std::size_t i = len;
             while (i > 0 && all[i - 1] == '9') all[--i] = '0';
-            if (i > 0) ++all[i - 1];
-            else all.insert(all.begin(), '1'), ++intLen;
+            if (i > 0) {
+                ++all[i - 1];
+            } else {
+                std::copy_backward(all, all + len, all + len + 1);
+                all[0] = '1';
+                ++intLen;
+                ++len;
+            }
         }
     }
-    all.append(intLen + places - all.size(), '0');
+    std::fill(all + len, all + intLen + std::size_t(places), '0');
+    len = intLen + std::size_t(places);
+    const bool zero = std::all_of(all, all + len, [](char c) { return c == '0'; });
 
-    std::string intPart = all.substr(0, intLen);
-    std::string frac = all.substr(intLen);
-    while (int(frac.size()) > required && frac.back() == '0') frac.pop_back();
-    intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
-    if (int(intPart.size()) < minInt) intPart.insert(0, std::size_t(minInt) - intPart.size(), '0');
+    std::size_t fracLen = len - intLen;
+    while (int(fracLen) > required && all[intLen + fracLen - 1] == '0') --fracLen;
+    std::size_t intFrom = 0;
+    while (intFrom < intLen && all[intFrom] == '0') ++intFrom;
+    const std::size_t digits = intLen - intFrom;
+    const std::size_t pad = digits < std::size_t(minInt) ? std::size_t(minInt) - digits : 0;
+    const std::size_t intShown = digits + pad;
     // A "," among the integer places groups the thousands: "###,##0.#0" gives 1,234.50.
-    if (intMask.contains(u','))
-        for (std::size_t at = intPart.size(); at > 3; at -= 3) intPart.insert(at - 3, 1, ',');
+    const std::size_t commas = grouped && intShown > 3 ? (intShown - 1) / 3 : 0;
 
-    const bool zero = all.find_first_not_of('0') == std::string::npos;
-    std::string out = negative && !zero ? "-" : "";
-    out += intPart;
-    if (!frac.empty()) out += '.' + frac;  // no bare point when no decimal is shown
-    return QString::fromLatin1(out);
+    QString out(qsizetype((negative && !zero ? 1 : 0) + intShown + commas + (fracLen ? 1 + fracLen : 0)), Qt::Uninitialized);
+    QChar* o = out.data();
+    if (negative && !zero) *o++ = u'-';
+    for (std::size_t k = 0; k < intShown; ++k) {
+        if (commas && k > 0 && (intShown - k) % 3 == 0) *o++ = u',';
+        *o++ = QLatin1Char(k < pad ? '0' : all[intFrom + k - pad]);
+    }
+    if (fracLen) {  // no bare point when no decimal is shown
+        *o++ = u'.';
+        for (std::size_t k = 0; k < fracLen; ++k) *o++ = QLatin1Char(all[intLen + k]);
+    }
+    return out;
 }
 
 

@@ -237,9 +237,18 @@ void ReadGivingWay(Connection& c, const std::function<void()>& read) {
         read();
         return;
     }
+    ReadGivingWay(c, FilesOf(db), read);
+}
+
+void ReadGivingWay(Connection& c, const QStringList& files, const std::function<void()>& read) {
+    sqlite3* db = c.handle();
+    if (!sqlite3_get_autocommit(db) || watched.contains(db)) {
+        read();
+        return;
+    }
     Watch w;
     w.db = db;
-    w.paths = FilesOf(db);
+    w.paths = files;
     watched.insert(db);
     struct Unwatch {
         sqlite3* db;

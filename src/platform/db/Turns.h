@@ -79,6 +79,8 @@ public:
 // lock goes with it), the read gives way and runs again. After kGiveWayMs of giving way and
 // reading again it reads to its end, however many writers come. Any other failure passes through.
 void ReadGivingWay(Connection& c, const std::function<void()>& read);
+// The same for a caller that reads on c many times over: `files` is FilesOf(c.handle()), found once.
+void ReadGivingWay(Connection& c, const QStringList& files, const std::function<void()>& read);
 
 // The canonical paths of the files a connection has open (main and attached).
 QStringList FilesOf(sqlite3* db);

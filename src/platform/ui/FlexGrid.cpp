@@ -31,8 +31,27 @@ Qt::Alignment alignmentOfCode(int code) {
     return horizontal[code / 3] | vertical[code % 3];
 }
 
+// Whether the text can still be a number: only letters, digits, '.', blanks and signs (a sign
+// first or after an exponent's e). Cells of names, dates and times are told so without the
+// parse, which compares every character against the locale's signs.
+bool mayBeNumber(const QString& text) {
+    QChar before;  // the last character that is no blank
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        const bool sign = u == u'+' || u == u'-' || u == 0x2212;
+        if (sign && !before.isNull() && before != u'e' && before != u'E') return false;
+        if (u >= 0x80 && !sign && !ch.isSpace()) return false;
+        if (u < 0x80 && !sign && u != u'.' && !(u >= u'0' && u <= u'9') && !(u >= u'a' && u <= u'z') &&
+            !(u >= u'A' && u <= u'Z') && !ch.isSpace())
+            return false;
+        if (!ch.isSpace()) before = ch;
+    }
+    return true;
+}
+
 // A cell text that reads as a number.
 bool isNumber(const QString& text) {
+    if (!mayBeNumber(text)) return false;
     bool number = false;
     text.trimmed().toDouble(&number);
     return number;
@@ -146,6 +165,21 @@ FlexGrid::FlexGrid(const QString& objectName, QWidget* parent) : QTableWidget(pa
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
         if (onRowColChange) Dispatch(onRowColChange);
     });
+    forgetFiguresOnChanges(ownModel_);
+    forgetFiguresOnChanges(pagedModel_);
+}
+
+void FlexGrid::forgetFiguresOnChanges(QAbstractItemModel* m) {
+    const auto forget = [this] { forgetFigures(); };
+    connect(m, &QAbstractItemModel::dataChanged, this, forget);
+    connect(m, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(m, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(m, &QAbstractItemModel::columnsInserted, this, forget);
+    connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
+    connect(m, &QAbstractItemModel::columnsMoved, this, forget);
+    connect(m, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(m, &QAbstractItemModel::modelReset, this, forget);
 }
 
 // ---- sizes ------------------------------------------------------------------
@@ -186,6 +220,7 @@ void FlexGrid::setFixedRows(int n) {
     rebound_.reset();
     const int old = fixedRows_;
     fixedRows_ = n;
+    forgetFigures();
     if (paging_) {  // the paged model's flags follow the fixed rows and columns
         viewport()->update();
         return;
@@ -258,6 +293,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
     if (paging_) {
         loadRows(r, r);  // a record's page must be held to take the text
         pagedModel_->setText(r, c, text);
+        forgetFigures();  // a hidden grid's paged model tells no change
         if (r >= fixedRows_) fitFigure(c, &text);
         return;
     }
@@ -369,7 +405,12 @@ void FlexGrid::setColWidthTwips(int c, int twips) {
 }
 
 int FlexGrid::figureWidth() const {
-    return QFontMetrics(font()).horizontalAdvance(QString::fromLatin1(kWidestFigure)) + 2 * kCellPadding + 2;
+    const QFont& f = font();
+    if (figureWidth_ < 0 || f != figureFont_) {
+        figureFont_ = f;
+        figureWidth_ = QFontMetrics(f).horizontalAdvance(QString::fromLatin1(kWidestFigure)) + 2 * kCellPadding + 2;
+    }
+    return figureWidth_;
 }
 
 void FlexGrid::fitFigure(int c, const QString* text) {
@@ -377,18 +418,25 @@ void FlexGrid::fitFigure(int c, const QString* text) {
     if (c < int(dragged_.size()) && dragged_[c]) return;
     const int wide = figureWidth();
     if (columnWidth(c) >= wide) return;
-    bool figure = text && isFigure(*text);
+    if (!(text ? isFigure(*text) : holdsFigure(c))) return;
+    fitting_ = true;
+    setColumnWidth(c, wide);
+    fitting_ = false;
+}
+
+bool FlexGrid::holdsFigure(int c) {
+    if (c < int(holdsFigure_.size()) && holdsFigure_[std::size_t(c)] >= 0) return holdsFigure_[std::size_t(c)] != 0;
     // Rows already there: the first ones held are enough to tell a column of figures.
     constexpr int kLooked = 200;
-    for (int r = fixedRows_; !text && !figure && r < std::min(rowCount(), fixedRows_ + kLooked); ++r) {
+    bool figure = false;
+    for (int r = fixedRows_; !figure && r < std::min(rowCount(), fixedRows_ + kLooked); ++r) {
         if (paging_ && !rowLoaded(r)) break;
         const QString t = paging_ ? pagedModel_->text(r, c) : (item(r, c) ? item(r, c)->text() : QString());
         figure = isFigure(t);
     }
-    if (!figure) return;
-    fitting_ = true;
-    setColumnWidth(c, wide);
-    fitting_ = false;
+    if (int(holdsFigure_.size()) <= c) holdsFigure_.resize(std::size_t(c) + 1, -1);
+    holdsFigure_[std::size_t(c)] = figure ? 1 : 0;
+    return figure;
 }
 
 void FlexGrid::setFiguresWhole(bool on) {
@@ -866,6 +914,7 @@ const char* const kOwnHandlers[][2] = {
 }  // namespace
 
 void FlexGrid::showPagedModel() {
+    forgetFigures();
     // The widget's own cells go: nothing shows them while paged.
     setCurrentItem(nullptr);
     setRowCount(0);
@@ -877,6 +926,7 @@ void FlexGrid::showPagedModel() {
 }
 
 void FlexGrid::showOwnModel() {
+    forgetFigures();
     const std::vector<ColumnLook> looks = columnLooks();
     QItemSelectionModel* pagedSelection = selectionModel();
     paging_.reset();
@@ -939,6 +989,7 @@ void FlexGrid::loadPage(int page) {
     }
     // No change signal: the page is read on the way to painting it, or the view repaints after.
     pagedModel_->setPage(page, std::move(data), fixedCols_);
+    forgetFigures();
     viewport()->update();
     p.used[std::size_t(page)] = ++p.tick;
     ++p.loaded;
@@ -949,6 +1000,7 @@ void FlexGrid::loadPage(int page) {
 void FlexGrid::dropPage(int page) {
     Paging& p = *paging_;
     pagedModel_->dropPage(page);
+    forgetFigures();
     p.used[std::size_t(page)] = 0;
     --p.loaded;
 }

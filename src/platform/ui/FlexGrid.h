@@ -273,6 +273,15 @@ private:
     std::vector<int> setTwips_, setPixels_;  // last width set per column, for exact read-back
     std::vector<bool> dragged_;              // per column: the operator's width, since it was set
     bool fitting_ = false, figuresWhole_ = false;
+    // figureWidth() as last measured, and in which font: every cell of a list asks for it.
+    mutable QFont figureFont_;
+    mutable int figureWidth_ = -1;
+    // Per column, whether its first held rows hold a figure (-1: not looked yet), kept while no
+    // cell, row or column changes: the widths of a window are set column by column, each asking.
+    std::vector<signed char> holdsFigure_;
+    bool holdsFigure(int c);
+    void forgetFigures() { holdsFigure_.clear(); }
+    void forgetFiguresOnChanges(QAbstractItemModel* m);
     bool allowResize_ = true;
     int dragCol_ = -1;
     int dragStartX_ = 0;
