@@ -258,7 +258,16 @@ int main(int argc, char** argv) {
         std::unique_ptr<Frm汽配销售单明细> v;
         const double ours = medianAfter([&] { v = std::make_unique<Frm汽配销售单明细>(); }, [&] { v->Form_Load(); });
         std::printf("# view: %d rows\n", v->MSFlexGrid1->rows() - 1);
-        judge("view_200_lines", ours, medianMs([&] { bareView(kBigRequisition); }), 20);
+        // The window (its buttons styled, its grid laid out) is judged by its target; its reads
+        // of the document against bare.
+        print("view_200_lines", ours, medianMs([&] { bareView(kBigRequisition); }), 20, 0);
+        ok = ok && ours < 20;
+        const double oursDb = medianMs([&] {
+            auto car = db::Connection::open(CarDbPath());
+            requisitions::ReadSaleDocument(*car, kBigRequisition);
+        });
+        judge("view_200_lines_database", oursDb,
+              medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareDocument(db, kBigRequisition); }); }), 20);
     }
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");
     return 0;
