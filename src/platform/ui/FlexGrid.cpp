@@ -31,8 +31,16 @@ Qt::Alignment alignmentOfCode(int code) {
     return horizontal[code / 3] | vertical[code % 3];
 }
 
-// A cell text that reads as a number.
+// A cell text that reads as a number. Most cells of a text column are told at their first
+// character, as every column is looked through row by row whenever the grid is bound.
 bool isNumber(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    if (i == text.size()) return false;
+    const char16_t first = text[i].unicode();
+    const bool mayBe = (first >= u'0' && first <= u'9') || first == u'+' || first == u'-' || first == u'.' ||
+                       first == u'i' || first == u'I' || first == u'n' || first == u'N';  // inf, nan
+    if (!mayBe) return false;
     bool number = false;
     text.trimmed().toDouble(&number);
     return number;
