@@ -3,7 +3,8 @@
 // on with its marks, the current requisition's lines), the row change to a 200-line
 // requisition and its totals stored, each beside bare SQLite running the same
 // statements on the same rows; the editor opened on the 200-line requisition, a line added
-// to it from the goods picker and one stored from the line dialog, each with the grid read again;
+// to it from the goods picker (withdrawn as its dialog closes unstored) and one stored from the
+// line dialog, each with the grid read again;
 // the issue and the reverse issue of a 200-line requisition against the 60,000 stock rows, and
 // its delete.
 #include "RequisitionData.h"
@@ -125,6 +126,8 @@ void bareEditor(sqlite3* db, qint64 id) {
 }
 
 // A line added from its stock row, or one line's quantity stored, then the lines read again.
+// The line added goes again, as the editor withdraws it when its dialog closes without
+// storing, and the lines are read once more.
 void bareLineChange(sqlite3* db, qint64 doc, qint64 stockId, bool add) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     bareQuery(db, "SELECT 仓库, 出库 FROM 出库表 WHERE 编号=?", {doc});
@@ -143,6 +146,14 @@ void bareLineChange(sqlite3* db, qint64 doc, qint64 stockId, bool add) {
         select << (c.contains(QStringLiteral("金额")) ? QStringLiteral("数量*单价") : db::QuotedName(c));
     const QByteArray lines =
         QStringLiteral("SELECT %1 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号").arg(select.join(',')).toUtf8();
+    bareQuery(db, lines.constData(), {doc});
+    if (!add) return;
+    const qint64 added = sqlite3_last_insert_rowid(db);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bareQuery(db, "SELECT l.名称, l.审核, h.出库 FROM 出库明细 l LEFT JOIN 出库表 h ON h.编号=l.总单编号 WHERE l.编号=?",
+              {added});
+    bareQuery(db, "DELETE FROM 出库明细 WHERE 编号=?", {added});
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     bareQuery(db, lines.constData(), {doc});
 }
 

@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
+#include "platform/db/ReusedStatements.h"
 #include "purchasing/PaymentRecords.h"
 
 #include <algorithm>
@@ -152,6 +153,7 @@ PayResult SupplierPayments::SettleSupplier(qint64 supplierId, const std::vector<
     }
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
+    db::ReusedStatements reuse(c);  // one statement for every ticked document's writes
     // What the window showed must still stand: the same open documents at the same balances.
     const std::vector<PaymentRecords::OpenDocument> docs = PaymentRecords::OpenDocuments(c, supplierId);
     if (docs.size() != listed.size()) r.status = PayStatus::Changed;

@@ -218,6 +218,22 @@ TEST(FlexGrid, AColumnNarrowedAfterItsCellsChangedIsWidenedExactlyWhenItNowHolds
     }
 }
 
+TEST(FlexGrid, ANarrowColumnOfFiguresWidensToTheWidestFigureAndOneOfTextsStays) {
+    const struct {
+        QVariant value;
+        bool widened;
+    } cases[] = {{"1,234.50", true}, {" -3", true}, {".5", true}, {"+7", true}, {"12 ", true},
+                 {"名称", false},    {"abc", false}, {"", false},  {"-", false}, {"1a", false}};
+    for (const auto& c : cases) {
+        FlexGrid g("g");
+        g.bindPaged({"x"}, std::make_shared<const FlexGrid::Values>(FlexGrid::Values{{c.value}, {c.value}}));
+        g.setColWidthTwips(1, 150);
+        const int narrow = g.columnWidth(1);
+        g.setFiguresWhole(true);
+        EXPECT_EQ(g.columnWidth(1), c.widened ? g.figureWidth() : narrow) << c.value.toString().toStdString();
+    }
+}
+
 TEST(FlexGrid, MarkRowSelectsEveryCellButTheFixedOnes) {
     FlexGrid g("g");
     bindStaff(g);
