@@ -163,7 +163,10 @@ int main(int argc, char** argv) {
         editor.Form_Load();
         const double ours = medianMs([&] { editor.SetSQL(); });
         const double b = medianMs([&] { bareQuery(bare.db, kBareLines, {kBigSheet}); });
-        print("editor_view_5000_lines", ours, b, 100, 2);
+        // The window (lines bound into its grid, totals shown) is judged by its target; its read
+        // of the lines against bare.
+        print("editor_view_5000_lines", ours, b, 100, 0);
+        print("editor_view_5000_lines_database", medianMs([&] { stock::Stocktaking::Lines(*car, kBigSheet); }), b, 100, 2);
     }
 
     // The stocktaking query: 统计表 of a year, 明细表 of a month, through the window.

@@ -30,7 +30,7 @@ const QStringList& allStores() {
 
 std::atomic<int> minPauseMs{10}, maxPauseMs{200};
 std::atomic<int> failAtStep{0};
-std::function<bool(bool)> stepHook;
+std::function<bool(bool, bool)> stepHook;
 
 // Engine instructions between two looks at the file: a few tens of microseconds of work.
 constexpr int kStepInstructions = 1000;
@@ -68,9 +68,9 @@ int lockQueryFd(const QString& path) {
 // on. A read gives way when a writer waits for the file; any step ends when the run is asked to
 // stop (and, in tests, at the step set to fail).
 struct CatchUp::Yield {
-    Yield(CatchUp& owner, db::Connection& c)
+    Yield(CatchUp& owner, db::Connection& c, bool runs = false)
         : owner(owner), c(c), probe(db::Connection::open(c.path())), fd(lockQueryFd(c.path())),
-          files(db::FilesOf(c.handle())) {
+          files(db::FilesOf(c.handle())), runs(runs) {
         db::WaitForLocks(probe->handle(), 0);
         sqlite3_progress_handler(c.handle(), kStepInstructions, &Yield::step, this);
     }
@@ -102,7 +102,7 @@ struct CatchUp::Yield {
                     return 1;
                 }
             }
-            if (!stepHook || !stepHook(copying) || y.owner.stopping_) return y.owner.stopping_ ? 1 : 0;
+            if (!stepHook || !stepHook(copying, y.runs) || y.owner.stopping_) return y.owner.stopping_ ? 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -127,6 +127,7 @@ struct CatchUp::Yield {
     std::shared_ptr<db::Connection> probe;
     int fd;
     QStringList files;  // canonical, as writers announce their waits
+    bool runs;          // summing a year's runs, not a month
     std::chrono::steady_clock::time_point lastLook{};
     bool gaveWay = false, failed = false;
 };
@@ -141,7 +142,7 @@ void CatchUp::SetPauses(int minMs, int maxMs) {
 }
 
 void CatchUp::FailAtStep(int n) { failAtStep = n; }
-void CatchUp::SetStepHook(std::function<bool(bool copying)> hook) { stepHook = std::move(hook); }
+void CatchUp::SetStepHook(std::function<bool(bool copying, bool runs)> hook) { stepHook = std::move(hook); }
 
 void CatchUp::start() {
     stop();
@@ -280,16 +281,25 @@ bool CatchUp::run() {
                 files[f]->scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store)).toString().left(10),
                 Qt::ISODate);
             for (int year = lastClosed; first.isValid() && year >= first.year() && !stopping_; --year) {
-                try {
-                    Yield yield(*this, *files[f]);
+                // A year dropped for a waiting writer is taken up again, as a month is.
+                for (bool again = true; again && !failed && !stopping_;) {
+                    again = false;
                     try {
-                        if (!RecomputeYear(*files[f], store, year)) complete = false;
+                        Yield yield(*this, *files[f], true);
+                        try {
+                            if (!RecomputeYear(*files[f], store, year)) complete = false;
+                        } catch (const db::Error&) {
+                            if (yield.gaveWay && !stopping_) again = true;
+                            else complete = false;  // the reports sum this run when they need it
+                        }
+                        failed = yield.failed;
                     } catch (const db::Error&) {
-                        complete = false;  // the reports sum this run when they need it
+                        complete = false;
                     }
-                    failed = yield.failed;
-                } catch (const db::Error&) {
-                    complete = false;
+                    if (again) {
+                        ++gaveWay_;
+                        if (!pause(kAfterGivingWayMs)) break;
+                    }
                 }
                 if (failed || !pause(minPauseMs.load())) break;
             }

@@ -61,10 +61,10 @@ public:
     // Tests: the run fails (as a disk or a crash would) at its n-th step inside the engine
     // counted from the start; 0 for never.
     static void FailAtStep(int n);
-    // Tests: called at each step of a read, or of the copy of a month's sums (`copying`); while
-    // it answers true the step is held there (as a long one would hold the file), looking for a
-    // waiting writer every millisecond.
-    static void SetStepHook(std::function<bool(bool copying)> hook);
+    // Tests: called at each step of a read, or of the copy of sums (`copying`), of a month or of a
+    // year's runs (`runs`); while it answers true the step is held there (as a long one would
+    // hold the file), looking for a waiting writer every millisecond.
+    static void SetStepHook(std::function<bool(bool copying, bool runs)> hook);
 
 private:
     struct Yield;

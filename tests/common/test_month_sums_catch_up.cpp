@@ -232,8 +232,37 @@ TEST_F(MonthSumsCatchUpTest, TheRunsWithinEachYearAreSummedSoAReportOverYearsWri
     const QDate open = monthsums::FirstOpenMonth(), first(open.year() - 1 - (open.month() == 1 ? 1 : 0), 1, 1);
     const int closed = (open.year() - first.year()) * 12 + open.month() - 1;
     history(2, closed);
-    monthsums::CatchUp c = catchUp();
-    EXPECT_TRUE(c.run());
+    // Once undisturbed, once with a writer waiting while a year's runs are copied: the runs are
+    // dropped for it and summed again.
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer ? "a writer waits" : "undisturbed");
+        forgetSums();
+        monthsums::CatchUp c = catchUp();
+        if (!writer) {
+            EXPECT_TRUE(c.run());
+            continue;
+        }
+        QFile::remove(home() + "/commits");
+        const qint64 commits = CommitsNoted(home());
+        std::atomic<bool> holding{false};
+        monthsums::CatchUp::SetStepHook([&](bool copying, bool runs) {
+            if (!copying || !runs) return false;
+            holding = true;
+            return CommitsNoted(home()) == commits;
+        });
+        bool finished = false;
+        c.onEnd = [&](bool f) { finished = f; };
+        c.start();
+        QElapsedTimer e;
+        e.start();
+        while (!holding && e.elapsed() < BlockBoundMs()) QThread::msleep(1);
+        ASSERT_TRUE(holding);
+        oneWrite(home(), "此处", true);
+        ASSERT_TRUE(waitForEnd(c));
+        monthsums::CatchUp::SetStepHook({});
+        EXPECT_TRUE(finished);
+        EXPECT_GE(c.gaveWay(), 1);
+    }
     auto l = lib();
     const qint64 written = l->totalChanges();
     const auto dishes = [&] {
@@ -261,7 +290,7 @@ TEST_F(MonthSumsCatchUpTest, AReadOrACopyGivesWayToAWriterWaitingForTheFile) {
             const qint64 commits = CommitsNoted(home());
             std::atomic<bool> holding{false};
             QElapsedTimer held;
-            monthsums::CatchUp::SetStepHook([&](bool copy) {
+            monthsums::CatchUp::SetStepHook([&](bool copy, bool) {
                 if (copy != copying) return false;
                 if (!holding.exchange(true)) held.start();
                 // The step is held until the writer's commit is noted.
