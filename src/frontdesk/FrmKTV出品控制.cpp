@@ -105,7 +105,7 @@ void FrmKTV出品控制::Form_Load() {
     }
 
     // The grid has its columns before any read, so the widths have somewhere to go.
-    BindRecords(MSFlexGrid1, Dat已点表, following_, OrderedLineColumns());
+    BindRecordsAtOnce(MSFlexGrid1, Dat已点表, following_, OrderedLineColumns());
     readPending();
     SetShow();
     Started = false;
@@ -134,7 +134,7 @@ bool FrmKTV出品控制::readPending() {
         // The same lines as three seconds ago: the grid stays, with its row and scroll.
         const bool same = Dat已点表 && Dat已点表->rows() == lines.rows();
         Dat已点表 = std::move(lines);
-        if (!same) BindRecords(MSFlexGrid1, Dat已点表, following_, OrderedLineColumns());
+        if (!same) BindRecordsAtOnce(MSFlexGrid1, Dat已点表, following_, OrderedLineColumns());
     } catch (const std::exception& e) {
         showFailure(db::ErrorText(e));
         return false;
