@@ -139,6 +139,16 @@ bool waitForEnd(monthsums::CatchUp& c) {
     return !c.running();
 }
 
+// Starts the catch-up in the background and waits until the step hook holds it; false when it never does.
+bool startUntilHeld(monthsums::CatchUp& c, bool& finished, const std::atomic<bool>& holding) {
+    c.onEnd = [&finished](bool f) { finished = f; };
+    c.start();
+    QElapsedTimer e;
+    e.start();
+    while (!holding && e.elapsed() < BlockBoundMs()) QThread::msleep(1);
+    return holding;
+}
+
 class MonthSumsCatchUpTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -251,12 +261,7 @@ TEST_F(MonthSumsCatchUpTest, TheRunsWithinEachYearAreSummedSoAReportOverYearsWri
             return CommitsNoted(home()) == commits;
         });
         bool finished = false;
-        c.onEnd = [&](bool f) { finished = f; };
-        c.start();
-        QElapsedTimer e;
-        e.start();
-        while (!holding && e.elapsed() < BlockBoundMs()) QThread::msleep(1);
-        ASSERT_TRUE(holding);
+        ASSERT_TRUE(startUntilHeld(c, finished, holding));
         oneWrite(home(), "此处", true);
         ASSERT_TRUE(waitForEnd(c));
         monthsums::CatchUp::SetStepHook({});
@@ -298,12 +303,7 @@ TEST_F(MonthSumsCatchUpTest, AReadOrACopyGivesWayToAWriterWaitingForTheFile) {
             });
             monthsums::CatchUp c = catchUp();
             bool finished = false;
-            c.onEnd = [&](bool f) { finished = f; };
-            c.start();
-            QElapsedTimer e;
-            e.start();
-            while (!holding && e.elapsed() < BlockBoundMs()) QThread::msleep(1);
-            ASSERT_TRUE(holding);
+            ASSERT_TRUE(startUntilHeld(c, finished, holding));
             QElapsedTimer write;
             write.start();
             if (otherProcess) {
