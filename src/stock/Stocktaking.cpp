@@ -106,12 +106,12 @@ qint64 movedUpTo(db::Connection& c, qint64 sheetId) {
         .toLongLong();
 }
 
-// The checks before a confirmation, and the lines it has still to move.
-SheetStatus check(db::Connection& c, qint64 sheetId, std::vector<PostedLine>* lines) {
+// The checks before a confirmation, and the lines it has still to move (at most `limit`).
+SheetStatus check(db::Connection& c, qint64 sheetId, std::vector<PostedLine>* lines, int limit = -1) {
     const std::optional<SheetState> s = readSheet(c, sheetId);
     if (!s) return SheetStatus::Gone;
     const qint64 after = movedUpTo(c, sheetId);
-    std::vector<PostedLine> read = countedLines(c, sheetId, after);
+    std::vector<PostedLine> read = countedLines(c, sheetId, after, limit);
     // A sheet part moved was checked when it started.
     if (after == 0) {
         if (read.empty()) return SheetStatus::NoGoods;
@@ -309,17 +309,12 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId) {
     for (bool started = false;; started = true) {
         db::UnitOfWork u(CarDbPath());
         db::Connection& c = u.db();
-        // Checked again in every unit: another workstation may have finished it meanwhile.
-        const std::optional<SheetState> sheet = readSheet(c, sheetId);
-        if (!sheet) return SheetStatus::Gone;
-        if (sheet->confirmed) return started ? SheetStatus::Done : SheetStatus::Confirmed;
-        const qint64 after = movedUpTo(c, sheetId);
-        if (after == 0) {
-            if (countedLines(c, sheetId, 0, 1).empty()) return SheetStatus::NoGoods;
-            if (sheet->warehouse.trimmed().isEmpty()) return SheetStatus::NoWarehouse;
-        }
         const std::size_t most = clockMs() - lastGaveWayMs < kBusyForMs ? kBusyLinesPerUnit : kLinesPerUnit;
-        const std::vector<PostedLine> lines = countedLines(c, sheetId, after, int(most) + 1);
+        // Checked again in every unit: another workstation may have finished it meanwhile.
+        std::vector<PostedLine> lines;
+        const SheetStatus s = check(c, sheetId, &lines, int(most) + 1);
+        if (s == SheetStatus::Confirmed && started) return SheetStatus::Done;
+        if (s != SheetStatus::Done) return s;
         db::ReusedStatements reuse(c);  // one statement for every line
         const QStringList files = db::FilesOf(c.handle());
         QElapsedTimer unit;
