@@ -16,6 +16,16 @@ QByteArray groupKey(const std::vector<QVariant>& row, int keys) {
     }
     return k;
 }
+// A row of the grouped list: a group's first, its sums as numbers, or added into the group before.
+void takeRow(db::Rows& out, std::vector<QVariant>&& row, bool sameGroup, const std::vector<int>& sums) {
+    if (sameGroup) {
+        auto& into = out.rows.back();
+        for (int s : sums) into[std::size_t(s)] = into[std::size_t(s)].toDouble() + ReportNumber(row[std::size_t(s)]);
+        return;
+    }
+    for (int s : sums) row[std::size_t(s)] = ReportNumber(row[std::size_t(s)]);
+    out.rows.push_back(std::move(row));
+}
 }  // namespace
 
 db::Rows SumAsGrouped(db::Rows rows, int keys, const std::vector<int>& sums) {
@@ -27,13 +37,7 @@ db::Rows SumAsGrouped(db::Rows rows, int keys, const std::vector<int>& sums) {
     out.columns = rows.columns;
     for (std::size_t i = 0; i < order.size(); ++i) {
         auto& row = rows.rows[order[i].second];
-        if (i > 0 && order[i].first == order[i - 1].first) {
-            auto& into = out.rows.back();
-            for (int s : sums) into[std::size_t(s)] = into[std::size_t(s)].toDouble() + ReportNumber(row[std::size_t(s)]);
-            continue;
-        }
-        for (int s : sums) row[std::size_t(s)] = ReportNumber(row[std::size_t(s)]);
-        out.rows.push_back(std::move(row));
+        takeRow(out, std::move(row), i > 0 && order[i].first == order[i - 1].first, sums);
     }
     return out;
 }
@@ -47,6 +51,61 @@ void SortAsGrouped(db::Rows& rows, int keys) {
     sorted.reserve(rows.rows.size());
     for (const auto& o : order) sorted.push_back(std::move(rows.rows[o.second]));
     rows.rows = std::move(sorted);
+}
+
+namespace {
+// Two rows' first `keys` columns compared as groupKey orders them.
+int compareKeys(const std::vector<QVariant>& a, const std::vector<QVariant>& b, int keys) {
+    for (int c = 0; c < keys; ++c) {
+        const QVariant &x = a[std::size_t(c)], &y = b[std::size_t(c)];
+        if (x.isNull() || y.isNull()) {
+            if (x.isNull() && y.isNull()) continue;
+            return x.isNull() ? -1 : 1;
+        }
+        const int r = x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString
+                          ? NocaseCompare(*static_cast<const QString*>(x.constData()),
+                                          *static_cast<const QString*>(y.constData()))
+                          : NocaseCompare(x.toString(), y.toString());
+        if (r != 0) return r;
+    }
+    return 0;
+}
+}  // namespace
+
+db::Rows MergeGrouped(std::vector<db::Rows> slices, int keys, const std::vector<int>& sums) {
+    db::Rows out;
+    std::size_t total = 0;
+    bool ordered = true;
+    for (const db::Rows& s : slices) {
+        if (out.columns.isEmpty()) out.columns = s.columns;
+        total += s.rows.size();
+        for (std::size_t i = 1; i < s.rows.size() && ordered; ++i)
+            ordered = compareKeys(s.rows[i - 1], s.rows[i], keys) <= 0;
+    }
+    if (!ordered) {
+        db::Rows all;
+        all.columns = out.columns;
+        all.rows.reserve(total);
+        for (db::Rows& s : slices)
+            for (auto& row : s.rows) all.rows.push_back(std::move(row));
+        return SumAsGrouped(std::move(all), keys, sums);
+    }
+    // Each step takes the least head, the earliest slice's among equals, as the stable sort would.
+    std::vector<std::size_t> at(slices.size(), 0);
+    out.rows.reserve(slices.size() == 1 ? total : 0);
+    for (;;) {
+        std::size_t least = slices.size();
+        for (std::size_t k = 0; k < slices.size(); ++k) {
+            if (at[k] == slices[k].rows.size()) continue;
+            if (least == slices.size() ||
+                compareKeys(slices[k].rows[at[k]], slices[least].rows[at[least]], keys) < 0)
+                least = k;
+        }
+        if (least == slices.size()) break;
+        auto& row = slices[least].rows[at[least]++];
+        takeRow(out, std::move(row), !out.rows.empty() && compareKeys(out.rows.back(), row, keys) == 0, sums);
+    }
+    return out;
 }
 
 int NocaseCompare(QStringView a, QStringView b) {

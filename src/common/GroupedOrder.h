@@ -14,6 +14,11 @@ void SortAsGrouped(db::Rows& rows, int keys);
 // the other columns those of a group's first row; in GROUP BY's order.
 db::Rows SumAsGrouped(db::Rows rows, int keys, const std::vector<int>& sums);
 
+// Grouped slices (month slices, month sums) merged as SumAsGrouped merges their rows, the
+// slices' rows taken over rather than copied. Each slice from a GROUP BY statement already lists
+// in that order, so they are merged as they stand; only when one does not are all sorted.
+db::Rows MergeGrouped(std::vector<db::Rows> slices, int keys, const std::vector<int>& sums);
+
 // Two texts compared as NocaseOrder orders them (ASCII letters folded, the rest by code point
 // as UTF-8 bytes order), without making the bytes: <0, 0 or >0.
 int NocaseCompare(QStringView a, QStringView b);

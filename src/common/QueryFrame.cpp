@@ -287,8 +287,7 @@ void QueryFrame::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- sliced runs
 
-bool QueryFrame::runSliced(db::Connection& c, const ReportQuery& q,
-                           const std::function<void(const db::Rows&)>& take) {
+bool QueryFrame::runSliced(db::Connection& c, const ReportQuery& q, const SliceRows& take) {
     const int slices = q.hasDateRange() ? int(MonthSlices(q.from(), q.to()).size()) : 1;
     if (slices <= 1) return q.runSliced(c, take);
     if (!progress_) {

@@ -141,7 +141,7 @@ protected:
     // The query run slice by slice with the progress strip and 取消 showing when
     // there is more than one slice; the rest of the window is disabled meanwhile.
     // False when cancelled.
-    bool runSliced(db::Connection& c, const ReportQuery& q, const std::function<void(const db::Rows&)>& take);
+    bool runSliced(db::Connection& c, const ReportQuery& q, const SliceRows& take);
 
     void onEscape() override {}  // Esc leaves from the grid only
     void resizeEvent(QResizeEvent* e) override;

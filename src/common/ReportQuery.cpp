@@ -221,7 +221,7 @@ ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQue
     return *this;
 }
 
-bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
+bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
                             const SliceProgress& progress) const {
     // One slice at a time, each statement read to its end and finished before the next
     // starts: between two slices the file is free, so a writer waiting on it gets in.
@@ -241,10 +241,10 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
         int j = i;
         while (j + 1 < total && closedMonth(j + 1)) ++j;
         if (j == i) return false;
-        const std::optional<std::vector<db::Rows>> parts =
+        std::optional<std::vector<db::Rows>> parts =
             monthsums::ReadSpan(c, sumsStore_, *sums_, slices[std::size_t(i)].from, slices[std::size_t(j)].from);
         if (!parts) return false;
-        for (const db::Rows& rows : *parts) take(rows);
+        for (db::Rows& rows : *parts) take(std::move(rows));
         for (int k = i + 1; k <= j && !cancelled; ++k) cancelled = progress && !progress(k, total);
         i = j;
         return true;
@@ -275,7 +275,7 @@ bool ReportQuery::runSliced(db::Connection& c, const std::function<void(const db
             }
             rows = over(s.from, s.to).run(c);
         });
-        take(rows);
+        take(std::move(rows));
     }
     if (progress) progress(total, total);
     return true;

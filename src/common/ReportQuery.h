@@ -47,6 +47,8 @@ LineKindsCondition LineKindsWhere(const LineKinds& kinds);
 
 // Progress of a sliced run: slices done of the total; false cancels the rest.
 using SliceProgress = std::function<bool(int done, int total)>;
+// A slice's rows handed on: the taker may keep them without a copy.
+using SliceRows = std::function<void(db::Rows&&)>;
 
 class ReportQuery {
 public:
@@ -120,7 +122,7 @@ public:
     // slice after the other on c, each read to the end and finished before the
     // next (no read lock is held between two slices), handing each slice's rows
     // to take. False when progress cancelled before the last slice.
-    bool runSliced(db::Connection& c, const std::function<void(const db::Rows&)>& take,
+    bool runSliced(db::Connection& c, const SliceRows& take,
                    const SliceProgress& progress = {}) const;
 
 private:

@@ -192,8 +192,9 @@ void Frm汽配进货入库明细统计::query(const purchasing::InboundFilter& f
     if (!f.from.isValid() || !f.to.isValid()) throw std::runtime_error("日期错误");
     auto c = db::Connection::open(CarDbPath());
     std::vector<db::Rows> slices;
-    if (!runSliced(*c, purchasing::InboundQuery(f), [&](const db::Rows& r) { slices.push_back(r); })) slices.clear();
-    bindRows(purchasing::MergeInbound(slices));
+    if (!runSliced(*c, purchasing::InboundQuery(f), [&](db::Rows&& r) { slices.push_back(std::move(r)); }))
+        slices.clear();
+    bindRows(purchasing::MergeInbound(std::move(slices)));
     listed_ = f;
 }
 

@@ -96,10 +96,9 @@ std::vector<ClerkSum> PurchaserSums(db::Connection& car, const QDate& from, cons
     ReportQuery sums(QStringLiteral("SELECT 业务员, total(金额) FROM ") + monthsums::kPurchaseDocuments);
     sums.where(kPostedSums).dateRange(QStringLiteral("月份"), from, to).groupBy(QStringLiteral("业务员"));
     q.closedMonthsFrom(monthsums::kPurchaseDocuments, sums);
-    MergedSums merged({0}, {1});
-    q.runSliced(car, [&](const db::Rows& r) { merged.add(r); });
-    db::Rows r = merged.rows();
-    SortAsGrouped(r, 1);
+    std::vector<db::Rows> slices;
+    q.runSliced(car, [&](db::Rows&& r) { slices.push_back(std::move(r)); });
+    const db::Rows r = MergeGrouped(std::move(slices), 1, {1});
     std::vector<ClerkSum> out;
     out.reserve(r.size());
     for (const auto& row : r.rows) out.push_back({row[0].toString(), CentAmount(row[1].toDouble())});

@@ -162,18 +162,12 @@ ReportQuery InboundQuery(const InboundFilter& f) {
     return q.closedMonthsFrom(monthsums::kPurchaseGoods, sums);
 }
 
-db::Rows MergeInbound(const std::vector<db::Rows>& slices) {
-    MergedSums sums({0, 1, 2, 3, 4, 5, 6}, {7, 8, 9});
-    for (const db::Rows& s : slices) sums.add(s);
-    db::Rows out = sums.rows();
-    if (slices.size() > 1) SortAsGrouped(out, 7);
-    return out;
-}
+db::Rows MergeInbound(std::vector<db::Rows> slices) { return MergeGrouped(std::move(slices), 7, {7, 8, 9}); }
 
 db::Rows InboundRows(db::Connection& car, const InboundFilter& f) {
     std::vector<db::Rows> slices;
-    InboundQuery(f).runSliced(car, [&](const db::Rows& r) { slices.push_back(r); });
-    return MergeInbound(slices);
+    InboundQuery(f).runSliced(car, [&](db::Rows&& r) { slices.push_back(std::move(r)); });
+    return MergeInbound(std::move(slices));
 }
 
 // ---- category statistics

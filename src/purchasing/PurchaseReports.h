@@ -63,7 +63,7 @@ struct InboundFilter {
 // 编码, 型号, 名称, 规格, 车型, 单位, 代码, 总数量, 总金额, 含税总额 (the sums as numbers).
 ReportQuery InboundQuery(const InboundFilter& f);
 // The month slices merged, in the order one grouped statement gives.
-db::Rows MergeInbound(const std::vector<db::Rows>& slices);
+db::Rows MergeInbound(std::vector<db::Rows> slices);
 db::Rows InboundRows(db::Connection& car, const InboundFilter& f);
 
 // The category statistics: posted receipts and returns summed per sub-category

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
+#include "common/GroupedOrder.h"
 #include "common/ReportQuery.h"
 #include "reports/ReportWindow.h"
 
@@ -191,6 +192,52 @@ TEST_F(ReportDataTest, SlicedSumsMergeToTheOneQuerysSums) {
     int slices = 0;
     EXPECT_FALSE(q.runSliced(*lib_, [&](const db::Rows&) { ++slices; }, [](int done, int) { return done < 1; }));
     EXPECT_EQ(slices, 1);
+}
+
+// Grouped slices merged list as one grouped statement over all their rows: Null first, ASCII
+// letters folded (É and é stay two groups), sums added, whether the slices come in that order
+// or one does not.
+TEST(ReportQuery, GroupedSlicesMergeAsOneGroupedStatementListsThem) {
+    auto c = db::Connection::memory();
+    c->exec("CREATE TABLE t (k1 TEXT COLLATE NOCASE, k2 TEXT COLLATE NOCASE, part INTEGER, n REAL)");
+    const char* k1s[] = {nullptr, "", "a", "A", "b", "é", "É", "茶", "Z"};
+    const char* k2s[] = {nullptr, "x", "X", "y"};
+    int i = 0;
+    for (const char* a : k1s)
+        for (const char* b : k2s)
+            for (int part = 1; part <= 3; ++part)
+                if ((i++ * 7) % 5 != 0)
+                    c->exec("INSERT INTO t VALUES (?, ?, ?, ?)",
+                            {a ? QVariant(QString::fromUtf8(a)) : QVariant(), b ? QVariant(QString::fromUtf8(b)) : QVariant(),
+                             part, i * 0.25});
+    const auto grouped = [&](const QString& where) {
+        return c->query("SELECT k1, k2, total(n) FROM t" + where + " GROUP BY k1, k2");
+    };
+    // A spelling of a folded key as text, so the statements' picks of a spelling compare alike.
+    const auto listed = [](const db::Rows& r) {
+        QStringList out;
+        for (const auto& row : r.rows)
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(row[0].isNull() ? "null" : QString::fromUtf8(NocaseOrder(row[0].toString())),
+                            row[1].isNull() ? "null" : QString::fromUtf8(NocaseOrder(row[1].toString())))
+                       .arg(row[2].toDouble(), 0, 'f', 2);
+        return out;
+    };
+    const QStringList one = listed(grouped({}));
+    ASSERT_GT(one.size(), 20);
+    for (const bool ordered : {true, false}) {
+        std::vector<db::Rows> slices;
+        for (int part = 1; part <= 3; ++part) slices.push_back(grouped(QStringLiteral(" WHERE part = %1").arg(part)));
+        if (!ordered) std::reverse(slices[1].rows.begin(), slices[1].rows.end());
+        const db::Rows merged = MergeGrouped(std::move(slices), 2, {2});
+        EXPECT_EQ(listed(merged), one) << (ordered ? "as listed" : "one slice out of order");
+        // A key spelt in two cases keeps the first slice's spelling.
+        const auto a = std::find_if(merged.rows.begin(), merged.rows.end(), [](const auto& row) {
+            return row[0].toString().compare("a", Qt::CaseInsensitive) == 0 && row[1].isNull();
+        });
+        ASSERT_NE(a, merged.rows.end());
+        EXPECT_EQ((*a)[0].toString(), grouped(" WHERE part = 1 AND k1 = 'a' AND k2 IS NULL").rows.at(0)[0].toString());
+    }
 }
 
 TEST_F(ReportDataTest, AllDatesAreTheFirstAndLastOfTheColumn) {
