@@ -69,6 +69,39 @@ double medianMs(F&& f, int runs = kRuns) {
     return medianAfter([] {}, std::forward<F>(f), runs);
 }
 
+// The medians of ours and bare timed in turns, a run of one beside a run of the other and
+// each first in every other pair, each run after its untimed setup: a machine that slows for a
+// while (a neighbour's load) slows both sides alike, where two series timed one after the other
+// could meet different machines.
+template <typename S, typename O, typename B>
+std::pair<double, double> medianPairAfter(S&& setup, O&& ours, B&& bare, int runs = kRuns) {
+    std::vector<double> a, b;
+    const auto timed = [&](auto& f, std::vector<double>& into) {
+        setup();
+        QElapsedTimer e;
+        e.start();
+        f();
+        into.push_back(double(e.nsecsElapsed()) / 1e6);
+    };
+    for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 0) {
+            timed(ours, a);
+            timed(bare, b);
+        } else {
+            timed(bare, b);
+            timed(ours, a);
+        }
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
+template <typename O, typename B>
+std::pair<double, double> medianPair(O&& ours, B&& bare, int runs = kRuns) {
+    return medianPairAfter([] {}, std::forward<O>(ours), std::forward<B>(bare), runs);
+}
+
 // The median of a given number of runs, for figures that run fewer or more times.
 template <typename F>
 double medianOf(int runs, F&& f) {

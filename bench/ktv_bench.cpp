@@ -112,14 +112,15 @@ int main(int argc, char** argv) {
     // The output history's list: the printed tickets of the department.
     auto menuDb = db::Connection::open(MenuDbPath());
     int listed = 0;
-    const double oursList = medianMs([&] { listed = int(PrintedTicketList(*menuDb, kDept).size()); });
+    const auto [oursList, bareList] = bench::medianPair(
+        [&] { listed = int(PrintedTicketList(*menuDb, kDept).size()); },
+        [&] {
+            bareQuery(bareMenu,
+                      "SELECT DISTINCT 日期, 时间, 台号, 打印编号 FROM 已点菜单表 NOT INDEXED WHERE 部门=? AND "
+                      "coalesce(打印确认,0)<>0 AND coalesce(打印编号,'')<>''",
+                      {kDept});
+        });
     if (listed != kTickets) std::fprintf(stderr, "%d tickets listed\n", listed);
-    const double bareList = medianMs([&] {
-        bareQuery(bareMenu,
-                  "SELECT DISTINCT 日期, 时间, 台号, 打印编号 FROM 已点菜单表 NOT INDEXED WHERE 部门=? AND "
-                  "coalesce(打印确认,0)<>0 AND coalesce(打印编号,'')<>''",
-                  {kDept});
-    });
     bench::print("history_list_5000_tickets_database", oursList, bareList, 30, 2);
     // The window's own: the list read and bound to its grid.
     Frm出品历史记录 history;

@@ -69,10 +69,11 @@ struct Statement {
     db::Params params;
 };
 
+void runBare(sqlite3* db, const std::vector<Statement>& statements) {
+    for (const Statement& s : statements) bareQuery(db, s.sql.constData(), s.params);
+}
 double bareMs(sqlite3* db, const std::vector<Statement>& statements) {
-    return medianMs([&] {
-        for (const Statement& s : statements) bareQuery(db, s.sql.constData(), s.params);
-    });
+    return medianMs([&] { runBare(db, statements); });
 }
 
 // The grouped balances as ListedBalances reads them.
@@ -119,24 +120,25 @@ int main(int argc, char** argv) {
     for (const auto& l : lists) {
         int cards = 0;
         std::size_t balances = 0;
-        const double ours = medianMs([&] {
-            auto c = db::Connection::open(CardDbPath());
-            cards = db::Recordset::query(c, QString::fromUtf8(l.sql)).recordCount();
-            balances = members::ListedBalances().size();
-        });
+        const std::vector<Statement> statements{{l.sql, {}}, {kBalancesSql, {}}};
+        const auto [ours, bareSide] = medianPair(
+            [&] {
+                auto c = db::Connection::open(CardDbPath());
+                cards = db::Recordset::query(c, QString::fromUtf8(l.sql)).recordCount();
+                balances = members::ListedBalances().size();
+            },
+            [&] { runBare(bare, statements); });
         if (cards != kCards || balances != std::size_t(kCards))
             std::fprintf(stderr, "%s: %d cards, %zu balances\n", l.figure, cards, balances);
-        const std::vector<Statement> statements{{l.sql, {}}, {kBalancesSql, {}}};
         if (plans)
             for (const Statement& s : statements) explain(bare, s);
-        judge(l.figure, ours, bareMs(bare, statements), kListTargetMs);
+        judge(l.figure, ours, bareSide, kListTargetMs);
     }
 
     // The consumption query of one month, every filter empty, as the window runs it.
     {
         const members::ChargeFilter month{.from = QDate(2026, 3, 1), .to = QDate(2026, 3, 31)};
         members::ChargeList list;
-        const double ours = medianMs([&] { list = members::ListCharges(month); });
         std::vector<Statement> statements;
         for (const auto& [first, last] : MonthSlices(month.from, month.to)) {
             Statement s;
@@ -146,15 +148,16 @@ int main(int argc, char** argv) {
         for (Statement& s : statements)
             for (QVariant& v : s.params) v = v.toDate().toString("yyyy-MM-dd");  // bound as the text they are
         if (plans) explain(bare, statements.front());
+        const auto [ours, bareSide] =
+            medianPair([&] { list = members::ListCharges(month); }, [&] { runBare(bare, statements); });
         std::fprintf(stderr, "charge_query_one_month: %d charges, total %.0f\n", list.count(), list.total());
-        judge("charge_query_one_month", ours, bareMs(bare, statements), kQueryTargetMs);
+        judge("charge_query_one_month", ours, bareSide, kQueryTargetMs);
     }
 
     // The statistics of one year: twelve monthly grouped reads, merged.
     {
         const QDate from(2025, 1, 1), to(2025, 12, 31);
         members::ChargeStatistics stats;
-        const double ours = medianMs([&] { stats = members::ChargesByCardType(from, to, {}); });
         std::vector<Statement> statements;
         const members::ChargeFilter f{.from = from, .to = to};
         for (const auto& [first, last] : MonthSlices(from, to)) {
@@ -164,12 +167,14 @@ int main(int argc, char** argv) {
             statements.push_back(std::move(s));
         }
         if (plans) explain(bare, statements.front());
+        const auto [ours, monthly] = medianPair([&] { stats = members::ChargesByCardType(from, to, {}); },
+                                                [&] { runBare(bare, statements); });
         if (stats.rows.size() != std::size_t(kTypes)) std::fprintf(stderr, "statistics: %zu types\n", stats.rows.size());
         // Bare on the same twelve monthly reads; one grouped statement over the year told beside.
         Statement whole;
         whole.sql = members::TypeTotalsSql(f, from, to, whole.params).toUtf8();
         for (QVariant& v : whole.params) v = v.toDate().toString("yyyy-MM-dd");
-        const double monthly = bareMs(bare, statements), single = bareMs(bare, {whole});
+        const double single = bareMs(bare, {whole});
         judge("statistics_one_year", ours, monthly, kQueryTargetMs);
         std::printf("INFO statistics_one_year bare monthly %.2f ms, single statement %.2f ms\n", monthly, single);
     }

@@ -92,9 +92,10 @@ int main(int argc, char** argv) {
         f.to = kLast;
         std::size_t rows = 0;
         b.ok = firstRunAndSame("inbound_statistics_year", [&] { return texts(InboundRows(*car, f)); }) && b.ok;
-        const double ours = medianMs([&] { rows = InboundRows(*car, f).rows.size(); });
+        const auto [ours, bare] = medianPair([&] { rows = InboundRows(*car, f).rows.size(); },
+                                             [&] { b.bareSliced(*car, InboundQuery(f)); });
         std::printf("# inbound_statistics_year: %zu goods items\n", rows);
-        b.judge("inbound_statistics_year", ours, medianMs([&] { b.bareSliced(*car, InboundQuery(f)); }), 300, 1.5);
+        b.judge("inbound_statistics_year", ours, bare, 300, 1.5);
     }
 
     {
@@ -110,12 +111,14 @@ int main(int argc, char** argv) {
                    return out;
                }) &&
                b.ok;
-        const double ours = medianMs([&] {
-            quantity = 0;
-            for (const CategorySum& s : CategorySums(*car, f)) quantity += s.quantity;
-        });
+        const auto [ours, bare] = medianPair(
+            [&] {
+                quantity = 0;
+                for (const CategorySum& s : CategorySums(*car, f)) quantity += s.quantity;
+            },
+            [&] { b.bareSliced(*car, CategoryQuery(f)); });
         std::printf("# category_statistics_year: 10 categories, quantity %.0f\n", quantity);
-        b.judge("category_statistics_year", ours, medianMs([&] { b.bareSliced(*car, CategoryQuery(f)); }), 1500, 1.5);
+        b.judge("category_statistics_year", ours, bare, 1500, 1.5);
     }
 
     // further report figures

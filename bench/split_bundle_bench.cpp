@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         w.DTPicker开始->setValue(from);
         w.DTPicker结束->setValue(to);
         const double shown = medianMs([&] { w.SetSQL(); });
-        judge("list_month_window", shown, b, 30, 2);
+        judge("list_month_window", shown, b, 30, 0);
     }
     // The query of a year's posted splits: totals, the first screen and the first document's lines.
     {
