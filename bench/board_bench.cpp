@@ -171,18 +171,20 @@ int main(int argc, char** argv) {
         print(name, ours, bare, target, ratio);
         ok = ok && ours < target && ours <= ratio * bare;
     };
+    const auto figurePair = [&](const char* name, std::pair<double, double> t, double target, double ratio) {
+        figure(name, t.first, t.second, target, ratio);
+    };
 
     Frm收银系统& w = Frm收银系统::Instance();
     const auto shown = [&] { QApplication::processEvents(); };
     SetCashStateInt(QStringLiteral("导航标志"), 0);
     // Opened as the main window opens it, closed again between the runs.
-    const double open = medianAfter([&] { w.hide(); }, [&] {
+    const auto [open, bareOpen] = medianPairAfter([&] { w.hide(); }, [&] {
         w.Form_Load();
         w.Layout();
         w.show();
         shown();
-    });
-    const double bareOpen = medianMs([&] {
+    }, [&] {
         bareQuery(cash, "SELECT 编号 FROM 台面表 WHERE 部门=? AND 台号<>'零售' AND 状态 IN ('空','预') AND (状态='预' "
                         "OR coalesce(宴席台面表,'')<>'' OR coalesce(主台面编号,0)<>0 OR coalesce(客户,'')<>'' "
                         "OR coalesce(预付金额,0)<>0)",
@@ -203,26 +205,35 @@ int main(int argc, char** argv) {
         w.Timer1_Timer();
         shown();
     };
-    const auto quietTick = [&] { return medianMs(tick); };
-    const auto changedTick = [&] { return medianAfter([&] { changeElsewhere(change++); }, tick); };
-    const double bareQuiet = medianMs([&] { bareVersions({cash, menu, service}); });
-    const double bareChanged = medianAfter([&] { changeElsewhere(change++); }, [&, since = changeMark(cash)]() mutable {
-        bareVersions({cash, menu, service});
-        bareChangedTables(cash, since);
-        since = changeMark(cash);
-    });
+    const auto quietTicks = [&] { return medianPair(tick, [&] { bareVersions({cash, menu, service}); }); };
+    // The change comes before the first run of each pair: taking turns (ours, bare, then bare, ours),
+    // each side then finds one change since its own last run, as in a series of its own.
+    const auto changedTicks = [&] {
+        int setups = 0;
+        return medianPairAfter(
+            [&] {
+                if (setups++ % 2 == 0) changeElsewhere(change++);
+            },
+            tick,
+            [&, since = changeMark(cash)]() mutable {
+                bareVersions({cash, menu, service});
+                bareChangedTables(cash, since);
+                since = changeMark(cash);
+            });
+    };
     // A quiet tick reads nothing: the window works out the selected table's room fee again.
-    figure("board_tick_quiet_list_1000_tables", quietTick(), bareQuiet, 10, 40);
+    figurePair("board_tick_quiet_list_1000_tables", quietTicks(), 10, 40);
     // The window repaints the changed row and the selected table's bill.
-    figure("board_tick_list_1000_tables", changedTick(), bareChanged, 10, 6);
+    figurePair("board_tick_list_1000_tables", changedTicks(), 10, 6);
 
     // Selecting: the next table down and back, as the arrow keys do.
-    int k = 0;
-    const double select = medianMs([&] {
-        w.MSFlexGrid1->setRow(1 + (k++ % 2));
-        shown();
-    });
-    const double bareSelect = medianMs([&] { bareLines(menu, sessionOf(1 + (k++ % 2))); });
+    int k = 0, j = 0;
+    const auto [select, bareSelect] = medianPair(
+        [&] {
+            w.MSFlexGrid1->setRow(1 + (k++ % 2));
+            shown();
+        },
+        [&] { bareLines(menu, sessionOf(1 + (j++ % 2))); });
     // The reads of 30 lines take bare SQLite a fifth of a millisecond; the window paints its grids again.
     figure("board_select_table_30_lines", select, bareSelect, 5, 40);
 
@@ -300,8 +311,8 @@ int main(int argc, char** argv) {
     // The graphic board, its first cell selected.
     w.SmartNetXpButton导航_Click();
     shown();
-    figure("board_tick_quiet_graphic_1000_tables", quietTick(), bareQuiet, 10, 40);
-    figure("board_tick_graphic_1000_tables", changedTick(), bareChanged, 10, 6);
+    figurePair("board_tick_quiet_graphic_1000_tables", quietTicks(), 10, 40);
+    figurePair("board_tick_graphic_1000_tables", changedTicks(), 10, 6);
     w.SmartNetXpButton导航_Click();
 
     for (sqlite3* db : {cash, menu, service}) sqlite3_close(db);
