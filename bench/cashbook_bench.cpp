@@ -187,21 +187,22 @@ int main(int argc, char** argv) {
         w.DTPicker2->setValue(f.to);
         const double window = medianMs([&] { w.SetSQL(); });
         if (w.MSFlexGrid1->rows() != want + 1) std::fprintf(stderr, "list: %d rows, not %d\n", w.MSFlexGrid1->rows() - 1, want);
-        const double ours = medianMs([&] {
-            auto c = db::Connection::open(CarDbPath());
-            cashbook::ListEntries(*c, f);
-            cashbook::ListTotal(*c, f);
-        });
         const cashbook::Clause where = cashbook::WhereAndOrder(f);
         const QString columns = u'"' + cashbook::EntryColumns().join(QStringLiteral("\", \"")) + u'"';
         const QByteArray list = (QStringLiteral("SELECT %1 FROM 内部帐务").arg(columns) + where.sql).toUtf8();
         const QByteArray total =
             (QStringLiteral("SELECT total(金额) FROM 内部帐务") + where.sql.left(where.sql.indexOf(" ORDER BY"))).toUtf8();
-        const double b = medianMs([&] {
-            auto c = db::Connection::open(CarDbPath());
-            bareQuery(c->handle(), list.constData(), where.params);
-            bareQuery(c->handle(), total.constData(), where.params);
-        });
+        const auto [ours, b] = medianPair(
+            [&] {
+                auto c = db::Connection::open(CarDbPath());
+                cashbook::ListEntries(*c, f);
+                cashbook::ListTotal(*c, f);
+            },
+            [&] {
+                auto c = db::Connection::open(CarDbPath());
+                bareQuery(c->handle(), list.constData(), where.params);
+                bareQuery(c->handle(), total.constData(), where.params);
+            });
         print("cashbook_list_month_with_total", ours, b, 100, 1.5);
         print("cashbook_list_month_with_total_window", window, b, 100, 0);
         ok = ok && ours < 100 && ours <= 1.5 * b && window < 100;
@@ -226,12 +227,13 @@ int main(int argc, char** argv) {
                          qPrintable(w.Sums.total), want);
         std::vector<cashbook::SubCode> subs;
         for (int s = 0; s < kSubsPerTop; ++s) subs.push_back({leafKey(s), {}});
-        const double ours = medianMs([&] {
-            auto c = db::Connection::open(CarDbPath());
-            cashbook::RunStatistics(*c, topKey(0), subs, from, to);
-        });
         const ReportQuery q = cashbook::StatisticsSums(topKey(0), subs, from, to).query();
-        const double b = medianMs([&] { bare(q); });
+        const auto [ours, b] = medianPair(
+            [&] {
+                auto c = db::Connection::open(CarDbPath());
+                cashbook::RunStatistics(*c, topKey(0), subs, from, to);
+            },
+            [&] { bare(q); });
         print("cashbook_statistics_20_codes_1_year", ours, b, 200, 1.5);
         print("cashbook_statistics_20_codes_1_year_window", window, b, 200, 0);
         ok = ok && ours < 200 && ours <= 1.5 * b && window < 200;
@@ -247,12 +249,13 @@ int main(int argc, char** argv) {
         w.Cmd结束日期->setCaption(to.toString(QStringLiteral("yyyy-MM-dd")));
         const double window = medianMs([&] { w.SetSQL(); });
         if (int(w.Rows.size()) != kDays) std::fprintf(stderr, "analysis: %d days\n", int(w.Rows.size()));
-        const double ours = medianMs([&] {
-            auto c = db::Connection::open(CarDbPath());
-            cashbook::RunAnalysis(*c, cashbook::Period::Day, {}, kFirstDay, to);
-        });
         const ReportQuery q = cashbook::AnalysisSums(cashbook::Period::Day, {}, kFirstDay, to).query();
-        const double b = medianMs([&] { bare(q); });
+        const auto [ours, b] = medianPair(
+            [&] {
+                auto c = db::Connection::open(CarDbPath());
+                cashbook::RunAnalysis(*c, cashbook::Period::Day, {}, kFirstDay, to);
+            },
+            [&] { bare(q); });
         print("cashbook_analysis_by_day_2_years", ours, b, 200, 1.5);
         print("cashbook_analysis_by_day_2_years_window", window, b, 200, 0);
         ok = ok && ours < 200 && ours <= 1.5 * b && window < 200;
