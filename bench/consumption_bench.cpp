@@ -82,13 +82,16 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const Figure& f : figures) {
         ConsumptionTotals totals;
-        // The count and totals as the window reads them, from the query, not from the rows.
-        const double ours = medianMs([&] { totals = ReadConsumptionTotals(*menu, f.filter); });
-        if (f.expected >= 0 && totals.count != f.expected)
-            std::fprintf(stderr, "%s: %d lines, not %d\n", f.name, totals.count, f.expected);
         const ReportQuery q = ConsumptionTotalsQuery(f.filter);
         const QByteArray sql = q.sql().toUtf8();
-        const double bareMs = medianMs([&] { bareQuery(bare, sql.constData(), q.params()); });
+        // The count and totals as the window reads them, from the query, not from the rows.
+        const auto oursRun = [&] { totals = ReadConsumptionTotals(*menu, f.filter); };
+        const auto bareRun = [&] { bareQuery(bare, sql.constData(), q.params()); };
+        // In turns where the figure is printed at its ratio; the INFO line's two series as they were.
+        const auto [ours, bareMs] =
+            f.timed ? medianPair(oursRun, bareRun) : std::pair{medianMs(oursRun), medianMs(bareRun)};
+        if (f.expected >= 0 && totals.count != f.expected)
+            std::fprintf(stderr, "%s: %d lines, not %d\n", f.name, totals.count, f.expected);
         if (f.timed)
             print(f.name, ours, bareMs, kTargetMs, kTargetRatio);
         else
@@ -103,21 +106,22 @@ int main(int argc, char** argv) {
     w.Form_Load();
     w.show();
     w.Layout();
-    const double window = medianMs([&] {
-        w.SmartNetXpButton查询_Click();
-        QCoreApplication::processEvents();
-    });
-    if (w.totals().count != kLineCount / kDeptCount) std::fprintf(stderr, "window: %d lines\n", w.totals().count);
     const ConsumptionFilter opening{.dept = dept(0)};
     const ReportQuery totalsQuery = ConsumptionTotalsQuery(opening);
     ReportQuery firstPage = ConsumptionList(opening);
     firstPage.orderBy(QStringLiteral("自动编号")).limit(200);
     const QByteArray totalsSql = totalsQuery.sql().toUtf8(),
                      firstSql = firstPage.sql().toUtf8();
-    const double bareWindow = medianMs([&] {
-        bareQuery(bare, totalsSql.constData(), totalsQuery.params());
-        bareQuery(bare, firstSql.constData(), firstPage.params());
-    });
+    const auto [window, bareWindow] = medianPair(
+        [&] {
+            w.SmartNetXpButton查询_Click();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            bareQuery(bare, totalsSql.constData(), totalsQuery.params());
+            bareQuery(bare, firstSql.constData(), firstPage.params());
+        });
+    if (w.totals().count != kLineCount / kDeptCount) std::fprintf(stderr, "window: %d lines\n", w.totals().count);
     sqlite3_close(bare);
     print("consumption_window_query_5000_lines", window, bareWindow, kTargetMs, kWindowRatio);
     ok = ok && window < kTargetMs && window <= kWindowRatio * bareWindow;
