@@ -69,10 +69,8 @@ std::vector<Statement> listStatements(const customers::ListFilter& f, const QStr
     return {count, page};
 }
 
-double bareMs(sqlite3* db, const std::vector<Statement>& statements) {
-    return medianMs([&] {
-        for (const Statement& s : statements) bareQuery(db, s.sql.constData(), s.params);
-    });
+void runBare(sqlite3* db, const std::vector<Statement>& statements) {
+    for (const Statement& s : statements) bareQuery(db, s.sql.constData(), s.params);
 }
 
 void readScreen(const ui::FlexGrid* g, int count) {
@@ -101,25 +99,29 @@ int main(int argc, char** argv) {
         Frm客户管理 w;
         w.Form_Load();
         w.Form_Resize();
-        const double ours = medianMs([&] {
-            w.SetSQL();
-            readScreen(w.MSFlexGrid1, w.listed());
-        });
+        const std::vector<Statement> listed = listStatements({}, customers::PartnerColumns());
+        const auto [ours, bareList] = medianPair(
+            [&] {
+                w.SetSQL();
+                readScreen(w.MSFlexGrid1, w.listed());
+            },
+            [&] { runBare(bare, listed); });
         if (w.listed() != kPartners) std::fprintf(stderr, "list: %d partners\n", w.listed());
-        judge("customer_list_first_screen_and_count", ours, bareMs(bare, listStatements({}, customers::PartnerColumns())),
-              kListTargetMs);
+        judge("customer_list_first_screen_and_count", ours, bareList, kListTargetMs);
 
         // A click on a top-level type: its subtree of 73 types.
         w.TreeView性质->selectKey(topKey);
-        const double click = medianMs([&] {
-            w.TreeView性质_Click();
-            readScreen(w.MSFlexGrid1, w.listed());
-        });
         customers::ListFilter f;
         f.typeKey = topKey;
+        const std::vector<Statement> typeListed = listStatements(f, customers::PartnerColumns());
+        const auto [click, bareClick] = medianPair(
+            [&] {
+                w.TreeView性质_Click();
+                readScreen(w.MSFlexGrid1, w.listed());
+            },
+            [&] { runBare(bare, typeListed); });
         std::fprintf(stderr, "tree click: %d partners\n", w.listed());
-        judge("customer_list_type_click", click, bareMs(bare, listStatements(f, customers::PartnerColumns())),
-              kTreeTargetMs);
+        judge("customer_list_type_click", click, bareClick, kTreeTargetMs);
 
         {
             auto c = customers::Open();
@@ -149,15 +151,16 @@ int main(int argc, char** argv) {
             w.Form_Resize();
             readScreen(w.MSFlexGrid1, w.listed());
         });
-        const double openBare = bareMs(bare, open);
         // Its reads, as the opening takes the file: the two trees' rows, the count and the first page.
-        const double openDb = medianMs([&] {
-            auto c = db::Connection::open(CustomerDbPath());
-            customers::LoadTypes(*c);
-            customers::ListEntries(*c, QStringLiteral("行业类别"));
-            customers::CountRows(*c, {});
-            customers::ListPage(*c, {}, 0, kPageRows, pickColumns);
-        });
+        const auto [openDb, openBare] = medianPair(
+            [&] {
+                auto c = db::Connection::open(CustomerDbPath());
+                customers::LoadTypes(*c);
+                customers::ListEntries(*c, QStringLiteral("行业类别"));
+                customers::CountRows(*c, {});
+                customers::ListPage(*c, {}, 0, kPageRows, pickColumns);
+            },
+            [&] { runBare(bare, open); });
         judge("customer_picker_opening_database", openDb, openBare, kPickerTargetMs);
         // The window itself is built, its trees filled and the remembered nodes read, which bare
         // stepping has no part of: no ratio for it.
@@ -180,12 +183,15 @@ int main(int argc, char** argv) {
             w.Text1->setText(q.name);
             w.Text2->setText(q.abbrev);
             w.TreeView性质->selectIndex(q.type ? 2 : 1);
-            const double ours = medianMs([&] {
-                w.SetSQL();
-                readScreen(w.MSFlexGrid1, w.listed());
-            });
+            const std::vector<Statement> picked = listStatements(w.filter(), pickColumns);
+            const auto [ours, bareSide] = medianPair(
+                [&] {
+                    w.SetSQL();
+                    readScreen(w.MSFlexGrid1, w.listed());
+                },
+                [&] { runBare(bare, picked); });
             std::fprintf(stderr, "%s: %d partners\n", q.figure, w.listed());
-            judge(q.figure, ours, bareMs(bare, listStatements(w.filter(), pickColumns)), kPickerTargetMs);
+            judge(q.figure, ours, bareSide, kPickerTargetMs);
         }
     }
     return ok ? 0 : 1;
