@@ -130,23 +130,22 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         double ours = 0, bareMs = 0;
         for (const auto& [before, after] : keystrokes) {
-            std::vector<double> runs;
-            for (int i = 0; i < kRuns; ++i) {
-                w.Text1->blockSignals(true);
-                w.Text1->setText(before);
-                w.Text1->blockSignals(false);
-                QElapsedTimer e;
-                e.start();
-                w.Text1->setText(after);   // the live search
-                w.MSFlexGrid1->repaint();  // the first screen
-                runs.push_back(double(e.nsecsElapsed()) / 1e6);
-            }
-            std::sort(runs.begin(), runs.end());
-            ours = std::max(ours, runs[runs.size() / 2]);
             goods::PickFilter f;
             f.mode = fig.mode;
             f.abbrev = after;
-            bareMs = std::max(bareMs, medianMs([&] { barePick(bare, f); }));
+            const auto [oursKey, bareKey] = medianPairAfter(
+                [&] {
+                    w.Text1->blockSignals(true);
+                    w.Text1->setText(before);
+                    w.Text1->blockSignals(false);
+                },
+                [&] {
+                    w.Text1->setText(after);   // the live search
+                    w.MSFlexGrid1->repaint();  // the first screen
+                },
+                [&] { barePick(bare, f); });
+            ours = std::max(ours, oursKey);
+            bareMs = std::max(bareMs, bareKey);
             if (w.listCount() == 0) std::fprintf(stderr, "%s: nothing listed for %s\n", fig.name, qPrintable(after));
         }
         print(fig.name, ours, bareMs, fig.targetMs, 2);
@@ -155,20 +154,21 @@ int main(int argc, char** argv) {
 
     {
         PickMode = 2;
-        const double ours = medianMs([] {
-            Frm选择库存名称 w;
-            w.Form_Load();
-            w.show();  // the layout runs the first query
-            w.MSFlexGrid1->repaint();
-            if (w.listCount() != kItems) std::fprintf(stderr, "mode 2 lists %d items\n", w.listCount());
-        });
-        const double bareMs = medianMs([&] {
-            bareRows(bare, "SELECT 仓库 FROM 仓库表 ORDER BY 编号", {});
-            bareRows(bare, "SELECT 父代号, 代号, 名称 FROM 商品分类 ORDER BY 代号", {});
-            goods::PickFilter f;
-            f.mode = 2;
-            barePick(bare, f);
-        });
+        const auto [ours, bareMs] = medianPair(
+            [] {
+                Frm选择库存名称 w;
+                w.Form_Load();
+                w.show();  // the layout runs the first query
+                w.MSFlexGrid1->repaint();
+                if (w.listCount() != kItems) std::fprintf(stderr, "mode 2 lists %d items\n", w.listCount());
+            },
+            [&] {
+                bareRows(bare, "SELECT 仓库 FROM 仓库表 ORDER BY 编号", {});
+                bareRows(bare, "SELECT 父代号, 代号, 名称 FROM 商品分类 ORDER BY 代号", {});
+                goods::PickFilter f;
+                f.mode = 2;
+                barePick(bare, f);
+            });
         print("picker_open_mode2", ours, bareMs, 500, 2);
         ok = ok && ours < 500 && ours <= 2 * bareMs;
     }
@@ -181,36 +181,37 @@ int main(int argc, char** argv) {
             w.Form_Load();
             if (w.MSFlexGrid3->rows() != kWarehouses + 1) std::fprintf(stderr, "distribution lists %d rows\n", w.MSFlexGrid3->rows() - 1);
         });
-        // The window's statements bare: the two rights and the item's rows, each taking the file
-        // as the window's do, from a connection kept open.
+        // Bare takes the file as the window's reads do, from a connection kept open.
         const auto onCar = [&](const QString& sql, const db::Params& params) { bareRows(bare, sql, params); };
-        const double bareMs = medianMs([&] {
-            onCar("SELECT 汽配采购 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
-            onCar("SELECT 汽配销售 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
-            onCar("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
-                         "FROM 库存表 WHERE 编码 = ? ORDER BY 编号",
-                         {LookupCode});
-        });
         // The item's rows read on a file taken for them, against the statement bare.
-        const double read = medianMs([] {
-            auto car = db::Connection::open(CarDbPath());
-            goods::ReadDistribution(*car, LookupCode, {});
-        });
-        const double bareRead = medianMs([&] {
-            onCar("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
-                         "FROM 库存表 WHERE 编码 = ? ORDER BY 编号",
-                         {LookupCode});
-        });
+        const auto [read, bareRead] = medianPair(
+            [] {
+                auto car = db::Connection::open(CarDbPath());
+                goods::ReadDistribution(*car, LookupCode, {});
+            },
+            [&] {
+                onCar("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
+                      "FROM 库存表 WHERE 编码 = ? ORDER BY 编号",
+                      {LookupCode});
+            });
         print("stock_distribution_one_item", read, bareRead, 10, 2);
         ok = ok && read < 10 && read <= 2 * bareRead;
         // The window's reads as it takes them: the two rights (the shared check takes car.mdb for
-        // each) and the item's rows on the file taken for them.
-        const double oursDb = medianMs([] {
-            (void)HasRight(QStringLiteral("汽配采购"));
-            (void)HasRight(QStringLiteral("汽配销售"));
-            auto car = db::Connection::open(CarDbPath());
-            goods::ReadDistribution(*car, LookupCode, {});
-        });
+        // each) and the item's rows on the file taken for them, against the same statements bare.
+        const auto [oursDb, bareMs] = medianPair(
+            [] {
+                (void)HasRight(QStringLiteral("汽配采购"));
+                (void)HasRight(QStringLiteral("汽配销售"));
+                auto car = db::Connection::open(CarDbPath());
+                goods::ReadDistribution(*car, LookupCode, {});
+            },
+            [&] {
+                onCar("SELECT 汽配采购 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
+                onCar("SELECT 汽配销售 FROM 员工档案 WHERE 编号=?", {CurEmployeeId});
+                onCar("SELECT 仓库, 数量, 成本 AS 库存均价, 另售价, 批发价, 代理价, 金额, 编码, 名称, 品牌, 型号, 规格, 颜色 "
+                      "FROM 库存表 WHERE 编码 = ? ORDER BY 编号",
+                      {LookupCode});
+            });
         print("stock_distribution_window_database", oursDb, bareMs, 10, 2);
         ok = ok && oursDb < 10 && oursDb <= 2 * bareMs;
         // The whole window as the operator waits for it: its controls, the rights and the rows.

@@ -213,17 +213,19 @@ int main(int argc, char** argv) {
         w.Form_Load();
         w.Cmd开始日期->setCaption(first.toString(Qt::ISODate));
         w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
-        const double ours = medianMs([&] { w.SmartNetXpButton查询_Click(); });
+        const auto bare = [&](bool monthly) {
+            return [&, monthly] {
+                onFile(CarDbPath(), [&](sqlite3* db) { bareJournal(db, code, first, last, monthly); });
+            };
+        };
+        const auto [ours, monthly] = medianPair([&] { w.SmartNetXpButton查询_Click(); }, bare(true));
         std::printf("# journal: %zu lines, total %s\n", w.journal().size(), qPrintable(w.statusBar()->panelText(2)));
         {
             auto car = db::Connection::open(CarDbPath());
             std::printf("# journal: its statements alone %.2f ms\n",
                         medianMs([&] { requisitions::ReadJournal(*car, w.filter()); }));
         }
-        const auto bare = [&](bool monthly) {
-            return medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareJournal(db, code, first, last, monthly); }); });
-        };
-        const double monthly = bare(true), whole = bare(false);
+        const double whole = medianMs(bare(false));
         std::printf("# journal: bare month by month %.2f ms, one statement %.2f ms\n", monthly, whole);
         judge("journal_2_years", ours, monthly, 50);
     }
@@ -231,24 +233,24 @@ int main(int argc, char** argv) {
         SaleHistCode = code;
         Frm汽配销售商品历史价格 w;
         w.Form_Load();
-        const double ours = medianMs([&] { w.SetSQL(); });
+        const auto [ours, bareMs] = medianPair(
+            [&] { w.SetSQL(); }, [&] { onFile(CarDbPath(), [&](sqlite3* db) { bareHistory(db, code); }); });
         std::printf("# history: %zu lines, average %s\n", w.history().size(), qPrintable(w.statusBar()->panelText(4)));
-        judge("price_history", ours, medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareHistory(db, code); }); }),
-              50);
+        judge("price_history", ours, bareMs, 50);
     }
     {  // the sales-type list of one department over two years, as its layout pass reads it
         const QString dept = ReqDept(1);
         SaleListFilter = {first.toString(Qt::ISODate), last.toString(Qt::ISODate), QString(), dept, QString(), 0};
         Frm汽配销售明细清单 w;
         w.Form_Load();
-        const double ours = medianMs([&] { w.SetSQL(); });
+        const auto bare = [&](bool monthly) {
+            return [&, monthly] { onFile(CarDbPath(), [&](sqlite3* db) { bareList(db, dept, first, last, monthly); }); };
+        };
+        const auto [ours, monthly] = medianPair([&] { w.SetSQL(); }, bare(true));
         std::printf("# list: %d documents, current %lld with %zu lines, %s\n", w.listed(),
                     static_cast<long long>(w.currentDocument()), w.lines().size(),
                     qPrintable(w.statusBar()->panelText(10)));
-        const auto bare = [&](bool monthly) {
-            return medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareList(db, dept, first, last, monthly); }); });
-        };
-        const double monthly = bare(true), whole = bare(false);
+        const double whole = medianMs(bare(false));
         std::printf("# list: bare month by month %.2f ms, one statement %.2f ms\n", monthly, whole);
         judge("sales_list_2_years", ours, monthly, 150);
     }
@@ -262,12 +264,13 @@ int main(int argc, char** argv) {
         // of the document against bare.
         print("view_200_lines", ours, medianMs([&] { bareView(kBigRequisition); }), 20, 0);
         ok = ok && ours < 20;
-        const double oursDb = medianMs([&] {
-            auto car = db::Connection::open(CarDbPath());
-            requisitions::ReadSaleDocument(*car, kBigRequisition);
-        });
-        judge("view_200_lines_database", oursDb,
-              medianMs([&] { onFile(CarDbPath(), [&](sqlite3* db) { bareDocument(db, kBigRequisition); }); }), 20);
+        const auto [oursDb, bareDb] = medianPair(
+            [&] {
+                auto car = db::Connection::open(CarDbPath());
+                requisitions::ReadSaleDocument(*car, kBigRequisition);
+            },
+            [&] { onFile(CarDbPath(), [&](sqlite3* db) { bareDocument(db, kBigRequisition); }); });
+        judge("view_200_lines_database", oursDb, bareDb, 20);
     }
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");
     return 0;

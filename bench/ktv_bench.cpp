@@ -88,8 +88,6 @@ int main(int argc, char** argv) {
         bareQuery(bareCash, rooms.constData(), {kDept, QStringLiteral("满")});
         bareQuery(bareMenu, pending.constData(), {kDept});
     };
-    const double barePoll = medianMs(barePollOnce);
-    bench::print("ktv_poll_300_waiting_of_20000", oursPoll, barePoll, 10, 2);
     // A poll after another workstation added a line: the grid is bound again. Bare reads after
     // such a line too, its page cache then as stale as ours.
     int added = 0;
@@ -98,15 +96,20 @@ int main(int argc, char** argv) {
             ->exec("INSERT INTO 已点菜单表 (名称, 份数, 单位, 台号, 部门, 确认, 打印确认) VALUES ('可乐', 1, '罐', ?, ?, 0, 0)",
                    {room(added++), kDept});
     };
-    const double oursPollChanged = medianAfter(addLine, [&] { station.Timer1_Timer(); });
-    const double barePollChanged = medianAfter(addLine, barePollOnce);
+    const auto [oursPollChanged, barePollChanged] =
+        medianPairAfter(addLine, [&] { station.Timer1_Timer(); }, barePollOnce);
     bench::print("ktv_poll_after_a_new_line", oursPollChanged, barePollChanged, 10, 2);
     db::Connection::open(MenuDbPath())->exec("DELETE FROM 已点菜单表 WHERE 名称='可乐'");
     station.Timer1_Timer();
-    const double oursPollDb = medianMs([&] {
-        KtvOccupiedRooms(kDept);
-        KtvPendingRecords(db::Connection::open(MenuDbPath()), kDept);
-    });
+    // The poll's reads bare, timed in turns with our database part judged against them; the
+    // station's poll prints the same bare median.
+    const auto [oursPollDb, barePoll] = medianPair(
+        [&] {
+            KtvOccupiedRooms(kDept);
+            KtvPendingRecords(db::Connection::open(MenuDbPath()), kDept);
+        },
+        barePollOnce);
+    bench::print("ktv_poll_300_waiting_of_20000", oursPoll, barePoll, 10, 2);
     bench::print("ktv_poll_300_waiting_of_20000_database", oursPollDb, barePoll, 10, 2);
 
     // The output history's list: the printed tickets of the department.
@@ -130,30 +133,33 @@ int main(int argc, char** argv) {
 
     // One ticket's lines summed per dish, and its header (bare: the same read, without the summing).
     int n = 0;
-    const double oursTicket = medianMs([&] {
-        const HistoryTicket t = ReadHistoryTicket(QString::number(1000 + (n++ * 997) % kTickets));
-        if (t.empty()) std::fprintf(stderr, "ticket without lines\n");
-    });
-    const double bareTicket = medianMs([&] {
-        const QString number = QString::number(1000 + (n++ * 997) % kTickets);
-        bareQuery(bareMenu,
-                  "SELECT 部门, 台号, 日期, 时间, 出品, 名称, 单价, 份数, 单位 FROM 已点菜单表 WHERE 打印编号=? "
-                  "ORDER BY 自动编号",
-                  {number});
-    });
+    const auto [oursTicket, bareTicket] = medianPair(
+        [&] {
+            const HistoryTicket t = ReadHistoryTicket(QString::number(1000 + (n++ * 997) % kTickets));
+            if (t.empty()) std::fprintf(stderr, "ticket without lines\n");
+        },
+        [&] {
+            const QString number = QString::number(1000 + (n++ * 997) % kTickets);
+            bareQuery(bareMenu,
+                      "SELECT 部门, 台号, 日期, 时间, 出品, 名称, 单价, 份数, 单位 FROM 已点菜单表 WHERE 打印编号=? "
+                      "ORDER BY 自动编号",
+                      {number});
+        });
     bench::print("history_ticket_grouped_lines", oursTicket, bareTicket, 5, 2);
 
     // The touch board's data work: the department's 200 rooms as cells, then one room's lines and figures.
     auto cashDb = db::Connection::open(CashDbPath());
     int position = 0;
-    const double oursTouch = medianMs([&] {
-        if (!ReadTouchBoard(cashDb, menuDb, kDept, 1 + (position++ * 37) % kRooms, QDateTime::currentDateTime()).selected)
-            std::fprintf(stderr, "no room selected\n");
-    });
-    const double bareTouch = medianMs([&] {
-        bareQuery(bareCash, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? ORDER BY 台号, 编号", {kDept});
-        bareQuery(bareMenu, "SELECT * FROM 已点菜单表 WHERE 收银表序号 = ?", {1 + (position++ * 37) % kRooms});
-    });
+    const auto [oursTouch, bareTouch] = medianPair(
+        [&] {
+            if (!ReadTouchBoard(cashDb, menuDb, kDept, 1 + (position++ * 37) % kRooms, QDateTime::currentDateTime())
+                     .selected)
+                std::fprintf(stderr, "no room selected\n");
+        },
+        [&] {
+            bareQuery(bareCash, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? ORDER BY 台号, 编号", {kDept});
+            bareQuery(bareMenu, "SELECT * FROM 已点菜单表 WHERE 收银表序号 = ?", {1 + (position++ * 37) % kRooms});
+        });
     bench::print("touch_board_draw_and_select_200_rooms", oursTouch, bareTouch, 20, 2);
 
     const bool ok = oursPoll < 10 && oursPollChanged < 10 && oursPollDb <= 2 * barePoll && oursList < 30 && oursList <= 2 * bareList &&

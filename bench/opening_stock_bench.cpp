@@ -70,23 +70,25 @@ int main(int argc, char** argv) {
         // A middle node (7 leaves, some 1,700 rows) and a name typed.
         w.TreeView1->selectKey(QStringLiteral("C3-0002"));
         w.Text6->setText(QStringLiteral("配件1"));
-        const double ours = medianMs([&] {
-            w.SmartNetXpButton查询_Click();
-            w.MSFlexGrid1->repaint();
-        });
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                w.SmartNetXpButton查询_Click();
+                w.MSFlexGrid1->repaint();
+            },
+            [&] { bareList(bare, w.filter()); });
         if (w.listed() == 0) std::fprintf(stderr, "the node lists nothing\n");
-        const double bareMs = medianMs([&] { bareList(bare, w.filter()); });
         report("opening_list_node_name", ours, bareMs, 50);
     }
     {
         w.TreeView1->selectIndex(1);
         w.Text6->clear();
-        const double ours = medianMs([&] {
-            w.SmartNetXpButton查询_Click();
-            w.MSFlexGrid1->repaint();
-        });
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                w.SmartNetXpButton查询_Click();
+                w.MSFlexGrid1->repaint();
+            },
+            [&] { bareList(bare, w.filter()); });
         if (w.listed() != rows) std::fprintf(stderr, "the window lists %d rows\n", w.listed());
-        const double bareMs = medianMs([&] { bareList(bare, w.filter()); });
         report("opening_list_all_rows", ours, bareMs, 150);
     }
 
@@ -96,22 +98,23 @@ int main(int argc, char** argv) {
     {
         goods::StockRow read;
         int n = 0;
-        const double ours = medianAfter([&] { read = *goods::FindItem(id); },
-                                        [&] {
-                                            if (goods::StockPosting::SetOpening(id, 10 + ++n, 2.5 + n, read) !=
-                                                goods::SaveResult::Saved)
-                                                std::fprintf(stderr, "the set was refused\n");
-                                        });
         const Bare b;
-        const double bareMs = medianAfter([&] { read = *goods::FindItem(id); }, [&] {
-            const double q = 10 + ++n, c = 2.5 + n;
-            b.run("BEGIN IMMEDIATE");
-            bareQuery(b.db, "SELECT 数量, 成本 FROM 库存表 WHERE 编号=?", {id});
-            bareQuery(b.db, "SELECT 1, 数量, 成本, 批发价, 代理价, 另售价, 金额 FROM 库存表 WHERE 编号=?", {id});
-            bareQuery(b.db, "UPDATE 库存表 SET 数量=?, 成本=?, 批发价=?, 代理价=?, 另售价=?, 金额=? WHERE 编号=?",
-                      {q, c, c * 1.1, c * 1.2, c * 1.3, q * c, id});
-            b.run("COMMIT");
-        });
+        // The row read again before each run of either side: the set checks it against the row bare wrote.
+        const auto [ours, bareMs] = medianPairAfter(
+            [&] { read = *goods::FindItem(id); },
+            [&] {
+                if (goods::StockPosting::SetOpening(id, 10 + ++n, 2.5 + n, read) != goods::SaveResult::Saved)
+                    std::fprintf(stderr, "the set was refused\n");
+            },
+            [&] {
+                const double q = 10 + ++n, c = 2.5 + n;
+                b.run("BEGIN IMMEDIATE");
+                bareQuery(b.db, "SELECT 数量, 成本 FROM 库存表 WHERE 编号=?", {id});
+                bareQuery(b.db, "SELECT 1, 数量, 成本, 批发价, 代理价, 另售价, 金额 FROM 库存表 WHERE 编号=?", {id});
+                bareQuery(b.db, "UPDATE 库存表 SET 数量=?, 成本=?, 批发价=?, 代理价=?, 另售价=?, 金额=? WHERE 编号=?",
+                          {q, c, c * 1.1, c * 1.2, c * 1.3, q * c, id});
+                b.run("COMMIT");
+            });
         report("opening_set", ours, bareMs, 10);
     }
     {
@@ -119,11 +122,6 @@ int main(int argc, char** argv) {
         const goods::StockRow src = *goods::FindItem(id);
         const QString code = src.text("编码"), name = src.text("名称");
         const auto clear = [] { db::Connection::open(CarDbPath())->exec("DELETE FROM 库存表 WHERE 仓库='新仓'"); };
-        const double ours = medianAfter(clear, [&] {
-            if (goods::FindItemExactly(code, name, "新仓")) std::fprintf(stderr, "the item is there\n");
-            if (goods::StockPosting::CopyToWarehouse(id, "新仓").outcome != goods::StockPosting::Copy::Outcome::Added)
-                std::fprintf(stderr, "nothing copied\n");
-        });
         QStringList columns = goods::ItemColumnNames();
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i) marks << "?";
@@ -134,14 +132,21 @@ int main(int argc, char** argv) {
                             "AND 仓库=? AND 仓库=? COLLATE BINARY ORDER BY 编号 LIMIT 1";
         const db::Params exactValues{code, code, name, name, "新仓", "新仓"};
         const Bare b;
-        const double bareMs = medianAfter(clear, [&] {
-            bareQuery(b.db, exact, exactValues);
-            b.run("BEGIN IMMEDIATE");
-            bareQuery(b.db, "SELECT * FROM 库存表 WHERE 编号=?", {id});
-            bareQuery(b.db, exact, exactValues);
-            bareQuery(b.db, insert.toUtf8().constData(), values);
-            b.run("COMMIT");
-        });
+        const auto [ours, bareMs] = medianPairAfter(
+            clear,
+            [&] {
+                if (goods::FindItemExactly(code, name, "新仓")) std::fprintf(stderr, "the item is there\n");
+                if (goods::StockPosting::CopyToWarehouse(id, "新仓").outcome != goods::StockPosting::Copy::Outcome::Added)
+                    std::fprintf(stderr, "nothing copied\n");
+            },
+            [&] {
+                bareQuery(b.db, exact, exactValues);
+                b.run("BEGIN IMMEDIATE");
+                bareQuery(b.db, "SELECT * FROM 库存表 WHERE 编号=?", {id});
+                bareQuery(b.db, exact, exactValues);
+                bareQuery(b.db, insert.toUtf8().constData(), values);
+                b.run("COMMIT");
+            });
         report("opening_copy", ours, bareMs, 10);
     }
     return ok ? 0 : 1;
