@@ -69,20 +69,21 @@ int main(int argc, char** argv) {
         const Criteria c = opened(d.kinds, month);
         DocumentTotals t;
         const ReportQuery list = Documents(d.source, d.docColumns, c);
-        const double ours = medianMs([&] {
-            t = DocumentTotalsOf(*car, d.source, c);
-            KeysetPager pager(list, {d.source.h("编号")}, {0}, kPageRows);
-            pager.setCount(t.count);
-            pager.page(*car, 0);
-        });
-        std::printf("# %s: %lld documents\n", figure, t.count);
         const ReportQuery totals = Documents(d.source, {"count(*)", "total(总数量)", "total(小计)"}, c);
         const ReportQuery page = ReportQuery(list).orderBy(d.source.h("编号")).limit(kPageRows);
-        judge(figure, ours, medianMs([&] {
-                  bare(totals);
-                  bare(page);
-              }),
-              50, 2);
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                t = DocumentTotalsOf(*car, d.source, c);
+                KeysetPager pager(list, {d.source.h("编号")}, {0}, kPageRows);
+                pager.setCount(t.count);
+                pager.page(*car, 0);
+            },
+            [&] {
+                bare(totals);
+                bare(page);
+            });
+        std::printf("# %s: %lld documents\n", figure, t.count);
+        judge(figure, ours, bareMs, 50, 2);
     };
     const auto goodsTotals = [&](const char* figure, const GoodsQuery& d, const QDate& from, double target) {
         const Criteria c = opened(d.kinds, from);
@@ -99,8 +100,7 @@ int main(int argc, char** argv) {
                         figure, firstMs, withSums.rows == linesOnly.rows ? "yes" : "NO");
         }
         std::size_t rows = 0;
-        const double ours = medianOf(5, [&] { rows = GoodsTotals(*car, d.source, c).rows.size(); });
-        std::printf("# %s: %zu goods\n", figure, rows);
+        const auto ours = [&] { rows = GoodsTotals(*car, d.source, c).rows.size(); };
         const QString goods = QStringLiteral("%1, %2, %3, %4").arg(d.source.l("编码"), d.source.l("型号"), d.source.l("名称"),
                                                                    d.source.l("规格"));
         ReportQuery one = GoodsLines(d.source,
@@ -111,12 +111,12 @@ int main(int argc, char** argv) {
         if (d.source.goodsStore.isEmpty() || !c.kinds.isEmpty()) {
             // Bare on the same month statements ours reads, as long reports must read; the one
             // statement over the range told beside.
+            const auto [oursMs, monthly] = medianPair(
+                ours, [&] { for (const DateSlice& m : MonthSlices(c.from, c.to)) bare(one.over(m.from, m.to)); }, 5);
+            std::printf("# %s: %zu goods\n", figure, rows);
             const double whole = medianOf(5, [&] { bare(one); });
-            const double monthly = medianOf(5, [&] {
-                for (const DateSlice& m : MonthSlices(c.from, c.to)) bare(one.over(m.from, m.to));
-            });
             std::printf("# %s: bare month by month %.2f ms, one statement %.2f ms\n", figure, monthly, whole);
-            judge(figure, ours, monthly, target, 2);
+            judge(figure, oursMs, monthly, target, 2);
             return;
         }
         // Ours reads the closed months from the goods store: so does bare, their validity and
@@ -126,28 +126,33 @@ int main(int argc, char** argv) {
                          d.source.goodsStore);
         sums.dateRange(QStringLiteral("月份"), m.first, m.lastDay());
         sums.groupBy(QStringLiteral("编码, 型号, 名称, 规格, 单位"));
-        judge(figure, ours, medianOf(5, [&] {
-                  if (m.first.isValid()) {
-                      BareValidMonths(b.raw, d.source.goodsStore, m);
-                      bare(sums);
-                  }
-                  for (const DateSlice& o : m.open) bare(one.over(o.from, o.to));
-              }),
-              target, 2);
+        const auto [oursMs, stored] = medianPair(
+            ours,
+            [&] {
+                if (m.first.isValid()) {
+                    BareValidMonths(b.raw, d.source.goodsStore, m);
+                    bare(sums);
+                }
+                for (const DateSlice& o : m.open) bare(one.over(o.from, o.to));
+            },
+            5);
+        std::printf("# %s: %zu goods\n", figure, rows);
+        judge(figure, oursMs, stored, target, 2);
     };
 
     const DocQuery transfers = Frm库存调拨单查询::Descriptor();
     documents("transfer_documents_month", transfers);
     {
         std::optional<std::pair<QDate, QDate>> bounds;
-        const double ours = medianMs([&] { bounds = KindDates(*car, transfers.source, opened(transfers.kinds, {})); });
-        judge("transfer_all_dates", ours, medianMs([&] {
-                  bareQuery(b.raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
-                                 "ORDER BY 日期 ASC LIMIT 1");
-                  bareQuery(b.raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
-                                 "ORDER BY 日期 DESC LIMIT 1");
-              }),
-              50, 2);
+        const auto [ours, bareMs] = medianPair(
+            [&] { bounds = KindDates(*car, transfers.source, opened(transfers.kinds, {})); },
+            [&] {
+                bareQuery(b.raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
+                               "ORDER BY 日期 ASC LIMIT 1");
+                bareQuery(b.raw, "SELECT 日期 FROM 进库表 WHERE 日期 > '' AND (进库表.入库 = 1 AND 进库表.类型 = '调拨') "
+                               "ORDER BY 日期 DESC LIMIT 1");
+            });
+        judge("transfer_all_dates", ours, bareMs, 50, 2);
     }
     const GoodsQuery transferGoods = Frm库存调拨商品查询::Descriptor();
     goodsTotals("transfer_goods_totals_year", transferGoods, year, 500);
@@ -156,20 +161,21 @@ int main(int argc, char** argv) {
         const Criteria c = opened(transferGoods.kinds, year);
         const ReportQuery list = GoodsLines(transferGoods.source, transferGoods.detailColumns, c);
         LineTotals t;
-        const double ours = medianMs([&] {
-            t = GoodsLineTotals(*car, transferGoods.source, c);
-            KeysetPager pager(list, {transferGoods.source.l("编号")}, {7}, kPageRows);
-            pager.setCount(t.count);
-            pager.page(*car, 0);
-        });
-        std::printf("# transfer_goods_detail_year: %lld lines\n", t.count);
         const ReportQuery count = GoodsLines(transferGoods.source, {"count(*)", "total(进货明细.数量)"}, c);
         const ReportQuery page = ReportQuery(list).orderBy("进货明细.编号").limit(kPageRows);
-        judge("transfer_goods_detail_year", ours, medianMs([&] {
-                  bare(count);
-                  bare(page);
-              }),
-              150, 2);
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                t = GoodsLineTotals(*car, transferGoods.source, c);
+                KeysetPager pager(list, {transferGoods.source.l("编号")}, {7}, kPageRows);
+                pager.setCount(t.count);
+                pager.page(*car, 0);
+            },
+            [&] {
+                bare(count);
+                bare(page);
+            });
+        std::printf("# transfer_goods_detail_year: %lld lines\n", t.count);
+        judge("transfer_goods_detail_year", ours, bareMs, 150, 2);
     }
 
     documents("requisition_documents_month", Frm库存领料单查询::Descriptor());

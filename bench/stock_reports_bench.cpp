@@ -10,6 +10,8 @@
 #include "stock/Frm库存商品缺货表.h"
 #include "stock/Frm库存商品缺货表打印.h"
 
+#include <tuple>
+
 using namespace bench;
 
 int main(int argc, char** argv) {
@@ -63,48 +65,55 @@ int main(int argc, char** argv) {
         w.Form_Load();
         w.show();
         QApplication::processEvents();
-        const double byWarehouse = medianMs([&] {
+        const auto byWarehouse = [&] {
             w.SetSQL();
             w.MSFlexGrid1->repaint();
-        });
-        if (w.MSFlexGrid1->rows() != 4) std::fprintf(stderr, "by warehouse: %d rows\n", w.MSFlexGrid1->rows() - 1);
+        };
         // Bare at its best: grouped straight by warehouse, or through the category index's order.
-        // Spelled as the partial index is (数量 > 0.0), so the planner may take it.
-        const double bareWarehouse = std::min(medianMs([&] {
+        // Spelled as the partial index is (数量 > 0.0), so the planner may take it. Each form is
+        // timed in turns with ours; the pair of the faster form counts.
+        const auto straight = medianPair(byWarehouse, [&] {
             bareQuery(bare, "SELECT 仓库, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM 库存表 "
                             "WHERE 数量 > 0.0 GROUP BY 仓库");
-        }), medianMs([&] {
+        });
+        const auto throughCategories = medianPair(byWarehouse, [&] {
             bareQuery(bare, "SELECT 仓库, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM (SELECT 仓库, "
                             "sum(数量) AS 数量, sum(金额) AS 金额 FROM 库存表 WHERE 数量 > 0.0 GROUP BY 分类, 仓库) GROUP BY 仓库");
-        }));
-        report("stock_statistics_by_warehouse", byWarehouse, bareWarehouse, 50, 2);
+        });
+        if (w.MSFlexGrid1->rows() != 4) std::fprintf(stderr, "by warehouse: %d rows\n", w.MSFlexGrid1->rows() - 1);
+        const auto best = straight.second <= throughCategories.second ? straight : throughCategories;
+        report("stock_statistics_by_warehouse", best.first, best.second, 50, 2);
         steps(w, "by warehouse");
 
         w.Opt按商品分类统计->setChecked(true);
-        const double byCategory = medianMs([&] {
-            w.SetSQL();
-            w.MSFlexGrid1->repaint();
-        });
+        const auto [byCategory, bareCategory] = medianPair(
+            [&] {
+                w.SetSQL();
+                w.MSFlexGrid1->repaint();
+            },
+            [&] {
+                bareQuery(bare, "SELECT 分类, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM 库存表 "
+                                "WHERE 数量 > 0.0 GROUP BY 分类");
+            });
         if (w.MSFlexGrid1->rows() < 100) std::fprintf(stderr, "by category: %d rows\n", w.MSFlexGrid1->rows() - 1);
-        const double bareCategory = medianMs([&] {
-            bareQuery(bare, "SELECT 分类, sum(数量) AS 合计数量, printf('%.2f', sum(金额)) AS 占用金额 FROM 库存表 "
-                            "WHERE 数量 > 0.0 GROUP BY 分类");
-        });
         report("stock_statistics_by_category", byCategory, bareCategory, 50, 2);
         steps(w, "by category");
     }
 
     const QByteArray shortSql = stock::LimitQuery(stock::LimitKind::Shortage, {}).sql().toUtf8();
-    const double bareShort = medianMs([&] { bareQuery(bare, shortSql.constData()); });
+    double bareShort = 0;  // timed beside the list, printed beside the printout too
     {
         Frm库存商品缺货表 w;
         w.Form_Load();
         w.show();
         QApplication::processEvents();
-        const double ours = medianMs([&] {
-            w.SmartNetXpButton查询_Click();
-            w.MSFlexGrid1->repaint();
-        });
+        double ours = 0;
+        std::tie(ours, bareShort) = medianPair(
+            [&] {
+                w.SmartNetXpButton查询_Click();
+                w.MSFlexGrid1->repaint();
+            },
+            [&] { bareQuery(bare, shortSql.constData()); });
         if (w.MSFlexGrid1->rows() - 1 != shortRows) std::fprintf(stderr, "the list shows %d rows\n", w.MSFlexGrid1->rows() - 1);
         report("shortage_list_empty_filters", ours, bareShort, 50, 2);
         // A query after a sort fills every cell afresh (a repeated one only what changed).

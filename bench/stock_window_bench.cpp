@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QKeyEvent>
 
+#include <optional>
+
 using namespace bench;
 
 namespace {
@@ -154,11 +156,12 @@ int main(int argc, char** argv) {
     if (w.listed() != kItems * kWarehouses) std::fprintf(stderr, "the window lists %d rows\n", w.listed());
 
     {
-        const double ours = medianMs([&] {
-            w.查询();
-            w.MSFlexGrid1->repaint();
-        });
-        const double bareMs = medianMs([&] { bareList(bare, w.filter()); });
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                w.查询();
+                w.MSFlexGrid1->repaint();
+            },
+            [&] { bareList(bare, w.filter()); });
         report("stock_window_first_screen", ours, bareMs, 150);
     }
 
@@ -169,46 +172,44 @@ int main(int argc, char** argv) {
         double ours = 0, bareMs = 0;
         for (const auto& [typed, key] : keys) {
             const QString before = w.Text2->text();
-            std::vector<double> runs;
-            QString after;
-            for (int i = 0; i < kRuns; ++i) {
-                w.Text2->setText(before);
-                QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, typed);
-                QElapsedTimer t;
-                t.start();
-                QApplication::sendEvent(w.Text2, &e);
-                w.MSFlexGrid1->repaint();
-                runs.push_back(double(t.nsecsElapsed()) / 1e6);
-                after = w.Text2->text();
-            }
-            std::sort(runs.begin(), runs.end());
-            ours = std::max(ours, runs[runs.size() / 2]);
             goods::StockFilter f;
-            f.abbr = after;
-            bareMs = std::max(bareMs, medianMs([&] { bareList(bare, f); }));
+            std::optional<QKeyEvent> e;
+            const auto [keyMs, bareKeyMs] = medianPairAfter(
+                [&] {
+                    // Only a keystroke changes the box: what it left is the code bare lists.
+                    if (w.Text2->text() != before) f.abbr = w.Text2->text();
+                    w.Text2->setText(before);
+                    e.emplace(QEvent::KeyPress, key, Qt::NoModifier, typed);
+                },
+                [&] {
+                    QApplication::sendEvent(w.Text2, &*e);
+                    w.MSFlexGrid1->repaint();
+                },
+                [&] { bareList(bare, f); });
+            // The box as the keystroke left it, for the next one.
+            w.Text2->setText(f.abbr);
+            ours = std::max(ours, keyMs);
+            bareMs = std::max(bareMs, bareKeyMs);
         }
         report("stock_window_code_keystroke", ours, bareMs, 50);
     }
 
     {
-        const double ours = medianOf(3, [] { goods::ZeroAllStockFigures(); });
-        const double bareMs = medianOf(3, [&] {
+        const auto [ours, bareMs] = medianPair([] { goods::ZeroAllStockFigures(); }, [&] {
             inUnit(bare, [&] {
                 // The same answer: the counted figures zeroed, the cost and the prices kept.
                 sqlite3_exec(bare, "UPDATE 库存表 SET 数量=0, 金额=0, 实际数量=0, 盘盈数=0, 盘盈额=0, 上期结余=0, "
                                    "盘存日期=NULL", nullptr, nullptr, nullptr);
             });
-        });
+        }, 3);
         report("stock_zero_all_quantities", ours, bareMs, 3000);
     }
 
     {
         int n = 0;
-        const double ours = medianOf(3, [&] { n = goods::RegenerateCodes({}); });
-        if (n != kItems * kWarehouses) std::fprintf(stderr, "codes regenerated for %d rows\n", n);
         // The same statements bare: the listed rows, each character looked up once, each row written.
         const QString localPath = LocalDbPath();
-        const double bareMs = medianOf(3, [&] {
+        const auto [ours, bareMs] = medianPair([&] { n = goods::RegenerateCodes({}); }, [&] {
             sqlite3* dict = nullptr;
             sqlite3_open_v2(localPath.toUtf8().constData(), &dict, SQLITE_OPEN_READWRITE, nullptr);
             inUnit(bare, [&] {
@@ -244,7 +245,8 @@ int main(int argc, char** argv) {
                 sqlite3_finalize(write);
             });
             sqlite3_close(dict);
-        });
+        }, 3);
+        if (n != kItems * kWarehouses) std::fprintf(stderr, "codes regenerated for %d rows\n", n);
         report("stock_regenerate_codes", ours, bareMs, 3000);
     }
     return ok ? 0 : 1;
