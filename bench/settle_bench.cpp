@@ -87,24 +87,23 @@ int main(int argc, char** argv) {
     const QDateTime now = QDateTime::currentDateTime();
     const Payment byCard{kCardPayment, 100, QStringLiteral("王"), QStringLiteral("2024-12-31"), now};
     const Payment inCash{QStringLiteral("现金"), 200, QStringLiteral("王"), QStringLiteral("2024-12-31"), now};
-    std::size_t next = 0;
-    const double ours = medianMs([&] {
-        const BillToSettle& b = bills[next++];
+    // Each side settles bills of its own: ours the first kRuns, bare the rest.
+    std::size_t nextOurs = 0, nextBare = kRuns;
+    const auto [ours, bare] = medianPair([&] {
+        const BillToSettle& b = bills[nextOurs++];
         const SettlementView v = ReadSettlement(b);
         members::ReadCard(v.memberCard);
         TakePayment(b, byCard);
         if (TakePayment(b, inCash).result != PaymentResult::Settled) std::fprintf(stderr, "not settled\n");
-    });
-
-    const double bare = medianMs([&] {
-        const BillToSettle& b = bills[next++];
+    }, [&] {
+        const BillToSettle& b = bills[nextBare++];
         sqlite3* db = nullptr;
         sqlite3_open_v2(CashDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         for (auto [file, alias] : {std::pair{MenuDbPath(), "menu"}, {LibDbPath(), "lib"}, {CardDbPath(), "card"}})
             sqlite3_exec(db, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
                          nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        const QString card = cardNo(int(next - 1 - kRuns));
+        const QString card = cardNo(int(nextBare - 1 - kRuns));
         const auto figures = [&] {
             bareQuery(db, "SELECT * FROM 台面表 WHERE 编号=? AND 库编号=?", {b.tableId, b.sessionId});
             bareQuery(db, "SELECT sum(金额) FROM lib.帐单表 WHERE 库编号=?", {b.sessionId});

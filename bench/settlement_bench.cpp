@@ -81,17 +81,23 @@ int main(int argc, char** argv) {
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
     std::printf("# %zu suppliers with open documents\n", PaymentRecords::OpenSuppliers(*car).size());
-    judge("supplier_list", medianMs([&] { PaymentRecords::OpenSuppliers(*car); }),
-          medianMs([&] { bareQuery(raw, kSuppliersSql); }), 100);
-    judge("supplier_2000_documents_10000_rows", medianMs([&] {
-              PaymentRecords::OpenDocuments(*car, kBig);
-              PaymentRecords::OpenPayments(*car, kBig);
-          }),
-          medianMs([&] {
-              bareQuery(raw, kDocsSql, {kBig});
-              bareQuery(raw, kRowsSql, {kBig});
-          }),
-          100);
+    {
+        const auto [ours, bare] =
+            medianPair([&] { PaymentRecords::OpenSuppliers(*car); }, [&] { bareQuery(raw, kSuppliersSql); });
+        judge("supplier_list", ours, bare, 100);
+    }
+    {
+        const auto [ours, bare] = medianPair(
+            [&] {
+                PaymentRecords::OpenDocuments(*car, kBig);
+                PaymentRecords::OpenPayments(*car, kBig);
+            },
+            [&] {
+                bareQuery(raw, kDocsSql, {kBig});
+                bareQuery(raw, kRowsSql, {kBig});
+            });
+        judge("supplier_2000_documents_10000_rows", ours, bare, 100);
+    }
     {  // 分配 and a partial 结帐 over the 500 ticked documents, taken back untimed after each run
         const auto list = listed();
         double owed = 0;
@@ -108,13 +114,10 @@ int main(int argc, char** argv) {
             car->exec("UPDATE 进货结帐单 SET 结清=0 WHERE 供应商编号=?", {kBig});
             car->exec("DELETE FROM 内部帐务 WHERE 摘要='大供应商'");
         };
-        const double ours = medianAfter(undo, [&] {
+        const auto [ours, bare] = medianPairAfter(undo, [&] {
             purchasing::Allocate(list, p.amount);
             if (!SupplierPayments::SettleSupplier(kBig, list, p).done()) std::printf("# settlement refused\n");
-        });
-        undo();
-        // bare: the re-read and the same writes in one transaction
-        const double bare = medianAfter(undo, [&] {
+        }, [&] {  // bare: the re-read and the same writes in one transaction
             sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             bareQuery(raw, kDocsSql, {kBig});
             sqlite3_stmt* st = nullptr;
@@ -152,15 +155,16 @@ int main(int argc, char** argv) {
         const ReportQuery totals = purchasing::PaymentTotalsQuery(f);
         const ReportQuery page = ReportQuery(purchasing::PaymentList(f, {})).limit(200);
         std::printf("# %lld payments in the year\n", purchasing::PaymentListTotals(*car, f).count);
-        judge("payment_query_of_a_year", medianMs([&] {
-                  purchasing::PaymentListTotals(*car, f);
-                  purchasing::PaymentList(f, {}).limit(200).run(*car);
-              }),
-              medianMs([&] {
-                  bareRun(raw, totals);
-                  bareRun(raw, page);
-              }),
-              50);
+        const auto [ours, bare] = medianPair(
+            [&] {
+                purchasing::PaymentListTotals(*car, f);
+                purchasing::PaymentList(f, {}).limit(200).run(*car);
+            },
+            [&] {
+                bareRun(raw, totals);
+                bareRun(raw, page);
+            });
+        judge("payment_query_of_a_year", ours, bare, 50);
     }
     sqlite3_close(raw);
     return ok ? 0 : 1;

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     const auto judge = [&](const char* figure, double ours, double b, double target, double ratio) {
         print(figure, ours, b, target, ratio);
-        ok = ok && ours < target && ours <= ratio * b;
+        ok = ok && ours < target && (ratio <= 0 || ours <= ratio * b);
     };
 
     // Posting a document of 200 components, a fresh one each run.
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
                       "FROM 库存表 WHERE 编号 BETWEEN 2 AND ? ORDER BY 编号",
                       {doc, kComponents + 1});
         };
-        const double ours = medianAfter(make, [&] { stock::SplitBundle::Post(doc); }, 9);
-        const double b = medianAfter(make, [&] { barePost(bare.db, doc); }, 9);
+        const auto [ours, b] =
+            medianPairAfter(make, [&] { stock::SplitBundle::Post(doc); }, [&] { barePost(bare.db, doc); }, 9);
         judge("post_200_components", ours, b, 30, 2);
     }
 
@@ -157,16 +157,22 @@ int main(int argc, char** argv) {
     {
         const QDate from = QDate(last.year(), last.month(), 1).addMonths(-1), to = from.addMonths(1).addDays(-1);
         db::Rows docs;
-        const double ours = medianMs([&] {
-            docs = stock::SplitBundle::Documents(*car, {false, from, to});
-            if (!docs.empty()) stock::SplitBundle::Lines(*car, docs.rows[0][0].toLongLong());
-        });
-        const qint64 first = docs.empty() ? 0 : docs.rows[0][0].toLongLong();
+        qint64 first = 0;
         const QVariant type = QStringLiteral("拆分"), f = from.toString(Qt::ISODate), t = to.toString(Qt::ISODate);
-        const double b = medianMs([&] {
-            bareQuery(bare.db, kBareList, {type, f, t});
-            bareQuery(bare.db, kBareLines, {first});
-        });
+        // Bare reads the lines of the first document ours listed, taken untimed once ours has run
+        // (ours runs first in the first pair).
+        const auto [ours, b] = medianPairAfter(
+            [&] {
+                if (!first && !docs.empty()) first = docs.rows[0][0].toLongLong();
+            },
+            [&] {
+                docs = stock::SplitBundle::Documents(*car, {false, from, to});
+                if (!docs.empty()) stock::SplitBundle::Lines(*car, docs.rows[0][0].toLongLong());
+            },
+            [&] {
+                bareQuery(bare.db, kBareList, {type, f, t});
+                bareQuery(bare.db, kBareLines, {first});
+            });
         std::printf("# %d documents listed\n", int(docs.size()));
         judge("list_month", ours, b, 30, 2);
 
@@ -185,22 +191,27 @@ int main(int argc, char** argv) {
         const QDate from = last.addDays(-364);
         w.Cmd开始日期->setCaption(from.toString(Qt::ISODate));
         w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
-        const double ours = medianMs([&] { w.SetSQL(); });
         const QVariant f = from.toString(Qt::ISODate), t = last.toString(Qt::ISODate), split = QStringLiteral("拆分"),
                        bundle = QStringLiteral("捆绑");
-        const qint64 first = w.MSFlexGrid1->textMatrix(1, 1).toLongLong();
-        const double b = medianMs([&] {
-            bareQuery(bare.db,
-                      "SELECT count(*), total(总数量), total(小计) FROM 进库表 WHERE 类型 IN (?, ?) AND 入库<>0 AND 类型=? "
-                      "AND 日期>=? AND 日期<=?",
-                      {split, bundle, split, f, t});
-            bareQuery(bare.db,
-                      "SELECT 编号, 类型, 订货单号, 采购单号, 供应商, 日期, 仓库, 金额, 总项数, 总数量, 小计, 供应商编号, 仓管员, "
-                      "业务员, 入库, 结清, 折扣, 客户名称, 摘要, 备注 FROM 进库表 WHERE 类型 IN (?, ?) AND 入库<>0 AND 类型=? "
-                      "AND 日期>=? AND 日期<=? ORDER BY 编号 LIMIT 200",
-                      {split, bundle, split, f, t});
-            bareQuery(bare.db, kBareLines, {first});
-        });
+        // Bare reads the lines of the first document ours shows, taken as list_month takes it.
+        qint64 first = 0;
+        const auto [ours, b] = medianPairAfter(
+            [&] {
+                if (!first) first = w.MSFlexGrid1->textMatrix(1, 1).toLongLong();
+            },
+            [&] { w.SetSQL(); },
+            [&] {
+                bareQuery(bare.db,
+                          "SELECT count(*), total(总数量), total(小计) FROM 进库表 WHERE 类型 IN (?, ?) AND 入库<>0 AND 类型=? "
+                          "AND 日期>=? AND 日期<=?",
+                          {split, bundle, split, f, t});
+                bareQuery(bare.db,
+                          "SELECT 编号, 类型, 订货单号, 采购单号, 供应商, 日期, 仓库, 金额, 总项数, 总数量, 小计, 供应商编号, 仓管员, "
+                          "业务员, 入库, 结清, 折扣, 客户名称, 摘要, 备注 FROM 进库表 WHERE 类型 IN (?, ?) AND 入库<>0 AND 类型=? "
+                          "AND 日期>=? AND 日期<=? ORDER BY 编号 LIMIT 200",
+                          {split, bundle, split, f, t});
+                bareQuery(bare.db, kBareLines, {first});
+            });
         std::printf("# %lld documents in the year's query\n", static_cast<long long>(w.totals().count));
         judge("query_year", ours, b, 100, 2);
     }

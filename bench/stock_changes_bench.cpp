@@ -132,8 +132,6 @@ int main(int argc, char** argv) {
         f.code = PurGoodsCode(1234);
         f.name = QStringLiteral("配件1234");
         std::size_t rows = 0;
-        const double ours = medianMs([&] { rows = stock::Journal(*car, f).size(); });
-        std::printf("# journal_2_years: %zu rows\n", rows);
         const ReportQuery lines(
             "SELECT 进库表.编号, 进库表.日期, 进库表.类型, 进库表.采购单号, 进库表.供应商, 进库表.仓库, 进库表.业务员, "
             "进货明细.数量, 进货明细.进货价, 进库表.总数量, 进货明细.编号 FROM 进货明细 CROSS JOIN 进库表 ON 进库表.编号 = "
@@ -147,23 +145,28 @@ int main(int argc, char** argv) {
             "WHERE 出库明细.编码 = ? AND 出库明细.名称 = ? AND 出库表.类型 <> '订货' AND 出库表.出库 = 1 AND 出库表.日期 >= ? "
             "AND 出库表.日期 <= ? AND 出库表.类型 IN ('零售','批发','代理','销售退货','领用')",
             {f.code, f.name, twoYears.toString(Qt::ISODate), kLast.toString(Qt::ISODate)});
-        judge("journal_2_years", ours, medianMs([&] {
-                  bare(lines);
-                  bare(issued);
-              }),
-              100);
+        const auto [ours, bareMs] = medianPair(
+            [&] { rows = stock::Journal(*car, f).size(); },
+            [&] {
+                bare(lines);
+                bare(issued);
+            });
+        std::printf("# journal_2_years: %zu rows\n", rows);
+        judge("journal_2_years", ours, bareMs, 100);
     }
 
     const auto summary = [&](const char* figure, const QDate& from, double target) {
         std::size_t rows = 0;
-        const double ours = medianOf(5, [&] { rows = stock::Summarise(*car, {}, from, kLast).rows.size(); });
+        const auto [ours, bareMs] = medianPair(
+            [&] { rows = stock::Summarise(*car, {}, from, kLast).rows.size(); },
+            [&] {
+                bare(stock::SummaryGoodsQuery({}));
+                bare(whole(stock::ReceiptSumsQuery(from, kLast)));
+                bare(whole(stock::SaleSumsQuery(from, kLast)));
+            },
+            5);
         std::printf("# %s: %zu goods items\n", figure, rows);
-        judge(figure, ours, medianOf(5, [&] {
-                  bare(stock::SummaryGoodsQuery({}));
-                  bare(whole(stock::ReceiptSumsQuery(from, kLast)));
-                  bare(whole(stock::SaleSumsQuery(from, kLast)));
-              }),
-              target);
+        judge(figure, ours, bareMs, target);
     };
     summary("summary_month", month, 500);
     summary("summary_year", year, 2000);
@@ -171,11 +174,12 @@ int main(int argc, char** argv) {
     {
         std::size_t rows = 0;
         const ReportQuery q = stock::OverviewQuery({});
-        const double ours = medianMs([&] { rows = stock::OverviewQuery({}).run(*car).rows.size(); });
+        const auto [ours, bareMs] =
+            medianPair([&] { rows = stock::OverviewQuery({}).run(*car).rows.size(); }, [&] { bare(q); });
         std::printf("# overview_all: %zu lines\n", rows);
         for (const auto& r : car->query("EXPLAIN QUERY PLAN " + q.sql(), q.params()).rows)
             std::printf("# plan: %s\n", r.back().toString().toUtf8().constData());
-        judge("overview_all", ours, medianMs([&] { bare(q); }), 150);
+        judge("overview_all", ours, bareMs, 150);
         // For the record: the window's whole query, its grid filled and totalled.
         Frm库存变动 w;
         w.Form_Load();

@@ -72,16 +72,17 @@ int main(int argc, char** argv) {
 
     {
         int lines = 0;
-        const double ours = medianOf(5, [&] {
-            Frm库存查询单独 w;
-            w.Form_Load();
-            w.show();
-            QApplication::processEvents();
-            lines = w.listed();
-        });
         const BareFile bare(CarDbPath());
         const goods::LookupStatement s = goods::LookupSql({});
-        const double bareMs = medianOf(5, [&] { bareQuery(bare, s.sql.toUtf8().constData(), s.values); });
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                Frm库存查询单独 w;
+                w.Form_Load();
+                w.show();
+                QApplication::processEvents();
+                lines = w.listed();
+            },
+            [&] { bareQuery(bare, s.sql.toUtf8().constData(), s.values); }, 5);
         auto c = db::Connection::open(CarDbPath());
         const double query = medianOf(5, [&] { goods::LookupLines(*c, {}); });
         std::fprintf(stderr, "stock lookup: %d lines; its query read into memory %.1f ms\n", lines, query);
@@ -90,21 +91,23 @@ int main(int argc, char** argv) {
 
     {
         auto c = db::Connection::open(CarDbPath());
-        const double ours = medianOf(3, [&] { goods::RecomputePrices(*c, {10, 20, 30}); });
         const QString price = QStringLiteral("Val(Format(成本 + 成本 * ? / 100, '#####.0#'))");
         const QString sql =
             QStringLiteral("UPDATE 库存表 SET 批发价=%1, 代理价=%1, 另售价=%1 WHERE 成本 IS NOT NULL").arg(price);
-        const double bareMs = medianOf(3, [&] { bareExec(*c, sql, {10, 20, 30}); });
+        const auto [ours, bareMs] = medianPair([&] { goods::RecomputePrices(*c, {10, 20, 30}); },
+                                               [&] { bareExec(*c, sql, {10, 20, 30}); }, 3);
         judge("recompute_all_prices_60000_rows", ours, bareMs, 3000);
 
-        const double raise = medianOf(3, [&] { goods::RaisePrices(*c, 1, {true, true, true}); });
         // The same answer: every raised price at the cent, as ours writes it.
-        const double bareRaise = medianOf(3, [&] {
-            bareExec(*c,
-                     QStringLiteral("UPDATE 库存表 SET 另售价=round(另售价 + 另售价 * ? / 100, 2), "
-                                    "代理价=round(代理价 + 代理价 * ? / 100, 2), 批发价=round(批发价 + 批发价 * ? / 100, 2)"),
-                     {1, 1, 1});
-        });
+        const auto [raise, bareRaise] = medianPair(
+            [&] { goods::RaisePrices(*c, 1, {true, true, true}); },
+            [&] {
+                bareExec(*c,
+                         QStringLiteral("UPDATE 库存表 SET 另售价=round(另售价 + 另售价 * ? / 100, 2), "
+                                        "代理价=round(代理价 + 代理价 * ? / 100, 2), 批发价=round(批发价 + 批发价 * ? / 100, 2)"),
+                         {1, 1, 1});
+            },
+            3);
         judge("raise_all_prices_60000_rows", raise, bareRaise, 3000);
     }
     return ok ? 0 : 1;
