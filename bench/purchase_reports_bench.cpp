@@ -64,24 +64,25 @@ int main(int argc, char** argv) {
         w.Form_Load();
         w.Cmd开始日期->setCaption(from.toString(Qt::ISODate));
         w.Cmd结束日期->setCaption(kLast.toString(Qt::ISODate));
-        ResetPeak();
-        const double before = PeakMb();
-        const double ours = medianMs([&] { w.SetSQL(); });
-        const double mb = PeakMb() - before;
-        std::printf("# %s: %lld lines, %d rows, peak %.0f MB, +%.0f MB for the query (limit %.0f)\n", figure,
-                    w.totals().count, w.MSFlexGrid1->rows() - 1, PeakMb(), mb, maxMb);
-        b.ok = b.ok && mb < maxMb;
-        const LineFilter f = w.listed();
+        // What the window lists by (its captions), for bare before the window has run.
+        const LineFilter f = w.filter();
         const ReportQuery totals = LineQuery(
             "SELECT count(*), total(进货明细.数量), total(进货明细.数量 * 进货明细.进货价), "
             "total(进货明细.数量 * 进货明细.含税单价) FROM 进库表 JOIN 进货明细 ON 进库表.编号 = 进货明细.总单编号",
             f);
         const ReportQuery page = DetailList(f, {}).limit(kPageRows);
-        b.judge(figure, ours, medianMs([&] {
-                  b.bare(totals);
-                  b.bare(page);
-              }),
-              target, 2);
+        ResetPeak();
+        const double before = PeakMb();
+        const auto [ours, bare] = medianPair([&] { w.SetSQL(); },
+                                             [&] {
+                                                 b.bare(totals);
+                                                 b.bare(page);
+                                             });
+        const double mb = PeakMb() - before;
+        std::printf("# %s: %lld lines, %d rows, peak %.0f MB, +%.0f MB for the query (limit %.0f)\n", figure,
+                    w.totals().count, w.MSFlexGrid1->rows() - 1, PeakMb(), mb, maxMb);
+        b.ok = b.ok && mb < maxMb;
+        b.judge(figure, ours, bare, target, 2);
     };
     detail("detail_query_month", monthStart, 100, 200);
     detail("detail_query_2_years", kLast.addYears(-2).addDays(1), 1500, 200);

@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
 
     // Confirming the 5,000-line sheet.
     {
-        const double ours = medianAfter(unconfirm, [&] { stock::Stocktaking::Confirm(kBigSheet); }, 7);
-        const double b = medianAfter(unconfirm, [&] { bareConfirm(bare.db, kBigSheet); }, 7);
+        const auto [ours, b] = medianPairAfter(
+            unconfirm, [&] { stock::Stocktaking::Confirm(kBigSheet); }, [&] { bareConfirm(bare.db, kBigSheet); }, 7);
         print("confirm_5000_lines", ours, b, 300, 2);
     }
 
@@ -162,11 +162,12 @@ int main(int argc, char** argv) {
         Frm库存盘点编辑 editor;
         editor.Form_Load();
         const double ours = medianMs([&] { editor.SetSQL(); });
-        const double b = medianMs([&] { bareQuery(bare.db, kBareLines, {kBigSheet}); });
+        const auto [lines, b] = medianPair([&] { stock::Stocktaking::Lines(*car, kBigSheet); },
+                                           [&] { bareQuery(bare.db, kBareLines, {kBigSheet}); });
         // The window (lines bound into its grid, totals shown) is judged by its target; its read
         // of the lines against bare.
         print("editor_view_5000_lines", ours, b, 100, 0);
-        print("editor_view_5000_lines_database", medianMs([&] { stock::Stocktaking::Lines(*car, kBigSheet); }), b, 100, 2);
+        print("editor_view_5000_lines_database", lines, b, 100, 2);
     }
 
     // The stocktaking query: 统计表 of a year, 明细表 of a month, through the window.
@@ -195,11 +196,11 @@ int main(int argc, char** argv) {
                         "alone: %s\n",
                         firstMs, same ? "yes" : "NO");
         }
-        const double ours = medianMs([&] { w.SetSQL(); }, 5);
         const QVariant from = yearFrom.toString(Qt::ISODate), to = last.toString(Qt::ISODate);
         // Bare reads what ours reads: the closed months' sums and the lines of the open slices.
         const bench::ClosedMonths split = bench::SplitAtClosedMonths(yearFrom, last);
-        const double b = medianMs(
+        const auto [ours, b] = medianPair(
+            [&] { w.SetSQL(); },
             [&] {
                 if (split.first.isValid()) {
                     bench::BareValidMonths(bare.db, monthsums::kStocktaking, split);
@@ -217,7 +218,9 @@ int main(int argc, char** argv) {
 
         w.Opt明细表->setChecked(true);
         w.Cmd开始日期->setCaption(monthFrom.toString(Qt::ISODate));
-        const double ours2 = medianMs([&] { w.SetSQL(); });
+        const QVariant mfrom = monthFrom.toString(Qt::ISODate);
+        const auto [ours2, b2] =
+            medianPair([&] { w.SetSQL(); }, [&] { bareQuery(bare.db, kBareDetail, {mfrom, to}); });
         const stock::CountedQuery dq{false, monthFrom, last, {}, {}, {}, {}, {}};
         std::printf("# query_detail_month: the count and totals %.1f ms of it\n",
                     medianMs([&] { stock::Stocktaking::DetailListing(*car, dq); }));
@@ -231,8 +234,6 @@ int main(int argc, char** argv) {
                               (n == 0 || w.MSFlexGrid1->textMatrix(n, 17) == all.rows.back()[16].toString());
             std::printf("# query_detail_month: the same as all lines read at once: %s\n", same ? "yes" : "NO");
         }
-        const QVariant mfrom = monthFrom.toString(Qt::ISODate);
-        const double b2 = medianMs([&] { bareQuery(bare.db, kBareDetail, {mfrom, to}); });
         std::printf("detail rows %d\n", w.listed());
         print("query_detail_month", ours2, b2, 100, 2);
     }

@@ -92,56 +92,59 @@ int main(int argc, char** argv) {
     const std::vector<qint64> free = freeTables(2 * kRuns + 4);
     std::size_t next = 0;
     const QDateTime now = QDateTime::currentDateTime();
-    const double oursOpen = medianMs([&] {
-        if (!OpenTable(free[next++], kDept, "王", today, now).opened) std::fprintf(stderr, "not opened\n");
-    });
-    const double bareOpen = medianMs([&] {
-        const qint64 id = free[next++];
-        Bare b;
-        b.run("BEGIN IMMEDIATE");
-        bareQuery(b.db, "SELECT 编号, 台号, 部门, 类型, 状态, 宴席台面表, 路径 FROM 台面表 WHERE 编号=? AND 部门=?",
-                  {id, kDept});
-        bareQuery(b.db, "INSERT INTO lib.libtab (台号, 部门) VALUES ('x', ?)", {kDept});
-        const qint64 session = b.lastId();
-        bareQuery(b.db, "SELECT 房费单价, 最底消费 FROM 类型表 WHERE 类型='' ORDER BY 编号 LIMIT 1", {});
-        bareQuery(b.db, "SELECT 内容 FROM menu.编号参数 WHERE 名称='帐单编号'", {});
-        bareQuery(b.db, "UPDATE menu.编号参数 SET 内容=内容+1 WHERE 名称='帐单编号'", {});
-        bareQuery(b.db, "UPDATE 台面表 SET 状态='满', 开房日期='2024-01-01', 开房时间='20:00:00', 收银员='王', 房间单价=60, "
-                        "最底消费=500, 库编号=?, 帐单编号='1' WHERE 编号=? AND 状态 IN ('空','预')",
-                  {session, id});
-        bareQuery(b.db, "INSERT INTO menu.已点菜单表 (台号, 名称, 份数, 单价, 确认, 打印确认, 收银表序号, 库编号) "
-                        "SELECT 'x', 名称, 份数, 单价, 1, 1, ?, ? FROM menu.自动点菜表 WHERE coalesce(台面类型,'')=''",
-                  {id, session});
-        b.run("COMMIT");
-    });
+    const auto [oursOpen, bareOpen] = medianPair(
+        [&] {
+            if (!OpenTable(free[next++], kDept, "王", today, now).opened) std::fprintf(stderr, "not opened\n");
+        },
+        [&] {
+            const qint64 id = free[next++];
+            Bare b;
+            b.run("BEGIN IMMEDIATE");
+            bareQuery(b.db, "SELECT 编号, 台号, 部门, 类型, 状态, 宴席台面表, 路径 FROM 台面表 WHERE 编号=? AND 部门=?",
+                      {id, kDept});
+            bareQuery(b.db, "INSERT INTO lib.libtab (台号, 部门) VALUES ('x', ?)", {kDept});
+            const qint64 session = b.lastId();
+            bareQuery(b.db, "SELECT 房费单价, 最底消费 FROM 类型表 WHERE 类型='' ORDER BY 编号 LIMIT 1", {});
+            bareQuery(b.db, "SELECT 内容 FROM menu.编号参数 WHERE 名称='帐单编号'", {});
+            bareQuery(b.db, "UPDATE menu.编号参数 SET 内容=内容+1 WHERE 名称='帐单编号'", {});
+            bareQuery(b.db, "UPDATE 台面表 SET 状态='满', 开房日期='2024-01-01', 开房时间='20:00:00', 收银员='王', 房间单价=60, "
+                            "最底消费=500, 库编号=?, 帐单编号='1' WHERE 编号=? AND 状态 IN ('空','预')",
+                      {session, id});
+            bareQuery(b.db, "INSERT INTO menu.已点菜单表 (台号, 名称, 份数, 单价, 确认, 打印确认, 收银表序号, 库编号) "
+                            "SELECT 'x', 名称, 份数, 单价, 1, 1, ?, ? FROM menu.自动点菜表 WHERE coalesce(台面类型,'')=''",
+                      {id, session});
+            b.run("COMMIT");
+        });
     print("open_table_5_auto_lines", oursOpen, bareOpen, 20, 2);
 
     // Moving a banquet's main table with 100 lines back and forth between two free tables.
     const std::vector<qint64> spare = freeTables(4);
     const qint64 session = banquet(spare[0], spare[1], spare[2]);
     qint64 at = spare[0], to = spare[3];
-    const double oursMove = medianMs([&] {
-        if (TransferTable(at, session, to, "王").result != TransferResult::Done) std::fprintf(stderr, "not moved\n");
-        std::swap(at, to);
-    });
-    const double bareMove = medianMs([&] {
-        Bare b;
-        b.run("BEGIN IMMEDIATE");
-        bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {at});
-        bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {to});
-        bareQuery(b.db, "UPDATE 台面表 SET (开房日期, 开房时间, 房费, 折扣, 实收, 宴席台面表) = (SELECT 开房日期, 开房时间, 房费, "
-                        "折扣, 实收, 宴席台面表 FROM 台面表 WHERE 编号=?) WHERE 编号=? AND 状态='空'",
-                  {at, to});
-        bareQuery(b.db, "UPDATE menu.编号参数 SET 内容=内容+1 WHERE 名称='帐单编号'", {});
-        bareQuery(b.db, "UPDATE 台面表 SET 状态='满', 收银员='王', 库编号=? WHERE 编号=?", {session, to});
-        bareQuery(b.db, "UPDATE 台面表 SET 状态='空', 库编号=0, 宴席台面表='' WHERE 编号=?", {at});
-        bareQuery(b.db, "UPDATE menu.已点菜单表 SET 台号='x', 收银表序号=? WHERE 库编号=? AND 收银表序号=?", {to, session, at});
-        bareQuery(b.db, "UPDATE lib.libtab SET 台号='x' WHERE 编号=?", {session});
-        bareQuery(b.db, "UPDATE 台面表 SET 主台面='x', 主台面编号=? WHERE 编号 IN (?,?) AND 主台面编号=?",
-                  {to, spare[1], spare[2], at});
-        b.run("COMMIT");
-        std::swap(at, to);
-    });
+    // Each run, of either side, moves the table from where the last one left it.
+    const auto [oursMove, bareMove] = medianPair(
+        [&] {
+            if (TransferTable(at, session, to, "王").result != TransferResult::Done) std::fprintf(stderr, "not moved\n");
+            std::swap(at, to);
+        },
+        [&] {
+            Bare b;
+            b.run("BEGIN IMMEDIATE");
+            bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {at});
+            bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {to});
+            bareQuery(b.db, "UPDATE 台面表 SET (开房日期, 开房时间, 房费, 折扣, 实收, 宴席台面表) = (SELECT 开房日期, 开房时间, 房费, "
+                            "折扣, 实收, 宴席台面表 FROM 台面表 WHERE 编号=?) WHERE 编号=? AND 状态='空'",
+                      {at, to});
+            bareQuery(b.db, "UPDATE menu.编号参数 SET 内容=内容+1 WHERE 名称='帐单编号'", {});
+            bareQuery(b.db, "UPDATE 台面表 SET 状态='满', 收银员='王', 库编号=? WHERE 编号=?", {session, to});
+            bareQuery(b.db, "UPDATE 台面表 SET 状态='空', 库编号=0, 宴席台面表='' WHERE 编号=?", {at});
+            bareQuery(b.db, "UPDATE menu.已点菜单表 SET 台号='x', 收银表序号=? WHERE 库编号=? AND 收银表序号=?", {to, session, at});
+            bareQuery(b.db, "UPDATE lib.libtab SET 台号='x' WHERE 编号=?", {session});
+            bareQuery(b.db, "UPDATE 台面表 SET 主台面='x', 主台面编号=? WHERE 编号 IN (?,?) AND 主台面编号=?",
+                      {to, spare[1], spare[2], at});
+            b.run("COMMIT");
+            std::swap(at, to);
+        });
     print("move_main_table_100_lines", oursMove, bareMove, 20, 2);
 
     // The tick: the department's tables again, the pending calls, the selected table's 100 lines and its bill.
@@ -157,21 +160,22 @@ int main(int argc, char** argv) {
     auto menu = db::Connection::open(MenuDbPath());
     const qint64 busy = kBusyTable * 3;
     int calls = 0;
-    const double oursTick = medianMs([&] {
-        db::Recordset tables = DepartmentTables(cash, kDept);
-        calls = int(PendingServiceCalls().value_or(QStringList{}).size());
-        tables.findFirst("库编号", busy);
-        db::Recordset lines = db::Recordset::query(menu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {busy});
-        ComputeBillFigures(BillTableOf(tables), BillLinesOf(lines), QDateTime::currentDateTime());
-    });
-    if (calls != 25) std::fprintf(stderr, "calls: %d\n", calls);
     // As the board: every file from a connection kept open, as the program keeps its idle ones.
     const BareFile bareCash(CashDbPath()), bareMenu(MenuDbPath()), bareService(ServiceDbPath());
-    const double bareTick = medianMs([&] {
-        bareQuery(bareCash, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? AND 台号 <> '零售' ORDER BY 台号, 编号", {kDept});
-        bareQuery(bareService, "SELECT 房号 FROM fuwu WHERE 内容 = '服务' ORDER BY rowid", {});
-        bareQuery(bareMenu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {busy});
-    });
+    const auto [oursTick, bareTick] = medianPair(
+        [&] {
+            db::Recordset tables = DepartmentTables(cash, kDept);
+            calls = int(PendingServiceCalls().value_or(QStringList{}).size());
+            tables.findFirst("库编号", busy);
+            db::Recordset lines = db::Recordset::query(menu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {busy});
+            ComputeBillFigures(BillTableOf(tables), BillLinesOf(lines), QDateTime::currentDateTime());
+        },
+        [&] {
+            bareQuery(bareCash, "SELECT rowid, * FROM 台面表 WHERE 部门 = ? AND 台号 <> '零售' ORDER BY 台号, 编号", {kDept});
+            bareQuery(bareService, "SELECT 房号 FROM fuwu WHERE 内容 = '服务' ORDER BY rowid", {});
+            bareQuery(bareMenu, "SELECT * FROM 已点菜单表 WHERE 库编号 = ?", {busy});
+        });
+    if (calls != 25) std::fprintf(stderr, "calls: %d\n", calls);
     print("board_tick_300_tables_100_lines", oursTick, bareTick, 10, 3);
 
     const bool ok = oursOpen < 20 && oursMove < 20 && oursOpen <= 2 * bareOpen && oursMove <= 2 * bareMove &&
