@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
         auto lib = db::Connection::open(LibDbPath());
         const reports::DishFilter f{r.from, r.to, {}, {}, {}};
         std::size_t rows = 0;
-        const double ours = medianOf(r.runs, [&] { rows = reports::RunDishStatistics(*lib, f).size(); });
+        const auto [ours, b] = medianPair([&] { rows = reports::RunDishStatistics(*lib, f).size(); },
+                                          [&] { BareSliced({reports::DishStatisticsQuery(f)}); }, r.runs);
         if (rows != std::size_t(shape.dishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
-        const double b = medianOf(r.runs, [&] { BareSliced({reports::DishStatisticsQuery(f)}); });
         report(QStringLiteral("dish_statistics_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
     }
 
@@ -104,16 +104,19 @@ int main(int argc, char** argv) {
         auto lib = db::Connection::open(LibDbPath());
         const reports::StaffFilter f{r.from, r.to, {}, SalesCommission};
         std::size_t rows = 0;
-        const double ours = medianOf(r.runs, [&] {
-            rows = 0;
-            for (auto list : {reports::StaffList::Cashiers, reports::StaffList::Waiters, reports::StaffList::Salesmen})
-                rows += reports::RunStaffList(*lib, list, f).size();
-        });
+        const auto [ours, b] = medianPair(
+            [&] {
+                rows = 0;
+                for (auto list : {reports::StaffList::Cashiers, reports::StaffList::Waiters, reports::StaffList::Salesmen})
+                    rows += reports::RunStaffList(*lib, list, f).size();
+            },
+            [&] {
+                BareSliced({reports::StaffQuery(reports::StaffList::Cashiers, f),
+                            reports::StaffQuery(reports::StaffList::Waiters, f),
+                            reports::StaffQuery(reports::StaffList::Salesmen, f)});
+            },
+            r.runs);
         if (rows == 0) std::fprintf(stderr, "staff performance %s: nothing listed\n", r.name);
-        const double b = medianOf(r.runs, [&] {
-            BareSliced({reports::StaffQuery(reports::StaffList::Cashiers, f), reports::StaffQuery(reports::StaffList::Waiters, f),
-                  reports::StaffQuery(reports::StaffList::Salesmen, f)});
-        });
         report(QStringLiteral("staff_performance_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
     }
 
@@ -124,10 +127,11 @@ int main(int argc, char** argv) {
         setRange(w, first, last);
         const double ours = medianOf(9, [&] { w.SetSQL(); });
         if (w.MSFlexGrid1->rows() != 1 + kHistoryDepts) std::fprintf(stderr, "department summary: not every department\n");
-        const double b = medianOf(9, [&] { bare({reports::DepartmentSummaryQuery(first, last)}); });
-        report("department_summary_2_years", ours, b, 300);
+        // Bare runs in turns with the query, its like; the window is told beside the same bare median.
         auto lib = db::Connection::open(LibDbPath());
-        const double query = medianOf(9, [&] { reports::RunDepartmentSummary(*lib, first, last); });
+        const auto [query, b] = medianPair([&] { reports::RunDepartmentSummary(*lib, first, last); },
+                                           [&] { bare({reports::DepartmentSummaryQuery(first, last)}); }, 9);
+        report("department_summary_2_years", ours, b, 300);
         report("department_summary_query_2_years", query, b, 300);
     }
 
@@ -150,11 +154,12 @@ int main(int argc, char** argv) {
             p.option->setChecked(true);
             const double ours = medianOf(9, [&] { w.SetSQL(); });
             if (w.MSFlexGrid1->rows() != 1 + p.rows) std::fprintf(stderr, "%s: %d rows\n", p.name, w.MSFlexGrid1->rows() - 1);
-            const double b = medianOf(9, [&] { bare({reports::BusinessAnalysisQuery(p.period, first, last, {})}); });
-            report(p.name, ours, b, 300);
-            // The same without the window: the query's part, and the chart's.
+            // The same without the window: the query's part, timed in turns with bare, and the chart's.
             auto lib = db::Connection::open(LibDbPath());
-            const double query = medianOf(9, [&] { reports::RunBusinessAnalysis(*lib, p.period, first, last, {}); });
+            const auto [query, b] =
+                medianPair([&] { reports::RunBusinessAnalysis(*lib, p.period, first, last, {}); },
+                           [&] { bare({reports::BusinessAnalysisQuery(p.period, first, last, {})}); }, 9);
+            report(p.name, ours, b, 300);
             report(QByteArray(p.name).replace("_2_years", "_query_2_years").constData(), query, b, 300);
             const double chart = medianOf(9, [&] {
                 DrawChart(w.MSChart1, GridChartRows(*w.MSFlexGrid1, 1, {2}, false), ui::Chart::Kind::Line);
@@ -169,23 +174,25 @@ int main(int argc, char** argv) {
         const reports::SoldDishFilter f{first, last, {}, {}, {}, {}};
         auto lib = db::Connection::open(LibDbPath());
         std::size_t pageRows = 0;
-        const double screen = medianOf(9, [&] {
-            KeysetPager pager = reports::SoldDishPager(f);
-            pageRows = pager.page(*lib, 0).size();
-        });
-        if (pageRows == 0) std::fprintf(stderr, "sold dishes: an empty first screen\n");
         ReportQuery page = reports::SoldDishList(f);
-        const double screenBare = medianOf(9, [&] {
-            ReportQuery q = page;
-            bare({q.orderBy(QStringLiteral("日期, rowid")).limit(200)});
-        });
+        const auto [screen, screenBare] = medianPair(
+            [&] {
+                KeysetPager pager = reports::SoldDishPager(f);
+                pageRows = pager.page(*lib, 0).size();
+            },
+            [&] {
+                ReportQuery q = page;
+                bare({q.orderBy(QStringLiteral("日期, rowid")).limit(200)});
+            },
+            9);
+        if (pageRows == 0) std::fprintf(stderr, "sold dishes: an empty first screen\n");
         report("sold_dishes_first_screen_2_years", screen, screenBare, 200);
 
         reports::SoldDishTotals totals;
-        const double count = medianOf(3, [&] { totals = reports::ReadSoldDishTotals(*lib, f); });
+        const auto [count, countBare] = medianPair([&] { totals = reports::ReadSoldDishTotals(*lib, f); },
+                                                   [&] { bare({reports::SoldDishTotalsQuery(f)}); }, 3);
         if (totals.rows != qint64(shape.bills) * shape.linesPerBill)
             std::fprintf(stderr, "sold dishes: %lld lines counted\n", qlonglong(totals.rows));
-        const double countBare = medianOf(3, [&] { bare({reports::SoldDishTotalsQuery(f)}); });
         report("sold_dishes_count_and_totals_2_years", count, countBare, 1500);
 
         Frm收银销售菜单查询 w;
@@ -222,10 +229,10 @@ int main(int argc, char** argv) {
             f.from = r.from;
             f.to = r.to;
             std::vector<reports::CategoryRow> rows;
-            const double ours = medianOf(r.runs, [&] { rows = reports::RunCategoryStatistics(*lib, f); });
+            const auto [ours, b] = medianPair([&] { rows = reports::RunCategoryStatistics(*lib, f); },
+                                              [&] { BareSliced({reports::CategoryStatisticsQuery(f)}); }, r.runs);
             if (rows.size() != 10 || rows.back().amount == QStringLiteral("0.00"))
                 std::fprintf(stderr, "category statistics %s: a child without lines\n", r.name);
-            const double b = medianOf(r.runs, [&] { BareSliced({reports::CategoryStatisticsQuery(f)}); });
             report(QStringLiteral("category_statistics_10_children_%1").arg(r.name).toUtf8().constData(), ours, b,
                    r.targetMs);
         }

@@ -109,18 +109,19 @@ int main(int argc, char** argv) {
     // One dish by the portion over 2024, every department.
     const DishJournalRequest year{dishName(123), QStringLiteral("份"), QDate(2024, 1, 1), QDate(2024, 12, 31), {}};
     std::size_t lines = 0;
-    const double ours = medianMs([&] {
-        auto lib = db::Connection::open(LibDbPath());
-        lines = ReadDishJournal(*lib, year).size();
-    });
-    if (lines < 1500 || lines > 2500) std::fprintf(stderr, "journal of %zu lines\n", lines);
     const BareFile b(LibDbPath());
-    const double bare = medianMs([&] {
-        bareQuery(b,
-                  "SELECT 部门, 台号, 名称, 单位, 单价, 份数, 日期, 时间, 输入员, 经办人 FROM tdrink WHERE 名称 = ? AND 单位 = ? "
-                  "AND 统计日期 >= ? AND 统计日期 <= ? ORDER BY 统计日期, 日期, 时间, rowid",
-                  {year.dish, year.unit, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")});
-    });
+    const auto [ours, bare] = medianPair(
+        [&] {
+            auto lib = db::Connection::open(LibDbPath());
+            lines = ReadDishJournal(*lib, year).size();
+        },
+        [&] {
+            bareQuery(b,
+                      "SELECT 部门, 台号, 名称, 单位, 单价, 份数, 日期, 时间, 输入员, 经办人 FROM tdrink WHERE 名称 = ? AND "
+                      "单位 = ? AND 统计日期 >= ? AND 统计日期 <= ? ORDER BY 统计日期, 日期, 时间, rowid",
+                      {year.dish, year.unit, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")});
+        });
+    if (lines < 1500 || lines > 2500) std::fprintf(stderr, "journal of %zu lines\n", lines);
     print("dish_journal_year_2000_of_2000000", ours, bare, 50, 2);
 
     // The window's own time: the same journal read and shown in its grid.

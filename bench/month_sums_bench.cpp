@@ -50,12 +50,11 @@ void measure(const QString& name, const Range& r, double targetMs, const std::fu
     e.start();
     QStringList shown = run();
     const double first = double(e.nsecsElapsed()) / 1e6;
-    const double ours = medianOf(r.runs, [&] { shown = run(); });
+    const auto [ours, b] = medianPair([&] { shown = run(); }, [&] { BareSliced(queries); }, r.runs);
     monthsums::SetEnabled(false);
     QStringList lines;
     const double off = medianOf(1, [&] { lines = run(); });
     monthsums::SetEnabled(true);
-    const double b = medianOf(r.runs, [&] { BareSliced(queries); });
     if (shown != lines || shown.isEmpty()) {
         std::fprintf(stderr, "%s: the month sums show other figures than the lines\n", qPrintable(name));
         ok = false;

@@ -193,12 +193,25 @@ int main(int argc, char** argv) {
         for (const Figure& fig : history) {
             h.Cmd开始日期->setCaption(fig.from.toString("yyyy-MM-dd"));
             h.Cmd结束日期->setCaption(fig.to.toString("yyyy-MM-dd"));
-            ResetPeak();
-            const double ours = medianOf(fig.runs, [&] { h.SetSQL(); });
-            historyPeak = std::max(historyPeak, PeakMb());
+            // The peak is ours' alone: taken after each run of ours, reset before every run.
+            bool oursRan = false;
+            const auto takePeak = [&] {
+                if (oursRan) historyPeak = std::max(historyPeak, PeakMb());
+                oursRan = false;
+            };
+            const auto [ours, bare] = medianPairAfter(
+                [&] {
+                    takePeak();
+                    ResetPeak();
+                },
+                [&] {
+                    h.SetSQL();
+                    oursRan = true;
+                },
+                [&] { bareHistory({fig.from, fig.to}); }, fig.runs);
+            takePeak();
             if (h.billRows() == 0 || h.MSFlexGrid1->textMatrix(1, 1).isEmpty())
                 std::fprintf(stderr, "%s: nothing listed\n", fig.name);
-            const double bare = medianOf(fig.runs, [&] { bareHistory({fig.from, fig.to}); });
             print(fig.name, ours, bare, fig.targetMs, 1.5);
             ok = ok && ours < fig.targetMs && ours <= 1.5 * bare;
         }
@@ -220,9 +233,9 @@ int main(int argc, char** argv) {
     for (const Figure& fig : figures) {
         w.Cmd开始日期->setCaption(fig.from.toString("yyyy-MM-dd"));
         w.Cmd结束日期->setCaption(fig.to.toString("yyyy-MM-dd"));
-        const double ours = medianOf(fig.runs, [&] { w.SetSQL(); });
+        const auto [ours, bare] =
+            medianPair([&] { w.SetSQL(); }, [&] { bareStatistics({fig.from, fig.to, {}}); }, fig.runs);
         if (!w.Figures || w.MSFlexGrid1->rows() < 2) std::fprintf(stderr, "%s: no figures\n", fig.name);
-        const double bare = medianOf(fig.runs, [&] { bareStatistics({fig.from, fig.to, {}}); });
         print(fig.name, ours, bare, fig.targetMs, 1.5);
         ok = ok && ours < fig.targetMs && ours <= 1.5 * bare;
     }
