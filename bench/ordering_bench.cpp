@@ -88,32 +88,33 @@ int main(int argc, char** argv) {
         t.commit();
     }
     std::size_t next = 0;
-    const double oursConfirm = medianMs([&] {
-        if (ConfirmLines(runs[next++], stamp, Stock::Take).size() != 100) std::fprintf(stderr, "not confirmed\n");
-    });
-    const double bareConfirm = medianMs([&] {
-        sqlite3* b = nullptr;
-        sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &b, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(b, QStringLiteral("ATTACH '%1' AS car").arg(CarDbPath()).toUtf8().constData(), nullptr, nullptr,
-                     nullptr);
-        sqlite3_exec(b, "PRAGMA journal_mode=DELETE; PRAGMA car.journal_mode=DELETE; PRAGMA synchronous=FULL; "
-                        "PRAGMA car.synchronous=FULL; BEGIN IMMEDIATE",
-                     nullptr, nullptr, nullptr);
-        for (qint64 id : runs[next]) {
-            bareQuery(b, "SELECT l.确认, l.份数, l.库存行, l.库存数量, m.库存索引 FROM 已点菜单表 l LEFT JOIN 菜单表 m "
-                         "ON m.自动编号=l.菜单编号 WHERE l.自动编号=?",
-                      {id});
-            bareQuery(b, "UPDATE car.库存表 SET 数量=数量-2 WHERE 编号=(SELECT m.库存索引 FROM 已点菜单表 l JOIN 菜单表 m "
-                         "ON m.自动编号=l.菜单编号 WHERE l.自动编号=?)",
-                      {id});
-            bareQuery(b, "UPDATE 已点菜单表 SET 确认=1, 统计日期='2024-05-10', 日期='2024-05-10', 时间='20:00:00', "
-                         "库存行=1, 库存数量=2, 输入员='王' WHERE 自动编号=?",
-                      {id});
-        }
-        sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(b);
-        ++next;
-    });
+    const auto [oursConfirm, bareConfirm] = medianPair(
+        [&] {
+            if (ConfirmLines(runs[next++], stamp, Stock::Take).size() != 100) std::fprintf(stderr, "not confirmed\n");
+        },
+        [&] {
+            sqlite3* b = nullptr;
+            sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &b, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(b, QStringLiteral("ATTACH '%1' AS car").arg(CarDbPath()).toUtf8().constData(), nullptr, nullptr,
+                         nullptr);
+            sqlite3_exec(b, "PRAGMA journal_mode=DELETE; PRAGMA car.journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                            "PRAGMA car.synchronous=FULL; BEGIN IMMEDIATE",
+                         nullptr, nullptr, nullptr);
+            for (qint64 id : runs[next]) {
+                bareQuery(b, "SELECT l.确认, l.份数, l.库存行, l.库存数量, m.库存索引 FROM 已点菜单表 l LEFT JOIN 菜单表 m "
+                             "ON m.自动编号=l.菜单编号 WHERE l.自动编号=?",
+                          {id});
+                bareQuery(b, "UPDATE car.库存表 SET 数量=数量-2 WHERE 编号=(SELECT m.库存索引 FROM 已点菜单表 l JOIN 菜单表 m "
+                             "ON m.自动编号=l.菜单编号 WHERE l.自动编号=?)",
+                          {id});
+                bareQuery(b, "UPDATE 已点菜单表 SET 确认=1, 统计日期='2024-05-10', 日期='2024-05-10', 时间='20:00:00', "
+                             "库存行=1, 库存数量=2, 输入员='王' WHERE 自动编号=?",
+                          {id});
+            }
+            sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(b);
+            ++next;
+        });
     print("confirm_100_lines_with_stock", oursConfirm, bareConfirm, 50, 2);
 
     // Order entry for a table of 50 open lines (table 7 of the 300 holds 10,000 / 300 ≈ 33: add 17).
@@ -140,21 +141,23 @@ int main(int argc, char** argv) {
     const QByteArray byCategory =
         ("SELECT " + columns + " FROM 菜单表 WHERE 分类 = ? AND 部门 = ? ORDER BY 编号").toUtf8();
     const QByteArray byPinyin = DishSearchSql(QStringLiteral("拼音")).toUtf8();
-    const double bareOpen = medianMs([&] {
-        bareQuery(bare, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码", {kDept});
-        bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND coalesce(库编号,0)=? AND NOT coalesce(确认,0) ORDER BY 自动编号", {7, 7});
-        bareQuery(bare, byCategory.constData(), {QStringLiteral("类0"), kDept});
-    });
-    // The window's time is judged by its target; its database part (below) against bare.
-    print("open_order_entry_50_lines", oursOpen, bareOpen, 100, 0);
-    // The database part of it: the same three reads through our layer.
+    // The database part of the window: the same three reads through our layer, in turns with bare.
     auto menuDb = db::Connection::open(MenuDbPath());
-    const double oursOpenDb = medianMs([&] {
-        db::Recordset::query(menuDb, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码",
-                             {kDept});
-        OpenOrder(menuDb, 7, 7);
-        db::Recordset::query(menuDb, QString::fromUtf8(byCategory), {QStringLiteral("类0"), kDept});
-    });
+    const auto [oursOpenDb, bareOpen] = medianPair(
+        [&] {
+            db::Recordset::query(menuDb,
+                                 "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码",
+                                 {kDept});
+            OpenOrder(menuDb, 7, 7);
+            db::Recordset::query(menuDb, QString::fromUtf8(byCategory), {QStringLiteral("类0"), kDept});
+        },
+        [&] {
+            bareQuery(bare, "SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码", {kDept});
+            bareQuery(bare, "SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND coalesce(库编号,0)=? AND NOT coalesce(确认,0) ORDER BY 自动编号", {7, 7});
+            bareQuery(bare, byCategory.constData(), {QStringLiteral("类0"), kDept});
+        });
+    // The window's time is judged by its target; its database part against bare.
+    print("open_order_entry_50_lines", oursOpen, bareOpen, 100, 0);
     print("open_order_entry_50_lines_database", oursOpenDb, bareOpen, 100, 2);
 
     // One pinyin keystroke through the window: "a" finds about 40 of the department's 1,000
@@ -184,12 +187,15 @@ int main(int argc, char** argv) {
         const int want = k.dishes / 26;
         if (found < want - 2 || found > want + 2) std::fprintf(stderr, "found %d dishes, not about %d\n", found, want);
         sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-        const double bareKey = medianMs([&] {
-            const QString letter(QChar(u'a' + key++ % 26));
-            bareQuery(bare, byPinyin.constData(), DishSearchParams(letter, dept));
-        });
+        // Each side types a run of letters of its own, none typed twice.
+        int bareLetter = key, dbLetter = key + kRuns;
+        const auto [oursKeyDb, bareKey] = medianPair(
+            [&] { SearchDishes(menuDb, QStringLiteral("拼音"), QString(QChar(u'a' + dbLetter++ % 26)), dept); },
+            [&] {
+                const QString letter(QChar(u'a' + bareLetter++ % 26));
+                bareQuery(bare, byPinyin.constData(), DishSearchParams(letter, dept));
+            });
         sqlite3_close(bare);
-        const double oursKeyDb = medianMs([&] { SearchDishes(menuDb, QStringLiteral("拼音"), QString(QChar(u'a' + key++ % 26)), dept); });
         print(k.figure, oursKey, bareKey, k.targetMs, 0);
         print((QByteArray(k.figure) + "_database").constData(), oursKeyDb, bareKey, k.targetMs, 2);
         keysOk = keysOk && oursKey < k.targetMs && oursKeyDb <= 2 * bareKey;

@@ -90,52 +90,53 @@ int main(int argc, char** argv) {
                  car->scalar("SELECT count(*) FROM 月汇总 WHERE 汇总='月汇总供应商结余' AND 有效=1").toInt() == 0);
         std::printf("# first readings until every closed month was summed: %d, the slowest %.0f ms\n", readings, slowest);
         std::size_t suppliers = 0;
-        const double ours = medianMs([&] { suppliers = OpenPayables(*car, *customers).size(); });
+        const auto [ours, bareMs] = medianPair([&] { suppliers = OpenPayables(*car, *customers).size(); },
+                                               [&] {
+                                                   bareRange(b, {}, {}, earliest, true);
+                                                   bareQuery(rawCustomers, opening.constData());
+                                               });
         std::printf("# payables: %zu suppliers\n", suppliers);
-        b.judge("payables", ours, medianMs([&] {
-                  bareRange(b, {}, {}, earliest, true);
-                  bareQuery(rawCustomers, opening.constData());
-              }),
-              150, 1.5);
+        b.judge("payables", ours, bareMs, 150, 1.5);
     }
     // A statement: its period and, before it, the opening owed.
     const auto bareStatement = [&](const QDate& from, const QDate& to, const QDate& first) {
-        return medianMs([&] {
-            bareRange(b, from, to, first, false);
-            bareRange(b, {}, from.addDays(-1), first, false);
-            bareQuery(rawCustomers, opening.constData());
-        });
+        bareRange(b, from, to, first, false);
+        bareRange(b, {}, from.addDays(-1), first, false);
+        bareQuery(rawCustomers, opening.constData());
     };
     {
         const QDate from = kLast.addYears(-1).addDays(1);
         std::size_t suppliers = 0;
-        const double ours = medianMs([&] { suppliers = SupplierStatement(*car, *customers, from, kLast).size(); });
+        const auto [ours, bareMs] = medianPair([&] { suppliers = SupplierStatement(*car, *customers, from, kLast).size(); },
+                                               [&] { bareStatement(from, kLast, earliest); });
         std::printf("# statement of a year: %zu suppliers\n", suppliers);
-        b.judge("statement_year", ours, bareStatement(from, kLast, earliest), 300, 1.5);
+        b.judge("statement_year", ours, bareMs, 300, 1.5);
     }
     {
         std::size_t suppliers = 0;
-        const double ours = medianMs([&] { suppliers = SupplierStatement(*car, *customers, kLast, kLast).size(); });
+        const auto [ours, bareMs] = medianPair([&] { suppliers = SupplierStatement(*car, *customers, kLast, kLast).size(); },
+                                               [&] { bareStatement(kLast, kLast, earliest); });
         std::printf("# statement of a day after five years: %zu suppliers\n", suppliers);
-        b.judge("statement_day_five_years", ours, bareStatement(kLast, kLast, earliest), 5, 1.5);
+        b.judge("statement_day_five_years", ours, bareMs, 5, 1.5);
     }
     {
         DocumentFilter f;
         f.from = kLast.addYears(-1).addDays(1);
         f.to = kLast;
         SupplierDocumentTotals t;
-        const double ours = medianMs([&] {
-            t = SupplierDocumentTotal(*car, f);
-            for (const auto& r : SupplierDocumentList(f).limit(kPageRows).run(*car).rows)
-                FiguresOfDocument(r[7].toDouble(), r[8].toDouble(), r[9].toDouble(), StoredYes(r[10]), r[12]);
-        });
-        std::printf("# document table of a year: %lld documents\n", t.count);
         const ReportQuery totals = SupplierDocumentTotalsQuery(f);
-        b.judge("document_table_year", ours, medianMs([&] {
-                  b.bare(totals);
-                  b.bare(SupplierDocumentList(f).limit(kPageRows));
-              }),
-              150, 1.5);
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                t = SupplierDocumentTotal(*car, f);
+                for (const auto& r : SupplierDocumentList(f).limit(kPageRows).run(*car).rows)
+                    FiguresOfDocument(r[7].toDouble(), r[8].toDouble(), r[9].toDouble(), StoredYes(r[10]), r[12]);
+            },
+            [&] {
+                b.bare(totals);
+                b.bare(SupplierDocumentList(f).limit(kPageRows));
+            });
+        std::printf("# document table of a year: %lld documents\n", t.count);
+        b.judge("document_table_year", ours, bareMs, 150, 1.5);
     }
 
     {
@@ -145,9 +146,10 @@ int main(int argc, char** argv) {
             car->exec(QStringLiteral("DELETE FROM %1 WHERE 日期 < ?").arg(QString::fromUtf8(table)), {day(monthOf(kLast))});
         t.commit();
         std::size_t suppliers = 0;
-        const double ours = medianMs([&] { suppliers = SupplierStatement(*car, *customers, kLast, kLast).size(); });
+        const auto [ours, bareMs] = medianPair([&] { suppliers = SupplierStatement(*car, *customers, kLast, kLast).size(); },
+                                               [&] { bareStatement(kLast, kLast, monthOf(kLast)); });
         std::printf("# statement of a day on one month: %zu suppliers\n", suppliers);
-        b.judge("statement_day_one_month", ours, bareStatement(kLast, kLast, monthOf(kLast)), 5, 1.5);
+        b.judge("statement_day_one_month", ours, bareMs, 5, 1.5);
     }
 
     sqlite3_close(rawCustomers);

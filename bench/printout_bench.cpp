@@ -22,18 +22,18 @@ int main(int argc, char** argv) {
 
     auto car = db::Connection::open(CarDbPath());
     std::size_t lines = 0;
-    const double ours = medianMs([&] { lines = purchasing::ReadDocumentView(*car, kBigDocument).lines.size(); });
-    if (lines != std::size_t(kBigLines)) std::printf("# read %zu lines, expected %d\n", lines, kBigLines);
-
     sqlite3* bare = nullptr;
     sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-    const double bareMs = medianMs([&] {
-        sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
-        bareQuery(bare, "SELECT * FROM 进库表 WHERE 编号=?", {kBigDocument});
-        bareQuery(bare, "SELECT * FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", {kBigDocument});
-        sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-    });
+    const auto [ours, bareMs] = medianPair(
+        [&] { lines = purchasing::ReadDocumentView(*car, kBigDocument).lines.size(); },
+        [&] {
+            sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
+            bareQuery(bare, "SELECT * FROM 进库表 WHERE 编号=?", {kBigDocument});
+            bareQuery(bare, "SELECT * FROM 进货明细 WHERE 总单编号=? ORDER BY 编号", {kBigDocument});
+            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
+        });
     sqlite3_close(bare);
+    if (lines != std::size_t(kBigLines)) std::printf("# read %zu lines, expected %d\n", lines, kBigLines);
     bench::print("viewer_reads_500_lines", ours, bareMs, 10, 2);
 
     // The list printout: the first 5,000 receipts with their totals, on the shipped layout.

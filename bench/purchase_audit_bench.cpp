@@ -9,6 +9,8 @@
 #include "purchasing/PriceHistory.h"
 #include "purchasing/ReceivingAudit.h"
 
+#include <optional>
+
 using namespace bench;
 using purchasing::ReceivingAudit;
 
@@ -131,12 +133,12 @@ int main(int argc, char** argv) {
 
     {  // the audit window opening: the count, the last page with its marks, the last document's lines
         std::printf("# audit window: %d documents\n", ReceivingAudit::Count(*car));
-        std::vector<double> ours;
-        for (int i = 0; i < kRuns; ++i) {
-            Frm汽配进货审核 w;
-            ours.push_back(medianOf(1, [&] { w.Form_Load(); }));
-        }
-        judge("audit_window_5000_documents", median(ours), medianMs([&] { bareWindow(raw); }), 100);
+        // A window built untimed before each run, the last one closed.
+        std::optional<Frm汽配进货审核> w;
+        const auto [ours, bareMs] =
+            medianPairAfter([&] { w.emplace(); }, [&] { w->Form_Load(); }, [&] { bareWindow(raw); });
+        w.reset();
+        judge("audit_window_5000_documents", ours, bareMs, 100);
     }
     {  // posting the 200 marked lines of a receipt, then taking them back (untimed)
         const auto [doc, lines] = addReceipt();
@@ -154,16 +156,17 @@ int main(int argc, char** argv) {
     {  // the price history of one code among the 2 million lines
         const QString code = PurGoodsCode(4321);
         int rows = 0;
-        const double ours = medianMs([&] {
-            const db::Rows r = purchasing::PriceHistory(*car, code);
-            rows = purchasing::SummarisePrices(r).count;
-        });
-        const double bareMs = medianMs([&] {
-            bareQuery(raw,
-                      "SELECT h.日期, h.类型, h.供应商, h.业务员, l.进货价 FROM 进货明细 l JOIN 进库表 h ON h.编号=l.总单编号 "
-                      "WHERE l.编码=? AND h.类型='进货' AND h.入库<>0 ORDER BY h.日期, h.编号, l.编号",
-                      {code});
-        });
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                const db::Rows r = purchasing::PriceHistory(*car, code);
+                rows = purchasing::SummarisePrices(r).count;
+            },
+            [&] {
+                bareQuery(raw,
+                          "SELECT h.日期, h.类型, h.供应商, h.业务员, l.进货价 FROM 进货明细 l JOIN 进库表 h ON h.编号=l.总单编号 "
+                          "WHERE l.编码=? AND h.类型='进货' AND h.入库<>0 ORDER BY h.日期, h.编号, l.编号",
+                          {code});
+            });
         std::printf("# price history: %d lines of %s\n", rows, code.toUtf8().constData());
         judge("price_history_one_code", ours, bareMs, 30);
     }

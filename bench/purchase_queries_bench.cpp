@@ -46,43 +46,46 @@ int main(int argc, char** argv) {
         f.from = from;
         f.to = kLast;
         ListTotals t;
-        const double ours = medianMs([&] {
-            t = DocumentListTotals(*car, f);
-            DocumentList(f, {}).limit(kPageRows).run(*car);
-        });
-        std::printf("# %s: %lld documents\n", figure, t.count);
         const ReportQuery totals = DocumentQuery("SELECT count(*), total(总数量), total(小计), total(金额) FROM 进库表", f);
         const ReportQuery page = DocumentList(f, {}).limit(kPageRows);
-        judge(figure, ours, medianMs([&] {
-                  bare(raw, totals);
-                  bare(raw, page);
-              }),
-              target, 2);
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                t = DocumentListTotals(*car, f);
+                DocumentList(f, {}).limit(kPageRows).run(*car);
+            },
+            [&] {
+                bare(raw, totals);
+                bare(raw, page);
+            });
+        std::printf("# %s: %lld documents\n", figure, t.count);
+        judge(figure, ours, bareMs, target, 2);
     };
     documentQuery("document_query_month", monthStart, 50);
     documentQuery("document_query_2_years", kLast.addYears(-2).addDays(1), 300);
 
     {
         OrderFilter f{.from = kLast.addYears(-1).addDays(1), .to = kLast};
-        const double ours = medianMs([&] {
-            OrderTotals(*car, f);
-            OrderList(f, {}).limit(kPageRows).run(*car);
-        });
         const ReportQuery totals = OrderQuery("SELECT count(*), total(总数量), total(小计), total(金额) FROM 进库表", f);
         const ReportQuery page = OrderList(f, {}).limit(kPageRows);
-        judge("order_query_year", ours, medianMs([&] {
-                  bare(raw, totals);
-                  bare(raw, page);
-              }),
-              100, 2);
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                OrderTotals(*car, f);
+                OrderList(f, {}).limit(kPageRows).run(*car);
+            },
+            [&] {
+                bare(raw, totals);
+                bare(raw, page);
+            });
+        judge("order_query_year", ours, bareMs, 100, 2);
     }
 
     const auto turnover = [&](const char* figure, Period period, const QDate& from, double target) {
         const ReportQuery q = TurnoverQuery(period, {.from = from, .to = kLast});
         std::size_t rows = 0;
-        const double ours = medianMs([&] { rows = RunPeriodSums(*car, q).rows.size(); });
+        const auto [ours, bareMs] =
+            medianPair([&] { rows = RunPeriodSums(*car, q).rows.size(); }, [&] { bare(raw, q); });
         std::printf("# %s: %zu periods\n", figure, rows);
-        judge(figure, ours, medianMs([&] { bare(raw, q); }), target, 1.5);
+        judge(figure, ours, bareMs, target, 1.5);
     };
     turnover("turnover_by_day_month", Period::Day, monthStart, 60);
     turnover("turnover_by_month_2_years", Period::Month, kLast.addYears(-2).addDays(1), 2000);
