@@ -11,6 +11,8 @@
 #include "purchasing/Frm汽配进货.h"
 #include "purchasing/PurchaseDocuments.h"
 
+#include <array>
+
 using namespace bench;
 using purchasing::PurchaseDocuments;
 
@@ -167,6 +169,47 @@ void barePlan(sqlite3* db, qint64 doc) {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// The medians of ours' and bare's posting and reversal, {ours post, bare post, ours reversal, bare
+// reversal}: each side posts and reverses in one cycle, as one reversal undoes its own posting, and
+// the two sides' cycles come in turns, each first in every other pair, so both meet the same
+// machine. After ours' posting and after its reversal `checkPost` and `checkBack` run, untimed.
+template <typename OP, typename OB, typename BP, typename BB, typename CP, typename CB>
+std::array<double, 4> cyclesInTurns(OP&& oursPost, OB&& oursBack, BP&& barePostRun, BB&& bareBackRun, CP&& checkPost,
+                                    CB&& checkBack) {
+    std::array<std::vector<double>, 4> t;
+    const auto timed = [](auto& f, std::vector<double>& into) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        into.push_back(double(e.nsecsElapsed()) / 1e6);
+    };
+    const auto ours = [&] {
+        timed(oursPost, t[0]);
+        checkPost();
+        timed(oursBack, t[2]);
+        checkBack();
+    };
+    const auto bare = [&] {
+        timed(barePostRun, t[1]);
+        timed(bareBackRun, t[3]);
+    };
+    for (int i = 0; i < kRuns; ++i) {
+        if (i % 2 == 0) {
+            ours();
+            bare();
+        } else {
+            bare();
+            ours();
+        }
+    }
+    std::array<double, 4> m{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::sort(t[k].begin(), t[k].end());
+        m[k] = t[k][t[k].size() / 2];
+    }
+    return m;
+}
+
 void removeDocument(qint64 id) {
     auto c = db::Connection::open(CarDbPath());
     db::Transaction t(*c);
@@ -200,17 +243,19 @@ int main(int argc, char** argv) {
     auto listFigure = [&](const char* figure, const QDate& from, int pageRows, double target) {
         const purchasing::ListQuery q{2, from, last, purchasing::PostedFilter::All};
         int count = 0;
-        const double ours = medianMs([&] {
-            count = PurchaseDocuments::Count(*car, q);
-            PurchaseDocuments::Page(*car, q, 0, pageRows > 0 ? pageRows : count);
-        });
-        const double bareMs = medianMs([&] {
-            bareQuery(raw, kCount, listParams("进货", from, last));
-            auto p = listParams("进货", from, last);
-            p.push_back(qint64(pageRows > 0 ? pageRows : count));
-            p.push_back(qint64(0));
-            bareQuery(raw, kPage, p);
-        });
+        // Ours runs first: bare's page is as long as ours counted.
+        const auto [ours, bareMs] = medianPair(
+            [&] {
+                count = PurchaseDocuments::Count(*car, q);
+                PurchaseDocuments::Page(*car, q, 0, pageRows > 0 ? pageRows : count);
+            },
+            [&] {
+                bareQuery(raw, kCount, listParams("进货", from, last));
+                auto p = listParams("进货", from, last);
+                p.push_back(qint64(pageRows > 0 ? pageRows : count));
+                p.push_back(qint64(0));
+                bareQuery(raw, kPage, p);
+            });
         std::printf("# %s: %d documents\n", figure, count);
         judge(figure, ours, bareMs, target);
     };
@@ -218,47 +263,37 @@ int main(int argc, char** argv) {
     listFigure("two_years_first_screen", last.addDays(-kPurDays + 1), kPageRows, 200);
     {  // posting and reversing a 200-line receipt, turn about
         const qint64 doc = addDocument("进货", {});
-        std::vector<double> post, back;
-        for (int i = 0; i < kRuns; ++i) {
-            post.push_back(medianOf(1, [&] {
+        const auto [post, barePostMs, back, bareBackMs] = cyclesInTurns(
+            [&] {
                 if (!PurchaseDocuments::Post(doc).done()) std::printf("# posting refused\n");
-            }));
-            back.push_back(medianOf(1, [&] {
+            },
+            [&] {
                 if (!PurchaseDocuments::Reverse(doc).done()) std::printf("# reversal refused\n");
-            }));
-        }
-        std::sort(post.begin(), post.end());
-        std::sort(back.begin(), back.end());
-        std::vector<double> barePostMs, bareBackMs;
-        for (int i = 0; i < kRuns; ++i) {
-            barePostMs.push_back(medianOf(1, [&] { barePost(raw, doc, false); }));
-            bareBackMs.push_back(medianOf(1, [&] { barePost(raw, doc, true); }));
-        }
-        std::sort(barePostMs.begin(), barePostMs.end());
-        std::sort(bareBackMs.begin(), bareBackMs.end());
-        judge("post_200_line_receipt", post[kRuns / 2], barePostMs[kRuns / 2], 100);
-        judge("reverse_200_line_receipt", back[kRuns / 2], bareBackMs[kRuns / 2], 100);
+            },
+            [&] { barePost(raw, doc, false); }, [&] { barePost(raw, doc, true); }, [] {}, [] {});
+        judge("post_200_line_receipt", post, barePostMs, 100);
+        judge("reverse_200_line_receipt", back, bareBackMs, 100);
     }
     {  // importing a 200-line order
         const qint64 order = addDocument("订货", QStringLiteral("900001"));
-        std::vector<double> ours, bareMs;
-        for (int i = 0; i < kRuns; ++i) {
-            qint64 made = 0;
-            // An imported order counts as received: each run imports it afresh.
-            const auto reopen = [&] {
-                db::Connection::open(CarDbPath())->exec("UPDATE 进库表 SET 入库=0, 采购单号=NULL WHERE 编号=?", {order});
-            };
-            ours.push_back(medianOf(1, [&] { made = PurchaseDocuments::Import(2, order, "900001", "总仓").id; }));
-            if (made == 0) std::fprintf(stderr, "import_200_line_order: nothing imported\n");
+        qint64 made = 0;
+        int refused = 0;
+        // An imported order counts as received: each run imports it afresh.
+        const auto removeMade = [&] {
             removeDocument(made);
-            reopen();
-            bareMs.push_back(medianOf(1, [&] { made = bareImport(raw, order); }));
-            removeDocument(made);
-            reopen();
-        }
-        std::sort(ours.begin(), ours.end());
-        std::sort(bareMs.begin(), bareMs.end());
-        judge("import_200_line_order", ours[kRuns / 2], bareMs[kRuns / 2], 50);
+            made = 0;
+            db::Connection::open(CarDbPath())->exec("UPDATE 进库表 SET 入库=0, 采购单号=NULL WHERE 编号=?", {order});
+        };
+        const auto [ours, bareMs] = medianPairAfter(
+            removeMade,
+            [&] {
+                made = PurchaseDocuments::Import(2, order, "900001", "总仓").id;
+                refused += made == 0;
+            },
+            [&] { made = bareImport(raw, order); });
+        removeMade();
+        if (refused > 0) std::fprintf(stderr, "import_200_line_order: nothing imported %d times\n", refused);
+        judge("import_200_line_order", ours, bareMs, 50);
     }
     {  // the list window on the two years' open receipts, the 200-line receipt current, and posting from it
         Decimals = 2;
@@ -277,20 +312,21 @@ int main(int argc, char** argv) {
         sqlite3_busy_timeout(local, db::kBusyTimeoutMs);
 
         int listed = 0, lines = 0;
-        const double openMs = medianMs([&] {
-            Frm汽配进货 w;
-            w.Form_Load();
-            w.show();
-            listed = w.listed();
-            lines = int(w.lines().size());
-        });
+        const auto [openMs, bareOpen] = medianPair(
+            [&] {
+                Frm汽配进货 w;
+                w.Form_Load();
+                w.show();
+                listed = w.listed();
+                lines = int(w.lines().size());
+            },
+            [&] {
+                for (const char* key : {"采购入库开始日期", "采购入库入库标志"})
+                    bareQuery(local, "SELECT 内容 FROM 状态表 WHERE 说明=? ORDER BY rowid LIMIT 1", {QString::fromUtf8(key)});
+                bareRefresh(raw, from, to, doc);
+                bareQuery(local, "SELECT * FROM 显示宽度表 WHERE 内容='采购入库' ORDER BY rowid LIMIT 1");
+            });
         std::printf("# the list: %d documents, the current one's %d lines\n", listed, lines);
-        const double bareOpen = medianMs([&] {
-            for (const char* key : {"采购入库开始日期", "采购入库入库标志"})
-                bareQuery(local, "SELECT 内容 FROM 状态表 WHERE 说明=? ORDER BY rowid LIMIT 1", {QString::fromUtf8(key)});
-            bareRefresh(raw, from, to, doc);
-            bareQuery(local, "SELECT * FROM 显示宽度表 WHERE 内容='采购入库' ORDER BY rowid LIMIT 1");
-        });
         judge("purchase_list_open", openMs, bareOpen, 60);
 
         // The confirmation answered at once: what the operator waits for is the list's part.
@@ -300,28 +336,25 @@ int main(int argc, char** argv) {
         w.show();
         if (w.currentId() != doc) std::printf("# the receipt is not current\n");
         const auto postedNow = [&] { return car->scalar("SELECT 入库 FROM 进库表 WHERE 编号=?", {doc}).toInt() != 0; };
-        std::vector<double> post, back, barePostMs, bareBackMs;
-        for (int i = 0; i < kRuns; ++i) {
-            post.push_back(medianOf(1, [&] { w.SmartNetXpButton入库_Click(); }));
-            if (!postedNow()) std::printf("# posting from the list refused\n");
-            back.push_back(medianOf(1, [&] { w.SmartNetXpButton入库_Click(); }));
-            if (postedNow()) std::printf("# reversal from the list refused\n");
-        }
-        for (int i = 0; i < kRuns; ++i) {
-            barePostMs.push_back(medianOf(1, [&] {
+        int refusedPosts = 0, refusedReversals = 0;
+        const auto [post, barePostMs, back, bareBackMs] = cyclesInTurns(
+            [&] { w.SmartNetXpButton入库_Click(); },
+            [&] { w.SmartNetXpButton入库_Click(); },
+            [&] {
                 barePlan(raw, doc);
                 barePost(raw, doc, false);
                 bareRefresh(raw, from, to, doc);
-            }));
-            bareBackMs.push_back(medianOf(1, [&] {
+            },
+            [&] {
                 bareQuery(raw, "SELECT EXISTS (SELECT 1 FROM 进货结帐单 WHERE 进货单编号=?)", {doc});
                 barePost(raw, doc, true);
                 bareRefresh(raw, from, to, doc);
-            }));
-        }
-        for (auto* v : {&post, &back, &barePostMs, &bareBackMs}) std::sort(v->begin(), v->end());
-        judge("post_from_the_list", post[kRuns / 2], barePostMs[kRuns / 2], 60);
-        judge("reverse_from_the_list", back[kRuns / 2], bareBackMs[kRuns / 2], 60);
+            },
+            [&] { refusedPosts += !postedNow(); }, [&] { refusedReversals += postedNow(); });
+        if (refusedPosts > 0) std::printf("# posting from the list refused %d times\n", refusedPosts);
+        if (refusedReversals > 0) std::printf("# reversal from the list refused %d times\n", refusedReversals);
+        judge("post_from_the_list", post, barePostMs, 60);
+        judge("reverse_from_the_list", back, bareBackMs, 60);
         UnregisterWindow("Frm汽配进货确认单");
         sqlite3_close(local);
     }

@@ -111,20 +111,23 @@ int main(int argc, char** argv) {
 
     // A redraw's data: the marking pass, the department's tables, the shown day's reservations.
     std::size_t drawn = 0;
-    const double oursRedraw = medianMs([&] {
-        const reception::FloorMapData d = reception::ReadFloorMap(kDept, shown, today);
-        if (!d.markError.isEmpty()) std::fprintf(stderr, "%s\n", d.markError.toUtf8().constData());
-        drawn = d.tables.size() + d.shown.rows().size();
-    });
-    if (drawn < kTables) std::fprintf(stderr, "tables: %zu\n", drawn);
+    QString markError;
     // Bare on 收银表.mdb kept open, as the program keeps its idle connections.
     const BareFile bare(CashDbPath());
-    const double bareRedraw = medianMs([&] {
-        bareMark(bare, today, tomorrow);
-        bareQuery(bare, "SELECT 编号, 台号, 类型, 状态, 业务员, 宴席台面表, 主台面, xx, yy, ww, hh FROM 台面表 WHERE 部门=? "
-                        "ORDER BY 台号, 编号", {kDept});
-        bareQuery(bare, "SELECT * FROM 预订表 WHERE 预订日期>=? AND 预订日期<? ORDER BY 编号", {shown, shownNext});
-    });
+    const auto [oursRedraw, bareRedraw] = medianPair(
+        [&] {
+            const reception::FloorMapData d = reception::ReadFloorMap(kDept, shown, today);
+            if (!d.markError.isEmpty()) markError = d.markError;
+            drawn = d.tables.size() + d.shown.rows().size();
+        },
+        [&] {
+            bareMark(bare, today, tomorrow);
+            bareQuery(bare, "SELECT 编号, 台号, 类型, 状态, 业务员, 宴席台面表, 主台面, xx, yy, ww, hh FROM 台面表 WHERE 部门=? "
+                            "ORDER BY 台号, 编号", {kDept});
+            bareQuery(bare, "SELECT * FROM 预订表 WHERE 预订日期>=? AND 预订日期<? ORDER BY 编号", {shown, shownNext});
+        });
+    if (!markError.isEmpty()) std::fprintf(stderr, "%s\n", markError.toUtf8().constData());
+    if (drawn < kTables) std::fprintf(stderr, "tables: %zu\n", drawn);
     print("reception_redraw_100_tables", oursRedraw, bareRedraw, 50, 2);
 
     // The query of one month ahead, open reservations of every department, with its counts.
@@ -132,21 +135,22 @@ int main(int argc, char** argv) {
     const QString to = todayDate.addDays(40).toString("yyyy-MM-dd");
     const QString after = todayDate.addDays(41).toString("yyyy-MM-dd");
     int listed = 0, held = 0;
-    const double oursQuery = medianMs([&] {
-        db::Recordset rs = reception::ReservationList({from, to, {}, {}, false});
-        const int banquet = rs.fieldIndex("宴席台面表");
-        int tables = 0;
-        for (const auto& row : rs.rows()) tables += reception::ReservedTableCount(row[std::size_t(banquet)].toString());
-        listed = rs.recordCount();
-        held = tables;
-    });
+    const auto [oursQuery, bareQueryMs] = medianPair(
+        [&] {
+            db::Recordset rs = reception::ReservationList({from, to, {}, {}, false});
+            const int banquet = rs.fieldIndex("宴席台面表");
+            int tables = 0;
+            for (const auto& row : rs.rows()) tables += reception::ReservedTableCount(row[std::size_t(banquet)].toString());
+            listed = rs.recordCount();
+            held = tables;
+        },
+        [&] {
+            bareQuery(bare,
+                      "SELECT rowid, * FROM 预订表 WHERE 预订日期>=? AND 预订日期<? AND coalesce(到达,0)=0 "
+                      "ORDER BY 预订日期, 预订时间, 编号",
+                      {from, after});
+        });
     if (listed < 500 || held < listed) std::fprintf(stderr, "listed: %d, tables: %d\n", listed, held);
-    const double bareQueryMs = medianMs([&] {
-        bareQuery(bare,
-                  "SELECT rowid, * FROM 预订表 WHERE 预订日期>=? AND 预订日期<? AND coalesce(到达,0)=0 "
-                  "ORDER BY 预订日期, 预订时间, 编号",
-                  {from, after});
-    });
     print("reservation_query_month", oursQuery, bareQueryMs, 50, 2);
 
     const bool ok = oursRedraw < 50 && oursQuery < 50 && oursRedraw <= 2 * bareRedraw && oursQuery <= 2 * bareQueryMs;

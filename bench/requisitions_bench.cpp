@@ -256,8 +256,7 @@ int main(int argc, char** argv) {
     auto listFigure = [&](const char* figure, const QDate& from, double target) {
         w.DTPicker开始->setValue(from);
         w.DTPicker结束->setValue(last);
-        const double ours = medianMs([&] { w.SetSQL(); });
-        const double bareMs = medianMs([&] { bareList(raw, from, last); });
+        const auto [ours, bareMs] = medianPair([&] { w.SetSQL(); }, [&] { bareList(raw, from, last); });
         std::printf("# %s: %d requisitions, current %lld with %zu lines\n", figure, w.listed(),
                     static_cast<long long>(w.currentId()), w.lines().size());
         judge(figure, ours, bareMs, target);
@@ -268,12 +267,16 @@ int main(int argc, char** argv) {
     {  // the row change to the 200-line requisition, from the row below it and back
         const int big = w.listed() - (kRequisitions - kBigRequisition);
         // The grid's own row change, as a key moves it there from the next row.
-        const double ours = medianAfter([&] { w.MSFlexGrid1->setRow(big + 1); }, [&] { w.MSFlexGrid1->setRow(big); });
+        const auto [ours, bareMs] = medianPairAfter([&] { w.MSFlexGrid1->setRow(big + 1); },
+                                                    [&] { w.MSFlexGrid1->setRow(big); },
+                                                    [&] { bareRowChange(raw, kBigRequisition); });
+        w.MSFlexGrid1->setRow(big);  // back on it where the setup before a bare run left the row below
         std::printf("# row_change: %zu lines shown\n", w.lines().size());
-        const double bareMs = medianMs([&] { bareRowChange(raw, kBigRequisition); });
         judge("row_change_200_lines", ours, bareMs, 5);
     }
     {
+        // Each side in its own series: bare stores placeholder totals and ours the real ones, so in
+        // turns every store would change the row, where alone each rewrites the values it stored.
         const double ours = medianMs([&] { requisitions::ValueDate(kBigRequisition); });
         const double bareMs = medianMs([&] { bareValueDate(kBigRequisition); });
         judge("value_date_200_lines", ours, bareMs, 10);
@@ -284,9 +287,20 @@ int main(int argc, char** argv) {
         car->exec("UPDATE 出库明细 SET 审核=0 WHERE 总单编号=?", {kBigRequisition});
         SaleDocId = kBigRequisition;
         std::unique_ptr<Frm汽配销售单编辑> e;
-        const double ours = medianAfter([&] { e = std::make_unique<Frm汽配销售单编辑>(); }, [&] { e->Form_Load(); });
+        bool opened = true;  // a fresh editor for each of ours' runs, made untimed
+        const auto [ours, bareMs] = medianPairAfter(
+            [&] {
+                if (!opened) return;
+                e = std::make_unique<Frm汽配销售单编辑>();
+                opened = false;
+            },
+            [&] {
+                e->Form_Load();
+                opened = true;
+            },
+            [&] { bareEditor(raw, kBigRequisition); });
+        if (!opened) e->Form_Load();  // one made before a bare run, opened for the figures below
         std::printf("# editor: %d lines, %s\n", e->lineCount(), qPrintable(e->statusBar()->panelText(6)));
-        const double bareMs = medianMs([&] { bareEditor(raw, kBigRequisition); });
         judge("editor_open_200_lines", ours, bareMs, 30);
 
         // 添加 with the picker answering a stock row among the 60,000 and the line dialog closed
@@ -305,12 +319,14 @@ int main(int argc, char** argv) {
             DataChanged = requisitions::SaveLine(SaleLineId, {{QStringLiteral("数量"), q}},
                                                  {{QStringLiteral("数量"), q.toDouble() + 1}}) == requisitions::LineStatus::Done;
         });
-        const double add = medianMs([&] { e->SmartNetXpButton添加明细_Click(); });
-        judge("line_add_200_lines", add, medianMs([&] { bareLineChange(raw, kBigRequisition, stockId, true); }), 10);
+        const auto [add, bareAdd] = medianPair([&] { e->SmartNetXpButton添加明细_Click(); },
+                                               [&] { bareLineChange(raw, kBigRequisition, stockId, true); });
+        judge("line_add_200_lines", add, bareAdd, 10);
         store = true;
-        const double stored = medianMs([&] { e->EditMX(); });
+        const auto [stored, bareStored] =
+            medianPair([&] { e->EditMX(); }, [&] { bareLineChange(raw, kBigRequisition, stockId, false); });
         std::printf("# line store: %d lines\n", e->lineCount());
-        judge("line_store_200_lines", stored, medianMs([&] { bareLineChange(raw, kBigRequisition, stockId, false); }), 10);
+        judge("line_store_200_lines", stored, bareStored, 10);
     }
     {  // the issue and the reverse issue of a 200-line requisition, by turns; deleting one
         const qint64 id = copyRequisition();
@@ -321,11 +337,23 @@ int main(int argc, char** argv) {
             f();
             into.push_back(double(e.nsecsElapsed()) / 1e6);
         };
+        // Each side's issue and its reversal in one cycle, each side's cycle first in every other pair.
         for (int i = 0; i < kRuns; ++i) {
-            timed(issue, [&] { requisitions::Issue(id); });
-            timed(reverse, [&] { requisitions::Reverse(id); });
-            timed(bareIn, [&] { bareIssue(id, false); });
-            timed(bareBack, [&] { bareIssue(id, true); });
+            const auto ours = [&] {
+                timed(issue, [&] { requisitions::Issue(id); });
+                timed(reverse, [&] { requisitions::Reverse(id); });
+            };
+            const auto bare = [&] {
+                timed(bareIn, [&] { bareIssue(id, false); });
+                timed(bareBack, [&] { bareIssue(id, true); });
+            };
+            if (i % 2 == 0) {
+                ours();
+                bare();
+            } else {
+                bare();
+                ours();
+            }
         }
         auto median = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
@@ -338,8 +366,8 @@ int main(int argc, char** argv) {
         judge("issue_200_lines", median(issue), median(bareIn), 50);
         judge("reverse_200_lines", median(reverse), median(bareBack), 50);
         qint64 doomed = 0;
-        const double ours = medianAfter([&] { doomed = copyRequisition(); }, [&] { requisitions::Delete(doomed); });
-        const double bareMs = medianAfter([&] { doomed = copyRequisition(); }, [&] { bareDelete(doomed); });
+        const auto [ours, bareMs] = medianPairAfter([&] { doomed = copyRequisition(); },
+                                                    [&] { requisitions::Delete(doomed); }, [&] { bareDelete(doomed); });
         judge("delete_200_lines", ours, bareMs, 10);
     }
     sqlite3_close(raw);
