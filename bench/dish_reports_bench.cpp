@@ -127,11 +127,13 @@ int main(int argc, char** argv) {
         setRange(w, first, last);
         const double ours = medianOf(9, [&] { w.SetSQL(); });
         if (w.MSFlexGrid1->rows() != 1 + kHistoryDepts) std::fprintf(stderr, "department summary: not every department\n");
-        // Bare runs in turns with the query, its like; the window is told beside the same bare median.
+        // Bare runs in turns with the query, its like; the window, judged by its target (its grid and chart
+        // are no bare work), is told beside the same bare median.
         auto lib = db::Connection::open(LibDbPath());
         const auto [query, b] = medianPair([&] { reports::RunDepartmentSummary(*lib, first, last); },
                                            [&] { bare({reports::DepartmentSummaryQuery(first, last)}); }, 9);
-        report("department_summary_2_years", ours, b, 300);
+        print("department_summary_2_years", ours, b, 300, 0);
+        ok = ok && ours < 300;
         report("department_summary_query_2_years", query, b, 300);
     }
 
@@ -147,7 +149,8 @@ int main(int argc, char** argv) {
             int rows;
         } periods[] = {
             {"business_analysis_by_year_2_years", w.Opt按年分析, Period::Year, 2},
-            {"business_analysis_by_month_2_years", w.Opt按月分析, Period::Month, 12},
+            {"business_analysis_by_month_2_years", w.Opt按月分析, Period::Month,
+             (last.year() - first.year()) * 12 + last.month() - first.month() + 1},
             {"business_analysis_by_day_2_years", w.Opt按日分析, Period::Day, shape.days},
         };
         for (const auto& p : periods) {
@@ -159,7 +162,8 @@ int main(int argc, char** argv) {
             const auto [query, b] =
                 medianPair([&] { reports::RunBusinessAnalysis(*lib, p.period, first, last, {}); },
                            [&] { bare({reports::BusinessAnalysisQuery(p.period, first, last, {})}); }, 9);
-            report(p.name, ours, b, 300);
+            print(p.name, ours, b, 300, 0);
+            ok = ok && ours < 300;
             report(QByteArray(p.name).replace("_2_years", "_query_2_years").constData(), query, b, 300);
             const double chart = medianOf(9, [&] {
                 DrawChart(w.MSChart1, GridChartRows(*w.MSFlexGrid1, 1, {2}, false), ui::Chart::Kind::Line);
