@@ -254,8 +254,7 @@ int main(int argc, char** argv) {
         e.start();
         const QStringList first = dishes(*lib, r.f);
         const double ours = double(e.nsecsElapsed()) / 1e6;
-        const double normalDay = medianOf(3, [&] { dishes(*lib, r.f); });
-        const double bare = medianOf(3, [&] { bareDishes(r.f); });
+        const auto [normalDay, bare] = medianPair([&] { dishes(*lib, r.f); }, [&] { bareDishes(r.f); }, 3);
         QStringList lines;
         monthsums::SetEnabled(false);
         lines = dishes(*lib, r.f);

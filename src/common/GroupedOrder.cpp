@@ -5,17 +5,6 @@
 #include <algorithm>
 
 namespace {
-// One text that orders as the key columns do: a Null before any text, the columns apart by a
-// byte below any a text holds.
-QByteArray groupKey(const std::vector<QVariant>& row, int keys) {
-    QByteArray k;
-    for (int c = 0; c < keys; ++c) {
-        const QVariant& v = row[std::size_t(c)];
-        if (!v.isNull()) k += '\1' + NocaseOrder(v.toString());
-        k += '\0';
-    }
-    return k;
-}
 // A row of the grouped list: a group's first, its sums as numbers, or added into the group before.
 void takeRow(db::Rows& out, std::vector<QVariant>&& row, bool sameGroup, const std::vector<int>& sums) {
     if (sameGroup) {
@@ -26,41 +15,27 @@ void takeRow(db::Rows& out, std::vector<QVariant>&& row, bool sameGroup, const s
     for (int s : sums) row[std::size_t(s)] = ReportNumber(row[std::size_t(s)]);
     out.rows.push_back(std::move(row));
 }
-}  // namespace
 
-db::Rows SumAsGrouped(db::Rows rows, int keys, const std::vector<int>& sums) {
-    std::vector<std::pair<QByteArray, std::size_t>> order;
-    order.reserve(rows.rows.size());
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) order.push_back({groupKey(rows.rows[i], keys), i});
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    db::Rows out;
-    out.columns = rows.columns;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        auto& row = rows.rows[order[i].second];
-        takeRow(out, std::move(row), i > 0 && order[i].first == order[i - 1].first, sums);
-    }
-    return out;
+bool isNumber(const QVariant& v) {
+    const int t = v.typeId();
+    return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong ||
+           t == QMetaType::UInt;
 }
-
-void SortAsGrouped(db::Rows& rows, int keys) {
-    std::vector<std::pair<QByteArray, std::size_t>> order;
-    order.reserve(rows.rows.size());
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) order.push_back({groupKey(rows.rows[i], keys), i});
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::vector<QVariant>> sorted;
-    sorted.reserve(rows.rows.size());
-    for (const auto& o : order) sorted.push_back(std::move(rows.rows[o.second]));
-    rows.rows = std::move(sorted);
-}
-
-namespace {
-// Two rows' first `keys` columns compared as groupKey orders them.
-int compareKeys(const std::vector<QVariant>& a, const std::vector<QVariant>& b, int keys) {
-    for (int c = 0; c < keys; ++c) {
+// Two rows' key columns compared as GROUP BY orders them: a Null first, numbers by value before
+// any text, texts as NocaseCompare orders them.
+int compareKeys(const std::vector<QVariant>& a, const std::vector<QVariant>& b, const std::vector<int>& keys) {
+    for (int c : keys) {
         const QVariant &x = a[std::size_t(c)], &y = b[std::size_t(c)];
         if (x.isNull() || y.isNull()) {
             if (x.isNull() && y.isNull()) continue;
             return x.isNull() ? -1 : 1;
+        }
+        const bool nx = isNumber(x), ny = isNumber(y);
+        if (nx || ny) {
+            if (nx != ny) return nx ? -1 : 1;
+            const double dx = x.toDouble(), dy = y.toDouble();
+            if (dx != dy) return dx < dy ? -1 : 1;
+            continue;
         }
         const int r = x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString
                           ? NocaseCompare(*static_cast<const QString*>(x.constData()),
@@ -70,9 +45,18 @@ int compareKeys(const std::vector<QVariant>& a, const std::vector<QVariant>& b, 
     }
     return 0;
 }
+std::vector<int> firstColumns(int keys) {
+    std::vector<int> k(std::size_t(std::max(0, keys)));
+    for (int c = 0; c < keys; ++c) k[std::size_t(c)] = c;
+    return k;
+}
 }  // namespace
 
 db::Rows MergeGrouped(std::vector<db::Rows> slices, int keys, const std::vector<int>& sums) {
+    return MergeGrouped(std::move(slices), firstColumns(keys), sums);
+}
+
+db::Rows MergeGrouped(std::vector<db::Rows> slices, const std::vector<int>& keys, const std::vector<int>& sums) {
     db::Rows out;
     std::size_t total = 0;
     bool ordered = true;
@@ -83,12 +67,17 @@ db::Rows MergeGrouped(std::vector<db::Rows> slices, int keys, const std::vector<
             ordered = compareKeys(s.rows[i - 1], s.rows[i], keys) <= 0;
     }
     if (!ordered) {
-        db::Rows all;
-        all.columns = out.columns;
-        all.rows.reserve(total);
+        // Sorted by the same comparison, stable, so equal keys keep the slices' order.
+        std::vector<std::vector<QVariant>> all;
+        all.reserve(total);
         for (db::Rows& s : slices)
-            for (auto& row : s.rows) all.rows.push_back(std::move(row));
-        return SumAsGrouped(std::move(all), keys, sums);
+            for (auto& row : s.rows) all.push_back(std::move(row));
+        std::stable_sort(all.begin(), all.end(),
+                         [&](const auto& a, const auto& b) { return compareKeys(a, b, keys) < 0; });
+        out.rows.reserve(all.size());
+        for (auto& row : all)
+            takeRow(out, std::move(row), !out.rows.empty() && compareKeys(out.rows.back(), row, keys) == 0, sums);
+        return out;
     }
     // Each step takes the least head, the earliest slice's among equals, as the stable sort would.
     std::vector<std::size_t> at(slices.size(), 0);

@@ -2,6 +2,7 @@
 
 #include "common/CodeTree.h"
 #include "common/Formats.h"
+#include "common/GroupedOrder.h"
 #include "common/MonthSums.h"
 #include "setup/MenuCategories.h"
 
@@ -46,36 +47,30 @@ ReportQuery DishStatisticsQuery(const DishFilter& f) {
     return q.closedMonthsFrom(monthsums::kDishes, sums);
 }
 
-DishStatistics::DishStatistics(DishFilter filter)
-    : filter_(std::move(filter)), merged_({Name, Unit, Price}, {Quantity, Amount_, Margin}) {
+DishStatistics::DishStatistics(DishFilter filter) : filter_(std::move(filter)) {
     // A decimals setting the amounts cannot be shown with fails before any query runs.
     Amount(QStringLiteral("0"));
 }
 
 std::vector<DishRow> DishStatistics::rows() const {
+    if (!slices_.empty()) {
+        // Each slice lists in its groups' order: merged as they stand, in the order of one statement.
+        if (!merged_.rows.empty() || !merged_.columns.isEmpty()) slices_.insert(slices_.begin(), std::move(merged_));
+        merged_ = MergeGrouped(std::move(slices_), {Name, Unit, Price}, {Quantity, Amount_, Margin});
+        slices_.clear();
+    }
     std::vector<DishRow> out;
-    for (const auto& r : merged_.rows().rows)
+    out.reserve(merged_.rows.size());
+    for (const auto& r : merged_.rows)
         out.push_back({r[Name].toString(), r[Unit].toString(), r[Quantity].toDouble(), ReportNumber(r[Price]),
                        FormatAmount(r[Amount_].toDouble()), FormatAmount(r[Margin].toDouble())});
-    // Later slices add dishes the first did not have: back into the groups' order (each row's
-    // key figured once).
-    std::vector<std::pair<std::pair<QByteArray, QByteArray>, std::size_t>> order;
-    order.reserve(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i) order.push_back({{NocaseOrder(out[i].name), NocaseOrder(out[i].unit)}, i});
-    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return out[a.second].price < out[b.second].price;
-    });
-    std::vector<DishRow> sorted;
-    sorted.reserve(out.size());
-    for (const auto& o : order) sorted.push_back(std::move(out[o.second]));
-    return sorted;
+    return out;
 }
 
 std::vector<DishRow> RunDishStatistics(db::Connection& lib, const DishFilter& f, const SliceProgress& progress,
                                        bool* complete) {
     DishStatistics s(f);
-    const bool done = s.query().runSliced(lib, [&](const db::Rows& r) { s.take(r); }, progress);
+    const bool done = s.query().runSliced(lib, [&](db::Rows&& r) { s.take(std::move(r)); }, progress);
     if (complete) *complete = done;
     return s.rows();
 }

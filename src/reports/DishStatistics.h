@@ -39,12 +39,15 @@ class DishStatistics {
 public:
     explicit DishStatistics(DishFilter filter);
     ReportQuery query() const { return DishStatisticsQuery(filter_); }
-    void take(const db::Rows& slice) { merged_.add(slice); }
+    void take(db::Rows&& slice) { slices_.push_back(std::move(slice)); }
+    void take(const db::Rows& slice) { slices_.push_back(slice); }
     std::vector<DishRow> rows() const;
 
 private:
     DishFilter filter_;
-    MergedSums merged_;
+    // The slices taken since the last rows(), merged there into merged_.
+    mutable std::vector<db::Rows> slices_;
+    mutable db::Rows merged_;
 };
 
 std::vector<DishRow> RunDishStatistics(db::Connection& lib, const DishFilter& f, const SliceProgress& progress = {},

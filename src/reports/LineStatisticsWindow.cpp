@@ -226,7 +226,7 @@ bool LineStatisticsWindow::readStatistics(bool quiet, const QDate& from, const Q
     }
 }
 
-bool LineStatisticsWindow::sliceLibrary(const ReportQuery& q, const std::function<void(const db::Rows&)>& take) {
+bool LineStatisticsWindow::sliceLibrary(const ReportQuery& q, const SliceRows& take) {
     auto lib = db::Connection::open(LibDbPath());
     return runSliced(*lib, q, take);
 }

@@ -75,7 +75,7 @@ protected:
     bool readRows(bool quiet, const Filter& f, std::vector<Row>& rows, bool skipRead = false) {
         return readStatistics(quiet, f.from, f.to, [&] {
             Statistics s(f);
-            if (!skipRead && !sliceLibrary(s.query(), [&](const db::Rows& r) { s.take(r); })) return false;
+            if (!skipRead && !sliceLibrary(s.query(), [&](db::Rows&& r) { s.take(std::move(r)); })) return false;
             rows = s.rows();
             return true;
         });
@@ -91,7 +91,7 @@ protected:
 
 private:
     void run(bool quiet);
-    bool sliceLibrary(const ReportQuery& q, const std::function<void(const db::Rows&)>& take);
+    bool sliceLibrary(const ReportQuery& q, const SliceRows& take);
 
     std::array<int, 3> valueColumns_;
     QString lastKey_;

@@ -195,11 +195,11 @@ TEST_F(ReportDataTest, SlicedSumsMergeToTheOneQuerysSums) {
 }
 
 // Grouped slices merged list as one grouped statement over all their rows: Null first, ASCII
-// letters folded (É and é stay two groups), sums added, whether the slices come in that order
-// or one does not.
+// letters folded (É and é stay two groups), numbers by value, sums added, whether the slices
+// come in that order or one does not.
 TEST(ReportQuery, GroupedSlicesMergeAsOneGroupedStatementListsThem) {
     auto c = db::Connection::memory();
-    c->exec("CREATE TABLE t (k1 TEXT COLLATE NOCASE, k2 TEXT COLLATE NOCASE, part INTEGER, n REAL)");
+    c->exec("CREATE TABLE t (k1 TEXT COLLATE NOCASE, k2 TEXT COLLATE NOCASE, part INTEGER, n REAL, price REAL)");
     const char* k1s[] = {nullptr, "", "a", "A", "b", "é", "É", "茶", "Z"};
     const char* k2s[] = {nullptr, "x", "X", "y"};
     int i = 0;
@@ -207,9 +207,9 @@ TEST(ReportQuery, GroupedSlicesMergeAsOneGroupedStatementListsThem) {
         for (const char* b : k2s)
             for (int part = 1; part <= 3; ++part)
                 if ((i++ * 7) % 5 != 0)
-                    c->exec("INSERT INTO t VALUES (?, ?, ?, ?)",
+                    c->exec("INSERT INTO t VALUES (?, ?, ?, ?, ?)",
                             {a ? QVariant(QString::fromUtf8(a)) : QVariant(), b ? QVariant(QString::fromUtf8(b)) : QVariant(),
-                             part, i * 0.25});
+                             part, i * 0.25, std::vector<QVariant>{9, 12.5, 12, 100, QVariant()}[std::size_t(i % 5)]});
     const auto grouped = [&](const QString& where) {
         return c->query("SELECT k1, k2, total(n) FROM t" + where + " GROUP BY k1, k2");
     };
@@ -237,6 +237,28 @@ TEST(ReportQuery, GroupedSlicesMergeAsOneGroupedStatementListsThem) {
         });
         ASSERT_NE(a, merged.rows.end());
         EXPECT_EQ((*a)[0].toString(), grouped(" WHERE part = 1 AND k1 = 'a' AND k2 IS NULL").rows.at(0)[0].toString());
+    }
+    // Keys that are not the leading columns, one a price: 9 before 12 before 12.5 before 100.
+    const auto byPrice = [&](const QString& where) {
+        return c->query("SELECT k1, total(n), price FROM t" + where + " GROUP BY k1, price");
+    };
+    const auto priced = [](const db::Rows& r) {
+        QStringList out;
+        for (const auto& row : r.rows)
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(row[0].isNull() ? "null" : QString::fromUtf8(NocaseOrder(row[0].toString())),
+                            row[2].isNull() ? "null" : row[2].toString())
+                       .arg(row[1].toDouble(), 0, 'f', 2);
+        return out;
+    };
+    const QStringList onePriced = priced(byPrice({}));
+    ASSERT_TRUE(onePriced.contains(QStringLiteral("a|9|%1").arg(byPrice(" WHERE k1 = 'a' AND price = 9").rows.at(0)[1].toDouble(), 0, 'f', 2)));
+    for (const bool ordered : {true, false}) {
+        std::vector<db::Rows> slices;
+        for (int part = 1; part <= 3; ++part) slices.push_back(byPrice(QStringLiteral(" WHERE part = %1").arg(part)));
+        if (!ordered) std::reverse(slices[2].rows.begin(), slices[2].rows.end());
+        EXPECT_EQ(priced(MergeGrouped(std::move(slices), {0, 2}, {1})), onePriced)
+            << (ordered ? "as listed" : "one slice out of order");
     }
 }
 
