@@ -79,20 +79,26 @@ db::Rows MergeGrouped(std::vector<db::Rows> slices, const std::vector<int>& keys
             takeRow(out, std::move(row), !out.rows.empty() && compareKeys(out.rows.back(), row, keys) == 0, sums);
         return out;
     }
-    // Each step takes the least head, the earliest slice's among equals, as the stable sort would.
-    std::vector<std::size_t> at(slices.size(), 0);
+    // Each step takes the least head, the earliest slice's among equals, as the stable sort would;
+    // the heads stand in a heap, so a long range of many slices costs a few comparisons a row.
+    std::vector<std::size_t> at(slices.size(), 0), heads;
+    const auto later = [&](std::size_t a, std::size_t b) {
+        const int r = compareKeys(slices[a].rows[at[a]], slices[b].rows[at[b]], keys);
+        return r != 0 ? r > 0 : a > b;
+    };
+    for (std::size_t k = 0; k < slices.size(); ++k)
+        if (!slices[k].rows.empty()) heads.push_back(k);
+    std::make_heap(heads.begin(), heads.end(), later);
     out.rows.reserve(slices.size() == 1 ? total : 0);
-    for (;;) {
-        std::size_t least = slices.size();
-        for (std::size_t k = 0; k < slices.size(); ++k) {
-            if (at[k] == slices[k].rows.size()) continue;
-            if (least == slices.size() ||
-                compareKeys(slices[k].rows[at[k]], slices[least].rows[at[least]], keys) < 0)
-                least = k;
-        }
-        if (least == slices.size()) break;
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        const std::size_t least = heads.back();
         auto& row = slices[least].rows[at[least]++];
         takeRow(out, std::move(row), !out.rows.empty() && compareKeys(out.rows.back(), row, keys) == 0, sums);
+        if (at[least] < slices[least].rows.size())
+            std::push_heap(heads.begin(), heads.end(), later);
+        else
+            heads.pop_back();
     }
     return out;
 }
