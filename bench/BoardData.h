@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -100,6 +101,48 @@ std::pair<double, double> medianPairAfter(S&& setup, O&& ours, B&& bare, int run
 template <typename O, typename B>
 std::pair<double, double> medianPair(O&& ours, B&& bare, int runs = kRuns) {
     return medianPairAfter([] {}, std::forward<O>(ours), std::forward<B>(bare), runs);
+}
+
+// The medians of ours' and bare's posting and reversal (or issue and reversal), {ours post, bare
+// post, ours reversal, bare reversal}: each side posts and reverses in one cycle, as one reversal
+// undoes its own posting, and the two sides' cycles come in turns, each first in every other pair,
+// so both meet the same machine. After ours' posting and after its reversal `checkPost` and
+// `checkBack` run, untimed.
+template <typename OP, typename OB, typename BP, typename BB, typename CP, typename CB>
+std::array<double, 4> cyclesInTurns(OP&& oursPost, OB&& oursBack, BP&& barePostRun, BB&& bareBackRun, CP&& checkPost,
+                                    CB&& checkBack) {
+    std::array<std::vector<double>, 4> t;
+    const auto timed = [](auto& f, std::vector<double>& into) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        into.push_back(double(e.nsecsElapsed()) / 1e6);
+    };
+    const auto ours = [&] {
+        timed(oursPost, t[0]);
+        checkPost();
+        timed(oursBack, t[2]);
+        checkBack();
+    };
+    const auto bare = [&] {
+        timed(barePostRun, t[1]);
+        timed(bareBackRun, t[3]);
+    };
+    for (int i = 0; i < kRuns; ++i) {
+        if (i % 2 == 0) {
+            ours();
+            bare();
+        } else {
+            bare();
+            ours();
+        }
+    }
+    std::array<double, 4> m{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::sort(t[k].begin(), t[k].end());
+        m[k] = t[k][t[k].size() / 2];
+    }
+    return m;
 }
 
 // The median of a given number of runs, for figures that run fewer or more times.

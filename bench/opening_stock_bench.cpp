@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         const auto [ours, bareMs] = medianPairAfter(
             [&] { read = *goods::FindItem(id); },
             [&] {
-                if (goods::StockPosting::SetOpening(id, 10 + ++n, 2.5 + n, read) != goods::SaveResult::Saved)
+                const double q = 10 + ++n, c = 2.5 + n;
+                if (goods::StockPosting::SetOpening(id, q, c, read) != goods::SaveResult::Saved)
                     std::fprintf(stderr, "the set was refused\n");
             },
             [&] {

@@ -330,41 +330,15 @@ int main(int argc, char** argv) {
     }
     {  // the issue and the reverse issue of a 200-line requisition, by turns; deleting one
         const qint64 id = copyRequisition();
-        std::vector<double> issue, reverse, bareIn, bareBack;
-        auto timed = [](std::vector<double>& into, const std::function<void()>& f) {
-            QElapsedTimer e;
-            e.start();
-            f();
-            into.push_back(double(e.nsecsElapsed()) / 1e6);
-        };
-        // Each side's issue and its reversal in one cycle, each side's cycle first in every other pair.
-        for (int i = 0; i < kRuns; ++i) {
-            const auto ours = [&] {
-                timed(issue, [&] { requisitions::Issue(id); });
-                timed(reverse, [&] { requisitions::Reverse(id); });
-            };
-            const auto bare = [&] {
-                timed(bareIn, [&] { bareIssue(id, false); });
-                timed(bareBack, [&] { bareIssue(id, true); });
-            };
-            if (i % 2 == 0) {
-                ours();
-                bare();
-            } else {
-                bare();
-                ours();
-            }
-        }
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
+        const auto [issue, bareIn, reverse, bareBack] = cyclesInTurns(
+            [&] { requisitions::Issue(id); }, [&] { requisitions::Reverse(id); }, [&] { bareIssue(id, false); },
+            [&] { bareIssue(id, true); }, [] {}, [] {});
         std::printf("# issue: %d lines issued\n",
                     db::Connection::open(CarDbPath())
                         ->scalar("SELECT count(*) FROM 出库明细 WHERE 总单编号=?", {id})
                         .toInt());
-        judge("issue_200_lines", median(issue), median(bareIn), 50);
-        judge("reverse_200_lines", median(reverse), median(bareBack), 50);
+        judge("issue_200_lines", issue, bareIn, 50);
+        judge("reverse_200_lines", reverse, bareBack, 50);
         qint64 doomed = 0;
         const auto [ours, bareMs] = medianPairAfter([&] { doomed = copyRequisition(); },
                                                     [&] { requisitions::Delete(doomed); }, [&] { bareDelete(doomed); });
