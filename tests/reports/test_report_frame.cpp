@@ -213,14 +213,17 @@ TEST(ReportQuery, GroupedSlicesMergeAsOneGroupedStatementListsThem) {
     const auto grouped = [&](const QString& where) {
         return c->query("SELECT k1, k2, total(n) FROM t" + where + " GROUP BY k1, k2");
     };
-    // A spelling of a folded key as text, so the statements' picks of a spelling compare alike.
-    const auto listed = [](const db::Rows& r) {
+    // Each row as its two keys and its sum; a folded spelling of a text key, so the statements'
+    // picks of a spelling compare alike.
+    const auto listed = [](const db::Rows& r, int key1 = 0, int key2 = 1, int sum = 2) {
+        const auto key = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("null")
+                   : v.typeId() == QMetaType::QString ? QString::fromUtf8(NocaseOrder(v.toString()))
+                                                      : v.toString();
+        };
         QStringList out;
         for (const auto& row : r.rows)
-            out << QStringLiteral("%1|%2|%3")
-                       .arg(row[0].isNull() ? "null" : QString::fromUtf8(NocaseOrder(row[0].toString())),
-                            row[1].isNull() ? "null" : QString::fromUtf8(NocaseOrder(row[1].toString())))
-                       .arg(row[2].toDouble(), 0, 'f', 2);
+            out << QStringLiteral("%1|%2|%3").arg(key(row[key1]), key(row[key2])).arg(row[sum].toDouble(), 0, 'f', 2);
         return out;
     };
     const QStringList one = listed(grouped({}));
@@ -242,15 +245,7 @@ TEST(ReportQuery, GroupedSlicesMergeAsOneGroupedStatementListsThem) {
     const auto byPrice = [&](const QString& where) {
         return c->query("SELECT k1, total(n), price FROM t" + where + " GROUP BY k1, price");
     };
-    const auto priced = [](const db::Rows& r) {
-        QStringList out;
-        for (const auto& row : r.rows)
-            out << QStringLiteral("%1|%2|%3")
-                       .arg(row[0].isNull() ? "null" : QString::fromUtf8(NocaseOrder(row[0].toString())),
-                            row[2].isNull() ? "null" : row[2].toString())
-                       .arg(row[1].toDouble(), 0, 'f', 2);
-        return out;
-    };
+    const auto priced = [&](const db::Rows& r) { return listed(r, 0, 2, 1); };
     const QStringList onePriced = priced(byPrice({}));
     ASSERT_TRUE(onePriced.contains(QStringLiteral("a|9|%1").arg(byPrice(" WHERE k1 = 'a' AND price = 9").rows.at(0)[1].toDouble(), 0, 'f', 2)));
     for (const bool ordered : {true, false}) {
