@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     const auto figure = [&](const char* name, double ours, double bare, double target, double ratio) {
         print(name, ours, bare, target, ratio);
-        ok = ok && ours < target && ours <= ratio * bare;
+        ok = ok && ours < target && (ratio <= 0 || ours <= ratio * bare);
     };
     const auto figurePair = [&](const char* name, std::pair<double, double> t, double target, double ratio) {
         figure(name, t.first, t.second, target, ratio);
@@ -239,47 +239,41 @@ int main(int argc, char** argv) {
 
     // Clearing: table 3 closed elsewhere with 100 lines, selected, then 清台: the settlement window opens
     // (timed until it shows), is paid in cash in full and confirmed (timed until the board shows again).
-    std::vector<double> opened, confirmed;
+    std::vector<double> opened, confirmed, cleared;
     QElapsedTimer clock;
-    const double clear = medianAfter(
-        [&] {
-            closeBill();
-            w.Timer1_Timer();
-            w.MSFlexGrid1->setRow(3);
-            shown();
-            ui::OnModal(QStringLiteral("Frm收银结帐确认"), [&](QDialog* d) {
-                opened.push_back(double(clock.nsecsElapsed()) / 1e6);
-                auto* amount = d->findChild<QLineEdit*>(QStringLiteral("Text9"));
-                amount->selectAll();
-                ui::TypeText(amount, d->findChild<QLineEdit*>(QStringLiteral("Text7"))->text());
-                clock.restart();
-                d->findChild<ui::XpButton*>(QStringLiteral("SmartNetXpButton确认"))->click();
-            });
-            ui::ScriptAnswers({ui::Answer::Yes});
-        },
-        [&] {
-            clock.start();
-            w.SmartNetXpButton清台_Click();
-            shown();
-            confirmed.push_back(double(clock.nsecsElapsed()) / 1e6);
+    const auto oursClear = [&] {
+        closeBill();
+        w.Timer1_Timer();
+        w.MSFlexGrid1->setRow(3);
+        shown();
+        ui::OnModal(QStringLiteral("Frm收银结帐确认"), [&](QDialog* d) {
+            opened.push_back(double(clock.nsecsElapsed()) / 1e6);
+            auto* amount = d->findChild<QLineEdit*>(QStringLiteral("Text9"));
+            amount->selectAll();
+            ui::TypeText(amount, d->findChild<QLineEdit*>(QStringLiteral("Text7"))->text());
+            clock.restart();
+            d->findChild<ui::XpButton*>(QStringLiteral("SmartNetXpButton确认"))->click();
         });
-    const auto median = [](std::vector<double> t) {
-        std::sort(t.begin(), t.end());
-        return t.empty() ? 0.0 : t[t.size() / 2];
+        ui::ScriptAnswers({ui::Answer::Yes});
+        QElapsedTimer whole;
+        whole.start();
+        clock.start();
+        w.SmartNetXpButton清台_Click();
+        shown();
+        confirmed.push_back(double(clock.nsecsElapsed()) / 1e6);
+        cleared.push_back(double(whole.nsecsElapsed()) / 1e6);
     };
-    if (db::Connection::open(CashDbPath())->scalar("SELECT 状态 FROM 台面表 WHERE 台号=?", {tableNo(3)}).toString() !=
-        QStringLiteral("空"))
-        std::fprintf(stderr, "the bill was not settled: %s\n", qPrintable(ui::LastMessage()));
     sqlite3* all = openBare(CashDbPath());
     for (auto [file, alias] : {std::pair{MenuDbPath(), "menu"}, {LibDbPath(), "lib"}})
         sqlite3_exec(all, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
                      nullptr);
     sqlite3_exec(all, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    std::vector<double> bareOpened, bareConfirmed;
-    const double bareClear = medianMs([&] {
+    std::vector<double> bareOpened, bareConfirmed, bareCleared;
+    const auto bareClear = [&] {
         const qint64 session = closeBill();
         const std::vector<QVariant> s{session};
-        QElapsedTimer e;
+        QElapsedTimer e, whole;
+        whole.start();
         e.start();
         bareQuery(all, "SELECT * FROM 台面表 WHERE 台号=? AND 库编号=?", {tableNo(3), session});
         bareQuery(all, "SELECT sum(金额) FROM lib.帐单表 WHERE 库编号=?", s);
@@ -302,11 +296,31 @@ int main(int argc, char** argv) {
         bareChangedTables(all, changeMark(all) - 1);
         bareLines(all, sessionOf(1));
         bareConfirmed.push_back(double(e.nsecsElapsed()) / 1e6);
-    });
+        bareCleared.push_back(double(whole.nsecsElapsed()) / 1e6);
+    };
+    // In turns, each side first in every other pair; each closes its own bill first, untimed.
+    for (int i = 0; i < kRuns; ++i) {
+        if (i % 2 == 0) {
+            oursClear();
+            if (db::Connection::open(CashDbPath())->scalar("SELECT 状态 FROM 台面表 WHERE 台号=?", {tableNo(3)}).toString() !=
+                QStringLiteral("空"))
+                std::fprintf(stderr, "the bill was not settled: %s\n", qPrintable(ui::LastMessage()));
+            bareClear();
+        } else {
+            bareClear();
+            oursClear();
+        }
+    }
+    const auto median = [](std::vector<double> t) {
+        std::sort(t.begin(), t.end());
+        return t.empty() ? 0.0 : t[t.size() / 2];
+    };
     sqlite3_close(all);
     figure("settle_window_open_100_lines", median(opened), median(bareOpened), 50, 40);
     figure("settle_window_confirm_100_lines", median(confirmed), median(bareConfirmed), 100, 3);
-    figure("board_clear_100_line_bill", clear, bareClear, 150, 3);
+    // The whole clear holds the settlement window's building, which no bare SQLite does: judged by
+    // its target, its two parts against bare above.
+    figure("board_clear_100_line_bill", median(cleared), median(bareCleared), 150, 0);
 
     // The graphic board, its first cell selected.
     w.SmartNetXpButton导航_Click();

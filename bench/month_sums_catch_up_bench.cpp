@@ -254,6 +254,10 @@ int main(int argc, char** argv) {
         e.start();
         const QStringList first = dishes(*lib, r.f);
         const double ours = double(e.nsecsElapsed()) / 1e6;
+        // Bare's first reading of the same stored rows beside ours' first; then both on a normal day, in turns.
+        e.restart();
+        bareDishes(r.f);
+        const double bareFirst = double(e.nsecsElapsed()) / 1e6;
         const auto [normalDay, bare] = medianPair([&] { dishes(*lib, r.f); }, [&] { bareDishes(r.f); }, 3);
         QStringList lines;
         monthsums::SetEnabled(false);
@@ -264,7 +268,7 @@ int main(int argc, char** argv) {
             ok = false;
         }
         const QByteArray name = QByteArray("dish_statistics_first_after_catch_up_") + r.name;
-        print(name.constData(), ours, bare, r.target, 1.5);
+        print(name.constData(), ours, bareFirst, r.target, 1.5);
         std::printf("BENCH dish_statistics_%s_normal_day ours_ms=%.2f bare_ms=%.2f\n", r.name, normalDay, bare);
         ok = ok && ours < r.target;
     }
