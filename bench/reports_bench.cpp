@@ -113,13 +113,14 @@ double settle(const QString& bill) {
     return double(e.nsecsElapsed()) / 1e6;
 }
 
-// A settlement's write on lib.mdb: BEGIN IMMEDIATE, one insert, commit; its time in ms.
-double settleWrite(db::Connection& lib) {
+// A settlement's write on lib.mdb, one insert in a unit of work as the settlement writes (it says
+// when it waits, so the readers give way); its time in ms.
+double settleWrite() {
     QElapsedTimer e;
     e.start();
-    lib.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    lib.exec(QStringLiteral("INSERT INTO bench_settlements (at) VALUES (?)"), {QDateTime::currentDateTime()});
-    lib.exec(QStringLiteral("COMMIT"));
+    db::UnitOfWork u(LibDbPath());
+    u.db().exec(QStringLiteral("INSERT INTO bench_settlements (at) VALUES (?)"), {QDateTime::currentDateTime()});
+    u.commit();
     return double(e.nsecsElapsed()) / 1e6;
 }
 
@@ -130,7 +131,7 @@ bool settleWaitBeside(const char* figure, const std::function<void(db::Connectio
     auto lib = db::Connection::open(LibDbPath());
     lib->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_settlements (at TEXT)"));
     std::vector<double> alone;
-    for (int i = 0; i < 5; ++i) alone.push_back(settleWrite(*lib));
+    for (int i = 0; i < 5; ++i) alone.push_back(settleWrite());
     std::sort(alone.begin(), alone.end());
     std::atomic<bool> stop{false};
     std::atomic<int> runs{0};
@@ -144,7 +145,7 @@ bool settleWaitBeside(const char* figure, const std::function<void(db::Connectio
     QThread::msleep(200);
     double longest = 0;
     for (int i = 0; i < 20; ++i) {
-        longest = std::max(longest, settleWrite(*lib));
+        longest = std::max(longest, settleWrite());
         QThread::msleep(50);
     }
     stop = true;

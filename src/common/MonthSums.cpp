@@ -3,6 +3,7 @@
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ReportQuery.h"
+#include "platform/db/Turns.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -166,18 +167,28 @@ QStringList tables() {
     return out;
 }
 
-// `sql` read into temp.月汇总新, in one read of its own.
+// `sql` read into temp.月汇总新, in one read of its own. A read giving way may stop it (a month's
+// lines take a while): it is rolled back and read again.
 void readInto(db::Connection& c, const QString& sql, const db::Params& params,
               const std::function<void()>& alsoRead = {}) {
     c.exec(QStringLiteral("BEGIN"));
     try {
+        const db::StoppableTransaction stoppable(c.handle());
         c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS ") + sql, params);
         if (alsoRead) alsoRead();
         c.exec(QStringLiteral("COMMIT"));
     } catch (...) {
-        c.exec(QStringLiteral("ROLLBACK"));
+        // A statement stopped inside it may have rolled it back already.
+        if (c.inTransaction()) c.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+// A month recomputed for a report, its read giving way to a writer that starts waiting meanwhile.
+bool recomputeGivingWay(db::Connection& c, const QString& store, const QDate& month) {
+    bool done = false;
+    db::ReadGivingWay(c, [&] { done = RecomputeMonth(c, store, month); });
+    return done;
 }
 
 // The month's sums read into temp.月汇总新, in one read of their own.
@@ -477,9 +488,10 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
         if (rows) return rows;
         if (!mayRecompute(lib, s, month)) return std::nullopt;
         try {
-            RecomputeMonth(lib, store, month);  // not done when the file changed meanwhile: the next round tries again
-        } catch (const db::Error&) {
-            return std::nullopt;  // a file this workstation cannot write now: the lines serve
+            recomputeGivingWay(lib, store, month);  // not done when the file changed meanwhile: the next round tries again
+        } catch (const db::Error& e) {
+            if (db::Stopped(e)) throw;  // the read this one is part of gives way
+            return std::nullopt;        // a file this workstation cannot write now: the lines serve
         }
     }
     return std::nullopt;
@@ -519,9 +531,10 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
                     if (budget && *budget <= 0) return false;
                     if (!mayRecompute(c, storeOf(store), m)) return false;
                     if (budget) --*budget;
-                    RecomputeMonth(c, store, m);
+                    recomputeGivingWay(c, store, m);
                 }
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
+            if (db::Stopped(e)) throw;
             return false;  // a file this workstation cannot write now: the rows serve
         }
         bool done = true;
@@ -568,17 +581,19 @@ std::optional<std::vector<db::Rows>> ReadSpan(db::Connection& c, const QString& 
             }
             if (rows) break;
             try {
-                if (isRun(s, p)) {
-                    if (!mayRecompute(c, s, p.key, p.table)) return std::nullopt;
-                    recomputeRun(c, s, p);
-                } else {
-                    for (QDate m = p.from; m <= p.to; m = m.addMonths(1))
-                        if (!isValid(c, s, monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) {
-                            if (!mayRecompute(c, s, m)) return std::nullopt;
-                            RecomputeMonth(c, store, m);
-                        }
-                }
-            } catch (const db::Error&) {
+                // The months first, each giving way on its own; a run then from them (an empty month too).
+                const bool run = isRun(s, p);
+                if (run && !mayRecompute(c, s, p.key, p.table)) return std::nullopt;
+                bool months = true;
+                for (QDate m = p.from; m <= p.to && months; m = m.addMonths(1))
+                    if (!isValid(c, s, monthText(m)) && (run || hasRows(c, s, m) || hasSums(c, s, monthText(m)))) {
+                        if (!run && !mayRecompute(c, s, m)) return std::nullopt;
+                        // Not done when the file changed meanwhile: the next round tries again.
+                        months = recomputeGivingWay(c, store, m) || !run;
+                    }
+                if (run && months) recomputeRun(c, s, p);
+            } catch (const db::Error& e) {
+                if (db::Stopped(e)) throw;
                 return std::nullopt;  // a file this workstation cannot write now: the lines serve
             }
         }

@@ -298,7 +298,8 @@ TEST_F(SharingTest, AKilledWaitersMarkerHoldsNobodyUp) {
 
 // A read giving way is stopped when a writer starts waiting for its file, lets it commit and
 // reads again: the writer, a unit of work, a transaction or a record saved, is never refused,
-// however long the read would have taken.
+// however long the read would have taken; the read in autocommit mode or in a transaction of its
+// own that fills a temporary table.
 TEST_F(SharingTest, AReadGivingWayLetsAWaitingWriterCommitAndReadsAgain) {
     SetBusyTimeout(int(BlockBoundMs()));
     const struct Case {
@@ -328,8 +329,9 @@ TEST_F(SharingTest, AReadGivingWayLetsAWaitingWriterCommitAndReadsAgain) {
     };
     static std::atomic<bool> reading{false}, writerDone{false};
     double qty = 6;
+    for (const bool ownTransaction : {false, true})
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
+        SCOPED_TRACE(std::string(k.what) + (ownTransaction ? ", read in its own transaction" : ", plain read"));
         ++qty;
         auto reader = Connection::open(a);
         reading = writerDone = false;
@@ -345,11 +347,27 @@ TEST_F(SharingTest, AReadGivingWayLetsAWaitingWriterCommitAndReadsAgain) {
         int rounds = 0;
         double seen = 0;
         std::thread read([&] {
+            const QString slow = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200000) "
+                                 "SELECT count(*) FROM n, 库存 WHERE slowly(i)";
             ReadGivingWay(*reader, [&] {
-                if (++rounds == 1)
-                    reader->query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200000) "
-                                  "SELECT count(*) FROM n, 库存 WHERE slowly(i)");
-                seen = reader->scalar("SELECT 数量 FROM 库存 WHERE 编号=1").toDouble();
+                ++rounds;
+                if (!ownTransaction) {
+                    if (rounds == 1) reader->query(slow);
+                    seen = reader->scalar("SELECT 数量 FROM 库存 WHERE 编号=1").toDouble();
+                    return;
+                }
+                reader->exec("DROP TABLE IF EXISTS temp.读出");
+                reader->exec("BEGIN");
+                try {
+                    const StoppableTransaction stoppable(reader->handle());
+                    reader->exec("CREATE TEMP TABLE 读出 AS SELECT 数量 FROM 库存 WHERE 编号=1");
+                    if (rounds == 1) reader->exec("INSERT INTO temp.读出 " + slow);
+                    reader->exec("COMMIT");
+                } catch (const Error&) {
+                    if (reader->inTransaction()) reader->exec("ROLLBACK");
+                    throw;
+                }
+                seen = reader->scalar("SELECT 数量 FROM temp.读出 LIMIT 1").toDouble();
             });
         });
         while (!reading) QThread::msleep(1);

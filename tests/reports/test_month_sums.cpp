@@ -20,7 +20,11 @@
 #include "reports/DishStatistics.h"
 #include "reports/StaffPerformance.h"
 
+#include <QThread>
+#include <atomic>
 #include <iostream>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace reports;
 
@@ -344,6 +348,92 @@ TEST_F(MonthSumsTest, ReportsBesideLateSettlementsAtAnotherWorkstationAddUpWhole
     EXPECT_NEAR(dishes1 - dishes0, 120, 1e-6);
     EXPECT_NEAR(takings1 - takings0, 120, 1e-6);
     expectSameAsTheLines("after the other workstation");
+}
+
+namespace {
+
+std::atomic<bool> summing{false}, settled{false};
+
+// sum() as the engine's own, a millisecond a row until the settlement is through.
+void slowSumStep(sqlite3_context* ctx, int, sqlite3_value** v) {
+    struct Sum {
+        sqlite3_int64 whole;
+        double real;
+        bool any, approx;
+    };
+    auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, sizeof(Sum)));
+    summing = true;
+    if (!settled) QThread::msleep(1);
+    const int type = sqlite3_value_numeric_type(v[0]);
+    if (!s || type == SQLITE_NULL) return;
+    s->any = true;
+    if (type == SQLITE_INTEGER) {
+        s->whole += sqlite3_value_int64(v[0]);
+        s->real += double(sqlite3_value_int64(v[0]));
+    } else {
+        s->real += sqlite3_value_double(v[0]);
+        s->approx = true;
+    }
+}
+
+void slowSumFinal(sqlite3_context* ctx) {
+    struct Sum {
+        sqlite3_int64 whole;
+        double real;
+        bool any, approx;
+    };
+    auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any) sqlite3_result_null(ctx);
+    else if (s->approx) sqlite3_result_double(ctx, s->real);
+    else sqlite3_result_int64(ctx, s->whole);
+}
+
+}  // namespace
+
+// A report summing a closed month for itself (the month's lines grouped in one read of its own)
+// lets a settlement waiting for lib.mdb in and sums the month again: the settlement is never
+// refused, however long that read would have taken, and the sums are what the lines give.
+TEST_F(MonthSumsTest, AReportSummingAMonthGivesWayToAWaitingSettlement) {
+    // Lines enough in the first closed month for a read of a minute at a millisecond a row.
+    lib()->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20000) "
+                "INSERT INTO tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 折扣, 部门, 成本, 统计日期, 价格, 经办人, 提成, 库编号) "
+                "SELECT '1', '菜' || (i % 50), 1, 10, '份', '热菜', '01-01', 0, '中餐', 1, ?, 10, '甲', 10, 1 FROM n",
+                {text(month(3).addDays(4))});
+    const struct Case {
+        const char* what;
+        QDate from, to;
+    } cases[] = {{"the month alone", month(3), lastOf(month(3))}, {"a span of months", month(3), lastOf(month(1))}};
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const BillToSettle b = closedTable(QStringLiteral("W%1").arg(++n), 10, today());
+        monthsums::Clear(*lib(), QStringLiteral("main"));
+        summing = settled = false;
+        auto reader = lib();
+        sqlite3_create_function(reader->handle(), "sum", 1, SQLITE_UTF8, nullptr, nullptr, slowSumStep, slowSumFinal);
+        reader->exec("CREATE TEMP TABLE 不再用 (x)");  // a connection with a table of its own is not reused
+        QString failed;
+        std::thread report([&] {
+            try {
+                RunDishStatistics(*reader, {k.from, k.to, {}, {}, {}});
+            } catch (const std::exception& e) {
+                failed = QString::fromUtf8(e.what());
+            }
+        });
+        while (!summing) QThread::msleep(1);
+        bool done = false;
+        try {
+            done = settle(b, today()) == PaymentResult::Settled;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        settled = true;
+        report.join();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(failed, QString());
+        EXPECT_TRUE(validMonths().contains(text(month(3))));
+    }
+    expectSameAsTheLines("after the reports gave way");
 }
 
 // ---- runs of months within a year

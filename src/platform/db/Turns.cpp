@@ -215,10 +215,23 @@ struct Watch {
 constexpr auto kWatchEvery = std::chrono::milliseconds(5);
 constexpr int kWatchSteps = 1000;  // engine steps between looks at the clock
 
+thread_local QHash<sqlite3*, int> stoppableTransactions;
+
+// Only a read: stopping a write would lose it, and a statement stopped inside a transaction that
+// nobody rolls back would keep its locks.
+bool mayStop(sqlite3* db) {
+    if (sqlite3_get_autocommit(db)) return sqlite3_txn_state(db, nullptr) == SQLITE_TXN_READ;
+    if (!stoppableTransactions.contains(db)) return false;
+    for (int i = 0;; ++i) {
+        const char* schema = sqlite3_db_name(db, i);
+        if (!schema) return true;
+        if (i != 1 && sqlite3_txn_state(db, schema) == SQLITE_TXN_WRITE) return false;  // 1 is temp
+    }
+}
+
 int watch(void* arg) {
     Watch& w = *static_cast<Watch*>(arg);
-    // Only a plain read: stopping a write or a statement inside a transaction would keep its locks.
-    if (!sqlite3_get_autocommit(w.db) || sqlite3_txn_state(w.db, nullptr) != SQLITE_TXN_READ) return 0;
+    if (!mayStop(w.db)) return 0;
     const Clock::time_point now = Clock::now();
     if (now < w.next) return 0;
     w.next = now + kWatchEvery;
@@ -230,6 +243,14 @@ int watch(void* arg) {
 thread_local QSet<sqlite3*> watched;
 
 }  // namespace
+
+StoppableTransaction::StoppableTransaction(sqlite3* db) : db_(db) { ++stoppableTransactions[db]; }
+
+StoppableTransaction::~StoppableTransaction() {
+    if (--stoppableTransactions[db_] == 0) stoppableTransactions.remove(db_);
+}
+
+bool Stopped(const Error& e) { return (e.code() & 0xff) == SQLITE_INTERRUPT; }
 
 void ReadGivingWay(Connection& c, const std::function<void()>& read) {
     sqlite3* db = c.handle();
@@ -269,7 +290,7 @@ void ReadGivingWay(Connection& c, const QStringList& files, const std::function<
             read();
             return;
         } catch (const Error& e) {
-            if (!w.stopped || (e.code() & 0xff) != SQLITE_INTERRUPT) throw;
+            if (!w.stopped || !Stopped(e)) throw;
         }
     }
 }

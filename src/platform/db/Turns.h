@@ -24,6 +24,7 @@ struct sqlite3;
 namespace db {
 
 class Connection;
+class Error;
 
 // How long a unit or a read gives way at most before it goes on all the same, and how long a
 // marker may stay before it counts as stuck.
@@ -74,13 +75,31 @@ public:
     UnitTurn& operator=(const UnitTurn&) = delete;
 };
 
-// Runs read, which reads on c in autocommit mode and may be run again from its start: should a
+// Runs read, which reads on c in autocommit mode (or in a StoppableTransaction) and may be run
+// again from its start: should a
 // writer start waiting for one of c's files while it reads, the statement is stopped (its
 // lock goes with it), the read gives way and runs again. After kGiveWayMs of giving way and
 // reading again it reads to its end, however many writers come. Any other failure passes through.
 void ReadGivingWay(Connection& c, const std::function<void()>& read);
 // The same for a caller that reads on c many times over: `files` is FilesOf(c.handle()), found once.
 void ReadGivingWay(Connection& c, const QStringList& files, const std::function<void()>& read);
+
+// While one lives, the transaction the connection is in only reads its files (it may write its
+// own temporary tables), and whoever began it rolls it back should a statement fail: a read
+// giving way may stop it as it stops a read in autocommit mode.
+class StoppableTransaction {
+public:
+    explicit StoppableTransaction(sqlite3* db);
+    ~StoppableTransaction();
+    StoppableTransaction(const StoppableTransaction&) = delete;
+    StoppableTransaction& operator=(const StoppableTransaction&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
+// Whether the failure is a read stopped to give way (or by the engine's interrupt).
+bool Stopped(const Error& e);
 
 // The canonical paths of the files a connection has open (main and attached).
 QStringList FilesOf(sqlite3* db);
