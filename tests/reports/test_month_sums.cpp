@@ -355,13 +355,14 @@ namespace {
 std::atomic<bool> summing{false}, settled{false};
 
 // sum() as the engine's own, a millisecond a row until the settlement is through.
+struct SlowSum {
+    sqlite3_int64 whole;
+    double real;
+    bool any, approx;
+};
+
 void slowSumStep(sqlite3_context* ctx, int, sqlite3_value** v) {
-    struct Sum {
-        sqlite3_int64 whole;
-        double real;
-        bool any, approx;
-    };
-    auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, sizeof(Sum)));
+    auto* s = static_cast<SlowSum*>(sqlite3_aggregate_context(ctx, sizeof(SlowSum)));
     summing = true;
     if (!settled) QThread::msleep(1);
     const int type = sqlite3_value_numeric_type(v[0]);
@@ -377,12 +378,7 @@ void slowSumStep(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 void slowSumFinal(sqlite3_context* ctx) {
-    struct Sum {
-        sqlite3_int64 whole;
-        double real;
-        bool any, approx;
-    };
-    auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, 0));
+    auto* s = static_cast<SlowSum*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || !s->any) sqlite3_result_null(ctx);
     else if (s->approx) sqlite3_result_double(ctx, s->real);
     else sqlite3_result_int64(ctx, s->whole);
