@@ -113,9 +113,9 @@ qint64 bareImport(sqlite3* db, qint64 order) {
     return id;
 }
 
-// The list's reads, bare, as the window makes them on opening and after a posting: the first
-// page, the count, the two pages the screen on the last row spans, the current document's
-// header and lines and its first line's stock row.
+// The list's reads, bare, as the window makes them on opening and after a posting: the count,
+// the two pages the screen on the last row spans, the current document's header and lines and
+// its first line's stock row.
 void bareRefresh(sqlite3* db, const QDate& from, const QDate& to, qint64 doc) {
     const QByteArray page =
         QStringLiteral("SELECT %1 FROM 进库表 WHERE 编号 IN (SELECT 编号 FROM 进库表 WHERE 类型 IN (?) AND coalesce(结清,0)=0 "
@@ -128,7 +128,6 @@ void bareRefresh(sqlite3* db, const QDate& from, const QDate& to, qint64 doc) {
         p.push_back(offset);
         bareQuery(db, page.constData(), p);
     };
-    pageAt(0);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, kCount, -1, &st, nullptr);
     const auto p = listParams("进货", from, to);

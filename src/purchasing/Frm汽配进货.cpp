@@ -25,6 +25,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <limits>
 
 using purchasing::PurchaseDocuments;
 
@@ -165,16 +166,21 @@ purchasing::ListQuery Frm汽配进货::query() const {
     return q;
 }
 
-void Frm汽配进货::Relist() {
+void Frm汽配进货::Relist() { relistAt(1); }
+
+void Frm汽配进货::relistAt(int current) {
     listed_ = query();
     shownId_.reset();
     int count = 0;
+    // The first page read with the count when it holds the current row: a short list is read in one.
     auto pending = std::make_shared<std::vector<std::vector<QVariant>>>();
     if (car_) {
         try {
-            *pending = PurchaseDocuments::Page(*car_, listed_, 0, kPageRows).rows;
-            count = int(pending->size());
-            if (count == kPageRows) count = PurchaseDocuments::Count(*car_, listed_);
+            if (current <= kPageRows) {
+                *pending = PurchaseDocuments::Page(*car_, listed_, 0, kPageRows).rows;
+                count = int(pending->size());
+            }
+            if (current > kPageRows || count == kPageRows) count = PurchaseDocuments::Count(*car_, listed_);
         } catch (const std::exception& e) {
             ShowDbError(e);
             pending->clear();
@@ -186,13 +192,16 @@ void Frm汽配进货::Relist() {
     const purchasing::ListQuery q = listed_;
     ui::FlexGrid* grid = MSFlexGrid1;
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(purchasing::DocumentColumns(), count, kPageRows, [c, q, grid, pending](int p) {
-        std::vector<std::vector<QVariant>> rows;
-        if (p == 0 && !pending->empty()) rows.swap(*pending);
-        else if (c) rows = PurchaseDocuments::Page(*c, q, p, kPageRows).rows;
-        goods::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
-        return rows;
-    });
+    MSFlexGrid1->bindPaged(
+        purchasing::DocumentColumns(), count, kPageRows,
+        [c, q, grid, pending](int p) {
+            std::vector<std::vector<QVariant>> rows;
+            if (p == 0 && !pending->empty()) rows.swap(*pending);
+            else if (c) rows = PurchaseDocuments::Page(*c, q, p, kPageRows).rows;
+            goods::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
+            return rows;
+        },
+        current);
     MSFlexGrid1->onRowColChange = handler;
     ShowColor();
 }
@@ -208,7 +217,7 @@ int Frm汽配进货::positionOf(qint64 id) {
 }
 
 void Frm汽配进货::SetSQL() {
-    Relist();
+    relistAt(std::numeric_limits<int>::max());  // shown at its end
     SmartNetXpButton订单输入->setEnabled(mode().imports);
     SmartNetXpButton订单输入->setText(QStringLiteral("导入(&K)"));
     if (!mode().settles) SmartNetXpButton结帐->setEnabled(false);
@@ -589,7 +598,7 @@ void Frm汽配进货::post(qint64 id) {
         ShowDbError(e);
     }
     tell(done.messages);
-    Relist();
+    relistAt(row);
     keepPlace(row, top);
 }
 
@@ -621,7 +630,7 @@ void Frm汽配进货::reverse(qint64 id) {
         ShowDbError(e);
     }
     tell(done.messages);
-    Relist();
+    relistAt(row);
     keepPlace(row, top);
 }
 

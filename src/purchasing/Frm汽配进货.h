@@ -83,6 +83,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    // The list read again with record `current` the current row (its page read first); its
+    // first page is read only should it be shown.
+    void relistAt(int current);
     QString field(const QString& column) const;  // of the current document
     bool posted() const;
     void ending();  // the common ending of a command: the row change, the grid focused

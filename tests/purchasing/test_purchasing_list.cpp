@@ -459,6 +459,39 @@ TEST_F(PurchasingListTest, EachRowChangeReadsTheDocumentAndItsLinesOnce) {
     EXPECT_EQ(reads.lines, 2);
 }
 
+// A list of more than two pages opens at its end and, after a posting, keeps its place: it reads
+// the page it shows, not its first one, and row n is still document n when the first page is shown.
+TEST_F(PurchasingListTest, ALongListReadsThePageItShowsAtItsEndAndAfterAPosting) {
+    logIn({"汽配审核"});
+    const qint64 stock = AddStock("A1", 10, 30, 3);
+    car()->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+                "INSERT INTO 进库表 (类型, 采购单号, 供应商, 日期, 仓库, 入库, 结清) "
+                "SELECT '进货', 'R' || i, '东方配件', ?, '总仓', 0, 0 FROM n",
+                {Day(0)});
+    const qint64 first = car()->scalar("SELECT min(编号) FROM 进库表").toLongLong();
+    const qint64 last = AddDoc({.number = "R450"});
+    AddLine(last, 10, 2);
+
+    auto w = open(2);
+    w->show();
+    ASSERT_EQ(w->listed(), 450);
+    EXPECT_EQ(w->currentId(), last);
+    EXPECT_EQ(w->MSFlexGrid1->pageReads(), 1);
+    EXPECT_FALSE(w->MSFlexGrid1->rowLoaded(1));
+
+    confirm(true);
+    w->SmartNetXpButton入库_Click();
+    EXPECT_EQ(Stock(stock, "数量").toDouble(), 20);
+    EXPECT_EQ(w->currentId(), last);
+    EXPECT_EQ(w->SmartNetXpButton入库->text(), "反入库(&R)");
+    EXPECT_EQ(w->MSFlexGrid1->pageReads(), 1);
+    EXPECT_FALSE(w->MSFlexGrid1->rowLoaded(1));
+
+    choose(*w, 1);
+    EXPECT_EQ(w->currentId(), first);
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 4), "R1");  // 采购单号
+}
+
 TEST_F(PurchasingListTest, TheListRefusesWhatTheRightsAndTheDocumentDoNotAllow) {
     const qint64 noLines = AddDoc({.number = "1"});
     auto w = open(2);

@@ -846,16 +846,16 @@ QString FlexGrid::boundText(const std::vector<ValueFormat>& formats, int c, cons
     return valueText(value);
 }
 
-void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch) {
-    startPaged(columnNames, count, pageSize, std::move(fetch), nullptr);
+void FlexGrid::bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch, int current) {
+    startPaged(columnNames, count, pageSize, std::move(fetch), current, nullptr);
 }
 
 void FlexGrid::bindPaged(const QStringList& columnNames, std::shared_ptr<const Values> rows) {
     const int n = rows ? int(rows->size()) : 0;
-    startPaged(columnNames, n, std::max(1, n), nullptr, std::move(rows));
+    startPaged(columnNames, n, std::max(1, n), nullptr, 1, std::move(rows));
 }
 
-void FlexGrid::startPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch,
+void FlexGrid::startPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch, int current,
                           std::shared_ptr<const Values> rows) {
     rebound_.reset();
     const bool updates = updatesEnabled();
@@ -882,8 +882,9 @@ void FlexGrid::startPaged(const QStringList& columnNames, int count, int pageSiz
     verticalScrollBar()->setValue(0);
     paging_->loading = false;
     if (paging_->count > 0 && nc > 1) {
-        loadPage(0);
-        setCurrentCell(fixedRows_, 1);
+        const int record = std::clamp(current, 1, paging_->count);
+        loadPage((record - 1) / paging_->pageSize);
+        setCurrentCell(fixedRows_ + record - 1, 1);
         keepCurrentColumnVisible();
     }
     setUpdatesEnabled(updates);

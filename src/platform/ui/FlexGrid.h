@@ -144,7 +144,10 @@ public:
     // needed. Rows appended after the records are the window's own; bind()
     // leaves paged mode. Sorting does nothing in paged mode.
     using PageFetch = std::function<std::vector<std::vector<QVariant>>(int page)>;
-    void bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch);
+    // `current` (a record number, held within the records) is the current row as the binding
+    // ends and the page read at once: a list shown at its end or kept at its place reads no page
+    // it does not show.
+    void bindPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch, int current = 1);
     // The same for rows already read: one page holding them all, kept as they are (no copy),
     // each value made text when its cell is first shown or read.
     using Values = std::vector<std::vector<QVariant>>;
@@ -222,7 +225,7 @@ private:
     void fitFigure(int c, const QString* text = nullptr);
     void fitFigures();
     void fillRow(int r, const std::vector<QVariant>& values, int nc);  // row r's items from the values
-    void startPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch,
+    void startPaged(const QStringList& columnNames, int count, int pageSize, PageFetch fetch, int current,
                     std::shared_ptr<const Values> rows);
     // A bound value as column c shows it, by the formats given.
     static QString boundText(const std::vector<ValueFormat>& formats, int c, const QVariant& value);
