@@ -50,6 +50,13 @@ constexpr int kDepts = 3, kTablesPerDept = 300, kLines = 20000, kReservations = 
 constexpr int kBusyTable = 1, kBusyLines = 100;
 constexpr int kRuns = 15;
 
+// The median of times in ms (0 when there are none).
+inline double medianOfTimes(std::vector<double> t) {
+    if (t.empty()) return 0;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
 // The median of f's runs, each after an untimed setup (the change another workstation makes first).
 template <typename S, typename F>
 double medianAfter(S&& setup, F&& f, int runs = kRuns) {
@@ -61,8 +68,7 @@ double medianAfter(S&& setup, F&& f, int runs = kRuns) {
         f();
         t.push_back(double(e.nsecsElapsed()) / 1e6);
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return medianOfTimes(std::move(t));
 }
 
 template <typename F>
@@ -70,10 +76,23 @@ double medianMs(F&& f, int runs = kRuns) {
     return medianAfter([] {}, std::forward<F>(f), runs);
 }
 
-// The medians of ours and bare timed in turns, a run of one beside a run of the other and
-// each first in every other pair, each run after its untimed setup: a machine that slows for a
-// while (a neighbour's load) slows both sides alike, where two series timed one after the other
-// could meet different machines.
+// Ours and bare run in turns, a run of one beside a run of the other and each first in every
+// other pair: a machine that slows for a while (a neighbour's load) slows both sides alike, where
+// two series run one after the other could meet different machines.
+template <typename O, typename B>
+void inTurns(O&& ours, B&& bare, int runs = kRuns) {
+    for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 0) {
+            ours();
+            bare();
+        } else {
+            bare();
+            ours();
+        }
+    }
+}
+
+// The medians of ours and bare timed in turns, each run after its untimed setup.
 template <typename S, typename O, typename B>
 std::pair<double, double> medianPairAfter(S&& setup, O&& ours, B&& bare, int runs = kRuns) {
     std::vector<double> a, b;
@@ -84,18 +103,8 @@ std::pair<double, double> medianPairAfter(S&& setup, O&& ours, B&& bare, int run
         f();
         into.push_back(double(e.nsecsElapsed()) / 1e6);
     };
-    for (int i = 0; i < runs; ++i) {
-        if (i % 2 == 0) {
-            timed(ours, a);
-            timed(bare, b);
-        } else {
-            timed(bare, b);
-            timed(ours, a);
-        }
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
+    inTurns([&] { timed(ours, a); }, [&] { timed(bare, b); }, runs);
+    return {medianOfTimes(std::move(a)), medianOfTimes(std::move(b))};
 }
 
 template <typename O, typename B>
@@ -128,21 +137,9 @@ std::array<double, 4> cyclesInTurns(OP&& oursPost, OB&& oursBack, BP&& barePostR
         timed(barePostRun, t[1]);
         timed(bareBackRun, t[3]);
     };
-    for (int i = 0; i < kRuns; ++i) {
-        if (i % 2 == 0) {
-            ours();
-            bare();
-        } else {
-            bare();
-            ours();
-        }
-    }
-    std::array<double, 4> m{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        std::sort(t[k].begin(), t[k].end());
-        m[k] = t[k][t[k].size() / 2];
-    }
-    return m;
+    inTurns(ours, bare);
+    return {medianOfTimes(std::move(t[0])), medianOfTimes(std::move(t[1])), medianOfTimes(std::move(t[2])),
+            medianOfTimes(std::move(t[3]))};
 }
 
 // The median of a given number of runs, for figures that run fewer or more times.

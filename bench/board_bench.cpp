@@ -298,29 +298,21 @@ int main(int argc, char** argv) {
         bareConfirmed.push_back(double(e.nsecsElapsed()) / 1e6);
         bareCleared.push_back(double(whole.nsecsElapsed()) / 1e6);
     };
-    // In turns, each side first in every other pair; each closes its own bill first, untimed.
-    for (int i = 0; i < kRuns; ++i) {
-        if (i % 2 == 0) {
+    // In turns; each side closes its own bill first, untimed.
+    inTurns(
+        [&] {
             oursClear();
             if (db::Connection::open(CashDbPath())->scalar("SELECT 状态 FROM 台面表 WHERE 台号=?", {tableNo(3)}).toString() !=
                 QStringLiteral("空"))
                 std::fprintf(stderr, "the bill was not settled: %s\n", qPrintable(ui::LastMessage()));
-            bareClear();
-        } else {
-            bareClear();
-            oursClear();
-        }
-    }
-    const auto median = [](std::vector<double> t) {
-        std::sort(t.begin(), t.end());
-        return t.empty() ? 0.0 : t[t.size() / 2];
-    };
+        },
+        bareClear);
     sqlite3_close(all);
-    figure("settle_window_open_100_lines", median(opened), median(bareOpened), 50, 40);
-    figure("settle_window_confirm_100_lines", median(confirmed), median(bareConfirmed), 100, 3);
+    figure("settle_window_open_100_lines", medianOfTimes(opened), medianOfTimes(bareOpened), 50, 40);
+    figure("settle_window_confirm_100_lines", medianOfTimes(confirmed), medianOfTimes(bareConfirmed), 100, 3);
     // The whole clear holds the settlement window's building, which no bare SQLite does: judged by
     // its target, its two parts against bare above.
-    figure("board_clear_100_line_bill", median(cleared), median(bareCleared), 150, 0);
+    figure("board_clear_100_line_bill", medianOfTimes(cleared), medianOfTimes(bareCleared), 150, 0);
 
     // The graphic board, its first cell selected.
     w.SmartNetXpButton导航_Click();
