@@ -26,6 +26,17 @@ bool isNumber(const QVariant& v) {
 int compareKeys(const std::vector<QVariant>& a, const std::vector<QVariant>& b, const std::vector<int>& keys) {
     for (int c : keys) {
         const QVariant &x = a[std::size_t(c)], &y = b[std::size_t(c)];
+        if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
+            // Most keys are texts: compared without the variant's general checks.
+            const QString &sx = *static_cast<const QString*>(x.constData()),
+                          &sy = *static_cast<const QString*>(y.constData());
+            if (sx.isNull() || sy.isNull()) {
+                if (sx.isNull() && sy.isNull()) continue;
+                return sx.isNull() ? -1 : 1;
+            }
+            if (const int r = NocaseCompare(sx, sy); r != 0) return r;
+            continue;
+        }
         if (x.isNull() || y.isNull()) {
             if (x.isNull() && y.isNull()) continue;
             return x.isNull() ? -1 : 1;
