@@ -49,12 +49,18 @@ char16_t folded(QChar c) {
     const char16_t u = c.unicode();
     return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
 }
+// A key's text, without a copy when the value holds a text (most do; a lookup reads five).
+QStringView textOf(const QVariant& v, QString& other) {
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    other = v.toString();
+    return other;
+}
 struct GoodsKeyHash {
     std::size_t operator()(const std::vector<QVariant>* row) const {
         std::size_t h = 0;
+        QString other;
         for (int k : kGoodsKey) {
-            const QString s = (*row)[std::size_t(k)].toString();
-            for (QChar c : s) h = h * 131 + folded(c);
+            for (QChar c : textOf((*row)[std::size_t(k)], other)) h = h * 131 + folded(c);
             h = h * 131 + 31;
         }
         return h;
@@ -62,8 +68,9 @@ struct GoodsKeyHash {
 };
 struct GoodsKeyEqual {
     bool operator()(const std::vector<QVariant>* a, const std::vector<QVariant>* b) const {
+        QString otherX, otherY;
         for (int k : kGoodsKey) {
-            const QString x = (*a)[std::size_t(k)].toString(), y = (*b)[std::size_t(k)].toString();
+            const QStringView x = textOf((*a)[std::size_t(k)], otherX), y = textOf((*b)[std::size_t(k)], otherY);
             if (x.size() != y.size()) return false;
             for (qsizetype i = 0; i < x.size(); ++i)
                 if (folded(x[i]) != folded(y[i])) return false;
