@@ -34,6 +34,12 @@ protected:
         RegisterAreaWindows();
         SetFirstUsePassword("Start1");
     }
+    void TearDown() override {
+        // A login starts the month sums' catch-up; it must not read on into the next test's folder,
+        // nor run while the program ends.
+        if (monthsums::CatchUp* m = FrmCash::Instance().monthSums()) m->stop();
+        WindowTest::TearDown();
+    }
     FrmCash& load() {
         FrmCash& w = FrmCash::Instance();
         EXPECT_TRUE(w.Form_Load());
