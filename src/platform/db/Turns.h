@@ -77,8 +77,9 @@ public:
 
 // Runs read, which reads on c in autocommit mode (or in a StoppableTransaction) and may be run
 // again from its start: should a writer start waiting for one of c's files while it reads, the
-// statement is stopped (its lock goes with it), the read gives way and runs again. After kGiveWayMs of giving way and
-// reading again it reads to its end, however many writers come. Any other failure passes through.
+// statement is stopped (its lock goes with it), the read gives way and runs again. After
+// kGiveWayMs of giving way and reading again it reads to its end, however many writers come.
+// Any other failure passes through.
 void ReadGivingWay(Connection& c, const std::function<void()>& read);
 // The same for a caller that reads on c many times over: `files` is FilesOf(c.handle()), found once.
 void ReadGivingWay(Connection& c, const QStringList& files, const std::function<void()>& read);
