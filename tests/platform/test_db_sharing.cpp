@@ -447,6 +447,20 @@ TEST_F(SharingTest, AUnitHoldsTheWriteLockOfEveryFileFromItsStart) {
     for (const QString& f : {a, b}) EXPECT_THROW(Connection::open(f)->exec("BEGIN IMMEDIATE"), Error);
 }
 
+// A unit changing more pages than the cache holds keeps them until its commit: meanwhile the
+// files stay readable, and a writer that waits can still say so.
+TEST_F(SharingTest, AUnitOutgrowingTheCacheLeavesItsFilesReadableUntilItCommits) {
+    UnitOfWork w(b, {{"o", a}});
+    for (const QString& schema : {QStringLiteral("main"), QStringLiteral("o")})
+        w.db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) "
+                                   "INSERT INTO %1.库存 (名称, 数量) SELECT hex(randomblob(500)), i FROM n")
+                        .arg(schema));
+    SetBusyTimeout(0);
+    for (const QString& f : {a, b}) EXPECT_EQ(Connection::open(f)->scalar("SELECT count(*) FROM 库存").toInt(), 1) << qPrintable(f);
+    w.commit();
+    for (const QString& f : {a, b}) EXPECT_EQ(Connection::open(f)->scalar("SELECT count(*) FROM 库存").toInt(), 4001) << qPrintable(f);
+}
+
 // A file another workstation keeps locked past the busy timeout is told as in use, never as
 // damaged: on opening it, reading it, writing it or running a script on it.
 TEST_F(SharingTest, AFileLockedElsewhereIsToldAsInUseNeverAsDamaged) {

@@ -157,6 +157,12 @@ QString ContainsPattern(const QString& text);
 
 // Milliseconds a statement waits for another workstation's lock before it fails.
 constexpr int kBusyTimeoutMs = 30000;
+// A change whose pages outgrow the cache would spill them into the file before its commit, and
+// to do so takes the file's exclusive lock: from then on until the commit nobody else could even
+// read it, nor say that they wait. Every file is opened to keep this many changed pages (32 MB
+// at 4 KB) until the commit, far more than a unit of work changes; a bulk change past it may
+// still spill rather than grow without bound.
+constexpr int kSpillAfterPages = 8192;
 // For connections opened from now on (tests shorten it to see a lock fail quickly).
 void SetBusyTimeout(int ms);
 int BusyTimeout();
