@@ -7,7 +7,12 @@
 #include "platform/db/JetText.h"
 #include "platform/db/Turns.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <mutex>
 
 namespace {
 
@@ -221,10 +226,84 @@ ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQue
     return *this;
 }
 
+namespace {
+
+// Whether a second connection to c's file reads what c would: c is in no transaction (another
+// connection would not see what it wrote), is a file, and has neither attached files nor
+// temporary tables a statement could name.
+bool readsAlikeElsewhere(db::Connection& c) {
+    sqlite3* db = c.handle();
+    if (!sqlite3_get_autocommit(db) || sqlite3_db_name(db, 2) || c.path().isEmpty()) return false;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) != SQLITE_OK) return false;
+    const bool none = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return none;
+}
+
+// One slice read on a connection of its own in a thread of its own, while the caller reads the
+// others: the slices at both ends of a span each sort their lines, and a second core sorts one.
+// It gives way to writers as every slice does. Ending unread (cancelled, or a failure before
+// it), it is stopped and waited for.
+class SliceAhead {
+public:
+    SliceAhead(const QString& path, ReportQuery slice) {
+        rows_ = std::async(std::launch::async, [this, path, slice = std::move(slice)] {
+            const std::shared_ptr<db::Connection> twin = db::Connection::open(path);
+            {
+                std::lock_guard lock(m_);
+                if (stop_) return db::Rows{};
+                running_ = twin.get();
+            }
+            struct Done {
+                SliceAhead* a;
+                ~Done() {
+                    std::lock_guard lock(a->m_);
+                    a->running_ = nullptr;
+                }
+            } done{this};
+            db::Rows rows;
+            db::ReadGivingWay(*twin, [&] { rows = slice.run(*twin); });
+            return rows;
+        });
+    }
+    ~SliceAhead() {
+        if (!rows_.valid()) return;
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        // The connection stays open while it runs (running_ is cleared before it closes).
+        while (rows_.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            std::lock_guard lock(m_);
+            if (running_) sqlite3_interrupt(running_->handle());
+        }
+        try {
+            rows_.get();
+        } catch (...) {
+            // unread: whatever stopped it is of no concern
+        }
+    }
+    SliceAhead(const SliceAhead&) = delete;
+    SliceAhead& operator=(const SliceAhead&) = delete;
+    db::Rows rows() { return rows_.get(); }
+
+private:
+    std::mutex m_;
+    bool stop_ = false;
+    db::Connection* running_ = nullptr;
+    std::future<db::Rows> rows_;
+};
+
+}  // namespace
+
 bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
                             const SliceProgress& progress) const {
-    // One slice at a time, each statement read to its end and finished before the next
-    // starts: between two slices the file is free, so a writer waiting on it gets in.
+    // One slice at a time on c, each statement read to its end and finished before the next
+    // starts: between two slices c holds no lock, and the slice read beside them gives way as
+    // each slice does, so a writer waiting on the file gets in.
     const std::vector<DateSlice> slices =
         hasDateRange() ? MonthSlices(from_, to_) : std::vector<DateSlice>{{from_, to_}};
     const bool sums = sums_ && hasDateRange() && monthsums::Enabled();
@@ -249,12 +328,21 @@ bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
         i = j;
         return true;
     };
+    // The last slice, read from the lines after others, is read meanwhile beside them.
+    const int last = total - 1;
+    std::optional<SliceAhead> ahead;
+    if (hasDateRange() && total > 1 && !closedMonth(last) && readsAlikeElsewhere(c))
+        ahead.emplace(c.path(), over(slices[std::size_t(last)].from, slices[std::size_t(last)].to));
     // The files the slices give way on, found once: resolving a path costs more than a small slice.
     std::optional<QStringList> files;
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
         if (hasDateRange() && closedMonth(i) && spanFrom(i)) {
             if (cancelled) return false;
+            continue;
+        }
+        if (i == last && ahead) {
+            take(ahead->rows());
             continue;
         }
         // A slice gives way to a writer that starts waiting meanwhile, and is read again.

@@ -121,7 +121,10 @@ public:
     // Runs it once per month slice of its range (once without a range), one
     // slice after the other on c, each read to the end and finished before the
     // next (no read lock is held between two slices), handing each slice's rows
-    // to take. False when progress cancelled before the last slice.
+    // to take in their order. The last slice, when it is read from the lines after
+    // others, is read meanwhile on a connection of its own, where that reads what c
+    // would (c in no transaction, one file, no temporary tables). False when
+    // progress cancelled before the last slice.
     bool runSliced(db::Connection& c, const SliceRows& take,
                    const SliceProgress& progress = {}) const;
 

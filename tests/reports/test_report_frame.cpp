@@ -194,6 +194,32 @@ TEST_F(ReportDataTest, SlicedSumsMergeToTheOneQuerysSums) {
     EXPECT_EQ(slices, 1);
 }
 
+// The last slice may be read beside the others on a connection of its own: never where that
+// connection would read other rows (a transaction's own writes), and stopped when cancelled.
+TEST_F(ReportDataTest, EverySliceReadsWhatItsConnectionSees) {
+    ReportQuery q(QStringLiteral("SELECT 名称, sum(价格) FROM tdrink"));
+    q.dateRange("统计日期", QDate(2026, 1, 31), QDate(2026, 3, 2)).groupBy("名称");
+    const auto sums = [&] {
+        MergedSums merged({0}, {1});
+        EXPECT_TRUE(q.runSliced(*lib_, [&](const db::Rows& r) { merged.add(r); }));
+        QStringList out;
+        for (const auto& r : merged.rows().rows) out << r[0].toString() + '=' + QString::number(r[1].toDouble());
+        return out.join(' ').toStdString();
+    };
+    EXPECT_EQ(sums(), "茶=1070 酒=80");
+    {
+        db::Transaction t(*lib_);
+        lib_->exec("INSERT INTO tdrink (统计日期, 日期, 部门, 名称, 价格) VALUES ('2026-03-02', '2026-03-02', 'A', '酒', 5)");
+        EXPECT_EQ(sums(), "茶=1070 酒=85");
+    }
+    EXPECT_EQ(sums(), "茶=1070 酒=80");
+    for (int stopAt = 0; stopAt < 3; ++stopAt) {
+        int slices = 0;
+        EXPECT_FALSE(q.runSliced(*lib_, [&](const db::Rows&) { ++slices; }, [&](int done, int) { return done < stopAt; }));
+        EXPECT_EQ(slices, stopAt);
+    }
+}
+
 // Grouped slices merged list as one grouped statement over all their rows: Null first, ASCII
 // letters folded (É and é stay two groups), numbers by value, sums added, whether the slices
 // come in that order or one does not.

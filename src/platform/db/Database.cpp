@@ -130,6 +130,11 @@ bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_L
     throw Error(QStringLiteral("%1正被其他工作站使用,请稍后再试!").arg(path), path, rc);
 }
 
+// SQLite counts every allocation under one lock for the whole process unless told otherwise
+// before it starts: two threads reading at once (a report's slices) would take turns on every
+// allocation. Nothing here reads those counts.
+[[maybe_unused]] const bool uncountedAllocations = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 void setup(sqlite3* db, const QString& path) {
     WaitForLocks(db, busyTimeoutMs);
     // A double-quoted name that is no column must be an error, never a text value.
