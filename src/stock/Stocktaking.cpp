@@ -91,7 +91,7 @@ int movedLines(const std::vector<PostedLine>& lines) {
 //
 // A commit costs about as much as the lines it writes, and a writer that waits waits for it:
 // while writers have come within kBusyForMs (a busy front desk), units stay short.
-constexpr int kMinLinesPerUnit = 50, kLinesPerUnit = 2000, kBusyLinesPerUnit = 250;
+constexpr int kMinLinesPerUnit = 50, kLinesPerUnit = 5000, kBusyLinesPerUnit = 250;
 constexpr qint64 kUnitMs = 250, kBusyForMs = 1000;
 std::atomic<qint64> lastGaveWayMs{std::numeric_limits<qint64>::min() / 2};
 

@@ -372,9 +372,9 @@ TEST_F(StocktakingTest, TwoWorkstationsConfirmOneSheetOnce) {
 
 // ---- a long sheet, confirmed unit of work by unit
 
-// 2,400 lines over 12 stock rows of 1,000 at 10, row r's lines each counting it (r % 3) - 1 off:
+// 6,000 lines over 12 stock rows of 1,000 at 10, row r's lines each counting it (r % 3) - 1 off:
 // several units of work whatever the machine, and every row ends at a figure of its own.
-constexpr int kLongLines = 2400, kLongRows = 12;
+constexpr int kLongLines = 6000, kLongRows = 12;
 struct LongSheet {
     qint64 sheet = 0;
     std::vector<qint64> rows;
