@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace bench {
@@ -146,6 +147,28 @@ std::array<double, 4> cyclesInTurns(OP&& oursPost, OB&& oursBack, BP&& barePostR
 template <typename F>
 double medianOf(int runs, F&& f) {
     return medianMs(std::forward<F>(f), runs);
+}
+
+// A bare connection's files set up as the program sets up each file it opens or attaches:
+// rollback journal, full sync, a unit's changed pages kept until its commit, the same page cache.
+inline void AsTheProgramOpens(sqlite3* db, std::initializer_list<const char*> schemas = {"main"}) {
+    for (const char* s : schemas) {
+        const QByteArray sql = QStringLiteral("PRAGMA %1.journal_mode=DELETE; PRAGMA %1.synchronous=FULL; "
+                                              "PRAGMA %1.cache_spill=%2; PRAGMA %1.cache_size=-%3")
+                                   .arg(QLatin1String(s))
+                                   .arg(db::kSpillAfterPages)
+                                   .arg(db::kCacheKb)
+                                   .toUtf8();
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+// A bare connection to a file, set up as the program sets up each file it opens.
+inline sqlite3* OpenBare(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    AsTheProgramOpens(db);
+    return db;
 }
 
 // Many rows written straight through SQLite: one prepared statement in one transaction.

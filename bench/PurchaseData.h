@@ -157,13 +157,12 @@ inline void FillPurWarehouses() {
              1, [&](sqlite3_stmt* st, int) { text(st, 1, PurWarehouses()[w]); });
 }
 
-// Bare SQLite on car.mdb, the file opened as a unit of work opens it, journal and sync alike.
+// Bare SQLite on car.mdb, the file opened as a unit of work opens it (AsTheProgramOpens).
 struct BareCar {
     sqlite3* db = nullptr;
     BareCar() {
-        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        db = OpenBare(CarDbPath());
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     }
     ~BareCar() { sqlite3_close(db); }
     BareCar(const BareCar&) = delete;
@@ -180,7 +179,7 @@ struct PurchaseBench {
         fillTime.start();
         FillPurchasing(last, days);
         std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
-        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        raw = OpenBare(CarDbPath());
         sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
     }
     // Bare SQLite running a report's statement with its values.

@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     for (auto [file, alias] : {std::pair{MenuDbPath(), "menu"}, {LibDbPath(), "lib"}})
         sqlite3_exec(all, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
                      nullptr);
-    sqlite3_exec(all, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    AsTheProgramOpens(all, {"main", "menu", "lib"});
     std::vector<double> bareOpened, bareConfirmed, bareCleared;
     const auto bareClear = [&] {
         const qint64 session = closeBill();

@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
     Decimals = 2;
 
     auto menu = db::Connection::open(MenuDbPath());
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* bare = OpenBare(MenuDbPath(), SQLITE_OPEN_READONLY);
 
     struct Figure {
         const char* name;

@@ -159,10 +159,9 @@ struct BareWaiter {
     BareWaiter() {
         sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(db, kBareTimeoutMs);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         const QByteArray attach = QStringLiteral("ATTACH DATABASE '%1' AS car").arg(CarDbPath()).toUtf8();
         sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA car.journal_mode=DELETE; PRAGMA car.synchronous=FULL", nullptr, nullptr, nullptr);
+        AsTheProgramOpens(db, {"main", "car"});
     }
     ~BareWaiter() { sqlite3_close(db); }
     // False when refused.

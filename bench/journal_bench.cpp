@@ -35,8 +35,7 @@ void exec(sqlite3* db, const char* sql) {
 // Bare SQLite fills tdrink in one transaction; its indexes are dropped first
 // and built again over the whole table afterwards, exactly as the schema has them.
 void fillSettled() {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(LibDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* db = OpenBare(LibDbPath());
     exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
     std::vector<QByteArray> indexes;
     {

@@ -97,9 +97,8 @@ int main(int argc, char** argv) {
             sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &b, SQLITE_OPEN_READWRITE, nullptr);
             sqlite3_exec(b, QStringLiteral("ATTACH '%1' AS car").arg(CarDbPath()).toUtf8().constData(), nullptr, nullptr,
                          nullptr);
-            sqlite3_exec(b, "PRAGMA journal_mode=DELETE; PRAGMA car.journal_mode=DELETE; PRAGMA synchronous=FULL; "
-                            "PRAGMA car.synchronous=FULL; BEGIN IMMEDIATE",
-                         nullptr, nullptr, nullptr);
+            AsTheProgramOpens(b, {"main", "car"});
+            sqlite3_exec(b, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             for (qint64 id : runs[next]) {
                 bareQuery(b, "SELECT l.确认, l.份数, l.库存行, l.库存数量, m.库存索引 FROM 已点菜单表 l LEFT JOIN 菜单表 m "
                              "ON m.自动编号=l.菜单编号 WHERE l.自动编号=?",
@@ -136,8 +135,7 @@ int main(int argc, char** argv) {
         if (!w.Form_Load()) std::fprintf(stderr, "not loaded\n");
     });
     const QString columns = Frm菜单登入::MenuColumns().join(',');
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* bare = OpenBare(MenuDbPath(), SQLITE_OPEN_READONLY);
     const QByteArray byCategory =
         ("SELECT " + columns + " FROM 菜单表 WHERE 分类 = ? AND 部门 = ? ORDER BY 编号").toUtf8();
     const QByteArray byPinyin = DishSearchSql(QStringLiteral("拼音")).toUtf8();
@@ -186,7 +184,7 @@ int main(int argc, char** argv) {
         });
         const int want = k.dishes / 26;
         if (found < want - 2 || found > want + 2) std::fprintf(stderr, "found %d dishes, not about %d\n", found, want);
-        sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+        bare = OpenBare(MenuDbPath(), SQLITE_OPEN_READONLY);
         // Each side types a run of letters of its own, none typed twice.
         int bareLetter = key, dbLetter = key + kRuns;
         const auto [oursKeyDb, bareKey] = medianPair(

@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
 
     auto car = db::Connection::open(CarDbPath());
     auto customers = db::Connection::open(CustomerDbPath());
-    sqlite3* rawCustomers = nullptr;
-    sqlite3_open_v2(CustomerDbPath().toUtf8().constData(), &rawCustomers, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* rawCustomers = OpenBare(CustomerDbPath());
     const QByteArray opening = OpeningPayablesQuery({}).sql().toUtf8();
     const QDate earliest = monthOf(QDate::fromString(PurDocDate(1, kLast, kFiveYears), Qt::ISODate));
 

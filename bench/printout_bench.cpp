@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
 
     auto car = db::Connection::open(CarDbPath());
     std::size_t lines = 0;
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* bare = OpenBare(CarDbPath(), SQLITE_OPEN_READONLY);
     const auto [ours, bareMs] = medianPair(
         [&] { lines = purchasing::ReadDocumentView(*car, kBigDocument).lines.size(); },
         [&] {
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
         DrawListPrintout(doc, shape, data);
         pages = std::size_t(doc.pageCount());
     });
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    bare = OpenBare(CarDbPath(), SQLITE_OPEN_READONLY);
     const double bareList = medianOf(5, [&] { bareQuery(bare, listSql, {}); });
     sqlite3_close(bare);
     std::printf("# list printout: %zu pages\n", pages);

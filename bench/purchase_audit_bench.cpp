@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
         ok = ok && ours < target && ours <= kTargetRatio * bareMs;
     };
     auto car = db::Connection::open(CarDbPath());
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* raw = OpenBare(CarDbPath());
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
     {  // the audit window opening: the count, the last page with its marks, the last document's lines

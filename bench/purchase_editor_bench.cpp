@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     FillPurchasing(QDate(2026, 12, 16));
     std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
 
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* raw = OpenBare(CarDbPath());
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
     DocMode = 2;

@@ -193,8 +193,7 @@ int main(int argc, char** argv) {
         ok = ok && ours < target && ours <= kTargetRatio * bareMs;
     };
     auto car = db::Connection::open(CarDbPath());
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* raw = OpenBare(CarDbPath());
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
     // The receipts of a range: their count and one page of `pageRows` (0: every row), ours and bare.
@@ -265,8 +264,7 @@ int main(int argc, char** argv) {
         car->exec("INSERT INTO 员工档案 (姓名, 汽配审核, 汽配作废) VALUES ('王', 1, 1)");
         CurEmployeeId = std::int32_t(car->lastInsertId());
         const qint64 doc = addDocument("进货", {});
-        sqlite3* local = nullptr;
-        sqlite3_open_v2(LocalDbPath().toUtf8().constData(), &local, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3* local = OpenBare(LocalDbPath());
         sqlite3_busy_timeout(local, db::kBusyTimeoutMs);
 
         int listed = 0, lines = 0;

@@ -44,8 +44,7 @@ namespace {
 // The six queries' statements in their slices, each once: the lines of the partial and open
 // months, the same stored sums ours reads for the closed ones.
 double bareStatistics(const reports::BusinessFilter& f) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(LibDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* db = OpenBare(LibDbPath(), SQLITE_OPEN_READONLY);
     auto c = db::Connection::open(LibDbPath());
     const reports::BusinessStatistics s(f);
     double sum = 0;

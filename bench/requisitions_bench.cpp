@@ -79,11 +79,9 @@ void bareRowChange(sqlite3* db, qint64 id) {
 // between units, as the program keeps its connections, one immediate transaction, committed.
 sqlite3* bareUnitOfWork() {
     static sqlite3* db = [] {
-        sqlite3* d = nullptr;
-        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3* d = OpenBare(CarDbPath());
         sqlite3_busy_timeout(d, db::kBusyTimeoutMs);
-        sqlite3_exec(d, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(d, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
         return d;
     }();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -247,8 +245,7 @@ int main(int argc, char** argv) {
         print(figure, ours, bareMs, target, kTargetRatio);
         ok = ok && ours < target && ours <= kTargetRatio * bareMs;
     };
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* raw = OpenBare(CarDbPath());
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
     Frm汽配销售出库 w;

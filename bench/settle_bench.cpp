@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         for (auto [file, alias] : {std::pair{MenuDbPath(), "menu"}, {LibDbPath(), "lib"}, {CardDbPath(), "card"}})
             sqlite3_exec(db, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
                          nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        AsTheProgramOpens(db, {"main", "menu", "lib", "card"});
         const QString card = cardNo(int(nextBare - 1 - kRuns));
         const auto figures = [&] {
             bareQuery(db, "SELECT * FROM 台面表 WHERE 编号=? AND 库编号=?", {b.tableId, b.sessionId});

@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
         ok = ok && ours < target && ours <= kTargetRatio * bareMs;
     };
     auto car = db::Connection::open(CarDbPath());
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(CarDbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* raw = OpenBare(CarDbPath());
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
     std::printf("# %zu suppliers with open documents\n", PaymentRecords::OpenSuppliers(*car).size());

@@ -2,6 +2,7 @@
 // main window reads as it loads, through our layer and through raw SQLite.
 // Also the cost of checking a typed password against 50 staff rows.
 // Target: the start-up read under 50 ms with the shipped databases.
+#include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"
@@ -41,8 +42,7 @@ void rawRead(const QString& mdb) {
     };
     const char* shared[] = {"菜单表.mdb", "收银表.mdb", "会员卡.mdb", "服务.mdb", "lib.mdb", "car.mdb"};
     for (const char* f : shared) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((mdb + "/" + f).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3* db = bench::OpenBare(mdb + "/" + f);
         sqlite3_busy_timeout(db, 30000);
         if (QString(f) == "car.mdb") {
             readAll(db, "SELECT 显示 FROM 商品项目表 ORDER BY rowid");
@@ -54,8 +54,7 @@ void rawRead(const QString& mdb) {
         }
         sqlite3_close(db);
     }
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((mdb + "/local.mdb").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* db = bench::OpenBare(mdb + "/local.mdb");
     readAll(db, "SELECT 内容 FROM 参数表 ORDER BY rowid");
     readAll(db, "SELECT 内容 FROM 参数表 ORDER BY rowid");
     readAll(db, "SELECT 选择 FROM 系统选择表 ORDER BY rowid");

@@ -210,8 +210,7 @@ int main(int argc, char** argv) {
         // The same statements bare: the listed rows, each character looked up once, each row written.
         const QString localPath = LocalDbPath();
         const auto [ours, bareMs] = medianPair([&] { n = goods::RegenerateCodes({}); }, [&] {
-            sqlite3* dict = nullptr;
-            sqlite3_open_v2(localPath.toUtf8().constData(), &dict, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3* dict = OpenBare(localPath);
             inUnit(bare, [&] {
                 sqlite3_stmt* rows = prepared(bare, "SELECT 编号, 名称 FROM 库存表 WHERE 数量>=0 ORDER BY 编号", {});
                 sqlite3_stmt* look = prepared(dict, "SELECT 拼音 FROM 字典 WHERE 字 = ? ORDER BY rowid LIMIT 1", {});

@@ -23,17 +23,12 @@ constexpr int kStockRows = 60000;
 
 QDate SheetDate(int sheet, const QDate& last) { return last.addDays(-kDays + 1 + qint64(sheet - 1) * kDays / kSheets); }
 
-// Bare SQLite: the file opened as a unit of work opens it, journal, sync and cache spill alike.
+// Bare SQLite: the file opened as a unit of work opens it (AsTheProgramOpens).
 struct Bare {
     sqlite3* db = nullptr;
     Bare() {
-        sqlite3_open_v2(CarDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        db = OpenBare(CarDbPath());
         sqlite3_busy_timeout(db, 5000);
-        const QByteArray pragmas =
-            QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_spill=%1")
-                .arg(db::kSpillAfterPages)
-                .toUtf8();
-        sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
     }
     ~Bare() { sqlite3_close(db); }
     void run(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }

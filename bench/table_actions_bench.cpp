@@ -24,7 +24,7 @@ namespace {
 constexpr int kAutoLines = 5;
 const QString kDept = QStringLiteral("部门0");
 
-// Bare SQLite: the three files attached as a unit of work does, journal and sync alike.
+// Bare SQLite: the three files attached as a unit of work does, each set up alike.
 struct Bare {
     sqlite3* db = nullptr;
     Bare() {
@@ -32,8 +32,7 @@ struct Bare {
         db::WaitForLocks(db, db::BusyTimeout());
         run(QStringLiteral("ATTACH '%1' AS menu").arg(MenuDbPath()));
         run(QStringLiteral("ATTACH '%1' AS lib").arg(LibDbPath()));
-        for (const char* s : {"main", "menu", "lib"})
-            run(QStringLiteral("PRAGMA %1.journal_mode=DELETE; PRAGMA %1.synchronous=FULL").arg(s));
+        AsTheProgramOpens(db, {"main", "menu", "lib"});
     }
     ~Bare() { sqlite3_close(db); }
     void run(const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
