@@ -150,14 +150,13 @@ double medianOf(int runs, F&& f) {
 }
 
 // A bare connection's files set up as the program sets up each file it opens or attaches:
-// rollback journal, full sync, a unit's changed pages kept until its commit, the same page cache.
+// rollback journal, full sync, a unit's changed pages kept until its commit.
 inline void AsTheProgramOpens(sqlite3* db, std::initializer_list<const char*> schemas = {"main"}) {
     for (const char* s : schemas) {
         const QByteArray sql = QStringLiteral("PRAGMA %1.journal_mode=DELETE; PRAGMA %1.synchronous=FULL; "
-                                              "PRAGMA %1.cache_spill=%2; PRAGMA %1.cache_size=-%3")
+                                              "PRAGMA %1.cache_spill=%2")
                                    .arg(QLatin1String(s))
                                    .arg(db::kSpillAfterPages)
-                                   .arg(db::kCacheKb)
                                    .toUtf8();
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }

@@ -305,10 +305,39 @@ SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId, int* 
     return s;
 }
 
+namespace {
+
+// A unit reads its lines' stock rows in its check and again as it moves them: thousands of
+// them outgrow SQLite's own 2 MB of pages, which would read them twice. The unit's connection
+// keeps more while it runs, and its own size again after.
+class PagesKeptForTheUnit {
+public:
+    explicit PagesKeptForTheUnit(db::Connection& c)
+        : c_(c), size_(c.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
+        c_.exec(QStringLiteral("PRAGMA cache_size=-16384"));
+    }
+    ~PagesKeptForTheUnit() {
+        try {
+            c_.exec(QStringLiteral("PRAGMA cache_size=%1").arg(size_));
+        } catch (const db::Error&) {
+            // a connection that cannot take its setting back is closed with the unit's failure
+        }
+    }
+    PagesKeptForTheUnit(const PagesKeptForTheUnit&) = delete;
+    PagesKeptForTheUnit& operator=(const PagesKeptForTheUnit&) = delete;
+
+private:
+    db::Connection& c_;
+    qint64 size_;
+};
+
+}  // namespace
+
 SheetStatus Stocktaking::Confirm(qint64 sheetId) {
     for (bool started = false;; started = true) {
         db::UnitOfWork u(CarDbPath());
         db::Connection& c = u.db();
+        const PagesKeptForTheUnit kept(c);
         const std::size_t most = clockMs() - lastGaveWayMs < kBusyForMs ? kBusyLinesPerUnit : kLinesPerUnit;
         // Checked again in every unit: another workstation may have finished it meanwhile.
         std::vector<PostedLine> lines;

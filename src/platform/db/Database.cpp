@@ -159,8 +159,7 @@ void setup(sqlite3* db, const QString& path) {
     sqlite3_create_function(db, "Cents", 1, flags, nullptr, sqlCents, nullptr, nullptr);
 }
 
-// Rollback journal and full sync for one schema, its changed pages kept until the commit and up
-// to kCacheKb of the pages it read kept for the next statements; a
+// Rollback journal and full sync for one schema, its changed pages kept until the commit; a
 // file another program keeps in WAL and will not let go of is refused rather than used half shared.
 void useRollbackJournal(Connection& c, const QString& schema, const QString& path) {
     const QString mode = c.scalar(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema)).toString();
@@ -168,7 +167,6 @@ void useRollbackJournal(Connection& c, const QString& schema, const QString& pat
         throw Error(QStringLiteral("数据库文件无法改用回滚日志 (%2): %1").arg(path, mode), path);
     c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
     c.exec(QStringLiteral("PRAGMA %1.cache_spill=%2").arg(schema).arg(kSpillAfterPages));
-    c.exec(QStringLiteral("PRAGMA %1.cache_size=-%2").arg(schema).arg(kCacheKb));
 }
 
 // Only blanks, comments and empty statements.

@@ -163,10 +163,6 @@ constexpr int kBusyTimeoutMs = 30000;
 // at 4 KB) until the commit, far more than a unit of work changes; a bulk change past it may
 // still spill rather than grow without bound.
 constexpr int kSpillAfterPages = 8192;
-// The pages of each file a connection keeps once read, in KB: a change that reads its rows and
-// then writes them (a stocktaking sheet's thousands of lines) finds them still there, where
-// SQLite's own 2 MB would have read them again.
-constexpr int kCacheKb = 16384;
 // For connections opened from now on (tests shorten it to see a lock fail quickly).
 void SetBusyTimeout(int ms);
 int BusyTimeout();
