@@ -320,7 +320,7 @@ public:
         try {
             c_.exec(QStringLiteral("PRAGMA cache_size=%1").arg(size_));
         } catch (const db::Error&) {
-            // a connection that cannot take its setting back is closed with the unit's failure
+            // never thrown from a destructor: the size only bounds the connection's memory
         }
     }
     PagesKeptForTheUnit(const PagesKeptForTheUnit&) = delete;
