@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     const Figure figures[] = {
         {"business_statistics_day", QDate(2024, 6, 15), QDate(2024, 6, 15), 20, 15},
         {"business_statistics_month", QDate(2024, 6, 1), QDate(2024, 6, 30), 200, 15},
-        {"business_statistics_2_years", shape.firstDay, lastDay, 3000, 5},
+        {"business_statistics_2_years", shape.firstDay, lastDay, 3000, 15},
     };
     Frm收银营业统计 w;
     w.Form_Load();

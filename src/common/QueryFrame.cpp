@@ -287,8 +287,26 @@ void QueryFrame::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- sliced runs
 
+QueryFrame::RunsInARow::RunsInARow(QueryFrame& w) : w_(w.inARow_ ? nullptr : &w) {
+    if (!w_) return;
+    w_->inARow_ = true;
+    w_->cancelled_ = false;
+}
+
+QueryFrame::RunsInARow::~RunsInARow() {
+    if (!w_) return;
+    w_->inARow_ = false;
+    if (!w_->running_) return;
+    w_->running_ = false;
+    w_->progress_->hide();
+    for (QWidget* child : w_->disabled_) child->setEnabled(true);
+    w_->disabled_.clear();
+}
+
 bool QueryFrame::runSliced(db::Connection& c, const ReportQuery& q, const SliceRows& take) {
     const int slices = q.hasDateRange() ? int(MonthSlices(q.from(), q.to()).size()) : 1;
+    const RunsInARow row(*this);
+    if (cancelled_) return false;
     if (slices <= 1) return q.runSliced(c, take);
     if (!progress_) {
         progress_ = new QFrame(this);
@@ -304,37 +322,33 @@ bool QueryFrame::runSliced(db::Connection& c, const ReportQuery& q, const SliceR
         lay->addWidget(cancel_);
         QObject::connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
     }
-    const int w = std::min(width() - 40, ui::TwipsToPixelsX(6000));
-    progress_->setGeometry((width() - w) / 2, height() / 2 - 24, w, 48);
     bar_->setRange(0, slices);
     bar_->setValue(0);
-    // The window waits while the slices run; only 取消 answers.
-    std::vector<QWidget*> disabled;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != progress_ && child->isEnabled()) {
-            child->setEnabled(false);
-            disabled.push_back(child);
-        }
-    progress_->show();
-    progress_->raise();
-    running_ = true;
-    cancelled_ = false;
-    bool done = false;
-    try {
-        done = q.runSliced(c, take, [this](int n, int total) {
-            bar_->setValue(n);
-            if (n > 0 && onSliceDone) onSliceDone(n, total);
-            QApplication::processEvents();
-            return !cancelled_;
-        });
-    } catch (...) {
-        running_ = false;
-        progress_->hide();
-        for (QWidget* w2 : disabled) w2->setEnabled(true);
-        throw;
+    if (!running_) {
+        const int w = std::min(width() - 40, ui::TwipsToPixelsX(6000));
+        progress_->setGeometry((width() - w) / 2, height() / 2 - 24, w, 48);
+        // The window waits while the slices run; only 取消 answers.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != progress_ && child->isEnabled()) {
+                child->setEnabled(false);
+                disabled_.push_back(child);
+            }
+        progress_->show();
+        progress_->raise();
+        running_ = true;
+        eventsAt_.invalidate();
     }
-    running_ = false;
-    progress_->hide();
-    for (QWidget* w2 : disabled) w2->setEnabled(true);
+    // Slices read from stored sums come by the dozen within a millisecond: the window answers
+    // (paints the bar, takes 取消) every few milliseconds rather than after each.
+    constexpr int kAnswerEveryMs = 15;
+    const bool done = q.runSliced(c, take, [this](int n, int total) {
+        bar_->setValue(n);
+        if (n > 0 && onSliceDone) onSliceDone(n, total);
+        if (!eventsAt_.isValid() || eventsAt_.elapsed() >= kAnswerEveryMs) {
+            QApplication::processEvents();
+            eventsAt_.start();
+        }
+        return !cancelled_;
+    });
     return done && !cancelled_;
 }

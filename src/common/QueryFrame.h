@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Window.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <cstdint>
@@ -142,6 +143,19 @@ protected:
     // there is more than one slice; the rest of the window is disabled meanwhile.
     // False when cancelled.
     bool runSliced(db::Connection& c, const ReportQuery& q, const SliceRows& take);
+    // Several sliced runs in a row wait as one while it stands: the window is disabled at the
+    // first run that shows its progress and enabled again when it goes, and once 取消 is pressed
+    // every later run of the row returns false at once.
+    class RunsInARow {
+    public:
+        explicit RunsInARow(QueryFrame& w);
+        ~RunsInARow();
+        RunsInARow(const RunsInARow&) = delete;
+        RunsInARow& operator=(const RunsInARow&) = delete;
+
+    private:
+        QueryFrame* w_;  // null when an outer one stands
+    };
 
     void onEscape() override {}  // Esc leaves from the grid only
     void resizeEvent(QResizeEvent* e) override;
@@ -166,6 +180,9 @@ private:
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool running_ = false, cancelled_ = false, laying_ = false;
+    bool inARow_ = false;
+    std::vector<QWidget*> disabled_;  // while running_
+    QElapsedTimer eventsAt_;          // when the last slice let the window answer
 };
 
 // Paints a frame and the buttons, option buttons and check boxes in it.

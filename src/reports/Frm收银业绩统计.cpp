@@ -146,6 +146,7 @@ void Frm收银业绩统计::SetSQL() {
         salesmen = StaffQuery(StaffList::Salesmen, f);
         auto lib = db::Connection::open(LibDbPath());
         // All three lists every time, whichever is shown; cancelled, the lists stay as they were.
+        const RunsInARow row(*this);
         if (!runSliced(*lib, cashiers, [&](const db::Rows& r) { cashierRows.add(r); })) return;
         if (!runSliced(*lib, waiters, [&](const db::Rows& r) { waiterRows.add(r); })) return;
         if (!runSliced(*lib, salesmen, [&](const db::Rows& r) { salesRows.add(r); })) return;

@@ -140,6 +140,7 @@ void Frm收银营业统计::SetSQL() {
         reports::BusinessStatistics s({startDate(), endDate(), department()});
         auto lib = db::Connection::open(LibDbPath());
         bool done = true;
+        const RunsInARow row(*this);
         for (int i = 0; i < reports::BusinessStatistics::kQueries && done; ++i)
             done = runSliced(*lib, s.query(i), [&](const db::Rows& r) { s.take(i, r); });
         if (done) Figures = s.figures();

@@ -349,6 +349,8 @@ public:
         MSFlexGrid1->bind({"名称", "金额"}, rows);
         DrawChart(MSChart1, GridChartRows(*MSFlexGrid1, 1, {2}, true), ui::Chart::Kind::Bar);
     }
+    using ReportWindow::runSliced;
+    using ReportWindow::RunsInARow;
     QFrame *Frame1, *Frame2;
     ui::XpButton* SmartNetXpButton返回;
     ui::Chart* MSChart1;
@@ -499,6 +501,40 @@ TEST_F(ReportFrameTest, ALongRangeRunsWithProgressAndCancels) {
     EXPECT_FALSE(w.running());
     EXPECT_FALSE(w.progressFrame()->isVisible());
     EXPECT_TRUE(w.MSFlexGrid1->isEnabled());
+}
+
+TEST_F(ReportFrameTest, RunsInARowWaitAsOneAndACancelStopsTheRest) {
+    FrmTestReport w;
+    w.Form_Load();
+    w.show();
+    auto lib = db::Connection::open(LibDbPath());
+    ReportQuery year(QStringLiteral("SELECT 名称, sum(价格) FROM tdrink"));
+    year.dateRange("统计日期", QDate(2025, 1, 1), QDate(2025, 12, 31)).groupBy("名称");
+    const ReportQuery day = year.on(QDate(2025, 6, 1));
+    int slices = 0;
+    const auto count = [&](const db::Rows&) { ++slices; };
+    bool waitingBetween = false;
+    {
+        const FrmTestReport::RunsInARow row(w);
+        EXPECT_TRUE(w.runSliced(*lib, year, count));
+        EXPECT_EQ(slices, 12);
+        waitingBetween = w.running() && w.progressFrame()->isVisible() && !w.MSFlexGrid1->isEnabled();
+        w.onSliceDone = [&](int n, int) {
+            if (n == 3) w.cancelButton()->click();
+        };
+        EXPECT_FALSE(w.runSliced(*lib, year, count));
+        const int read = slices;
+        EXPECT_FALSE(w.runSliced(*lib, day, count));
+        EXPECT_FALSE(w.runSliced(*lib, year, count));
+        EXPECT_EQ(slices, read);
+    }
+    EXPECT_TRUE(waitingBetween);
+    EXPECT_FALSE(w.running());
+    EXPECT_FALSE(w.progressFrame()->isVisible());
+    EXPECT_TRUE(w.MSFlexGrid1->isEnabled());
+    // The next run starts afresh.
+    w.onSliceDone = {};
+    EXPECT_TRUE(w.runSliced(*lib, year, count));
 }
 
 TEST(ReportChart, GridRowsBecomeSeriesWithoutTheTotalRow) {
