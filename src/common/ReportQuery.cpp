@@ -228,19 +228,10 @@ ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQue
 
 namespace {
 
-// Whether a second connection to c's file reads what c would: c is in no transaction (another
-// connection would not see what it wrote), is a file, and has neither attached files nor
-// temporary tables a statement could name.
-bool readsAlikeElsewhere(db::Connection& c) {
-    sqlite3* db = c.handle();
-    if (!sqlite3_get_autocommit(db) || sqlite3_db_name(db, 2) || c.path().isEmpty()) return false;
-    const char* file = sqlite3_db_filename(db, "main");
-    if (!file || !*file) return false;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) != SQLITE_OK) return false;
-    const bool none = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
-    return none;
+// Whether a second connection to c's file reads what c would: c is left as opened, on a file.
+bool readsAlikeElsewhere(const db::Connection& c) {
+    const char* file = sqlite3_db_filename(c.handle(), "main");
+    return !c.path().isEmpty() && file && *file && c.asOpened();
 }
 
 // One slice read on a connection of its own in a thread of its own, while the caller reads the

@@ -324,8 +324,10 @@ bool fileId(const QString& path, quint64& device, quint64& inode) {
 
 }  // namespace
 
-bool Connection::reusable() const {
-    if (!sqlite3_get_autocommit(db_) || sqlite3_next_stmt(db_, nullptr) || sqlite3_db_name(db_, 2)) return false;
+bool Connection::reusable() const { return !sqlite3_next_stmt(db_, nullptr) && asOpened(); }
+
+bool Connection::asOpened() const {
+    if (!sqlite3_get_autocommit(db_) || sqlite3_db_name(db_, 2)) return false;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) != SQLITE_OK) return false;
     const bool empty = sqlite3_step(st) == SQLITE_DONE;

@@ -82,6 +82,9 @@ public:
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
     bool inTransaction() const;
+    // Left as opened: in no transaction, with no attached file and no temporary table. Another
+    // connection to the same file then reads what this one would.
+    bool asOpened() const;
 
 private:
     Connection(sqlite3* db, QString path);
