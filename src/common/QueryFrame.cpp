@@ -299,7 +299,8 @@ QueryFrame::RunsInARow::~RunsInARow() {
     if (!w_->running_) return;
     w_->running_ = false;
     w_->progress_->hide();
-    for (QWidget* child : w_->disabled_) child->setEnabled(true);
+    for (const QPointer<QWidget>& child : w_->disabled_)
+        if (child) child->setEnabled(true);
     w_->disabled_.clear();
 }
 

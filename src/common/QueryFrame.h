@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -181,8 +182,8 @@ private:
     QPushButton* cancel_ = nullptr;
     bool running_ = false, cancelled_ = false, laying_ = false;
     bool inARow_ = false;
-    std::vector<QWidget*> disabled_;  // while running_
-    QElapsedTimer eventsAt_;          // when the last slice let the window answer
+    std::vector<QPointer<QWidget>> disabled_;  // while running_
+    QElapsedTimer eventsAt_;                   // when the last slice let the window answer
 };
 
 // Paints a frame and the buttons, option buttons and check boxes in it.
