@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -167,23 +168,6 @@ QStringList tables() {
     return out;
 }
 
-// `sql` read into temp.月汇总新, in one read of its own. A read giving way may stop it (a month's
-// lines take a while): it is rolled back and read again.
-void readInto(db::Connection& c, const QString& sql, const db::Params& params,
-              const std::function<void()>& alsoRead = {}) {
-    c.exec(QStringLiteral("BEGIN"));
-    try {
-        const db::StoppableTransaction stoppable(c.handle());
-        c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS ") + sql, params);
-        if (alsoRead) alsoRead();
-        c.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        // A statement stopped inside it may have rolled it back already.
-        if (c.inTransaction()) c.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-}
-
 // A month recomputed for a report, its read giving way to a writer that starts waiting meanwhile.
 bool recomputeGivingWay(db::Connection& c, const QString& store, const QDate& month) {
     bool done = false;
@@ -191,14 +175,81 @@ bool recomputeGivingWay(db::Connection& c, const QString& store, const QDate& mo
     return done;
 }
 
-// The month's sums read into temp.月汇总新, in one read of their own.
-void readSums(db::Connection& lib, const Store& s, const QString& m, const QDate& month,
+// A table a store reads (its alias in the store's statements) with the columns it reads of it.
+struct Source {
+    QString table, alias;
+    QStringList columns;
+};
+
+std::vector<Source> sourcesOf(const Store& s) {
+    const QString uses = QStringList{s.select, s.join, s.date, s.groupBy}.join(u' ');
+    std::vector<Source> out;
+    for (const QString& from : s.from.split(QStringLiteral(", "))) {
+        Source t{from.section(u' ', 0, 0).section(u'.', 1), from.section(u' ', 1, 1), {}};
+        const QRegularExpression column(QStringLiteral("\\b%1\\.(\\w+)").arg(t.alias),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+        for (const QRegularExpressionMatch& m : column.globalMatch(uses))
+            if (!t.columns.contains(m.captured(1))) t.columns << m.captured(1);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+QString copyTable(std::size_t i) { return QStringLiteral("月汇总行%1").arg(i); }
+
+void dropCopies(db::Connection& c, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(copyTable(i)));
+}
+
+// The month's sums read into temp.月汇总新. The rows they are summed from are copied first, into
+// tables of this connection only, in one read of their own that a writer's wait stops at once
+// (it is rolled back and read again); the sorting and summing, which the engine does in one
+// long step, then holds no lock on the file. The copies keep the columns' collations, so keys
+// group without regard to letter case as on the file.
+void readSums(db::Connection& c, const Store& s, const QString& m, const QDate& month,
               const std::function<void()>& alsoRead = {}) {
-    readInto(lib,
-             QStringLiteral("SELECT ? AS 月份, %1 FROM %2 WHERE %3 >= ? AND %3 <= ?%4 GROUP BY %5")
-                 .arg(s.select, s.from.arg(QStringLiteral("main")), s.date,
-                      s.join.isEmpty() ? QString() : QStringLiteral(" AND ") + s.join, s.groupBy),
-             {m, m, lastDayText(month)}, alsoRead);
+    const std::vector<Source> sources = sourcesOf(s);
+    dropCopies(c, sources.size());
+    QStringList copies;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        QStringList columns;
+        for (const db::ColumnInfo& k : c.columns(sources[i].table))
+            if (sources[i].columns.contains(k.name, Qt::CaseInsensitive))
+                columns << QStringLiteral("\"%1\" %2 COLLATE %3").arg(k.name, k.type, k.collation);
+        c.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(copyTable(i), columns.join(QStringLiteral(", "))));
+        copies << QStringLiteral("temp.%1 %2").arg(copyTable(i), sources[i].alias);
+    }
+    const QString month1 = QStringLiteral("%1 >= ? AND %1 <= ?").arg(s.date);
+    const QString where = s.join.isEmpty() ? month1 : month1 + QStringLiteral(" AND ") + s.join;
+    const db::Params range{m, lastDayText(month)};
+    c.exec(QStringLiteral("BEGIN"));
+    try {
+        const db::StoppableTransaction stoppable(c.handle());
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const Source& t = sources[i];
+            const QString columns = t.columns.join(QStringLiteral(", "));
+            // The table of the date along its index; another one by the rows it joins in the month.
+            if (i == 0)
+                c.exec(QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%3 %4 WHERE %5")
+                           .arg(copyTable(i), columns, t.table, t.alias, month1),
+                       range);
+            else
+                c.exec(QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%3 WHERE rowid IN "
+                                      "(SELECT %4.rowid FROM %5 WHERE %6)")
+                           .arg(copyTable(i), columns, t.table, t.alias, s.from.arg(QStringLiteral("main")), where),
+                       range);
+        }
+        if (alsoRead) alsoRead();
+        c.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A statement stopped inside it may have rolled it back already.
+        if (c.inTransaction()) c.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总新 AS SELECT ? AS 月份, %1 FROM %2 WHERE %3 GROUP BY %4")
+               .arg(s.select, copies.join(QStringLiteral(", ")), where, s.groupBy),
+           {m, m, lastDayText(month)});
+    dropCopies(c, sources.size());
 }
 
 // The rows of `table` for 月份 m replaced by temp.月汇总新.

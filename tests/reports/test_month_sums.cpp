@@ -22,6 +22,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <cstring>
 #include <iostream>
 #include <sqlite3.h>
 #include <thread>
@@ -430,6 +431,68 @@ TEST_F(MonthSumsTest, AReportSummingAMonthGivesWayToAWaitingSettlement) {
         EXPECT_TRUE(validMonths().contains(text(month(3))));
     }
     expectSameAsTheLines("after the reports gave way");
+}
+
+namespace {
+
+std::atomic<bool> sorting{false};
+
+// NOCASE as the engine's own; a comparison of two dishes of the fixture below (their sort) waits
+// until the settlement is through, at most 20 s.
+int slowNoCase(void*, int n1, const void* a, int n2, const void* b) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    static const QByteArray dish = QByteArray("菜");
+    if (n1 >= dish.size() && n2 >= dish.size() && std::memcmp(x, dish.constData(), std::size_t(dish.size())) == 0 &&
+        std::memcmp(y, dish.constData(), std::size_t(dish.size())) == 0) {
+        sorting = true;
+        for (int i = 0; i < 20000 && !settled; ++i) QThread::msleep(1);
+    }
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : int(c); };
+    for (int i = 0; i < std::min(n1, n2); ++i)
+        if (fold(x[i]) != fold(y[i])) return fold(x[i]) - fold(y[i]);
+    return n1 - n2;
+}
+
+}  // namespace
+
+// The month's lines are sorted and grouped with no lock on lib.mdb: a settlement while that takes
+// long goes through at once, whatever the sort's length, and the month is summed from the lines
+// as read.
+TEST_F(MonthSumsTest, ASettlementGoesThroughWhileAMonthIsSorted) {
+    lib()->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 200) "
+                "INSERT INTO tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 折扣, 部门, 成本, 统计日期, 价格, 经办人, 提成, 库编号) "
+                "SELECT '1', '菜' || (i % 50), 1, 10, '份', '热菜', '01-01', 0, '中餐', 1, ?, 10, '甲', 10, 1 FROM n",
+                {text(month(3).addDays(4))});
+    const BillToSettle b = closedTable(QStringLiteral("W1"), 10, today());
+    monthsums::Clear(*lib(), QStringLiteral("main"));
+    sorting = settled = false;
+    db::SetBusyTimeout(3000);  // the settlement is refused rather than kept waiting for the sort
+    auto reader = lib();
+    ASSERT_EQ(sqlite3_create_collation(reader->handle(), "NOCASE", SQLITE_UTF8, nullptr, slowNoCase), SQLITE_OK);
+    reader->exec("CREATE TEMP TABLE 不再用 (x)");  // a connection with a table of its own is not reused
+    QString failed;
+    std::thread report([&] {
+        try {
+            RunDishStatistics(*reader, {month(3), lastOf(month(3)), {}, {}, {}});
+        } catch (const std::exception& e) {
+            failed = QString::fromUtf8(e.what());
+        }
+    });
+    while (!sorting) QThread::msleep(1);
+    PaymentResult result = PaymentResult::Gone;
+    try {
+        result = settle(b, today());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    settled = true;
+    report.join();
+    db::SetBusyTimeout(db::kBusyTimeoutMs);
+    EXPECT_EQ(result, PaymentResult::Settled);
+    EXPECT_EQ(failed, QString());
+    EXPECT_TRUE(validMonths().contains(text(month(3))));
+    expectSameAsTheLines("after the settlement");
 }
 
 // ---- runs of months within a year

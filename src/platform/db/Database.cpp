@@ -566,8 +566,15 @@ bool Connection::hasTable(const QString& table, const QString& schema) {
 std::vector<ColumnInfo> Connection::columns(const QString& table, const QString& schema) {
     Rows r = query(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"), {table, schema});
     std::vector<ColumnInfo> out;
-    for (auto& row : r.rows)
-        out.push_back({row[0].toString(), row[1].toString().toUpper(), row[2].toInt() > 0});
+    const QByteArray t = table.toUtf8(), s = schema.toUtf8();
+    for (auto& row : r.rows) {
+        ColumnInfo c{row[0].toString(), row[1].toString().toUpper(), row[2].toInt() > 0, QStringLiteral("BINARY")};
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db_, s.constData(), t.constData(), c.name.toUtf8().constData(), nullptr,
+                                          &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
+            c.collation = QString::fromUtf8(collation);
+        out.push_back(std::move(c));
+    }
     return out;
 }
 

@@ -44,6 +44,7 @@ struct ColumnInfo {
     QString name;
     QString type;  // declared type, upper case
     bool primaryKey = false;
+    QString collation;  // as declared; BINARY when none
 };
 
 class Connection {
