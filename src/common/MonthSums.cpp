@@ -215,7 +215,7 @@ void readSums(db::Connection& c, const Store& s, const QString& m, const QDate& 
         QStringList columns;
         for (const db::ColumnInfo& k : c.columns(sources[i].table))
             if (sources[i].columns.contains(k.name, Qt::CaseInsensitive))
-                columns << QStringLiteral("\"%1\" %2 COLLATE %3").arg(k.name, k.type, k.collation);
+                columns << QStringLiteral("\"%1\" %2 COLLATE %3").arg(k.name, k.type, c.collation(sources[i].table, k.name));
         c.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(copyTable(i), columns.join(QStringLiteral(", "))));
         copies << QStringLiteral("temp.%1 %2").arg(copyTable(i), sources[i].alias);
     }

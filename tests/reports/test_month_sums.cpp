@@ -23,6 +23,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <sqlite3.h>
 #include <thread>
@@ -353,7 +354,7 @@ TEST_F(MonthSumsTest, ReportsBesideLateSettlementsAtAnotherWorkstationAddUpWhole
 
 namespace {
 
-std::atomic<bool> summing{false}, settled{false};
+std::atomic<bool> summing{false}, sorting{false}, settled{false};
 
 // sum() as the engine's own, a millisecond a row until the settlement is through.
 struct SlowSum {
@@ -385,58 +386,6 @@ void slowSumFinal(sqlite3_context* ctx) {
     else sqlite3_result_int64(ctx, s->whole);
 }
 
-}  // namespace
-
-// A report summing a closed month for itself (the month's lines grouped in one read of its own)
-// lets a settlement waiting for lib.mdb in and sums the month again: the settlement is never
-// refused, however long that read would have taken, and the sums are what the lines give.
-TEST_F(MonthSumsTest, AReportSummingAMonthGivesWayToAWaitingSettlement) {
-    // Lines enough in the first closed month for a read of a minute at a millisecond a row.
-    lib()->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20000) "
-                "INSERT INTO tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 折扣, 部门, 成本, 统计日期, 价格, 经办人, 提成, 库编号) "
-                "SELECT '1', '菜' || (i % 50), 1, 10, '份', '热菜', '01-01', 0, '中餐', 1, ?, 10, '甲', 10, 1 FROM n",
-                {text(month(3).addDays(4))});
-    const struct Case {
-        const char* what;
-        QDate from, to;
-    } cases[] = {{"the month alone", month(3), lastOf(month(3))}, {"a span of months", month(3), lastOf(month(1))}};
-    int n = 0;
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        const BillToSettle b = closedTable(QStringLiteral("W%1").arg(++n), 10, today());
-        monthsums::Clear(*lib(), QStringLiteral("main"));
-        summing = settled = false;
-        auto reader = lib();
-        sqlite3_create_function(reader->handle(), "sum", 1, SQLITE_UTF8, nullptr, nullptr, slowSumStep, slowSumFinal);
-        reader->exec("CREATE TEMP TABLE 不再用 (x)");  // a connection with a table of its own is not reused
-        QString failed;
-        std::thread report([&] {
-            try {
-                RunDishStatistics(*reader, {k.from, k.to, {}, {}, {}});
-            } catch (const std::exception& e) {
-                failed = QString::fromUtf8(e.what());
-            }
-        });
-        while (!summing) QThread::msleep(1);
-        bool done = false;
-        try {
-            done = settle(b, today()) == PaymentResult::Settled;
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
-        settled = true;
-        report.join();
-        EXPECT_TRUE(done);
-        EXPECT_EQ(failed, QString());
-        EXPECT_TRUE(validMonths().contains(text(month(3))));
-    }
-    expectSameAsTheLines("after the reports gave way");
-}
-
-namespace {
-
-std::atomic<bool> sorting{false};
-
 // NOCASE as the engine's own; a comparison of two dishes of the fixture below (their sort) waits
 // until the settlement is through, at most 20 s.
 int slowNoCase(void*, int n1, const void* a, int n2, const void* b) {
@@ -454,42 +403,82 @@ int slowNoCase(void*, int n1, const void* a, int n2, const void* b) {
     return n1 - n2;
 }
 
-}  // namespace
-
-// The month's lines are sorted and grouped with no lock on lib.mdb: a settlement while that takes
-// long goes through at once, whatever the sort's length, and the month is summed from the lines
-// as read.
-TEST_F(MonthSumsTest, ASettlementGoesThroughWhileAMonthIsSorted) {
-    lib()->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 200) "
+// `n` lines of 50 dishes on one day of the first closed month.
+void dishLines(int n) {
+    lib()->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
                 "INSERT INTO tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 折扣, 部门, 成本, 统计日期, 价格, 经办人, 提成, 库编号) "
                 "SELECT '1', '菜' || (i % 50), 1, 10, '份', '热菜', '01-01', 0, '中餐', 1, ?, 10, '甲', 10, 1 FROM n",
-                {text(month(3).addDays(4))});
-    const BillToSettle b = closedTable(QStringLiteral("W1"), 10, today());
+                {n, text(month(3).addDays(4))});
+}
+
+// The dish statistics of from .. to summing the month afresh on a connection of its own, which
+// `slow` slows down, and a settlement of table `no` made once `started` shows: whether it
+// settled, and what the report failed with.
+std::pair<bool, QString> settleBesideReport(const QString& no, const QDate& from, const QDate& to,
+                                            const std::function<void(sqlite3*)>& slow,
+                                            const std::atomic<bool>& started) {
+    const BillToSettle b = closedTable(no, 10, today());
     monthsums::Clear(*lib(), QStringLiteral("main"));
-    sorting = settled = false;
-    db::SetBusyTimeout(3000);  // the settlement is refused rather than kept waiting for the sort
+    summing = sorting = settled = false;
     auto reader = lib();
-    ASSERT_EQ(sqlite3_create_collation(reader->handle(), "NOCASE", SQLITE_UTF8, nullptr, slowNoCase), SQLITE_OK);
+    slow(reader->handle());
     reader->exec("CREATE TEMP TABLE 不再用 (x)");  // a connection with a table of its own is not reused
     QString failed;
     std::thread report([&] {
         try {
-            RunDishStatistics(*reader, {month(3), lastOf(month(3)), {}, {}, {}});
+            RunDishStatistics(*reader, {from, to, {}, {}, {}});
         } catch (const std::exception& e) {
             failed = QString::fromUtf8(e.what());
         }
     });
-    while (!sorting) QThread::msleep(1);
-    PaymentResult result = PaymentResult::Gone;
+    while (!started) QThread::msleep(1);
+    bool done = false;
     try {
-        result = settle(b, today());
+        done = settle(b, today()) == PaymentResult::Settled;
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
     }
     settled = true;
     report.join();
+    return {done, failed};
+}
+
+}  // namespace
+
+// A report summing a closed month for itself (the month's lines grouped in one read of its own)
+// lets a settlement waiting for lib.mdb in and sums the month again: the settlement is never
+// refused, however long that read would have taken, and the sums are what the lines give.
+TEST_F(MonthSumsTest, AReportSummingAMonthGivesWayToAWaitingSettlement) {
+    dishLines(20000);  // a read of a minute at a millisecond a row
+    const struct Case {
+        const char* what;
+        QDate from, to;
+    } cases[] = {{"the month alone", month(3), lastOf(month(3))}, {"a span of months", month(3), lastOf(month(1))}};
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto [done, failed] = settleBesideReport(
+            QStringLiteral("W%1").arg(++n), k.from, k.to,
+            [](sqlite3* db) { sqlite3_create_function(db, "sum", 1, SQLITE_UTF8, nullptr, nullptr, slowSumStep, slowSumFinal); },
+            summing);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(failed, QString());
+        EXPECT_TRUE(validMonths().contains(text(month(3))));
+    }
+    expectSameAsTheLines("after the reports gave way");
+}
+
+// The month's lines are sorted and grouped with no lock on lib.mdb: a settlement while that takes
+// long goes through at once, whatever the sort's length, and the month is summed from the lines
+// as read.
+TEST_F(MonthSumsTest, ASettlementGoesThroughWhileAMonthIsSorted) {
+    dishLines(200);
+    db::SetBusyTimeout(3000);  // the settlement is refused rather than kept waiting for the sort
+    const auto [done, failed] = settleBesideReport(
+        QStringLiteral("W1"), month(3), lastOf(month(3)),
+        [](sqlite3* db) { sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, slowNoCase); }, sorting);
     db::SetBusyTimeout(db::kBusyTimeoutMs);
-    EXPECT_EQ(result, PaymentResult::Settled);
+    EXPECT_TRUE(done);
     EXPECT_EQ(failed, QString());
     EXPECT_TRUE(validMonths().contains(text(month(3))));
     expectSameAsTheLines("after the settlement");

@@ -566,16 +566,17 @@ bool Connection::hasTable(const QString& table, const QString& schema) {
 std::vector<ColumnInfo> Connection::columns(const QString& table, const QString& schema) {
     Rows r = query(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"), {table, schema});
     std::vector<ColumnInfo> out;
-    const QByteArray t = table.toUtf8(), s = schema.toUtf8();
-    for (auto& row : r.rows) {
-        ColumnInfo c{row[0].toString(), row[1].toString().toUpper(), row[2].toInt() > 0, QStringLiteral("BINARY")};
-        const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(db_, s.constData(), t.constData(), c.name.toUtf8().constData(), nullptr,
-                                          &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
-            c.collation = QString::fromUtf8(collation);
-        out.push_back(std::move(c));
-    }
+    for (auto& row : r.rows)
+        out.push_back({row[0].toString(), row[1].toString().toUpper(), row[2].toInt() > 0});
     return out;
+}
+
+QString Connection::collation(const QString& table, const QString& column, const QString& schema) {
+    const char* name = nullptr;
+    const int rc = sqlite3_table_column_metadata(db_, schema.toUtf8().constData(), table.toUtf8().constData(),
+                                                 column.toUtf8().constData(), nullptr, &name, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(QStringLiteral("%1.%2").arg(table, column), rc);
+    return name ? QString::fromUtf8(name) : QStringLiteral("BINARY");
 }
 
 Transaction::Transaction(Connection& c, bool immediate) : c_(c) {

@@ -44,7 +44,6 @@ struct ColumnInfo {
     QString name;
     QString type;  // declared type, upper case
     bool primaryKey = false;
-    QString collation;  // as declared; BINARY when none
 };
 
 class Connection {
@@ -79,6 +78,8 @@ public:
 
     bool hasTable(const QString& table, const QString& schema = "main");
     std::vector<ColumnInfo> columns(const QString& table, const QString& schema = "main");
+    // The column's declared collation: BINARY when none.
+    QString collation(const QString& table, const QString& column, const QString& schema = "main");
 
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
