@@ -30,7 +30,8 @@ const QString kSign = QStringLiteral("CASE WHEN t.份数 > 0 THEN 1 WHEN t.份�
 
 // How a store is filled: INSERT INTO <table> (月份, <columns>) SELECT <month>, <select>
 // FROM <from> WHERE <date> in the month [AND <join>] GROUP BY <groupBy>. <from> names
-// its tables with %1, the schema.
+// its tables with %1, the schema, the one holding <date> first; every column is named with
+// its table's alias (t.名称), which is how a month's copy finds the columns it takes.
 struct Store {
     QString table, columns, select, from, join, date, groupBy;
     QString bill;      // the column that names the bill a settlement closes
