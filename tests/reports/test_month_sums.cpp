@@ -177,6 +177,7 @@ protected:
     }
     void TearDown() override {
         db::SetWriteHook({});
+        db::SetBusyTimeout(db::kBusyTimeoutMs);
         monthsums::SetEnabled(true);
         WindowTest::TearDown();
     }
@@ -477,7 +478,6 @@ TEST_F(MonthSumsTest, ASettlementGoesThroughWhileAMonthIsSorted) {
     const auto [done, failed] = settleBesideReport(
         QStringLiteral("W1"), month(3), lastOf(month(3)),
         [](sqlite3* db) { sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, slowNoCase); }, sorting);
-    db::SetBusyTimeout(db::kBusyTimeoutMs);
     EXPECT_TRUE(done);
     EXPECT_EQ(failed, QString());
     EXPECT_TRUE(validMonths().contains(text(month(3))));
