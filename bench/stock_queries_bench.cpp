@@ -119,21 +119,21 @@ int main(int argc, char** argv) {
             judge(figure, oursMs, monthly, target, 2);
             return;
         }
-        // Ours reads the closed months from the goods store: so does bare, their validity and
-        // sums in one statement each, and the lines of the open slices.
+        // Ours reads the closed months from the goods store: so does bare, their validity in one
+        // statement, then the sums of the stored periods (runs within years, months between them)
+        // and the lines of the open slices, one statement each.
         const ClosedMonths m = SplitAtClosedMonths(c.from, c.to);
         ReportQuery sums(QStringLiteral("SELECT 编码, 型号, 名称, 规格, total(数量) AS 总数量, 单位, total(金额) AS 总金额 FROM ") +
                          d.source.goodsStore);
-        sums.dateRange(QStringLiteral("月份"), m.first, m.lastDay());
+        sums.dateRange(QStringLiteral("月份"), c.from, c.to);
         sums.groupBy(QStringLiteral("编码, 型号, 名称, 规格, 单位"));
+        const std::vector<ReportQuery> statements = ReportQuery(one).closedMonthsFrom(d.source.goodsStore, sums).slicedStatements(*car);
+        std::printf("# %s: %zu statements\n", figure, statements.size());
         const auto [oursMs, stored] = medianPair(
             ours,
             [&] {
-                if (m.first.isValid()) {
-                    BareValidMonths(b.raw, d.source.goodsStore, m);
-                    bare(sums);
-                }
-                for (const DateSlice& o : m.open) bare(one.over(o.from, o.to));
+                if (m.first.isValid()) BareValidMonths(b.raw, d.source.goodsStore, m);
+                for (const ReportQuery& st : statements) bare(st);
             },
             5);
         std::printf("# %s: %zu goods\n", figure, rows);

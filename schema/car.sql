@@ -729,6 +729,31 @@ CREATE TABLE 月汇总领料商品 (
 );
 -- Months read along it alone, without the table; a month is rewritten in one place of it.
 CREATE INDEX 月汇总领料商品_月份 ON 月汇总领料商品 (月份, 编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额);
+-- Its runs of closed months within a year, as the purchase stores' above.
+CREATE TABLE 年初汇总领料商品 (
+    月份 TEXT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE
+);
+CREATE INDEX 年初汇总领料商品_月份 ON 年初汇总领料商品 (月份, 编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额);
+CREATE TABLE 年末汇总领料商品 (
+    月份 TEXT,
+    编码 TEXT COLLATE NOCASE,
+    型号 TEXT COLLATE NOCASE,
+    名称 TEXT COLLATE NOCASE,
+    规格 TEXT COLLATE NOCASE,
+    单位 TEXT COLLATE NOCASE,
+    分类代码 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE
+);
+CREATE INDEX 年末汇总领料商品_月份 ON 年末汇总领料商品 (月份, 编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额);
 
 -- A line of an issued requisition, or a requisition, changed: its months are stale. The header is found by its
 -- number ("+" keeps the planner off the kind index, which would read every requisition).

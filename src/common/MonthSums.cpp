@@ -91,7 +91,7 @@ const std::vector<Store>& stores() {
         {kRequisitionGoods, QStringLiteral("编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额"),
          QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码, Qty(total(l.数量)), total(l.数量 * l.单价)"),
          QStringLiteral("%1.出库表 h, %1.出库明细 l"), QStringLiteral("l.总单编号 = h.编号 AND h.出库 = 1 AND h.类型 = '领用'"),
-         QStringLiteral("h.日期"), QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码"), {}, true, 6},
+         QStringLiteral("h.日期"), QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码"), {}, true, 6, true},
         // Grouped by the name as spelt, so a filter on it picks the rows it picks among the documents.
         {kSupplierDocuments, QStringLiteral("供应商, 金额, 未结金额, 未结单数"),
          QStringLiteral("h.供应商, total(h.金额), total(CASE WHEN coalesce(h.结清,0)=0 THEN h.金额 END), "
@@ -198,6 +198,17 @@ std::vector<Source> sourcesOf(const Store& s) {
 
 QString copyTable(std::size_t i) { return QStringLiteral("月汇总行%1").arg(i); }
 
+// An empty table of this connection only with the named columns of `table`, each with its
+// declared type and collation: keys group in it without regard to letter case as on the file
+// (a table made by CREATE TABLE AS would compare them as bytes).
+void createCopy(db::Connection& c, const QString& copy, const QString& table, const QStringList& names) {
+    QStringList columns;
+    for (const db::ColumnInfo& k : c.columns(table))
+        if (names.contains(k.name, Qt::CaseInsensitive))
+            columns << QStringLiteral("\"%1\" %2 COLLATE %3").arg(k.name, k.type, c.collation(table, k.name));
+    c.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(copy, columns.join(QStringLiteral(", "))));
+}
+
 void dropCopies(db::Connection& c, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(copyTable(i)));
 }
@@ -205,19 +216,14 @@ void dropCopies(db::Connection& c, std::size_t n) {
 // The month's sums read into temp.月汇总新. The rows they are summed from are copied first, into
 // tables of this connection only, in one read of their own that a writer's wait stops at once
 // (it is rolled back and read again); the sorting and summing, which the engine does in one
-// long step, then holds no lock on the file. The copies keep the columns' collations, so keys
-// group without regard to letter case as on the file.
+// long step, then holds no lock on the file.
 void readSums(db::Connection& c, const Store& s, const QString& m, const QDate& month,
               const std::function<void()>& alsoRead = {}) {
     const std::vector<Source> sources = sourcesOf(s);
     dropCopies(c, sources.size());
     QStringList copies;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        QStringList columns;
-        for (const db::ColumnInfo& k : c.columns(sources[i].table))
-            if (sources[i].columns.contains(k.name, Qt::CaseInsensitive))
-                columns << QStringLiteral("\"%1\" %2 COLLATE %3").arg(k.name, k.type, c.collation(sources[i].table, k.name));
-        c.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(copyTable(i), columns.join(QStringLiteral(", "))));
+        createCopy(c, copyTable(i), sources[i].table, sources[i].columns);
         copies << QStringLiteral("temp.%1 %2").arg(copyTable(i), sources[i].alias);
     }
     const QString month1 = QStringLiteral("%1 >= ? AND %1 <= ?").arg(s.date);
@@ -403,14 +409,14 @@ QString runFingerprint(db::Connection& c, const Store& s, const Part& p) {
 // temp.月汇总新 with no lock on the file. False when a month was not valid.
 bool readRun(db::Connection& c, const Store& s, const Part& p) {
     c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总月"));
-    c.exec(QStringLiteral("CREATE TEMP TABLE 月汇总月 AS SELECT 月份, %1 FROM main.%2 WHERE 0").arg(s.columns, s.table));
+    createCopy(c, QStringLiteral("月汇总月"), s.table, (QStringLiteral("月份, ") + s.columns).split(QStringLiteral(", ")));
     for (QDate m = p.from; m <= p.to; m = m.addMonths(1)) {
         bool valid = false;
         c.exec(QStringLiteral("BEGIN"));
         try {
             valid = isValid(c, s, monthText(m));
             if (valid)
-                c.exec(QStringLiteral("INSERT INTO temp.月汇总月 SELECT 月份, %1 FROM main.%2 WHERE 月份 = ?")
+                c.exec(QStringLiteral("INSERT INTO temp.月汇总月 (月份, %1) SELECT 月份, %1 FROM main.%2 WHERE 月份 = ?")
                            .arg(s.columns, s.table),
                        {monthText(m)});
             c.exec(QStringLiteral("COMMIT"));

@@ -1,12 +1,11 @@
 #include "stock/StockQueries.h"
 
 #include "common/Formats.h"
+#include "common/GroupedOrder.h"
 #include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "goods/InboundDocuments.h"
 
-#include <deque>
-#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 
@@ -42,42 +41,6 @@ void addCriteria(ReportQuery& q, const MovementSource& s, const Criteria& c, boo
     for (const QString& k : c.excluded) q.where(type + QStringLiteral(" <> ?"), {k});
     if (lines) q.subtree(s.l("分类代码"), c.categoryKey);
 }
-
-// The goods key of a per-goods row (编码, 型号, 名称, 规格, 单位) as SQLite's NOCASE sees it.
-constexpr int kGoodsKey[] = {0, 1, 2, 3, 5};
-char16_t folded(QChar c) {
-    const char16_t u = c.unicode();
-    return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
-}
-// A key's text, without a copy when the value holds a text (most do; a lookup reads five).
-QStringView textOf(const QVariant& v, QString& other) {
-    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
-    other = v.toString();
-    return other;
-}
-struct GoodsKeyHash {
-    std::size_t operator()(const std::vector<QVariant>* row) const {
-        std::size_t h = 0;
-        QString other;
-        for (int k : kGoodsKey) {
-            for (QChar c : textOf((*row)[std::size_t(k)], other)) h = h * 131 + folded(c);
-            h = h * 131 + 31;
-        }
-        return h;
-    }
-};
-struct GoodsKeyEqual {
-    bool operator()(const std::vector<QVariant>* a, const std::vector<QVariant>* b) const {
-        QString otherX, otherY;
-        for (int k : kGoodsKey) {
-            const QStringView x = textOf((*a)[std::size_t(k)], otherX), y = textOf((*b)[std::size_t(k)], otherY);
-            if (x.size() != y.size()) return false;
-            for (qsizetype i = 0; i < x.size(); ++i)
-                if (folded(x[i]) != folded(y[i])) return false;
-        }
-        return true;
-    }
-};
 
 QString join(const MovementSource& s) {
     return QStringLiteral(" FROM %1 JOIN %2 ON %3 = %4").arg(s.header, s.lines, s.h("编号"), s.l("总单编号"));
@@ -159,48 +122,12 @@ db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteri
                                 QStringLiteral("total(%1 * %2) AS 总金额").arg(s.l("数量"), s.l(s.price.toUtf8().constData()))},
                                c);
     q.groupBy(goods + QStringLiteral(", ") + s.l("单位"));
-    // The months' groups merged: keys compare ignoring ASCII letter case, as the grouped
-    // (NOCASE) columns do; a group's rows keep their place, its sums add up.
-    std::deque<std::vector<QVariant>> groups;
-    std::vector<std::pair<double, double>> sums;
-    std::unordered_map<const std::vector<QVariant>*, std::size_t, GoodsKeyHash, GoodsKeyEqual> index;
-    const auto take = [&](const db::Rows& r) {
-        for (const auto& row : r.rows) {
-            const double qty = ReportNumber(row[4]), amount = ReportNumber(row[6]);
-            const auto it = index.find(&row);
-            if (it != index.end()) {
-                sums[it->second].first += qty;
-                sums[it->second].second += amount;
-                continue;
-            }
-            groups.push_back(row);
-            index.emplace(&groups.back(), sums.size());
-            sums.emplace_back(qty, amount);
-        }
-    };
-    if (servedByStore(s, c)) monthsums::RunClosedInOne(car, q, s.goodsStore, storeTotals(s, c), take);
-    else q.runSliced(car, take);
-    db::Rows out;
+    if (servedByStore(s, c)) q.closedMonthsFrom(s.goodsStore, storeTotals(s, c));
+    // Each slice lists in its groups' order: merged as they stand, in the order of one statement.
+    std::vector<db::Rows> slices;
+    q.runSliced(car, [&](db::Rows&& r) { slices.push_back(std::move(r)); });
+    db::Rows out = MergeGrouped(std::move(slices), {0, 1, 2, 3, 5}, {4, 6});
     out.columns = QStringList{"编码", "型号", "名称", "规格", "总数量", "单位", "总金额"};
-    out.rows.reserve(groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        out.rows.push_back(std::move(groups[i]));
-        out.rows.back()[4] = sums[i].first;
-        out.rows.back()[6] = sums[i].second;
-    }
-    // A range of several months lists as one grouped statement would; each row's order key made once.
-    std::vector<std::pair<QByteArray, std::size_t>> order;
-    order.reserve(out.rows.size());
-    for (std::size_t i = 0; i < out.rows.size(); ++i) {
-        QByteArray key;
-        for (int k : {0, 1, 2, 3, 5}) key += NocaseOrder(out.rows[i][std::size_t(k)].toString()) + '\0';
-        order.emplace_back(std::move(key), i);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::vector<QVariant>> sorted;
-    sorted.reserve(order.size());
-    for (const auto& [key, i] : order) sorted.push_back(std::move(out.rows[i]));
-    out.rows = std::move(sorted);
     return out;
 }
 

@@ -208,6 +208,77 @@ TEST_F(RequisitionSumsTest, AnIssueFailingAfterAnyWriteLeavesSumsAndLinesAgreein
     EXPECT_GE(ExpectWholeOrNothing(arrange, [&] { requisitions::Issue(notIssued_); }, snapshot), 2);
 }
 
+// ---- runs of months within a year
+
+// One statement over the lines of the range, as the totals must list them: grouped by the goods
+// columns (their letter case folded, a Null apart from an empty text), in that order.
+QStringList oneStatement(db::Connection& c, const QDate& from, const QDate& to) {
+    QStringList out;
+    for (const auto& row : c.query("SELECT l.编码, l.型号, l.名称, l.规格, total(l.数量), l.单位, total(l.数量 * l.单价) "
+                                   "FROM 出库表 h JOIN 出库明细 l ON h.编号 = l.总单编号 WHERE h.出库 = 1 AND h.类型 = '领用' "
+                                   "AND h.日期 >= ? AND h.日期 <= ? GROUP BY l.编码, l.型号, l.名称, l.规格, l.单位",
+                                   {from.toString(Qt::ISODate), to.toString(Qt::ISODate)})
+                             .rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << v.toString();
+        out << cells.join('|');
+    }
+    return out;
+}
+
+TEST_F(RequisitionSumsTest, SpansOfYearsReadTheirRunsAndListAsOneStatementAcrossChangesIntoAClosedYear) {
+    const NoRecomputePause recomputeAtOnce;
+    rice_ = stock("A1", "大米", "R7-0001", 1000);
+    oil_ = stock("A2", "食用油", "R7", 1000);
+    // Requisitions over the two years before the open one: the rice's code in other letter case in
+    // a later month than its first, the oil's 型号 a Null in one month and empty in the others.
+    const int y = reqMonth(0).year();
+    int n = 0;
+    for (const QDate& day : {QDate(y - 2, 11, 3), QDate(y - 2, 12, 30), QDate(y - 1, 1, 5), QDate(y - 1, 2, 14),
+                             QDate(y - 1, 6, 1), QDate(y - 1, 12, 31)}) {
+        ++n;
+        const qint64 doc = outDoc(QString("Y%1").arg(n), day.toString(Qt::ISODate), 1, 1, "厨房", "甲");
+        stockLine(doc, rice_, n, 3.25);
+        stockLine(doc, oil_, 2, 10 + n);
+        docs_.push_back(doc);
+    }
+    car()->exec("UPDATE 出库明细 SET 编码='a1' WHERE 总单编号=? AND 编码='A1'", {docs_[4]});
+    car()->exec("UPDATE 出库明细 SET 型号=NULL WHERE 总单编号=? AND 编码='A2'", {docs_[3]});
+    const auto expectAsOneStatement = [&](const std::string& when) {
+        for (const auto& [from, to] : {std::pair{QDate(y - 2, 11, 15), reqToday()}, std::pair{QDate(y - 2, 11, 1), QDate(y - 1, 2, 28)},
+                                       std::pair{QDate(y - 1, 1, 1), QDate(y - 1, 12, 31)},
+                                       std::pair{QDate(y - 1, 2, 1), QDate(y - 1, 11, 30)}}) {
+            SCOPED_TRACE(when + ": " + from.toString(Qt::ISODate).toStdString() + " to " + to.toString(Qt::ISODate).toStdString());
+            const QStringList shown = figures(from, to);
+            EXPECT_EQ(shown, linesOnly(from, to));
+            EXPECT_EQ(shown.mid(0, shown.indexOf("--")), oneStatement(*car(), from, to));
+        }
+    };
+    const auto runValid = [&](const char* table, const QDate& month) {
+        return !car()->query("SELECT 1 FROM 月汇总 WHERE 汇总=? AND 月份=? AND 有效=1", {table, month.toString(Qt::ISODate)})
+                    .empty();
+    };
+    expectAsOneStatement("first read");
+    const QDate december(y - 1, 12, 1);
+    EXPECT_TRUE(runValid("年初汇总领料商品", december));  // the closed year whole
+    EXPECT_TRUE(runValid("年末汇总领料商品", QDate(y - 2, 11, 1)));  // November to December of the year before
+
+    // A line changed in June of the closed year: its runs holding June are stale, the year
+    // before's stand; read again, they agree.
+    car()->exec("UPDATE 出库明细 SET 数量 = 数量 + 1 WHERE 总单编号=? AND 编码='A2'", {docs_[4]});
+    EXPECT_FALSE(runValid("年初汇总领料商品", december));
+    EXPECT_TRUE(runValid("年末汇总领料商品", QDate(y - 2, 11, 1)));
+    expectAsOneStatement("after a line of a closed year changed");
+    EXPECT_TRUE(runValid("年初汇总领料商品", december));
+    // Issued and reversed into the closed year by the goods issue itself.
+    const qint64 late = outDoc("Y9", QDate(y - 1, 6, 20).toString(Qt::ISODate), 1, 1, "厨房", "甲", false);
+    stockLine(late, rice_, 5, 3);
+    EXPECT_EQ(requisitions::Issue(late).status, requisitions::IssueStatus::Done);
+    expectAsOneStatement("after a requisition issued into a closed year");
+    EXPECT_EQ(requisitions::Reverse(late).status, requisitions::IssueStatus::Done);
+    expectAsOneStatement("after it was reversed");
+}
+
 // ---- two workstations
 
 constexpr int kReqLines = 3;  // each line 1 of A1: whole requisitions total a multiple of 3
