@@ -14,6 +14,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QCursor>
@@ -338,7 +339,7 @@ void Frm内部帐务登入::SmartNetXpButton返回_Click() {
 
 void Frm内部帐务登入::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kMinWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
@@ -351,7 +352,6 @@ void Frm内部帐务登入::Form_Resize() {
     SetSQL();
     SetLastLine();
     MSFlexGrid1->setFocus();
-    laying_ = false;
 }
 
 void Frm内部帐务登入::resizeEvent(QResizeEvent* e) {

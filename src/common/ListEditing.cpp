@@ -1,7 +1,7 @@
 #include "common/ListEditing.h"
-#include "common/ScopedFlag.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScopedFlag.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "common/ListEditorFrame.h"
 
-#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ void PagedListWindow::deleteCurrent(const std::function<bool(int row)>& ask,
 
 void PagedListWindow::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, params_.minWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     if (bar_) bar_->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), bar_->height());
@@ -188,7 +189,6 @@ void PagedListWindow::Form_Resize() {
         MSFlexGrid1->setGeometry(ui::TwipsRect(left, params_.gridTop, gw, gh));
     }
     Layout(W, H, gh);
-    laying_ = false;
 }
 
 void PagedListWindow::resizeEvent(QResizeEvent* e) {

@@ -6,6 +6,7 @@
 #include "common/SharedVars.h"
 #include "common/Widths.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -253,7 +254,7 @@ void QueryFrame::Form_DblClick() {
 
 void QueryFrame::applyMinimum() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     try {
         if (params_.minimumWidth && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
             ui::PixelsToTwipsX(width()) < kReportMinWidth)
@@ -262,7 +263,6 @@ void QueryFrame::applyMinimum() {
     } catch (...) {
         // a failing layout step is skipped, as on every resize
     }
-    laying_ = false;
 }
 
 void QueryFrame::resizeEvent(QResizeEvent* e) {

@@ -7,6 +7,7 @@
 #include "customers/PartnerViews.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QLabel>
@@ -142,7 +143,7 @@ void Frm选择客户名称::MSFlexGrid1_RowColChange() {
 
 void Frm选择客户名称::Form_Resize() {
     if (laying_) return;  // its own resizing below
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     const int H = MainHeight > 0 ? MainHeight - 600 : ui::PixelsToTwipsY(height());
     try {
         resize(width(), ui::TwipsToPixelsY(std::max(4000, H)));
@@ -164,7 +165,6 @@ void Frm选择客户名称::Form_Resize() {
     }
     SetSQL();
     MSFlexGrid1->setFocus();
-    laying_ = false;
 }
 
 void Frm选择客户名称::resizeEvent(QResizeEvent* e) {

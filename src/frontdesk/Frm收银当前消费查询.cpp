@@ -10,6 +10,7 @@
 #include "common/Widths.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -259,21 +260,22 @@ void Frm收银当前消费查询::SaveWidth() {
 
 void Frm收银当前消费查询::Layout() {
     if (laying_) return;
-    laying_ = true;
-    laidOut_ = true;
-    if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
-    const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
-    auto twips = [](int px, bool x) { return x ? ui::PixelsToTwipsX(px) : ui::PixelsToTwipsY(px); };
-    Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
-    Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 400)), Frame1->height());
-    const int treeLeft = twips(TreeView1->x(), true), treeWidth = twips(TreeView1->width(), true);
-    const int gridTop = twips(MSFlexGrid1->y(), false);
-    const int gridHeight = std::max(0, H - gridTop - 500 - twips(Frame1->height(), false));
-    MSFlexGrid1->setGeometry(ui::TwipsRect(treeLeft + treeWidth + 200, gridTop, std::max(0, W - treeWidth - 800),
-                                           gridHeight));
-    TreeView1->resize(TreeView1->width(), ui::TwipsToPixelsY(gridHeight));
-    TreeView1->setFocus();
-    laying_ = false;
+    {
+        const ScopedFlag laying(laying_);
+        laidOut_ = true;
+        if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
+        const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
+        auto twips = [](int px, bool x) { return x ? ui::PixelsToTwipsX(px) : ui::PixelsToTwipsY(px); };
+        Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
+        Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 400)), Frame1->height());
+        const int treeLeft = twips(TreeView1->x(), true), treeWidth = twips(TreeView1->width(), true);
+        const int gridTop = twips(MSFlexGrid1->y(), false);
+        const int gridHeight = std::max(0, H - gridTop - 500 - twips(Frame1->height(), false));
+        MSFlexGrid1->setGeometry(ui::TwipsRect(treeLeft + treeWidth + 200, gridTop, std::max(0, W - treeWidth - 800),
+                                               gridHeight));
+        TreeView1->resize(TreeView1->width(), ui::TwipsToPixelsY(gridHeight));
+        TreeView1->setFocus();
+    }
     SetSQL();
 }
 

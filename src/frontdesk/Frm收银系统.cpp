@@ -24,6 +24,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -1483,7 +1484,7 @@ void place(QWidget* w, const Box& b) { w->setGeometry(ui::TwipsRect(b.x, b.y, st
 
 void Frm收银系统::Layout() {
     if (laying_ || !Dat部门) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     constexpr int kMinWidth = 12000;
     if (ui::PixelsToTwipsX(width()) < kMinWidth) resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
@@ -1539,20 +1540,19 @@ void Frm收银系统::Layout() {
         try {
             DrawNomal();
             DrawColorTitle();
-            following_ = true;
-            MSFlexGrid3->setRow(std::min(1, MSFlexGrid3->rows() - 1));
-            MSFlexGrid3->setCol(1);
-            MSFlexGrid3->setRow(0);
-            following_ = false;
+            {
+                const ScopedFlag following(following_);
+                MSFlexGrid3->setRow(std::min(1, MSFlexGrid3->rows() - 1));
+                MSFlexGrid3->setCol(1);
+                MSFlexGrid3->setRow(0);
+            }
             MSFlexGrid3->setFocus();
             Frame5->hide();
             ActiveMSFlex();
         } catch (const std::exception& e) {
-            following_ = false;
             ShowDbError(e);
         }
     }
-    laying_ = false;
 }
 
 void Frm收银系统::SetWidth() {

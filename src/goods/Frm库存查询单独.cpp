@@ -14,6 +14,7 @@
 #include "common/WidthDialog.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -392,7 +393,7 @@ void Frm库存查询单独::TreeView1_KeyUp(int key) {
 
 void Frm库存查询单独::Form_Resize() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kMinWidth);
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame3->resize(ui::TwipsToPixelsX(std::max(0, W - 100 - 130)), Frame3->height());
@@ -410,7 +411,6 @@ void Frm库存查询单独::Form_Resize() {
     if (remembered >= 1 && remembered <= TreeView1->nodeCount()) TreeView1->selectIndex(remembered);
     TreeView1->setFocus();
     SmartNetXpButton查询_Click();
-    laying_ = false;
 }
 
 void Frm库存查询单独::resizeEvent(QResizeEvent* e) {

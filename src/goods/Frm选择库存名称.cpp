@@ -16,6 +16,7 @@
 #include "goods/StockRecords.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/TestMode.h"
 #include "platform/ui/Twips.h"
 
@@ -188,7 +189,7 @@ void Frm选择库存名称::Form_Load() {
 
 void Frm选择库存名称::Form_Resize() {
     if (loading_ || laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     if (width() < ui::TwipsToPixelsX(kMinWidth)) resize(ui::TwipsToPixelsX(kMinWidth), height());
     const int gridTop = MSFlexGrid1->y();
     const int h = std::max(0, height() - gridTop - ui::TwipsToPixelsY(1000));
@@ -210,7 +211,6 @@ void Frm选择库存名称::Form_Resize() {
     if (SysChoice[7]) focusField(Text1);
     else MSFlexGrid1->setFocus();
     SmartNetXpButton新增->setEnabled(mode_ == 2);
-    laying_ = false;
 }
 
 void Frm选择库存名称::showEvent(QShowEvent* e) {

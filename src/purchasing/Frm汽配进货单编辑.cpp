@@ -9,7 +9,6 @@
 #include "common/Lookups.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
-#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
 #include "common/WidthDialog.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/PurchaseDocuments.h"
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 #include "setup/Frm系统设置菜单编辑器打印.h"
 #include "setup/MenuCategories.h"
@@ -280,10 +281,10 @@ void Frm系统设置菜单编辑器::resizeEvent(QResizeEvent* e) {
 }
 
 void Frm系统设置菜单编辑器::Form_Resize() {
-    laying_ = true;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && width() < ui::TwipsToPixelsX(kMinWidth))
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && width() < ui::TwipsToPixelsX(kMinWidth)) {
+        const ScopedFlag laying(laying_);  // its own resize is not laid out again
         resize(ui::TwipsToPixelsX(kMinWidth), height());
-    laying_ = false;
+    }
     Frame3->resize(std::max(0, width() - ui::TwipsToPixelsX(130)), Frame3->height());
     Frame1->move(std::max(0, (width() - Frame1->width()) / 2), Frame1->y());
     const int h = std::max(0, height() - MSFlexGrid1->y() - ui::TwipsToPixelsY(1000));

@@ -11,7 +11,6 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/ReportQuery.h"
-#include "common/ScopedFlag.h"
 #include "common/SharedVars.h"
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 #include "stock/Stocktaking.h"
 

@@ -1,12 +1,13 @@
 #include "platform/ui/LaidOutWindow.h"
 
+#include "platform/ui/ScopedFlag.h"
+
 namespace ui {
 
 void LaidOutWindow::layOut() {
     if (laying_) return;
-    laying_ = true;
+    const ScopedFlag laying(laying_);
     placeControls();
-    laying_ = false;
 }
 
 void LaidOutWindow::resizeEvent(QResizeEvent* e) {
