@@ -341,6 +341,7 @@ void Frm内部帐务登入::Form_Resize() {
     if (laying_) return;
     const ScopedFlag laying(laying_);
     ui::KeepMinimumWidth(this, kMinWidth);
+    laidOut_ = size();
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height());
     Frame1->resize(ui::TwipsToPixelsX(std::max(0, W - 400)), Frame1->height());
@@ -361,5 +362,6 @@ void Frm内部帐务登入::resizeEvent(QResizeEvent* e) {
 
 void Frm内部帐务登入::showEvent(QShowEvent* e) {
     ui::Window::showEvent(e);
-    Form_Resize();
+    // Shown at the size it was loaded at, the list read then stands: five years are not read twice.
+    if (size() != laidOut_) Form_Resize();
 }

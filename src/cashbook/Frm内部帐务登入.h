@@ -77,4 +77,5 @@ private:
     std::shared_ptr<db::Connection> car_;
     std::unique_ptr<KeysetPager> pager_;
     bool laying_ = false;
+    QSize laidOut_;  // the size the list was last laid out and read at
 };
