@@ -10,6 +10,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
@@ -120,9 +121,8 @@ void Frm员工档案管理::SetSQL() {
         ids_.push_back(row[0].toLongLong());
         names_.push_back(row[1].toString());
     }
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->bind(GridColumns(), r.rows);
-    following_ = false;
 }
 
 void Frm员工档案管理::SetShow() {
@@ -197,10 +197,9 @@ void Frm员工档案管理::Adjst() {
 
 void Frm员工档案管理::followRow() {
     if (following_ || MSFlexGrid1->rows() <= 1) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->setSelectionColours(0xFF8080);
     Adjst();
-    following_ = false;
 }
 
 qint64 Frm员工档案管理::currentId() const {

@@ -8,6 +8,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
@@ -187,9 +188,10 @@ void Frm基本设置::bindGrid() {
         rows = Data1->rows();
         Data1->move(keep);
     }
-    following_ = true;
-    MSFlexGrid1->bind(columns, rows);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bind(columns, rows);
+    }
     SetMSFlexgrid();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -112,14 +113,13 @@ void Frm备份管理::Adjst() {
 
 void Frm备份管理::markCurrent() {
     if (Dat备份.empty() || marking_) return;
-    marking_ = true;
+    const ScopedFlag marking(marking_);
     const int r = MSFlexGrid1->row() - 1;
     if (r >= 0 && r < int(Dat备份.size())) {
         current_ = r;
         MSFlexGrid1->setSelectionColours(kMarkColour);
         Adjst();
     }
-    marking_ = false;
 }
 
 void Frm备份管理::MSFlexGrid1_RowColChange() { markCurrent(); }

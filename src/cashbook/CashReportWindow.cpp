@@ -4,6 +4,7 @@
 #include "common/CodeTree.h"
 #include "common/ListEditing.h"
 #include "common/Paths.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 namespace cashbook {
@@ -71,14 +72,8 @@ bool CashReportWindow::runSums(const ReportQuery& q, const std::function<void(co
 }
 
 void CashReportWindow::showEvent(QShowEvent* e) {
-    showing_ = true;
-    try {
-        QueryFrame::showEvent(e);
-    } catch (...) {
-        showing_ = false;
-        throw;
-    }
-    showing_ = false;
+    const ScopedFlag showing(showing_);
+    QueryFrame::showEvent(e);
 }
 
 }  // namespace cashbook

@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -87,10 +88,9 @@ void Frm内部帐务统计::Form_Load() {
 }
 
 void Frm内部帐务统计::setDates(const QDate& from, const QDate& to) {
-    settingDates_ = true;
+    const ScopedFlag settingDates(settingDates_);
     DTPicker1->setValue(from);
     DTPicker2->setValue(to);
-    settingDates_ = false;
 }
 
 void Frm内部帐务统计::Layout() {

@@ -7,6 +7,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -180,11 +181,10 @@ void Frm客户管理联系人编辑::SetColor() {
 void Frm客户管理联系人编辑::MSFlexGrid1_RowColChange() {
     // Without contacts the fields keep their texts.
     if (following_ || !hasRows() || !FollowGridRow(MSFlexGrid1, Dat联系人)) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     Adjst();
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     SetShow();
-    following_ = false;
 }
 
 void Frm客户管理联系人编辑::focusGrid() { MSFlexGrid1->setFocus(); }

@@ -348,7 +348,6 @@ bool DishWindow::openMenu() {
             QStringLiteral("SELECT 分类, 分类代码 FROM 菜单表 WHERE 部门 = ? GROUP BY 分类, 分类代码 ORDER BY 分类代码"),
             {WorkDept});
     } catch (const std::exception& e) {
-        loading_ = false;
         ShowDbError(e);
         return false;
     }

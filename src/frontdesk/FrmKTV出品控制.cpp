@@ -17,6 +17,7 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QMouseEvent>
@@ -168,16 +169,14 @@ void FrmKTV出品控制::Timer1_Timer() {
 }
 
 bool FrmKTV出品控制::printRoom(const QString& room) {
-    Printing = true;
     bool drawn = false;
     try {
+        const ScopedFlag printing(Printing);
         drawn = Pop打印_Click(room);
     } catch (const std::exception& e) {
-        Printing = false;
         showFailure(room.trimmed() + QStringLiteral("出品单打印失败: ") + db::ErrorText(e));
         return false;
     }
-    Printing = false;
     if (!drawn) return true;  // printed by another station meanwhile
 
     SentTicket t{room, TicketNo, {}, text_, drawn_, {}};

@@ -192,14 +192,15 @@ void Frm收银当前消费查询::SetSQL() {
     }
     totals_ = totals;
     Dat菜单 = std::move(pager);
-    following_ = true;
-    MSFlexGrid1->bindPaged(OrderedLineColumns(), totals_.count, kPageRows, [this](int page) {
-        std::vector<std::vector<QVariant>> rows;
-        if (Dat菜单 && menu_) rows = Dat菜单->page(*menu_, page).rows;
-        for (auto& r : rows) r[kColPrice - 1] = FormatAmount(r[kColPrice - 1].toDouble());
-        return rows;
-    });
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bindPaged(OrderedLineColumns(), totals_.count, kPageRows, [this](int page) {
+            std::vector<std::vector<QVariant>> rows;
+            if (Dat菜单 && menu_) rows = Dat菜单->page(*menu_, page).rows;
+            for (auto& r : rows) r[kColPrice - 1] = FormatAmount(r[kColPrice - 1].toDouble());
+            return rows;
+        });
+    }
     ValuePrice();
     for (int c : {kColQty, kColUnit, kColClass, kColDate, kColTime, kColClerk, kColTableNo, kColHandler})
         MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);

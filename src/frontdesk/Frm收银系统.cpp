@@ -440,12 +440,11 @@ bool Frm收银系统::showTablesAgain(const std::vector<int>& tables) {
 }
 
 void Frm收银系统::bindTables() {
-    following_ = true;
+    const ScopedFlag following(following_);
     // Read again on every tick: only the rows that changed are filled again.
     MSFlexGrid1->rebind(Dat收银->fields(), allRows(*Dat收银));
     MSFlexGrid1->setColAlignmentCode(kColState, 3);
     if (TableCount > 0) MSFlexGrid1->setRow(1);
-    following_ = false;
 }
 
 void Frm收银系统::SetSQL() {
@@ -510,10 +509,11 @@ void Frm收银系统::SmartNetXpButton切换_Click() {
         SetCurDepartExt();
         if (GraphicView) {
             DrawNomal();
-            following_ = true;
-            MSFlexGrid3->setRow(0);
-            MSFlexGrid3->setCol(1);
-            following_ = false;
+            {
+                const ScopedFlag following(following_);
+                MSFlexGrid3->setRow(0);
+                MSFlexGrid3->setCol(1);
+            }
             MSFlexGrid3->setFocus();
         }
         ActiveMSFlex();
@@ -578,19 +578,18 @@ void Frm收银系统::Timer1_Timer() {
             if (GraphicView) drawChangedCells();
             ShowColorMan();
             if (VodUser) markServiceCalls();
-            following_ = true;
+            const ScopedFlag following(following_);
             if (!GraphicView) MSFlexGrid1->setColAlignmentCode(kColState, 3);
             grid->setRow(std::min(row, grid->rows() - 1));
             grid->setCol(col);
             grid->setTopRow(top);
-            following_ = false;
         }
         // The selected table's lines are read again only when 菜单表.mdb changed; its room fee runs on.
         if (GraphicView) MSFlexGrid3_RowColChange();
         else ShowSelectedTable();
         if (focus) grid->setFocus();
     } catch (const std::exception&) {
-        following_ = false;
+        // The next tick tries again.
     }
 }
 
@@ -625,10 +624,11 @@ void Frm收银系统::markServiceCall(int k) {
 void Frm收银系统::MSFlexGrid1_MouseDown(Qt::MouseButton button, int row, int col) {
     if (button != Qt::RightButton || !VodUser || TableCount == 0) return;
     Timer1->setEnabled(false);
-    following_ = true;
-    if (row >= MSFlexGrid1->fixedRows()) MSFlexGrid1->setRow(row);
-    if (col >= MSFlexGrid1->fixedCols()) MSFlexGrid1->setCol(col);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        if (row >= MSFlexGrid1->fixedRows()) MSFlexGrid1->setRow(row);
+        if (col >= MSFlexGrid1->fixedCols()) MSFlexGrid1->setCol(col);
+    }
     try {
         ShowSelectedTable();
     } catch (const std::exception& e) {
@@ -643,10 +643,11 @@ void Frm收银系统::MSFlexGrid1_MouseDown(Qt::MouseButton button, int row, int
 void Frm收银系统::MSFlexGrid3_MouseDown(Qt::MouseButton button, int row, int col) {
     if (button != Qt::RightButton || !VodUser || TableCount == 0) return;
     Timer1->setEnabled(false);
-    following_ = true;
-    if (row >= 0) MSFlexGrid3->setRow(row);
-    if (col >= MSFlexGrid3->fixedCols()) MSFlexGrid3->setCol(col);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        if (row >= 0) MSFlexGrid3->setRow(row);
+        if (col >= MSFlexGrid3->fixedCols()) MSFlexGrid3->setCol(col);
+    }
     try {
         MSFlexGrid3_RowColChange();
     } catch (const std::exception& e) {
@@ -1090,10 +1091,11 @@ void Frm收银系统::selectTableAt(int p) {
         SetMsflexGridNo(p + 1);
         return;
     }
-    following_ = true;
-    MSFlexGrid1->setRow(p + 1);
-    MSFlexGrid1->setTopRow(std::max(1, p - 25));
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->setRow(p + 1);
+        MSFlexGrid1->setTopRow(std::max(1, p - 25));
+    }
     ShowSelectedTable();
     MSFlexGrid1->setFocus();
 }
@@ -1353,7 +1355,6 @@ bool Frm收银系统::Text2_KeyDown(int key) {
         else selectTableAt(q);
         ActiveMSFlex();
     } catch (const std::exception& e) {
-        following_ = false;
         ShowDbError(e);
     }
     closeEntryBox(Text2);
@@ -1635,35 +1636,33 @@ void Frm收银系统::SmartNetXpButton导航_Click() {
 
 void Frm收银系统::DrawNomal() {
     MSFlexGrid3->hide();
-    following_ = true;
-    MSFlexGrid3->setRows(0);
-    BoardCols = int(RoundHalfEven(double(ui::PixelsToTwipsX(MSFlexGrid3->width())) / 1000.0 - 1));
-    BoardCols = std::max(1, BoardCols);
-    MSFlexGrid3->setFixedRows(0);
-    MSFlexGrid3->setCols(BoardCols + 1);
-    MSFlexGrid3->setFixedCols(1);
-    MSFlexGrid3->setColWidthTwips(0, 0);
-    for (int c = 1; c <= BoardCols; ++c) {
-        MSFlexGrid3->setColWidthTwips(c, 1000);
-        MSFlexGrid3->setColAlignmentCode(c, 4);
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid3->setRows(0);
+        BoardCols = int(RoundHalfEven(double(ui::PixelsToTwipsX(MSFlexGrid3->width())) / 1000.0 - 1));
+        BoardCols = std::max(1, BoardCols);
+        MSFlexGrid3->setFixedRows(0);
+        MSFlexGrid3->setCols(BoardCols + 1);
+        MSFlexGrid3->setFixedCols(1);
+        MSFlexGrid3->setColWidthTwips(0, 0);
+        for (int c = 1; c <= BoardCols; ++c) {
+            MSFlexGrid3->setColWidthTwips(c, 1000);
+            MSFlexGrid3->setColAlignmentCode(c, 4);
+        }
+        queryTables(floors_);
+        if (TableCount == 0) return;
+        const int rows = (TableCount + BoardCols - 1) / BoardCols;
+        MSFlexGrid3->setRows(rows);
+        for (int r = 0; r < rows; ++r) MSFlexGrid3->setRowHeight(r, ui::TwipsToPixelsY(650));
+        for (int k = 1; k <= TableCount; ++k) {
+            Dat收银->move(k - 1);
+            const int r = (k - 1) / BoardCols, c = (k - 1) % BoardCols + 1;
+            MSFlexGrid3->setTextMatrix(r, c, boardCellText(*Dat收银));
+            if (auto colour = TableStateColor(Dat收银->text(QStringLiteral("状态")).trimmed()))
+                MSFlexGrid3->setCellBackColor(r, c, *colour);
+        }
+        Dat收银->moveFirst();
     }
-    queryTables(floors_);
-    if (TableCount == 0) {
-        following_ = false;
-        return;
-    }
-    const int rows = (TableCount + BoardCols - 1) / BoardCols;
-    MSFlexGrid3->setRows(rows);
-    for (int r = 0; r < rows; ++r) MSFlexGrid3->setRowHeight(r, ui::TwipsToPixelsY(650));
-    for (int k = 1; k <= TableCount; ++k) {
-        Dat收银->move(k - 1);
-        const int r = (k - 1) / BoardCols, c = (k - 1) % BoardCols + 1;
-        MSFlexGrid3->setTextMatrix(r, c, boardCellText(*Dat收银));
-        if (auto colour = TableStateColor(Dat收银->text(QStringLiteral("状态")).trimmed()))
-            MSFlexGrid3->setCellBackColor(r, c, *colour);
-    }
-    Dat收银->moveFirst();
-    following_ = false;
     MSFlexGrid3->show();
 }
 
@@ -1718,10 +1717,11 @@ int Frm收银系统::Get_MSFlexGridNo() const {
 
 void Frm收银系统::SetMsflexGridNo(int k) {
     if (k < 1) return;
-    following_ = true;
-    MSFlexGrid3->setRow((k - 1) / BoardCols);
-    MSFlexGrid3->setCol((k - 1) % BoardCols + 1);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid3->setRow((k - 1) / BoardCols);
+        MSFlexGrid3->setCol((k - 1) % BoardCols + 1);
+    }
     MSFlexGrid3_RowColChange();
     MSFlexGrid3->setFocus();
 }
@@ -1752,16 +1752,17 @@ void Frm收银系统::SetRowCol() {
 }
 
 void Frm收银系统::BackRowCol() {
-    following_ = true;
-    if (!GraphicView) {
-        if (saved_.listRow < MSFlexGrid1->rows()) MSFlexGrid1->setRow(saved_.listRow);
-        MSFlexGrid1->setTopRow(saved_.listTop);
-    } else {
-        if (saved_.boardRow < MSFlexGrid3->rows()) MSFlexGrid3->setRow(saved_.boardRow);
-        MSFlexGrid3->setCol(saved_.boardCol);
-        MSFlexGrid3->setTopRow(saved_.boardTop);
+    {
+        const ScopedFlag following(following_);
+        if (!GraphicView) {
+            if (saved_.listRow < MSFlexGrid1->rows()) MSFlexGrid1->setRow(saved_.listRow);
+            MSFlexGrid1->setTopRow(saved_.listTop);
+        } else {
+            if (saved_.boardRow < MSFlexGrid3->rows()) MSFlexGrid3->setRow(saved_.boardRow);
+            MSFlexGrid3->setCol(saved_.boardCol);
+            MSFlexGrid3->setTopRow(saved_.boardTop);
+        }
     }
-    following_ = false;
     ActiveMSFlex();
 }
 

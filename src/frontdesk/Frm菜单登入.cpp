@@ -11,6 +11,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QKeyEvent>
@@ -84,44 +85,45 @@ Frm菜单登入::Frm菜单登入() : DishWindow("Frm菜单登入", QStringLitera
 }
 
 bool Frm菜单登入::Form_Load() {
-    loading_ = true;
-    selectMode();
-    applyGridLook();
-    statusBar()->setPanelCount(3);
-    statusBar()->setPanelText(1, QStringLiteral("已点菜小计"));
-    statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(1100));
-    statusBar()->setPanelText(2, {});
-    statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(1200));
-    statusBar()->setPanelText(3, {});
-    statusBar()->setPanelWidth(3, ui::TwipsToPixelsX(8000));
+    {
+        const ScopedFlag loading(loading_);
+        selectMode();
+        applyGridLook();
+        statusBar()->setPanelCount(3);
+        statusBar()->setPanelText(1, QStringLiteral("已点菜小计"));
+        statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(1100));
+        statusBar()->setPanelText(2, {});
+        statusBar()->setPanelWidth(2, ui::TwipsToPixelsX(1200));
+        statusBar()->setPanelText(3, {});
+        statusBar()->setPanelWidth(3, ui::TwipsToPixelsX(8000));
 
-    SmartNetXpButton份数->setEnabled(false);
-    SmartNetXpButton删除->setEnabled(false);
+        SmartNetXpButton份数->setEnabled(false);
+        SmartNetXpButton删除->setEnabled(false);
 
-    // Dishes and stock are looked up by key when needed: neither table is read whole.
-    if (!openMenu()) return false;
-    readOrder();
-    SetColor();
+        // Dishes and stock are looked up by key when needed: neither table is read whole.
+        if (!openMenu()) return false;
+        readOrder();
+        SetColor();
 
-    listCategories();
-    try {
-        if (List1->count() > 0) {
-            List1->setCurrentRow(0);
-            queryCategory(0);
-        } else {
-            queryMenu(DishSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"), {WorkDept});
+        listCategories();
+        try {
+            if (List1->count() > 0) {
+                List1->setCurrentRow(0);
+                queryCategory(0);
+            } else {
+                queryMenu(DishSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"), {WorkDept});
+            }
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+            queryMenu({}, {});
         }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        queryMenu({}, {});
+        SetShow();
+        SetXSD();
+        ValuePrice();
+        ShowColor();
+        MSFlexGrid1_RowColChange();
+        MSFlexGrid2_RowColChange();
     }
-    SetShow();
-    SetXSD();
-    ValuePrice();
-    ShowColor();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid2_RowColChange();
-    loading_ = false;
     SetSelect();
     if (DishInputMode < 0 || DishInputMode > 2) MSFlexGrid2->setFocus();
     selectMode();

@@ -12,6 +12,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QKeyEvent>
@@ -68,49 +69,50 @@ Frm零售::Frm零售() : DishWindow("Frm零售", QStringLiteral("零售"), kWidt
 }
 
 bool Frm零售::Form_Load() {
-    loading_ = true;
-    WorkDept = CurDept;
-    applyGridLook();
-    ShowInputMode(column_);
-    statusBar()->setPanelCount(4);
-    const std::pair<int, int> panels[] = {{1, 1100}, {2, 1200}, {3, 8000}};
-    for (auto [panel, twips] : panels) statusBar()->setPanelWidth(panel, ui::TwipsToPixelsX(twips));
-    statusBar()->setPanelText(1, QStringLiteral("已点菜小计"));
+    {
+        const ScopedFlag loading(loading_);
+        WorkDept = CurDept;
+        applyGridLook();
+        ShowInputMode(column_);
+        statusBar()->setPanelCount(4);
+        const std::pair<int, int> panels[] = {{1, 1100}, {2, 1200}, {3, 8000}};
+        for (auto [panel, twips] : panels) statusBar()->setPanelWidth(panel, ui::TwipsToPixelsX(twips));
+        statusBar()->setPanelText(1, QStringLiteral("已点菜小计"));
 
-    // Dishes are looked up by key when needed; 菜单表 is never read whole.
-    if (!openMenu()) return false;
-    readLines();
-    SetColor();
-    // Without its pseudo-table and occupancy the counter cannot sell.
-    try {
-        OccupancyCheck();
-    } catch (const std::exception& e) {
-        loading_ = false;
-        ShowDbError(e);
-        return false;
-    }
+        // Dishes are looked up by key when needed; 菜单表 is never read whole.
+        if (!openMenu()) return false;
+        readLines();
+        SetColor();
+        // Without its pseudo-table and occupancy the counter cannot sell.
+        try {
+            OccupancyCheck();
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+            return false;
+        }
 
-    listCategories();
-    if (List1->count() > 0) {
-        List1->setCurrentRow(0);
-        const QVariant name = Dat菜单类型->rows()[0][0];
-        showDishes([&] {
-            return db::Recordset::query(menu_, DishSelect() + QStringLiteral("WHERE 分类 = ? AND 部门 = ? ORDER BY 编号"),
-                                        {name, WorkDept});
-        });
-    } else {
-        showDishes([&] {
-            return db::Recordset::query(menu_, DishSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"), {WorkDept});
-        });
+        listCategories();
+        if (List1->count() > 0) {
+            List1->setCurrentRow(0);
+            const QVariant name = Dat菜单类型->rows()[0][0];
+            showDishes([&] {
+                const QString sql = DishSelect() + QStringLiteral("WHERE 分类 = ? AND 部门 = ? ORDER BY 编号");
+                return db::Recordset::query(menu_, sql, {name, WorkDept});
+            });
+        } else {
+            showDishes([&] {
+                return db::Recordset::query(menu_, DishSelect() + QStringLiteral("WHERE 部门 = ? ORDER BY 编号"),
+                                            {WorkDept});
+            });
+        }
+        SetShow();  // once both grids have their columns
+        SetXSD();
+        ValuePrice();
+        ShowColor();
+        MSFlexGrid1_RowColChange();
+        MSFlexGrid2_RowColChange();
+        MSFlexGrid2->setColAlignmentCode(kDishColUnit, 3);
     }
-    SetShow();  // once both grids have their columns
-    SetXSD();
-    ValuePrice();
-    ShowColor();
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid2->setColAlignmentCode(kDishColUnit, 3);
-    loading_ = false;
     switch (DishInputMode) {
     case 1: Text1->setFocus(); break;
     case 2: Text2->setFocus(); break;
@@ -171,9 +173,8 @@ void Frm零售::MSFlexGrid2_LostFocus() { statusBar()->setPanelText(3, {}); }
 void Frm零售::ChooseCategory(int k) {
     if (!Dat菜单类型 || k < 1 || k > List1->count() || k > Dat菜单类型->recordCount()) return;
     if (List1->currentRow() != k - 1) {
-        following_ = true;
+        const ScopedFlag following(following_);
         List1->setCurrentRow(k - 1);
-        following_ = false;
     }
     Dat菜单类型->move(k - 1);
     const QVariant name = Dat菜单类型->field(QStringLiteral("分类"));

@@ -12,6 +12,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -533,7 +534,7 @@ void Frm库存编辑::Command分类_Click() {
 }
 
 void Frm库存编辑::Text编码_LostFocus() {
-    checkingCode_ = true;
+    const ScopedFlag checkingCode(checkingCode_);
     const QString code = Text编码->text().trimmed();
     if (code.isEmpty()) {
         ui::Msg(QStringLiteral("您必须输入商品的编号!"), QStringLiteral("提示"), ui::Icon::Information);
@@ -552,7 +553,6 @@ void Frm库存编辑::Text编码_LostFocus() {
             focusField(Text编码);
         }
     }
-    checkingCode_ = false;
 }
 
 void Frm库存编辑::Text名称_Enter() {

@@ -152,7 +152,7 @@ void Frm选择库存名称::SetColor() {
 }
 
 void Frm选择库存名称::Form_Load() {
-    loading_ = true;
+    const ScopedFlag loading(loading_);
     mode_ = PickMode;
     ui::SetBackColor(this, FormBackColor);
     SetColor();
@@ -184,7 +184,6 @@ void Frm选择库存名称::Form_Load() {
     else setTabOrder(MSFlexGrid1, Text1);
     statusBar()->setPanelText(2, QString::fromUtf8(kHelpLoaded));
     PickOK = false;
-    loading_ = false;
 }
 
 void Frm选择库存名称::Form_Resize() {
@@ -331,10 +330,11 @@ void Frm选择库存名称::runList(goods::PickOrder order, bool applyWidths) {
         bindList(goods::PickList(*filter_, order, kPageRows));
     } catch (const std::exception&) {
         // Once more without the code boxes; the window shows no message of its own.
-        clearing_ = true;
-        Text1->clear();
-        Text2->clear();
-        clearing_ = false;
+        {
+            const ScopedFlag clearing(clearing_);
+            Text1->clear();
+            Text2->clear();
+        }
         SetSQL();
         try {
             bindList(goods::PickList(*filter_, order, kPageRows));

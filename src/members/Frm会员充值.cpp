@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -198,13 +199,12 @@ void Frm会员充值::MSFlexGrid1_RowColChange() {
     if (following_) return;
     GridRow = MSFlexGrid1->row();
     if (!hasTopUps() || !FollowGridRow(MSFlexGrid1, Dat金额)) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(ui::FlexGrid::valueText(Dat金额->field(QStringLiteral("金额"))));
     const QDate day = ReadDateText(ui::FlexGrid::valueText(Dat金额->field(QStringLiteral("日期"))));
     if (day.isValid()) DTPicker1->setValue(day);
     Adjst();
-    following_ = false;
 }
 
 void Frm会员充值::Text1_Escape() {

@@ -13,6 +13,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -212,14 +213,15 @@ void Frm会员消费查询::SetSQL() {
     pager_ = std::move(pager);
     card_ = std::move(card);
     current_ = -1;
-    following_ = true;
-    MSFlexGrid1->bindPaged(members::ChargeQueryColumns(), chargeCount(), kPageRows, [this](int page) {
-        std::vector<std::vector<QVariant>> rows;
-        if (pager_ && card_) rows = pager_->page(*card_, page).rows;
-        for (auto& r : rows) r[members::kChargeAmount] = FormatAmount(r[members::kChargeAmount].toDouble());
-        return rows;
-    });
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bindPaged(members::ChargeQueryColumns(), chargeCount(), kPageRows, [this](int page) {
+            std::vector<std::vector<QVariant>> rows;
+            if (pager_ && card_) rows = pager_->page(*card_, page).rows;
+            for (auto& r : rows) r[members::kChargeAmount] = FormatAmount(r[members::kChargeAmount].toDouble());
+            return rows;
+        });
+    }
     for (int c : {kColState, kColType, kColDay, kColDept}) MSFlexGrid1->setColAlignmentCode(c, 3);
     MSFlexGrid1->setColAlignmentCode(kColAmount, 6);
     TotalValue();

@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -193,14 +194,16 @@ void Frm会员消费表::Form_Load() {
     }
 
     // Empty grids with their columns, so the widths have columns to go to.
-    following_ = true;
-    QStringList cardHeads = cardColumns();
-    cardHeads << QStringLiteral("余额");
-    MSFlexGrid1->bind(cardHeads, {});
-    following_ = false;
-    followingCharges_ = true;
-    MSFlexGrid2->bind(members::ChargeColumns(), {});
-    followingCharges_ = false;
+    {
+        const ScopedFlag following(following_);
+        QStringList cardHeads = cardColumns();
+        cardHeads << QStringLiteral("余额");
+        MSFlexGrid1->bind(cardHeads, {});
+    }
+    {
+        const ScopedFlag followingCharges(followingCharges_);
+        MSFlexGrid2->bind(members::ChargeColumns(), {});
+    }
     SetShow();
     SetMSQL();
     Form_Resize();
@@ -250,9 +253,10 @@ void Frm会员消费表::SetMSQL() {
     }
     QStringList heads = cardColumns();
     heads << QStringLiteral("余额");
-    following_ = true;
-    MSFlexGrid1->bind(heads, rows);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bind(heads, rows);
+    }
     SumTotal();
     MSFlexGrid1_RowColChange();
     MSFlexGrid1->setFocus();
@@ -305,31 +309,31 @@ void Frm会员消费表::bindCharges() {
 
 void Frm会员消费表::MSFlexGrid1_RowColChange() {
     if (following_ || !hasCards() || !FollowGridRow(MSFlexGrid1, Dat会员)) return;
-    following_ = true;  // marking the row moves the current cell
-    const QString cardNo = Dat会员->text(QStringLiteral("卡号"));
-    if (card_) LoadRecords(Dat消费, [&] { return members::CardCharges(card_, cardNo); });
-    bindCharges();
-    if (!hasCharges()) {
-        Cmd开始日期->setCaption(today());
-        Cmd结束日期->setCaption(today());
-    } else {
-        const int k = Dat消费->fieldIndex(QStringLiteral("消费日期"));
-        Cmd开始日期->setCaption(ui::FlexGrid::valueText(Dat消费->rows().front()[std::size_t(k)]));
-        Cmd结束日期->setCaption(ui::FlexGrid::valueText(Dat消费->rows().back()[std::size_t(k)]));
+    {
+        const ScopedFlag following(following_);  // marking the row moves the current cell
+        const QString cardNo = Dat会员->text(QStringLiteral("卡号"));
+        if (card_) LoadRecords(Dat消费, [&] { return members::CardCharges(card_, cardNo); });
+        bindCharges();
+        if (!hasCharges()) {
+            Cmd开始日期->setCaption(today());
+            Cmd结束日期->setCaption(today());
+        } else {
+            const int k = Dat消费->fieldIndex(QStringLiteral("消费日期"));
+            Cmd开始日期->setCaption(ui::FlexGrid::valueText(Dat消费->rows().front()[std::size_t(k)]));
+            Cmd结束日期->setCaption(ui::FlexGrid::valueText(Dat消费->rows().back()[std::size_t(k)]));
+        }
+        MSFlexGrid1->setSelectionColours(ListSelFocused);
+        TotalValue();
+        Adjst();
     }
-    MSFlexGrid1->setSelectionColours(ListSelFocused);
-    TotalValue();
-    Adjst();
-    following_ = false;
     MSFlexGrid2_RowColChange();
 }
 
 void Frm会员消费表::MSFlexGrid2_RowColChange() {
     if (followingCharges_ || !hasCharges() || !FollowGridRow(MSFlexGrid2, Dat消费)) return;
-    followingCharges_ = true;
+    const ScopedFlag followingCharges(followingCharges_);
     MSFlexGrid2->setSelectionColours(ListSelFocused);
     Adjst2();
-    followingCharges_ = false;
 }
 
 void Frm会员消费表::SetFSQL() {
@@ -429,11 +433,12 @@ void Frm会员消费表::requeryKeepingCard(int row, int top) {
     // The same card, also when another workstation's change moved it to another row.
     const auto& rows = Dat会员->rows();
     const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r[0].toLongLong() == id; });
-    following_ = true;
-    if (it != rows.end()) MSFlexGrid1->setRow(int(it - rows.begin()) + 1);
-    else ReselectRow(MSFlexGrid1, row);
-    MSFlexGrid1->setTopRow(top);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        if (it != rows.end()) MSFlexGrid1->setRow(int(it - rows.begin()) + 1);
+        else ReselectRow(MSFlexGrid1, row);
+        MSFlexGrid1->setTopRow(top);
+    }
     MSFlexGrid1_RowColChange();
 }
 
@@ -462,10 +467,11 @@ void Frm会员消费表::SmartNetXpButton删除当前消费_Click() {
         ShowDbError(e);
     }
     requeryKeepingCard(cardRow, cardTop);
-    followingCharges_ = true;
-    StayOnRow(MSFlexGrid2, chargeRow);
-    MSFlexGrid2->setTopRow(chargeTop);
-    followingCharges_ = false;
+    {
+        const ScopedFlag followingCharges(followingCharges_);
+        StayOnRow(MSFlexGrid2, chargeRow);
+        MSFlexGrid2->setTopRow(chargeTop);
+    }
     MSFlexGrid2_RowColChange();
     MSFlexGrid2->setFocus();
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QDate>
@@ -169,10 +170,9 @@ qint64 Frm会员管理::currentId() const { return Dat会员->field(kColId - 1).
 
 void Frm会员管理::MSFlexGrid1_RowColChange() {
     if (following_ || !followCurrent()) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
-    following_ = false;
 }
 
 void Frm会员管理::SetLastLine() {

@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -130,9 +131,10 @@ void Frm会员统计::SetSQL() {
         types << t.type;
         sums.push_back(t.sum);
     }
-    following_ = true;
-    MSFlexGrid1->bind({QStringLiteral("类型"), QStringLiteral("小计")}, rows);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bind({QStringLiteral("类型"), QStringLiteral("小计")}, rows);
+    }
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 1000);
     MSFlexGrid1->setColWidthTwips(2, 1200);

@@ -19,6 +19,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/DocumentView.h"
 #include "purchasing/PaymentRecords.h"
@@ -132,7 +133,7 @@ Frm汽配进货::Frm汽配进货()
 }
 
 void Frm汽配进货::Form_Load() {
-    loading_ = true;
+    const ScopedFlag loading(loading_);
     LoadLooks(MainWindowState == 2);
     MSFlexGrid1->setFocusColours(GridColor, kIdleDocuments, ListSelFocused, ListSelIdle);
     for (QRadioButton* o : {Opt入库, Opt未入库, Opt所有}) ui::SetBackColor(o, AreaColor);
@@ -152,7 +153,6 @@ void Frm汽配进货::Form_Load() {
     setWindowTitle(mode().windowCaption);
     SetSQL();
     SetCanSu();
-    loading_ = false;
 }
 
 purchasing::ListQuery Frm汽配进货::query() const {

@@ -419,9 +419,10 @@ void Frm汽配进货单编辑::confirmed() {
 
 void Frm汽配进货单编辑::Command1_Click() {
     PartnerOK = false;
-    askingPartner_ = true;
-    OpenWindow(QStringLiteral("Frm选择客户名称"), QStringLiteral("选择客户"));
-    askingPartner_ = false;
+    {
+        const ScopedFlag askingPartner(askingPartner_);
+        OpenWindow(QStringLiteral("Frm选择客户名称"), QStringLiteral("选择客户"));
+    }
     if (PartnerOK) Text2->setText(PartnerName);
     focusField(Text2);
 }
@@ -430,11 +431,7 @@ void Frm汽配进货单编辑::Text2_LostFocus() {
     if (askingPartner_ || !isVisible()) return;
     const QString typed = Text2->text();
     if (typed.isEmpty()) return;
-    askingPartner_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{askingPartner_};
+    const ScopedFlag askingPartner(askingPartner_);
     try {
         auto c = customers::Open();
         if (customers::FindPartnerByName(*c, typed.trimmed())) return;

@@ -14,6 +14,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QPainter>
@@ -241,9 +242,10 @@ void Frm汽配进货结帐::readSuppliers() {
     std::vector<std::vector<QVariant>> rows;
     rows.reserve(suppliers_.size());
     for (const auto& s : suppliers_) rows.push_back({s.name, s.id});
-    following_ = true;
-    MSFlexGrid3->bind({QStringLiteral("供应商"), QStringLiteral("供应商编号")}, rows);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid3->bind({QStringLiteral("供应商"), QStringLiteral("供应商编号")}, rows);
+    }
     shownSupplierRow_ = -1;
 }
 
@@ -277,9 +279,10 @@ void Frm汽配进货结帐::MSFlexGrid3_RowColChange() {
     Check1->setChecked(false);
     ValuePrice();
     if (!suppliers_.empty()) {
-        following_ = true;
-        MSFlexGrid3->markRow(r, 0, 1);
-        following_ = false;
+        {
+            const ScopedFlag following(following_);
+            MSFlexGrid3->markRow(r, 0, 1);
+        }
         MSFlexGrid1_RowColChange();
         statusBar()->setPanelText(2, QStringLiteral("回车:结帐编辑     F1:帮助     F2:切换到采购单"));
     }
@@ -292,13 +295,15 @@ void Frm汽配进货结帐::SetBox() {
         rows.push_back({d.type, d.number, d.date, FormatAmount(d.subtotal), NumberText(d.discount),
                         FormatAmount(d.amount), QStringLiteral("0"), d.id, QString(), QString(), QString(), QString(),
                         QStringLiteral("1")});
-    following_ = true;
-    MSFlexGrid1->bind({QStringLiteral("类型"), QStringLiteral("采购单号"), QStringLiteral("日期"), QStringLiteral("小计"),
-                       QStringLiteral("折扣"), QStringLiteral("金额"), QStringLiteral("结清"), QStringLiteral("编号"),
-                       QStringLiteral("已付金额"), QStringLiteral("余额"), QStringLiteral("本次付款"),
-                       QStringLiteral("结帐"), QStringLiteral("结帐")},
-                      rows);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bind({QStringLiteral("类型"), QStringLiteral("采购单号"), QStringLiteral("日期"),
+                           QStringLiteral("小计"), QStringLiteral("折扣"), QStringLiteral("金额"),
+                           QStringLiteral("结清"), QStringLiteral("编号"), QStringLiteral("已付金额"),
+                           QStringLiteral("余额"), QStringLiteral("本次付款"), QStringLiteral("结帐"),
+                           QStringLiteral("结帐")},
+                          rows);
+    }
     for (int r = 1; r <= int(docs_.size()); ++r) MSFlexGrid1->setCellPicture(r, kColTick, Mark(true));
     MSFlexGrid1->setColAlignment(kColAmount, Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -360,9 +365,8 @@ void Frm汽配进货结帐::MSFlexGrid1_RowColChange() {
     const int r = MSFlexGrid1->row();
     if (docs_.empty() || r < 1 || r > int(docs_.size())) return;
     statusBar()->setPanelText(2, QStringLiteral("回车:结帐编辑     空格:结帐切换     F2:切换到单位选择框"));
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->markRow(r, 0, kColFlag);
-    following_ = false;
 }
 
 void Frm汽配进货结帐::ToggleTick(int row) {
@@ -433,12 +437,13 @@ void Frm汽配进货结帐::showSupplier(qint64 id, int row, int top) {
     for (std::size_t i = 0; i < suppliers_.size(); ++i)
         if (suppliers_[i].id == id) r = int(i) + 1;
     r = std::clamp(r, 1, std::max(1, int(suppliers_.size())));
-    following_ = true;
-    if (!suppliers_.empty()) {
-        MSFlexGrid3->setRow(r);
-        MSFlexGrid3->setTopRow(std::clamp(top, 1, r));
+    {
+        const ScopedFlag following(following_);
+        if (!suppliers_.empty()) {
+            MSFlexGrid3->setRow(r);
+            MSFlexGrid3->setTopRow(std::clamp(top, 1, r));
+        }
     }
-    following_ = false;
     MSFlexGrid3_RowColChange();
 }
 

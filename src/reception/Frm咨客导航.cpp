@@ -15,6 +15,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QResizeEvent>
@@ -251,9 +252,8 @@ bool Frm咨客导航::hasTable(int index) const {
 
 void Frm咨客导航::focusTable(int index) {
     if (index < 0 || index >= kMapTables || !Cmd台面[index]->isVisible() || Cmd台面[index]->hasFocus()) return;
-    clicking_ = true;
+    const ScopedFlag clicking(clicking_);
     Cmd台面[index]->setFocus();
-    clicking_ = false;
 }
 
 void Frm咨客导航::Cmd台面_Click(int index) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 #include "reception/Frm咨客预订编辑.h"
 #include "reception/Reservations.h"
@@ -169,9 +170,8 @@ void Frm咨客预订查询::present() {
     BindRecords(MSFlexGrid1, Dat预订, following_, kColumns);
     ShowColor();
     if (MSFlexGrid1->rows() > 1) {
-        following_ = true;
+        const ScopedFlag following(following_);
         MSFlexGrid1->setRow(1);
-        following_ = false;
     }
     MSFlexGrid1->setFocus();
     for (int c : {8, 9, 10, 13}) MSFlexGrid1->setColAlignmentCode(c, 3);

@@ -3,6 +3,7 @@
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 namespace reports {
@@ -102,14 +103,12 @@ LineStatisticsWindow::LineStatisticsWindow(const QString& objectName, const QStr
 
     // A run after a date pick tells no failure: the dialog's handler ignores its errors.
     Cmd开始日期->onClick = [this] {
-        quietRun_ = true;
+        const ScopedFlag quietRun(quietRun_);
         Cmd开始日期_Click();
-        quietRun_ = false;
     };
     Cmd结束日期->onClick = [this] {
-        quietRun_ = true;
+        const ScopedFlag quietRun(quietRun_);
         Cmd结束日期_Click();
-        quietRun_ = false;
     };
     SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
     SmartNetXpButton清空->onClick = [this] { DepartmentsAll_Click(); };

@@ -18,6 +18,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QMouseEvent>
@@ -156,7 +157,7 @@ Frm汽配销售出库::Frm汽配销售出库()
 }
 
 void Frm汽配销售出库::Form_Load() {
-    loading_ = true;
+    const ScopedFlag loading(loading_);
     LoadLooks(MainWindowState == 2);
     for (QRadioButton* o : {Opt出库, Opt未出库, Opt所有}) ui::SetBackColor(o, AreaColor);
     DTPicker结束->setValue(QDate::currentDate());
@@ -171,7 +172,6 @@ void Frm汽配销售出库::Form_Load() {
     SetCanSu();
     statusBar()->setPanelText(2, QStringLiteral("F1:帮助     F2:切换激活窗口 "));
     MSFlexGrid2->setSelectionColours(ListSelIdle);
-    loading_ = false;
 }
 
 requisitions::ListFilter Frm汽配销售出库::filter() const {

@@ -8,6 +8,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ void Frm系统设置出品定义::refresh() {
         rows = Dat出品->rows();
         Dat出品->move(keep);
     }
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->bind(columns, rows);
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
@@ -120,7 +121,6 @@ void Frm系统设置出品定义::refresh() {
     MSFlexGrid1->setColWidthTwips(3, 2500);
     // The arrow keys move only from a visible column.
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setCol(2);
-    following_ = false;
 }
 
 void Frm系统设置出品定义::Text1_GotFocus() {

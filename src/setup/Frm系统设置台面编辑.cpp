@@ -10,6 +10,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -208,12 +209,11 @@ void Frm系统设置台面编辑::readTables() {
     if (names.isEmpty())
         names = QStringList{"编号", "台号", "类型", "楼面名称", "部门", "最底消费", "状态", "xx",
                             "yy", "ww", "hh", "whtype", "库编号", "主台面编号"};
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->bind(names, tables_.rows);
     setWidths();
     // The arrow keys move only from a visible column.
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setCol(2);
-    following_ = false;
 }
 
 void Frm系统设置台面编辑::readFloors() {
@@ -272,14 +272,13 @@ void Frm系统设置台面编辑::MSFlexGrid1_RowColChange() {
     if (following_ || tables_.empty()) return;
     const int i = MSFlexGrid1->dataRow(MSFlexGrid1->row());
     if (i < 0 || i >= int(tables_.size())) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     const auto& r = tables_.rows[std::size_t(i)];
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(textOf(r[C台号]));
     DBCombo2->setText(textOf(r[C类型]));
     DBCombo3->setText(textOf(r[C楼面名称]));
     Adjst();
-    following_ = false;
 }
 
 // The grid takes these colours itself on focus in and out.

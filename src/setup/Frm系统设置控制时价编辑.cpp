@@ -11,6 +11,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -184,11 +185,10 @@ void Frm系统设置控制时价编辑::focusGrid() {
 
 void Frm系统设置控制时价编辑::MSFlexGrid1_RowColChange() {
     if (following_ || !FollowGridRow(MSFlexGrid1, Dat菜单)) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Text1->setText(FormatAmount(Dat菜单->field(QStringLiteral("单价")).toDouble()));
     Adjst();
-    following_ = false;
 }
 
 void Frm系统设置控制时价编辑::MSFlexGrid1_GotFocus() {

@@ -7,6 +7,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -152,9 +153,10 @@ void Frm系统设置楼面名称::bindGrid() {
         }
         Dat楼面->moveFirst();
     }
-    following_ = true;
-    MSFlexGrid1->bind(columns, rows);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bind(columns, rows);
+    }
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 0);
     MSFlexGrid1->setColWidthTwips(2, 2800);

@@ -11,6 +11,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 #include "setup/Frm系统设置选择菜单.h"
 
@@ -192,15 +193,16 @@ void Frm系统设置自动赠送编辑::readLines() {
             ShowDbError(e);
         }
     }
-    following_ = true;
-    MSFlexGrid1->bind(LineColumns(), rows);
-    following_ = false;
+    {
+        const ScopedFlag following(following_);
+        MSFlexGrid1->bind(LineColumns(), rows);
+    }
     SetShow();
 }
 
 void Frm系统设置自动赠送编辑::ShowColor() {
     if (!Dat增送 || Dat增送->recordCount() == 0) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->setUpdatesEnabled(false);
     for (int k = 1; k <= Dat增送->recordCount(); ++k) {
         try {
@@ -219,7 +221,6 @@ void Frm系统设置自动赠送编辑::ShowColor() {
     MSFlexGrid1->setUpdatesEnabled(true);
     for (int c : {2, 4, 5, 6, 8, 13}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
     MSFlexGrid1->setColAlignment(kPriceCol, Qt::AlignRight | Qt::AlignVCenter);
-    following_ = false;
 }
 
 void Frm系统设置自动赠送编辑::refresh() {
@@ -268,10 +269,9 @@ void Frm系统设置自动赠送编辑::SmartNetXpButton添加_Click() {
     // The line just made is the last.
     const int last = MSFlexGrid1->rows() - 1;
     if (last >= 1) {
-        following_ = true;
+        const ScopedFlag following(following_);
         MSFlexGrid1->setRow(last);
         MSFlexGrid1->setTopRow(std::max(1, last - 8));
-        following_ = false;
     }
     MSFlexGrid1_RowColChange();
     editRow();

@@ -342,15 +342,16 @@ bool Frm系统设置菜单编辑器::readList() {
         fail(e);
     }
     for (const auto& r : found.rows) ids_.push_back(r[0].toLongLong());
-    following_ = true;
-    if (ok) {
-        // The widths the operator has dragged stay; a column without a place stays hidden.
-        MSFlexGrid1->bind(found.columns, found.rows);
-        for (int c = kShownCols + 1; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
-    } else {
-        MSFlexGrid1->setRows(1);
+    {
+        const ScopedFlag following(following_);
+        if (ok) {
+            // The widths the operator has dragged stay; a column without a place stays hidden.
+            MSFlexGrid1->bind(found.columns, found.rows);
+            for (int c = kShownCols + 1; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
+        } else {
+            MSFlexGrid1->setRows(1);
+        }
     }
-    following_ = false;
     return ok;
 }
 
@@ -369,21 +370,23 @@ void Frm系统设置菜单编辑器::ShowColor() {
     if (ids_.empty()) return;
     const bool updates = MSFlexGrid1->updatesEnabled();
     MSFlexGrid1->setUpdatesEnabled(false);
-    following_ = true;
-    for (int k = 1; k <= int(ids_.size()); ++k) {
-        const QString discount = MSFlexGrid1->textMatrix(k, kColDiscount);
-        MSFlexGrid1->setCellPicture(k, kColDiscount, discount.isEmpty() || discount.toDouble() == 0 ? Picture1 : Picture2);
-        for (int c : {kColValid, kColMarket})
-            MSFlexGrid1->setCellPicture(k, c, StoredYes(MSFlexGrid1->textMatrix(k, c)) ? Picture1 : Picture2);
-        for (int c : {kColDiscount, kColValid, kColMarket}) MSFlexGrid1->setTextMatrix(k, c, {});
-        const QString price = MSFlexGrid1->textMatrix(k, kColPrice);
-        if (!price.isEmpty()) MSFlexGrid1->setTextMatrix(k, kColPrice, FormatAmount(price.toDouble()));
+    {
+        const ScopedFlag following(following_);
+        for (int k = 1; k <= int(ids_.size()); ++k) {
+            const QString discount = MSFlexGrid1->textMatrix(k, kColDiscount);
+            MSFlexGrid1->setCellPicture(k, kColDiscount,
+                                        discount.isEmpty() || discount.toDouble() == 0 ? Picture1 : Picture2);
+            for (int c : {kColValid, kColMarket})
+                MSFlexGrid1->setCellPicture(k, c, StoredYes(MSFlexGrid1->textMatrix(k, c)) ? Picture1 : Picture2);
+            for (int c : {kColDiscount, kColValid, kColMarket}) MSFlexGrid1->setTextMatrix(k, c, {});
+            const QString price = MSFlexGrid1->textMatrix(k, kColPrice);
+            if (!price.isEmpty()) MSFlexGrid1->setTextMatrix(k, kColPrice, FormatAmount(price.toDouble()));
+        }
+        for (int c : {4, 7, 8, 10, 12, 15}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
+        for (int c : {kColDiscount, kColValid, kColMarket}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
+        MSFlexGrid1->setColAlignment(kColPrice, Qt::AlignRight | Qt::AlignVCenter);
+        MSFlexGrid1->setRow(1);
     }
-    for (int c : {4, 7, 8, 10, 12, 15}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
-    for (int c : {kColDiscount, kColValid, kColMarket}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
-    MSFlexGrid1->setColAlignment(kColPrice, Qt::AlignRight | Qt::AlignVCenter);
-    MSFlexGrid1->setRow(1);
-    following_ = false;
     MSFlexGrid1->setUpdatesEnabled(updates);
 }
 
@@ -393,10 +396,9 @@ void Frm系统设置菜单编辑器::Adjst() {
 
 void Frm系统设置菜单编辑器::MSFlexGrid1_RowColChange() {
     if (following_ || ids_.empty()) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     Adjst();
-    following_ = false;
 }
 
 // The grid takes these colours itself on focus in and out.
@@ -420,10 +422,9 @@ void Frm系统设置菜单编辑器::treeToGrid() {
 
 void Frm系统设置菜单编辑器::restoreRow(int row, int top) {
     if (MSFlexGrid1->rows() <= 1) return;
-    following_ = true;
+    const ScopedFlag following(following_);
     MSFlexGrid1->setRow(std::clamp(row, 1, MSFlexGrid1->rows() - 1));
     MSFlexGrid1->setTopRow(std::clamp(top, 1, MSFlexGrid1->rows() - 1));
-    following_ = false;
 }
 
 void Frm系统设置菜单编辑器::fail(const std::exception& e) {
@@ -506,18 +507,16 @@ void Frm系统设置菜单编辑器::SmartNetXpButton添加_Click() {
     ShowColor();
     const int n = int(ids_.size());
     if (n > 0) {
-        following_ = true;
+        const ScopedFlag following(following_);
         MSFlexGrid1->setRow(n);
         MSFlexGrid1->setTopRow(std::max(1, n - 1 - 7));
-        following_ = false;
     }
     // The new dish is edited even where the list's order or conditions do not
     // make it the last row: the dish dialog always shows the dish it opens on.
     const auto at = std::find(ids_.begin(), ids_.end(), added);
     if (at != ids_.end()) {
-        following_ = true;
+        const ScopedFlag following(following_);
         MSFlexGrid1->setRow(int(at - ids_.begin()) + 1);
-        following_ = false;
     }
     MSFlexGrid1_RowColChange();
     editDish(added);

@@ -9,6 +9,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QResizeEvent>
@@ -73,34 +74,35 @@ void Frm系统设置选择菜单::SetShow() {
 }
 
 void Frm系统设置选择菜单::Form_Load() {
-    loading_ = true;
-    DataChanged = false;  // any way out but 确认 reports no pick
-    ui::SetBackColor(this, FormBackColor);
-    resize(ui::TwipsToPixelsX(8685), ui::TwipsToPixelsY(8205));
-    if (MainWindowState == 2) {
-        resize(width(), ui::TwipsToPixelsY(std::max(0, MainHeight - 100)));
-        move(x(), 0);
-    }
-    fitGrid();  // a hidden dialog gets its resize event only when shown
-    SetColor();
-    UseGridFont(this, {MSFlexGrid1});
-    MSFlexGrid1->setBackColor(GridColor);
-    MSFlexGrid1->setBackColorBkg(GridColor);
-    try {
-        SetShow();
-    } catch (const std::exception&) {
-        // Without the width row the columns keep the widths they had.
-    }
+    {
+        const ScopedFlag loading(loading_);
+        DataChanged = false;  // any way out but 确认 reports no pick
+        ui::SetBackColor(this, FormBackColor);
+        resize(ui::TwipsToPixelsX(8685), ui::TwipsToPixelsY(8205));
+        if (MainWindowState == 2) {
+            resize(width(), ui::TwipsToPixelsY(std::max(0, MainHeight - 100)));
+            move(x(), 0);
+        }
+        fitGrid();  // a hidden dialog gets its resize event only when shown
+        SetColor();
+        UseGridFont(this, {MSFlexGrid1});
+        MSFlexGrid1->setBackColor(GridColor);
+        MSFlexGrid1->setBackColorBkg(GridColor);
+        try {
+            SetShow();
+        } catch (const std::exception&) {
+            // Without the width row the columns keep the widths they had.
+        }
 
-    QStringList depts;
-    try {
-        depts = lookup::Departments();
-    } catch (const std::exception&) {
-        // An unreadable department list leaves the field to typing.
+        QStringList depts;
+        try {
+            depts = lookup::Departments();
+        } catch (const std::exception&) {
+            // An unreadable department list leaves the field to typing.
+        }
+        DBCombo1->fill(depts);
+        DBCombo1->setText(CurDept);
     }
-    DBCombo1->fill(depts);
-    DBCombo1->setText(CurDept);
-    loading_ = false;
     SetSQL();
     MSFlexGrid1->setFocus();
     MSFlexGrid1_RowColChange();

@@ -4,6 +4,7 @@
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/PagedModel.h"
+#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QDateTime>
@@ -419,9 +420,8 @@ void FlexGrid::fitFigure(int c, const QString* text) {
     const int wide = figureWidth();
     if (columnWidth(c) >= wide) return;
     if (!(text ? isFigure(*text) : holdsFigure(c))) return;
-    fitting_ = true;
+    const ScopedFlag fitting(fitting_);
     setColumnWidth(c, wide);
-    fitting_ = false;
 }
 
 bool FlexGrid::holdsFigure(int c) {
@@ -869,18 +869,19 @@ void FlexGrid::startPaged(const QStringList& columnNames, int count, int pageSiz
     p.rows = std::move(rows);
     p.formats = formats_;
     p.used.assign(std::size_t((p.count + p.pageSize - 1) / p.pageSize), 0);
-    // Nothing is read while the new list is set up and scrolled back to its top: a grid
-    // scrolled down would read the first page on the way, and again below.
-    p.loading = true;
     paging_ = std::move(p);
     fixedRows_ = 1;
     fixedCols_ = 1;
     const int nc = int(columnNames.size()) + 1;
-    pagedModel_->reset(fixedRows_ + paging_->count, nc, fixedRows_, paging_->count, paging_->pageSize);
-    for (int c = 1; c < nc; ++c) pagedModel_->setText(0, c, columnNames[c - 1]);
-    restoreColumnLooks(looks);
-    verticalScrollBar()->setValue(0);
-    paging_->loading = false;
+    {
+        // Nothing is read while the new list is set up and scrolled back to its top: a grid
+        // scrolled down would read the first page on the way, and again below.
+        const ScopedFlag loading(paging_->loading);
+        pagedModel_->reset(fixedRows_ + paging_->count, nc, fixedRows_, paging_->count, paging_->pageSize);
+        for (int c = 1; c < nc; ++c) pagedModel_->setText(0, c, columnNames[c - 1]);
+        restoreColumnLooks(looks);
+        verticalScrollBar()->setValue(0);
+    }
     if (paging_->count > 0 && nc > 1) {
         const int record = std::clamp(current, 1, paging_->count);
         loadPage((record - 1) / paging_->pageSize);
@@ -970,31 +971,33 @@ void FlexGrid::loadRows(int firstGridRow, int lastGridRow) const {
 
 void FlexGrid::loadPage(int page) {
     Paging& p = *paging_;
-    p.loading = true;
-    std::shared_ptr<const Values> data = p.rows;
-    try {
-        ++p.reads;
-        if (!data) data = std::make_shared<const Values>(p.fetch(page));
-    } catch (const std::exception& e) {
-        data.reset();
-        if (onPageError) onPageError(e);
+    {
+        const ScopedFlag loading(p.loading);
+        std::shared_ptr<const Values> data = p.rows;
+        try {
+            ++p.reads;
+            if (!data) data = std::make_shared<const Values>(p.fetch(page));
+        } catch (const std::exception& e) {
+            data.reset();
+            if (onPageError) onPageError(e);
+        }
+        // Keep the pages last used; the one longest unused goes first.
+        while (p.loaded >= kKeptPages) {
+            int oldest = -1;
+            for (int k = 0; k < int(p.used.size()); ++k)
+                if (p.used[std::size_t(k)] != 0 && k != page &&
+                    (oldest < 0 || p.used[std::size_t(k)] < p.used[std::size_t(oldest)]))
+                    oldest = k;
+            if (oldest < 0) break;
+            dropPage(oldest);
+        }
+        // No change signal: the page is read on the way to painting it, or the view repaints after.
+        pagedModel_->setPage(page, std::move(data), fixedCols_);
+        forgetFigures();
+        viewport()->update();
+        p.used[std::size_t(page)] = ++p.tick;
+        ++p.loaded;
     }
-    // Keep the pages last used; the one longest unused goes first.
-    while (p.loaded >= kKeptPages) {
-        int oldest = -1;
-        for (int k = 0; k < int(p.used.size()); ++k)
-            if (p.used[std::size_t(k)] != 0 && k != page && (oldest < 0 || p.used[std::size_t(k)] < p.used[std::size_t(oldest)]))
-                oldest = k;
-        if (oldest < 0) break;
-        dropPage(oldest);
-    }
-    // No change signal: the page is read on the way to painting it, or the view repaints after.
-    pagedModel_->setPage(page, std::move(data), fixedCols_);
-    forgetFigures();
-    viewport()->update();
-    p.used[std::size_t(page)] = ++p.tick;
-    ++p.loaded;
-    p.loading = false;
     fitFigures();
 }
 
