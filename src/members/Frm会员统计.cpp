@@ -11,7 +11,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -131,10 +130,7 @@ void Frm会员统计::SetSQL() {
         types << t.type;
         sums.push_back(t.sum);
     }
-    {
-        const ScopedFlag following(following_);
-        MSFlexGrid1->bind({QStringLiteral("类型"), QStringLiteral("小计")}, rows);
-    }
+    MSFlexGrid1->bind({QStringLiteral("类型"), QStringLiteral("小计")}, rows);
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, 1000);
     MSFlexGrid1->setColWidthTwips(2, 1200);

@@ -46,7 +46,4 @@ protected:
     void onEscape() override {}  // Esc leaves from the grid only
     bool eventFilter(QObject* o, QEvent* e) override;
     void placeControls() override;
-
-private:
-    bool following_ = false;
 };

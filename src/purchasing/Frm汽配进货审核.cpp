@@ -17,7 +17,6 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/DocumentView.h"
 #include "purchasing/PurchaseDocuments.h"
@@ -119,22 +118,19 @@ Frm汽配进货审核::Frm汽配进货审核()
 }
 
 void Frm汽配进货审核::Form_Load() {
-    {
-        const ScopedFlag loading(loading_);
-        LoadLooks(MainWindowState == 2);
-        for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2})
-            g->setFocusColours(GridColor, kIdleGrid, ListSelFocused, ListSelIdle);
-        usePanels(2, {{QString(), 6000}, {QString(), 8000}});
-        SetShow();
-        car_ = OpenOrTell(CarDbPath());
-        SetSQL();
-        if (listed() > 0) {
-            MSFlexGrid1->setRow(listed());
-            MSFlexGrid1->setTopRow(std::max(1, listed() - 8));
-        }
-        SmartNetXpButton审核->setEnabled(false);
-        SmartNetXpButton审核反入库->setEnabled(false);
+    LoadLooks(MainWindowState == 2);
+    for (ui::FlexGrid* g : {MSFlexGrid1, MSFlexGrid2})
+        g->setFocusColours(GridColor, kIdleGrid, ListSelFocused, ListSelIdle);
+    usePanels(2, {{QString(), 6000}, {QString(), 8000}});
+    SetShow();
+    car_ = OpenOrTell(CarDbPath());
+    SetSQL();
+    if (listed() > 0) {
+        MSFlexGrid1->setRow(listed());
+        MSFlexGrid1->setTopRow(std::max(1, listed() - 8));
     }
+    SmartNetXpButton审核->setEnabled(false);
+    SmartNetXpButton审核反入库->setEnabled(false);
     Grid_RowColChange();
 }
 

@@ -80,5 +80,4 @@ private:
     std::optional<db::Rows> current_;
     db::Rows lines_;
     int docWidth_ = 500, linesWidth_ = 500;
-    bool loading_ = true;
 };
