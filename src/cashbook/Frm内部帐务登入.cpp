@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <algorithm>
+#include <limits>
 
 namespace {
 const char* kStartKey = "现金帐登入开始日期";
@@ -144,7 +145,7 @@ cashbook::ListFilter Frm内部帐务登入::filter() const {
     return f;
 }
 
-void Frm内部帐务登入::query() {
+void Frm内部帐务登入::query(int current) {
     const cashbook::ListFilter f = filter();
     cashbook::ListTotals totals;
     std::unique_ptr<KeysetPager> pager;
@@ -170,7 +171,7 @@ void Frm内部帐务登入::query() {
         // An entry without an amount (a purchase payment, a new row) shows 0.
         for (auto& r : rows) r[cashbook::col::金额] = FormatAmount(r[cashbook::col::金额].toDouble());
         return rows;
-    });
+    }, current);
     // Widths in hyphens of the grid's font, as the columns were designed.
     const int unit = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
     const int widths[] = {0, 0, 11, 11, 20, 10, 10, 10, 8, 30, 0};
@@ -178,6 +179,11 @@ void Frm内部帐务登入::query() {
         MSFlexGrid1->setColWidthTwips(c, widths[c] * unit);
     MSFlexGrid1->setColAlignmentCode(kColAmount, 6);
     ValuePrice();
+}
+
+void Frm内部帐务登入::queryAtEnd() {
+    query(std::numeric_limits<int>::max());  // the last page read alone
+    SetLastLine();
 }
 
 void Frm内部帐务登入::ValuePrice() { statusBar()->setPanelText(2, FormatAmount(totals_.amount)); }
@@ -254,8 +260,8 @@ void Frm内部帐务登入::SmartNetXpButton所有日期_Click() {
     }
     DTPicker1->setValue(span ? span->first : QDate::currentDate());
     DTPicker2->setValue(span ? span->last : QDate::currentDate());
-    SetSQL();
-    SetLastLine();
+    queryAtEnd();
+    MSFlexGrid1->setFocus();
 }
 
 void Frm内部帐务登入::editEntry(qint64 id) {
@@ -350,8 +356,7 @@ void Frm内部帐务登入::Form_Resize() {
     TreeView1->setGeometry(ui::TwipsRect(60, kGridTop, kTreeWidth, gh));
     // Every resize starts again from all codes, with the last entry current.
     TreeView1->selectIndex(1);
-    SetSQL();
-    SetLastLine();
+    queryAtEnd();
     MSFlexGrid1->setFocus();
 }
 

@@ -66,7 +66,9 @@ protected:
 
 private:
     void sortBy(cashbook::Sort s);
-    void query();                // the rows of the current filter into the grid, formatted and totalled
+    void query(int current = 1);  // the rows of the current filter into the grid, formatted and totalled; the
+                                  // page of row `current` (1-based) read first
+    void queryAtEnd();            // the rows queried, the last entry current
     bool selectEntry(qint64 id);  // the grid's row of that entry, when listed
     void showRow(int row);       // current row, with the last row about four above the bottom
     void editEntry(qint64 id);   // the editor on that entry, then the list read again

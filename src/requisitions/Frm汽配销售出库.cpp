@@ -23,6 +23,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <limits>
 
 namespace {
 const QString kStartKey = QStringLiteral("销售出库开始日期");
@@ -178,7 +179,9 @@ requisitions::ListFilter Frm汽配销售出库::filter() const {
     return {DTPicker开始->value(), DTPicker结束->value(), requisitions::IssuedFilter(strip_->chosen())};
 }
 
-void Frm汽配销售出库::Relist() {
+void Frm汽配销售出库::Relist() { relistAt(1); }
+
+void Frm汽配销售出库::relistAt(int current) {
     listed_ = filter();
     totals_ = {};
     pager_.reset();
@@ -203,7 +206,8 @@ void Frm汽配销售出库::Relist() {
                                if (c && pager) rows = pager->page(*c, p).rows;
                                MarkPage(grid, yes, no, 1 + p * kPageRows, rows);
                                return rows;
-                           });
+                           },
+                           current);
     MSFlexGrid1->onRowColChange = handler;
     ShowColor();
 }
@@ -226,7 +230,7 @@ void Frm汽配销售出库::SetSQL() {
     SmartNetXpButton出库->setText(kIssue);
     setWindowTitle(kCaption + u' ');
     SmartNetXpButton订单输入->setEnabled(false);
-    Relist();
+    relistAt(std::numeric_limits<int>::max());  // shown at its end
     if (listed() == 0) {
         MSFlexGrid1->setRow(0);
         Grid_RowColChange();

@@ -83,6 +83,7 @@ public:
 
 protected:
     void Relist() override;
+    void relistAt(int current);  // the list read again with the page of row `current` (1-based) read first
     int positionOf(qint64 id) override;
     std::optional<qint64> openEditor(qint64 id, bool listedRow) override;
     void Layout(int width, int height, int gridHeight) override;

@@ -15,6 +15,7 @@
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/States.h"
 #include "common/Windows.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
@@ -135,6 +136,18 @@ TEST_F(CashWindowTest, APagedListShowsWhatTheStatementGivesWithItsTotal) {
     }
     const std::pair<QAction* Frm内部帐务登入::*, const char*> sorts[] = {
         {&Frm内部帐务登入::pop输入次序, "input"}, {&Frm内部帐务登入::pop日期, "date"}, {&Frm内部帐务登入::pop摘要, "summary"}};
+    {
+        // Opened as the menu opens it, loaded and then shown: at its end, the last page read alone, once.
+        SetState("现金帐登入开始日期", "2020-01-01");
+        Frm内部帐务登入 opened;
+        opened.Form_Load();
+        opened.show();
+        QApplication::processEvents();
+        EXPECT_EQ(opened.listed(), kMany);
+        EXPECT_EQ(opened.MSFlexGrid1->row(), kMany);
+        EXPECT_EQ(opened.MSFlexGrid1->pageReads(), 1);
+        opened.hide();
+    }
     auto w = list();
     EXPECT_EQ(w->MSFlexGrid1->pageReads(), 2);  // the first page and the last, where the current row is
     for (const auto& [action, name] : sorts) {

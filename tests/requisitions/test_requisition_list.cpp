@@ -184,6 +184,18 @@ TEST_F(RequisitionListTest, TheLastRequisitionIsCurrentWithTenRowsAboveIt) {
     w->hide();
 }
 
+TEST_F(RequisitionListTest, AListLongerThanAPageOpensOnItsLastRowReadingThatPageAlone) {
+    constexpr int kMany = 450;  // three pages
+    for (int i = 1; i <= kMany; ++i) AddReq({.number = QString::number(i), .date = Day(-1)});
+    remember(QVariant());
+    auto w = open();
+    ASSERT_EQ(w->listed(), kMany);
+    EXPECT_EQ(w->MSFlexGrid1->row(), kMany);
+    EXPECT_EQ(w->MSFlexGrid1->pageReads(), 1);
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(kMany, 6), QString::number(kMany));
+    EXPECT_EQ(w->MSFlexGrid1->textMatrix(1, 6), "1");  // the first page read when it is reached
+}
+
 TEST_F(RequisitionListTest, AddingNumbersTheRequisitionOpensTheEditorAndStoresItsTotals) {
     SetCounter("125");
     CurWarehouse = "总仓";
