@@ -159,6 +159,29 @@ TEST_F(DbTest, ATextOfSeveralStatementsIsRefusedWhole) {
     EXPECT_EQ(c->scalar("SELECT count(*) FROM 参数 /* tail */").toInt(), 3);
 }
 
+// Each storage class comes back as its own type and value, bytes and text whole past a NUL.
+TEST_F(DbTest, ValuesReadBackAsTheyAreStored) {
+    auto c = Connection::open(path);
+    const QByteArray blob("a\0b\xff", 4);
+    const Rows r = c->query("SELECT 42, 2.5, NULL, '名称', '', ?, X'', 'x' || char(0) || 'y'", {blob});
+    ASSERT_EQ(r.size(), 1u);
+    const std::vector<QVariant>& v = r.rows[0];
+    EXPECT_EQ(v[0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(v[0].toLongLong(), 42);
+    EXPECT_EQ(v[1].typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(v[1].toDouble(), 2.5);
+    EXPECT_FALSE(v[2].isValid());
+    EXPECT_EQ(v[3].typeId(), QMetaType::QString);
+    EXPECT_EQ(v[3].toString(), QStringLiteral("名称"));
+    EXPECT_EQ(v[4].typeId(), QMetaType::QString);
+    EXPECT_TRUE(v[4].toString().isEmpty());
+    EXPECT_EQ(v[5].typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(v[5].toByteArray(), blob);
+    EXPECT_EQ(v[6].typeId(), QMetaType::QByteArray);
+    EXPECT_TRUE(v[6].toByteArray().isEmpty());
+    EXPECT_EQ(v[7].toString(), QString::fromUtf8("x\0y", 3));
+}
+
 TEST_F(DbTest, FormatAndValWorkInsideQueries) {
     auto c = Connection::open(path);
     EXPECT_EQ(c->scalar("SELECT Format(12.5, '####0.#0')").toString(), "12.50");

@@ -458,17 +458,22 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
     return st;
 }
 
+// The column taken once and read as a value: each sqlite3_column_* call takes the connection's
+// mutex, and a connection is only ever used by one thread at a time.
 static QVariant columnValue(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL: return QVariant();
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                   sqlite3_column_bytes(st, i)));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB: {
+        const char* bytes = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(bytes, sqlite3_value_bytes(v)));
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+    }
     }
 }
 
