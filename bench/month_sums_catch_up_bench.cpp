@@ -7,7 +7,8 @@
 // - the first dish statistics after the catch-up is done, over two years and over last month,
 //   against the bare SQLite reading of the same store (the whole closed months from 月汇总菜品,
 //   the open parts from the lines); the target is the figure with the sums in place after a
-//   normal day. Its first run without the catch-up is printed beside it.
+//   normal day (each first reading the median of one after the catch-up and a few after a change
+//   to the file). Its first run without the catch-up is printed beside it.
 #include "BoardData.h"
 #include "HistoryData.h"
 #include "common/Formats.h"
@@ -156,6 +157,20 @@ double bareDishes(const DishFilter& f) {
     return sum;
 }
 
+// A change to lib.mdb that alters no figure, made by a connection of its own and closed.
+constexpr int kFirstReadings = 5;
+void touchLib() {
+    sqlite3* t = nullptr;
+    sqlite3_open_v2(LibDbPath().toUtf8().constData(), &t, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(t, 5000);
+    // A row added and taken away again: a write rewriting a row as it was commits nothing.
+    sqlite3_exec(t,
+                 "BEGIN; INSERT INTO libtab (台号, 部门) VALUES ('计时', ''); "
+                 "DELETE FROM libtab WHERE rowid=last_insert_rowid(); COMMIT",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(t);
+}
+
 QStringList dishes(db::Connection& lib, const DishFilter& f) {
     QStringList out;
     for (const DishRow& d : RunDishStatistics(lib, f))
@@ -250,14 +265,23 @@ int main(int argc, char** argv) {
     };
     for (const Range& r : {Range{"2_years", {today.addYears(-2).addDays(1), today, {}, {}, {}}, 1000},
                            Range{"month", {lastMonth, lastMonth.addMonths(1).addDays(-1), {}, {}, {}}, 300}}) {
-        QElapsedTimer e;
-        e.start();
-        const QStringList first = dishes(*lib, r.f);
-        const double ours = double(e.nsecsElapsed()) / 1e6;
-        // Bare's first reading of the same stored rows beside ours' first; then both on a normal day, in turns.
-        e.restart();
-        bareDishes(r.f);
-        const double bareFirst = double(e.nsecsElapsed()) / 1e6;
+        // Bare's first reading of the same stored rows beside ours' first; then again after each of
+        // a few changes to lib.mdb by another connection, which every connection's pages go stale
+        // on as on the catch-up's last commit: the medians. Then both on a normal day, in turns.
+        QStringList first;
+        std::vector<double> oursFirsts, bareFirsts;
+        for (int k = 0; k < kFirstReadings; ++k) {
+            if (k > 0) touchLib();
+            QElapsedTimer e;
+            e.start();
+            const QStringList listed = dishes(*lib, r.f);
+            oursFirsts.push_back(double(e.nsecsElapsed()) / 1e6);
+            if (k == 0) first = listed;
+            e.restart();
+            bareDishes(r.f);
+            bareFirsts.push_back(double(e.nsecsElapsed()) / 1e6);
+        }
+        const double ours = medianOfTimes(oursFirsts), bareFirst = medianOfTimes(bareFirsts);
         const auto [normalDay, bare] = medianPair([&] { dishes(*lib, r.f); }, [&] { bareDishes(r.f); }, 3);
         QStringList lines;
         monthsums::SetEnabled(false);
