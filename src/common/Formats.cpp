@@ -11,13 +11,18 @@
 #include <cmath>
 #include <string>
 
-QString BusinessDateAt(const QDateTime& now) {
-    QDate d = now.date();
-    if (now.time() < DayEndTime) d = d.addDays(-1);
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
+namespace {
+QDate businessDayAt(const QDateTime& now) {
+    const QDate d = now.date();
+    return now.time() < DayEndTime ? d.addDays(-1) : d;
 }
+}  // namespace
+
+QString BusinessDateAt(const QDateTime& now) { return businessDayAt(now).toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString BusinessDate() { return BusinessDateAt(QDateTime::currentDateTime()); }
+
+QDate BusinessDay() { return businessDayAt(QDateTime::currentDateTime()); }
 
 QString FormatMask(double value, const QString& mask) { return JetFormat(value, mask); }
 

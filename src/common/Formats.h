@@ -11,6 +11,8 @@
 // before DayEndTime, else today.
 QString BusinessDate();
 QString BusinessDateAt(const QDateTime& now);
+// The same day as a date, for a reader that computes with it.
+QDate BusinessDay();
 
 // The number through a digit mask of "#", "0" and at most one ".":
 // "####0", "####0.#0", "0###" ...; halves round away from zero.

@@ -488,7 +488,7 @@ void SetRecomputePause(int ms) { recomputePause = ms; }
 bool Enabled() { return enabled; }
 
 QDate FirstOpenMonth() {
-    const QDate today = QDate::fromString(BusinessDate(), kDateForm);
+    const QDate today = BusinessDay();
     return QDate(today.year(), today.month(), 1);
 }
 
