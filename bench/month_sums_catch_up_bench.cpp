@@ -160,8 +160,7 @@ double bareDishes(const DishFilter& f) {
 // A change to lib.mdb that alters no figure, made by a connection of its own and closed.
 constexpr int kFirstReadings = 5;
 void touchLib() {
-    sqlite3* t = nullptr;
-    sqlite3_open_v2(LibDbPath().toUtf8().constData(), &t, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* t = OpenBare(LibDbPath());
     sqlite3_busy_timeout(t, 5000);
     // A row added and taken away again: a write rewriting a row as it was commits nothing.
     sqlite3_exec(t,
