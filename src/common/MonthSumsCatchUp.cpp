@@ -156,8 +156,10 @@ void CatchUp::start() {
         } catch (...) {
             // A failure of the background leaves the months to the reports.
         }
-        running_ = false;
+        // The end is posted before the run shows as ended: whoever sees it ended and then
+        // takes its events gets the end too.
         finish(finished);
+        running_ = false;
     });
 }
 

@@ -113,16 +113,20 @@ void forgetSums() {
     car()->exec("DELETE FROM 月汇总");
 }
 
-// The cashier reports over the whole history, all departments and one.
+// The cashier reports over the whole history, all departments and one. They start in the January
+// of its first month: over a year's end they read the year's run from January (which the catch-up
+// sums), not one from a later month to December (which the first report that reads it makes from
+// the months), so they write nothing whatever month today is.
 QStringList figures(db::Connection& l) {
+    const QDate from(month(kClosedMonths).year(), 1, 1);
     QStringList out;
     for (const QString dept : {"", "中餐"}) {
-        for (const DishRow& r : RunDishStatistics(l, {month(kClosedMonths), today(), dept, {}, {}}))
+        for (const DishRow& r : RunDishStatistics(l, {from, today(), dept, {}, {}}))
             out << QStringLiteral("dish %1|%2|%3|%4").arg(r.name, QString::number(r.quantity), r.amount, r.margin);
-        const BusinessFigures b = RunBusinessStatistics(l, {month(kClosedMonths), today(), dept});
+        const BusinessFigures b = RunBusinessStatistics(l, {from, today(), dept});
         out << QStringList{b.takings, b.discounts, b.sales, b.gifts, b.returns, b.deposits, b.freeBills, b.paymentTotal}.join(u'|');
         for (StaffList list : {StaffList::Cashiers, StaffList::Waiters, StaffList::Salesmen})
-            for (const StaffRow& r : RunStaffList(l, list, {month(kClosedMonths), today(), dept, 5}))
+            for (const StaffRow& r : RunStaffList(l, list, {from, today(), dept, 5}))
                 out << "staff " + r.name + "|" + r.amount + "|" + r.commission;
     }
     return out;
