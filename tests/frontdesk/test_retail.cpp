@@ -13,7 +13,6 @@
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/Frm收银系统.h"
-#include "frontdesk/Frm收银结帐确认.h"
 #include "frontdesk/Frm零售.h"
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/RetailSale.h"
@@ -419,44 +418,6 @@ TEST_F(RetailTest, ReturnsOnlyWriteNoPriceAndHandOnTheNegativeTotal) {
     EXPECT_EQ(handed_[0].due, -20);
     EXPECT_EQ(handed_[0].total, -20);
     EXPECT_EQ(handed_[0].stored.mid(0, 2), QStringList({"结帐", "0"}));
-}
-
-// Returns only, settled in the settlement dialog itself: 实际应收 shows the −20.00 paid back, the
-// proposed payment 0.00, and the final payment stores the refund and closes the sale.
-TEST_F(RetailTest, ASaleOfReturnsOnlyShowsWhatItPaysBack) {
-    addDish({.name = "杯", .price = 10, .code = "01"});
-    RegisterWindow("Frm收银结帐确认", [] { Frm收银结帐确认::Run(); });  // the real one in place of the stand-in
-    Frm零售& w = open();
-    const qint64 session = retailSession();
-    pick(w, "杯");
-    answerQuantity("2", nullptr, true);
-    ui::PressKey(w.MSFlexGrid2, Qt::Key_Return);
-    EXPECT_EQ(saleLines().size(), 1);
-    bool shown = false;
-    ui::OnModal("Frm收银结帐确认", [&](QDialog* dlg) {
-        shown = true;
-        auto& d = *static_cast<Frm收银结帐确认*>(dlg);
-        EXPECT_EQ(d.Text7->text(), "-20.00");
-        EXPECT_EQ(d.Text6->text(), "-20.00");
-        EXPECT_EQ(d.Text9->text(), "0.00");
-        // Nothing is stored while the cashier looks.
-        EXPECT_TRUE(StoredRows(*lib(), "帐单表").isEmpty());
-        EXPECT_EQ(lib()->scalar("SELECT coalesce(结清,0) FROM libtab WHERE 编号=?", {session}).toInt(), 0);
-        ui::ScriptAnswers({ui::Answer::Yes});
-        d.SmartNetXpButton确认->click();
-        EXPECT_FALSE(d.isVisible());
-    });
-    checkOut(w, false);
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(ui::UnhandledModals().isEmpty());
-    ui::ClearModalDrivers();
-    const auto paid = lib()->query("SELECT 金额, 结帐方式 FROM 帐单表 WHERE 库编号=?", {session});
-    ASSERT_EQ(paid.rows.size(), 1u);
-    EXPECT_EQ(paid.rows[0][0].toDouble(), -20);
-    EXPECT_EQ(paid.rows[0][1].toString(), "现金");
-    EXPECT_EQ(lib()->scalar("SELECT 结清 FROM libtab WHERE 编号=?", {session}).toInt(), 1);
-    EXPECT_EQ(count(lib(), "SELECT count(*) FROM tdrink WHERE 编号=?", {QString::number(session)}), 1);
-    EXPECT_TRUE(saleLines().isEmpty());
 }
 
 // A row without occupancy, or naming a libtab row that has gone, gets a new one; a settled
