@@ -25,6 +25,25 @@ void typeNumber(Chooser& w, const QString& no) {
     ui::PressKey(w.Text1, Qt::Key_Return);
 }
 
+// Member cards with the refusal the front desk gives them (empty: usable); one without a state is
+// a number no card has.
+struct CardCase {
+    const char *no, *state, *lastDay, *message;
+};
+const CardCase kCards[] = {
+    {"D1", "有效", "2000-01-01", "会员卡<D1>已过有效日期2000-01-01,不能使用!"},
+    {"D2", "挂失", "3010-01-01", "会员卡<D2>已挂失,不能使用!"},
+    {"D3", "注销", "3010-01-01", "会员卡<D3>已注销,不能使用!"},
+    {"D4", "有效", "3010-01-01", ""},
+    {"M9", nullptr, nullptr, "非法卡号!请重新输入"},
+};
+void addCards() {
+    for (const CardCase& k : kCards)
+        if (k.state)
+            card()->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES (?, ?, '张三', ?, 85)",
+                         {k.no, k.state, k.lastDay});
+}
+
 class TableDialogTest : public BoardTest {
 protected:
     void SetUp() override {
@@ -345,20 +364,11 @@ TEST_F(TableDialogTest, AMemberCardBringsItsNameAndDiscount) {
 // and why, clears the customer and the discount and keeps the focus in the card field; 确认 then
 // refuses it again and stores nothing.
 TEST_F(TableDialogTest, ACardLostCancelledOrPastItsDateBringsNoDiscount) {
-    auto cards = db::Connection::open(CardDbPath());
-    const struct Case {
-        const char *no, *state, *lastDay, *message;
-    } cases[] = {
-        {"D1", "有效", "2000-01-01", "会员卡<D1>已过有效日期2000-01-01,不能使用!"},
-        {"D2", "挂失", "3010-01-01", "会员卡<D2>已挂失,不能使用!"},
-        {"D3", "注销", "3010-01-01", "会员卡<D3>已注销,不能使用!"},
-        {"D4", "有效", "3010-01-01", ""},
-    };
+    addCards();
     const qint64 id = open("8", 41);
-    for (const Case& k : cases) {
+    for (const CardCase& k : kCards) {
+        if (!k.state) continue;
         SCOPED_TRACE(k.no);
-        cards->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES (?, ?, '张三', ?, 85)",
-                    {k.no, k.state, k.lastDay});
         cash()->exec("UPDATE 台面表 SET 客户='陈', 折扣=90, 会员卡号=NULL WHERE 编号=?", {id});
         Dialog& d = loadDialog(id);
         ASSERT_TRUE(ui::ShowActive(&d));
@@ -386,19 +396,10 @@ TEST_F(TableDialogTest, ACardLostCancelledOrPastItsDateBringsNoDiscount) {
 // 确认 straight away. 确认 tells why, the dialog stays on the card field and stores nothing: the
 // table carries neither the card nor a discount, and the opening's rows stay as it wrote them.
 TEST_F(TableDialogTest, ACardItMayNotUseIsRefusedWhereItIsTyped) {
-    const struct CardCase {
-        const char *no, *state, *lastDay, *message;
-    } cases[] = {
-        {"D1", "有效", "2000-01-01", "会员卡<D1>已过有效日期2000-01-01,不能使用!"},
-        {"D2", "挂失", "3010-01-01", "会员卡<D2>已挂失,不能使用!"},
-        {"D3", "注销", "3010-01-01", "会员卡<D3>已注销,不能使用!"},
-        {"M9", nullptr, nullptr, "非法卡号!请重新输入"},
-    };
-    for (const CardCase& k : cases)
-        if (k.state)
-            card()->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES (?, ?, '张三', ?, 85)",
-                         {k.no, k.state, k.lastDay});
-    card()->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES ('V1', '有效', '李四', '3010-01-01', 85)");
+    addCards();
+    std::vector<CardCase> cases;
+    for (const CardCase& k : kCards)
+        if (*k.message) cases.push_back(k);
     car()->exec("UPDATE 员工档案 SET 开机操作 = 1");
     RegisterWindow("Frm收银台面编辑", [] { Dialog::Run(); });
     const auto rows = [] {
@@ -463,12 +464,12 @@ TEST_F(TableDialogTest, ACardItMayNotUseIsRefusedWhereItIsTyped) {
     const qint64 id = cash()->scalar("SELECT 编号 FROM 台面表 WHERE 台号='1'").toLongLong();
     Dialog& d = loadDialog(id);
     ASSERT_TRUE(ui::ShowActive(&d));
-    d.Text4->setText("V1");
+    d.Text4->setText("D4");
     ui::ClearShownMessages();
     d.SmartNetXpButton确认_Click();
     EXPECT_TRUE(ui::ShownMessages().empty());
     EXPECT_TRUE(DataChanged);
-    EXPECT_EQ(col(id, "会员卡号"), "V1");
+    EXPECT_EQ(col(id, "会员卡号"), "D4");
 }
 
 // The free bill, the discount a member card brings, the minimum charge and the hourly price
