@@ -45,3 +45,15 @@ inline qint64 InsertRow(db::Connection& c, const QString& table, const RowFields
 // A 库存表 row (stock of one item in one warehouse); its 编号. Without a connection, in car.mdb.
 inline qint64 AddStockRow(db::Connection& c, const RowFields& fields) { return InsertRow(c, "库存表", fields); }
 inline qint64 AddStockRow(const RowFields& fields) { return AddStockRow(*car(), fields); }
+
+// Every row of the table in stored order, "table:cell|cell|..." with <null> for an empty cell:
+// what a test compares before and after a step that must store nothing.
+inline QStringList StoredRows(db::Connection& c, const QString& table) {
+    QStringList out;
+    for (const auto& row : c.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::QuotedName(table))).rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << table + u':' + cells.join(u'|');
+    }
+    return out;
+}

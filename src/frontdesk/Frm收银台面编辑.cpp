@@ -11,6 +11,7 @@
 #include "frontdesk/Banquets.h"
 #include "frontdesk/Frm选择台号.h"
 #include "frontdesk/LineMarks.h"
+#include "frontdesk/MemberCardUse.h"
 #include "members/MemberCards.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
@@ -321,11 +322,7 @@ void Frm收银台面编辑::Text4_Lookup() {
             return;
         }
         // A card lost, cancelled or past its date gives no discount, as an unknown number gives none.
-        const members::CardStanding standing =
-            card ? members::StandingOn(*card, BusinessDate()) : members::CardStanding::Usable;
-        if (!card || standing != members::CardStanding::Usable) {
-            ui::Msg(card ? members::UnusableCardText(*card, standing) : QStringLiteral("非法卡号!请重新输入"),
-                    QStringLiteral("提示"), ui::Icon::Information);
+        if (!CardUsableOrTold(card)) {
             Text5->clear();
             Text11->setText(QStringLiteral("0"));
             focusField(Text4);
@@ -358,6 +355,21 @@ void Frm收银台面编辑::SmartNetXpButton确认_Click() {
         ui::Msg(RefusalText(QStringLiteral("折扣操作")), QStringLiteral("提示"), ui::Icon::Information);
         focusField(reduction);
         return;
+    }
+    // A card typed and saved without its lookup, or refused by it, is tested as stored now: no table
+    // carries a card it may not use.
+    if (changed(Text4) && !Text4->text().isEmpty()) {
+        try {
+            if (!UsableCardOrTold(Text4->text())) {
+                focusField(Text4);
+                remember(Text4);
+                return;
+            }
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+            focusField(Text4);
+            return;
+        }
     }
     // Read before the row is opened: a refused box is told with nothing held open, and stores nothing.
     std::optional<double> guestCount, discount, minimum, hourly;

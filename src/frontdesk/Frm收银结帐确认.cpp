@@ -6,6 +6,7 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "frontdesk/MemberCardUse.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -30,7 +31,6 @@ const char* kHelpTypeCard = "选择<记帐>为会员卡消费";
 const char* kHelpDone = "结帐完成! 按ESC返回     F1:帮助      ";
 
 const char* kNoCard = "没有输入会员卡!请到前台管理<编辑>功能中输入会员卡编号!";
-const char* kUnknownCard = "非法卡号!请重新输入";
 const char* kGone = "该帐单已在别处结帐!";
 const char* kAmountCaption = "本次收款";
 const char* kBelowZero = "本次收款不能小于0,请重新输入!";
@@ -161,6 +161,7 @@ Frm收银结帐确认::Frm收银结帐确认() : ui::Window("Frm收银结帐确�
         return !(m & ~Qt::KeypadModifier) && MSFlexGrid1_KeyDown(key);
     };
     MSFlexGrid1->onFocusIn = [this] { MSFlexGrid1_GotFocus(); };
+    connect(DBCombo2, &QComboBox::activated, this, [this] { DBCombo2_Click(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         // A message box over the window borrows the focus and gives it back.
         if (now && now->window() != this) return;
@@ -242,8 +243,9 @@ bool Frm收银结帐确认::SetPrice() {
     Text14->setText(FormatAmount(view_.received));
     Text12->setText(FormatAmount(view_.minCharge));
     Text11->setText(FormatAmount(bill_.discount));
-    // Never below 0, the minimum charge weighed against the bill before payments and deposit.
-    Text7->setText(FormatAmount(view_.due));
+    // Never below 0, the minimum charge weighed against the bill before payments and deposit; a bill
+    // of returns shows what it pays back.
+    Text7->setText(FormatAmount(view_.refund ? *view_.refund : view_.due));
     DBCombo2->setText(QStringLiteral("现金"));
     Chk免单->setChecked(bill_.free);
     Text9->setText(FormatAmount(view_.due));
@@ -293,23 +295,25 @@ void Frm收银结帐确认::tellLimit() {
     ui::Window::focusField(DBCombo2);
 }
 
-bool Frm收银结帐确认::SetLinValue(double amount) {
+bool Frm收银结帐确认::CardChosen() {
     if (Text1->text().isEmpty()) {
         ui::Msg(QString::fromUtf8(kNoCard), QStringLiteral("提示"), ui::Icon::Information);
         return false;
     }
-    ShowLibValue();  // the balance as stored now: another workstation's charges count
-    if (!card_) {
-        ui::Msg(QString::fromUtf8(kUnknownCard), QStringLiteral("提示"), ui::Icon::Information);
+    ShowLibValue();  // the card as stored now: another workstation's charges and reports count
+    if (!CardUsableOrTold(card_)) {
         ui::Window::focusField(DBCombo2);
         return false;
     }
-    const members::CardStanding standing = members::StandingOn(*card_, BusinessDate());
-    if (standing != members::CardStanding::Usable) {
-        ui::Msg(members::UnusableCardText(*card_, standing), QStringLiteral("提示"), ui::Icon::Information);
-        ui::Window::focusField(DBCombo2);
-        return false;
-    }
+    return true;
+}
+
+void Frm收银结帐确认::DBCombo2_Click() {
+    if (DBCombo2->text() == kCardPayment) CardChosen();
+}
+
+bool Frm收银结帐确认::SetLinValue(double amount) {
+    if (!CardChosen()) return false;
     Label21->setText(FormatAmount(card_->balance() - amount));
     if (!members::WithinLimit(*card_, amount)) {
         tellLimit();
@@ -340,6 +344,9 @@ void Frm收银结帐确认::PaymentStep() {
     const std::optional<double> typed = typedPayment();
     if (!typed) return;
     const double due = view_.due, paid = *typed;
+    const QString type = DBCombo2->text();
+    const bool byCard = type == kCardPayment;
+    if (byCard && !CardChosen()) return;  // a card it may not be charged to is refused before anything is asked
     const bool final = AtLeast(paid, due);
     // Asked before anything is stored: no transaction is open while the cashier reads.
     if (final) {
@@ -351,8 +358,6 @@ void Frm收银结帐确认::PaymentStep() {
                        ui::Buttons::YesNo) != ui::Answer::Yes) {
         return;
     }
-    const QString type = DBCombo2->text();
-    const bool byCard = type == kCardPayment;
     // A final payment charges the card what it pays of the bill, the change aside.
     if (byCard && !SetLinValue(final ? due : paid)) return;
 
@@ -381,7 +386,7 @@ void Frm收银结帐确认::PaymentStep() {
         return;
     case PaymentResult::UnknownCard:
         ShowLibValue();
-        ui::Msg(QString::fromUtf8(kUnknownCard), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Msg(members::UnknownCardText(), QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(DBCombo2);
         return;
     case PaymentResult::UnusableCard:  // reported lost or cancelled meanwhile

@@ -32,6 +32,8 @@ public:
     void SetNoShowLib();      // no card: the card frame hidden, the window as it is
     void SetLibBank();        // the card's value labels emptied
     bool SetLinValue(double amount);  // a 记帐 of `amount` checked and confirmed; stores nothing
+    // 记帐 chosen: the table's card, read as stored now, is usable; false after telling why.
+    bool CardChosen();
     void SetColor();
 
     // Handlers.
@@ -39,6 +41,7 @@ public:
     bool Text9_KeyDown(int key);
     void DBCombo2_GotFocus();
     bool DBCombo2_KeyDown(int key);
+    void DBCombo2_Click();  // a payment type picked from the list
     void DBCombo2_LostFocus();
     void MSFlexGrid1_GotFocus();
     bool MSFlexGrid1_KeyDown(int key);

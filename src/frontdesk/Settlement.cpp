@@ -169,6 +169,11 @@ double AmountDue(double price, double paid, double deposit, bool free) {
     return ShownAmount(CompareNumbers(due, 0) > 0 ? due : 0);
 }
 
+std::optional<double> RefundDue(double price, double paid, bool free) {
+    if (free || CompareNumbers(price, 0) >= 0) return std::nullopt;
+    return CentAmount(price - paid);
+}
+
 QString BillChangedMessage() { return QStringLiteral("账单已变动,请重新核对应收金额!"); }
 
 SettlementView ReadSettlement(const BillToSettle& bill) {
@@ -190,6 +195,7 @@ SettlementView ReadSettlement(const BillToSettle& bill) {
     v.minCharge = row->minCharge;
     v.received = received;
     v.due = AmountDue(ShownPrice(bill), received, row->deposit, bill.free);
+    v.refund = RefundDue(shownPrice(bill, *row), received, bill.free);
     return v;
 }
 
@@ -219,7 +225,8 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     const bool final = AtLeast(tendered, out.due);
     out.applied = final ? out.due : tendered;
     // A bill of returns pays the guest back: its final payment books the refund, so the cash out is counted.
-    if (final && !bill.free && CompareNumbers(out.price, 0) < 0) out.applied = CentAmount(out.price - received);
+    if (const std::optional<double> refund = RefundDue(out.price, received, bill.free); final && refund)
+        out.applied = *refund;
     out.billNo = row->billNo;
 
     if (p.type == kCardPayment) {

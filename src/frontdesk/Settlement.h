@@ -63,6 +63,10 @@ double ShownPrice(const BillToSettle& bill);
 // 0 for a free bill. Shown rounded.
 double AmountDue(double price, double paid, double deposit, bool free);
 
+// What a bill of returns (its price below 0, the retail counter's) pays the guest back: the price
+// less the payments taken, at the cent, negative; nothing for any other bill and a free one.
+std::optional<double> RefundDue(double price, double paid, bool free);
+
 // The table's stored row and payments as the dialog shows them.
 struct SettlementView {
     bool found = false;  // false: the table no longer holds the occupancy
@@ -72,6 +76,7 @@ struct SettlementView {
     double minCharge = 0;  // 最底消费
     double received = 0;   // Σ 帐单表.金额 of the occupancy
     double due = 0;        // AmountDue of the shown price
+    std::optional<double> refund;  // RefundDue: a bill of returns, what it pays back
 };
 SettlementView ReadSettlement(const BillToSettle& bill);
 

@@ -89,6 +89,13 @@ QString UnusableCardText(const Card& card, CardStanding standing) {
     return named + (state.isEmpty() ? QStringLiteral("不是有效卡") : QStringLiteral("已") + state) + unusable;
 }
 
+QString CardRefusal(const std::optional<Card>& card, const QString& businessDate) {
+    if (!card) return UnknownCardText();
+    return UnusableCardText(*card, StandingOn(*card, businessDate));
+}
+
+QString UnknownCardText() { return QStringLiteral("非法卡号!请重新输入"); }
+
 bool WithinLimit(const Card& card, double amount) { return AtLeast(card.balance() - amount, -card.limit); }
 
 ChargeResult ChargeCard(db::Connection& c, const CardCharge& charge, const QString& schema, QString* why) {

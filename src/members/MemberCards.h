@@ -40,6 +40,12 @@ CardStanding StandingOn(const Card& card, const QString& businessDate);
 // Why the card is refused, naming it: "会员卡<000012>已挂失,不能使用!",
 // "会员卡<000012>已过有效日期2024-05-09,不能使用!".
 QString UnusableCardText(const Card& card, CardStanding standing);
+// Why the card read for a typed number may not give its discount or be charged on the business
+// date `businessDate` (yyyy-MM-dd): UnknownCardText() when no card has the number, UnusableCardText
+// when it is not usable; empty when it may.
+QString CardRefusal(const std::optional<Card>& card, const QString& businessDate);
+// "非法卡号!请重新输入"
+QString UnknownCardText();
 
 // True when charging `amount` keeps the balance at or above −limit.
 bool WithinLimit(const Card& card, double amount);

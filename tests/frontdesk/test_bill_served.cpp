@@ -35,12 +35,12 @@ void answerQuantity(const QString& qty, Kind kind = Kind::Order) {
 // The settlement dialog, opened by the window under test, pays `amount` in cash and says Yes.
 // Records what it showed as 应收总额 and 实际应收.
 struct Shown {
-    QString due, toPay;
+    QString due, toPay, proposed;  // 应收总额, 实际应收, 本次收款 as the dialog opened
 };
 void payInSettlement(const QString& amount, Shown* shown = nullptr) {
     ui::OnModal("Frm收银结帐确认", [=](QDialog* d) {
         auto* w = static_cast<Frm收银结帐确认*>(d);
-        if (shown) *shown = {w->Text6->text(), w->Text7->text()};
+        if (shown) *shown = {w->Text6->text(), w->Text7->text(), w->Text9->text()};
         w->Text9->setText(amount);
         w->DBCombo2->setText(QStringLiteral("现金"));
         ui::ScriptAnswers({ui::Answer::Yes});
@@ -334,8 +334,9 @@ TEST_F(ServedTest, TheTouchBoardCountsOnlyTheLinesOfTheTablesCurrentOccupancy) {
     EXPECT_EQ(openLines(), QStringList({"旧酒 1 38 0"}));
 }
 
-// A retail sale of returns only pays the guest back: the settlement books the refund as its
-// payment, so the cash out is counted, and the history's price is the negative total.
+// A retail sale of returns only pays the guest back: the settlement shows the refund as 实际应收
+// with nothing to take, books the refund as its payment, so the cash out is counted, and the
+// history's price is the negative total.
 TEST_F(ServedTest, ARetailSaleOfReturnsOnlyBooksItsRefundAsAPayment) {
     addDish("杯", 10, "01");
     Frm零售& w = openRetail();
@@ -348,7 +349,8 @@ TEST_F(ServedTest, ARetailSaleOfReturnsOnlyBooksItsRefundAsAPayment) {
     payInSettlement("0", &shown);
     checkOut(w);
     EXPECT_EQ(shown.due, "-20.00");
-    EXPECT_EQ(shown.toPay, "0.00");
+    EXPECT_EQ(shown.toPay, "-20.00");
+    EXPECT_EQ(shown.proposed, "0.00");
     EXPECT_EQ(payments(sale), QStringList({"-20/现金"}));
     EXPECT_EQ(history(sale, "价格, 实收, 类型, 结清"), "-20|-20|现金|1");
     EXPECT_EQ(settledLines(sale), QStringList({"杯 -2 -20 0"}));

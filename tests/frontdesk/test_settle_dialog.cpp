@@ -285,8 +285,9 @@ TEST_F(SettleDialogTest, TheCardIsChargedWithinItsLimit) {
         {"M0", "81", {Answer::Yes}, {"本次收款额不足，是否确认分批结帐?", "该卡的透支限额是 0"}, "-1"},
         {"M2", "150", {Answer::Yes, Answer::No}, {"本次收款额不足，是否确认分批结帐?", "是否确定记帐到<陈>?"}, "-50"},
         {"M2", "150", {Answer::No}, {"本次收款额不足，是否确认分批结帐?"}, "0"},
-        {"NOPE", "10", {Answer::Yes}, {"本次收款额不足，是否确认分批结帐?", "非法卡号!请重新输入"}, ""},
-        {"", "10", {Answer::Yes}, {"本次收款额不足，是否确认分批结帐?", "没有输入会员卡!请到前台管理<编辑>功能中输入会员卡编号!"}, ""},
+        // No card, or a number no card has: refused before anything is asked.
+        {"NOPE", "10", {}, {"非法卡号!请重新输入"}, ""},
+        {"", "10", {}, {"没有输入会员卡!请到前台管理<编辑>功能中输入会员卡编号!"}, ""},
     };
     for (const Case& k : refused) {
         SCOPED_TRACE((k.card + " " + k.amount).toStdString());
@@ -322,7 +323,8 @@ TEST_F(SettleDialogTest, TheCardIsChargedWithinItsLimit) {
     EXPECT_EQ(payments(t.session).size(), 1);
 }
 
-// A card past its date, lost or cancelled is refused for 记帐 before anything is asked or stored,
+// A card past its date, lost, cancelled or unknown is refused for 记帐 where it is chosen: picked
+// from the payment-type list, or paid with by Enter or 确认, before anything is asked or stored,
 // naming the card and why; one reported lost while the cashier reads the question stores nothing.
 TEST_F(SettleDialogTest, ACardLostCancelledOrPastItsDateIsRefused) {
     const struct Case {
@@ -331,22 +333,38 @@ TEST_F(SettleDialogTest, ACardLostCancelledOrPastItsDateIsRefused) {
         {"P1", "有效", "2000-01-01", "会员卡<P1>已过有效日期2000-01-01,不能使用!"},
         {"P2", "挂失", "3010-01-01", "会员卡<P2>已挂失,不能使用!"},
         {"P3", "注销", "3010-01-01", "会员卡<P3>已注销,不能使用!"},
+        {"P9", nullptr, nullptr, "非法卡号!请重新输入"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.no);
-        addCard(k.no, "陈", 1000, 0);
-        card()->exec("UPDATE 会员表 SET 性质=?, 有效日期=? WHERE 卡号=?", {k.state, k.lastDay, k.no});
+        if (k.state) {
+            addCard(k.no, "陈", 1000, 0);
+            card()->exec("UPDATE 会员表 SET 性质=?, 有效日期=? WHERE 卡号=?", {k.state, k.lastDay, k.no});
+        }
         closedTable("9", 400, 0, k.no);
         const QStringList before = snapshot();
-        ui::ClearShownMessages();
-        EXPECT_FALSE(open([&](Dialog& w) {
-            ui::ScriptAnswers({Answer::Yes});
-            payByButton(w, "400", kCardPayment);
+        const auto refused = [&](Dialog& w) {
+            EXPECT_EQ(texts(), QStringList{QString::fromUtf8(k.message)});
+            EXPECT_EQ(ui::ShownMessages().back().title, "提示");
             EXPECT_EQ(QApplication::focusWidget(), w.DBCombo2);
             EXPECT_TRUE(w.Text9->isEnabled());
+            EXPECT_EQ(snapshot(), before);
+            ui::ClearShownMessages();
+        };
+        ui::ClearShownMessages();
+        EXPECT_FALSE(open([&](Dialog& w) {
+            const int item = w.DBCombo2->findText(kCardPayment);
+            ASSERT_GE(item, 0);
+            w.DBCombo2->setCurrentIndex(item);
+            emit w.DBCombo2->activated(item);
+            refused(w);
+            payByButton(w, "400", kCardPayment);
+            refused(w);
+            w.Text9->setText("100");
+            w.DBCombo2->setText(kCardPayment);
+            ui::PressKey(w.DBCombo2, Qt::Key_Return);
+            refused(w);
         }));
-        EXPECT_EQ(texts(), (QStringList{"是否确认结帐?", QString::fromUtf8(k.message)}));
-        EXPECT_EQ(ui::ShownMessages().back().title, "提示");
         EXPECT_EQ(snapshot(), before);
     }
 

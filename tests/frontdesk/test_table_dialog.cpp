@@ -25,6 +25,25 @@ void typeNumber(Chooser& w, const QString& no) {
     ui::PressKey(w.Text1, Qt::Key_Return);
 }
 
+// Member cards with the refusal the front desk gives them (empty: usable); one without a state is
+// a number no card has.
+struct CardCase {
+    const char *no, *state, *lastDay, *message;
+};
+const CardCase kCards[] = {
+    {"D1", "有效", "2000-01-01", "会员卡<D1>已过有效日期2000-01-01,不能使用!"},
+    {"D2", "挂失", "3010-01-01", "会员卡<D2>已挂失,不能使用!"},
+    {"D3", "注销", "3010-01-01", "会员卡<D3>已注销,不能使用!"},
+    {"D4", "有效", "3010-01-01", ""},
+    {"M9", nullptr, nullptr, "非法卡号!请重新输入"},
+};
+void addCards() {
+    for (const CardCase& k : kCards)
+        if (k.state)
+            card()->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES (?, ?, '张三', ?, 85)",
+                         {k.no, k.state, k.lastDay});
+}
+
 class TableDialogTest : public BoardTest {
 protected:
     void SetUp() override {
@@ -342,22 +361,14 @@ TEST_F(TableDialogTest, AMemberCardBringsItsNameAndDiscount) {
 }
 
 // A card past its date, lost or cancelled gives no discount: the lookup tells it, naming the card
-// and why, clears the customer and the discount and keeps the focus in the card field.
+// and why, clears the customer and the discount and keeps the focus in the card field; 确认 then
+// refuses it again and stores nothing.
 TEST_F(TableDialogTest, ACardLostCancelledOrPastItsDateBringsNoDiscount) {
-    auto cards = db::Connection::open(CardDbPath());
-    const struct Case {
-        const char *no, *state, *lastDay, *message;
-    } cases[] = {
-        {"D1", "有效", "2000-01-01", "会员卡<D1>已过有效日期2000-01-01,不能使用!"},
-        {"D2", "挂失", "3010-01-01", "会员卡<D2>已挂失,不能使用!"},
-        {"D3", "注销", "3010-01-01", "会员卡<D3>已注销,不能使用!"},
-        {"D4", "有效", "3010-01-01", ""},
-    };
+    addCards();
     const qint64 id = open("8", 41);
-    for (const Case& k : cases) {
+    for (const CardCase& k : kCards) {
+        if (!k.state) continue;
         SCOPED_TRACE(k.no);
-        cards->exec("INSERT INTO 会员表 (卡号, 性质, 姓名, 有效日期, 折扣) VALUES (?, ?, '张三', ?, 85)",
-                    {k.no, k.state, k.lastDay});
         cash()->exec("UPDATE 台面表 SET 客户='陈', 折扣=90, 会员卡号=NULL WHERE 编号=?", {id});
         Dialog& d = loadDialog(id);
         ASSERT_TRUE(ui::ShowActive(&d));
@@ -375,8 +386,90 @@ TEST_F(TableDialogTest, ACardLostCancelledOrPastItsDateBringsNoDiscount) {
             EXPECT_EQ(QApplication::focusWidget(), d.Text5);
         }
         d.SmartNetXpButton确认_Click();
-        EXPECT_EQ(col(id, "会员卡号") + " " + col(id, "折扣"), QString(k.no) + (*k.message ? " 0" : " 85"));
+        EXPECT_EQ(col(id, "会员卡号") + " " + col(id, "折扣"), *k.message ? " 90" : QString(k.no) + " 85");
+        if (*k.message) d.SmartNetXpButton取消_Click();
     }
+}
+
+// A card lost, cancelled, past its last day or unknown is refused where the cashier types it: in the
+// table dialog that follows an opening and in a later edit, looked up with Enter first or saved with
+// 确认 straight away. 确认 tells why, the dialog stays on the card field and stores nothing: the
+// table carries neither the card nor a discount, and the opening's rows stay as it wrote them.
+TEST_F(TableDialogTest, ACardItMayNotUseIsRefusedWhereItIsTyped) {
+    addCards();
+    std::vector<CardCase> cases;
+    for (const CardCase& k : kCards)
+        if (*k.message) cases.push_back(k);
+    car()->exec("UPDATE 员工档案 SET 开机操作 = 1");
+    RegisterWindow("Frm收银台面编辑", [] { Dialog::Run(); });
+    const auto rows = [] {
+        return StoredRows(*cash(), "台面表") + StoredRows(*lib(), "libtab") + StoredRows(*menu(), "已点菜单表") +
+               StoredRows(*card(), "会员表") + StoredRows(*card(), "消费表");
+    };
+    // Types the card, looks it up or not, presses 确认 (refused, nothing stored), then 取消.
+    const auto refuse = [&](Dialog& d, const CardCase& k, bool lookedUp) {
+        const QStringList before = rows();
+        d.Text4->setText(k.no);
+        if (lookedUp) {
+            ui::PressKey(d.Text4, Qt::Key_Return);
+            EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(k.message));
+        }
+        ui::ClearShownMessages();
+        d.SmartNetXpButton确认_Click();
+        ASSERT_EQ(ui::ShownMessages().size(), 1u);
+        EXPECT_EQ(ui::ShownMessages().back().text, QString::fromUtf8(k.message));
+        EXPECT_EQ(ui::ShownMessages().back().title, "提示");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.Text4);
+        EXPECT_EQ(rows(), before);
+        d.SmartNetXpButton取消_Click();
+        EXPECT_FALSE(DataChanged);
+        EXPECT_EQ(rows(), before);
+    };
+    int n = 0;
+    for (const CardCase& k : cases)
+        for (bool lookedUp : {false, true}) addTable(QString::number(++n));
+    Board& w = load();
+    n = 0;
+    for (const CardCase& k : cases) {
+        for (bool lookedUp : {false, true}) {
+            const QString no = QString::number(++n);
+            SCOPED_TRACE(QStringLiteral("%1 %2 at table %3").arg(k.no, lookedUp ? "looked up" : "saved", no).toStdString());
+            const qint64 id = cash()->scalar("SELECT 编号 FROM 台面表 WHERE 台号=?", {no}).toLongLong();
+            // At the opening: the table is open, its card and discount empty.
+            select(w, no);
+            bool shown = false;
+            ui::OnModal("Frm收银台面编辑", [&](QDialog* dlg) {
+                shown = true;
+                refuse(*static_cast<Dialog*>(dlg), k, lookedUp);
+            });
+            ui::ScriptAnswers({ui::Answer::Yes});
+            w.SmartNetXpButton开机_Click();
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(ui::UnhandledModals().isEmpty());
+            ui::ClearModalDrivers();
+            const QString session = col(id, "库编号");
+            EXPECT_EQ(col(id, "状态") + "|" + col(id, "会员卡号") + "|" + col(id, "折扣") + "|" + col(id, "客户"), "满||0|");
+            EXPECT_EQ(lib()->scalar("SELECT count(*) FROM libtab WHERE 编号=? AND 会员卡号 IS NULL", {session}).toInt(), 1);
+            // A later edit of the open table.
+            Dialog& d = loadDialog(id);
+            ASSERT_TRUE(ui::ShowActive(&d));
+            refuse(d, k, lookedUp);
+            EXPECT_EQ(col(id, "会员卡号") + "|" + col(id, "折扣"), "|0");
+        }
+    }
+    EXPECT_TRUE(StoredRows(*card(), "消费表").isEmpty());
+
+    // A usable card saved with 确认 straight away is stored as typed.
+    const qint64 id = cash()->scalar("SELECT 编号 FROM 台面表 WHERE 台号='1'").toLongLong();
+    Dialog& d = loadDialog(id);
+    ASSERT_TRUE(ui::ShowActive(&d));
+    d.Text4->setText("D4");
+    ui::ClearShownMessages();
+    d.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(col(id, "会员卡号"), "D4");
 }
 
 // The free bill, the discount a member card brings, the minimum charge and the hourly price

@@ -352,6 +352,7 @@ TEST_F(MemberCardsTest, OnlyAValidCardWithinItsDateIsCharged) {
         ASSERT_TRUE(c);
         EXPECT_EQ(StandingOn(*c, kDay), k.standing);
         EXPECT_EQ(UnusableCardText(*c, StandingOn(*c, kDay)), QString::fromUtf8(k.refusal));
+        EXPECT_EQ(CardRefusal(c, kDay.toString("yyyy-MM-dd")), QString::fromUtf8(k.refusal));
 
         const QStringList before = snapshot();
         auto conn = card();
@@ -369,6 +370,9 @@ TEST_F(MemberCardsTest, OnlyAValidCardWithinItsDateIsCharged) {
             EXPECT_EQ(snapshot(), before);
         }
     }
-    // The day after its last day the card is refused.
+    // The day after its last day the card is refused; a number no card has is refused as unknown.
     EXPECT_EQ(StandingOn(*ReadCard("000001"), kDay.addDays(1)), CardStanding::Expired);
+    EXPECT_EQ(CardRefusal(ReadCard("000001"), kDay.addDays(1).toString("yyyy-MM-dd")),
+              "会员卡<000001>已过有效日期2026-03-14,不能使用!");
+    EXPECT_EQ(CardRefusal(ReadCard("999999"), kDay.toString("yyyy-MM-dd")), "非法卡号!请重新输入");
 }
