@@ -414,13 +414,16 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
         return;
     }
     for (const QString& failure : printed.failures) ui::Msg(failure, QStringLiteral("提示"), ui::Icon::Information);
-    if (printed.closed) return tableClosed();
+    told.belowZero = printed.belowZero;
+    if (printed.closed) {
+        TellConfirmed({{}, {}, told.belowZero});  // what went out before stays served
+        return tableClosed();
+    }
     // The lines no ticket holds (a station without a printer) are confirmed here; a failed station's stay open.
     // A refused line belongs to no ticket and is not confirmed here either, so its kitchen never misses it.
     std::set<qint64> handled(printed.heldBack.begin(), printed.heldBack.end());
     for (const PrintedTicket& t : printed.tickets) handled.insert(t.held.begin(), t.held.end());
     for (const NamedLine& l : told.refused) handled.insert(l.lineId);
-    told.belowZero = printed.belowZero;
     std::vector<qint64> ids;
     for (qint64 id : listed)
         if (!handled.count(id)) ids.push_back(id);
