@@ -265,8 +265,17 @@ void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu) {
 }
 
 void TellConfirmFailure(const std::exception& e) {
-    if (dynamic_cast<const StockShortError*>(&e)) return TellStockShort();
+    if (const auto* shortOf = dynamic_cast<const StockShortError*>(&e)) return TellStockShort(shortOf->lines);
     ShowDbError(e);
+}
+
+void TellStockShort(const std::vector<NamedLine>& lines) {
+    ui::Msg(RefusedLinesMessage(lines), QString(), ui::Icon::None);
+}
+
+void TellConfirmed(const ConfirmedLines& done) {
+    if (!done.refused.empty()) TellStockShort(done.refused);
+    if (!done.belowZero.empty()) ui::Msg(BelowZeroMessage(done.belowZero), QString(), ui::Icon::None);
 }
 
 void BuildButtonBar(QWidget* bar, std::initializer_list<BarButton> buttons) {

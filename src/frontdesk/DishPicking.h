@@ -4,6 +4,7 @@
 // dishes at the right; the dish searches, the widths and layout of both grids,
 // the line marks, the prices and the quantity asked for a dish or a line.
 #include "common/FrameControls.h"
+#include "frontdesk/OrderLines.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Controls.h"
@@ -107,8 +108,15 @@ std::optional<double> AskDishQuantity(const db::Recordset& dish);
 void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu);
 
 // A confirmation that failed, told: stock falling short as the quantity dialog tells it,
-// anything else as a database error.
+// naming the lines, anything else as a database error.
 void TellConfirmFailure(const std::exception& e);
+// "<名称> 库存中余量不足!" for lines refused for want of stock, without title or icon.
+void TellStockShort(const std::vector<NamedLine>& lines);
+
+// What a confirmation left to say, told as the quantity dialog tells short stock: the lines
+// refused, named, then the served dishes whose stock is now below zero. Nothing when both are
+// empty.
+void TellConfirmed(const ConfirmedLines& done);
 
 // The window order entry and the retail counter stand on: the two grids, the middle column and the
 // button bar built, the widths stored under one name, the layout, the row marks and the keys of

@@ -6,7 +6,6 @@
 #include "common/Paths.h"
 #include "common/PrintLayouts.h"
 #include "common/SharedVars.h"
-#include "common/StockRule.h"
 #include "common/Widths.h"
 #include "common/dialogs/Frm打印参数.h"
 #include "frontdesk/ConsumptionQuery.h"
@@ -146,7 +145,7 @@ bool FrmKTV出品控制::readPending() {
 
 void FrmKTV出品控制::Timer1_Timer() {
     sent_.clear();
-    shortNotes_.clear();
+    belowZeroNotes_.clear();
     // A data root that cannot be reached: nothing this tick, the next one tries again.
     if (!FileExists(MenuDbPath())) return;
     statusBar()->setPanelText(kPanelTime, now());
@@ -163,7 +162,7 @@ void FrmKTV出品控制::Timer1_Timer() {
             break;
         }
     }
-    if (ok) statusBar()->setPanelText(kPanelStatus, shortNotes_.join(QStringLiteral("  ")));
+    if (ok) statusBar()->setPanelText(kPanelStatus, belowZeroNotes_.join(QStringLiteral("  ")));
     Timer1->setEnabled(true);
     readPending();
 }
@@ -186,15 +185,9 @@ bool FrmKTV出品控制::printRoom(const QString& room) {
         try {
             SetPrintTrue(room);
             t.marked = marked_;
-            t.shortOfStock = short_;
-            if (!short_.empty()) {
-                // Out on paper, but the stock is not there: the cashier settles them in order entry.
-                QStringList names;
-                for (const KtvLine& l : drawnLines_)
-                    if (std::find(short_.begin(), short_.end(), l.id) != short_.end()) names << l.name;
-                shortNotes_ << room.trimmed() + QStringLiteral(": ") + names.join(QStringLiteral("、")) + QStringLiteral(" ") +
-                                   StockShortMessage();
-            }
+            for (const NamedLine& l : belowZero_) t.belowZero.push_back(l.lineId);
+            // Out on paper and served, so confirmed; the stock it had not is told.
+            if (!belowZero_.empty()) belowZeroNotes_ << room.trimmed() + QStringLiteral(": ") + BelowZeroMessage(belowZero_);
         } catch (const std::exception& e) {
             // Out on paper but not marked: the room's lines print again, never lost.
             showFailure(room.trimmed() + QStringLiteral("出品单已打印, 标记失败: ") + db::ErrorText(e));
@@ -228,7 +221,6 @@ bool FrmKTV出品控制::Pop打印_Click(const QString& room) {
         TicketNo = number;
         drawn_.clear();
         for (const KtvLine& l : lines) drawn_.push_back(l.id);
-        drawnLines_ = lines;
     } else {
         number = NextCashNo(kCounter);
     }
@@ -250,8 +242,8 @@ void FrmKTV出品控制::PrinterText(const QString& text) { text_ << text; }
 
 void FrmKTV出品控制::SetPrintTrue(const QString&) {
     marked_.clear();
-    short_.clear();
-    marked_ = MarkKtvPrinted(drawn_, TicketNo, &short_);
+    belowZero_.clear();
+    marked_ = MarkKtvPrinted(drawn_, TicketNo, &belowZero_);
 }
 
 void FrmKTV出品控制::SetPrinterDevice() { device_ = ChoosePrinter(layout_.printer, device_); }

@@ -7,6 +7,7 @@
 // come again at the next tick and the polling goes on. A fresh window at every
 // opening, stopped.
 #include "frontdesk/KtvOutput.h"
+#include "frontdesk/OrderLines.h"
 #include "platform/db/Recordset.h"
 #include "platform/print/Document.h"
 #include "platform/ui/Controls.h"
@@ -67,7 +68,7 @@ public:
         QStringList text;           // its lines as printed
         std::vector<qint64> drawn;  // the lines it showed
         std::vector<qint64> marked; // those of them marked with its number
-        std::vector<qint64> shortOfStock;  // of those, the ones left unconfirmed for want of stock
+        std::vector<qint64> belowZero;  // of those, the ones confirmed though their stock is now below zero
     };
     const std::vector<SentTicket>& sent() const { return sent_; }
     // The preview: the ticket drawn last; null once discarded.
@@ -94,10 +95,9 @@ private:
     KtvLayout layout_;
     QString device_;                 // the printer selected; "" for the default printer
     std::vector<qint64> drawn_;      // the lines of the ticket being printed
-    std::vector<KtvLine> drawnLines_;
     std::vector<qint64> marked_;     // those SetPrintTrue marked
-    std::vector<qint64> short_;      // of those, the ones whose stock fell short
-    QStringList shortNotes_;         // this tick's rooms with lines short of stock, for the status bar
+    std::vector<NamedLine> belowZero_;  // of those, the ones whose stock is now below zero
+    QStringList belowZeroNotes_;     // this tick's rooms with dishes gone below zero, for the status bar
     std::vector<SentTicket> sent_;
     bool following_ = false;
 };

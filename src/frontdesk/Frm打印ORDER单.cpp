@@ -7,7 +7,7 @@
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
 #include "common/SlipWindow.h"
-#include "common/StockRule.h"
+#include "frontdesk/DishPicking.h"
 #include "frontdesk/OrderLines.h"
 #include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
@@ -119,8 +119,8 @@ void Frm打印ORDER单::SmartNetXpButton打印_Click() {
         for (std::size_t i = 0; i < tickets_.size(); ++i) numbers.push_back(ReserveCashNo(u.db(), kCounter));
         u.commit();
         draw(numbers, now);
-    } catch (const StockShortError&) {
-        TellStockShort();
+    } catch (const StockShortError& e) {
+        TellStockShort(e.lines);
         ShowImage();
         return;
     } catch (const std::exception& e) {
@@ -139,10 +139,8 @@ void Frm打印ORDER单::SmartNetXpButton打印_Click() {
         // The pages went out as one job: their lines are stamped together, confirmed and their stock taken.
         std::vector<TicketLines> pages;
         for (std::size_t i = 0; i < tickets_.size(); ++i) pages.push_back({numbers[i], tickets_[i].lineIds});
-        StampTickets(pages, BusinessDateAt(now), now);
-    } catch (const StockShortError&) {
-        // Another workstation took the stock since the check: the lines stay open in order entry.
-        TellStockShort();
+        // Out on paper, so served: confirmed even where another workstation took the stock since the check.
+        TellConfirmed(StampTickets(pages, BusinessDateAt(now), now));
     } catch (const std::exception& e) {
         tell(db::ErrorText(e));
     }

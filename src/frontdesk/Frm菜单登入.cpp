@@ -355,8 +355,9 @@ void Frm菜单登入::SmartNetXpButton确认_Click() {
         MSFlexGrid2->setFocus();
         return;
     }
+    std::optional<ConfirmedLines> done;
     try {
-        if (!ConfirmOrderLines(table(), listedIds(), confirmStampNow(), Stock::Take)) return tableClosed();
+        done = ConfirmOrderLines(table(), listedIds(), confirmStampNow(), Stock::Take);
     } catch (const std::exception& e) {
         // Nothing was confirmed: the order stays open here to be changed or confirmed again.
         TellConfirmFailure(e);
@@ -364,7 +365,10 @@ void Frm菜单登入::SmartNetXpButton确认_Click() {
         ValuePrice();
         return;
     }
+    if (!done) return tableClosed();
+    TellConfirmed(*done);
     readOrder();
+    if (!done->refused.empty()) return ValuePrice();  // the refused lines stay listed, to be changed or deleted
     MSFlexGrid2->setFocus();
     SmartNetXpButton返回_Click();
 }
@@ -393,12 +397,15 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
         return;
     }
     const std::vector<qint64> listed = listedIds();
+    ConfirmedLines told;
     NetworkPrintResult printed;
     try {
-        // No ticket goes out for an order its stock cannot serve; each printed ticket's lines are
-        // confirmed with their stock taken as it is stamped.
-        CheckLinesStock(listed);
-        printed = PrintNetworkTickets(table(), OperatorName);
+        // No ticket carries a line its stock cannot serve: those are refused and stay open; each
+        // printed ticket's lines are confirmed with their stock taken as it is stamped.
+        told.refused = ShortLines(listed);
+        std::set<qint64> refused;
+        for (const NamedLine& l : told.refused) refused.insert(l.lineId);
+        printed = PrintNetworkTickets(table(), OperatorName, refused);
     } catch (const std::exception& e) {
         // No ticket went out as a whole: the lines stay open, to be printed or confirmed again.
         TellConfirmFailure(e);
@@ -407,20 +414,40 @@ void Frm菜单登入::SmartNetXpButton网络打印_Click() {
         return;
     }
     for (const QString& failure : printed.failures) ui::Msg(failure, QStringLiteral("提示"), ui::Icon::Information);
-    if (printed.closed) return tableClosed();
+    told.belowZero = printed.belowZero;
+    if (printed.closed) {
+        TellConfirmed({{}, {}, told.belowZero});  // what went out before stays served
+        return tableClosed();
+    }
     // The lines no ticket holds (a station without a printer) are confirmed here; a failed station's stay open.
+    // A refused line belongs to no ticket and is not confirmed here either, so its kitchen never misses it.
     std::set<qint64> handled(printed.heldBack.begin(), printed.heldBack.end());
     for (const PrintedTicket& t : printed.tickets) handled.insert(t.held.begin(), t.held.end());
+    for (const NamedLine& l : told.refused) handled.insert(l.lineId);
     std::vector<qint64> ids;
     for (qint64 id : listed)
         if (!handled.count(id)) ids.push_back(id);
     try {
-        if (!ids.empty() && !ConfirmOrderLines(table(), ids, confirmStampNow(), Stock::Take)) return tableClosed();
+        if (!ids.empty()) {
+            const std::optional<ConfirmedLines> done = ConfirmOrderLines(table(), ids, confirmStampNow(), Stock::Take);
+            if (!done) {
+                TellConfirmed(told);
+                return tableClosed();
+            }
+            told.refused.insert(told.refused.end(), done->refused.begin(), done->refused.end());
+            told.belowZero.insert(told.belowZero.end(), done->belowZero.begin(), done->belowZero.end());
+        }
     } catch (const std::exception& e) {
+        TellConfirmed(told);
         TellConfirmFailure(e);
         readOrder();
         ValuePrice();
         return;
+    }
+    TellConfirmed(told);
+    if (!told.refused.empty()) {
+        readOrder();
+        return ValuePrice();  // the refused lines stay listed, to be changed or deleted
     }
     MSFlexGrid2->setFocus();
     closeWindow(false);

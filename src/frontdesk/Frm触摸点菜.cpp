@@ -351,13 +351,21 @@ void Frm触摸点菜::SmartNetXpButton确认_Click() {
     if (ui::Msg(QStringLiteral("是否确认当前菜单 ? "), {}, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) !=
         ui::Answer::Yes)
         return;
+    std::optional<ConfirmedLines> done;
     try {
         const QDateTime now = clock();
-        if (!ConfirmOrderLines(table(), listedIds(), ConfirmStamp{BusinessDateAt(now), now, ShopName, {}}, Stock::Take))
-            return tableClosed();
+        done = ConfirmOrderLines(table(), listedIds(), ConfirmStamp{BusinessDateAt(now), now, ShopName, {}}, Stock::Take);
     } catch (const std::exception& e) {
         // Nothing was confirmed: the lines stay listed, to be changed or confirmed again.
         TellConfirmFailure(e);
+        SetShowAls();
+        DrawLists();
+        return;
+    }
+    if (!done) return tableClosed();
+    TellConfirmed(*done);
+    if (!done->refused.empty()) {
+        // The refused lines stay listed, to be changed or deleted.
         SetShowAls();
         DrawLists();
         return;

@@ -29,18 +29,20 @@ struct StoredLine {
     qint64 dishStock = 0;  // 库存索引 of the line's dish now; 0 for none
     QString name;
     bool printed = false;  // 打印确认
+    bool served = false;   // a station printed it: it carries a 打印编号
 };
 
 std::optional<StoredLine> readLine(db::Connection& c, qint64 id) {
     const db::Rows r = c.query(
         QStringLiteral("SELECT coalesce(l.确认,0), coalesce(l.份数,0), coalesce(l.库存行,0), coalesce(l.库存数量,0), "
-                       "coalesce(m.库存索引,0), l.名称, coalesce(l.打印确认,0) FROM 已点菜单表 l LEFT JOIN 菜单表 m "
+                       "coalesce(m.库存索引,0), l.名称, coalesce(l.打印确认,0), "
+                       "trim(coalesce(l.打印编号,''))<>'' FROM 已点菜单表 l LEFT JOIN 菜单表 m "
                        "ON m.自动编号=l.菜单编号 AND coalesce(l.菜单编号,0)<>0 WHERE l.自动编号=?"),
         {id});
     if (r.empty()) return std::nullopt;
     const auto& v = r.rows[0];
     return StoredLine{v[0].toLongLong() != 0, v[1].toDouble(), v[2].toLongLong(), v[3].toDouble(),
-                      v[4].toLongLong(),      v[5].toString(), v[6].toLongLong() != 0};
+                      v[4].toLongLong(),      v[5].toString(), v[6].toLongLong() != 0, v[7].toLongLong() != 0};
 }
 
 // What confirming a line takes now: the growth since it took (the board turned it back
@@ -62,13 +64,19 @@ std::optional<double> inStock(db::Connection& c, qint64 row, const QString& sche
     return r.rows[0][0].toDouble();
 }
 
-// The line's stock taken inside the caller's unit: its record (库存行, 库存数量) afterwards,
-// or none, nothing written, when the take falls short of what the row holds now.
-std::optional<std::pair<qint64, double>> takeStock(db::Connection& c, const StoredLine& line) {
+// The line's stock taken inside the caller's unit: its record (库存行, 库存数量) afterwards;
+// none, nothing written, when the take falls short of what the row holds now, unless the
+// line was served: then it is taken all the same and `belowZero` says so.
+std::optional<std::pair<qint64, double>> takeStock(db::Connection& c, const StoredLine& line, bool served,
+                                                   bool* belowZero = nullptr) {
+    if (belowZero) *belowZero = false;
     const Take t = toTake(line);
     if (t.row == 0) return std::pair{line.stockRow, line.taken};
     const std::optional<double> held = inStock(c, t.row, QStringLiteral("car"));
-    if (held && StockFallsShort(t.qty, *held)) return std::nullopt;
+    if (held && StockFallsShort(t.qty, *held)) {
+        if (!served) return std::nullopt;
+        if (belowZero) *belowZero = true;
+    }
     if (line.stockRow != 0) {
         if (!NumbersEqual(t.qty, 0)) {
             goods::ChangeStockQuantity(c, t.row, t.qty, QStringLiteral("car"));
@@ -160,9 +168,10 @@ qint64 AddSaleLine(const db::Recordset& dish, const OrderTable& table, double qt
 
 namespace {
 
-// One confirmation inside the caller's unit of work.
+// One confirmation inside the caller's unit of work: a line refused for want of stock is
+// left as it is and the others go on.
 void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock,
-               std::vector<qint64>& done) {
+               ConfirmedLines& out) {
     const bool ticket = !stamp.ticketNo.isEmpty();
     QString set = QStringLiteral("确认=1, 统计日期=?, 日期=?, 时间=?, 库存行=?, 库存数量=?");
     if (!stamp.operatorName.isEmpty()) set += QStringLiteral(", 输入员=?");
@@ -173,8 +182,14 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
         if (!line || (ticket && line->confirmed)) continue;
         std::pair<qint64, double> record{line->stockRow, line->taken};
         if (stock == Stock::Take) {
-            const auto taken = takeStock(c, *line);
-            if (!taken) throw StockShortError(id, line->name);
+            bool belowZero = false;
+            // A ticket stamped now is out on paper: its lines are served like those printed before.
+            const auto taken = takeStock(c, *line, ticket || line->served, &belowZero);
+            if (!taken) {
+                out.refused.push_back({id, line->name});
+                continue;
+            }
+            if (belowZero) out.belowZero.push_back({id, line->name});
             record = *taken;
         }
         db::Params params{dateOf(stamp.businessDate), stamp.at.date(), wholeSeconds(stamp.at.time()), record.first,
@@ -183,18 +198,39 @@ void confirmOn(db::Connection& c, const std::vector<qint64>& ids, const ConfirmS
         if (ticket) params.push_back(stamp.ticketNo);
         params.push_back(id);
         c.exec(update, params);
-        done.push_back(id);
+        out.ids.push_back(id);
     }
+}
+
+QString namesOf(const std::vector<NamedLine>& lines) {
+    QStringList names;
+    for (const NamedLine& l : lines)
+        if (!names.contains(l.name)) names << l.name;
+    return names.join(QStringLiteral("、"));
 }
 
 }  // namespace
 
-StockShortError::StockShortError(qint64 id, const QString& name)
-    : db::Error(StockShortMessage()), lineId(id), lineName(name) {}
+QString RefusedLinesMessage(const std::vector<NamedLine>& lines) {
+    return lines.empty() ? StockShortMessage() : namesOf(lines) + QStringLiteral(" ") + StockShortMessage();
+}
 
-void CheckLinesStock(const std::vector<qint64>& ids) {
+QString BelowZeroMessage(const std::vector<NamedLine>& lines) {
+    return lines.empty() ? QString() : namesOf(lines) + QStringLiteral(" 已出品, 库存余量已低于零!");
+}
+
+StockShortError::StockShortError(std::vector<NamedLine> shortLines)
+    : db::Error(StockShortMessage()), lines(std::move(shortLines)) {
+    if (!lines.empty()) {
+        lineId = lines.front().lineId;
+        lineName = lines.front().name;
+    }
+}
+
+std::vector<NamedLine> ShortLines(const std::vector<qint64>& ids) {
     auto c = db::Connection::open(MenuDbPath());
     c->attach(CarDbPath(), QStringLiteral("car"));
+    std::vector<NamedLine> out;
     std::map<qint64, double> takenBefore;  // by the lines of these before the one judged
     for (const qint64 id : ids) {
         const auto line = readLine(*c, id);
@@ -203,21 +239,31 @@ void CheckLinesStock(const std::vector<qint64>& ids) {
         if (t.row == 0) continue;
         const std::optional<double> held = inStock(*c, t.row, QStringLiteral("car"));
         if (!held) continue;
-        if (StockFallsShort(t.qty, *held - takenBefore[t.row])) throw StockShortError(id, line->name);
+        if (!line->served && StockFallsShort(t.qty, *held - takenBefore[t.row])) {
+            out.push_back({id, line->name});
+            continue;  // refused, it takes nothing
+        }
         takenBefore[t.row] += t.qty;
     }
+    return out;
+}
+
+void CheckLinesStock(const std::vector<qint64>& ids) {
+    std::vector<NamedLine> lines = ShortLines(ids);
+    if (!lines.empty()) throw StockShortError(std::move(lines));
 }
 
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock) {
-    std::vector<qint64> done;
+    ConfirmedLines done;
     db::UnitOfWork u = linesAndStock();
     confirmOn(u.db(), ids, stamp, stock, done);
+    if (!done.refused.empty()) throw StockShortError(std::move(done.refused));  // the unit rolls back
     u.commit();
-    return done;
+    return done.ids;
 }
 
-std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, const std::vector<qint64>& ids,
-                                                     const ConfirmStamp& stamp, Stock stock) {
+std::optional<ConfirmedLines> ConfirmOrderLines(const OrderTable& table, const std::vector<qint64>& ids,
+                                                const ConfirmStamp& stamp, Stock stock) {
     db::UnitOfWork u = orderAndStock();
     db::Connection& c = u.db();
     if (!takesOrders(c, table)) return std::nullopt;
@@ -228,7 +274,7 @@ std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, co
             c.scalar(QStringLiteral("SELECT coalesce(库编号,0) FROM 已点菜单表 WHERE 自动编号=?"), {id}).toLongLong();
         if (session == 0 || session == table.sessionId) own.push_back(id);
     }
-    std::vector<qint64> done;
+    ConfirmedLines done;
     confirmOn(c, own, stamp, stock, done);
     u.commit();
     return done;
@@ -242,9 +288,9 @@ void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QStri
     }
 }
 
-std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
-                                 const QDateTime& at) {
-    std::vector<qint64> done;
+ConfirmedLines StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
+                            const QDateTime& at) {
+    ConfirmedLines done;
     db::UnitOfWork u = linesAndStock();
     for (const TicketLines& t : tickets)
         confirmOn(u.db(), t.ids, ConfirmStamp{businessDate, at, QString(), t.ticketNo}, Stock::Take, done);
@@ -253,27 +299,25 @@ std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const 
 }
 
 std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo,
-                                   std::vector<qint64>* shortOfStock) {
-    std::vector<qint64> done, shortLines;
+                                   std::vector<NamedLine>* belowZero) {
+    std::vector<qint64> done;
+    std::vector<NamedLine> below;
     db::UnitOfWork u = linesAndStock();
     db::Connection& c = u.db();
     for (const qint64 id : ids) {
         const auto line = readLine(c, id);
         if (!line || line->printed) continue;
-        // Confirmed before: only what it has not taken yet (nothing, as a rule).
-        const auto taken = takeStock(c, *line);
-        if (taken) {
-            c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 确认=1, 打印编号=?, 库存行=?, 库存数量=? "
-                                  "WHERE 自动编号=?"),
-                   {ticketNo, taken->first, taken->second, id});
-        } else {
-            c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 打印编号=? WHERE 自动编号=?"), {ticketNo, id});
-            shortLines.push_back(id);
-        }
+        // Out on paper, so served. Confirmed before: only what it has not taken yet (nothing, as a rule).
+        bool fellShort = false;
+        const auto taken = takeStock(c, *line, true, &fellShort);
+        if (fellShort) below.push_back({id, line->name});
+        c.exec(QStringLiteral("UPDATE 已点菜单表 SET 打印确认=1, 确认=1, 打印编号=?, 库存行=?, 库存数量=? "
+                              "WHERE 自动编号=?"),
+               {ticketNo, taken->first, taken->second, id});
         done.push_back(id);
     }
     u.commit();
-    if (shortOfStock) *shortOfStock = std::move(shortLines);
+    if (belowZero) *belowZero = std::move(below);
     return done;
 }
 

@@ -8,9 +8,10 @@
 // ordering, the KTV station): it records the stock row and the quantity it took (库存行,
 // 库存数量); confirming it again takes only what its quantity has grown by, and changing
 // or deleting it gives back what it no longer takes. No confirmation takes more than a
-// stock row holds (the quantity dialog's rule, judged again as it takes). Each change is
-// one unit of work over both files: stopped anywhere, lines and stock are as before
-// or all done.
+// stock row holds (the quantity dialog's rule, judged again as it takes), except for a
+// line a station has printed: it was served, so it is confirmed and its stock may go below
+// zero. Each change is one unit of work over both files: stopped anywhere, lines and stock
+// are as before or all done.
 #include "platform/db/Recordset.h"
 
 #include <QDateTime>
@@ -72,58 +73,83 @@ struct ConfirmStamp {
 
 enum class Stock { Take, Leave };
 
-// A confirmation that would take more of a goods item than its stock row holds, by the
-// quantity dialog's rule (StockFallsShort): nothing of it is written. The message is the
-// dialog's own; the line named is the first one short.
+// A line a confirmation names to the person.
+struct NamedLine {
+    qint64 lineId = 0;
+    QString name;  // 名称
+    bool operator==(const NamedLine&) const = default;
+};
+
+// What a confirmation did. A line not served yet whose take falls short of its stock row,
+// by the quantity dialog's rule (StockFallsShort), is refused: left open, nothing taken.
+// A served line (a station printed it: it carries a 打印编号, or the confirmation stamps
+// one on it) is confirmed whatever the stock.
+struct ConfirmedLines {
+    std::vector<qint64> ids;            // the lines confirmed, in the order given
+    std::vector<NamedLine> refused;     // short of stock, left open
+    std::vector<NamedLine> belowZero;   // served and confirmed: their take left the stock below zero
+};
+
+// "<名称>、<名称> 库存中余量不足!" (the quantity dialog's message, naming the lines; bare
+// without lines), and "<名称> 已出品, 库存余量已低于零!" (empty without lines); each name once.
+QString RefusedLinesMessage(const std::vector<NamedLine>& lines);
+QString BelowZeroMessage(const std::vector<NamedLine>& lines);
+
+// A confirmation refused as a whole because lines fall short of stock: nothing of it is
+// written. The message is the quantity dialog's own; `lines` names every line short, the
+// first of them also in lineId and lineName.
 class StockShortError : public db::Error {
 public:
-    StockShortError(qint64 lineId, const QString& lineName);
+    explicit StockShortError(std::vector<NamedLine> shortLines);
     qint64 lineId = 0;
     QString lineName;
+    std::vector<NamedLine> lines;
 };
 
 // Confirms the lines `ids` (in that order) with the stamp and, with Stock::Take, takes
 // each line's stock: 数量 of the 库存表 row its dish names (菜单表.库存索引) falls by what
 // the line has not taken yet, each take checked against what the row holds then (lines of
-// this confirmation before it included); StockShortError when one falls short. A line gone
-// meanwhile is skipped; with a ticket number, so is a line confirmed meanwhile. Returns
-// the ids stamped. One unit of work.
+// this confirmation before it included); StockShortError, nothing written, when a line
+// would be refused. A line gone meanwhile is skipped; with a ticket number, so is a line
+// confirmed meanwhile. Returns the ids stamped. One unit of work.
 std::vector<qint64> ConfirmLines(const std::vector<qint64>& ids, const ConfirmStamp& stamp, Stock stock);
 
-// Whether confirming the lines `ids` now would fall short of stock, as ConfirmLines judges
-// it, read without a lock: StockShortError when it would. A print path asks before its
-// paper goes out; the confirmation after it judges again in its own unit.
+// The lines of `ids` that confirming them now would refuse, as the confirmation judges it,
+// read without a lock. A print path asks before its paper goes out; the confirmation after
+// it judges again in its own unit.
+std::vector<NamedLine> ShortLines(const std::vector<qint64>& ids);
+// StockShortError naming them when there are any.
 void CheckLinesStock(const std::vector<qint64>& ids);
 
-// Order entry's confirmation: ConfirmLines for the lines of the table's current occupancy
-// only, in the unit of work that reads the table again. None, nothing written, when the
-// table no longer holds table.sessionId as 满.
-std::optional<std::vector<qint64>> ConfirmOrderLines(const OrderTable& table, const std::vector<qint64>& ids,
-                                                     const ConfirmStamp& stamp, Stock stock);
+// Order entry's confirmation: the lines of the table's current occupancy only, in the unit
+// of work that reads the table again; the lines short of stock are refused, the others
+// confirmed (ConfirmedLines). None, nothing written, when the table no longer holds
+// table.sessionId as 满.
+std::optional<ConfirmedLines> ConfirmOrderLines(const OrderTable& table, const std::vector<qint64>& ids,
+                                                const ConfirmStamp& stamp, Stock stock);
 
 // Confirms the lines `ids` with 确认 alone (no stamp, no stock) inside the caller's
 // transaction, with 菜单表.mdb under `schema`.
 void ConfirmLines(db::Connection& c, const std::vector<qint64>& ids, const QString& schema);
 
 // The tickets of one print job stamped together, each ticket's lines (still unconfirmed)
-// with its own number, confirmed and their stock taken as ConfirmLines takes it
-// (StockShortError stamps none). One unit of work. Returns the ids stamped.
+// with its own number, confirmed and their stock taken: the paper is out, so they are
+// served and confirmed whatever the stock. One unit of work.
 struct TicketLines {
     QString ticketNo;
     std::vector<qint64> ids;
 };
-std::vector<qint64> StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
-                                 const QDateTime& at);
+ConfirmedLines StampTickets(const std::vector<TicketLines>& tickets, const QString& businessDate,
+                            const QDateTime& at);
 
 // The lines a KTV ticket printed, marked in one unit of work: 打印确认 true and 打印编号
 // the ticket's number, and confirmed (确认 true) with their stock taken as ConfirmLines
 // takes it; a line confirmed before that took its stock takes nothing more. 日期, 时间
-// and 统计日期 stay as ordered. The ticket is out, so a line whose stock falls short is
-// marked printed all the same but takes nothing and is not confirmed by the marking, for
-// the cashier to settle in order entry; those go into `shortOfStock`. A line gone or printed meanwhile
-// is skipped. Returns the ids marked.
+// and 统计日期 stay as ordered. The ticket is out, so every line is served and confirmed
+// whatever the stock; those whose take left their stock below zero go into `belowZero`.
+// A line gone or printed meanwhile is skipped. Returns the ids marked.
 std::vector<qint64> MarkKtvPrinted(const std::vector<qint64>& ids, const QString& ticketNo,
-                                   std::vector<qint64>* shortOfStock = nullptr);
+                                   std::vector<NamedLine>* belowZero = nullptr);
 
 // Which lines a change or a delete may touch: the open order's only, or any (the retail
 // counter's lines stay editable after their confirmation, until they are settled).

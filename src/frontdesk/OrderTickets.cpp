@@ -67,7 +67,7 @@ std::vector<StationTicket> TicketStations() {
     return out;
 }
 
-void ReadStationTicket(const OrderTable& table, StationTicket& ticket) {
+void ReadStationTicket(const OrderTable& table, StationTicket& ticket, const std::set<qint64>& leaveOut) {
     ticket.body.clear();
     ticket.lineIds.clear();
     auto menu = db::Connection::open(MenuDbPath());
@@ -77,6 +77,7 @@ void ReadStationTicket(const OrderTable& table, StationTicket& ticket) {
                        "WHERE 台号=? AND 部门=? AND coalesce(确认,0)=0 AND 出品=? ORDER BY 名称, 单价, 单位, 自动编号"),
         {table.tableNo, table.dept, ticket.station});
     for (const auto& r : rows.rows) {
+        if (leaveOut.count(r[0].toLongLong())) continue;
         const QString name = text(r[1]), unit = text(r[4]);
         const double price = r[2].toDouble(), qty = r[3].toDouble();
         ticket.lineIds.push_back(r[0].toLongLong());
@@ -125,7 +126,8 @@ void DrawTicket(print::Document& doc, const StationTicket& ticket, const TicketH
     FitSlipPaper(doc, slip);
 }
 
-NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& operatorName) {
+NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& operatorName,
+                                       const std::set<qint64>& leaveOut) {
     NetworkPrintResult out;
     std::vector<StationTicket> stations = TicketStations();
     if (stations.empty()) return out;
@@ -133,7 +135,7 @@ NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& o
     const QString tableNo = TicketTableNo(table);
     for (StationTicket& t : stations) {
         if (t.printer.trimmed().isEmpty()) continue;
-        ReadStationTicket(table, t);
+        ReadStationTicket(table, t, leaveOut);
         if (t.empty()) continue;
         const QString number = ReserveCashNo(QStringLiteral("菜单编号"));
         const QDateTime now = QDateTime::currentDateTime();
@@ -152,15 +154,16 @@ NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& o
         }
         // Stamped, confirmed and their stock taken in one unit: a line the kitchen has is never left open
         // or without its stock.
-        const std::optional<std::vector<qint64>> stamped = ConfirmOrderLines(
+        const std::optional<ConfirmedLines> stamped = ConfirmOrderLines(
             table, t.lineIds, ConfirmStamp{BusinessDateAt(now), now, operatorName, number}, Stock::Take);
         if (!stamped) {
             out.closed = true;
             out.heldBack.insert(out.heldBack.end(), t.lineIds.begin(), t.lineIds.end());
             return out;
         }
-        out.printed.insert(out.printed.end(), stamped->begin(), stamped->end());
-        out.tickets.push_back({t.station, t.printer, number, file, t.lineIds, *stamped});
+        out.printed.insert(out.printed.end(), stamped->ids.begin(), stamped->ids.end());
+        out.belowZero.insert(out.belowZero.end(), stamped->belowZero.begin(), stamped->belowZero.end());
+        out.tickets.push_back({t.station, t.printer, number, file, t.lineIds, stamped->ids});
     }
     return out;
 }

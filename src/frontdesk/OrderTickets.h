@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <set>
 #include <vector>
 
 // The layout row both tickets are drawn with.
@@ -35,8 +36,9 @@ struct StationTicket {
 std::vector<StationTicket> TicketStations();
 
 // Reads the station's ticket: the table's unconfirmed lines (台号, 部门 of the table)
-// whose 出品 is the station, in one read, so the body and the ids always agree.
-void ReadStationTicket(const OrderTable& table, StationTicket& ticket);
+// whose 出品 is the station, but those of `leaveOut`, in one read, so the body and the ids
+// always agree.
+void ReadStationTicket(const OrderTable& table, StationTicket& ticket, const std::set<qint64>& leaveOut = {});
 
 // Every station in stored order that has open lines of the table, each read.
 std::vector<StationTicket> ReadStationTickets(const OrderTable& table);
@@ -80,11 +82,14 @@ struct NetworkPrintResult {
     // "<station>出品单打印失败: <why>。未出品的菜品仍待出品,打印机恢复后请再按网络打印。", one per failed station
     QStringList failures;
     bool closed = false;           // the table was closed or cleared meanwhile: nothing more stamped
+    std::vector<NamedLine> belowZero;  // printed, so confirmed, though their stock is now below zero
 };
 
 // Sends each station that has a printer its ticket of the table's open lines, as one
 // job each, numbered from the order-ticket counter; stations without a printer are
 // passed over. A printed ticket's lines are stamped with its number, confirmed by the
-// operator and take their stock in one unit of work (order entry's confirmation).
-// Shows nothing. A database failure throws; what was printed before it stays stamped.
-NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& operatorName);
+// operator and take their stock in one unit of work (order entry's confirmation), whatever
+// the stock, since the paper is out. The lines of `leaveOut` (refused for want of stock) go on
+// no ticket. Shows nothing. A database failure throws; what was printed before it stays stamped.
+NetworkPrintResult PrintNetworkTickets(const OrderTable& table, const QString& operatorName,
+                                       const std::set<qint64>& leaveOut = {});

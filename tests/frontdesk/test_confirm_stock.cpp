@@ -1,8 +1,9 @@
 // Every way lines are confirmed at the front desk takes their stock once: the local order
 // ticket, touch ordering's 落单 and the KTV station, on one table's lines in a fresh program
 // folder printing into a print folder. Confirmed again they take nothing; failing after any
-// write they leave lines and stock as they were; short of stock they take nothing beyond it,
-// also when two workstations confirm at once.
+// write they leave lines and stock as they were; short of stock a line not served yet is
+// refused by name and the others go on, also when two workstations confirm at once, while a
+// line a station printed is served and confirmed, its stock going below zero.
 #include "BoardFixture.h"
 #include "TestRows.h"
 #include "WholeOrNothing.h"
@@ -197,10 +198,12 @@ TEST_F(ConfirmStockTest, EachConfirmationTakesTheStockOnceWholeOrNothing) {
     }
 }
 
-// 可乐 3 twice on one table, 5 in stock: the local ticket and touch ordering refuse before
-// anything is taken, with the quantity dialog's own message, and the lines stay open; the KTV
-// station's ticket is out, so it takes the first 3 and leaves the second open, saying so.
-TEST_F(ConfirmStockTest, AConfirmationNeverTakesMoreThanTheStockHolds) {
+// 可乐 3 twice on one table, 5 in stock. The local ticket refuses before its paper goes out,
+// naming the dish with the quantity dialog's own message, and the lines stay open; touch
+// ordering confirms the first, refuses the second by name and stays open with it; the KTV
+// station's ticket is out, so both are served and confirmed, the stock going to −1, and its
+// status bar says which dish is below zero.
+TEST_F(ConfirmStockTest, ShortStockRefusesByNameWhatIsNotServedYet) {
     for (const Path& path : kPaths) {
         SCOPED_TRACE(path.name);
         menu()->exec("DELETE FROM 已点菜单表");
@@ -213,38 +216,116 @@ TEST_F(ConfirmStockTest, AConfirmationNeverTakesMoreThanTheStockHolds) {
         ui::ClearShownMessages();
         (this->*path.confirm)();
 
-        if (path.name == std::string("KTV出品")) {
+        const std::string name = path.name;
+        if (name == "KTV出品") {
             EXPECT_EQ(pdfs(), before + 1);
-            EXPECT_EQ(stockOf(s), 2);
-            EXPECT_EQ(col(lines[0], "确认") + col(lines[0], "打印确认"), "11");
-            EXPECT_EQ(col(lines[1], "确认") + col(lines[1], "打印确认") + col(lines[1], "打印编号"), "01101");
+            EXPECT_EQ(stockOf(s), -1);
+            for (qint64 l : lines) EXPECT_EQ(col(l, "确认") + col(l, "打印确认") + col(l, "打印编号"), "11101");
+            EXPECT_EQ(col(lines[1], "库存行").toLongLong(), s);
+            EXPECT_EQ(col(lines[1], "库存数量"), "3");
             ASSERT_EQ(ktv_->sent().size(), 1u);
-            EXPECT_EQ(ktv_->sent()[0].shortOfStock, Ids{lines[1]});
-            EXPECT_EQ(ktv_->statusBar()->panelText(6), "8: 可乐 库存中余量不足!");
+            EXPECT_EQ(ktv_->sent()[0].belowZero, Ids{lines[1]});
+            EXPECT_EQ(ktv_->statusBar()->panelText(6), "8: 可乐 已出品, 库存余量已低于零!");
             continue;
         }
         ASSERT_FALSE(ui::ShownMessages().empty());
         const ui::ShownMessage& told = ui::ShownMessages().back();
-        EXPECT_EQ(told.text, StockShortMessage());
+        EXPECT_EQ(told.text, "可乐 库存中余量不足!");
         EXPECT_EQ(told.title, "");
         EXPECT_EQ(told.icon, ui::Icon::None);
-        EXPECT_EQ(stockOf(s), 5);
-        EXPECT_EQ(col(lines[0], "确认") + col(lines[1], "确认"), "00");
-        EXPECT_EQ(pdfs(), before);        // no paper for what cannot be served
-        EXPECT_EQ(counter(), "100");      // and no number
-        if (touch_) EXPECT_TRUE(touch_->isVisible());
+        EXPECT_EQ(counter(), "100");  // no ticket number
+        EXPECT_EQ(pdfs(), before);    // and no paper for what cannot be served
+        if (name == "本地打印") {
+            EXPECT_EQ(stockOf(s), 5);
+            EXPECT_EQ(col(lines[0], "确认") + col(lines[1], "确认"), "00");
+        } else {
+            EXPECT_EQ(stockOf(s), 2);
+            EXPECT_EQ(col(lines[0], "确认") + col(lines[1], "确认"), "10");
+            EXPECT_EQ(col(lines[1], "库存行") + col(lines[1], "输入员"), "0点菜员");
+            ASSERT_TRUE(touch_);
+            EXPECT_TRUE(touch_->isVisible());  // the refused line stays listed
+        }
 
-        // One of them changed to 2: both are served, to the last bottle.
-        menu()->exec("UPDATE 已点菜单表 SET 份数=2 WHERE 自动编号=?", {lines[1]});
+        // The refused one changed to 2: served to the last bottle.
+        ASSERT_TRUE(ChangeLine(lines[1], 2, false, ""));
+        ui::ClearShownMessages();
         (this->*path.confirm)();
         EXPECT_EQ(stockOf(s), 0);
         EXPECT_EQ(col(lines[0], "确认") + col(lines[1], "确认"), "11");
+        if (touch_) EXPECT_FALSE(touch_->isVisible());
         touch_.reset();
     }
 }
 
-// Below zero already (issued elsewhere), a portion is refused and a return still passes;
-// a line whose goods item is gone is confirmed without stock.
+// Three lines, 可乐 2 of 1 in stock between 啤酒 and 花生: touch ordering confirms the two and
+// refuses 可乐 in one unit of work; failing after any of its writes it leaves lines and stock
+// as they were. The KTV station, its ticket out, confirms all three with 可乐 below zero,
+// whole or nothing as well.
+TEST_F(ConfirmStockTest, OneLineShortAmongThreeWholeOrNothing) {
+    struct Case {
+        Path path;
+        const char* confirmed;  // 确认 of 啤酒, 可乐, 花生
+        double cola, beer;      // the stock rows afterwards
+    };
+    const Case cases[] = {{kPaths[1], "101", 1, 8}, {kPaths[2], "111", -1, 8}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.path.name);
+        menu()->exec("DELETE FROM 已点菜单表");
+        car()->exec("DELETE FROM 库存表");
+        const qint64 sb = stockRow(10), sc = stockRow(1);
+        const Ids lines{line(dish("啤酒", sb), "啤酒", 2), line(dish("可乐", sc), "可乐", 2),
+                        line(dish("花生", 0), "花生", 1)};
+        const auto arrange = [&] {
+            menu()->exec("UPDATE 已点菜单表 SET 确认=0, 打印确认=0, 打印编号=NULL, 库存行=0, 库存数量=0, 输入员='点菜员'");
+            car()->exec("UPDATE 库存表 SET 数量=CASE 编号 WHEN ? THEN 10 ELSE 1 END", {sb});
+            setCounter("100");
+        };
+        ExpectDbErrors();
+        const int writes = ExpectWholeOrNothing(arrange, [&] { (this->*k.path.confirm)(); }, linesAndStock);
+        EXPECT_GE(writes, 3);
+        db::SetWriteHook({});
+        QString confirmed;
+        for (qint64 l : lines) confirmed += col(l, "确认");
+        EXPECT_EQ(confirmed, k.confirmed);
+        EXPECT_EQ(stockOf(sb), k.beer);
+        EXPECT_EQ(stockOf(sc), k.cola);
+        touch_.reset();
+    }
+}
+
+// The KTV station prints 可乐 with none in stock: served, so confirmed and the stock at −1. A
+// line an older station left printed but open for want of stock is confirmed by the next 落单
+// of the table, with the dish ordered since, and the waiter is told it is below zero: the
+// table's later orders are never blocked by it.
+TEST_F(ConfirmStockTest, APrintedLineShortOfStockNeverBlocksTheTablesNextConfirmation) {
+    const qint64 s = stockRow(0), sb = stockRow(10);
+    const qint64 cola = dish("可乐", s), beer = dish("啤酒", sb);
+    const qint64 printed = line(cola, "可乐", 1);
+    ktvTick();
+    EXPECT_EQ(col(printed, "确认") + col(printed, "打印确认"), "11");
+    EXPECT_EQ(stockOf(s), -1);
+    EXPECT_EQ(ktv_->statusBar()->panelText(6), "8: 可乐 已出品, 库存余量已低于零!");
+
+    // As the station left it before: printed and numbered, not confirmed, nothing taken.
+    const qint64 left = line(cola, "可乐", 2);
+    menu()->exec("UPDATE 已点菜单表 SET 打印确认=1, 打印编号='77' WHERE 自动编号=?", {left});
+    const qint64 later = line(beer, "啤酒", 3);
+    menu()->exec("UPDATE 已点菜单表 SET 打印确认=1 WHERE 自动编号=?", {later});
+    ui::ClearShownMessages();
+    confirmByTouch();
+    EXPECT_EQ(col(left, "确认") + col(later, "确认"), "11");
+    EXPECT_EQ(col(left, "打印编号"), "77");
+    EXPECT_EQ(stockOf(s), -3);
+    EXPECT_EQ(stockOf(sb), 7);
+    ASSERT_EQ(ui::ShownMessages().size(), 2u);
+    EXPECT_EQ(ui::ShownMessages()[1].text, "可乐 已出品, 库存余量已低于零!");
+    EXPECT_EQ(ui::ShownMessages()[1].title, "");
+    EXPECT_EQ(ui::ShownMessages()[1].icon, ui::Icon::None);
+    EXPECT_FALSE(touch_->isVisible());
+}
+
+// Below zero already (issued elsewhere), a portion is refused by name and a return still
+// passes; a line whose goods item is gone is confirmed without stock.
 TEST_F(ConfirmStockTest, NegativeStockRefusesPortionsButTakesReturns) {
     const qint64 s = stockRow(-1), gone = stockRow(4);
     const qint64 cola = dish("可乐", s), old = dish("旧货", gone);
@@ -252,20 +333,24 @@ TEST_F(ConfirmStockTest, NegativeStockRefusesPortionsButTakesReturns) {
     car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
     const ConfirmStamp stamp{"2024-05-10", kAt, "王", ""};
     const OrderTable t{table_, "8", session_, kDept};
-    const std::string before = linesAndStock();
+    EXPECT_EQ(ShortLines({one}), (std::vector<NamedLine>{{one, "可乐"}}));
+    EXPECT_EQ(ShortLines({back, one}), (std::vector<NamedLine>{{one, "可乐"}}));  // back to 0 is still short of 1
+    EXPECT_TRUE(ShortLines({back, lost}).empty());
     try {
-        ConfirmOrderLines(t, {back, one, lost}, stamp, Stock::Take);
-        ADD_FAILURE() << "confirmed beyond the stock";
+        CheckLinesStock({one, back});
+        ADD_FAILURE() << "not refused";
     } catch (const StockShortError& e) {
         EXPECT_EQ(e.message(), "库存中余量不足!");
         EXPECT_EQ(e.lineName, "可乐");
     }
-    EXPECT_EQ(linesAndStock(), before);  // the return before it is not taken either
-    EXPECT_THROW(CheckLinesStock({one}), StockShortError);
-    EXPECT_THROW(CheckLinesStock({back, one}), StockShortError);  // back to 0 is still short of 1
-    EXPECT_NO_THROW(CheckLinesStock({back, lost}));
-    EXPECT_EQ(ConfirmOrderLines(t, {back, lost}, stamp, Stock::Take), (Ids{back, lost}));
+    const auto done = ConfirmOrderLines(t, {back, one, lost}, stamp, Stock::Take);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->ids, (Ids{back, lost}));
+    EXPECT_EQ(done->refused, (std::vector<NamedLine>{{one, "可乐"}}));
+    EXPECT_TRUE(done->belowZero.empty());
+    EXPECT_EQ(RefusedLinesMessage(done->refused), "可乐 库存中余量不足!");
     EXPECT_EQ(stockOf(s), 0);
+    EXPECT_EQ(col(one, "确认") + col(one, "库存行") + col(one, "输入员"), "00点菜员");
     EXPECT_EQ(col(lost, "确认") + col(lost, "库存行"), "10");
 }
 
@@ -279,9 +364,10 @@ const bool raceRegistered = [] {
         try {
             const auto done = ConfirmOrderLines({args.value(2).toLongLong(), args.value(3), args.value(4).toLongLong(), kDept},
                                                 {args.value(5).toLongLong()}, {"2024-05-10", kAt, "王", ""}, Stock::Take);
-            std::cout << (done && done->size() == 1 ? "ok" : "nothing") << std::endl;
-        } catch (const StockShortError& e) {
-            std::cout << e.message().toStdString() << std::endl;
+            if (done && done->ids.size() == 1)
+                std::cout << "ok" << std::endl;
+            else
+                std::cout << (done ? RefusedLinesMessage(done->refused).toStdString() : "nothing") << std::endl;
         } catch (const std::exception& e) {
             std::cerr << db::ErrorText(e).toStdString() << '\n';
             return 1;
@@ -294,7 +380,7 @@ const bool raceRegistered = [] {
 }  // namespace
 
 // Two workstations confirm 3 可乐 each on their own table, 5 in stock, at the same moment:
-// one is served, the other told "库存中余量不足!"; the stock ends at 2, never −1.
+// one is served, the other told "可乐 库存中余量不足!"; the stock ends at 2, never −1.
 TEST_F(ConfirmStockTest, TwoWorkstationsOrderingMoreThanTheStockTogetherGetOneRefused) {
     ASSERT_TRUE(raceRegistered);
     const auto [nine, nineSession] = openTable("9");
@@ -314,7 +400,7 @@ TEST_F(ConfirmStockTest, TwoWorkstationsOrderingMoreThanTheStockTogetherGetOneRe
                   QString::number(b)}});
         QStringList said{QString::fromUtf8(out[0]).trimmed(), QString::fromUtf8(out[1]).trimmed()};
         said.sort();
-        EXPECT_EQ(said, QStringList({"ok", "库存中余量不足!"}));
+        EXPECT_EQ(said, QStringList({"ok", "可乐 库存中余量不足!"}));
         EXPECT_EQ(stockOf(s), 2);
         EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 确认").toInt(), 1);
     }

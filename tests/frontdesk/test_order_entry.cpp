@@ -571,36 +571,74 @@ TEST_F(OrderEntryTest, NetworkPrintAsksThenConfirmsWithStock) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
-// 鱼 3 ordered twice with 5 in stock (each passes the quantity dialog): 落单 and 网络打印 refuse it with the
-// dialog's own message before anything is taken or printed, and the order stays open; at 3 and 2 it is served.
-TEST_F(OrderEntryTest, AnOrderItsStockCannotServeIsRefusedWhole) {
+// 鱼 3 twice with 5 in stock (each passes the quantity dialog) between 茶 1 and 汤 1 (no stock): 落单 and
+// 网络打印 (its station has no printer) confirm 茶, the first 鱼 and 汤, and refuse the second 鱼 by name with
+// the dialog's own message; it stays listed and the window open. Changed to 2 it is served to the last portion.
+TEST_F(OrderEntryTest, AConfirmationRefusesOnlyTheLinesItsStockCannotServe) {
+    menu()->exec("DELETE FROM 出品表");
+    menu()->exec("INSERT INTO 出品表 (出品地点, 打印机) VALUES ('厨房', '')");
     addStock(7, 5);
-    addDish({.name = "鱼", .code = "01", .stock = 7});
-    Frm菜单登入& w = open();
-    order(w, "鱼", "3");
-    order(w, "鱼", "3");
+    addStock(8, 10);
+    const QString fish = QString::number(addDish({.name = "鱼", .code = "01", .stock = 7}));
+    const QString tea = QString::number(addDish({.name = "茶", .code = "02", .stock = 8}));
+    const QString soup = QString::number(addDish({.name = "汤", .code = "03"}));
     const QString counter = menu()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString();
     for (auto press : {&Frm菜单登入::SmartNetXpButton确认_Click, &Frm菜单登入::SmartNetXpButton网络打印_Click}) {
+        menu()->exec("DELETE FROM 已点菜单表");
+        car()->exec("UPDATE 库存表 SET 数量=CASE 编号 WHEN 7 THEN 5 ELSE 10 END");
+        Frm菜单登入& w = open();
+        order(w, "茶", "1");
+        order(w, "鱼", "3");
+        order(w, "鱼", "3");
+        order(w, "汤", "1");
         ui::ClearShownMessages();
         ui::ScriptAnswers({ui::Answer::Yes});
         (w.*press)();
         ASSERT_EQ(ui::ShownMessages().size(), 2u);
-        EXPECT_EQ(ui::ShownMessages()[1].text, "库存中余量不足!");
+        EXPECT_EQ(ui::ShownMessages()[1].text, "鱼 库存中余量不足!");
         EXPECT_EQ(ui::ShownMessages()[1].title, "");
         EXPECT_EQ(ui::ShownMessages()[1].icon, ui::Icon::None);
-        EXPECT_DOUBLE_EQ(stockOf(7), 5);
-        EXPECT_EQ(storedLines(), QStringList({"鱼 3 0 1 0", "鱼 3 0 1 0"}));
-        EXPECT_EQ(orderedShown(w), QStringList({"鱼 3", "鱼 3"}));
+        EXPECT_DOUBLE_EQ(stockOf(7), 2);
+        EXPECT_DOUBLE_EQ(stockOf(8), 9);
+        EXPECT_EQ(storedLines(), QStringList({"茶 1 0 " + tea + " 1", "鱼 3 0 " + fish + " 1", "鱼 3 0 " + fish + " 0",
+                                              "汤 1 0 " + soup + " 1"}));
+        EXPECT_EQ(orderedShown(w), QStringList({"鱼 3"}));
         EXPECT_NE(w.result(), QDialog::Accepted);
+
+        w.MSFlexGrid1->setRow(1);
+        answerQuantity("2", Kind::Order);
+        w.SmartNetXpButton份数_Click();
+        ui::ClearShownMessages();
+        ui::ScriptAnswers({ui::Answer::Yes});
+        (w.*press)();
+        EXPECT_EQ(ui::ShownMessages().size(), 1u);  // the question alone
+        EXPECT_DOUBLE_EQ(stockOf(7), 0);
+        EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt(), 0);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
     }
     EXPECT_EQ(menu()->scalar("SELECT 内容 FROM 编号参数 WHERE 名称='菜单编号'").toString(), counter);  // no ticket
+}
 
-    w.MSFlexGrid1->setRow(2);
-    answerQuantity("2", Kind::Order);
-    w.SmartNetXpButton份数_Click();
+// A line the KTV station printed and left open for want of stock (as it did before) is served: 落单 confirms it
+// with the dish ordered since, its stock going below zero, and tells which dish is below zero.
+TEST_F(OrderEntryTest, AServedLineIsConfirmedBelowZeroAndTold) {
+    addStock(7, 1);
+    addStock(8, 10);
+    const QString fish = QString::number(addDish({.name = "鱼", .code = "01", .stock = 7}));
+    const QString tea = QString::number(addDish({.name = "茶", .code = "02", .stock = 8}));
+    const qint64 served = addLine("鱼", 2, 10);
+    menu()->exec("UPDATE 已点菜单表 SET 菜单编号=?, 打印确认=1, 打印编号='31' WHERE 自动编号=?", {fish, served});
+    Frm菜单登入& w = open();
+    order(w, "茶", "1");
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton确认_Click();
-    EXPECT_DOUBLE_EQ(stockOf(7), 0);
+    ASSERT_EQ(ui::ShownMessages().size(), 2u);
+    EXPECT_EQ(ui::ShownMessages()[1].text, "鱼 已出品, 库存余量已低于零!");
+    EXPECT_EQ(ui::ShownMessages()[1].title, "");
+    EXPECT_EQ(ui::ShownMessages()[1].icon, ui::Icon::None);
+    EXPECT_DOUBLE_EQ(stockOf(7), -1);
+    EXPECT_DOUBLE_EQ(stockOf(8), 9);
+    EXPECT_EQ(storedLines(), QStringList({"鱼 2 0 " + fish + " 1", "茶 1 0 " + tea + " 1"}));
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
