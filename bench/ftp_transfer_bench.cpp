@@ -29,12 +29,15 @@ const char* kPassword = "bench-pw";
 size_t readFile(char* buf, size_t size, size_t n, void* f) { return std::fread(buf, size, n, static_cast<FILE*>(f)); }
 size_t writeFile(char* buf, size_t size, size_t n, void* f) { return std::fwrite(buf, size, n, static_cast<FILE*>(f)); }
 
-// One plain transfer of a file with libcurl, no TLS asked for.
-void bareCurl(int port, const QString& remote, const QString& local, bool up) {
+// One transfer of a file with libcurl, over TLS as the service's.
+void bareCurl(const FtpServer& server, const QString& remote, const QString& local, bool up) {
     CURL* c = curl_easy_init();
-    const QByteArray url = QStringLiteral("ftp://127.0.0.1:%1/www/shop/%2").arg(port).arg(remote).toUtf8();
+    const QByteArray url = QStringLiteral("ftp://127.0.0.1:%1/www/shop/%2").arg(server.port()).arg(remote).toUtf8();
+    const QByteArray ca = QFile::encodeName(server.certificate());
     FILE* f = std::fopen(QFile::encodeName(local).constData(), up ? "rb" : "wb");
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, FtpServer::kUser);
     curl_easy_setopt(c, CURLOPT_PASSWORD, kPassword);
     if (up) {
@@ -77,13 +80,13 @@ int main(int argc, char** argv) {
     FillPurchasing(QDate(2024, 12, 31));
     FtpServer server(kPassword);
     if (server.port() <= 0) {
-        std::fprintf(stderr, "no FTP server (python3-pyftpdlib)\n");
+        std::fprintf(stderr, "no FTP server (python3-pyftpdlib, python3-openssl)\n");
         return 1;
     }
     QDir().mkpath(server.www("shop"));
     const QString f = ProgramFolder() + "/mdb/";
     const branches::TransferPlace place{f, "2", "shop"};
-    ftp::Client client({.host = "127.0.0.1", .port = server.port(), .user = FtpServer::kUser, .password = kPassword});
+    ftp::Client client(server.endpoint(kPassword));
     if (!client.login()) return 1;
 
     const double up = medianOf(kRunsHere, [&] {
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
             const QString copy = f + base + "-bare.mdb";
             bareBackup(f + base + ".mdb", copy);
             bareCheck(copy);
-            bareCurl(server.port(), base + "2.mdb", copy, true);
+            bareCurl(server, base + "2.mdb", copy, true);
             QFile::remove(copy);
         }
     });
@@ -104,7 +107,7 @@ int main(int argc, char** argv) {
     const double bareDown = medianOf(kRunsHere, [&] {
         for (const QString& base : {"car", "lib"}) {
             const QString fetched = f + base + "2.mdb";
-            bareCurl(server.port(), base + "2.mdb", fetched, false);
+            bareCurl(server, base + "2.mdb", fetched, false);
             bareCheck(fetched);
             bareBackup(fetched, f + base + ".mdb");
             QFile::remove(fetched);

@@ -332,7 +332,8 @@ CREATE TABLE 分店表 (
 INSERT INTO 分店表 (编号, 分店名称, 数据库路径, 远程文件名称, 备注1, 备注2) VALUES (1, '总店', '', '', '', '');
 
 -- The FTP server of the branch exchange: 1 server, 2 user, 3 password (sealed), 4 the
--- folder under /www/ on the server.
+-- folder under /www/ on the server, 5 "1" when a server without TLS may be used in plain
+-- FTP (an older file gains the row, off, when it is opened).
 -- @positional
 CREATE TABLE 远程网络定义 (
     名称 TEXT COLLATE NOCASE,
@@ -342,6 +343,7 @@ INSERT INTO 远程网络定义 (名称, 内容) VALUES ('远程服务器名称',
 INSERT INTO 远程网络定义 (名称, 内容) VALUES ('远程用户名称', '');
 INSERT INTO 远程网络定义 (名称, 内容) VALUES ('密码', '');
 INSERT INTO 远程网络定义 (名称, 内容) VALUES ('远程目录名称', '');
+INSERT INTO 远程网络定义 (名称, 内容) VALUES ('允许不加密传送', '0');
 
 -- Per-installation values, set when the program is installed.
 CREATE TABLE 安装设置 (

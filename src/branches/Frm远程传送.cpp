@@ -82,7 +82,7 @@ void Frm远程传送::Form_Load() {
 }
 
 void Frm远程传送::SetShow() {
-    Frm远程定义::ShowSettings(Text1, Text2, Text3, Text4);
+    allowPlain_ = Frm远程定义::ShowSettings(Text1, Text2, Text3, Text4).allowPlain;
     const branches::BranchRow& b = branches::TransferBranch;
     Text5->setText(b.remoteName);
     if (!b.path.isEmpty()) {
@@ -113,9 +113,12 @@ void Frm远程传送::SmartNetXpButton连接_Click() {
     e.host = Text1->text();
     e.user = Text2->text();
     e.password = Text3->text();
+    e.allowPlain = allowPlain_;
     auto client = std::make_unique<ftp::Client>(e);
     if (!client->login()) {
-        status(QStringLiteral("连接失败!"));
+        status(client->refusedPlain() ? QStringLiteral("连接失败! 服务器不支持加密传送,密码未发送。"
+                                                       "如确需不加密传送,请在“远程定义”中选中“允许不加密传送”。")
+                                      : QStringLiteral("连接失败!"));
         return;
     }
     status(QStringLiteral("连接成功!"));

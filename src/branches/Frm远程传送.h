@@ -46,4 +46,5 @@ private:
 
     std::unique_ptr<ftp::Client> client_;
     bool connected_ = false;
+    bool allowPlain_ = false;  // of the settings read while loading
 };

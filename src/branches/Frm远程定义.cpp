@@ -1,6 +1,5 @@
 #include "branches/Frm远程定义.h"
 
-#include "branches/FtpSettings.h"
 #include "common/EntryText.h"
 #include "common/FrameControls.h"
 #include "common/ListEditing.h"
@@ -19,9 +18,9 @@ constexpr int kPasswordLength = 10;
 void Frm远程定义::Run() { ui::RunLoaded<Frm远程定义>(); }
 
 Frm远程定义::Frm远程定义() : ui::Window("Frm远程定义", QStringLiteral("远程定义")) {
-    setFixedSize(ui::TwipsToPixelsX(6000), ui::TwipsToPixelsY(3600));
+    setFixedSize(ui::TwipsToPixelsX(6000), ui::TwipsToPixelsY(4080));
 
-    Frame1 = ui::NewGroup(this, "Frame1", "上传定义", ui::TwipsRect(120, 60, 5760, 2280));
+    Frame1 = ui::NewGroup(this, "Frame1", "上传定义", ui::TwipsRect(120, 60, 5760, 2760));
     const char* labels[] = {"远程服务器名称", "远程用户名称", "密码", "远程目录名称"};
     QLabel** labelSlots[] = {&Label1, &Label2, &Label3, &Label4};
     QLineEdit** boxSlots[] = {&Text1, &Text2, &Text3, &Text4};
@@ -37,12 +36,15 @@ Frm远程定义::Frm远程定义() : ui::Window("Frm远程定义", QStringLitera
     LimitTyping(Text3, kPasswordLength);
     LimitTyping(Text4, kTextLength);
     ui::ShowAsStars(Text3);
+    Check1 = new QCheckBox(QStringLiteral("允许不加密传送"), Frame1);
+    Check1->setObjectName("Check1");
+    Check1->setGeometry(ui::TwipsRect(1800, 2280, 3720, 330));
 
-    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(120, 2460, 5760, 720));
+    Frame3 = ui::NewGroup(this, "Frame3", "", ui::TwipsRect(120, 2940, 5760, 720));
     NewButtons(Frame3, QRect(1500, 180, 1300, 420), {1560, 0},
                {{&SmartNetXpButton确认, "SmartNetXpButton确认", "确认(&R)", [this] { SmartNetXpButton确认_Click(); }},
                 {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
-    ui::SetTabChain({Text1, Text2, Text3, Text4, SmartNetXpButton确认, SmartNetXpButton返回});
+    ui::SetTabChain({Text1, Text2, Text3, Text4, Check1, SmartNetXpButton确认, SmartNetXpButton返回});
 
     entry_ = new EntryText(this, {Text1, Text2, Text3, Text4});
     QLineEdit* boxes[] = {Text1, Text2, Text3, Text4};
@@ -66,9 +68,9 @@ void Frm远程定义::Form_Load() {
     entry_->enter(Text1);
 }
 
-void Frm远程定义::SetShow() { ShowSettings(Text1, Text2, Text3, Text4); }
+void Frm远程定义::SetShow() { Check1->setChecked(ShowSettings(Text1, Text2, Text3, Text4).allowPlain); }
 
-void Frm远程定义::ShowSettings(QLineEdit* server, QLineEdit* user, QLineEdit* password, QLineEdit* folder) {
+branches::FtpSettings Frm远程定义::ShowSettings(QLineEdit* server, QLineEdit* user, QLineEdit* password, QLineEdit* folder) {
     branches::FtpSettings s;
     try {
         s = branches::ReadFtpSettings();
@@ -79,11 +81,12 @@ void Frm远程定义::ShowSettings(QLineEdit* server, QLineEdit* user, QLineEdit
     user->setText(s.user);
     password->setText(s.password);
     folder->setText(s.folder);
+    return s;
 }
 
 void Frm远程定义::SmartNetXpButton确认_Click() {
     try {
-        branches::StoreFtpSettings({Text1->text(), Text2->text(), Text3->text(), Text4->text()});
+        branches::StoreFtpSettings({Text1->text(), Text2->text(), Text3->text(), Text4->text(), Check1->isChecked()});
     } catch (const std::exception& e) {
         // Nothing was stored; the typing stays for another try.
         ShowDbError(e);

@@ -90,7 +90,7 @@ QString OpenPassword(const QString& row) {
 FtpSettings ReadFtpSettings() {
     PositionalTable t(LocalDbPath(), kTable, kColumn);
     auto row = [&](int n) { return n <= t.rowCount() ? t.text(n) : QString(); };
-    return {row(1), row(2), OpenPassword(row(3)), row(4)};
+    return {row(1), row(2), OpenPassword(row(3)), row(4), row(5) == QLatin1String("1")};
 }
 
 void StoreFtpSettings(const FtpSettings& s) {
@@ -98,8 +98,8 @@ void StoreFtpSettings(const FtpSettings& s) {
     db::UnitOfWork work(LocalDbPath());
     db::Connection& c = work.db();
     const QString table = db::QuotedName(kTable);
-    const db::Rows ids = c.query(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 4").arg(table));
-    const QString values[] = {s.server, s.user, sealed, s.folder};
+    const db::Rows ids = c.query(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 5").arg(table));
+    const QString values[] = {s.server, s.user, sealed, s.folder, s.allowPlain ? QStringLiteral("1") : QStringLiteral("0")};
     for (std::size_t i = 0; i < ids.size(); ++i) {
         c.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(table, db::QuotedName(kColumn)),
                {values[i], ids.rows[i][0]});

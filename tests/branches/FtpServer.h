@@ -1,8 +1,9 @@
 #pragma once
 // A real FTP server for the transfer tests and benchmark: Debian's pyftpdlib on a free loopback port,
-// user "elrwf" on a temporary root with www/<folder>; with a certificate it takes no
-// login without TLS.
+// user "elrwf" on a temporary root with www/<folder>; with TLS (the default) it takes no
+// login without TLS and shows a certificate of its own for localhost, 127.0.0.1 and "ftp".
 #include "platform/db/Database.h"
+#include "platform/ftp/Ftp.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,13 @@ public:
     static constexpr const char* kUser = "elrwf";
 
     // pyftpdlib (and pyOpenSSL for TLS) at hand.
-    static bool Available(bool tls = false) {
+    static bool Available(bool tls = true) {
         QProcess p;
         p.start(kPython, {"-c", tls ? "import pyftpdlib, OpenSSL" : "import pyftpdlib"});
         return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
-    FtpServer(const QString& password, bool tls = false) {
+    explicit FtpServer(const QString& password, bool tls = true) {
         QDir().mkpath(root() + "/www");
         QFile script(dir_.filePath("server.py"));
         if (!script.open(QIODevice::WriteOnly)) return;
@@ -48,6 +49,10 @@ public:
     QString root() const { return dir_.path() + "/root"; }
     QString www(const QString& folder) const { return root() + "/www/" + folder; }
     QString certificate() const { return dir_.filePath("cert.pem"); }
+    // A client's way to this server at 127.0.0.1, trusting its certificate.
+    ftp::Endpoint endpoint(const QString& password) const {
+        return {.host = "127.0.0.1", .port = port_, .user = kUser, .password = password, .caFile = certificate()};
+    }
 
 private:
     static constexpr const char* kScript = R"PY(
@@ -71,16 +76,29 @@ if len(sys.argv) > 3:
     cert.gmtime_adj_notAfter(86400)
     cert.set_issuer(cert.get_subject())
     cert.set_pubkey(key)
-    cert.add_extensions([crypto.X509Extension(b'subjectAltName', False, b'DNS:localhost,IP:127.0.0.1'),
+    cert.add_extensions([crypto.X509Extension(b'subjectAltName', False, b'DNS:localhost,DNS:ftp,IP:127.0.0.1'),
                          crypto.X509Extension(b'basicConstraints', True, b'CA:TRUE')])
     cert.sign(key, 'sha256')
     with open(sys.argv[3], 'wb') as f:
         f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
     with open(sys.argv[3] + '.key', 'wb') as f:
         f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+    from pyftpdlib.handlers import TLS_DTPHandler
+    # pyftpdlib drops a data connection that shakes hands before its command comes, as
+    # libcurl's does: one that is shaking hands is kept readable.
+    class DTP(TLS_DTPHandler):
+        def readable(self):
+            return self._ssl_accepting or super().readable()
     handler = TLS_FTPHandler
+    handler.dtp_handler = DTP
     handler.certfile = sys.argv[3]
     handler.keyfile = sys.argv[3] + '.key'
+    # pyftpdlib loses the end of an upload on a data connection whose session was resumed,
+    # or whose client closes over an unread TLS 1.3 session ticket: every data connection
+    # shakes hands in full, in TLS 1.2.
+    from OpenSSL import SSL
+    handler.ssl_options = handler.ssl_options | SSL.OP_NO_TICKET | SSL.OP_NO_TLSv1_3
+    handler.get_ssl_context().set_session_cache_mode(SSL.SESS_CACHE_OFF)
     handler.tls_control_required = True
     handler.tls_data_required = True
 authorizer = DummyAuthorizer()

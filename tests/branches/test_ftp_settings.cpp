@@ -1,4 +1,4 @@
-// The FTP server settings: four positional rows, the password sealed at rest.
+// The FTP server settings: five positional rows, the password sealed at rest.
 #include "Fixture.h"
 #include "TestRows.h"
 
@@ -67,9 +67,10 @@ TEST_F(FtpSettingsTest, ReturnStoresNothingAndConfirmStoresAllFourAsTyped) {
         Frm远程定义 w;
         w.Form_Load();
         for (QLineEdit* t : {w.Text1, w.Text2, w.Text3, w.Text4}) t->setText("typed");
+        w.Check1->click();
         w.SmartNetXpButton返回_Click();
     }
-    EXPECT_EQ(rows(), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(rows(), QStringList({"a", "b", "c", "d", "0"}));
 
     Frm远程定义 w;
     w.Form_Load();
@@ -135,7 +136,7 @@ TEST_F(FtpSettingsTest, AFailureAfterTheSecondRowLeavesAllFourAsTheyWere) {
     });
     EXPECT_THROW(branches::StoreFtpSettings({"w", "x", "y", "z"}), std::runtime_error);
     db::SetWriteHook({});
-    EXPECT_EQ(rows(), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(rows(), QStringList({"a", "b", "c", "d", "0"}));
 
     // In the window the error is told and the window stays open with the typing.
     ExpectDbErrors();
@@ -146,7 +147,7 @@ TEST_F(FtpSettingsTest, AFailureAfterTheSecondRowLeavesAllFourAsTheyWere) {
         if (writes == 2) throw std::runtime_error("disk full");
     });
     w.SmartNetXpButton确认_Click();
-    EXPECT_EQ(rows(), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(rows(), QStringList({"a", "b", "c", "d", "0"}));
     EXPECT_EQ(w.Text1->text(), "w");
 }
 
@@ -163,6 +164,38 @@ TEST_F(FtpSettingsTest, SealedRowCopiedToAnotherInstallationReadsAsNoPassword) {
     EXPECT_EQ(branches::ReadFtpSettings().password, "");
     EXPECT_FALSE(QFileInfo::exists(branches::FtpKeyPath()));
     SetProgramFolder(home());
+}
+
+TEST_F(FtpSettingsTest, PlainTransferIsOffUntilTickedAndAnOlderFileGainsItOff) {
+    EXPECT_EQ(rows().value(4), "0");
+    Frm远程定义 w;
+    w.Form_Load();
+    EXPECT_EQ(w.Check1->text(), "允许不加密传送");
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_FALSE(branches::ReadFtpSettings().allowPlain);
+    w.Check1->click();
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(rows().value(4), "1");
+    EXPECT_TRUE(branches::ReadFtpSettings().allowPlain);
+    Frm远程定义 again;
+    again.Form_Load();
+    EXPECT_TRUE(again.Check1->isChecked());
+    again.Check1->click();
+    again.SmartNetXpButton确认_Click();
+    EXPECT_EQ(rows().value(4), "0");
+
+    // A local.mdb of a build before the switch holds four rows: opened, it gains the fifth, off.
+    setRows({"h", "u", "p", "f"});
+    {
+        auto c = local();
+        c->exec("DELETE FROM 远程网络定义 WHERE rowid=(SELECT max(rowid) FROM 远程网络定义)");
+        c->exec("PRAGMA user_version=0");
+    }
+    ASSERT_EQ(rows().size(), 4);
+    EXPECT_FALSE(branches::ReadFtpSettings().allowPlain);
+    EnsureProgramFolder();
+    EXPECT_EQ(rows(), QStringList({"h", "u", "p", "f", "0"}));
+    EXPECT_FALSE(branches::ReadFtpSettings().allowPlain);
 }
 
 }  // namespace

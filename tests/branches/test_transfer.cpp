@@ -59,6 +59,7 @@ protected:
         auto w = std::make_unique<Frm远程传送>();
         w->endpoint.port = server_->port();
         w->endpoint.resolve = {QStringLiteral("ftp:%1:127.0.0.1").arg(server_->port())};
+        w->endpoint.caFile = server_->certificate();
         w->Form_Load();
         return w;
     }
@@ -322,7 +323,7 @@ TEST_F(TransferTest, StartUpSettlesEveryBranchFolderOfTheTable) {
 class TlsTransferTest : public WindowTest {};
 
 TEST_F(TlsTransferTest, LoginRunsOverATrustedCertificateAndAnUntrustedOneIsRefused) {
-    if (!FtpServer::Available(true)) GTEST_SKIP() << "python3-pyftpdlib or python3-openssl is not installed";
+    if (!FtpServer::Available()) GTEST_SKIP() << "python3-pyftpdlib or python3-openssl is not installed";
     // The server takes no login without TLS: a connection that succeeds logged in over TLS.
     FtpServer server(kPassword, true);
     ASSERT_GT(server.port(), 0);
@@ -341,6 +342,33 @@ TEST_F(TlsTransferTest, LoginRunsOverATrustedCertificateAndAnUntrustedOneIsRefus
         EXPECT_EQ(w.Label6->text(), trusted ? "连接成功!" : "连接失败!");
         EXPECT_EQ(w.connected(), trusted);
     }
+}
+
+TEST_F(TlsTransferTest, AServerWithoutTlsIsRefusedBeforeTheLoginUnlessPlainTransferIsAllowed) {
+    if (!FtpServer::Available(false)) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    FtpServer server(kPassword, false);
+    ASSERT_GT(server.port(), 0);
+    QDir().mkpath(server.www("shop"));
+    branches::TransferBranch = {"2", home(), false};
+    for (bool allowPlain : {false, true}) {
+        SCOPED_TRACE(allowPlain);
+        branches::StoreFtpSettings({"127.0.0.1", FtpServer::kUser, kPassword, "shop", allowPlain});
+        Frm远程传送 w;
+        w.endpoint.port = server.port();
+        w.Form_Load();
+        w.SmartNetXpButton连接_Click();
+        EXPECT_EQ(w.connected(), allowPlain);
+        w.SmartNetXpButton上传_Click();
+        if (!allowPlain) {
+            EXPECT_EQ(w.Label6->text(), "连接失败! 服务器不支持加密传送,密码未发送。"
+                                        "如确需不加密传送,请在“远程定义”中选中“允许不加密传送”。");
+            EXPECT_TRUE(filesUnder(server.root()).isEmpty());
+        } else {
+            EXPECT_EQ(w.Label6->text(), "上传成功!");
+            EXPECT_EQ(filesUnder(server.root()), QStringList({"/www/shop/car2.mdb", "/www/shop/lib2.mdb", "/www/shop/move2.txt"}));
+        }
+    }
+    EXPECT_TRUE(ui::ShownMessages().empty());
 }
 
 }  // namespace

@@ -19,10 +19,15 @@ namespace {
 const QString kPassword = QStringLiteral("kill-pw");
 constexpr int kKills = 50;
 
-// args: up|down, local folder F, port. Transfers again and again until killed.
+// The worker's way to the test's server: its port and certificate.
+ftp::Endpoint serverAt(const QString& port, const QString& certificate) {
+    return {.host = "127.0.0.1", .port = port.toInt(), .user = FtpServer::kUser, .password = kPassword, .caFile = certificate};
+}
+
+// args: up|down, local folder F, port, certificate. Transfers again and again until killed.
 const bool registered = [] {
     RegisterWorker("ftp-transfer", [](const QStringList& args) {
-        ftp::Client client({.host = "127.0.0.1", .port = args.value(2).toInt(), .user = FtpServer::kUser, .password = kPassword});
+        ftp::Client client(serverAt(args.value(2), args.value(3)));
         if (!client.login()) return 1;
         const branches::TransferPlace place{args.value(1), "2", "shop"};
         std::cout << "ready" << std::endl;
@@ -48,7 +53,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", home() + "/tmp");
         p.setProcessEnvironment(env);
-        p.start(TestExecutable(), {"--worker", "ftp-transfer", mode, home() + "/mdb/", QString::number(server_->port())});
+        p.start(TestExecutable(), {"--worker", "ftp-transfer", mode, home() + "/mdb/", QString::number(server_->port()),
+                                   server_->certificate()});
         ASSERT_TRUE(p.waitForStarted(20000));
         ASSERT_TRUE(p.waitForReadyRead(20000)) << p.readAllStandardError().toStdString();
         QThread::msleep(QRandomGenerator::global()->bounded(maxMs));
@@ -83,7 +89,7 @@ TEST_F(TransferKillTest, KilledUploadsLeaveTheServerFilesOldOrNewAndWhole) {
     }
     EXPECT_GT(newSeen, 0);
     // What the kills left under temporary names goes with the next upload.
-    ftp::Client client({.host = "127.0.0.1", .port = server_->port(), .user = FtpServer::kUser, .password = kPassword});
+    ftp::Client client(server_->endpoint(kPassword));
     ASSERT_TRUE(client.login());
     QString why;
     ASSERT_TRUE(branches::Upload(client, {home() + "/mdb/", "2", "shop"}, &why)) << why.toStdString();
@@ -105,7 +111,8 @@ TEST_F(TransferKillTest, KilledDownloadsLeaveTheLocalFilesOldOrFetchedAndWhole) 
 TEST_F(TransferKillTest, AServerStoppedMidUploadLeavesItsFilesOldOrNew) {
     const QString shop = seed("old", "new");
     QProcess p;
-    p.start(TestExecutable(), {"--worker", "ftp-transfer", "up", home() + "/mdb/", QString::number(server_->port())});
+    p.start(TestExecutable(), {"--worker", "ftp-transfer", "up", home() + "/mdb/", QString::number(server_->port()),
+                               server_->certificate()});
     ASSERT_TRUE(p.waitForStarted(20000));
     ASSERT_TRUE(p.waitForReadyRead(20000));
     QThread::msleep(QRandomGenerator::global()->bounded(200));
@@ -143,7 +150,7 @@ TEST_F(TransferKillTest, UploadWhileLibIsWrittenSendsOneWholeState) {
     w.start(TestExecutable(), {"--worker", "lib-writer", mdb("lib.mdb")});
     ASSERT_TRUE(w.waitForStarted(20000));
     ASSERT_TRUE(w.waitForReadyRead(20000));
-    ftp::Client client({.host = "127.0.0.1", .port = server_->port(), .user = FtpServer::kUser, .password = kPassword});
+    ftp::Client client(server_->endpoint(kPassword));
     ASSERT_TRUE(client.login());
     const bool sent = branches::Upload(client, {home() + "/mdb/", "2", "shop"});
     w.kill();
@@ -158,14 +165,14 @@ TEST_F(TransferKillTest, UploadWhileLibIsWrittenSendsOneWholeState) {
 }
 
 // A download of the pair that stops at one point and waits there to be killed.
-// args: local folder F, port, the point: "step:<step of the download>" or
+// args: local folder F, port, certificate, the point: "step:<step of the download>" or
 // "bytes:<car|lib>:<n>" (while that file is fetched, once n bytes are in).
 // Prints "at" when it has stopped, "done" when the download ended without reaching the point.
 const bool pairDownload = [] {
     RegisterWorker("pair-download", [](const QStringList& args) -> int {
-        ftp::Client client({.host = "127.0.0.1", .port = args.value(1).toInt(), .user = FtpServer::kUser, .password = kPassword});
+        ftp::Client client(serverAt(args.value(1), args.value(2)));
         if (!client.login()) return 1;
-        const QStringList point = args.value(2).split(':');
+        const QStringList point = args.value(3).split(':');
         auto stop = [] {
             std::cout << "at" << std::endl;
             for (;;) ::pause();
@@ -217,7 +224,8 @@ TEST_F(TransferKillTest, ADownloadKilledAtAnyPointLeavesBothFilesOldOrBothNewAft
     for (const Point& point : points) {
         SCOPED_TRACE(point.at.toStdString());
         QProcess p;
-        p.start(TestExecutable(), {"--worker", "pair-download", folder, QString::number(server_->port()), point.at});
+        p.start(TestExecutable(), {"--worker", "pair-download", folder, QString::number(server_->port()),
+                                   server_->certificate(), point.at});
         ASSERT_TRUE(p.waitForStarted(20000));
         QByteArray said;
         while (!said.contains('\n') && p.waitForReadyRead(20000)) said += p.readAllStandardOutput();

@@ -103,6 +103,7 @@ QString Client::url(const QStringList& folder, const QString& file) const {
 bool Client::perform(const QString& address, const QStringList& folder, const QString& what) {
     CURL* c = handle(curl_);
     reply_.clear();
+    refusedPlain_ = false;
     if (!c) return fail(QStringLiteral("FTP could not start"));
     if (address.isEmpty()) return fail(QStringLiteral("no such server name"));
     Slist resolve;
@@ -116,7 +117,7 @@ bool Client::perform(const QString& address, const QStringList& folder, const QS
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(endpoint_.allowPlain ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
@@ -138,6 +139,10 @@ bool Client::perform(const QString& address, const QStringList& folder, const QS
     if (rc == CURLE_OK) {
         error_.clear();
         return true;
+    }
+    if (rc == CURLE_USE_SSL_FAILED) {
+        refusedPlain_ = true;
+        return fail(QStringLiteral("服务器不支持加密传送 (") + QString::fromUtf8(reply_) + ")");
     }
     const QString said = refusal(reply_) ? QString::fromUtf8(reply_) : QString::fromUtf8(*message ? message : curl_easy_strerror(rc));
     // A refused change of folder is about the folder, not the file.

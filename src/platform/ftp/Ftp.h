@@ -1,9 +1,10 @@
 #pragma once
 // FTP over libcurl: one connection kept between the calls, passive (EPSV, then PASV),
 // binary, every transfer in exactly the absolute folder named and failing when it
-// cannot change into it. Each login asks for TLS (explicit AUTH TLS): a server that
-// agrees gets the login and the files over TLS, its certificate checked against the
-// trusted ones; a server without TLS gets plain FTP. User and password are options,
+// cannot change into it. Each login requires TLS (explicit AUTH TLS): the login and the
+// files go over TLS, the certificate checked against the trusted ones, and a server
+// without TLS is refused before the password is sent, unless the endpoint allows plain
+// FTP; then such a server gets plain FTP. User and password are options,
 // never part of a URL, and no error text carries the password. A failure names the
 // file or folder and the server's own reply to it.
 #include <QByteArray>
@@ -22,6 +23,7 @@ struct Endpoint {
     QStringList resolve;   // "host:port:address" entries that bypass the resolver
     int connectTimeoutS = 20;
     int stallTimeoutS = 60;  // a reply or a transfer stalled this long fails
+    bool allowPlain = false;  // a server without TLS gets the password in the clear
 };
 
 // A name of one folder or file on the server: not empty, no "/", "\", "..", control characters.
@@ -48,6 +50,8 @@ public:
     void close();
     // Why the last call failed: the file or folder, and the server's reply when it gave one.
     QString lastError() const { return error_; }
+    // The last call failed because the server offers no TLS and plain FTP is not allowed.
+    bool refusedPlain() const { return refusedPlain_; }
 
     // Tests: called while a fetch runs, with the bytes written into the local file so far.
     std::function<void(qint64)> onReceived;
@@ -64,6 +68,7 @@ private:
     QString error_;
     QByteArray reply_;  // the server's last reply
     qint64 received_ = 0;
+    bool refusedPlain_ = false;
 };
 
 }  // namespace ftp
