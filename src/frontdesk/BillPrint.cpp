@@ -140,7 +140,8 @@ BillPrintout DrawBill(const QDateTime& now) {
         if (nonzero(subtotal)) sumLine(doc, QStringLiteral("小计"), subtotal);
         // The percentage's own part: with an amount received BillDiscount is all that was let off.
         if (discounted)
-            sumLine(doc, QStringLiteral("折扣:  %1%").arg(BillDiscountPct), -PercentageDiscount(BillSubtotal, BillDiscountPct));
+            sumLine(doc, QStringLiteral("折扣:  %1%").arg(BillDiscountPct),
+                    -PercentageDiscount(BillSubtotal, BillDiscountPct));
     }
     if (nonzero(BillFixedSubtotal) && discounted) {
         const std::vector<BillGroup> fixed = BillGroups({1});

@@ -358,7 +358,8 @@ void Frm收银结帐确认::PaymentStep() {
 
     PaymentOutcome out;
     try {
-        out = TakePayment(bill_, {type, paid, Text15->text(), BusinessDate(), QDateTime::currentDateTime(), DiscountLimit});
+        out = TakePayment(bill_,
+                          {type, paid, Text15->text(), BusinessDate(), QDateTime::currentDateTime(), DiscountLimit});
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;

@@ -140,6 +140,14 @@ protected:
         EXPECT_TRUE(touchBoard_->Form_Load());
         return *touchBoard_;
     }
+    // The touch board opened, table `no` touched and opened (开机) on it.
+    Frm触摸交互选择控制& openByTouch(const QString& no) {
+        Frm触摸交互选择控制& board = openTouchBoard();
+        touchTable(board, no);
+        ui::ScriptAnswers({ui::Answer::Yes});
+        board.SmartNetXpButton开机_Click();
+        return board;
+    }
     static void touchTable(Frm触摸交互选择控制& w, const QString& no) {
         for (int r = 0; r < w.MSFlexGrid3->rows(); ++r)
             for (int c = 1; c < w.MSFlexGrid3->cols(); ++c)
@@ -217,10 +225,7 @@ TEST_F(ServedTest, AGiftChosenInTheQuantityDialogIsGivenAtTheRetailCounterAndInT
 
     // Touch ordering on table 8, opened on the touch board: a beer ordered, a fruit plate given.
     const qint64 eight = addTable("8");
-    Frm触摸交互选择控制& board = openTouchBoard();
-    touchTable(board, "8");
-    ui::ScriptAnswers({ui::Answer::Yes});
-    board.SmartNetXpButton开机_Click();
+    Frm触摸交互选择控制& board = openByTouch("8");
     const qint64 occupancy = session(eight);
     ASSERT_NE(occupancy, 0);
     orderByTouch(board, {{0, "3", Kind::Order}, {1, "2", Kind::Gift}});
@@ -282,10 +287,7 @@ TEST_F(ServedTest, AGiftInTheQuantityDialogNeedsTheDiscountRightInEveryWindow) {
     retail_.reset();
 
     const qint64 nine = addTable("9");
-    Frm触摸交互选择控制& board = openTouchBoard();
-    touchTable(board, "9");
-    ui::ScriptAnswers({ui::Answer::Yes});
-    board.SmartNetXpButton开机_Click();
+    Frm触摸交互选择控制& board = openByTouch("9");
     ui::ClearShownMessages();
     orderByTouch(board, {{0, "3", Kind::Gift}});
     EXPECT_TRUE(refused());

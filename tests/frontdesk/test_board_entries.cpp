@@ -47,6 +47,25 @@ protected:
     QVariant stored(qint64 id, const char* column) {
         return cash()->scalar(QStringLiteral("SELECT %1 FROM 台面表 WHERE 编号 = ?").arg(column), {id});
     }
+    // The board's road through closing and settlement, at two decimals, for a cashier of `limit`.
+    void roadAt(std::int16_t limit) {
+        RegisterAreaWindows();
+        Decimals = 2;
+        DiscountLimit = limit;
+    }
+    // An occupied table of occupancy `session` with the history row its opening added.
+    qint64 occupiedWithHistory(const QString& no, int session) {
+        const qint64 id = addTable(no, "满");
+        set(id, "库编号", session);
+        db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (?, ?, '大厅')", {session, no});
+        return id;
+    }
+    // What lib.mdb holds of the occupancy once settled: its payments, then 价格|实收|优惠值 of its history row.
+    static QString settled(int session) {
+        auto lib = db::Connection::open(LibDbPath());
+        return lib->scalar("SELECT group_concat(金额) FROM 帐单表 WHERE 库编号 = ?", {session}).toString() + " " +
+               lib->scalar("SELECT 价格 || '|' || 实收 || '|' || 优惠值 FROM libtab WHERE 编号 = ?", {session}).toString();
+    }
     static Colour back(const QLineEdit* box) { return ui::FromQColor(box->palette().color(QPalette::Base)); }
     static void type(QLineEdit* box, const QString& s) {
         box->selectAll();  // the first key typed replaces what the box holds
@@ -426,12 +445,8 @@ TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
 // nor take 12345 on a 58 bill; 900 is taken, the bill closes at 900 and the settlement records it
 // in lib.mdb with the 100 let off.
 TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
-    RegisterAreaWindows();
-    Decimals = 2;
-    DiscountLimit = 90;
-    const qint64 eight = addTable("8", "满");
-    set(eight, "库编号", 41);
-    db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '8', '大厅')");
+    roadAt(90);
+    const qint64 eight = occupiedWithHistory("8", 41);
     addLine(41, 4, 250, true, 1);
     const qint64 nine = addTable("9", "满");
     set(nine, "库编号", 42);
@@ -472,11 +487,7 @@ TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
     w.SmartNetXpButton清台_Click();
     ui::ClearModalDrivers();
     EXPECT_EQ(due, "900.00");
-    auto lib = db::Connection::open(LibDbPath());
-    EXPECT_EQ(lib->scalar("SELECT group_concat(金额) FROM 帐单表 WHERE 库编号 = 41").toDouble(), 900);
-    EXPECT_EQ(lib->scalar("SELECT 价格 FROM libtab WHERE 编号 = 41").toDouble(), 900);
-    EXPECT_EQ(lib->scalar("SELECT 实收 FROM libtab WHERE 编号 = 41").toDouble(), 900);
-    EXPECT_EQ(lib->scalar("SELECT 优惠值 FROM libtab WHERE 编号 = 41").toDouble(), 100);
+    EXPECT_EQ(settled(41), "900.0 900.0|900.0|100.0");
     EXPECT_EQ(stored(eight, "状态").toString(), "空");
 }
 
@@ -486,13 +497,8 @@ TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
 // 91.60 let off as its discount, in 台面表 and in lib.mdb. A cashier of limit 90 cannot settle it
 // (nothing stored); the cashier of limit 80 settles it.
 TEST_F(EntryTest, AnAmountReceivedIsHeldAgainstTheBillItClosesAndIsSettled) {
-    RegisterAreaWindows();
-    Decimals = 2;
-    DiscountLimit = 80;
-    const qint64 eight = addTable("8", "满");
-    set(eight, "库编号", 41);
-    auto lib = db::Connection::open(LibDbPath());
-    lib->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '8', '大厅')");
+    roadAt(80);
+    const qint64 eight = occupiedWithHistory("8", 41);
     addLine(41, 1, 58, true, 0);
     Board& w = shown();
     select(w, "8");
@@ -549,16 +555,14 @@ TEST_F(EntryTest, AnAmountReceivedIsHeldAgainstTheBillItClosesAndIsSettled) {
         return told;
     };
     EXPECT_EQ(settle(90), QStringList({"是否确认结帐?", "您的折扣权限为90"}));
+    auto lib = db::Connection::open(LibDbPath());
     EXPECT_EQ(lib->scalar("SELECT count(*) FROM 帐单表 WHERE 库编号 = 41").toInt(), 0);
     EXPECT_EQ(lib->scalar("SELECT coalesce(结清, 0) FROM libtab WHERE 编号 = 41").toInt(), 0);
     EXPECT_EQ(stored(eight, "状态").toString(), "结帐");
     EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 库编号 = 41").toInt(), 2);
 
     EXPECT_EQ(settle(80), QStringList({"是否确认结帐?"}));
-    EXPECT_EQ(lib->scalar("SELECT group_concat(金额) FROM 帐单表 WHERE 库编号 = 41").toDouble(), 366.4);
-    EXPECT_EQ(lib->scalar("SELECT 价格 FROM libtab WHERE 编号 = 41").toDouble(), 366.4);
-    EXPECT_EQ(lib->scalar("SELECT 实收 FROM libtab WHERE 编号 = 41").toDouble(), 366.4);
-    EXPECT_EQ(lib->scalar("SELECT 优惠值 FROM libtab WHERE 编号 = 41").toDouble(), 91.6);
+    EXPECT_EQ(settled(41), "366.4 366.4|366.4|91.6");
     EXPECT_EQ(lib->scalar("SELECT sum(价格) FROM tdrink WHERE 库编号 = 41").toDouble(), 458);
     EXPECT_EQ(stored(eight, "状态").toString(), "空");
 }
@@ -567,9 +571,7 @@ TEST_F(EntryTest, AnAmountReceivedIsHeldAgainstTheBillItClosesAndIsSettled) {
 // the percentage discount (90 % of 210, not of the discounted 189), and the discount recorded is all
 // it let off that price, so the night's discounts add up to what the guests did not pay.
 TEST_F(EntryTest, AnAmountReceivedOnADiscountedBillRecordsAllItLetsOff) {
-    RegisterAreaWindows();
-    Decimals = 2;
-    DiscountLimit = 90;
+    roadAt(90);
     const qint64 id = table189();  // 210 at 90 %
     auto lib = db::Connection::open(LibDbPath());
     lib->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (7, '8', '大厅')");
@@ -605,8 +607,7 @@ TEST_F(EntryTest, AnAmountReceivedOnADiscountedBillRecordsAllItLetsOff) {
     select(w, "8");
     w.SmartNetXpButton清台_Click();
     ui::ClearModalDrivers();
-    EXPECT_EQ(lib->scalar("SELECT 价格 || '|' || 实收 || '|' || 优惠值 FROM libtab WHERE 编号 = 7").toString(),
-              "180.0|180.0|30.0");
+    EXPECT_EQ(settled(7), "180.0 180.0|180.0|30.0");
     EXPECT_EQ(lib->scalar("SELECT sum(价格) FROM tdrink WHERE 库编号 = 7").toDouble(),
               lib->scalar("SELECT 实收 + 优惠值 FROM libtab WHERE 编号 = 7").toDouble());
     EXPECT_EQ(stored(id, "状态").toString(), "空");
