@@ -77,19 +77,24 @@ BillFigures ComputeBillFigures(const BillTable& table, const std::vector<BillLin
     f.fixedSubtotal = s1;
     f.giftTotal = gift;
     f.discountPct = table.discountPct;
-    f.discount = table.discountPct != 0 ? s0 - s0 * table.discountPct / 100.0 : 0.0;
+    f.discount = PercentageDiscount(s0, table.discountPct);
     f.roomFee = options.roomFee ? ValRoom(table, now) : 0.0;
     f.total = (s1 + s0) + f.roomFee - f.discount;
     f.due = f.total;
     f.received = options.receivedStep && table.received != 0 ? table.received : 0.0;
     if (CompareNumbers(f.minCharge, f.due) < 0) f.minCharge = 0;
     if (f.received != 0) {
-        // The whole difference to the amount received becomes the discount; negative when more was paid.
-        f.discount = f.due - f.received;
+        // The amount received stands for every reduction: the discount is all it lets off the bill,
+        // the percentage discount's part included; negative when more was paid.
+        f.discount = PriceBeforeReductions(f) - f.received;
         f.due = f.received;
     }
     f.free = table.free;
     return f;
+}
+
+double PercentageDiscount(double discountable, int percent) {
+    return percent != 0 ? discountable - discountable * percent / 100.0 : 0.0;
 }
 
 double BillPrice(double due, double received, double minCharge) {
@@ -99,7 +104,9 @@ double BillPrice(double due, double received, double minCharge) {
 
 double BillPrice(const BillFigures& f) { return BillPrice(f.due, f.received, f.minCharge); }
 
-double PriceBeforeReceived(const BillFigures& f) { return BillPrice(f.total, 0, f.minCharge); }
+double PriceBeforeReductions(const BillFigures& f) {
+    return BillPrice(f.fixedSubtotal + f.subtotal + f.roomFee, 0, f.minCharge);
+}
 
 void PublishBillFigures(const BillFigures& f) {
     BillSubtotal = f.subtotal;

@@ -41,7 +41,8 @@ struct BillFigures {
     double subtotal = 0;       // class 0
     double fixedSubtotal = 0;  // class 1
     double giftTotal = 0;      // class 3, never in the total
-    double discount = 0;       // the percentage discount; total minus received once a received amount is set
+    double discount = 0;       // the percentage discount; once an amount received is set, the price before
+                               // any reduction minus the amount received
     int discountPct = 0;
     double roomFee = 0;
     double total = 0;          // fixed + discountable + room fee - percentage discount
@@ -67,14 +68,19 @@ double ValRoom(const BillTable& table, const QDateTime& now);
 BillFigures ComputeBillFigures(const BillTable& table, const std::vector<BillLine>& lines, const QDateTime& now,
                                const BillOptions& options = {});
 
+// The percentage discount: what the guest is let off the discountable lines at `percent`
+// payable (90 = pays 90 %); 0 for 0.
+double PercentageDiscount(double discountable, int percent);
+
 // The bill's price by the closing rule: the amount received when one was entered, else
 // the total raised to the minimum charge. `due` is the figures' due (the amount received
 // when there is one), minCharge the figures' minimum charge.
 double BillPrice(double due, double received, double minCharge);
 double BillPrice(const BillFigures& f);
-// The price the bill comes to before an amount received replaces it: the total raised to the
-// minimum charge. What an amount received is held against.
-double PriceBeforeReceived(const BillFigures& f);
+// The price the bill comes to before any reduction, the percentage discount and an amount received
+// alike: the lines and the room fee raised to the minimum charge. What an amount received is held
+// against, and what it lets off is measured from.
+double PriceBeforeReductions(const BillFigures& f);
 
 // Hands the figures to the windows that read them (the Bill* shared variables).
 void PublishBillFigures(const BillFigures& f);

@@ -138,7 +138,10 @@ BillPrintout DrawBill(const QDateTime& now) {
         lineTable(doc, discounted ? BillGroups({0}) : BillGroups({0, 1}), Amounts::Formatted, slip);
         const double subtotal = discounted ? BillSubtotal : BillSubtotal + BillFixedSubtotal;
         if (nonzero(subtotal)) sumLine(doc, QStringLiteral("小计"), subtotal);
-        if (discounted) sumLine(doc, QStringLiteral("折扣:  %1%").arg(BillDiscountPct), -BillDiscount);
+        // The percentage's own part: with an amount received BillDiscount is all that was let off.
+        if (discounted)
+            sumLine(doc, QStringLiteral("折扣:  %1%").arg(BillDiscountPct),
+                    -PercentageDiscount(BillSubtotal, BillDiscountPct));
     }
     if (nonzero(BillFixedSubtotal) && discounted) {
         const std::vector<BillGroup> fixed = BillGroups({1});

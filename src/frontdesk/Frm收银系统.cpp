@@ -15,6 +15,7 @@
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
 #include "frontdesk/ServiceCalls.h"
+#include "frontdesk/Settlement.h"
 #include "frontdesk/TableClosing.h"
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/OrderLines.h"
@@ -1043,9 +1044,11 @@ void Frm收银系统::SmartNetXpButton结帐_Click() {
         reread(false);
         return;
     }
-    const CloseResult r = write([&] { return CloseTableBill(id, session, clock()); });
+    ReceivedRefusal refusal;
+    const CloseResult r = write([&] { return CloseTableBill(id, session, DiscountLimit, clock(), &refusal); });
     reread(true);
     if (r == CloseResult::Done) SmartNetXpButton帐单_Click();
+    else if (r == CloseResult::ReceivedRefused) typeReceivedAgain(refusal);
     else ActiveMSFlex();
 }
 
@@ -1271,6 +1274,16 @@ void Frm收银系统::SmartNetXpButton折扣_Click() {
     }
     Text8->setText(BillTableOf(*Dat收银).discountText);
     openEntryBox(Text8);
+}
+
+// An amount received the bill has outgrown: told as when it is typed, and the box opens again
+// offering the nearest amount allowed, for Enter to take.
+void Frm收银系统::typeReceivedAgain(const ReceivedRefusal& refusal) {
+    ui::Msg(refusal.message, QStringLiteral("提示"), ui::Icon::Information);
+    SmartNetXpButton实收_Click();
+    if (Text9->isReadOnly()) return;
+    Text9->setText(refusal.offered);
+    Text9->selectAll();
 }
 
 void Frm收银系统::SmartNetXpButton台号_Click() {

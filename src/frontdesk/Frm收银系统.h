@@ -15,6 +15,8 @@
 #include <array>
 #include <optional>
 
+struct ReceivedRefusal;
+
 // The line marks: 1 tick, 2 cross, 3 red dot.
 const QPixmap& BoardMark(int kind);
 
@@ -183,6 +185,7 @@ private:
     void openEntryBox(QLineEdit* box);
     void closeEntryBox(QLineEdit* box);
     void refuseEntry(QLineEdit* box, const QString& message, const QString& boxText);
+    void typeReceivedAgain(const ReceivedRefusal& refusal);
     void focusBoard();
 
     // One connection per file the tick watches: a file is read again only when it changed since the

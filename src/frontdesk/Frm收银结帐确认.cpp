@@ -363,7 +363,8 @@ void Frm收银结帐确认::PaymentStep() {
 
     PaymentOutcome out;
     try {
-        out = TakePayment(bill_, {type, paid, Text15->text(), BusinessDate(), QDateTime::currentDateTime()});
+        out = TakePayment(bill_,
+                          {type, paid, Text15->text(), BusinessDate(), QDateTime::currentDateTime(), DiscountLimit});
     } catch (const std::exception& e) {
         ShowDbError(e);
         return;
@@ -378,6 +379,10 @@ void Frm收银结帐确认::PaymentStep() {
         bill_.free = out.free;
         SetPrice();
         ui::Msg(BillChangedMessage(), QStringLiteral("提示"), ui::Icon::Information);
+        ui::Window::focusField(Text9);
+        return;
+    case PaymentResult::ReceivedRefused:  // typed again on the board, after 续单
+        ui::Msg(out.receivedRefusal, QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(Text9);
         return;
     case PaymentResult::Gone:

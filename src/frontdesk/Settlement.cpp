@@ -57,6 +57,7 @@ std::optional<StoredRow> readRow(db::Connection& c, const QString& cash, const Q
 struct StoredPrice {
     double price = 0, total = 0, discount = 0;
     bool free = false;
+    std::optional<BillFigures> figures;  // a table's bill; none for the retail counter's sale
 };
 
 StoredPrice storedPrice(db::Connection& c, const StoredRow& row, const QDateTime& now) {
@@ -73,6 +74,7 @@ StoredPrice storedPrice(db::Connection& c, const StoredRow& row, const QDateTime
     out.total = f.total;
     out.discount = f.discount;
     out.free = f.free;
+    out.figures = f;
     return out;
 }
 
@@ -146,10 +148,10 @@ ReceivedRange AmountReceivedRange(double price, int discountLimit) {
     return {std::min(low, ShownAmount(low)), std::max(high, ShownAmount(high))};
 }
 
-std::optional<ReceivedRefusal> RefuseAmountReceived(double price, double amount, int discountLimit) {
+std::optional<ReceivedRefusal> RefuseAmountReceived(const BillFigures& bill, double amount, int discountLimit) {
     const double a = CentAmount(amount);
     if (NumbersEqual(a, 0) || a < 0) return std::nullopt;
-    const ReceivedRange r = AmountReceivedRange(price, discountLimit);
+    const ReceivedRange r = AmountReceivedRange(PriceBeforeReductions(bill), discountLimit);
     if (CompareNumbers(a, r.highest) > 0) {
         const QString most = FormatAmount(r.highest);
         return ReceivedRefusal{QStringLiteral("实收不能超过") + most + QStringLiteral(",请重新输入!"), most};
@@ -219,6 +221,15 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
         out.due = AmountDue(out.price, received, row->deposit, now.free);
         out.result = PaymentResult::Changed;
         return out;
+    }
+    // An amount received entered on a smaller bill, or by a cashier of a wider limit, is typed again.
+    if (now.figures) {
+        if (const auto no = RefuseAmountReceived(*now.figures, now.figures->received, p.discountLimit)) {
+            out.due = AmountDue(out.price, received, row->deposit, now.free);
+            out.receivedRefusal = no->message;
+            out.result = PaymentResult::ReceivedRefused;
+            return out;
+        }
     }
     out.due = AmountDue(out.price, received, row->deposit, bill.free);
     const double tendered = CentAmount(ShownAmount(p.tendered));

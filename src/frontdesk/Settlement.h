@@ -8,6 +8,8 @@
 // Each payment is one unit of work over 收银表.mdb, 菜单表.mdb, lib.mdb and 会员卡.mdb,
 // the bill counter and a card charge included, and tests inside it that the table
 // still holds the occupancy: a bill closed elsewhere meanwhile stores nothing more.
+#include "frontdesk/BillFigures.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -33,8 +35,8 @@ struct BillToSettle {
 // An amount as the dialog shows it: rounded by the decimals setting.
 double ShownAmount(double amount);
 
-// The amount received an operator may enter on a bill whose price before it is `price`
-// (PriceBeforeReceived): from price × limit / 100 up to the price, each bound as shown or as
+// The amount received an operator may enter on a bill whose price before any reduction is `price`
+// (PriceBeforeReductions): from price × limit / 100 up to the price, each bound as shown or as
 // it is, whichever lets more, so what the box offers is always taken. 0 takes no amount received
 // and is always allowed. A limit outside 1..100 lets no reduction, as it lets no discount.
 struct ReceivedRange {
@@ -42,14 +44,16 @@ struct ReceivedRange {
 };
 ReceivedRange AmountReceivedRange(double price, int discountLimit);
 
-// Why `amount` may not be the bill's amount received, with the amount the box then offers for
-// Enter to confirm; nothing when it may. Above the price: "实收不能超过189,请重新输入!"; below
-// the limit: the discount limit's own refusal, DiscountLimitText.
+// Why `amount` may not be the amount received of the bill of figures `bill`, for the operator of
+// `discountLimit`, with the amount the box then offers for Enter to confirm; nothing when it may.
+// Above the price: "实收不能超过189,请重新输入!"; below the limit: the discount limit's own
+// refusal, DiscountLimitText. The one check of an amount received: as it is typed, as the bill
+// closes and as it is settled.
 struct ReceivedRefusal {
     QString message;
     QString offered;
 };
-std::optional<ReceivedRefusal> RefuseAmountReceived(double price, double amount, int discountLimit);
+std::optional<ReceivedRefusal> RefuseAmountReceived(const BillFigures& bill, double amount, int discountLimit);
 
 // "您的折扣权限为80": a discount or an amount received beyond the operator's limit.
 QString DiscountLimitText(int discountLimit);
@@ -86,6 +90,7 @@ struct Payment {
     QString cashier;       // 收银员
     QString businessDate;  // yyyy-MM-dd: the card charge's and the history's business date
     QDateTime at;          // the payment's calendar date, the closing's end time
+    int discountLimit = 0; // the cashier's DiscountLimit, which the bill's amount received must keep to
 };
 
 enum class PaymentResult {
@@ -93,6 +98,7 @@ enum class PaymentResult {
     Settled,      // the final payment: the bill is closed and the table free
     Gone,         // the table no longer holds the occupancy: nothing stored
     Changed,      // the stored bill no longer comes to the price shown: nothing stored
+    ReceivedRefused,  // the bill's amount received is beyond the cashier's range: nothing stored
     UnknownCard,  // 记帐 on a card number that names no card: nothing stored
     UnusableCard, // 记帐 on a card lost, cancelled or past its date: nothing stored
     OverLimit,    // 记帐 beyond the card's overdraft limit: nothing stored
@@ -110,6 +116,7 @@ struct PaymentOutcome {
     double price = 0, total = 0, discount = 0;
     bool free = false;
     QString cardRefusal;  // UnusableCard: why, naming the card
+    QString receivedRefusal;  // ReceivedRefused: the message the amount received was refused with
 };
 
 // "账单已变动,请重新核对应收金额!"
@@ -141,5 +148,7 @@ void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const
 // number at its first one: the counter + 2), else the final payment, which stores and
 // charges the amount applied and closes the bill. The bill's price is worked out again
 // from the stored row and lines inside the unit of work (the closing rule; the retail
-// counter's sum of its lines); when it is not the price shown, nothing is stored.
+// counter's sum of its lines); when it is not the price shown, nothing is stored. A table's
+// amount received is held again against that bill and the cashier's limit (RefuseAmountReceived);
+// beyond it nothing is stored either.
 PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& payment);

@@ -74,7 +74,8 @@ bool AllLinesConfirmed(const std::vector<BillLine>& lines) {
     return true;
 }
 
-CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& now) {
+CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, int discountLimit, const QDateTime& now,
+                           ReceivedRefusal* refused) {
     db::UnitOfWork u = cashAndMenu();
     const auto t = readTable(u, tableId, sessionId);
     if (const auto no = refusal(t, tablestate::Occupied())) return *no;
@@ -87,18 +88,18 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& no
     frozen.state = tablestate::Closed();
     frozen.frozenRoomFee = QString::number(f.roomFee, 'f', 2).toDouble();
     const BillFigures closed = ComputeBillFigures(frozen, t->lines, now);
-    // With an amount received the reduction is what the guest was let off the total
-    // (negative when more was paid); else the percentage discount, kept only when there is one.
+    // Lines confirmed since the amount received was typed count: it is held against the bill it closes.
+    if (auto no = RefuseAmountReceived(closed, closed.received, discountLimit)) {
+        if (refused) *refused = std::move(*no);
+        return CloseResult::ReceivedRefused;
+    }
+    // With an amount received the reduction is all it let off the bill (negative when more was
+    // paid); else the percentage discount, kept only when there is one.
     QString set = QStringLiteral("状态=?, 价格=?, 房费值=?");
     db::Params params{tablestate::Closed(), CentAmount(BillPrice(closed)), frozen.frozenRoomFee};
-    if (!NumbersEqual(f.received, 0)) {
+    if (!NumbersEqual(closed.received, 0) || !NumbersEqual(closed.discount, 0)) {
         set += QStringLiteral(", 优惠值=?");
-        params.push_back(CentAmount(-(f.total - f.received)) + 0.0);
-    } else {
-        if (!NumbersEqual(f.discount, 0)) {
-            set += QStringLiteral(", 优惠值=?");
-            params.push_back(CentAmount(-f.discount));
-        }
+        params.push_back(CentAmount(-closed.discount) + 0.0);
     }
     params.push_back(tableId);
     params.push_back(sessionId);
@@ -190,8 +191,7 @@ ReceivedOutcome StoreAmountReceived(qint64 tableId, qint64 sessionId, double amo
     // Held against the bill as stored now: lines confirmed or a minimum changed meanwhile count.
     const auto t = readTable(u, tableId, sessionId);
     if (!t || t->state != tablestate::Occupied()) return {};
-    const double price = PriceBeforeReceived(ComputeBillFigures(t->bill, t->lines, now));
-    if (const auto no = RefuseAmountReceived(price, stored, discountLimit))
+    if (const auto no = RefuseAmountReceived(ComputeBillFigures(t->bill, t->lines, now), stored, discountLimit))
         return {ReceivedResult::Refused, no->message, no->offered};
     u.db().exec(QStringLiteral("UPDATE 台面表 SET 实收=? WHERE 编号=? AND coalesce(库编号,0)=? AND 状态=?"),
                 {stored, tableId, sessionId, tablestate::Occupied()});

@@ -42,14 +42,20 @@ enum class CloseResult {
     Unconfirmed,    // an ordered line is not confirmed
     NothingToCharge,  // the total is 0: the direct clear, not a closing
     Charged,        // the total is not 0: no direct clear
+    ReceivedRefused,  // the amount received is beyond the operator's range on the bill as it is now
 };
+
+struct ReceivedRefusal;
 
 // Closes the occupied (满) table holding occupancy sessionId: its price becomes the
 // amount received when one was entered, else the total raised to the minimum
 // charge; the room fee at `now` is frozen in 房费值 and the reduction kept in
 // 优惠值 (negative); 状态 结帐. The sub-tables its 宴席台面表 lists, among all the
-// department's tables, turn 结帐 with it.
-CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, const QDateTime& now = QDateTime::currentDateTime());
+// department's tables, turn 结帐 with it. An amount received is held again against the
+// bill as it closes, for the operator of `discountLimit` (RefuseAmountReceived): beyond
+// it nothing is written and `refused` says why.
+CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, int discountLimit,
+                           const QDateTime& now = QDateTime::currentDateTime(), ReceivedRefusal* refused = nullptr);
 
 // Reopens a closed (结帐) table and its sub-tables: 满, its price and frozen room
 // fee 0, its end date and time emptied.
@@ -86,8 +92,8 @@ EntryValue ReadDiscount(const QString& text, int discountLimit);
 
 // Writes 实收 of an occupied table while it still holds occupancy sessionId, when the amount is
 // one the operator of `discountLimit` may enter on the bill as stored at `now`
-// (RefuseAmountReceived over PriceBeforeReceived); else nothing is written and the refusal says
-// why, with the text the box then offers.
+// (RefuseAmountReceived); else nothing is written and the refusal says why, with the text the
+// box then offers.
 enum class ReceivedResult { Stored, Gone, Refused };
 struct ReceivedOutcome {
     ReceivedResult result = ReceivedResult::Gone;

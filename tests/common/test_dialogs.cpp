@@ -166,6 +166,49 @@ TEST_F(QuantityTest, OptionsAndPlusMinus) {
     }
 }
 
+// 赠送 takes the line off the bill: it needs the discount right. Without it the choice is refused and
+// goes back to 点单 with the quantity as 点单 writes it, and the dialog stays open; 确认 refuses a
+// 赠送 set without its click as well. With the right the gift is handed back.
+TEST_F(QuantityTest, AGiftNeedsTheDiscountRight) {
+    auto car = db::Connection::open(CarDbPath());
+    car->exec("INSERT INTO 员工档案 (姓名, 折扣操作) VALUES ('小李', 0)");
+    CurEmployeeId = std::int32_t(car->lastInsertId());
+    InputResult = "unchanged";
+    InputOK = false;
+    QtyKind = 0;
+    Frm输入份数& w = open(0, "3");
+    w.Opt退单->click();
+    ui::ClearShownMessages();
+    w.Opt赠送->click();
+    ASSERT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(ui::ShownMessages()[0].text, "您没有<折扣操作>的权限");
+    EXPECT_EQ(ui::ShownMessages()[0].title, "提示");
+    EXPECT_EQ(ui::ShownMessages()[0].icon, ui::Icon::Information);
+    EXPECT_TRUE(w.Opt点单->isChecked());
+    EXPECT_FALSE(w.Opt赠送->isChecked());
+    EXPECT_EQ(w.Text1->text(), "3");
+
+    w.Opt赠送->setChecked(true);
+    ui::ClearShownMessages();
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(ui::LastMessage(), "您没有<折扣操作>的权限");
+    EXPECT_EQ(InputResult, "unchanged");  // still open: nothing handed back
+    EXPECT_FALSE(InputOK);
+    EXPECT_TRUE(w.Opt点单->isChecked());
+    w.SmartNetXpButton确认_Click();  // on 点单 it orders
+    EXPECT_EQ(InputResult, "3");
+    EXPECT_EQ(QtyKind, 1);
+
+    car->exec("UPDATE 员工档案 SET 折扣操作 = 1 WHERE 编号 = ?", {CurEmployeeId});
+    open(0, "2");
+    ui::ClearShownMessages();
+    w.Opt赠送->click();
+    w.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    EXPECT_EQ(InputResult, "2");
+    EXPECT_EQ(QtyKind, 3);
+}
+
 TEST_F(QuantityTest, SixCharactersByTypingButNotFromTheButtons) {
     Frm输入份数& w = open(0, "");
     w.Text1->setFocus();

@@ -74,9 +74,22 @@ TEST(BillFigures, VariantsOfTheWorkedTable) {
         const char* shownSubtotal;
         const char* shownTotal;
     } cases[] = {
-        // An amount received: the whole difference becomes the discount; 合计 still shows the total.
-        {"received 180", [](BillTable& t, auto&) { t.received = 180; }, 14, 194, 180, 180, 300, "200", "194"},
-        {"received above total", [](BillTable& t, auto&) { t.received = 200; }, -6, 194, 200, 200, 300, "200", "194"},
+        // An amount received: the discount is all it lets off the price before any reduction (here
+        // the minimum of 300), the percentage's 6 included; 合计 still shows the total.
+        {"received 180", [](BillTable& t, auto&) { t.received = 180; }, 120, 194, 180, 180, 300, "200", "194"},
+        {"received 200", [](BillTable& t, auto&) { t.received = 200; }, 100, 194, 200, 200, 300, "200", "194"},
+        {"received 180 without a minimum",
+         [](BillTable& t, auto&) {
+             t.received = 180;
+             t.minCharge = 0;
+         },
+         20, 194, 180, 180, 0, "200", "194"},
+        {"received above the price",
+         [](BillTable& t, auto&) {
+             t.received = 250;
+             t.minCharge = 0;
+         },
+         -50, 194, 250, 250, 0, "200", "194"},
         {"minimum 150", [](BillTable& t, auto&) { t.minCharge = 150; }, 6, 194, 194, 0, 0, "200", "194"},
         {"minimum equal", [](BillTable& t, auto&) { t.minCharge = 194; }, 6, 194, 194, 0, 194, "200", "194"},
         {"minimum a fen below", [](BillTable& t, auto&) { t.minCharge = 193.99; }, 6, 194, 194, 0, 0, "200", "194"},
@@ -127,7 +140,7 @@ TEST(BillFigures, WithoutLinesTheRoomTimeAndReceivedStillCount) {
     t.received = 100;
     f = ComputeBillFigures(t, {}, kNow);
     expectNear(f.due, 100, "due");
-    expectNear(f.discount, 20, "discount");
+    expectNear(f.discount, 200, "discount");  // let off the minimum of 300
 
     t.roomPrice = 0;
     t.received = 0;
@@ -206,7 +219,7 @@ TEST(BillFigures, PublishedForTheWindowsThatReadThem) {
     expectNear(BillSubtotal, 60, "BillSubtotal");
     expectNear(BillFixedSubtotal, 50, "BillFixedSubtotal");
     expectNear(BillGiftTotal, 20, "BillGiftTotal");
-    expectNear(BillDiscount, 14, "BillDiscount");
+    expectNear(BillDiscount, 120, "BillDiscount");
     expectNear(BillRoomFee, 90, "BillRoomFee");
     expectNear(BillTotal, 194, "BillTotal");
     expectNear(BillReceived, 180, "BillReceived");

@@ -9,6 +9,7 @@
 #include "common/dialogs/Frm输入份数.h"
 #include "frontdesk/BillPrint.h"
 #include "frontdesk/Frm收银结帐确认.h"
+#include "frontdesk/Frm菜单登入.h"
 #include "frontdesk/Frm触摸交互选择控制.h"
 #include "frontdesk/Frm触摸点菜.h"
 #include "frontdesk/Frm零售.h"
@@ -110,6 +111,9 @@ protected:
         return ValueText(cash()->scalar(QStringLiteral("SELECT %1 FROM 台面表 WHERE 编号=?").arg(col), {id}));
     }
     qint64 session(qint64 id) { return column(id, "库编号").toLongLong(); }
+    static void grantGifts(bool right) {
+        db::Connection::open(CarDbPath())->exec("UPDATE 员工档案 SET 折扣操作 = ?", {right ? 1 : 0});
+    }
 
     // ---- the retail counter
     Frm零售& openRetail() {
@@ -135,6 +139,14 @@ protected:
         touchBoard_->clock = [] { return kNow; };
         EXPECT_TRUE(touchBoard_->Form_Load());
         return *touchBoard_;
+    }
+    // The touch board opened, table `no` touched and opened (开机) on it.
+    Frm触摸交互选择控制& openByTouch(const QString& no) {
+        Frm触摸交互选择控制& board = openTouchBoard();
+        touchTable(board, no);
+        ui::ScriptAnswers({ui::Answer::Yes});
+        board.SmartNetXpButton开机_Click();
+        return board;
     }
     static void touchTable(Frm触摸交互选择控制& w, const QString& no) {
         for (int r = 0; r < w.MSFlexGrid3->rows(); ++r)
@@ -184,6 +196,7 @@ protected:
 TEST_F(ServedTest, AGiftChosenInTheQuantityDialogIsGivenAtTheRetailCounterAndInTouchOrdering) {
     addDish("啤酒", 10, "01");
     addDish("果盘", 8, "02");
+    grantGifts(true);
 
     // The retail counter: two beers sold, a fruit plate given, one beer changed into a gift.
     Frm零售& w = openRetail();
@@ -212,10 +225,7 @@ TEST_F(ServedTest, AGiftChosenInTheQuantityDialogIsGivenAtTheRetailCounterAndInT
 
     // Touch ordering on table 8, opened on the touch board: a beer ordered, a fruit plate given.
     const qint64 eight = addTable("8");
-    Frm触摸交互选择控制& board = openTouchBoard();
-    touchTable(board, "8");
-    ui::ScriptAnswers({ui::Answer::Yes});
-    board.SmartNetXpButton开机_Click();
+    Frm触摸交互选择控制& board = openByTouch("8");
     const qint64 occupancy = session(eight);
     ASSERT_NE(occupancy, 0);
     orderByTouch(board, {{0, "3", Kind::Order}, {1, "2", Kind::Gift}});
@@ -232,6 +242,58 @@ TEST_F(ServedTest, AGiftChosenInTheQuantityDialogIsGivenAtTheRetailCounterAndInT
     });
     board.SmartNetXpButton帐单_Click();
     EXPECT_EQ(billed, QStringList({"啤酒 30", "赠 果盘 16", "30"}));
+}
+
+// 赠送 in the quantity dialog needs the discount right, as the board's gift button does, in every
+// window that opens the dialog: without it the choice is refused and goes back to 点单, and the dish
+// is ordered at its price. Order entry on table 8, the retail counter, touch ordering on table 9.
+TEST_F(ServedTest, AGiftInTheQuantityDialogNeedsTheDiscountRightInEveryWindow) {
+    addDish("啤酒", 10, "01");
+    grantGifts(false);
+    const QString refusal = QStringLiteral("您没有<折扣操作>的权限");
+    const auto refused = [&] {
+        for (const auto& m : ui::ShownMessages())
+            if (m.text == refusal && m.title == "提示" && m.icon == ui::Icon::Information) return true;
+        return false;
+    };
+
+    const qint64 eight = addTable("8", "满");
+    cash()->exec("UPDATE 台面表 SET 库编号 = 81 WHERE 编号 = ?", {eight});
+    TableId = std::int32_t(eight);
+    TableNo = QStringLiteral("8");
+    SessionId = 81;
+    WorkDept = QStringLiteral("大厅");
+    {
+        Frm菜单登入 entry;
+        ASSERT_TRUE(entry.Form_Load());
+        for (int r = 1; r < entry.MSFlexGrid2->rows(); ++r)
+            if (entry.MSFlexGrid2->textMatrix(r, 2) == "啤酒") entry.MSFlexGrid2->setRow(r);
+        ui::ClearShownMessages();
+        answerQuantity("2", Kind::Gift);
+        ui::PressKey(entry.MSFlexGrid2, Qt::Key_Return);
+        EXPECT_TRUE(refused());
+        EXPECT_EQ(linesOf(menu(), "SELECT 名称, 份数, 单价, 折扣 FROM 已点菜单表 WHERE 库编号 = 81"),
+                  QStringList({"啤酒 2 10 0"}));
+    }
+
+    Frm零售& w = openRetail();
+    const qint64 sale = SessionId;
+    ui::ClearShownMessages();
+    sell(w, "啤酒", "1", Kind::Gift);
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(linesOf(menu(), "SELECT 名称, 份数, 单价, 折扣 FROM 已点菜单表 WHERE 库编号 = ?", {sale}),
+              QStringList({"啤酒 1 10 0"}));
+    EXPECT_EQ(w.statusBar()->panelText(2), "10.00");
+    retail_.reset();
+
+    const qint64 nine = addTable("9");
+    Frm触摸交互选择控制& board = openByTouch("9");
+    ui::ClearShownMessages();
+    orderByTouch(board, {{0, "3", Kind::Gift}});
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(linesOf(menu(), "SELECT 名称, 份数, 确认, 折扣 FROM 已点菜单表 WHERE 库编号 = ?", {session(nine)}),
+              QStringList({"啤酒 3 1 0"}));
+    EXPECT_TRUE(NumbersEqual(BillGiftTotal, 0));
 }
 
 // Room time runs from the opening date and time over every day since: a table of 60 an hour

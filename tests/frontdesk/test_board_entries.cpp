@@ -47,6 +47,25 @@ protected:
     QVariant stored(qint64 id, const char* column) {
         return cash()->scalar(QStringLiteral("SELECT %1 FROM 台面表 WHERE 编号 = ?").arg(column), {id});
     }
+    // The board's road through closing and settlement, at two decimals, for a cashier of `limit`.
+    void roadAt(std::int16_t limit) {
+        RegisterAreaWindows();
+        Decimals = 2;
+        DiscountLimit = limit;
+    }
+    // An occupied table of occupancy `session` with the history row its opening added.
+    qint64 occupiedWithHistory(const QString& no, int session) {
+        const qint64 id = addTable(no, "满");
+        set(id, "库编号", session);
+        db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (?, ?, '大厅')", {session, no});
+        return id;
+    }
+    // What lib.mdb holds of the occupancy once settled: its payments, then 价格|实收|优惠值 of its history row.
+    static QString settled(int session) {
+        auto lib = db::Connection::open(LibDbPath());
+        return lib->scalar("SELECT group_concat(金额) FROM 帐单表 WHERE 库编号 = ?", {session}).toString() + " " +
+               lib->scalar("SELECT 价格 || '|' || 实收 || '|' || 优惠值 FROM libtab WHERE 编号 = ?", {session}).toString();
+    }
     static Colour back(const QLineEdit* box) { return ui::FromQColor(box->palette().color(QPalette::Base)); }
     static void type(QLineEdit* box, const QString& s) {
         box->selectAll();  // the first key typed replaces what the box holds
@@ -58,8 +77,9 @@ protected:
 
 }  // namespace
 
-// Enter stores what the box holds, at the cent, from the operator's limit up to the bill (189, the
-// limit 50 lets 94.50); any amount up to 99,999,999.99 can be typed. A refused amount is told and
+// Enter stores what the box holds, at the cent, from the operator's limit of the price before any
+// reduction up to that price (210 before its 90 %: the limit 50 lets 105); any amount up to
+// 99,999,999.99 can be typed. A refused amount is told and
 // the box keeps it for correcting; one beyond the bill or the limit is told and the box offers the
 // nearest amount allowed, which Enter then stores.
 TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
@@ -78,14 +98,15 @@ TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
         {0, "189", nullptr, 0, 189, "", nullptr},
         {50, "50", "0", 0, 0, "", nullptr},
         {50, "50", "-5", 0, 0, "", nullptr},
-        {0, "189", "99.5", 0, 99.5, "", nullptr},
-        {0, "189", "123456", 0, 0, "实收不能超过189,请重新输入!", "189"},
-        {0, "189.00", "99999999.99", 2, 0, "实收不能超过189.00,请重新输入!", "189.00"},
+        {0, "189", "150.5", 0, 150.5, "", nullptr},
+        {0, "189", "210", 0, 210, "", nullptr},  // the price without its discount
+        {0, "189", "123456", 0, 0, "实收不能超过210,请重新输入!", "210"},
+        {0, "189.00", "99999999.99", 2, 0, "实收不能超过210.00,请重新输入!", "210.00"},
         {0, "189.00", "120.675", 2, 120.68, "", nullptr},
         {50, "50", "100000000", 0, 50, "实收不能超过99999999.99,请重新输入!", nullptr},
-        {0, "189.00", "100元", 2, 100, "", nullptr},
-        {0, "189.00", "1元", 2, 0, "您的折扣权限为50", "94.50"},
-        {0, "189", "94", 0, 0, "您的折扣权限为50", "95"},
+        {0, "189.00", "150元", 2, 150, "", nullptr},
+        {0, "189.00", "1元", 2, 0, "您的折扣权限为50", "105.00"},
+        {0, "189", "104", 0, 0, "您的折扣权限为50", "105"},  // half of 210, not of the discounted 189
         {150.25, "150.25", nullptr, 2, 150.25, "", nullptr},
         {50, "50", "abc", 0, 50, "实收必须是数字,请重新输入!", nullptr},
     };
@@ -382,16 +403,16 @@ TEST_F(EntryTest, StoringKeepsTheFloorFilterAndTheTable) {
         }
         ASSERT_EQ(TableId, upstairs);
         w.SmartNetXpButton实收_Click();
-        type(w.Text9, graphic ? "100" : "110");  // within the bill as its discount leaves it
+        type(w.Text9, graphic ? "150" : "160");  // within the limit of the bill before its discount
         enter(w.Text9);
-        EXPECT_EQ(stored(upstairs, "实收").toDouble(), graphic ? 100 : 110);
+        EXPECT_EQ(stored(upstairs, "实收").toDouble(), graphic ? 150 : 160);
         w.SmartNetXpButton折扣_Click();
         type(w.Text8, "60");
         enter(w.Text8);
         EXPECT_EQ(stored(upstairs, "折扣").toInt(), 60);
         EXPECT_EQ(listed(w), (QStringList{"2", "5"}));
         EXPECT_EQ(TableId, upstairs);
-        EXPECT_TRUE(NumbersEqual(BillDue, graphic ? 100 : 110));
+        EXPECT_TRUE(NumbersEqual(BillDue, graphic ? 150 : 160));
     }
 }
 
@@ -402,7 +423,7 @@ TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
     DiscountLimit = 50;
     Board& w = shown();
     for (auto [open, box, typed] :
-         {std::tuple<std::function<void()>, QLineEdit*, const char*>{[&] { w.SmartNetXpButton实收_Click(); }, w.Text9, "100"},
+         {std::tuple<std::function<void()>, QLineEdit*, const char*>{[&] { w.SmartNetXpButton实收_Click(); }, w.Text9, "150"},
           {[&] { w.SmartNetXpButton折扣_Click(); }, w.Text8, "60"}}) {
         SCOPED_TRACE(box->objectName().toStdString());
         open();
@@ -424,12 +445,8 @@ TEST_F(EntryTest, AFailedWriteIsToldAndLeavesTheRow) {
 // nor take 12345 on a 58 bill; 900 is taken, the bill closes at 900 and the settlement records it
 // in lib.mdb with the 100 let off.
 TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
-    RegisterAreaWindows();
-    Decimals = 2;
-    DiscountLimit = 90;
-    const qint64 eight = addTable("8", "满");
-    set(eight, "库编号", 41);
-    db::Connection::open(LibDbPath())->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (41, '8', '大厅')");
+    roadAt(90);
+    const qint64 eight = occupiedWithHistory("8", 41);
     addLine(41, 4, 250, true, 1);
     const qint64 nine = addTable("9", "满");
     set(nine, "库编号", 42);
@@ -470,10 +487,128 @@ TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
     w.SmartNetXpButton清台_Click();
     ui::ClearModalDrivers();
     EXPECT_EQ(due, "900.00");
-    auto lib = db::Connection::open(LibDbPath());
-    EXPECT_EQ(lib->scalar("SELECT group_concat(金额) FROM 帐单表 WHERE 库编号 = 41").toDouble(), 900);
-    EXPECT_EQ(lib->scalar("SELECT 价格 FROM libtab WHERE 编号 = 41").toDouble(), 900);
-    EXPECT_EQ(lib->scalar("SELECT 实收 FROM libtab WHERE 编号 = 41").toDouble(), 900);
-    EXPECT_EQ(lib->scalar("SELECT 优惠值 FROM libtab WHERE 编号 = 41").toDouble(), 100);
+    EXPECT_EQ(settled(41), "900.0 900.0|900.0|100.0");
     EXPECT_EQ(stored(eight, "状态").toString(), "空");
+}
+
+// The road of an amount received typed on a small bill: 50 on a 58 bill, then 400 more ordered.
+// Closing holds it against the bill as it closes: 50 of 458 is beyond a limit of 80, so nothing is
+// written and the box opens again offering 366.40; taken, the bill closes at 366.40 with all of the
+// 91.60 let off as its discount, in 台面表 and in lib.mdb. A cashier of limit 90 cannot settle it
+// (nothing stored); the cashier of limit 80 settles it.
+TEST_F(EntryTest, AnAmountReceivedIsHeldAgainstTheBillItClosesAndIsSettled) {
+    roadAt(80);
+    const qint64 eight = occupiedWithHistory("8", 41);
+    addLine(41, 1, 58, true, 0);
+    Board& w = shown();
+    select(w, "8");
+    w.SmartNetXpButton实收_Click();
+    type(w.Text9, "50");
+    enter(w.Text9);
+    ASSERT_EQ(stored(eight, "实收").toDouble(), 50);
+
+    addLine(41, 1, 400, true, 0);  // ordered and confirmed later
+    w.SetSQL();
+    select(w, "8");
+    EXPECT_TRUE(NumbersEqual(BillDue, 50));
+    const auto close = [&] {
+        ui::OnModal("Frm帐单", [](QDialog* d) { d->reject(); });
+        ui::ScriptAnswers({ui::Answer::Yes});
+        ui::ClearShownMessages();
+        select(w, "8");
+        w.SmartNetXpButton结帐_Click();
+    };
+    close();
+    EXPECT_EQ(ui::LastMessage(), "您的折扣权限为80");
+    EXPECT_EQ(stored(eight, "状态").toString(), "满");
+    EXPECT_EQ(stored(eight, "实收").toDouble(), 50);
+    EXPECT_EQ(stored(eight, "价格").toDouble(), 0);
+    EXPECT_FALSE(w.Text9->isReadOnly());  // typed again
+    EXPECT_TRUE(w.Text9->hasFocus());
+    EXPECT_EQ(w.Text9->selectedText(), "366.40");
+    EXPECT_FALSE(w.Timer1->isEnabled());
+    enter(w.Text9);
+    EXPECT_EQ(stored(eight, "实收").toDouble(), 366.4);
+    EXPECT_TRUE(w.Timer1->isEnabled());
+
+    close();
+    ASSERT_EQ(stored(eight, "状态").toString(), "结帐");
+    EXPECT_EQ(stored(eight, "价格").toDouble(), 366.4);
+    EXPECT_EQ(stored(eight, "优惠值").toDouble(), -91.6);
+
+    const auto settle = [&](std::int16_t limit) {
+        DiscountLimit = limit;
+        QStringList told;
+        ui::OnModal("Frm收银结帐确认", [&](QDialog* d) {
+            auto* amount = d->findChild<QLineEdit*>("Text9");
+            amount->selectAll();
+            ui::TypeText(amount, "366.40");
+            ui::ScriptAnswers({ui::Answer::Yes});
+            ui::ClearShownMessages();
+            d->findChild<ui::XpButton*>("SmartNetXpButton确认")->click();
+            for (const auto& m : ui::ShownMessages()) told << m.text;
+            if (d->isVisible()) d->findChild<ui::XpButton*>("SmartNetXpButton退出")->click();
+        });
+        select(w, "8");
+        w.SmartNetXpButton清台_Click();
+        ui::ClearModalDrivers();
+        return told;
+    };
+    EXPECT_EQ(settle(90), QStringList({"是否确认结帐?", "您的折扣权限为90"}));
+    auto lib = db::Connection::open(LibDbPath());
+    EXPECT_EQ(lib->scalar("SELECT count(*) FROM 帐单表 WHERE 库编号 = 41").toInt(), 0);
+    EXPECT_EQ(lib->scalar("SELECT coalesce(结清, 0) FROM libtab WHERE 编号 = 41").toInt(), 0);
+    EXPECT_EQ(stored(eight, "状态").toString(), "结帐");
+    EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE 库编号 = 41").toInt(), 2);
+
+    EXPECT_EQ(settle(80), QStringList({"是否确认结帐?"}));
+    EXPECT_EQ(settled(41), "366.4 366.4|366.4|91.6");
+    EXPECT_EQ(lib->scalar("SELECT sum(价格) FROM tdrink WHERE 库编号 = 41").toDouble(), 458);
+    EXPECT_EQ(stored(eight, "状态").toString(), "空");
+}
+
+// An amount received stands for every reduction: its lower bound is the limit of the price before
+// the percentage discount (90 % of 210, not of the discounted 189), and the discount recorded is all
+// it let off that price, so the night's discounts add up to what the guests did not pay.
+TEST_F(EntryTest, AnAmountReceivedOnADiscountedBillRecordsAllItLetsOff) {
+    roadAt(90);
+    const qint64 id = table189();  // 210 at 90 %
+    auto lib = db::Connection::open(LibDbPath());
+    lib->exec("INSERT INTO libtab (编号, 台号, 部门) VALUES (7, '8', '大厅')");
+    Board& w = shown();
+    select(w, "8");
+    w.SmartNetXpButton实收_Click();
+    type(w.Text9, "170.10");  // 90 % of the discounted 189: 81 % of the bill
+    ui::ClearShownMessages();
+    enter(w.Text9);
+    EXPECT_EQ(ui::LastMessage(), "您的折扣权限为90");
+    EXPECT_EQ(w.Text9->selectedText(), "189.00");
+    EXPECT_EQ(stored(id, "实收").toDouble(), 0);
+    w.MSFlexGrid1->setFocus();
+
+    DiscountLimit = 80;
+    w.SmartNetXpButton实收_Click();
+    type(w.Text9, "180");
+    enter(w.Text9);
+    ASSERT_EQ(stored(id, "实收").toDouble(), 180);
+    EXPECT_TRUE(NumbersEqual(BillDiscount, 30));  // 21 of the percentage and 9 more
+    EXPECT_TRUE(NumbersEqual(BillDue, 180));
+
+    ui::OnModal("Frm帐单", [](QDialog* d) { d->reject(); });
+    ui::ScriptAnswers({ui::Answer::Yes});
+    w.SmartNetXpButton结帐_Click();
+    ASSERT_EQ(stored(id, "状态").toString(), "结帐");
+    EXPECT_EQ(stored(id, "价格").toDouble(), 180);
+    EXPECT_EQ(stored(id, "优惠值").toDouble(), -30);
+    ui::OnModal("Frm收银结帐确认", [](QDialog* d) {
+        ui::ScriptAnswers({ui::Answer::Yes});
+        d->findChild<ui::XpButton*>("SmartNetXpButton确认")->click();
+    });
+    select(w, "8");
+    w.SmartNetXpButton清台_Click();
+    ui::ClearModalDrivers();
+    EXPECT_EQ(settled(7), "180.0 180.0|180.0|30.0");
+    EXPECT_EQ(lib->scalar("SELECT sum(价格) FROM tdrink WHERE 库编号 = 7").toDouble(),
+              lib->scalar("SELECT 实收 + 优惠值 FROM libtab WHERE 编号 = 7").toDouble());
+    EXPECT_EQ(stored(id, "状态").toString(), "空");
 }

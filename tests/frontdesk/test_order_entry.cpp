@@ -111,6 +111,9 @@ protected:
         menu()->exec("DELETE FROM 菜单表");
         menu()->exec("DELETE FROM 已点菜单表");
         car()->exec("DELETE FROM 库存表");
+        // The cashier may give dishes away.
+        car()->exec("INSERT INTO 员工档案 (姓名, 折扣操作) VALUES ('王', 1)");
+        CurEmployeeId = std::int32_t(car()->lastInsertId());
         // Table 5, open (满) with occupancy 41: order entry takes lines only for that.
         cash()->exec("DELETE FROM 台面表 WHERE 编号=5");
         cash()->exec("INSERT INTO 台面表 (编号, 台号, 部门, 状态, 库编号) VALUES (5, '5', '大厅', '满', 41)");

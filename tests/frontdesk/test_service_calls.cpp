@@ -484,7 +484,7 @@ TEST_F(ServiceCallTest, EveryChangeShowsAtTheNextTickWhoeverMadeIt) {
             {"the call ended", true, [&] { elsewhere("UPDATE fuwu SET 内容=''", "service"); }},
             {"a table freed here", true, [&] { ASSERT_TRUE(ResetTableRow(three)); }},
             {"a table opened here", true, [&] { ASSERT_TRUE(OpenTable(three, "大厅").opened); }},
-            {"a bill closed here", true, [&] { ASSERT_EQ(CloseTableBill(two, 21, kNow), CloseResult::Done); }},
+            {"a bill closed here", true, [&] { ASSERT_EQ(CloseTableBill(two, 21, 100, kNow), CloseResult::Done); }},
             {"the bill reopened here", true, [&] { ASSERT_EQ(ReopenTableBill(two, 21), CloseResult::Done); }},
             {"a table moved here", true, [&] { ASSERT_EQ(TransferTable(two, 21, five).result, TransferResult::Done); }},
             {"a table merged here", true, [&] { ASSERT_TRUE(MergeBanquetTables({five, "05", 21}, "大厅", "04").done); }},

@@ -358,7 +358,9 @@ TEST_F(SettlementTest, TheSettlementAsksAndRecordsTheBillsPrice) {
         b = boardBill(b.tableId, b.sessionId);
         EXPECT_EQ(ShownPrice(b), k.price);
         EXPECT_EQ(ReadSettlement(b).due, k.asked);
-        const PaymentOutcome r = TakePayment(b, pay(k.asked));
+        Payment p = pay(k.asked);
+        p.discountLimit = 60;  // 180 of the minimum of 300
+        const PaymentOutcome r = TakePayment(b, p);
         ASSERT_EQ(r.result, PaymentResult::Settled);
         EXPECT_EQ(libCol(b.sessionId, "价格").toDouble(), k.price);
         EXPECT_EQ(libCol(b.sessionId, "实收").toDouble(), k.price);
@@ -426,7 +428,7 @@ const bool servedRegistered = [] {
             for (const QString& t : args.value(2).split(u',')) {
                 const qint64 id = t.section(':', 0, 0).toLongLong(), session = t.section(':', 1, 1).toLongLong();
                 CloseResult c;
-                while ((c = CloseTableBill(id, session)) == CloseResult::Unconfirmed) QThread::usleep(500);
+                while ((c = CloseTableBill(id, session, 100)) == CloseResult::Unconfirmed) QThread::usleep(500);
                 if (c != CloseResult::Done) throw std::runtime_error("not closed: " + t.toStdString());
                 for (;;) {
                     const BillToSettle b = boardBill(id, session);

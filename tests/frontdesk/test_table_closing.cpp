@@ -100,20 +100,20 @@ TEST_F(TableClosingTest, ClosingRefusesAnUnconfirmedLineThenFixesThePrice) {
     addLine(61, 0, 90, 2);
     const qint64 line5 = addLine(61, 1, 27, 1, QVariant());  // 确认 empty
     const QStringList before = snapshot();
-    EXPECT_EQ(CloseTableBill(t6, 61, kNow), CloseResult::Unconfirmed);
+    EXPECT_EQ(CloseTableBill(t6, 61, 100, kNow), CloseResult::Unconfirmed);
     EXPECT_EQ(UnconfirmedMessage("6", "台"), "6号台所点菜还没确认,不能结帐!");
     EXPECT_EQ(snapshot(), before);
 
     ASSERT_TRUE(ToggleLineConfirmed(line5, false));
     const QStringList confirmed = snapshot();
     EXPECT_EQ(CloseQuestion("6", "台"), " 是否确定6号台结帐? 结帐后将不能再点单!");
-    EXPECT_EQ(CloseTableBill(t6, 62, kNow), CloseResult::Gone);  // another occupancy meanwhile
+    EXPECT_EQ(CloseTableBill(t6, 62, 100, kNow), CloseResult::Gone);  // another occupancy meanwhile
     EXPECT_EQ(snapshot(), confirmed);
-    EXPECT_EQ(CloseTableBill(t6, 61, kNow), CloseResult::Done);
+    EXPECT_EQ(CloseTableBill(t6, 61, 100, kNow), CloseResult::Done);
     EXPECT_EQ(column(t6, "状态").toString(), "结帐");
     EXPECT_DOUBLE_EQ(column(t6, "价格").toDouble(), 200);
     EXPECT_DOUBLE_EQ(column(t6, "优惠值").toDouble(), -18);
-    EXPECT_EQ(CloseTableBill(t6, 61, kNow), CloseResult::WrongState);
+    EXPECT_EQ(CloseTableBill(t6, 61, 100, kNow), CloseResult::WrongState);
 }
 
 TEST_F(TableClosingTest, ThePriceIsTheAmountReceivedElseTheTotalRaisedToTheMinimum) {
@@ -125,7 +125,7 @@ TEST_F(TableClosingTest, ThePriceIsTheAmountReceivedElseTheTotalRaisedToTheMinim
         {"received 80", 80, 0, 0, 80, -20, 0},
         {"minimum 150", 0, 150, 0, 150, -7, 0},   // no discount: 优惠值 as it was
         {"minimum equal", 0, 100, 0, 100, -7, 0},
-        {"received above", 120, 0, 0, 120, 20, 0},
+        {"received under the minimum", 135, 150, 0, 135, -15, 0},  // let off the minimum, not the lines
         {"room fee to the fen", 0, 0, 0.7, 101.4, -7, 1.4},  // 0.7 an hour for 2 h
         {"room fee rounded", 0, 0, 0.013, 100.03, -7, 0.03},  // the price at the cent, from the fee as frozen
     };
@@ -137,7 +137,7 @@ TEST_F(TableClosingTest, ThePriceIsTheAmountReceivedElseTheTotalRaisedToTheMinim
         setColumn(id, "最底消费", k.minCharge);
         setColumn(id, "房间单价", k.roomPrice);
         addLine(session, 1, 100, 1);
-        ASSERT_EQ(CloseTableBill(id, session, kNow), CloseResult::Done);
+        ASSERT_EQ(CloseTableBill(id, session, 80, kNow), CloseResult::Done);
         EXPECT_NEAR(column(id, "价格").toDouble(), k.price, 1e-9);
         EXPECT_NEAR(column(id, "优惠值").toDouble(), k.reduction, 1e-9);
         EXPECT_NEAR(column(id, "房费值").toDouble(), k.roomFee, 1e-9);
@@ -148,9 +148,9 @@ TEST_F(TableClosingTest, ThePriceIsTheAmountReceivedElseTheTotalRaisedToTheMinim
 TEST_F(TableClosingTest, ABanquetClosesReopensAndClearsWithItsMainTableAcrossFloors) {
     banquet();
     addLine(81, 1, 50, 1);
-    EXPECT_EQ(CloseTableBill(t5, 81, kNow), CloseResult::SubTable);
+    EXPECT_EQ(CloseTableBill(t5, 81, 100, kNow), CloseResult::SubTable);
     EXPECT_EQ(SubTableMessage(column(t5, "主台面").toString()), "请到主台面<8>结帐!");
-    ASSERT_EQ(CloseTableBill(t8, 81, kNow), CloseResult::Done);
+    ASSERT_EQ(CloseTableBill(t8, 81, 100, kNow), CloseResult::Done);
     EXPECT_EQ(states({t8, t5, t6}), "结帐 结帐 结帐");
     EXPECT_DOUBLE_EQ(column(t5, "价格").toDouble(), 0);  // a sub-table takes only the state
     EXPECT_EQ(ReopenTableBill(t5, 81), CloseResult::SubTable);
@@ -168,7 +168,7 @@ TEST_F(TableClosingTest, ATableWithNothingToChargeIsClearedDirectlyATimedRoomIsC
     banquet();
     menu()->exec(QStringLiteral("DELETE FROM 已点菜单表"));
     addLine(81, 3, 88, 1);  // a gift only
-    EXPECT_EQ(CloseTableBill(t8, 81, kNow), CloseResult::NothingToCharge);
+    EXPECT_EQ(CloseTableBill(t8, 81, 100, kNow), CloseResult::NothingToCharge);
     EXPECT_EQ(ClearWithoutChargeQuestion("8", "台"), "8号台没有消费，直接清台!");
     EXPECT_EQ(ClearWithoutCharge(t5, 81, "王", kNow), CloseResult::SubTable);
     ASSERT_EQ(ClearWithoutCharge(t8, 81, "王", kNow), CloseResult::Done);
@@ -182,7 +182,7 @@ TEST_F(TableClosingTest, ATableWithNothingToChargeIsClearedDirectlyATimedRoomIsC
     setColumn(t9, "房间单价", 60);
     EXPECT_EQ(ClearWithoutCharge(t9, 91, "王", kNow), CloseResult::Charged);
     EXPECT_EQ(column(t9, "状态").toString(), "满");
-    ASSERT_EQ(CloseTableBill(t9, 91, kNow), CloseResult::Done);
+    ASSERT_EQ(CloseTableBill(t9, 91, 100, kNow), CloseResult::Done);
     EXPECT_DOUBLE_EQ(column(t9, "价格").toDouble(), 120);
     EXPECT_DOUBLE_EQ(column(t9, "房费值").toDouble(), 120);
 }
@@ -197,7 +197,7 @@ TEST_F(TableClosingTest, AFailureAfterAnyWriteLeavesEveryRowAsItWas) {
         std::function<CloseResult()> run;
         int writes;
     } cases[] = {
-        {"closing", [] {}, [&] { return CloseTableBill(t8, 81, kNow); }, 3},
+        {"closing", [] {}, [&] { return CloseTableBill(t8, 81, 100, kNow); }, 3},
         {"reopening", [] {}, [&] { return ReopenTableBill(t8, 81); }, 3},
         // libtab, tdrink, the lines deleted, the banquet's three tables freed
         {"direct clear", [&] { menu()->exec(QStringLiteral("DELETE FROM 已点菜单表 WHERE 自动编号=?"), {dish}); },
@@ -225,7 +225,7 @@ const bool registered = [] {
         WaitForGo(args.value(0));
         try {
             for (const QString& pair : args.value(2).split(u',')) {
-                if (CloseTableBill(pair.section(u':', 0, 0).toLongLong(), pair.section(u':', 1, 1).toLongLong(), kNow) ==
+                if (CloseTableBill(pair.section(u':', 0, 0).toLongLong(), pair.section(u':', 1, 1).toLongLong(), 100, kNow) ==
                     CloseResult::Done)
                     std::cout << pair.section(u':', 0, 0).toStdString() << '\n';
             }

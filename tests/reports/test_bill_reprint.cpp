@@ -112,14 +112,17 @@ TEST_F(BillReprintTest, ASettledBillReprintsAsItWasPrintedAtSettlement) {
 
     const BillToSettle bill{table, session, QStringLiteral("大厅"), BillDue, BillTotal, BillDiscount, BillFree,
                             BillPrepaid};
-    EXPECT_EQ(TakePayment(bill, {QStringLiteral("刷卡"), 100, QStringLiteral("收乙"), kDay, kSettledAt}).result,
+    // Cashiers who may let off the 30 of 180 the amount received takes.
+    EXPECT_EQ(TakePayment(bill, {QStringLiteral("刷卡"), 100, QStringLiteral("收乙"), kDay, kSettledAt, 80}).result,
               PaymentResult::Partial);
-    EXPECT_EQ(TakePayment(bill, {QStringLiteral("现金"), 60, QStringLiteral("收甲"), kDay, kSettledAt}).result,
+    EXPECT_EQ(TakePayment(bill, {QStringLiteral("现金"), 60, QStringLiteral("收甲"), kDay, kSettledAt, 80}).result,
               PaymentResult::Settled);
 
     const QStringList fromCash = reprint(2);
     EXPECT_EQ(page(fromCash), page(settled));
-    for (auto [label, text] : {std::pair{"小计", "100.00"}, {"折扣:  90%", "-20.00"}, {"不可打折小计", "50.00"},
+    // The 90 % line is the percentage's own 10; the 30 the amount received let off is the history's 优惠值.
+    EXPECT_EQ(lib()->scalar("SELECT 优惠值 FROM libtab WHERE 编号=?", {session}).toDouble(), 30);
+    for (auto [label, text] : {std::pair{"小计", "100.00"}, {"折扣:  90%", "-10.00"}, {"不可打折小计", "50.00"},
                                {"计时费", "30.00"}, {"合计", "170.00"}, {"实收", "150.00"}, {"收 银 员", "收甲"},
                                {"编    号", "58"}, {"结帐时间", "22:15:30"}})
         EXPECT_EQ(after(fromCash, label), text) << label;
@@ -152,11 +155,12 @@ TEST_F(BillReprintTest, TheReprintPrintsTheStoredFigures) {
          {{"鱼", 1, 80, 0}, {"酒", 1, 15, 1}},
          0, 0, 100, 100, -5, 0,
          {{"小计", "95.00"}, {"合计", "95.00"}, {"实收", "100.00"}, {"已收订金", "<none>"}}},
-        // 80% on 200, a room fee of 12.34 and 150 entered as received.
+        // 80% on 200, a room fee of 12.34 and 150 entered as received: the 80 % line is the
+        // percentage's own 40, 优惠值 all the 62.34 let off the 212.34.
         {"discount, room fee, amount received",
          {{"蟹", 2, 100, 0}},
-         80, 12.34, 150, 150, 22.34, 0,
-         {{"小计", "200.00"}, {"折扣:  80%", "-22.34"}, {"计时费", "12.34"}, {"合计", "172.34"}, {"实收", "150.00"}}},
+         80, 12.34, 150, 150, 62.34, 0,
+         {{"小计", "200.00"}, {"折扣:  80%", "-40.00"}, {"计时费", "12.34"}, {"合计", "172.34"}, {"实收", "150.00"}}},
         {"free",
          {{"茶", 4, 30, 0}},
          0, 0, 120, 0, 0, 0,

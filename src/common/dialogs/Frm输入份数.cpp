@@ -4,6 +4,7 @@
 #include "common/Convert.h"
 #include "common/NumberField.h"
 #include "common/Paths.h"
+#include "common/Rights.h"
 #include "common/SharedVars.h"
 #include "common/StockRule.h"
 #include "platform/db/Database.h"
@@ -22,6 +23,7 @@ namespace {
 const char* kHelpQty = "回车:下一项     ESC:取消    ↓:选择经办人";
 const char* kHelpHandler = "回车:输入确认     F4:下拉菜单    ESC:取消";
 const char* kHelpRemark = "回车:确认     F4:下拉菜单    ESC:取消";
+const char* kGiftRight = "折扣操作";
 }  // namespace
 
 Frm输入份数& Frm输入份数::Instance() {
@@ -169,8 +171,19 @@ void Frm输入份数::Opt退单_Click() {
 }
 
 void Frm输入份数::Opt赠送_Click() {
+    if (!giftAllowed()) return;
     if (const auto q = quantity()) setQuantity(std::fabs(*q));
     Text1->setFocus();
+}
+
+// A gift takes the line off the bill: the discount right's, as the board's gift button is.
+// Without it the choice goes back to 点单 and the dialog stays open.
+bool Frm输入份数::giftAllowed() {
+    if (HasRight(QString::fromUtf8(kGiftRight))) return true;
+    ui::Msg(RefusalText(QString::fromUtf8(kGiftRight)), QStringLiteral("提示"), ui::Icon::Information);
+    Opt点单->setChecked(true);
+    Opt点单_Click();
+    return false;
 }
 
 void Frm输入份数::SmartNetXpButton加_Click() {
@@ -192,6 +205,8 @@ void Frm输入份数::SmartNetXpButton确认_Click() {
         statusBar()->setPanelText(1, QString::fromUtf8(kHelpQty));
         return;
     }
+    // Checked again here: the option may have been set without its click.
+    if (Opt赠送->isChecked() && !giftAllowed()) return;
     const double q = *typed;
     if (stockLimit && StockFallsShort(q, *stockLimit)) {
         TellStockShort();

@@ -42,4 +42,5 @@ private:
     // The quantity the buttons work on; none, told, when the box holds one too large to be a number.
     std::optional<double> quantity();
     void setQuantity(double q);
+    bool giftAllowed();
 };
