@@ -97,7 +97,7 @@ void Frm分店汇总::SmartNetXpButton远程定义_Click() {
 void Frm分店汇总::SmartNetXpButton上传_Click() {
     if (!FollowGridRow(MSFlexGrid1, Dat分店)) return;
     branches::TransferBranch = {Dat分店->text(QStringLiteral("远程文件名称")), Dat分店->text(QStringLiteral("数据库路径")),
-                                MSFlexGrid1->row() == 1};
+                                MSFlexGrid1->row() == 1, Dat分店->text(QStringLiteral("分店名称"))};
     try {
         OpenWindow("Frm远程传送", QStringLiteral("远程传送"));
     } catch (const std::exception& e) {

@@ -84,6 +84,7 @@ void Frm远程传送::Form_Load() {
 void Frm远程传送::SetShow() {
     allowPlain_ = Frm远程定义::ShowSettings(Text1, Text2, Text3, Text4).allowPlain;
     const branches::BranchRow& b = branches::TransferBranch;
+    branch_ = b.name;
     Text5->setText(b.remoteName);
     if (!b.path.isEmpty()) {
         Text6->setText(b.path + "/mdb/");
@@ -124,8 +125,10 @@ void Frm远程传送::SmartNetXpButton连接_Click() {
     status(QStringLiteral("连接成功!"));
     client_ = std::move(client);
     connected_ = true;
-    Label9->setText(branches::ReadStamp(*client_, {Text6->text(), Text5->text(), Text4->text()}));
+    Label9->setText(branches::ReadStamp(*client_, place()));
 }
+
+branches::TransferPlace Frm远程传送::place() const { return {Text6->text(), Text5->text(), Text4->text(), branch_}; }
 
 void Frm远程传送::WriteDateTimeFile() { branches::WriteStamp(Text6->text()); }
 
@@ -141,7 +144,7 @@ void Frm远程传送::SmartNetXpButton上传_Click() {
     Hourglass wait;
     status(QStringLiteral("正在上传!"));
     QString why;
-    if (!branches::Upload(*client_, {Text6->text(), Text5->text(), Text4->text()}, &why)) {
+    if (!branches::Upload(*client_, place(), &why)) {
         status(QStringLiteral("上传失败! ") + why);
         return;
     }
@@ -154,7 +157,7 @@ void Frm远程传送::SmartNetXpButton下载_Click() {
     if (!mayTransfer()) return;
     Hourglass wait;
     QString why;
-    const bool ok = branches::Download(*client_, {Text6->text(), Text5->text(), Text4->text()}, &why);
+    const bool ok = branches::Download(*client_, place(), &why);
     status(ok ? QStringLiteral("下载成功!") : QStringLiteral("下载失败! ") + why);
 }
 

@@ -2,6 +2,7 @@
 // The transfer of one branch's databases with the FTP server: connect, upload the
 // branch's car.mdb and lib.mdb with a time stamp, download them over the local copies.
 // Every box is read-only: a transfer uses what the window loaded.
+#include "branches/Transfer.h"
 #include "platform/ftp/Ftp.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -43,8 +44,10 @@ public:
 private:
     void status(const QString& text);
     bool mayTransfer();  // connected, and a remote file name (else told)
+    branches::TransferPlace place() const;
 
     std::unique_ptr<ftp::Client> client_;
     bool connected_ = false;
     bool allowPlain_ = false;  // of the settings read while loading
+    QString branch_;           // the branch's name, read while loading
 };

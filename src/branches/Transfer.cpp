@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Files.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,9 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -121,6 +124,12 @@ bool holdsTables(const QString& path, const QString& fileName) {
     }
 }
 
+QByteArray encode(const QString& text) {
+    QStringEncoder gbk("GB18030");
+    if (gbk.isValid()) return gbk.encode(text);
+    return text.toLatin1();
+}
+
 QString decode(const QByteArray& bytes) {
     QStringDecoder gbk("GB18030");
     if (gbk.isValid()) return gbk.decode(bytes);
@@ -137,10 +146,37 @@ bool ServerFolder(const QString& folder, QStringList& parts) {
     return true;
 }
 
-bool WriteStamp(const QString& localFolder) {
-    const QDateTime at = QDateTime::currentDateTime();
-    // Digits, "-" and ":" are the same bytes in GBK.
-    const QByteArray text = (at.date().toString("yyyy-MM-dd") + "\r\n" + at.time().toString("HH:mm:ss") + "\r\n").toLatin1();
+std::optional<Vouched> Fingerprint(const QString& name, const QString& path) {
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f)) return std::nullopt;
+    return Vouched{name, f.size(), hash.result().toHex()};
+}
+
+QByteArray StampBytes(const std::vector<Vouched>& pair, const QDateTime& at) {
+    QString text = at.date().toString("yyyy-MM-dd") + "\r\n" + at.time().toString("HH:mm:ss") + "\r\n";
+    for (const Vouched& v : pair) text += v.name + '\t' + QString::number(v.size) + '\t' + QString::fromLatin1(v.sha256) + "\r\n";
+    return encode(text);
+}
+
+std::vector<Vouched> VouchedBy(const QByteArray& stamp) {
+    std::vector<Vouched> out;
+    const QStringList lines = decode(stamp).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList parts = lines[i].split('\t');
+        bool number = false;
+        const qint64 size = parts.value(1).toLongLong(&number);
+        if (parts.size() == 3 && number && parts[2].size() == 64) out.push_back({parts[0], size, parts[2].toLatin1().toLower()});
+    }
+    return out;
+}
+
+QString NotWholeMessage(const QString& branch) {
+    return QStringLiteral("分店%1的数据上传不完整,请分店重新上传").arg(branch);
+}
+
+bool WriteStamp(const QString& localFolder, const std::vector<Vouched>& pair) {
+    const QByteArray text = StampBytes(pair, QDateTime::currentDateTime());
     QSaveFile f(localFolder + "move.txt");
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
 }
@@ -172,17 +208,20 @@ bool Upload(ftp::Client& client, const TransferPlace& p, QString* why) {
     QStringList folder;
     if (!remoteNames(p, folder, why)) return false;
     const QStringList names{"car" + p.remoteName + ".mdb", "lib" + p.remoteName + ".mdb", "move" + p.remoteName + ".txt"};
+    auto failed = [&] {
+        tell(why, client.lastError());
+        return false;
+    };
     // What an upload cut off left on the server goes first.
     for (const QString& name : names)
-        if (!client.removeUnfinished(folder, name)) {
-            tell(why, client.lastError());
-            return false;
-        }
+        if (!client.removeUnfinished(folder, name)) return failed();
+    step("removed leftovers");
     QTemporaryDir scratch;  // private: the owner's alone
     if (!scratch.isValid()) {
         tell(why, QStringLiteral("无法建立临时目录"));
         return false;
     }
+    std::vector<Vouched> pair;
     for (int i = 0; i < kDatabases.size(); ++i) {
         const QString local = p.localFolder + kDatabases[i] + ".mdb";
         if (!QFileInfo(local).isFile()) {
@@ -197,20 +236,31 @@ bool Upload(ftp::Client& client, const TransferPlace& p, QString* why) {
             tell(why, e.message());
             return false;
         }
-        const bool sent = client.store(folder, copy, names[i]);
-        QFile::remove(copy);
+        const std::optional<Vouched> sent = Fingerprint(names[i], copy);
         if (!sent) {
-            tell(why, client.lastError());
+            tell(why, copy + QStringLiteral(": 无法读取"));
             return false;
         }
+        pair.push_back(*sent);
+        const bool put = client.put(folder, copy, ftp::Client::UnfinishedName(names[i]));
+        QFile::remove(copy);
+        if (!put) return failed();
+        step("sent " + names[i]);
     }
-    if (!WriteStamp(p.localFolder)) {
+    // Both whole on the server before either takes its name; the old stamp vouches for neither new file.
+    for (int i = 0; i < kDatabases.size(); ++i) {
+        if (!client.rename(folder, ftp::Client::UnfinishedName(names[i]), names[i])) return failed();
+        step("renamed " + names[i]);
+    }
+    if (!WriteStamp(p.localFolder, pair)) {
         tell(why, p.localFolder + QStringLiteral("move.txt: 无法写入"));
         return false;
     }
-    if (client.store(folder, p.localFolder + "move.txt", names[2])) return true;
-    tell(why, client.lastError());
-    return false;
+    if (!client.put(folder, p.localFolder + "move.txt", ftp::Client::UnfinishedName(names[2]))) return failed();
+    step("sent " + names[2]);
+    if (!client.rename(folder, ftp::Client::UnfinishedName(names[2]), names[2])) return failed();
+    step("renamed " + names[2]);
+    return true;
 }
 
 bool Download(ftp::Client& client, const TransferPlace& p, QString* why) {
@@ -223,16 +273,39 @@ bool Download(ftp::Client& client, const TransferPlace& p, QString* why) {
         tell(why, e.message());
         return false;
     }
+    // The stamp first: a pair it does not vouch for is a cut-off upload, or one under way.
+    std::vector<Vouched> vouched;
+    {
+        QTemporaryDir scratch;
+        const QString stamp = scratch.filePath("move.txt");
+        QFile read(stamp);
+        if (scratch.isValid() && client.fetch(folder, "move" + p.remoteName + ".txt", stamp) && read.open(QIODevice::ReadOnly))
+            vouched = VouchedBy(read.read(1 << 16));
+        else if (client.refusedFolder()) {
+            tell(why, client.lastError());
+            return false;
+        }
+    }
+    const QString notWhole = NotWholeMessage(p.branch.isEmpty() ? p.remoteName : p.branch);
     QStringList problems;
     Pairs pairs;
     for (const QString& base : kDatabases) {
         const QString live = base + ".mdb", fetched = live + kFetched, name = base + p.remoteName + ".mdb";
+        const auto stamped = std::find_if(vouched.begin(), vouched.end(), [&](const Vouched& v) { return v.name == name; });
+        if (stamped == vouched.end()) {
+            problems = QStringList{notWhole};
+            break;
+        }
         db::RemoveDatabaseFile(f + fetched);
         if (!client.fetch(folder, name, f + fetched)) {
             problems << client.lastError();
             continue;
         }
         QFile::setPermissions(f + fetched, QFile::ReadOwner | QFile::WriteOwner);
+        if (Fingerprint(name, f + fetched) != *stamped) {
+            problems = QStringList{notWhole};
+            break;
+        }
         QString bad = db::CheckDatabase(f + fetched);
         if (bad.isEmpty() && !holdsTables(f + fetched, live)) bad = QStringLiteral("不是 %1 的数据库").arg(live);
         if (!bad.isEmpty()) {
@@ -323,6 +396,6 @@ QString SettleDownloadsAtStart() {
     return told.join('\n');
 }
 
-void SetDownloadStepHook(std::function<void(const QString& step)> hook) { stepHook() = std::move(hook); }
+void SetTransferStepHook(std::function<void(const QString& step)> hook) { stepHook() = std::move(hook); }
 
 }  // namespace branches

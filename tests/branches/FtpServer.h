@@ -3,6 +3,7 @@
 // user "elrwf" on a temporary root with www/<folder>; with TLS (the default) it takes no
 // login without TLS and shows a certificate of its own for localhost, 127.0.0.1 and "ftp".
 #include "platform/db/Database.h"
+#include "branches/Transfer.h"
 #include "platform/ftp/Ftp.h"
 
 #include <QDir>
@@ -49,6 +50,18 @@ public:
     QString root() const { return dir_.path() + "/root"; }
     QString www(const QString& folder) const { return root() + "/www/" + folder; }
     QString certificate() const { return dir_.filePath("cert.pem"); }
+    // move<N>.txt in www/<folder> vouching for car<N>.mdb and lib<N>.mdb as they lie there
+    // (a missing one as empty).
+    void vouch(const QString& folder, const QString& n = "2") const {
+        std::vector<branches::Vouched> pair;
+        for (const QString& base : {"car", "lib"}) {
+            const QString name = base + n + ".mdb";
+            pair.push_back(branches::Fingerprint(name, www(folder) + "/" + name)
+                               .value_or(branches::Vouched{name, 0, QByteArray(64, '0')}));
+        }
+        QFile f(www(folder) + "/move" + n + ".txt");
+        if (f.open(QIODevice::WriteOnly)) f.write(branches::StampBytes(pair, QDateTime::currentDateTime()));
+    }
     // A client's way to this server at 127.0.0.1, trusting its certificate.
     ftp::Endpoint endpoint(const QString& password) const {
         return {.host = "127.0.0.1", .port = port_, .user = kUser, .password = password, .caFile = certificate()};

@@ -40,7 +40,7 @@ class TransferTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        if (!FtpServer::Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+        if (!FtpServer::Available()) GTEST_FAIL() << "python3-pyftpdlib or python3-openssl is not installed (tools/deps installs them)";
         server_ = std::make_unique<FtpServer>(kPassword);
         ASSERT_GT(server_->port(), 0);
         QDir().mkpath(server_->www("shop"));
@@ -55,7 +55,7 @@ protected:
     std::unique_ptr<Frm远程传送> open(const QString& remote = "2", const QString& folder = "shop",
                                       const QString& password = kPassword, const QString& server = "127.0.0.1") {
         branches::StoreFtpSettings({server, FtpServer::kUser, password, folder});
-        branches::TransferBranch = {remote, home(), false};
+        branches::TransferBranch = {remote, home(), false, "二店"};
         auto w = std::make_unique<Frm远程传送>();
         w->endpoint.port = server_->port();
         w->endpoint.resolve = {QStringLiteral("ftp:%1:127.0.0.1").arg(server_->port())};
@@ -90,7 +90,13 @@ TEST_F(TransferTest, UploadSendsBothDatabasesAndTheStampThatFetchBack) {
     EXPECT_EQ(MarkOf(server_->www("shop") + "/lib2.mdb"), "lib-local");
     QFile stamp(server_->www("shop") + "/move2.txt");
     ASSERT_TRUE(stamp.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d\r\n\d\d:\d\d:\d\d\r\n$)").match(QString::fromLatin1(stamp.readAll())).hasMatch());
+    // The date, the time, and the pair as it lies on the server.
+    const QByteArray stamped = stamp.readAll();
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d\r\n\d\d:\d\d:\d\d\r\n)").match(QString::fromLatin1(stamped)).hasMatch());
+    const std::vector<branches::Vouched> vouched = branches::VouchedBy(stamped);
+    ASSERT_EQ(vouched.size(), 2u);
+    EXPECT_EQ(vouched[0], branches::Fingerprint("car2.mdb", server_->www("shop") + "/car2.mdb"));
+    EXPECT_EQ(vouched[1], branches::Fingerprint("lib2.mdb", server_->www("shop") + "/lib2.mdb"));
 
     // Fetched back over changed local files: the uploaded rows return.
     setMarker(mdb("car.mdb"), "changed");
@@ -119,6 +125,7 @@ TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndBothOrNeither) {
     ASSERT_TRUE(db::Connection::open(mdb("lib.mdb")));
     db::CopyDatabase(mdb("lib.mdb"), shop + "/lib2.mdb");
     SetMark(shop + "/lib2.mdb", "lib-remote");
+    server_->vouch("shop");
     auto w = open();
     w->SmartNetXpButton连接_Click();
     // car2.mdb is not on the server: lib.mdb is not taken alone, and the status names the file and the reply.
@@ -150,6 +157,7 @@ TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndBothOrNeither) {
         SCOPED_TRACE(c.what);
         QFile::remove(shop + "/car2.mdb");
         c.make(shop + "/car2.mdb");
+        server_->vouch("shop");
         w->SmartNetXpButton下载_Click();
         EXPECT_TRUE(w->Label6->text().startsWith(QStringLiteral("下载失败! ") + c.told)) << w->Label6->text().toStdString();
         EXPECT_EQ(marker(mdb("car.mdb")).toStdString(), "car-local");
@@ -158,9 +166,31 @@ TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndBothOrNeither) {
         EXPECT_TRUE(branches::DownloadLeftovers(mdb("")).isEmpty());
     }
 
-    // Both sound: both taken.
+    // Both sound, but the stamp vouches for another pair: a cut-off upload; nothing local changes.
     db::CopyDatabase(mdb("car.mdb"), shop + "/car2.mdb");
     setMarker(shop + "/car2.mdb", "car-remote");
+    const QStringList before = filesUnder(mdb(""));
+    const std::vector<std::function<void()>> unvouched{
+        [&] { QFile::remove(shop + "/move2.txt"); },
+        [&] { setMarker(shop + "/car2.mdb", "car-changed"); },  // changed after the stamp
+        [&] {
+            QFile f(shop + "/move2.txt");
+            f.open(QIODevice::WriteOnly);
+            f.write("2008-5-20\r\n14:05:33\r\n");  // a stamp that names no pair
+        },
+    };
+    for (std::size_t i = 0; i < unvouched.size(); ++i) {
+        SCOPED_TRACE(i);
+        server_->vouch("shop");
+        unvouched[i]();
+        w->SmartNetXpButton下载_Click();
+        EXPECT_EQ(w->Label6->text(), "下载失败! 分店二店的数据上传不完整,请分店重新上传");
+        EXPECT_EQ(marker(mdb("car.mdb")).toStdString(), "car-local");
+        EXPECT_EQ(MarkOf(mdb("lib.mdb")).toStdString(), "lib-local");
+        EXPECT_EQ(filesUnder(mdb("")), before);
+    }
+    setMarker(shop + "/car2.mdb", "car-remote");
+    server_->vouch("shop");
     w->SmartNetXpButton下载_Click();
     EXPECT_EQ(w->Label6->text().toStdString(), "下载成功!");
     EXPECT_EQ(marker(mdb("car.mdb")).toStdString(), "car-remote");
@@ -323,7 +353,7 @@ TEST_F(TransferTest, StartUpSettlesEveryBranchFolderOfTheTable) {
 class TlsTransferTest : public WindowTest {};
 
 TEST_F(TlsTransferTest, LoginRunsOverATrustedCertificateAndAnUntrustedOneIsRefused) {
-    if (!FtpServer::Available()) GTEST_SKIP() << "python3-pyftpdlib or python3-openssl is not installed";
+    if (!FtpServer::Available()) GTEST_FAIL() << "python3-pyftpdlib or python3-openssl is not installed (tools/deps installs them)";
     // The server takes no login without TLS: a connection that succeeds logged in over TLS.
     FtpServer server(kPassword, true);
     ASSERT_GT(server.port(), 0);
@@ -345,7 +375,7 @@ TEST_F(TlsTransferTest, LoginRunsOverATrustedCertificateAndAnUntrustedOneIsRefus
 }
 
 TEST_F(TlsTransferTest, AServerWithoutTlsIsRefusedBeforeTheLoginUnlessPlainTransferIsAllowed) {
-    if (!FtpServer::Available(false)) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    if (!FtpServer::Available(false)) GTEST_FAIL() << "python3-pyftpdlib is not installed (tools/deps installs it)";
     FtpServer server(kPassword, false);
     ASSERT_GT(server.port(), 0);
     QDir().mkpath(server.www("shop"));

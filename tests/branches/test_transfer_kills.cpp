@@ -40,7 +40,7 @@ class TransferKillTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        if (!FtpServer::Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+        if (!FtpServer::Available()) GTEST_FAIL() << "python3-pyftpdlib or python3-openssl is not installed (tools/deps installs them)";
         server_ = std::make_unique<FtpServer>(kPassword);
         ASSERT_GT(server_->port(), 0);
         QDir().mkpath(server_->www("shop"));
@@ -69,6 +69,7 @@ protected:
             SetMark(shop + "/" + base + "2.mdb", serverMark);
             SetMark(mdb(base + ".mdb"), localMark);
         }
+        server_->vouch("shop");
         return shop;
     }
     std::unique_ptr<FtpServer> server_;
@@ -178,7 +179,7 @@ const bool pairDownload = [] {
             for (;;) ::pause();
         };
         QString fetching = "car";
-        branches::SetDownloadStepHook([&](const QString& step) {
+        branches::SetTransferStepHook([&](const QString& step) {
             if (point.value(0) == "step" && step == point.value(1)) stop();
             if (step == "fetched car.mdb") fetching = "lib";
         });
@@ -203,6 +204,7 @@ TEST_F(TransferKillTest, ADownloadKilledAtAnyPointLeavesBothFilesOldOrBothNewAft
         for (int i = 0; i < 24; ++i) c->exec("INSERT INTO 填充 VALUES (randomblob(65536))");
         t.commit();
     }
+    server_->vouch("shop");
     const qint64 carSize = QFileInfo(shop + "/car2.mdb").size(), libSize = QFileInfo(shop + "/lib2.mdb").size();
     struct Point {
         QString at;
@@ -245,6 +247,81 @@ TEST_F(TransferKillTest, ADownloadKilledAtAnyPointLeavesBothFilesOldOrBothNewAft
         EXPECT_TRUE(branches::DownloadLeftovers(folder).isEmpty()) << branches::DownloadLeftovers(folder).join(' ').toStdString();
         EXPECT_EQ(branches::SettleDownloadsAtStart(), "");
         for (const QString& f : {"car.mdb", "lib.mdb"}) SetMark(mdb(f), "old");
+    }
+}
+
+// An upload that stops after one of its steps and waits there to be killed.
+// args: local folder F, port, certificate, the step. Prints "at" when it has stopped.
+const bool pairUpload = [] {
+    RegisterWorker("pair-upload", [](const QStringList& args) -> int {
+        ftp::Client client(serverAt(args.value(1), args.value(2)));
+        if (!client.login()) return 1;
+        branches::SetTransferStepHook([&](const QString& step) {
+            if (step != args.value(3)) return;
+            std::cout << "at" << std::endl;
+            for (;;) ::pause();
+        });
+        branches::Upload(client, {args.value(0), "2", "shop"});
+        std::cout << "done" << std::endl;
+        return 0;
+    });
+    return true;
+}();
+
+TEST_F(TransferKillTest, AnUploadKilledAtAnyStepNeverLeavesAPairThatADownloadTakesAsWhole) {
+    ASSERT_TRUE(pairUpload);
+    // The server holds the old pair with its stamp; the branch sends the new one; the head
+    // office downloads into a folder of its own.
+    const QString shop = seed("old", "new");
+    const QString head = home() + "/head/mdb/";
+    QDir().mkpath(head);
+    struct Point {
+        const char* step;
+        const char* taken;  // the pair a download takes after the kill; "" when it refuses
+    };
+    const std::vector<Point> points{
+        {"removed leftovers", "old"}, {"sent car2.mdb", "old"},   {"sent lib2.mdb", "old"}, {"renamed car2.mdb", ""},
+        {"renamed lib2.mdb", ""},     {"sent move2.txt", ""},     {"renamed move2.txt", "new"},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.step);
+        // The server's pair back to the old one, with its stamp.
+        for (const QString& f : QDir(shop).entryList(QDir::Files)) QFile::remove(shop + "/" + f);
+        for (const QString& base : {"car", "lib"}) {
+            db::CopyDatabase(mdb(base + ".mdb"), shop + "/" + base + "2.mdb");
+            SetMark(shop + "/" + base + "2.mdb", "old");
+            db::CopyDatabase(mdb(base + ".mdb"), head + base + ".mdb");
+            SetMark(head + base + ".mdb", "head");
+        }
+        server_->vouch("shop");
+
+        QProcess p;
+        p.start(TestExecutable(), {"--worker", "pair-upload", home() + "/mdb/", QString::number(server_->port()),
+                                   server_->certificate(), point.step});
+        ASSERT_TRUE(p.waitForStarted(20000));
+        QByteArray said;
+        while (!said.contains('\n') && p.waitForReadyRead(20000)) said += p.readAllStandardOutput();
+        ASSERT_EQ(said.trimmed().toStdString(), "at") << p.readAllStandardError().toStdString();
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(20000));
+
+        ftp::Client client(server_->endpoint(kPassword));
+        ASSERT_TRUE(client.login());
+        QString why;
+        const bool taken = branches::Download(client, {head, "2", "shop", "二店"}, &why);
+        EXPECT_EQ(taken, *point.taken != '\0') << why.toStdString();
+        if (!taken) EXPECT_EQ(why, "分店二店的数据上传不完整,请分店重新上传");
+        for (const QString& f : {"car.mdb", "lib.mdb"}) {
+            ASSERT_EQ(db::CheckDatabase(head + f), "") << f.toStdString();
+            EXPECT_EQ(MarkOf(head + f).toStdString(), taken ? point.taken : "head") << f.toStdString();
+        }
+        EXPECT_TRUE(branches::DownloadLeftovers(head).isEmpty());
+
+        // The next upload removes what the cut one left and sends a pair that a download takes.
+        ASSERT_TRUE(branches::Upload(client, {home() + "/mdb/", "2", "shop"}, &why)) << why.toStdString();
+        EXPECT_EQ(QDir(shop).entryList(QDir::Files), QStringList({"car2.mdb", "lib2.mdb", "move2.txt"}));
+        ASSERT_TRUE(branches::Download(client, {head, "2", "shop", "二店"}, &why)) << why.toStdString();
+        for (const QString& f : {"car.mdb", "lib.mdb"}) EXPECT_EQ(MarkOf(head + f).toStdString(), "new");
     }
 }
 

@@ -103,7 +103,7 @@ QString Client::url(const QStringList& folder, const QString& file) const {
 bool Client::perform(const QString& address, const QStringList& folder, const QString& what) {
     CURL* c = handle(curl_);
     reply_.clear();
-    refusedPlain_ = false;
+    refusedPlain_ = refusedFolder_ = false;
     if (!c) return fail(QStringLiteral("FTP could not start"));
     if (address.isEmpty()) return fail(QStringLiteral("no such server name"));
     Slist resolve;
@@ -146,7 +146,8 @@ bool Client::perform(const QString& address, const QStringList& folder, const QS
     }
     const QString said = refusal(reply_) ? QString::fromUtf8(reply_) : QString::fromUtf8(*message ? message : curl_easy_strerror(rc));
     // A refused change of folder is about the folder, not the file.
-    if (rc == CURLE_REMOTE_ACCESS_DENIED && !folder.isEmpty())
+    refusedFolder_ = rc == CURLE_REMOTE_ACCESS_DENIED && !folder.isEmpty();
+    if (refusedFolder_)
         error_ = "/" + folder.join('/') + ": " + said;
     else
         error_ = what.isEmpty() ? said : what + ": " + said;
@@ -178,23 +179,40 @@ bool Client::login() {
 }
 
 bool Client::store(const QStringList& folder, const QString& localFile, const QString& remoteName) {
+    return put(folder, localFile, UnfinishedName(remoteName)) && rename(folder, UnfinishedName(remoteName), remoteName);
+}
+
+bool Client::put(const QStringList& folder, const QString& localFile, const QString& remoteName) {
     CURL* c = handle(curl_);
     if (!plainPath(folder, remoteName)) return false;
     QFile file(localFile);
     if (!c || !file.open(QIODevice::ReadOnly)) return fail(localFile + QStringLiteral(": 本地文件无法读取"));
-    const QString part = remoteName + QStringLiteral(".uploading");
-    Slist rename;
-    rename.add(QStringLiteral("RNFR ") + part);
-    rename.add(QStringLiteral("RNTO ") + remoteName);
     curl_easy_reset(c);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, readFile);
     curl_easy_setopt(c, CURLOPT_READDATA, &file);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, rename.list);
-    const bool ok = perform(url(folder, part), folder, remoteName);
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    return perform(url(folder, remoteName), folder, remoteName);
+}
+
+bool Client::command(const QStringList& folder, const QStringList& commands, const QString& what) {
+    CURL* c = handle(curl_);
+    if (!c) return perform({});
+    Slist list;
+    for (const QString& command : commands) list.add(command);
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(c, CURLOPT_QUOTE, list.list);
+    const bool ok = perform(url(folder, {}), folder, what);
+    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     return ok;
+}
+
+bool Client::rename(const QStringList& folder, const QString& from, const QString& to) {
+    if (!plainPath(folder, from) || !plainPath(folder, to)) return false;
+    const QString at = "/" + folder.join('/') + (folder.isEmpty() ? "" : "/");
+    return command(folder, {QStringLiteral("RNFR ") + at + from, QStringLiteral("RNTO ") + at + to}, to);
 }
 
 bool Client::fetch(const QStringList& folder, const QString& remoteName, const QString& localFile) {
@@ -236,22 +254,20 @@ bool Client::list(const QStringList& folder, QStringList& names) {
 }
 
 bool Client::removeUnfinished(const QStringList& folder, const QString& remoteName) {
-    CURL* c = handle(curl_);
     if (!plainPath(folder, remoteName)) return false;
-    const QString part = remoteName + QStringLiteral(".uploading");
+    const QString part = UnfinishedName(remoteName);
+    // Removed without asking the listing first, which some servers give in forms of their own;
+    // the listing only tells a refused removal from a file that was not there.
+    const QString at = "/" + folder.join('/') + (folder.isEmpty() ? "" : "/");
+    if (command(folder, {QStringLiteral("DELE ") + at + part}, part)) return true;
+    const QString refused = error_;
     QStringList names;
     if (!list(folder, names)) return false;
-    if (!names.contains(part)) return true;
-    // Sent before the change of folder: the absolute path.
-    Slist remove;
-    remove.add(QStringLiteral("DELE /") + (folder + QStringList{part}).join('/'));
-    curl_easy_reset(c);
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(c, CURLOPT_QUOTE, remove.list);
-    const bool ok = perform(url(folder, {}), folder, part);
-    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
-    return ok;
+    if (!names.contains(part)) {
+        error_.clear();
+        return true;
+    }
+    return fail(refused);
 }
 
 }  // namespace ftp

@@ -40,6 +40,12 @@ public:
     // `folder`: the absolute folder as plain names ({"www", "shop"} is /www/shop).
     // Sends the file under a temporary name and renames it over `remoteName` once whole.
     bool store(const QStringList& folder, const QString& localFile, const QString& remoteName);
+    // The temporary name that store() sends `remoteName` under.
+    static QString UnfinishedName(const QString& remoteName) { return remoteName + QStringLiteral(".uploading"); }
+    // Sends the file under `remoteName` itself (replacing a file of that name).
+    bool put(const QStringList& folder, const QString& localFile, const QString& remoteName);
+    // Renames `from` over `to` in the folder.
+    bool rename(const QStringList& folder, const QString& from, const QString& to);
     // Fetches into `localFile` (replaced); on failure the local file is removed.
     bool fetch(const QStringList& folder, const QString& remoteName, const QString& localFile);
     // The names the folder holds; false when it cannot be listed.
@@ -52,6 +58,8 @@ public:
     QString lastError() const { return error_; }
     // The last call failed because the server offers no TLS and plain FTP is not allowed.
     bool refusedPlain() const { return refusedPlain_; }
+    // The last call failed at the change into its folder.
+    bool refusedFolder() const { return refusedFolder_; }
 
     // Tests: called while a fetch runs, with the bytes written into the local file so far.
     std::function<void(qint64)> onReceived;
@@ -59,6 +67,8 @@ public:
 private:
     // `what`: the file the call is about, named in the error text.
     bool perform(const QString& url, const QStringList& folder = {}, const QString& what = {});
+    // Commands sent with absolute paths before the change into the folder.
+    bool command(const QStringList& folder, const QStringList& commands, const QString& what);
     bool fail(const QString& why);
     bool plainPath(const QStringList& folder, const QString& file);
     QString url(const QStringList& folder, const QString& file) const;
@@ -69,6 +79,7 @@ private:
     QByteArray reply_;  // the server's last reply
     qint64 received_ = 0;
     bool refusedPlain_ = false;
+    bool refusedFolder_ = false;
 };
 
 }  // namespace ftp
