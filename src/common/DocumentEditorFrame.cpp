@@ -109,7 +109,13 @@ DocumentEditorFrame::HeaderSave DocumentEditorFrame::saveHeader() {
         db::FieldValues values;
         if (!valuesToSave(values)) return HeaderSave::Refused;
         const auto edits = db::EditsOf(read_, values);
-        switch (store_.SaveHeader(docId_, read_, values)) {
+        LineStatus refused = LineStatus::Done;
+        const db::SaveOutcome saved = store_.SaveOpenHeader(docId_, read_, values, refused);
+        if (refused != LineStatus::Done) {
+            tell(messages_.headerRefused ? messages_.headerRefused(refused) : QString());
+            return HeaderSave::Refused;
+        }
+        switch (saved) {
         case db::SaveOutcome::Saved: break;
         case db::SaveOutcome::Gone: tell(messages_.gone); return HeaderSave::Refused;
         case db::SaveOutcome::ChangedMeanwhile:

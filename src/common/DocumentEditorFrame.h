@@ -54,6 +54,8 @@ struct DocumentMessages {
     std::function<QString(LineStatus)> addRefused;
     // A line the store refused to delete, by its 名称.
     std::function<QString(LineStatus, const QString& name)> deleteRefused;
+    // A header save the store refused as a whole.
+    std::function<QString(LineStatus)> headerRefused;
 };
 
 class DocumentEditorFrame : public ListEditorFrame {

@@ -50,6 +50,13 @@ public:
     virtual std::optional<db::FieldValues> Header(db::Connection& car, qint64 docId) const = 0;
     virtual db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read,
                                        const db::FieldValues& values) const = 0;
+    // The editor's header save: SaveHeader, unless the document takes no header edit now as the
+    // save reads it again; then nothing is written and `refused` says why. By default never refused.
+    virtual db::SaveOutcome SaveOpenHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values,
+                                           LineStatus& refused) const {
+        refused = LineStatus::Done;
+        return SaveHeader(docId, read, values);
+    }
     // The editor's lines in 编号 order, in the columns LineColumns names.
     virtual db::Recordset Lines(const std::shared_ptr<db::Connection>& car, qint64 docId) const = 0;
     virtual const QStringList& LineColumns() const = 0;

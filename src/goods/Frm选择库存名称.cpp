@@ -119,6 +119,8 @@ Frm选择库存名称::Frm选择库存名称() : ui::Window("Frm选择库存名�
     };
     setFieldKey(Text1, Qt::Key_Return, [this] {
         if (MSFlexGrid1->rows() == 2 && listCount() == 1) SmartNetXpButton确认_Click();
+        // A code that a count names on several rows: the rows, to choose one.
+        else if (mode_ == 4 && listCount() > 1) gridFocus();
         else focusField(Text2);
     });
     setFieldKey(Text1, Qt::Key_Down, [this] { focusField(Text2); });
@@ -203,7 +205,7 @@ void Frm选择库存名称::Form_Resize() {
     if (TreeView1->selectedKey().isEmpty() && TreeView1->topLevelItemCount() > 0) TreeView1->selectIndex(1);
 
     DBCombo2->setEnabled(false);
-    DBCombo2->setText(mode_ == 1 ? PickWarehouse : QString());
+    DBCombo2->setText(oneWarehouse() ? PickWarehouse : QString());
     SetSQLRefresh();
     SetShow();
     resync();
@@ -302,7 +304,7 @@ void Frm选择库存名称::SetSQL() {
     goods::PickFilter f;
     f.mode = mode_;
     f.inStockOnly = SysChoice[3];
-    if (mode_ == 1) f.warehouse = DBCombo2->text();
+    if (oneWarehouse()) f.warehouse = DBCombo2->text();
     f.abbrev = Text1->text();
     f.code = Text2->text();
     f.name = Text7->text();
@@ -385,7 +387,7 @@ void Frm选择库存名称::SetShow() {
     MSFlexGrid1->setColWidthTwips(0, 0);
     for (int i = 0; i < 10; ++i)
         MSFlexGrid1->setColWidthTwips(i + 1, std::max<int>(0, GoodsWidths[kItemCols[i].widthField]));
-    if (mode_ == 1) {
+    if (oneWarehouse()) {
         MSFlexGrid1->setColWidthTwips(11, std::max<int>(0, GoodsWidths["明细仓库"]));
         MSFlexGrid1->setColWidthTwips(12, dash_ * QtyChars);
         for (int c = 13; c <= 18; ++c) MSFlexGrid1->setColWidthTwips(c, 0);

@@ -1,8 +1,9 @@
 #pragma once
 // The goods picker. The opener sets PickMode (1 a stock row in stock, of
 // PickWarehouse when it names one; 2 a goods item over all warehouses; 3 any
-// stock row), shows the window modally and, when PickOK is true, reads StockId
-// and StockName (modes 1 and 3) or StockCode and StockName (mode 2). 新增
+// stock row; 4 any stock row of PickWarehouse), shows the window modally and,
+// when PickOK is true, reads StockId and StockName (modes 1, 3 and 4) or
+// StockCode and StockName (mode 2). 新增
 // (mode 2) adds an item, leaves its 编号 in StockId and opens the item editor.
 #include "goods/GoodsPicking.h"
 #include "platform/db/Database.h"
@@ -54,6 +55,8 @@ public:
     int listCount() const;
     QString current(const QString& column) const;
     int mode() const { return mode_; }
+    // Modes 1 and 4 list the rows of the warehouse the opener gives, its column in view.
+    bool oneWarehouse() const { return mode_ == 1 || mode_ == 4; }
 
     QGroupBox* Frame1;
     QLabel *Label1, *Label2, *Label7, *Label8;

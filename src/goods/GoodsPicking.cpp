@@ -21,13 +21,12 @@ const QStringList& PickColumns(int mode) {
 PickList::PickList(PickFilter filter, PickOrder order, int pageSize)
     : f_(std::move(filter)), order_(order), pageSize_(std::max(1, pageSize)) {
     QStringList conds;
-    if (f_.mode == 1) {
-        conds << (f_.inStockOnly ? QStringLiteral("数量 > 0") : QStringLiteral("数量 >= 0"));
-        if (!f_.warehouse.isEmpty()) {
-            conds << QStringLiteral("仓库 = ?");
-            params_.push_back(f_.warehouse);
-        }
-    } else if (f_.mode == 2) {
+    if (f_.mode == 1) conds << (f_.inStockOnly ? QStringLiteral("数量 > 0") : QStringLiteral("数量 >= 0"));
+    if ((f_.mode == 1 || f_.mode == 4) && !f_.warehouse.isEmpty()) {
+        conds << QStringLiteral("仓库 = ?");
+        params_.push_back(f_.warehouse);
+    }
+    if (f_.mode == 2) {
         conds << QStringLiteral("编码 <> ''");
     }
     const auto begins = [&](const char* column, const QString& text) {

@@ -10,9 +10,10 @@
 namespace goods {
 
 struct PickFilter {
-    int mode = 3;              // 1 stock rows in stock, 2 goods items over all warehouses, 3 any stock row
+    int mode = 3;              // 1 stock rows in stock, 2 goods items over all warehouses, 3 any stock row,
+                               // 4 any stock row of one warehouse (what a stocktaking counts)
     bool inStockOnly = false;  // mode 1: 数量 above 0, else not below 0
-    QString warehouse;         // mode 1: one warehouse; empty for all
+    QString warehouse;         // modes 1 and 4: one warehouse; empty for all
     QString abbrev;            // 代码 begins with it (a Jet pattern: "*", "?", "#", "[..]" keep their meaning)
     QString code;              // 编码 begins with it
     QString name;              // 名称 begins with it
@@ -21,7 +22,7 @@ struct PickFilter {
 
 enum class PickOrder { Stored, ByCode, ByName };
 
-// The list's columns: the ten item columns, in mode 1 and 3 then 仓库, 数量,
+// The list's columns: the ten item columns, in modes 1, 3 and 4 then 仓库, 数量,
 // 编号, 另售价, 代理价, 批发价, 成本, 分类代码.
 const QStringList& PickColumns(int mode);
 

@@ -98,23 +98,17 @@ void Frm库存商品变动::SetSQL() {
     }
     const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
     std::vector<std::vector<QVariant>> cells;
-    std::array<double, 5> totals{};
-    for (const stock::SummaryRow& r : s.rows) {
+    for (const stock::SummaryRow& r : s.rows)
         cells.push_back({r.code, r.model, r.name, r.size, NumberText(r.stock), PanelNumber(r.receipts),
                          PanelNumber(r.returns), PanelNumber(r.sales), PanelNumber(r.salesReturns)});
-        // Exact sums of what the rows show.
-        totals[0] += r.stock;
-        totals[1] += r.receipts;
-        totals[2] += r.returns;
-        totals[3] += r.sales;
-        totals[4] += r.salesReturns;
-    }
+    const stock::SummaryTotals& t = s.totals;
+    const double totals[] = {t.stock, t.receipts, t.returns, t.sales, t.salesReturns};
     listed_ = int(cells.size());
     MSFlexGrid1->bind({"编码", "型号", "名称", "规格", "库存数量", "采购入库数", "采购退货数", "销售出库数", "销售退货数"}, cells);
     MSFlexGrid1->onRowColChange = handler;
     SetShow();
     // Nothing found (or nothing read): the plain headings, and the totals start again at 0.
-    for (int i = 0; i < 5; ++i) statusBar()->setPanelText(2 + 2 * i, NumberText(totals[std::size_t(i)]));
+    for (int i = 0; i < 5; ++i) statusBar()->setPanelText(2 + 2 * i, NumberText(totals[i]));
     if (read && s.goods) {
         ShowItemName();
         for (int c = 1; c <= 4; ++c) MSFlexGrid1->setColAlignmentCode(c, kAlignLeft);

@@ -148,7 +148,7 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
     // Without a document or lines every key goes to the warehouse.
     MSFlexGrid1->onKeyDown = [this, keys = MSFlexGrid1->onKeyDown](int key, Qt::KeyboardModifiers mods) {
         if (gone_ || lineCount() == 0 || key == Qt::Key_F2) {
-            focusField(DBCombo2);
+            focusField(firstField());
             return true;
         }
         return keys ? keys(key, mods) : false;
@@ -162,7 +162,7 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
     for (ui::DataCombo* c : {DBCombo2, DBCombo3}) setFieldKey(c, Qt::Key_Delete, [c] { c->setText({}); });
     setFieldKey(DBCombo2, Qt::Key_Return, to(DBCombo3));
     setFieldKey(DBCombo3, Qt::Key_Return, [this] { focusField(Text2->isEnabled() ? static_cast<QWidget*>(Text2) : Text7); });
-    setFieldKey(DBCombo3, Qt::Key_F3, to(DBCombo2));
+    setFieldKey(DBCombo3, Qt::Key_F3, [this] { focusField(firstField()); });
     setFieldKey(Text2, Qt::Key_Return, to(Text1));
     setFieldKey(Text2, Qt::Key_F12, [this] { Command1_Click(); });
     setFieldKey(Text1, Qt::Key_Return, [this] { Text1_Enter(); });
@@ -204,8 +204,10 @@ void Frm库存拆分捆绑编辑::Form_Load() {
     posted_ = StoredYes(ValueOf(read_, QStringLiteral("入库")));
     SetShowName();
     keepOpened(QStringLiteral("进库表"));
+    // A posted document keeps what its stock moved and the warehouse and date it moved under.
     for (QWidget* w : std::initializer_list<QWidget*>{SmartNetXpButton添加明细, SmartNetXpButton明细删除,
-                                                      SmartNetXpButton数量, Command1, Text1, Text2, Label2, Label7})
+                                                      SmartNetXpButton数量, Command1, Text1, Text2, Label2, Label7,
+                                                      DBCombo2, DTPicker1})
         w->setEnabled(!posted_);
     refresh();
     MSFlexGrid1_RowColChange();
@@ -290,6 +292,11 @@ void Frm库存拆分捆绑编辑::headerSaved() {
     }
     // The amount as stored: the stored quantity at the composite's cost.
     Text11->setText(FormatAmount(stored(QStringLiteral("小计")).toDouble()));
+    if (!posted_) return;
+    // What a posted document kept, as it stands.
+    showStored({{"仓库", DBCombo2}});
+    const QDate day = ReadDateText(storedText("日期"));
+    if (day.isValid()) DTPicker1->setValue(day);
 }
 
 void Frm库存拆分捆绑编辑::confirmed() {

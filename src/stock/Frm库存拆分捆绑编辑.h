@@ -68,6 +68,8 @@ private:
     void linesShown() override;  // their captions
     void keepWidths() override { SaveWidth(); }
     void captions();
+    // The warehouse, or on a posted document (its warehouse locked) the storekeeper.
+    QWidget* firstField() const { return posted_ ? static_cast<QWidget*>(DBCombo3) : DBCombo2; }
 
     double cost_ = 0;  // the composite's 成本
     bool posted_ = false;

@@ -64,7 +64,7 @@ Frm库存盘点编辑::Frm库存盘点编辑()
            .dialogOnAdd = false},
           Stocktaking::Store(),
           {.gone = stock::kSheetGoneMessage, .noWarehouse = kNoSheetWarehouse, .addRefused = RefusedAdd,
-           .deleteRefused = RefusedDelete}) {
+           .deleteRefused = RefusedDelete, .headerRefused = RefusedAdd}) {
     resize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(kHeight));
     Frame2 = makeCommandBar(kWidth, kBarHeight);
     const auto button = [this](const char* name, const char* caption) { return barButton(name, caption); };
@@ -148,7 +148,16 @@ void Frm库存盘点编辑::Form_Load() {
                             SmartNetXpButton库存数量}))
         return;
     confirmed_ = StoredYes(ValueOf(read_, QStringLiteral("确认")));
-    for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!confirmed_);
+    try {
+        midway_ = Stocktaking::Midway(*file_, docId_);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!locked());
+    // Midway part of the differences has moved under the stored date and warehouse: the header
+    // stays as it is until the confirmation is done.
+    for (QWidget* f : std::initializer_list<QWidget*>{DTPicker1, DBCombo2, DBCombo3, Text7, SmartNetXpButton确认})
+        f->setEnabled(!midway_);
     refresh();
     ShowValue();
     keepOpened(QStringLiteral("盘点表"));
@@ -215,6 +224,7 @@ void Frm库存盘点编辑::SaveWidth() {
 
 // A warehouse chosen in the box is stored first, as 确认 stores it; an emptied box is refused.
 bool Frm库存盘点编辑::valuesToSave(db::FieldValues& v) {
+    if (midway_) return false;  // the header is locked: nothing to store
     v = typedValues();
     v.emplace_back(QStringLiteral("盈亏金额"), Stocktaking::SheetValue(*file_, docId_));
     return true;
@@ -239,7 +249,7 @@ void Frm库存盘点编辑::SmartNetXpButton数量_Click() {
         focusGrid();
         return;
     }
-    if (!confirmed_) editLine();
+    if (!locked()) editLine();
 }
 
 bool Frm库存盘点编辑::openLineDialog() {

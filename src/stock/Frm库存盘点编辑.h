@@ -34,6 +34,7 @@ public:
     void SmartNetXpButton选择_Click() override;
 
     bool confirmed() const { return confirmed_; }
+    bool midway() const { return midway_; }
 
     QGroupBox *Frame1, *Frame2;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
@@ -46,22 +47,23 @@ public:
 protected:
     void editRow() override { SmartNetXpButton数量_Click(); }
     QString deleteQuestion() override;
-    bool mayDelete() override { return !confirmed_ && !gone_; }
+    bool mayDelete() override { return !locked() && !gone_; }
     void showEvent(QShowEvent* e) override;
 
 private:
     db::FieldValues typedValues() const override;  // the fields a clerk types
     bool valuesToSave(db::FieldValues& values) override;  // with the sheet's 盈亏金额 figured afresh
     void confirmed() override;
-    bool locked() const override { return confirmed_; }
+    bool locked() const override { return confirmed_ || midway_; }
     bool storeBeforeLine() const override;
     bool mayPick() override;
-    int pickMode() const override { return 3; }
+    int pickMode() const override { return 4; }  // any stock row of the sheet's warehouse
     bool openLineDialog() override;
     void linesShown() override;  // their captions and total
     void keepWidths() override { SaveWidth(); }
 
     bool confirmed_ = false;
+    bool midway_ = false;  // a confirmation stopped midway: lines and header locked
     bool laying_ = false;
     QString entered_;  // the text of the field last entered
 };

@@ -18,8 +18,9 @@ const SplitBundleKind kBundle{QStringLiteral("捆绑"), 1, QStringLiteral("捆�
 
 // Columns a new line copies from its stock row.
 const QStringList kCopied{"编码", "型号", "名称", "规格", "品牌", "车型", "仓库", "单位", "产地", "代码", "分类", "分类代码"};
-// Header columns a posted document keeps.
-const QStringList kComposite{"供应商", "订货单号", "总数量", "小计", "供应商编号"};
+// Header columns a posted document keeps: what its stock moved, and the warehouse and date it
+// moved under.
+const QStringList kComposite{"供应商", "订货单号", "总数量", "小计", "供应商编号", "仓库", "日期"};
 
 }  // namespace
 

@@ -83,7 +83,7 @@ struct SplitPlan {
 struct HeaderSaved {
     db::SaveOutcome outcome = db::SaveOutcome::Saved;
     double subtotal = 0;  // 小计 as stored now
-    bool posted = false;  // the composite fields were kept as stored
+    bool posted = false;  // the composite fields, 仓库 and 日期 were kept as stored
 };
 
 class SplitBundle {
@@ -106,7 +106,7 @@ public:
     // ---- the editor ----
     static std::optional<db::FieldValues> Header(db::Connection& car, qint64 docId);
     // `values` over `read` by the record-save rule, with 小计 = 总数量 × the composite's 成本 in the
-    // decimals setting; a posted document keeps its composite, 总数量, 小计 and 供应商编号. 总数量 is
+    // decimals setting; a posted document keeps its composite, 总数量, 小计, 供应商编号, 仓库 and 日期. 总数量 is
     // stored at four decimals, and one beyond 99999999.99 is a ConversionError("溢出").
     static HeaderSaved SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values);
     // A line of stock row `stockId`: its goods fields, 数量 1, 税率 17, 进货价 its 成本 at the cent.

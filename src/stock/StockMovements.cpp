@@ -3,6 +3,7 @@
 #include "goods/StockFilter.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -267,8 +268,10 @@ Summary Summarise(db::Connection& car, const GoodsSearch& s, const QDate& from, 
     take(ReceiptSumsQuery(from, to), 0);
     take(SaleSumsQuery(from, to), 2);
 
+    QSet<QString> totalled;  // the codes whose figures are in the totals
     for (const auto& v : goodsRows.rows) {
-        const auto it = figures.constFind(nocaseKey(v[0].toString()));
+        const QString key = nocaseKey(v[0].toString());
+        const auto it = figures.constFind(key);
         if (it == figures.constEnd()) continue;
         const std::array<double, 4>& f = *it;
         if (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0) continue;
@@ -283,6 +286,15 @@ Summary Summarise(db::Connection& car, const GoodsSearch& s, const QDate& from, 
         r.returns = std::abs(f[1]);
         r.sales = f[2];
         r.salesReturns = std::abs(f[3]);
+        SummaryTotals& t = out.totals;
+        t.stock += r.stock;
+        if (!totalled.contains(key)) {
+            totalled.insert(key);
+            t.receipts += r.receipts;
+            t.returns += r.returns;
+            t.sales += r.sales;
+            t.salesReturns += r.salesReturns;
+        }
         out.rows.push_back(r);
     }
     return out;

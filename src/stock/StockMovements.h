@@ -62,13 +62,21 @@ struct SummaryRow {
     double receipts = 0, returns = 0, sales = 0, salesReturns = 0;
 };
 
+// What the listed rows add up to: the stock of every row; the four figures of each goods code
+// once, however many rows list it.
+struct SummaryTotals {
+    double stock = 0, receipts = 0, returns = 0, sales = 0, salesReturns = 0;
+};
+
 struct Summary {
     bool goods = false;  // the goods list held an item
     std::vector<SummaryRow> rows;
+    SummaryTotals totals;
 };
 
 // The four figures of a goods code add all its posted lines of the period, whatever their
-// 名称; an item all of whose figures are 0 is left out.
+// 名称; an item all of whose figures are 0 is left out. A code listed under several rows (other
+// names, models, specifications or units) shows its figures on each.
 Summary Summarise(db::Connection& car, const GoodsSearch& s, const QDate& from, const QDate& to);
 
 // The goods list: 编码, 型号, 名称, 规格, 单位 and the summed 数量, items with a code only.

@@ -212,9 +212,25 @@ SheetStatus Stocktaking::DeleteSheet(qint64 sheetId) {
     return SheetStatus::Done;
 }
 
-db::SaveOutcome Stocktaking::SaveHeader(qint64 sheetId, const db::FieldValues& read, const db::FieldValues& values) {
-    auto c = db::Connection::open(CarDbPath());
-    return db::SaveRecord(*c, {QStringLiteral("盘点表"), QStringLiteral("编号"), sheetId}, db::EditsOf(read, values));
+SheetStatus Stocktaking::SaveHeader(qint64 sheetId, const db::FieldValues& read, const db::FieldValues& values) {
+    db::UnitOfWork u(CarDbPath());
+    db::Connection& c = u.db();
+    const std::optional<SheetState> s = readSheet(c, sheetId);
+    if (!s) return SheetStatus::Gone;
+    // A confirmed sheet's header may change (its month sums follow it); one midway may not.
+    if (!s->confirmed && movedUpTo(c, sheetId) > 0) return SheetStatus::Confirmed;
+    switch (db::SaveRecord(c, {QStringLiteral("盘点表"), QStringLiteral("编号"), sheetId}, db::EditsOf(read, values))) {
+    case db::SaveOutcome::Saved: break;
+    case db::SaveOutcome::Gone: return SheetStatus::Gone;
+    case db::SaveOutcome::ChangedMeanwhile: return SheetStatus::ChangedMeanwhile;
+    }
+    u.commit();
+    return SheetStatus::Done;
+}
+
+bool Stocktaking::Midway(db::Connection& car, qint64 sheetId) {
+    const std::optional<SheetState> s = readSheet(car, sheetId);
+    return s && !s->confirmed && movedUpTo(car, sheetId) > 0;
 }
 
 SheetStatus Stocktaking::AddLine(qint64 sheetId, qint64 stockId, qint64* lineId) {

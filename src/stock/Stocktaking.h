@@ -93,8 +93,12 @@ public:
     static qint64 AddSheet(const QString& warehouse, const QDate& day = QDate::currentDate());
     // The sheet with its lines; refused while confirmed.
     static SheetStatus DeleteSheet(qint64 sheetId);
-    // The header's edited fields by the record-save rule (a confirmed sheet's too).
-    static db::SaveOutcome SaveHeader(qint64 sheetId, const db::FieldValues& read, const db::FieldValues& values);
+    // The header's edited fields by the record-save rule (a confirmed sheet's too): Done, Gone,
+    // ChangedMeanwhile, or Confirmed while a confirmation is midway (part of the differences moved
+    // under the date and warehouse stored), nothing written.
+    static SheetStatus SaveHeader(qint64 sheetId, const db::FieldValues& read, const db::FieldValues& values);
+    // A confirmation stopped midway: some lines moved their stock rows, the sheet not yet confirmed.
+    static bool Midway(db::Connection& car, qint64 sheetId);
 
     // A line of stock row `stockId`, its 库存数量 the row's 数量 now; lineId gets its 编号.
     static SheetStatus AddLine(qint64 sheetId, qint64 stockId, qint64* lineId = nullptr);

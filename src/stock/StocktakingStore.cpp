@@ -1,6 +1,8 @@
 // The stocktaking editor's document store over Stocktaking.
 #include "stock/Stocktaking.h"
 
+#include "common/Paths.h"
+
 namespace stock {
 namespace {
 
@@ -10,7 +12,21 @@ public:
         return Stocktaking::Sheet(car, docId);
     }
     db::SaveOutcome SaveHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values) const override {
-        return Stocktaking::SaveHeader(docId, read, values);
+        LineStatus refused = LineStatus::Done;
+        const db::SaveOutcome saved = SaveOpenHeader(docId, read, values, refused);
+        if (refused != LineStatus::Done) throw db::Error(MessageOf(SheetStatusOf(refused)), CarDbPath());
+        return saved;
+    }
+    // Midway through its confirmation a sheet's header is refused as its lines are (Posted).
+    db::SaveOutcome SaveOpenHeader(qint64 docId, const db::FieldValues& read, const db::FieldValues& values,
+                                   LineStatus& refused) const override {
+        refused = LineStatus::Done;
+        switch (const SheetStatus s = Stocktaking::SaveHeader(docId, read, values)) {
+        case SheetStatus::Done: return db::SaveOutcome::Saved;
+        case SheetStatus::Gone: return db::SaveOutcome::Gone;
+        case SheetStatus::ChangedMeanwhile: return db::SaveOutcome::ChangedMeanwhile;
+        default: refused = LineStatusOf(s); return db::SaveOutcome::Saved;
+        }
     }
     db::Recordset Lines(const std::shared_ptr<db::Connection>& car, qint64 docId) const override {
         return db::Recordset::query(car, Stocktaking::LinesQuery(), {docId});

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QThread>
-#include <iostream>
 
 namespace {
 
@@ -56,6 +55,8 @@ TEST_F(PickerTest, EachModeListsItsRows) {
         {1, false, "", "机油|机油|无码|刹车片|刹车片"},  // never a negative quantity
         {1, true, "总仓", "机油|无码|刹车片"},
         {3, true, "二仓", "机油|机油|滤芯|无码|刹车片|刹车片"},  // the warehouse is ignored
+        {4, true, "二仓", "机油|刹车片"},  // the warehouse's rows, whatever their quantity
+        {4, true, "总仓", "机油|滤芯|无码|刹车片"},
         {2, true, "二仓", "机油|滤芯|刹车片|刹车片"},  // one line per combination; no empty codes
     };
     for (const Case& c : cases) {
@@ -64,10 +65,39 @@ TEST_F(PickerTest, EachModeListsItsRows) {
         auto w = open(c.mode);
         EXPECT_EQ(column(*w, "名称"), c.names) << c.mode << c.warehouse.toStdString();
         EXPECT_EQ(w->MSFlexGrid1->cols(), c.mode == 2 ? 11 : 19);
-        EXPECT_EQ(w->DBCombo2->text(), c.mode == 1 ? c.warehouse : QString());
+        EXPECT_EQ(w->DBCombo2->text(), c.mode == 1 || c.mode == 4 ? c.warehouse : QString());
         EXPECT_FALSE(w->DBCombo2->isEnabled());
         EXPECT_EQ(w->SmartNetXpButton新增->isEnabled(), c.mode == 2);
     }
+}
+
+// A count's picker: the rows of its warehouse with the warehouse in view; a code that names
+// several of them leaves the clerk on the rows to choose one, a code of one row picks it.
+TEST_F(PickerTest, AWarehousesRowsForACountAndAnAmbiguousCodeLeftToChoose) {
+    item("A1", "机油", "总仓", 5, {{"代码", "jy"}});
+    const qint64 big = item("A1", "机油(大)", "二仓", 0, {{"代码", "jy"}});
+    const qint64 small = item("A1", "机油(小)", "二仓", -1, {{"代码", "jy"}});
+    const qint64 filter = item("B1", "滤芯", "二仓", 2, {{"代码", "lx"}});
+    PickWarehouse = "二仓";
+    auto w = open(4);
+    ASSERT_TRUE(ui::ShowActive(w.get()));
+    w->Form_Resize();
+    EXPECT_EQ(column(*w, "仓库"), "二仓|二仓|二仓");
+    EXPECT_GT(w->MSFlexGrid1->colWidthTwips(11), 0);
+    ui::TypeText(w->Text1, "jy");
+    EXPECT_EQ(column(*w, "名称"), "机油(大)|机油(小)");
+    ui::PressKey(w->Text1, Qt::Key_Return);
+    EXPECT_FALSE(PickOK);
+    EXPECT_EQ(QApplication::focusWidget(), w->MSFlexGrid1);
+    w->MSFlexGrid1->setRow(2);
+    ui::PressKey(w->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_TRUE(PickOK);
+    EXPECT_EQ(StockId, small);
+    w = open(4);
+    ui::TypeText(w->Text1, "lx");
+    ui::PressKey(w->Text1, Qt::Key_Return);  // one row: picked at once
+    EXPECT_EQ(StockId, filter);
+    EXPECT_NE(StockId, big);
 }
 
 TEST_F(PickerTest, ConfirmHandsBackTheRowOrTheItemAndCancelLeavesThePreviousPick) {

@@ -270,16 +270,21 @@ TEST_F(SplitBundleTest, TheEditorsLineAndHeaderSaveFollowTheComposite) {
     EXPECT_DOUBLE_EQ(cell("SELECT 小计 FROM 进库表 WHERE 编号=?", {doc}).toDouble(), 15.38);
     EXPECT_EQ(SplitBundle::StockLine(*c, part, comp, "主仓", "套件"), "[主仓]中<螺丝>库存数为 12 ;  [主仓]中<套件>库存数为 10");
 
-    // Posted: the composite fields stay, the others are saved.
+    // Posted: the composite fields, the warehouse and the date its stock moved under stay; the
+    // others are saved.
     SplitBundle::Post(doc);
     EXPECT_EQ(SplitBundle::StockLine(*c, comp, comp, "主仓", "套件"), "[主仓]中<套件>库存数为 7 ;  [主仓]中<套件>库存数为 7");
     read = *SplitBundle::Header(*c, doc);
-    s = SplitBundle::SaveHeader(doc, read, {{"供应商", "别的"}, {"总数量", 9.0}, {"供应商编号", part}, {"仓管员", "李四"}});
+    const QString day = cell("SELECT 日期 FROM 进库表 WHERE 编号=?", {doc}).toString();
+    s = SplitBundle::SaveHeader(doc, read, {{"供应商", "别的"}, {"总数量", 9.0}, {"供应商编号", part}, {"仓管员", "李四"},
+                                            {"仓库", "分仓"}, {"日期", QDate(2020, 1, 2)}});
     EXPECT_TRUE(s.posted);
-    const db::Rows h = car()->query("SELECT 供应商, 总数量, 小计, 供应商编号, 仓管员 FROM 进库表 WHERE 编号=?", {doc});
+    EXPECT_EQ(s.outcome, db::SaveOutcome::Saved);
+    const db::Rows h = car()->query("SELECT 供应商, 总数量, 小计, 供应商编号, 仓管员, 仓库, 日期 FROM 进库表 WHERE 编号=?", {doc});
     EXPECT_EQ(ValueText(h.rows[0][0]) + " " + ValueText(h.rows[0][1]) + " " + ValueText(h.rows[0][2]) + " " +
-                  ValueText(h.rows[0][3]) + " " + ValueText(h.rows[0][4]),
-              QString("套件 3 15.38 %1 李四").arg(comp));
+                  ValueText(h.rows[0][3]) + " " + ValueText(h.rows[0][4]) + " " + ValueText(h.rows[0][5]) + " " +
+                  ValueText(h.rows[0][6]),
+              QString("套件 3 15.38 %1 李四 主仓 %2").arg(comp).arg(day));
     EXPECT_EQ(SplitBundle::AddLine(doc, part).status, purchasing::LineStatus::Posted);
     EXPECT_EQ(SplitBundle::StockLine(*c, 999, comp, "主仓", "套件"), "");
     car()->exec("UPDATE 库存表 SET 数量=-3 WHERE 编号=?", {comp});

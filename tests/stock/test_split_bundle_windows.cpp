@@ -292,6 +292,36 @@ TEST_F(SplitBundleWindowTest, LinesAreAddedInOneDialogModeShownAtTheBottomAndDel
     EXPECT_EQ(dialogModes.size(), 10u);
 }
 
+TEST_F(SplitBundleWindowTest, APostedDocumentKeepsTheWarehouseAndDateItsStockMovedUnder) {
+    car()->exec("INSERT INTO 仓库表 (仓库) VALUES ('主仓'), ('分仓')");
+    const qint64 doc = document(false, 3, 2);
+    car()->exec("UPDATE 进库表 SET 日期='2026-03-05' WHERE 编号=?", {doc});
+    logIn(true);
+    ASSERT_TRUE(SplitBundle::Post(doc).done());
+    const QString moved = figures(kit_) + ", " + figures(screw_);
+    Frm库存拆分捆绑编辑& e = openEditor(doc);
+    EXPECT_FALSE(e.DBCombo2->isEnabled());
+    EXPECT_FALSE(e.DTPicker1->isEnabled());
+    EXPECT_TRUE(e.DBCombo3->isEnabled());
+    // Another warehouse and date put in all the same, with a storekeeper and a note: 确认 keeps
+    // the two, stores the others and shows what is stored.
+    e.DBCombo2->setText("分仓");
+    e.DTPicker1->setValue(QDate(2026, 4, 1));
+    e.DBCombo3->setText("王五");
+    e.Text7->setText("复核");
+    e.SmartNetXpButton确认_Click();
+    const db::Rows h = car()->query("SELECT 仓库, 日期, 仓管员, 备注, 入库 FROM 进库表 WHERE 编号=?", {doc});
+    EXPECT_EQ(ValueText(h.rows[0][0]) + " " + ValueText(h.rows[0][1]) + " " + ValueText(h.rows[0][2]) + " " +
+                  ValueText(h.rows[0][3]) + " " + ValueText(h.rows[0][4]),
+              "主仓 2026-03-05 王五 复核 1");
+    EXPECT_EQ(e.DBCombo2->text(), "主仓");
+    EXPECT_EQ(e.DTPicker1->value(), QDate(2026, 3, 5));
+    EXPECT_EQ(figures(kit_) + ", " + figures(screw_), moved);
+    // F2 on the grid goes to the first field that takes an edit.
+    ui::PressKey(e.MSFlexGrid1, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), e.DBCombo3);
+}
+
 // ---- the query ----
 
 TEST_F(SplitBundleWindowTest, TheQueryListsPostedDocumentsOfTheKindFilteredAndTotalledExactly) {

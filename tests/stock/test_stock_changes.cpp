@@ -310,6 +310,28 @@ TEST_F(StockChangesTest, SummaryPeriodIncludesBothEndsAndAddsAllLinesOfTheCode) 
     EXPECT_EQ(w.total(4), "0");
 }
 
+TEST_F(StockChangesTest, SummaryTotalsCountACodeListedOnSeveralRowsOnce) {
+    // A1 under two names and models, in two warehouses: two rows, each with the code's figures.
+    item("A1", "机油", "总仓", 4, {{"型号", "X"}});
+    item("A1", "机油(大)", "分仓", 1.5, {{"型号", "Y"}});
+    item("B1", "滤芯", "总仓", 2);
+    doc("进货", {{.qty = 10}, {.code = "B1", .qty = 3, .name = "滤芯"}});
+    doc("进货退货", {{.qty = -5}});
+    requisition("零售", {{.qty = 2}});
+    requisition("销售退货", {{.qty = -0.5}});
+    Frm库存商品变动& w = openSummary();
+    ASSERT_EQ(w.listed(), 3);
+    const ui::FlexGrid* g = w.MSFlexGrid1;
+    EXPECT_EQ(column(g, 1, 3), (QStringList{"A1", "A1", "B1"}));
+    EXPECT_EQ(column(g, 6, 3), (QStringList{" 10", " 10", " 3"}));
+    EXPECT_EQ(column(g, 7, 3), (QStringList{" 5", " 5", " 0"}));
+    EXPECT_EQ(column(g, 8, 3), (QStringList{" 2", " 2", " 0"}));
+    EXPECT_EQ(column(g, 9, 3), (QStringList{" 0.5", " 0.5", " 0"}));
+    // What moved: 13 received, 5 returned, 2 sold, 0.5 back; the stock of every row.
+    const QStringList totals{w.total(2), w.total(4), w.total(6), w.total(8), w.total(10)};
+    EXPECT_EQ(totals, (QStringList{"7.5", "13", "5", "2", "0.5"}));
+}
+
 // ---- the overview ----
 
 TEST_F(StockChangesTest, OverviewGroupsWarehousesByCostAndPriceAndTotalsExactly) {

@@ -423,10 +423,22 @@ TEST_F(StocktakingTest, ALongSheetStoppedInALaterUnitKeepsWhatMovedTakesNoEditsA
                      cell("SELECT total(盈亏数量) FROM 盘点明细 WHERE 编号<=?", {mark}).toDouble());
     EXPECT_EQ(Stocktaking::AddLine(l.sheet, l.rows[0]), SheetStatus::Confirmed);
     EXPECT_EQ(Stocktaking::DeleteSheet(l.sheet), SheetStatus::Confirmed);
+    // Nor its header: the differences moved so far stand under its date and warehouse.
+    const db::FieldValues read = *Stocktaking::Sheet(*car(), l.sheet);
+    const auto header = [&] { return cell("SELECT 日期 || ' ' || 仓库 || ' ' || coalesce(经办人,'') FROM 盘点表 WHERE 编号=?", {l.sheet}).toString(); };
+    const QString before = header();
+    const db::FieldValues moved{{"日期", QDate(2020, 1, 2)}, {"仓库", "分仓"}, {"经办人", "张三"}};
+    EXPECT_TRUE(Stocktaking::Midway(*car(), l.sheet));
+    EXPECT_EQ(Stocktaking::SaveHeader(l.sheet, read, moved), SheetStatus::Confirmed);
+    EXPECT_EQ(header(), before);
     EXPECT_EQ(Stocktaking::CheckConfirm(*car(), l.sheet), SheetStatus::Done);
     EXPECT_EQ(Stocktaking::Confirm(l.sheet), SheetStatus::Done);
     expectLongSheetConfirmed(l);
     EXPECT_EQ(Stocktaking::Confirm(l.sheet), SheetStatus::Confirmed);
+    // Confirmed, its header takes edits again.
+    EXPECT_FALSE(Stocktaking::Midway(*car(), l.sheet));
+    EXPECT_EQ(Stocktaking::SaveHeader(l.sheet, read, {{"经办人", "张三"}}), SheetStatus::Done);
+    EXPECT_EQ(header(), before + "张三");
 }
 
 TEST_F(StocktakingTest, TwoWorkstationsConfirmingALongSheetTogetherMoveEachLineOnce) {

@@ -9,6 +9,7 @@
 #include "common/Windows.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
+#include "platform/db/WriteHook.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "stock/Frm库存盘点.h"
@@ -18,6 +19,7 @@
 #include "stock/Stocktaking.h"
 
 #include <QApplication>
+#include <QThread>
 
 namespace {
 
@@ -236,7 +238,8 @@ TEST_F(StocktakingWindowTest, TheEditorAddsALineFromThePickerAndRefusesASheetWit
     const qint64 sheet = Stocktaking::AddSheet("");
     bool picked = true;
     RegisterWindow("Frm选择库存名称", [&] {
-        EXPECT_EQ(PickMode, 3);
+        EXPECT_EQ(PickMode, 4);  // the rows of the sheet's warehouse
+        EXPECT_EQ(PickWarehouse, "总仓");
         PickOK = picked;
         StockId = std::int32_t(flour_);
     });
@@ -325,6 +328,78 @@ TEST_F(StocktakingWindowTest, AConfirmedSheetKeepsItsLinesButItsHeaderIsSaved) {
     e.Text7->setText("复核");
     e.SmartNetXpButton确认_Click();
     EXPECT_EQ(car()->scalar("SELECT 备注 FROM 盘点表 WHERE 编号=?", {sheet}).toString(), "复核");
+}
+
+// A sheet of 80 lines over rice and flour, each counting 1 over a book quantity of 0.
+qint64 eightyLines(qint64 rice, qint64 flour) {
+    const qint64 sheet = Stocktaking::AddSheet("总仓");
+    auto c = car();
+    for (int n = 0; n < 80; ++n)
+        c->exec("INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量) VALUES (?, ?, 0, 1)", {sheet, n % 2 ? flour : rice});
+    return sheet;
+}
+// Its confirmation stopped in the second unit of work: slow writes end the first unit after its
+// 64th line, the second fails at its first write.
+void stopMidway(qint64 sheet) {
+    int units = 0;
+    db::SetWriteHook([&](int writes) {
+        QThread::msleep(3);
+        if (writes == 1 && ++units == 2) throw std::runtime_error("stopped");
+    });
+    EXPECT_THROW(Stocktaking::Confirm(sheet), std::runtime_error);
+    db::SetWriteHook({});
+}
+
+TEST_F(StocktakingWindowTest, ASheetStoppedMidwayTakesNoHeaderEditFromTheEditor) {
+    car()->exec("INSERT INTO 仓库表 (仓库) VALUES ('总仓'), ('分仓')");
+    const qint64 sheet = eightyLines(rice_, flour_);
+    const auto header = [sheet] {
+        return cell("SELECT 日期 || ' ' || 仓库 || ' ' || coalesce(经办人,'') || ' ' || coalesce(备注,'') FROM 盘点表 WHERE 编号=?",
+                    {sheet}).toString();
+    };
+    const auto lines = [sheet] {
+        return cell("SELECT group_concat(盘存数量 || ':' || 盈亏数量 || ':' || 盈亏金额) FROM 盘点明细 WHERE 盘点表编号=?", {sheet})
+            .toString();
+    };
+    const QString before = header();
+    // Opened while open; the confirmation, on another workstation, stops midway before the save.
+    Frm库存盘点编辑& open = openEditor(sheet);
+    EXPECT_TRUE(open.DBCombo2->isEnabled());
+    stopMidway(sheet);
+    ASSERT_GT(cell("SELECT count(*) FROM 盘点确认 WHERE 盘点表编号=?", {sheet}).toInt(), 0);
+    const QString stock = figures(rice_) + ", " + figures(flour_), moved = lines();
+    ASSERT_NE(stock, "10 / 100, 4 / 20");
+    open.DTPicker1->setValue(QDate(2020, 1, 2));
+    open.DBCombo2->setText("分仓");
+    ui::ClearShownMessages();
+    open.SmartNetXpButton确认_Click();
+    ASSERT_FALSE(ui::ShownMessages().empty());
+    EXPECT_EQ(ui::LastMessage(), "已经盘点完成!");
+    EXPECT_EQ(header(), before);
+
+    // Opened midway: the header locked as the lines are; 确认 and 返回 store nothing, unasked.
+    Frm库存盘点编辑& e = openEditor(sheet);
+    EXPECT_TRUE(e.midway());
+    EXPECT_EQ(cell("SELECT coalesce(确认,0) FROM 盘点表 WHERE 编号=?", {sheet}).toInt(), 0);
+    for (QWidget* f : std::initializer_list<QWidget*>{e.DTPicker1, e.DBCombo2, e.DBCombo3, e.Text7, e.SmartNetXpButton确认,
+                                                      e.SmartNetXpButton添加明细, e.SmartNetXpButton明细删除,
+                                                      e.SmartNetXpButton数量})
+        EXPECT_FALSE(f->isEnabled()) << f->objectName().toStdString();
+    EXPECT_TRUE(e.SmartNetXpButton库存数量->isEnabled());
+    e.DTPicker1->setValue(QDate(2020, 1, 2));
+    e.DBCombo2->setText("分仓");
+    e.Text7->setText("改");
+    ui::ClearShownMessages();
+    e.SmartNetXpButton确认_Click();
+    e.SmartNetXpButton取消_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    EXPECT_EQ(header(), before);
+    EXPECT_EQ(figures(rice_) + ", " + figures(flour_), stock);
+    EXPECT_EQ(lines(), moved);
+    // Confirmed at last, the rest moved once: each row 40 lines counting 1 over 0.
+    EXPECT_EQ(Stocktaking::Confirm(sheet), stock::SheetStatus::Done);
+    EXPECT_EQ(figures(rice_), "50 / 500");
+    EXPECT_EQ(figures(flour_), "44 / 220");
 }
 
 // ---- the counted quantity ----
