@@ -48,16 +48,43 @@ std::optional<double> TypedNumber(const QString& text, NumberRule rule, Refusal*
     };
     std::optional<double> v = readNumber(text, rule);
     if (!v) return refused(Refusal::NotANumber);
-    if (rule.kind != NumberKind::Number && std::abs(*v) > kMaxAmount) return refused(Refusal::TooLarge);
-    if ((rule.notNegative || rule.kind == NumberKind::Price) && *v < 0) return refused(Refusal::Negative);
+    if (const std::optional<Refusal> r = FigureRefusal(*v, rule)) return refused(*r);
     if (rule.kind == NumberKind::Quantity) v = StoredQuantity(*v);
     return v;
+}
+
+std::optional<Refusal> FigureRefusal(double v, NumberRule rule) {
+    if (!std::isfinite(v)) return Refusal::NotANumber;
+    if (rule.kind != NumberKind::Number && std::abs(v) > kMaxAmount) return Refusal::TooLarge;
+    if ((rule.notNegative || rule.kind == NumberKind::Price) && v < 0) return Refusal::Negative;
+    if (rule.notPositive && v > 0) return Refusal::Positive;
+    return std::nullopt;
+}
+
+std::optional<QString> LineFiguresRefusal(int row, const QString& code, const QString& name,
+                                          std::initializer_list<LineFigure> figures) {
+    for (const LineFigure& f : figures) {
+        const std::optional<Refusal> why = FigureRefusal(f.value, f.rule);
+        if (!why) continue;
+        QString says;
+        switch (*why) {
+        case Refusal::TooLarge: says = QStringLiteral("不能超过99999999.99"); break;
+        case Refusal::Negative: says = QStringLiteral("不能为负数"); break;
+        case Refusal::Positive: says = QStringLiteral("不能为正数"); break;
+        case Refusal::NotANumber: says = QStringLiteral("必须是数字"); break;
+        }
+        const QString line = row > 0 ? QStringLiteral("第%1行").arg(row) : QString();
+        return line + u'\'' + name.trimmed() + QStringLiteral("'(") + code.trimmed() +
+               QStringLiteral(")的") + f.caption + says + u'!';
+    }
+    return std::nullopt;
 }
 
 QString RefusalMessage(const QString& caption, Refusal why) {
     switch (why) {
     case Refusal::TooLarge: return TooLargeMessage(caption);
     case Refusal::Negative: return NegativeMessage(caption);
+    case Refusal::Positive: return caption + QStringLiteral("不能为正数,请重新输入!");
     case Refusal::NotANumber: break;
     }
     return NotANumberMessage(caption);

@@ -4,6 +4,7 @@
 // a thousands separator ("1,000" is not 1), is refused with
 // "<caption>必须是数字,请重新输入!" instead of being taken for 0 or 1.
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class QLabel;
@@ -29,13 +30,38 @@ struct NumberRule {
     // A number below 0 is refused: a counted or opening quantity, or one whose sign the
     // document's kind gives.
     bool notNegative = false;
+    // A number above 0 is refused: a stored quantity of a kind whose lines go out.
+    bool notPositive = false;
 };
 
 // Why a rule refused a text.
-enum class Refusal { NotANumber, TooLarge, Negative };
+enum class Refusal { NotANumber, TooLarge, Negative, Positive };
 
 // The message of a refusal: NotANumberMessage, TooLargeMessage or NegativeMessage.
 QString RefusalMessage(const QString& caption, Refusal why);
+
+// The rule's bounds on a number that came by another road than its field (an import, a copied
+// document, the file): the refusal the field would make of it, none when the field takes it.
+std::optional<Refusal> FigureRefusal(double v, NumberRule rule);
+
+// The bounds the line dialogs enter a line's figures with: a price, and a quantity whose sign
+// the document's kind gives (+1: not below 0, -1: not above 0, 0: either).
+constexpr NumberRule kPriceBounds{.kind = NumberKind::Price};
+constexpr NumberRule QuantityBounds(int sign) {
+    return {.kind = NumberKind::Quantity, .notNegative = sign > 0, .notPositive = sign < 0};
+}
+
+// One figure of a document line, under the rule of the field that enters it.
+struct LineFigure {
+    QString caption;  // 数量, 进货价 ...
+    double value = 0;
+    NumberRule rule;
+};
+// A line's figures checked by a posting service as its fields would check them: the refusal of
+// the first one out of bounds, naming the line by its row (from 1; 0: a header's goods, no row),
+// name and code ("第2行'苹果汁'(A001)的进货价不能为负数!"); none when all are within them.
+std::optional<QString> LineFiguresRefusal(int row, const QString& code, const QString& name,
+                                          std::initializer_list<LineFigure> figures);
 
 // The number the text holds under the rule; none when it is refused, `why` then telling
 // the reason. Blanks around the number are allowed; the decimal point is always ".".

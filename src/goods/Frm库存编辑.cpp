@@ -436,19 +436,26 @@ void Frm库存编辑::SmartNetXpButton向后_Click() {
 void Frm库存编辑::SmartNetXpButton确认_Click() { confirm(); }
 
 void Frm库存编辑::SmartNetXpButton取消_Click() {
+    if (untouchedAdded()) close(false);  // the way out takes the row away, checked or not
+    else cancel();
+}
+
+bool Frm库存编辑::untouchedAdded() const { return added_ != 0 && shownId() == added_ && typed() == addedShown_; }
+
+void Frm库存编辑::reject() {
     // A row just added and left as it came goes again, by the same delete as 删除 (only while its
-    // stock is 0): no empty goods row stays behind.
-    if (added_ == 0 || shownId() != added_ || typed() != addedShown_) {
-        cancel();
-        return;
+    // stock is 0), whichever way the window is left unstored (取消, Esc, its close button): no
+    // empty goods row stays behind.
+    if (untouchedAdded()) {
+        try {
+            goods::DeleteItem(added_);
+        } catch (const std::exception& e) {
+            ShowDbError(e);
+        }
+        added_ = 0;
+        StockChanged = true;
     }
-    try {
-        goods::DeleteItem(added_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    StockChanged = true;
-    close(false);
+    RecordEditorWindow::reject();
 }
 
 QStringList Frm库存编辑::typed() const {

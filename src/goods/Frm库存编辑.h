@@ -71,6 +71,8 @@ private:
         QString 分类, 分类代码, 仓库, 车型, 产地, 品牌, 单位;
     };
     void close(bool saved);
+    void reject() override;      // every way out unstored
+    bool untouchedAdded() const;  // the row shown was just added and is as it came
     QStringList typed() const;  // every field as it stands
     void noteAdded();           // the row shown was just added
 

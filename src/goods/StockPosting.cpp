@@ -287,7 +287,8 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             plan.messages << CutMessage(mv.name, s, mv.unit);
         }
         double n = StoredQuantity(s + delta);
-        if (below(n, 0) && !mv.mayGoNegative) n = 0;
+        const bool heldAtZero = below(n, 0) && !mv.mayGoNegative;
+        if (heldAtZero) n = 0;
         m.newQty = n;
         m.newValue = row->value;
         const double q = m.qty;
@@ -313,6 +314,8 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             m.newValue = CentAmount(row->value + delta * row->cost);
             break;
         }
+        // No pieces, no value: what came in filled the row's shortfall, whatever the kind.
+        if (heldAtZero) m.newValue = 0;
         row->qty = m.newQty;
         row->value = m.newValue;
         row->cost = m.newCost;
@@ -325,10 +328,9 @@ PostingPlan StockPosting::Plan(db::Connection& c, const std::vector<Movement>& r
             m.targetReadQty = target->qty;
             m.targetReadValue = target->value;
             const double in = -delta;  // what left the source enters the target
-            double tq = StoredQuantity(target->qty + in);
-            if (below(tq, 0)) tq = 0;
-            m.targetQty = tq;
-            m.targetValue = CentAmount(target->value + in * target->cost);
+            const double tq = StoredQuantity(target->qty + in);
+            m.targetQty = below(tq, 0) ? 0 : tq;
+            m.targetValue = below(tq, 0) ? 0 : CentAmount(target->value + in * target->cost);
             target->qty = m.targetQty;
             target->value = m.targetValue;
         }

@@ -5,7 +5,7 @@
 // caller's short transaction, which reads the rows again and plans anew when the
 // stock moved meanwhile. "Enough stock" is judged by CompareNumbers/AtLeast.
 // Money written is at the cent, quantities at four decimals (StoredQuantity); a new quantity
-// below 0 is stored as 0; a movement's quantity or price beyond 99999999.99 is a
+// below 0 is stored as 0, with a value of 0 whatever the kind; a movement's quantity or price beyond 99999999.99 is a
 // ConversionError("溢出") before anything is written. No widgets.
 #include "goods/StockRecords.h"
 

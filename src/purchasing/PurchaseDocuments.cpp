@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Counters.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/JetText.h"
@@ -50,7 +51,7 @@ struct Document {
     qint64 id = 0;
     QString type, warehouse, orderNo, number, partner;
     bool posted = false;
-    db::Rows lines;  // 编号, 编码, 名称, 单位, 数量, 进货价, 审核
+    db::Rows lines;  // 编号, 编码, 名称, 单位, 数量, 进货价, 审核, 含税单价
 };
 
 std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
@@ -67,7 +68,7 @@ std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
     d.partner = ValueText(r[4]);
     d.posted = r[5].toDouble() != 0;
     d.lines = c.query(QStringLiteral("SELECT 编号, 编码, 名称, 单位, coalesce(数量,0), coalesce(进货价,0), "
-                                     "coalesce(审核,0) FROM 进货明细 WHERE 总单编号=? ORDER BY 编号"),
+                                     "coalesce(审核,0), coalesce(含税单价,0) FROM 进货明细 WHERE 总单编号=? ORDER BY 编号"),
                       {docId});
     return d;
 }
@@ -76,13 +77,30 @@ bool chosen(const std::vector<qint64>& lineIds, qint64 id) {
     return lineIds.empty() || std::find(lineIds.begin(), lineIds.end(), id) != lineIds.end();
 }
 
+// The line moves: an unposted one in a posting, a posted one in a reversal.
+bool moves(const std::vector<QVariant>& l, const std::vector<qint64>& lineIds, bool reverse) {
+    const bool audited = l[6].toDouble() != 0;
+    return audited == reverse && chosen(lineIds, l[0].toLongLong());
+}
+
+// The first line a posting would move whose figures its dialog refuses, as the refusal.
+std::optional<QString> boundsRefusal(const Document& d, const std::vector<qint64>& lineIds) {
+    for (std::size_t i = 0; i < d.lines.rows.size(); ++i) {
+        const auto& l = d.lines.rows[i];
+        if (!moves(l, lineIds, false)) continue;
+        if (auto refused = LineRefusal(d.type, int(i) + 1, ValueText(l[1]), ValueText(l[2]), l[4].toDouble(),
+                                       l[5].toDouble(), l[7].toDouble()))
+            return refused;
+    }
+    return std::nullopt;
+}
+
 // The lines' movements: the unposted ones for a posting, the posted ones for a reversal.
 std::vector<goods::Movement> runOf(const Document& d, const std::vector<qint64>& lineIds, bool reverse) {
     const goods::MoveRule rule = MoveRuleOf(d.type);
     std::vector<goods::Movement> run;
     for (const auto& l : d.lines.rows) {
-        const bool audited = l[6].toDouble() != 0;
-        if (audited != reverse || !chosen(lineIds, l[0].toLongLong())) continue;
+        if (!moves(l, lineIds, reverse)) continue;
         goods::Movement m;
         m.lineId = l[0].toLongLong();
         m.code = ValueText(l[1]).trimmed();
@@ -144,6 +162,13 @@ PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::P
         if (kind && kind->isTransfer() && d->partner.trimmed().isEmpty()) {
             r.status = PostStatus::NoTarget;
             r.messages << kNoTargetMessage;
+            return false;
+        }
+        // A line that came by another road than its dialog (an import, a copy, the file) is held
+        // to the dialog's bounds: the whole document waits until it is corrected.
+        if (const std::optional<QString> refused = boundsRefusal(*d, lineIds)) {
+            r.status = PostStatus::OutOfBounds;
+            r.messages << *refused;
             return false;
         }
         const std::vector<goods::Movement> run = runOf(*d, lineIds, false);
@@ -244,6 +269,14 @@ goods::MoveRule MoveRuleOf(const QString& type) {
     case StockMove::None: break;
     }
     return goods::MoveRule::QuantityOnly;
+}
+
+std::optional<QString> LineRefusal(const QString& type, int row, const QString& code, const QString& name,
+                                   double qty, double price, double taxPrice) {
+    return LineFiguresRefusal(row, code, name,
+                              {{QStringLiteral("数量"), qty, QuantityBounds(LineSign(type))},
+                               {QStringLiteral("进货价"), price, kPriceBounds},
+                               {QStringLiteral("含税单价"), taxPrice, kPriceBounds}});
 }
 
 QString OrderReceivedMessage(const QString& number) {

@@ -56,6 +56,11 @@ QString OrderReceivedMessage(const QString& number);
 // "'苹果汁'库存只有 4" (the import's cut of a return line)
 QString ImportCutMessage(const QString& name, double stock);
 
+// A line a posting moves, held to its dialog's bounds: 数量 of the kind's sign (LineSign), 进货价
+// and 含税单价 not below 0, each within 99999999.99; the refusal names the line (LineFiguresRefusal).
+std::optional<QString> LineRefusal(const QString& type, int row, const QString& code, const QString& name,
+                                   double qty, double price, double taxPrice);
+
 // Messages of the editor's lines and header.
 inline const QString kNoDocWarehouseMessage = QStringLiteral("采购单必须填入仓库名称!");
 using goods::kDocumentGoneMessage;
@@ -91,6 +96,7 @@ enum class PostStatus {
     IsOrder,    // an order is never posted
     Paid,       // reversal of a paid document: PaidMessage
     ShortStock, // reversal: a stock row would fall below 0, nothing written
+    OutOfBounds,  // a line's figure its dialog refuses: LineRefusal, nothing written
 };
 
 struct PostResult {

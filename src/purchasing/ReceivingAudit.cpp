@@ -46,7 +46,7 @@ db::Params listParams() {
 struct Line {
     qint64 id = 0;
     QString code, name, unit;
-    double qty = 0, price = 0;
+    double qty = 0, price = 0, taxPrice = 0;
     QVariant audited;  // Null: neither posted nor open
     std::vector<QVariant> extra;  // newRowColumns()
     bool open() const { return !audited.isNull() && !StoredYes(audited); }
@@ -71,8 +71,8 @@ std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
     QStringList extra;
     for (const QString& col : newRowColumns())
         extra << (numeric(col) ? QStringLiteral("coalesce(%1,0)").arg(db::QuotedName(col)) : db::QuotedName(col));
-    const db::Rows r = c.query(QStringLiteral("SELECT 编号, 编码, 名称, 单位, coalesce(数量,0), coalesce(进货价,0), 审核, %1 "
-                                              "FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
+    const db::Rows r = c.query(QStringLiteral("SELECT 编号, 编码, 名称, 单位, coalesce(数量,0), coalesce(进货价,0), 审核, "
+                                              "coalesce(含税单价,0), %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
                                    .arg(extra.join(',')),
                                {docId});
     for (const auto& v : r.rows) {
@@ -84,7 +84,8 @@ std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
         l.qty = v[4].toDouble();
         l.price = v[5].toDouble();
         l.audited = v[6];
-        l.extra.assign(v.begin() + 7, v.end());
+        l.taxPrice = v[7].toDouble();
+        l.extra.assign(v.begin() + 8, v.end());
         d.lines.push_back(std::move(l));
     }
     return d;
@@ -227,6 +228,13 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
         AuditResult r = refused(AuditStatus::AlreadyPosted);
         r.documentPosted = true;
         return r;
+    }
+    // A marked line held to its dialog's bounds before anything is written: the whole posting waits.
+    for (std::size_t i = 0; i < d->lines.size(); ++i) {
+        const Line& l = d->lines[i];
+        if (!l.open() || !isMarked(marked, l.id)) continue;
+        if (auto refusal = LineRefusal(d->type, int(i) + 1, l.code, l.name, l.qty, l.price, l.taxPrice))
+            return refused(AuditStatus::OutOfBounds, *refusal);
     }
     AuditResult r;
     // A code without a stock row in the warehouse: its first line makes the row, and the

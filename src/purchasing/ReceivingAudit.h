@@ -50,6 +50,7 @@ enum class AuditStatus {
     ShortStock,     // reversal: an item's stock would fall below 0: ShortForReversalMessage
     TooLarge,       // split: kSplitTooLargeMessage
     NotPositive,    // split: kSplitNotPositiveMessage
+    OutOfBounds,    // a marked line's figure its dialog refuses: purchasing::LineRefusal, nothing written
 };
 
 struct AuditResult {

@@ -5,6 +5,7 @@
 #include "requisitions/Requisitions.h"
 
 #include "common/Convert.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Sounds.h"
@@ -24,7 +25,7 @@ const QString kReversedMeanwhileMessage = QStringLiteral("该领料单已被其�
 struct Line {
     qint64 id = 0, stockId = 0;
     QString code, name, unit;
-    double qty = 0;
+    double qty = 0, price = 0, taxPrice = 0;  // 数量, 单价, 含税单价
     bool issued = false;
     std::optional<double> taken;  // 成本金额: the value its issue took out of stock
 };
@@ -43,11 +44,12 @@ std::optional<Doc> readDoc(db::Connection& c, qint64 docId) {
     Doc d{ValueText(v[0]).trimmed(), ValueText(v[1]).trimmed(), ValueText(v[2]).trimmed(), ValueText(v[3]).trimmed(),
           StoredYes(v[4]), {}};
     for (const auto& l : c.query(QStringLiteral("SELECT 编号, coalesce(库编号,0), 编码, 名称, 单位, coalesce(数量,0), 审核, "
-                                                "成本金额 FROM 出库明细 WHERE 总单编号=? ORDER BY 编号"),
+                                                "成本金额, coalesce(单价,0), coalesce(含税单价,0) FROM 出库明细 "
+                                                "WHERE 总单编号=? ORDER BY 编号"),
                                  {docId})
                              .rows)
         d.lines.push_back({l[0].toLongLong(), l[1].toLongLong(), ValueText(l[2]).trimmed(), ValueText(l[3]).trimmed(),
-                           ValueText(l[4]).trimmed(), l[5].toDouble(), StoredYes(l[6]),
+                           ValueText(l[4]).trimmed(), l[5].toDouble(), l[8].toDouble(), l[9].toDouble(), StoredYes(l[6]),
                            l[7].isNull() ? std::nullopt : std::optional<double>(l[7].toDouble())});
     return d;
 }
@@ -107,6 +109,20 @@ IssueStatus precheck(const std::optional<Doc>& d, bool reverse, IssueResult& r) 
         r.messages << kNoWarehouseMessage;
         return IssueStatus::NoWarehouse;
     }
+    // A line to go out that came by another road than its dialog (an import, a copy, the file)
+    // is held to the dialog's bounds: the whole requisition waits until it is corrected.
+    if (!reverse)
+        for (std::size_t i = 0; i < d->lines.size(); ++i) {
+            const Line& l = d->lines[i];
+            if (l.issued) continue;
+            if (auto refused = LineFiguresRefusal(int(i) + 1, l.code, l.name,
+                                                  {{QStringLiteral("数量"), l.qty, QuantityBounds(1)},
+                                                   {QStringLiteral("销售价"), l.price, kPriceBounds},
+                                                   {QStringLiteral("含税单价"), l.taxPrice, kPriceBounds}})) {
+                r.messages << *refused;
+                return IssueStatus::OutOfBounds;
+            }
+        }
     return IssueStatus::Done;
 }
 
@@ -129,7 +145,7 @@ Work planIssue(db::Connection& c, qint64 docId, const IssueAnswers& answers) {
     for (std::size_t i = 0; i < w.doc->lines.size(); ++i) {
         const Line& l = w.doc->lines[i];
         if (l.issued) continue;
-        // A quantity of 0 or less would raise the stock row: it never goes out.
+        // A quantity of 0 would move nothing: it never goes out.
         if (CompareNumbers(l.qty, 0) <= 0) {
             held.emplace_back(i, notPositive(l));
             continue;

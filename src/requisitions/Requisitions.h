@@ -133,6 +133,7 @@ enum class IssueStatus {
     ShortStock,      // a reverse issue that would leave a stock row below 0
     Question,        // an issue that needs the operator's answer first: nothing written
     HasIssuedLines,  // a delete of a requisition with goods out
+    OutOfBounds,     // an issue of a line whose figure its dialog refuses (the message names it): nothing written
 };
 
 // A line above its stock, and what the operator is asked about it.

@@ -333,15 +333,16 @@ void Frm库存盘点::SmartNetXpButton盘点确认_Click() {
     const qint64 id = currentId();
     stock::SheetStatus s = stock::SheetStatus::Done;
     int moved = 0;  // read before asking: nothing stays open while the question is up
+    QString refusal;  // a line out of bounds, named
     try {
-        s = Stocktaking::CheckConfirm(*car_, id, &moved);
+        s = Stocktaking::CheckConfirm(*car_, id, &moved, &refusal);
     } catch (const std::exception& e) {
         ShowDbError(e);
         ending();
         return;
     }
     if (s != stock::SheetStatus::Done) {
-        Tell(stock::MessageOf(s));
+        Tell(s == stock::SheetStatus::OutOfBounds ? refusal : stock::MessageOf(s));
         ending();
         return;
     }
@@ -354,8 +355,8 @@ void Frm库存盘点::SmartNetXpButton盘点确认_Click() {
     // Checked and read again in the confirmation itself: another workstation may have confirmed
     // it or moved its stock meanwhile.
     try {
-        s = Stocktaking::Confirm(id);
-        if (s != stock::SheetStatus::Done) Tell(stock::MessageOf(s));
+        s = Stocktaking::Confirm(id, &refusal);
+        if (s != stock::SheetStatus::Done) Tell(s == stock::SheetStatus::OutOfBounds ? refusal : stock::MessageOf(s));
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

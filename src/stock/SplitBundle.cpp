@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Formats.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "goods/StockPosting.h"
 #include "platform/db/JetText.h"
@@ -183,6 +184,33 @@ std::vector<double> shares(double value, const std::vector<double>& weights) {
     return out;
 }
 
+// The first figure a posting moves that its field would refuse, as the refusal: the header's
+// 总数量 (the composite named), then each unposted line's 数量, 进货价 and what it moves in all.
+std::optional<QString> boundsRefusal(db::Connection& c, qint64 docId, const SplitBundleKind& kind) {
+    const db::Rows h = c.query(QStringLiteral("SELECT coalesce(总数量,0), 供应商, (SELECT 编码 FROM 库存表 s WHERE "
+                                              "s.编号=进库表.供应商编号) FROM 进库表 WHERE 编号=?"),
+                               {docId});
+    if (h.empty()) return std::nullopt;
+    const double units = h.rows[0][0].toDouble();
+    if (auto refused = LineFiguresRefusal(0, ValueText(h.rows[0][2]), ValueText(h.rows[0][1]),
+                                          {{kind.quantityCaption(), units, QuantityBounds(0)}}))
+        return refused;
+    const db::Rows lines = c.query(QStringLiteral("SELECT 编码, 名称, coalesce(数量,0), coalesce(进货价,0), coalesce(审核,0) "
+                                                  "FROM 进货明细 WHERE 总单编号=? ORDER BY 编号"),
+                                   {docId});
+    for (std::size_t i = 0; i < lines.rows.size(); ++i) {
+        const auto& l = lines.rows[i];
+        if (StoredYes(l[4])) continue;
+        const double qty = l[2].toDouble();
+        if (auto refused = LineFiguresRefusal(int(i) + 1, ValueText(l[0]), ValueText(l[1]),
+                                              {{QStringLiteral("数量"), qty, QuantityBounds(1)},
+                                               {QStringLiteral("进货价"), l[3].toDouble(), kPriceBounds},
+                                               {kind.word + QStringLiteral("数量"), units * qty, QuantityBounds(0)}}))
+            return refused;
+    }
+    return std::nullopt;
+}
+
 QString shortMessage(const QString& name, double stock, const QString& unit, const SplitBundleKind& kind) {
     return u'\'' + name + QStringLiteral("当前库存只有") + NumberText(stock) + unit + QStringLiteral(",不能") + kind.word + u'!';
 }
@@ -199,6 +227,11 @@ SplitPlan SplitBundle::Plan(db::Connection& c, qint64 docId) {
     const SplitBundleKind* kind = h.empty() ? nullptr : FindSplitBundleKind(ValueText(h.rows[0][0]));
     if (!kind) {
         p.status = SplitStatus::Gone;
+        return p;
+    }
+    if (std::optional<QString> refused = boundsRefusal(c, docId, *kind)) {
+        p.status = SplitStatus::OutOfBounds;
+        p.message = *refused;
         return p;
     }
     const auto& r = h.rows[0];

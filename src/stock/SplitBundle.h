@@ -58,6 +58,7 @@ enum class SplitStatus {
     AlreadyPosted,  // 入库 already true: nothing written
     MissingRow,     // the composite's or a component's stock row is gone: its message, nothing written
     ShortStock,     // a row it takes from holds less than it gives: its message, nothing written
+    OutOfBounds,    // a figure its field refuses (总数量, a line's 数量 or 进货价): the message names it
 };
 
 // One stock row's movement of a posting.

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/GroupedOrder.h"
 #include "common/MonthSums.h"
+#include "common/NumberField.h"
 #include "common/Paths.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
@@ -122,6 +123,32 @@ SheetStatus check(db::Connection& c, qint64 sheetId, std::vector<PostedLine>* li
     return SheetStatus::Done;
 }
 
+// The first line a confirmation moves whose figures the count dialog would refuse, as the
+// refusal; none once some of the sheet moved (it takes no edits since it was checked).
+std::optional<QString> boundsRefusal(db::Connection& c, qint64 sheetId) {
+    if (movedUpTo(c, sheetId) > 0) return std::nullopt;
+    const db::Rows r = c.query(QStringLiteral("SELECT 库存表.编码, 库存表.名称, coalesce(盘点明细.库存数量,0), "
+                                              "coalesce(盘点明细.盘存数量,0) FROM 盘点明细 JOIN 库存表 ON "
+                                              "库存表.编号=盘点明细.库存编号 WHERE 盘点明细.盘点表编号=? ORDER BY 盘点明细.编号"),
+                               {sheetId});
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        const auto& l = r.rows[i];
+        if (auto refused = LineFiguresRefusal(int(i) + 1, ValueText(l[0]), ValueText(l[1]),
+                                              {{QStringLiteral("库存数量"), l[2].toDouble(), QuantityBounds(0)},
+                                               {QStringLiteral("盘点数量"), l[3].toDouble(), QuantityBounds(1)}}))
+            return refused;
+    }
+    return std::nullopt;
+}
+
+// OutOfBounds with the refusal told into `refusal`, or Done.
+SheetStatus refusedFigures(db::Connection& c, qint64 sheetId, QString* refusal) {
+    const std::optional<QString> refused = boundsRefusal(c, sheetId);
+    if (!refused) return SheetStatus::Done;
+    if (refusal) *refusal = *refused;
+    return SheetStatus::OutOfBounds;
+}
+
 // A line may change only while its sheet is there, not confirmed, and none of it moved yet.
 SheetStatus openSheet(db::Connection& c, qint64 sheetId) {
     const std::optional<SheetState> s = readSheet(c, sheetId);
@@ -149,7 +176,8 @@ QString MessageOf(SheetStatus status) {
     case SheetStatus::Confirmed: return kConfirmedMessage;
     case SheetStatus::NoGoods: return kNoGoodsMessage;
     case SheetStatus::NoWarehouse: return kNoWarehouseMessage;
-    case SheetStatus::NoStock: return {};
+    case SheetStatus::NoStock:
+    case SheetStatus::OutOfBounds: return {};  // the refusal names the line
     case SheetStatus::ChangedMeanwhile: return db::ChangedMeanwhileMessage();
     }
     return {};
@@ -314,9 +342,10 @@ Count Stocktaking::StoreCount(qint64 lineId, double typed, const db::FieldValues
     return out;
 }
 
-SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId, int* moved) {
+SheetStatus Stocktaking::CheckConfirm(db::Connection& car, qint64 sheetId, int* moved, QString* refusal) {
     std::vector<PostedLine> lines;
-    const SheetStatus s = check(car, sheetId, &lines);
+    SheetStatus s = check(car, sheetId, &lines);
+    if (s == SheetStatus::Done) s = refusedFigures(car, sheetId, refusal);
     if (moved) *moved = s == SheetStatus::Done ? movedLines(lines) : 0;
     return s;
 }
@@ -349,10 +378,12 @@ private:
 
 }  // namespace
 
-SheetStatus Stocktaking::Confirm(qint64 sheetId) {
+SheetStatus Stocktaking::Confirm(qint64 sheetId, QString* refusal) {
     for (bool started = false;; started = true) {
         db::UnitOfWork u(CarDbPath());
         db::Connection& c = u.db();
+        if (const SheetStatus b = started ? SheetStatus::Done : refusedFigures(c, sheetId, refusal); b != SheetStatus::Done)
+            return b;
         const PagesKeptForTheUnit kept(c);
         const std::size_t most = clockMs() - lastGaveWayMs < kBusyForMs ? kBusyLinesPerUnit : kLinesPerUnit;
         // Checked again in every unit: another workstation may have finished it meanwhile.

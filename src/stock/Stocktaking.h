@@ -44,6 +44,7 @@ enum class SheetStatus {
     NoWarehouse,   // the sheet's 仓库 is empty: kNoWarehouseMessage
     NoStock,       // the stock row picked is gone
     ChangedMeanwhile,  // another workstation changed the fields meanwhile: nothing written
+    OutOfBounds,   // a line's count its dialog refuses: the refusal names the line, nothing written
 };
 
 // A stored count's figures.
@@ -122,13 +123,17 @@ public:
     // Why the sheet cannot be confirmed (NoGoods, NoWarehouse, Confirmed, Gone), or Done. With
     // `moved`, how many lines find their stock row at another quantity than their 库存数量 when
     // their turn comes (an earlier line of the same row counts as a movement).
-    static SheetStatus CheckConfirm(db::Connection& car, qint64 sheetId, int* moved = nullptr);
+    // A line whose 盘存数量 the count dialog refuses (below 0, beyond 99999999.99) or whose 库存数量 is
+    // beyond it: OutOfBounds, `refusal` naming the first such line (LineFiguresRefusal).
+    static SheetStatus CheckConfirm(db::Connection& car, qint64 sheetId, int* moved = nullptr,
+                                    QString* refusal = nullptr);
     // Every line's difference (盘存数量 - 库存数量) moves its stock row (goods::MoveStockAtCost, in
     // 编号 order), the line keeps that difference and the value it moved as 盈亏数量 and
     // 盈亏金额, and the sheet takes its 确认; the checks and lines read again. A long sheet moves
     // in several short units of work, each keeping how far it got (盘点确认): a sheet part moved
     // takes no edits, and confirming it again goes on where it stopped.
-    static SheetStatus Confirm(qint64 sheetId);
+    // Refused whole as CheckConfirm refuses a line out of bounds.
+    static SheetStatus Confirm(qint64 sheetId, QString* refusal = nullptr);
 
     // ---- the stocktaking query
     // 明细表: 盘点单号, 仓库, 日期, 经办人 of the sheet, the seven goods fields, 价格, 库存数量,

@@ -60,6 +60,7 @@ LineStatus LineStatusOf(SheetStatus status) {
     case SheetStatus::NoGoods:
     case SheetStatus::NoStock: return LineStatus::NoStock;
     case SheetStatus::ChangedMeanwhile: return LineStatus::ChangedMeanwhile;
+    case SheetStatus::OutOfBounds: break;  // only a confirmation refuses so
     }
     return LineStatus::Gone;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <functional>
 
 namespace {
 
@@ -285,6 +286,54 @@ TEST_F(ItemEditorTest, ARowJustAddedAndLeftAsItCameGoesAgainOnCancel) {
     // An old row is never taken for a new one.
     open(a).SmartNetXpButton取消_Click();
     EXPECT_TRUE(goods::FindItem(a));
+}
+
+TEST_F(ItemEditorTest, EveryWayOutOfARowJustAddedAndNeverFilledTakesItAway) {
+    const qint64 a = item("A1", "可乐");
+    const auto count = [] { return car()->scalar("SELECT count(*) FROM 库存表").toInt(); };
+    struct Way {
+        const char* what;
+        std::function<void(Frm库存编辑&)> leave;
+    } ways[] = {
+        // Esc never closes the editor, at a field or at the window: the new row stays shown, and
+        // the way out that follows takes it.
+        {"Esc in the code field and at the window, then the close button", [](Frm库存编辑& w) {
+             ui::PressKey(w.Text编码, Qt::Key_Escape);
+             w.SmartNetXpButton取消->setFocus();
+             ui::PressKey(&w, Qt::Key_Escape);
+             ui::PressKey(w.SmartNetXpButton取消, Qt::Key_Escape);
+             EXPECT_TRUE(w.isVisible());
+             EXPECT_EQ(w.shownId(), StockId);
+             static_cast<QWidget&>(w).close();
+         }},
+        {"the close button", [](Frm库存编辑& w) { static_cast<QWidget&>(w).close(); }},
+        {"Esc at the window, then 取消", [](Frm库存编辑& w) {
+             ui::PressKey(&w, Qt::Key_Escape);
+             w.SmartNetXpButton取消_Click();
+         }},
+        {"取消", [](Frm库存编辑& w) { w.SmartNetXpButton取消_Click(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        StockChanged = false;
+        Frm库存编辑& w = open(a);
+        w.SmartNetXpButton添加_Click();
+        ASSERT_EQ(count(), 2);
+        const qint64 added = StockId;
+        way.leave(w);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(count(), 1);
+        EXPECT_FALSE(goods::FindItem(added));
+        EXPECT_TRUE(goods::FindItem(a));
+        EXPECT_TRUE(StockChanged);
+    }
+    // A row filled in stays whichever way the window is left.
+    Frm库存编辑& w = open(a);
+    w.SmartNetXpButton添加_Click();
+    const qint64 added = StockId;
+    w.Text名称->setText("新货");
+    static_cast<QWidget&>(w).close();
+    EXPECT_TRUE(goods::FindItem(added));
 }
 
 // ---- deleting ----

@@ -456,6 +456,102 @@ TEST_F(PurchaseDocumentsTest, RefusalsWriteNothing) {
     }
 }
 
+// A line that came another way than its dialog (an import, a copy, the file) is held to the
+// dialog's bounds: the whole document is refused with the line named, and nothing moves.
+TEST_F(PurchaseDocumentsTest, ALineAtANegativePriceRefusesTheWholeDocument) {
+    const qint64 stock = stockRow(10, 100, 10);
+    const qint64 d = addDoc({});
+    const qint64 good = addLine(d, 5, 2);
+    const qint64 bad = addLine(d, 5, 2);
+    car()->exec("UPDATE 进货明细 SET 进货价=-3 WHERE 编号=?", {bad});
+    const std::string before = snapshot();
+    const QStringList named{"第2行'苹果汁'(A1)的进货价不能为负数!"};
+    purchasing::PostResult r = PurchaseDocuments::PlanPost(d);  // refused before the confirmation
+    EXPECT_EQ(r.status, PostStatus::OutOfBounds);
+    EXPECT_EQ(r.messages, named);
+    r = PurchaseDocuments::Post(d);
+    EXPECT_EQ(r.status, PostStatus::OutOfBounds);
+    EXPECT_EQ(r.messages, named);
+    EXPECT_FALSE(r.documentPosted);
+    r = PurchaseDocuments::PostLines(d, {good, bad});
+    EXPECT_EQ(r.status, PostStatus::OutOfBounds);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_DOUBLE_EQ(stockQty(stock), 10);
+    // The good line alone may go; the document, once corrected, goes whole.
+    EXPECT_TRUE(PurchaseDocuments::PostLines(d, {good}).done());
+    car()->exec("UPDATE 进货明细 SET 进货价=3, 含税单价=3.3 WHERE 编号=?", {bad});
+    r = PurchaseDocuments::Post(d);
+    ASSERT_TRUE(r.done());
+    EXPECT_TRUE(r.documentPosted);
+    EXPECT_DOUBLE_EQ(stockQty(stock), 20);
+    EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 库存表 WHERE 编号=?", {stock}).toDouble(), 125);
+}
+
+TEST_F(PurchaseDocumentsTest, EveryKindHoldsItsLinesToTheirDialogsBounds) {
+    struct Case {
+        const char* type;
+        double qty, price, taxPrice;
+        QString refusal;  // of the second line; empty: it posts
+    } cases[] = {
+        {"进货", 5, -3, 3, "进货价不能为负数"},
+        {"进货", 5, 3, -0.01, "含税单价不能为负数"},
+        {"进货", -5, 3, 3, "数量不能为负数"},
+        {"进货", 5, 100000000, 3, "进货价不能超过99999999.99"},
+        {"进货", 100000000, 0, 0, "数量不能超过99999999.99"},
+        {"进货退货", 2, 3, 3, "数量不能为正数"},
+        {"报损", 1, 3, 3, "数量不能为正数"},
+        {"报溢", -1, 3, 3, "数量不能为负数"},
+        {"赠进", -2, 0, 0, "数量不能为负数"},
+        {"借出", 3, 3, 3, "数量不能为正数"},
+        {"调拨", -1, 3, 3, "数量不能为负数"},
+        {"调拨", 1, -1, 0, "进货价不能为负数"},
+        // Within the bounds: the lines post.
+        {"进货", 0, 0, 0, {}},
+        {"进货", 1, 99999999.99, 99999999.99, {}},
+        {"进货退货", -2, 3, 3, {}},
+        {"报溢", 1, 0, 0, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 at %3 (%4)").arg(k.type).arg(k.qty).arg(k.price).arg(k.taxPrice).toStdString());
+        car()->exec("DELETE FROM 库存表");
+        car()->exec("DELETE FROM 进货明细");
+        const qint64 stock = stockRow(10, 100, 10);
+        stockRow(0, 0, 0, "分仓");
+        const qint64 d = addDoc({.type = k.type, .partner = "分仓"});
+        addLine(d, purchasing::LineSign(k.type), 2);
+        const qint64 l = addLine(d, k.qty, k.price);
+        car()->exec("UPDATE 进货明细 SET 含税单价=? WHERE 编号=?", {k.taxPrice, l});
+        const std::string before = snapshot();
+        const purchasing::PostResult r = PurchaseDocuments::Post(d);
+        if (k.refusal.isEmpty()) {
+            EXPECT_TRUE(r.done());
+            EXPECT_TRUE(r.documentPosted);
+            continue;
+        }
+        EXPECT_EQ(r.status, PostStatus::OutOfBounds);
+        EXPECT_EQ(r.messages, QStringList{"第2行'苹果汁'(A1)的" + k.refusal + "!"});
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_DOUBLE_EQ(stockQty(stock), 10);
+    }
+}
+
+// Goods taken in onto a row below zero fill its shortfall: held at 0 pieces, the row holds no
+// value, so what comes in later is costed by itself.
+TEST_F(PurchaseDocumentsTest, AnOverflowOntoAShortRowLeavesNoPiecesAndNoValue) {
+    const qint64 stock = stockRow(-4, 0, 0);
+    const qint64 overflow = addDoc({.type = "报溢"});
+    addLine(overflow, 1, 5);
+    ASSERT_TRUE(PurchaseDocuments::Post(overflow).done());
+    EXPECT_DOUBLE_EQ(stockQty(stock), 0);
+    EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 库存表 WHERE 编号=?", {stock}).toDouble(), 0);
+    const qint64 receipt = addDoc({.number = "43"});
+    addLine(receipt, 2, 3);
+    ASSERT_TRUE(PurchaseDocuments::Post(receipt).done());
+    EXPECT_DOUBLE_EQ(stockQty(stock), 2);
+    EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 库存表 WHERE 编号=?", {stock}).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(cell("SELECT 成本 FROM 库存表 WHERE 编号=?", {stock}).toDouble(), 3);
+}
+
 TEST_F(PurchaseDocumentsTest, AReversalTakesTheLinesBackByTheirKindsRules) {
     const qint64 stock = stockRow(10, 100, 10);
     const qint64 d = addDoc({.posted = true});
@@ -586,7 +682,7 @@ TEST_F(PurchaseDocumentsTest, AFailureAfterAnyWriteOfAChangeLeavesItAllBeforeOrA
         doc = addDoc({.type = type, .partner = "分仓", .orderNo = "15", .posted = posted});
         addLine(doc, type == "进货退货" ? -5 : 5, 12, posted, "A1", a);
         addLine(doc, type == "进货退货" ? -3 : 3, 8, posted, "B1", b);
-        addLine(doc, 1, 8, posted, "C1");  // no stock row
+        addLine(doc, type == "进货退货" ? -1 : 1, 8, posted, "C1");  // no stock row
     };
     Case cases[] = {
         {"posting", [&] { receipt("进货", false); }, [&] { PurchaseDocuments::Post(doc); }},

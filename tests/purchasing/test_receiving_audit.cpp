@@ -373,14 +373,18 @@ TEST_F(ReceivingAuditTest, AReturnBeyondTheStockIsAskedAboutAndCutOnYes) {
             EXPECT_DOUBLE_EQ(cell("SELECT 总数量 FROM 进库表 WHERE 编号=?", {d}).toDouble(), c.lineAfter);
         car()->exec("DELETE FROM 库存表");
     }
-    // Another kind going below 0: the stock stops at 0 without a question, the line as typed.
+    // Another kind never goes below 0: a line of 借入 at -5 has the sign its dialog refuses, and
+    // nothing posts.
     const qint64 s = stockRow("A1", 3, 30, 10);
     const qint64 d = addDoc({.type = "借入"});
     const qint64 l = addLine(d, {.qty = -5});
     ui::ClearShownMessages();
-    ASSERT_TRUE(ReceivingAudit::Post(d, {l}).done());
-    EXPECT_DOUBLE_EQ(stockQty(s), 0);
+    const purchasing::AuditResult r = ReceivingAudit::Post(d, {l});
+    EXPECT_EQ(r.status, purchasing::AuditStatus::OutOfBounds);
+    EXPECT_EQ(r.message, "第1行'苹果汁'(A1)的数量不能为负数!");
+    EXPECT_DOUBLE_EQ(stockQty(s), 3);
     EXPECT_DOUBLE_EQ(lineQty(l), -5);
+    EXPECT_FALSE(audited(l));
 }
 
 TEST_F(ReceivingAuditTest, TheQuestionIsAskedOfTheStockTheLineMeetsAndAskedAgainWhenItMoved) {
@@ -440,6 +444,30 @@ TEST_F(ReceivingAuditTest, RefusedOrCancelledClicksChangeNothingAndClearTheMarks
         EXPECT_EQ(int(PlayedSounds().size()), sounds);
         EXPECT_TRUE(w->markedLines().empty());
     }
+}
+
+// A marked line that came another way than its dialog is held to the dialog's bounds: the
+// posting is refused whole with the line named, also the new stock row an earlier line would make.
+TEST_F(ReceivingAuditTest, AMarkedLineOutOfBoundsRefusesThePostingWhole) {
+    logIn({"汽配审核"});
+    stockRow("A1", 10, 100, 10);
+    const qint64 d = addDoc({});
+    const qint64 fresh = addLine(d, {.qty = 2, .code = "N1"});  // no stock row yet: the audit would make it
+    const qint64 good = addLine(d, {.qty = 3});
+    const qint64 bad = addLine(d, {.qty = 5, .price = 4});
+    car()->exec("UPDATE 进货明细 SET 进货价=-3 WHERE 编号=?", {bad});
+    auto w = open();
+    w->SmartNetXpButton全部_Click();
+    const std::string before = snapshot();
+    ui::ClearShownMessages();
+    ui::ScriptAnswers({Answer::Yes});
+    w->SmartNetXpButton审核_Click();
+    EXPECT_EQ(messages(), (QStringList{"是否确认当前定义的入库商品?", "第3行'苹果汁'(A1)的进货价不能为负数!"}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(audited(fresh) || audited(good) || audited(bad));
+    // Lines left unmarked are not its concern.
+    EXPECT_TRUE(ReceivingAudit::Post(d, {fresh, good}).done());
+    EXPECT_TRUE(audited(fresh) && audited(good));
 }
 
 // ---- reversal ----
@@ -597,7 +625,7 @@ TEST_F(ReceivingAuditTest, AFailureAfterAnyWriteLeavesAllBeforeOrAllAfter) {
         const double sign = type == "进货退货" ? -1 : 1;
         lines = {addLine(doc, {.qty = 5 * sign, .audited = isPosted, .stockId = a}),
                  addLine(doc, {.qty = 2 * sign, .code = "B1", .audited = isPosted, .stockId = b}),
-                 addLine(doc, {.qty = 1, .code = "N1", .audited = isPosted})};  // N1: no stock row
+                 addLine(doc, {.qty = 1 * sign, .code = "N1", .audited = isPosted})};  // N1: no stock row
     };
     struct Case {
         const char* what;

@@ -288,6 +288,41 @@ TEST_F(RequisitionIssueTest, AnAnswerAboutOtherFiguresIsAskedAgainAndLaterLinesS
     EXPECT_TRUE(lineIssued(a) && lineIssued(b) && headerIssued(doc));
 }
 
+// A line that came another way than its dialog (an import, a copy, the file) is held to the
+// dialog's bounds: the whole requisition is refused with the line named, and nothing moves.
+TEST_F(RequisitionIssueTest, ALineOutOfItsDialogsBoundsRefusesTheWholeIssue) {
+    struct Case {
+        const char* what;
+        double qty, price, taxPrice;
+        QString refusal;
+    } cases[] = {
+        {"a negative quantity", -1, 10, 10, "第2行'大米'(大米)的数量不能为负数!"},
+        {"a negative price", 2, -3, 10, "第2行'大米'(大米)的销售价不能为负数!"},
+        {"a negative price with tax", 2, 3, -0.5, "第2行'大米'(大米)的含税单价不能为负数!"},
+        {"a quantity beyond the field", 100000000, 1, 1, "第2行'大米'(大米)的数量不能超过99999999.99!"},
+        {"a price beyond the field", 1, 100000000, 1, "第2行'大米'(大米)的销售价不能超过99999999.99!"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        car()->exec("DELETE FROM 库存表");
+        car()->exec("DELETE FROM 出库明细");
+        const qint64 s = stockRow("大米", "袋", 10, 100, 10);
+        const qint64 doc = AddReq({.number = "128"});
+        const qint64 good = line(doc, s, 3, 10);
+        const qint64 bad = line(doc, s, 1, 10);
+        car()->exec("UPDATE 出库明细 SET 数量=?, 单价=?, 含税单价=? WHERE 编号=?", {k.qty, k.price, k.taxPrice, bad});
+        const std::string before = snapshot();
+        EXPECT_EQ(requisitions::PlanIssue(doc).status, IssueStatus::OutOfBounds);
+        const requisitions::IssueResult r = requisitions::Issue(doc);
+        EXPECT_EQ(r.status, IssueStatus::OutOfBounds);
+        EXPECT_EQ(r.messages, QStringList{k.refusal});
+        EXPECT_FALSE(r.issued);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(lineIssued(good) || lineIssued(bad));
+        EXPECT_EQ(figures(s), "10 / 100.00");
+    }
+}
+
 TEST_F(RequisitionIssueTest, LinesThatWouldRaiseTheStockOrHaveNoRowStayBackNamed) {
     const qint64 ok = stockRow("大米", "袋", 10, 100, 10);
     const qint64 empty = stockRow("面粉", "袋", 0, 0, 10);
@@ -295,14 +330,14 @@ TEST_F(RequisitionIssueTest, LinesThatWouldRaiseTheStockOrHaveNoRowStayBackNamed
     const qint64 gone = stockRow("盐", "包", 9, 9, 1);
     const qint64 doc = AddReq({.number = "126"});
     const qint64 good = line(doc, ok, 3, 10);
-    const std::vector<qint64> held{line(doc, ok, 0, 10), line(doc, ok, -1, 10), line(doc, empty, 2, 10),
-                                   line(doc, below, 3, 10), line(doc, 0, 2, 1), line(doc, gone, 2, 1)};
+    const std::vector<qint64> held{line(doc, ok, 0, 10), line(doc, empty, 2, 10), line(doc, below, 3, 10),
+                                   line(doc, 0, 2, 1), line(doc, gone, 2, 1)};
     car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
-    car()->exec("UPDATE 出库明细 SET 名称='酱油' WHERE 编号=?", {held[4]});
+    car()->exec("UPDATE 出库明细 SET 名称='酱油' WHERE 编号=?", {held[3]});
     EXPECT_EQ(requisitions::PlanIssue(doc).status, IssueStatus::Done);  // nothing to ask
     const requisitions::IssueResult r = requisitions::Issue(doc);
     EXPECT_EQ(r.status, IssueStatus::Done);
-    EXPECT_EQ(r.messages, (QStringList{"'大米'出库数量必须大于0,不能出库!", "'大米'出库数量必须大于0,不能出库!",
+    EXPECT_EQ(r.messages, (QStringList{"'大米'出库数量必须大于0,不能出库!",
                                        "'面粉当前库存只有0袋,不能出库!", "'白糖当前库存只有-2包,不能出库!",
                                        "'酱油'没有库存记录,不能出库!", "'盐'没有库存记录,不能出库!"}));
     EXPECT_FALSE(r.issued);
@@ -312,7 +347,7 @@ TEST_F(RequisitionIssueTest, LinesThatWouldRaiseTheStockOrHaveNoRowStayBackNamed
     EXPECT_EQ(figures(ok), "7 / 70.00");
     EXPECT_EQ(figures(empty), "0 / 0.00");
     EXPECT_EQ(figures(below), "-2 / -20.00");
-    EXPECT_DOUBLE_EQ(lineQty(held[2]), 2);
+    EXPECT_DOUBLE_EQ(lineQty(held[1]), 2);
     // Issued only once every line is out: the held lines removed, the next issue completes it.
     car()->exec("DELETE FROM 出库明细 WHERE 编号<>?", {good});
     EXPECT_EQ(requisitions::Issue(doc).status, IssueStatus::Done);

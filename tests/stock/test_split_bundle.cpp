@@ -167,6 +167,20 @@ TEST_F(SplitBundleTest, APostingIsRefusedWholeBeforeAnyWrite) {
              return d;
          },
          SplitStatus::ShortStock, "'螺丝当前库存只有-1个,不能捆绑!"},
+        // Figures that came another way than their fields (a copy, the file), held to their bounds.
+        {"a component at a negative quantity", [&] { return document(false, comp, 1, {{part, -1}}); },
+         SplitStatus::OutOfBounds, "第1行'螺丝'(L1)的数量不能为负数!"},
+        {"a component at a negative price",
+         [&] {
+             const qint64 d = document(true, comp, 1, {{part, 1}, {part, 1}});
+             car()->exec("UPDATE 进货明细 SET 进货价=-2 WHERE 编号=(SELECT max(编号) FROM 进货明细 WHERE 总单编号=?)", {d});
+             return d;
+         },
+         SplitStatus::OutOfBounds, "第2行'螺丝'(L1)的进货价不能为负数!"},
+        {"a composite quantity beyond the field", [&] { return document(false, comp, 100000000, {{part, 1}}); },
+         SplitStatus::OutOfBounds, "'套件'(T1)的拆分商品数量不能超过99999999.99!"},
+        {"a component moving more than the field takes", [&] { return document(true, comp, 100000, {{part, 10000}}); },
+         SplitStatus::OutOfBounds, "第1行'螺丝'(L1)的捆绑数量不能超过99999999.99!"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -356,6 +356,43 @@ const bool registered = [] {
     return true;
 }();
 
+// A count that came another way than its dialog (a copy, the file) is held to the dialog's
+// bounds: the whole sheet is refused with the line named, and no line moves.
+TEST_F(StocktakingTest, ALineOutOfTheCountsBoundsRefusesTheWholeConfirmation) {
+    struct Case {
+        const char* what;
+        double read, counted;
+        QString refusal;
+    } cases[] = {
+        {"a count below 0", 5, -1, "第2行'面粉'(B1)的盘点数量不能为负数!"},
+        {"a count beyond the field", 5, 100000000, "第2行'面粉'(B1)的盘点数量不能超过99999999.99!"},
+        {"a stock read beyond the field", -100000000, 3, "第2行'面粉'(B1)的库存数量不能超过99999999.99!"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        car()->exec("DELETE FROM 库存表");
+        const qint64 a = stockRow(10, 100, 10), b = stockRow(5, 50, 10, "面粉", "B1");
+        const qint64 sheet = Stocktaking::AddSheet("总仓");
+        count(addLine(sheet, a), 7);
+        const qint64 bad = addLine(sheet, b);
+        car()->exec("UPDATE 盘点明细 SET 库存数量=?, 盘存数量=? WHERE 编号=?", {k.read, k.counted, bad});
+        const std::string before = snapshot();
+        QString refusal;
+        auto c = car();
+        EXPECT_EQ(Stocktaking::CheckConfirm(*c, sheet, nullptr, &refusal), SheetStatus::OutOfBounds);
+        EXPECT_EQ(refusal, k.refusal);
+        refusal.clear();
+        EXPECT_EQ(Stocktaking::Confirm(sheet, &refusal), SheetStatus::OutOfBounds);
+        EXPECT_EQ(refusal, k.refusal);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(figures(a), "10 / 100");
+        // Corrected, it confirms whole.
+        car()->exec("UPDATE 盘点明细 SET 库存数量=5, 盘存数量=5 WHERE 编号=?", {bad});
+        EXPECT_EQ(Stocktaking::Confirm(sheet), SheetStatus::Done);
+        EXPECT_EQ(figures(a), "7 / 70");
+    }
+}
+
 TEST_F(StocktakingTest, TwoWorkstationsConfirmOneSheetOnce) {
     ASSERT_TRUE(registered);
     const QString go = home() + "/go";

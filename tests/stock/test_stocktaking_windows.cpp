@@ -129,6 +129,14 @@ TEST_F(StocktakingWindowTest, ConfirmingAsksFirstRefusesWhatCannotBeAndPostsTheC
     w.SmartNetXpButton盘点确认_Click();
     EXPECT_EQ(ui::LastMessage(), "没定义仓库");
     car()->exec("UPDATE 盘点表 SET 仓库='总仓' WHERE 编号=?", {sheet});
+    // A count written around its dialog is named, before any question.
+    car()->exec("UPDATE 盘点明细 SET 盘存数量=-1 WHERE 盘点表编号=?", {sheet});
+    ui::ClearShownMessages();
+    w.SmartNetXpButton盘点确认_Click();
+    EXPECT_EQ(ui::LastMessage(), "第1行'大米'(A1)的盘点数量不能为负数!");
+    EXPECT_EQ(ui::ShownMessages().size(), 1u);
+    EXPECT_EQ(figures(rice_), "10 / 100");
+    car()->exec("UPDATE 盘点明细 SET 盘存数量=8 WHERE 盘点表编号=?", {sheet});
 
     // No, the default, changes nothing.
     ui::ClearShownMessages();

@@ -259,11 +259,12 @@ TEST_F(StoredQuantitiesTest, AFigureBeyondWhatAFieldTakesNeverStores) {
     struct Case {
         const char* what;
         std::function<void()> write;
-        bool overflow;  // ConversionError("溢出"); else a refused argument
+        std::optional<bool> overflow;  // ConversionError("溢出"); false: a refused argument; none: refused as told
     };
     const std::vector<Case> cases{
-        {"a receipt of 1e20", [&] { PurchaseDocuments::Post(huge); }, true},
-        {"a receipt at a price of 1e20", [&] { PurchaseDocuments::Post(dear); }, true},
+        // A posting refuses such a line by name before it plans (purchasing::PostStatus::OutOfBounds).
+        {"a receipt of 1e20", [&] { EXPECT_FALSE(PurchaseDocuments::Post(huge).done()); }, std::nullopt},
+        {"a receipt at a price of 1e20", [&] { EXPECT_FALSE(PurchaseDocuments::Post(dear).done()); }, std::nullopt},
         {"a receipt in the statement", [&] { inUnit([&](db::Connection& c) { goods::ReceiveStock(c, id, 1e20, 1); }); }, true},
         {"a movement at cost", [&] { inUnit([&](db::Connection& c) { goods::MoveStockAtCost(c, id, -1e308); }); }, true},
         {"an order confirmation", [&] { inUnit([&](db::Connection& c) { goods::ChangeStockQuantity(c, id, 1e20); }); }, true},
@@ -282,7 +283,9 @@ TEST_F(StoredQuantitiesTest, AFigureBeyondWhatAFieldTakesNeverStores) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.overflow) {
+        if (!c.overflow) {
+            c.write();
+        } else if (*c.overflow) {
             try {
                 c.write();
                 ADD_FAILURE() << "stored";
