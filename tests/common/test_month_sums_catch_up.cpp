@@ -421,5 +421,5 @@ TEST_F(MonthSumsCatchUpTest, AFileHeldWhenTheYearsRunsStartIsWaitedForAndEveryRu
     monthsums::CatchUp::SetStepHook({});
     EXPECT_TRUE(finished);
     EXPECT_GT(c.gaveWay(), gaveWay);
-    EXPECT_EQ(carRuns(), runs);
+    EXPECT_EQ(carRuns().join(u'\n').toStdString(), runs.join(u'\n').toStdString());
 }
