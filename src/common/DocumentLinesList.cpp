@@ -1,5 +1,6 @@
 #include "common/DocumentLinesList.h"
 
+#include "common/GridWidths.h"
 #include "common/ListWithLines.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Twips.h"
@@ -67,7 +68,11 @@ void DocumentLinesList::showDocumentWidths(int unit, int date, std::initializer_
                                            std::initializer_list<int> counts, int settled) {
     MSFlexGrid1->setColWidthTwips(date, 11 * unit);
     for (int col : amounts) MSFlexGrid1->setColWidthTwips(col, MoneyChars * unit);
-    for (int col : counts) MSFlexGrid1->setColWidthTwips(col, QtyChars * unit);
+    for (int col : counts) {
+        MSFlexGrid1->setWidestFigure(col, QString::fromLatin1(kWidestQuantity));
+        MSFlexGrid1->setColWidthTwips(col, QtyChars * unit);
+    }
+    MSFlexGrid1->setWidestFigure(settled, QStringLiteral("-1"));  // its 0 or -1 shows as a mark
     MSFlexGrid1->setColWidthTwips(settled, 5 * unit);
 }
 

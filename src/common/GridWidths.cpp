@@ -15,8 +15,10 @@ int LoadGoodsGridWidths(const QString& key, ui::FlexGrid& grid) {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
-    return ui::PixelsToTwipsX(QFontMetrics(grid.font()).horizontalAdvance('0'));
+    return GridCharTwips(grid);
 }
+
+int GridCharTwips(const ui::FlexGrid& grid) { return ui::PixelsToTwipsX(QFontMetrics(grid.font()).horizontalAdvance('0')); }
 
 void ShowGoodsWidths(ui::FlexGrid& grid, std::span<const GoodsWidthColumn> columns) {
     grid.setFiguresWhole(true);

@@ -20,6 +20,10 @@ struct GoodsWidthColumn {
 // grid's fixed columns: a digit's, as a "-" of the grid's font is too narrow for a whole date.
 // The grid shows its figures whole from then on (FlexGrid::setFiguresWhole).
 int LoadGoodsGridWidths(const QString& key, ui::FlexGrid& grid);
+// A character's width in twips for a grid's columns: a digit's in the grid's font.
+int GridCharTwips(const ui::FlexGrid& grid);
+// The widest count or quantity a list shows (the width its count columns widen to).
+inline constexpr const char* kWidestQuantity = "9999.9999";
 // Every column of the grid hidden, then each listed one shown at its kept width; its figures
 // show whole.
 void ShowGoodsWidths(ui::FlexGrid& grid, std::span<const GoodsWidthColumn> columns);

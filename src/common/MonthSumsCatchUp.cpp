@@ -153,8 +153,11 @@ void CatchUp::start() {
         bool finished = false;
         try {
             finished = run();
-        } catch (...) {
+        } catch (const std::exception& e) {
             // A failure of the background leaves the months to the reports.
+            qWarning("month sums: the catch-up ended early: %s", e.what());
+        } catch (...) {
+            qWarning("month sums: the catch-up ended early");
         }
         // The end is posted before the run shows as ended: whoever sees it ended and then
         // takes its events gets the end too.
@@ -278,25 +281,48 @@ bool CatchUp::run() {
     const int lastClosed = FirstOpenMonth().addMonths(-1).year();
     for (std::size_t f = 0; f < files.size() && !failed && !stopping_; ++f)
         for (const QString& store : allStores()) {
-            if (failed || stopping_ || !KeepsYears(*files[f], store)) continue;
-            const QDate first = QDate::fromString(
-                files[f]->scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store)).toString().left(10),
-                Qt::ISODate);
+            if (failed || stopping_) break;
+            db::Connection& c = *files[f];
+            // Whether the file keeps the store's runs and from which year: a read that gives way to a
+            // writer holding the file, and is taken up again, as a month is.
+            QDate first;
+            for (bool again = true; again && !stopping_;) {
+                again = false;
+                try {
+                    if (KeepsYears(c, store))
+                        first = QDate::fromString(
+                            c.scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store)).toString().left(10),
+                            Qt::ISODate);
+                } catch (const db::Error& e) {
+                    if ((e.code() & 0xff) == SQLITE_BUSY) {
+                        again = true;
+                        ++gaveWay_;
+                        if (!pause(kAfterGivingWayMs)) break;
+                    } else {
+                        qWarning("month sums: the runs of %s in %s left to the reports: %s", qUtf8Printable(store),
+                                 qUtf8Printable(c.path()), qUtf8Printable(e.message()));
+                        complete = false;
+                    }
+                }
+            }
             for (int year = lastClosed; first.isValid() && year >= first.year() && !stopping_; --year) {
                 // A year dropped for a waiting writer is taken up again, as a month is.
                 for (bool again = true; again && !failed && !stopping_;) {
                     again = false;
                     try {
-                        Yield yield(*this, *files[f], true);
+                        Yield yield(*this, c, true);
                         try {
-                            if (!RecomputeYear(*files[f], store, year)) complete = false;
+                            if (!RecomputeYear(c, store, year)) complete = false;
                         } catch (const db::Error&) {
-                            if (yield.gaveWay && !stopping_) again = true;
-                            else complete = false;  // the reports sum this run when they need it
+                            if (yield.failed) failed = true;
+                            else if (yield.gaveWay) again = !stopping_;
+                            else if (!stopping_) throw;
                         }
-                        failed = yield.failed;
-                    } catch (const db::Error&) {
-                        complete = false;
+                        failed = failed || yield.failed;
+                    } catch (const db::Error& e) {
+                        // A file another workstation holds is waited for after a pause, as for a month.
+                        if ((e.code() & 0xff) == SQLITE_BUSY) again = true;
+                        else complete = false;  // the reports sum this run when they need it
                     }
                     if (again) {
                         ++gaveWay_;

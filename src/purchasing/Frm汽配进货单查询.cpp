@@ -1,6 +1,7 @@
 #include "purchasing/Frm汽配进货单查询.h"
 
 #include "common/DateRange.h"
+#include "common/GridWidths.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -377,11 +378,14 @@ void Frm汽配进货单查询::Form_Load() {
 
 void Frm汽配进货单查询::SetShow() {
     BackOfficeReport::SetShow();
-    const int w = ui::PixelsToTwipsX(QFontMetrics(MSFlexGrid1->font()).horizontalAdvance('-'));
+    // A character is a digit's width: a "-" is too narrow for a whole date.
+    const int w = GridCharTwips(*MSFlexGrid1);
     MSFlexGrid1->setColWidthTwips(kColDate, 11 * w);
     MSFlexGrid1->setColWidthTwips(kColPaid, MoneyChars * w);
-    MSFlexGrid1->setColWidthTwips(kColItems, QtyChars * w);
-    MSFlexGrid1->setColWidthTwips(kColQty, QtyChars * w);
+    for (int c : {kColItems, kColQty}) {
+        MSFlexGrid1->setWidestFigure(c, QString::fromLatin1(kWidestQuantity));
+        MSFlexGrid1->setColWidthTwips(c, QtyChars * w);
+    }
     MSFlexGrid1->setColWidthTwips(kColPayable, MoneyChars * w);
     MSFlexGrid1->setColWidthTwips(kColClerk, NameChars * w);
     MSFlexGrid1->setColWidthTwips(kColSettled, 5 * w);

@@ -104,6 +104,7 @@ void Frm汽配进货应付款::Form_Load() {
     }
     MSFlexGrid1->setTextMatrix(0, 3, QStringLiteral("已付总额"));
     MSFlexGrid1->setTextMatrix(0, 4, QStringLiteral("应付总额"));
+    MSFlexGrid1->setFiguresWhole(true);
     Opt表格->setChecked(true);
     Layout();
     SetSQL();
@@ -139,6 +140,7 @@ void Frm汽配进货应付款::SetSQL() {
             r, 4, FormatAmount(LeadingNumber(MSFlexGrid1->textMatrix(r, 2)) - LeadingNumber(MSFlexGrid1->textMatrix(r, 3))));
     }
     MSFlexGrid1->onRowColChange = handler;
+    Layout();  // the columns may have widened for their figures
     read_ = read;
     if (!read) {
         // A failed read shows no figures: no totals row, no total, no chart.
@@ -166,7 +168,10 @@ void Frm汽配进货应付款::afterStep() {
 void Frm汽配进货应付款::Layout() {
     const int W = ui::PixelsToTwipsX(width()), H = ui::PixelsToTwipsY(height());
     Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 120)), Frame2->height());
-    MSFlexGrid1->resize(MSFlexGrid1->width(), ui::TwipsToPixelsY(std::max(0, H - kGridTop - 800)));
+    // As designed, or wider to show every column whole, within the window.
+    const int wide = std::max(ui::TwipsToPixelsX(kGridWidth), MSFlexGrid1->widthForColumns());
+    MSFlexGrid1->resize(std::min(wide, std::max(0, width() - ui::TwipsToPixelsX(240))),
+                        ui::TwipsToPixelsY(std::max(0, H - kGridTop - 800)));
     purchasing::ShowGridOrChart(this, MSFlexGrid1, MSChart1, !Opt表格->isChecked(), true);
 }
 

@@ -4,6 +4,7 @@
 // is 1024x768.
 #include "Fixture.h"
 #include "KioskScreen.h"
+#include "TestRows.h"
 
 #include "app/Areas.h"
 #include "common/SharedVars.h"
@@ -254,4 +255,68 @@ TEST_F(WindowGeometryTest, ReportsAndTheirChildWindowsFitTheirArea) {
         OpenWindow(QStringLiteral("Frm汽配进货营业分析"), QStringLiteral("采购营业额分析"));
     }
     EXPECT_TRUE(analysisShown);
+}
+
+namespace {
+
+// Of each shown column of the window's grids that holds figures or dates: every text in its rows
+// shows whole, and the column ends inside its grid.
+QStringList FiguresCutInTheirGrid(QWidget* window) {
+    QStringList out;
+    for (ui::FlexGrid* g : window->findChildren<ui::FlexGrid*>()) {
+        if (!g->isVisibleTo(window)) continue;
+        for (int c = g->fixedCols(); c < g->cols(); ++c) {
+            const QString heading = g->textMatrix(0, c);
+            if (g->isColumnHidden(c) || g->columnWidth(c) == 0 || !(FigureHeading(heading) || heading == "日期")) continue;
+            const QString where = QStringLiteral("%1 %2 column %3 %4").arg(window->objectName(), g->objectName()).arg(c).arg(heading);
+            for (int r = g->fixedRows(); r < g->rows(); ++r) {
+                const QString text = g->textMatrix(r, c);
+                const QString shown = g->elidedCellText(QFontMetrics(g->font()), text, g->cellAlignment(r, c),
+                                                        g->columnWidth(c) - 2 * ui::FlexGrid::kCellPadding);
+                if (shown != text) out << where + QStringLiteral(" row %1 shows %2 of %3").arg(r).arg(shown, text);
+            }
+            const int right = g->columnViewportPosition(c) + g->horizontalScrollBar()->value() + g->columnWidth(c);
+            if (right > g->viewport()->width())
+                out << where + QStringLiteral(" ends at %1 outside its grid's %2").arg(right).arg(g->viewport()->width());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Amounts of eight digits: the payables, the documents its 明细 lists, the statement and the
+// document query show every amount and date whole inside their grids, as designed and maximized.
+TEST_F(WindowGeometryTest, PayablesAndTheirListsShowTheirFiguresWholeInsideTheirGrids) {
+    if (!OnKioskScreen()) return;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    auto c = car();
+    for (int i = 0; i < 3; ++i)
+        InsertRow(*c, "进库表", {{"类型", "进货"}, {"采购单号", QStringLiteral("JH%1").arg(i)},
+                                  {"供应商", QStringLiteral("长名字的供应商%1").arg(i)}, {"供应商编号", 7}, {"日期", today},
+                                  {"入库", 1}, {"结清", 0}, {"小计", 12345678.5 + i}, {"金额", 12345678.5 + i},
+                                  {"总项数", 12}, {"总数量", 1234.5}, {"仓库", "总仓"}});
+    InsertRow(*c, "进货结帐单", {{"日期", today}, {"进货单编号", 1}, {"供应商", "长名字的供应商0"}, {"供应商编号", 7},
+                                 {"本次付款", 1234567.25}, {"结清", 0}, {"标志", 0}});
+    for (const std::int16_t state : {0, 2})
+        for (const char* window : {"Frm汽配进货应付款", "Frm汽配进货明细清单", "Frm汽配进货供应商帐目", "Frm汽配进货单查询"}) {
+            const QString name = QString::fromUtf8(window);
+            SCOPED_TRACE(name.toStdString() + (state ? " maximized" : ""));
+            MainWindowState = state;
+            PurListFilter = {};  // as the payables' 明细 hands it
+            PurListFilter.supplier = QStringLiteral("长名字的供应商1");
+            PurListFilter.settled = 2;
+            ui::ClearModalDrivers();
+            ui::ClearShownMessages();
+            int rows = 0;
+            ui::OnModal(name, [&](QDialog* d) {
+                auto* g = d->findChild<ui::FlexGrid*>("MSFlexGrid1");
+                rows = g ? g->rows() : 0;
+                const QStringList cut = FiguresCutInTheirGrid(d);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+                d->reject();
+            });
+            OpenWindow(name, name);
+            EXPECT_GE(rows, 2) << ui::LastMessage().toStdString();
+        }
 }

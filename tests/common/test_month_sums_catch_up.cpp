@@ -363,3 +363,63 @@ TEST_F(MonthSumsCatchUpTest, AFailureMidwayLeavesValidMonthsRightAndTheNextRunFi
     }
     EXPECT_GE(failures, 5);
 }
+
+namespace {
+
+// Every run of months of car.mdb's stores, with the runs held valid.
+QStringList carRuns() {
+    QStringList out;
+    auto c = car();
+    for (const auto& t : c->query("SELECT name FROM sqlite_master WHERE type='table' AND (name LIKE '年初汇总%' OR name LIKE '年末汇总%') ORDER BY name").rows)
+        for (const auto& row : c->query(QStringLiteral("SELECT * FROM \"%1\"").arg(t[0].toString())).rows) {
+            QStringList cells{t[0].toString()};
+            for (const QVariant& v : row) cells << v.toString();
+            out << cells.join(u'|');
+        }
+    for (const auto& r : c->query("SELECT 汇总, 月份 FROM 月汇总 WHERE 有效=1 AND (汇总 LIKE '年初汇总%' OR 汇总 LIKE '年末汇总%')").rows)
+        out << "valid " + r[0].toString() + "|" + r[1].toString();
+    out.sort();
+    return out;
+}
+
+}  // namespace
+
+// Another workstation holds car.mdb while the catch-up turns to its years' runs: the catch-up gives
+// way until the file is free and then sums every run, as undisturbed.
+TEST_F(MonthSumsCatchUpTest, AFileHeldWhenTheYearsRunsStartIsWaitedForAndEveryRunSummed) {
+    const QDate open = monthsums::FirstOpenMonth(), first(open.year() - 1 - (open.month() == 1 ? 1 : 0), 1, 1);
+    history(2, (open.year() - first.year()) * 12 + open.month() - 1);
+    forgetSums();
+    {
+        monthsums::CatchUp undisturbed = catchUp();
+        ASSERT_TRUE(undisturbed.run());
+    }
+    const QStringList runs = carRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    forgetSums();
+
+    // Held in lib's runs (lib comes first) until car.mdb is locked whole, as a writer committing holds it.
+    std::atomic<bool> holding{false}, locked{false};
+    monthsums::CatchUp::SetStepHook([&](bool, bool yearRuns) {
+        if (!yearRuns) return false;
+        holding = true;
+        return !locked.load();
+    });
+    monthsums::CatchUp c = catchUp();
+    bool finished = false;
+    ASSERT_TRUE(startUntilHeld(c, finished, holding));
+    auto writer = car();
+    writer->exec("BEGIN EXCLUSIVE");
+    const int gaveWay = c.gaveWay();
+    locked = true;
+    // Until the catch-up has found the file held and given way (or ended).
+    QElapsedTimer e;
+    e.start();
+    while (c.gaveWay() == gaveWay && c.running() && e.elapsed() < BlockBoundMs()) QThread::msleep(2);
+    writer->exec("ROLLBACK");
+    ASSERT_TRUE(waitForEnd(c));
+    monthsums::CatchUp::SetStepHook({});
+    EXPECT_TRUE(finished);
+    EXPECT_GT(c.gaveWay(), gaveWay);
+    EXPECT_EQ(carRuns().join(u'\n').toStdString(), runs.join(u'\n').toStdString());
+}

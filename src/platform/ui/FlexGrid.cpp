@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <cstring>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -163,24 +164,29 @@ FlexGrid::FlexGrid(const QString& objectName, QWidget* parent) : QTableWidget(pa
         [this](int r, int c) { return isFixedCell(r, c); },
         [this](int c, const QVariant& v) { return boundText(paging_ ? paging_->formats : formats_, c, v); },
         [this] { return isVisible() && updatesEnabled(); }, this);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
+    ownHandlers_.push_back(connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
         if (onRowColChange) Dispatch(onRowColChange);
-    });
+    }));
     forgetFiguresOnChanges(ownModel_);
     forgetFiguresOnChanges(pagedModel_);
 }
 
+FlexGrid::~FlexGrid() {
+    for (const QMetaObject::Connection& c : ownHandlers_) QObject::disconnect(c);
+}
+
 void FlexGrid::forgetFiguresOnChanges(QAbstractItemModel* m) {
     const auto forget = [this] { forgetFigures(); };
-    connect(m, &QAbstractItemModel::dataChanged, this, forget);
-    connect(m, &QAbstractItemModel::rowsInserted, this, forget);
-    connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(m, &QAbstractItemModel::rowsMoved, this, forget);
-    connect(m, &QAbstractItemModel::columnsInserted, this, forget);
-    connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
-    connect(m, &QAbstractItemModel::columnsMoved, this, forget);
-    connect(m, &QAbstractItemModel::layoutChanged, this, forget);
-    connect(m, &QAbstractItemModel::modelReset, this, forget);
+    for (const auto& c : {connect(m, &QAbstractItemModel::dataChanged, this, forget),
+                          connect(m, &QAbstractItemModel::rowsInserted, this, forget),
+                          connect(m, &QAbstractItemModel::rowsRemoved, this, forget),
+                          connect(m, &QAbstractItemModel::rowsMoved, this, forget),
+                          connect(m, &QAbstractItemModel::columnsInserted, this, forget),
+                          connect(m, &QAbstractItemModel::columnsRemoved, this, forget),
+                          connect(m, &QAbstractItemModel::columnsMoved, this, forget),
+                          connect(m, &QAbstractItemModel::layoutChanged, this, forget),
+                          connect(m, &QAbstractItemModel::modelReset, this, forget)})
+        ownHandlers_.push_back(c);
 }
 
 // ---- sizes ------------------------------------------------------------------
@@ -414,12 +420,37 @@ int FlexGrid::figureWidth() const {
     return figureWidth_;
 }
 
+void FlexGrid::setWidestFigure(int c, const QString& widest) {
+    if (c < 0) return;
+    if (int(widestFigures_.size()) <= c) widestFigures_.resize(std::size_t(c) + 1);
+    widestFigures_[std::size_t(c)] = widest;
+}
+
+int FlexGrid::figureWidth(int c) const {
+    if (c < 0 || c >= int(widestFigures_.size()) || widestFigures_[std::size_t(c)].isEmpty()) return figureWidth();
+    return QFontMetrics(font()).horizontalAdvance(widestFigures_[std::size_t(c)]) + 2 * kCellPadding + 2;
+}
+
+int FlexGrid::widthForColumns() const {
+    int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
+}
+
 void FlexGrid::fitFigure(int c, const QString* text) {
     if (!figuresWhole_ || fitting_ || c < fixedCols_ || c >= columnCount() || isColumnHidden(c)) return;
     if (c < int(dragged_.size()) && dragged_[c]) return;
-    const int wide = figureWidth();
+    int wide = figureWidth(c);
+    const bool given = text && isFigure(*text);
+    // Only a figure with at least as many characters as the widest can be wider.
+    const int widest = c < int(widestFigures_.size()) && !widestFigures_[std::size_t(c)].isEmpty()
+                           ? int(widestFigures_[std::size_t(c)].size())
+                           : int(std::strlen(kWidestFigure));
+    if (given && text->size() >= widest)
+        wide = std::max(wide, QFontMetrics(font()).horizontalAdvance(*text) + 2 * kCellPadding + 2);
     if (columnWidth(c) >= wide) return;
-    if (!(text ? isFigure(*text) : holdsFigure(c))) return;
+    if (!(text ? given : holdsFigure(c))) return;
     const ScopedFlag fitting(fitting_);
     setColumnWidth(c, wide);
 }
@@ -922,9 +953,10 @@ void FlexGrid::showPagedModel() {
     setRowCount(0);
     for (const auto& h : kOwnHandlers) QObject::disconnect(this, h[0], this, h[1]);
     QTableView::setModel(pagedModel_);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    std::erase_if(ownHandlers_, [](const QMetaObject::Connection& c) { return !c; });  // earlier paged selections' ones
+    ownHandlers_.push_back(connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (onRowColChange) Dispatch(onRowColChange);
-    });
+    }));
 }
 
 void FlexGrid::showOwnModel() {

@@ -22,6 +22,9 @@ class PagedModel;
 class FlexGrid : public QTableWidget {
 public:
     explicit FlexGrid(const QString& objectName, QWidget* parent = nullptr);
+    // Drops its own handlers first: ~QTableWidget resets the model and moves the current cell
+    // after this part of the grid is gone.
+    ~FlexGrid() override;
 
     // Sizes, fixed rows and columns included.
     int rows() const { return rowCount(); }
@@ -69,6 +72,12 @@ public:
     void setFiguresWhole(bool on);
     bool figuresWhole() const { return figuresWhole_; }
     int figureWidth() const;  // pixels
+    // A column whose figures stay narrower (counts, quantities) widens to its own widest figure; a
+    // figure written into any column that is wider still widens it to show whole.
+    void setWidestFigure(int c, const QString& widest);
+    int figureWidth(int c) const;  // pixels
+    // The width (pixels) that shows every column whole beside a vertical scroll bar.
+    int widthForColumns() const;
 
     // Alignment of a column's scrollable cells. Without one, numbers go right
     // and text left. The code form uses the grid's alignment numbers
@@ -275,6 +284,7 @@ private:
     std::vector<int> alignCodes_;          // per column; 9 is general
     std::vector<int> setTwips_, setPixels_;  // last width set per column, for exact read-back
     std::vector<bool> dragged_;              // per column: the operator's width, since it was set
+    std::vector<QString> widestFigures_;     // per column; empty: kWidestFigure
     bool fitting_ = false, figuresWhole_ = false;
     // figureWidth() as last measured, and in which font: every cell of a list asks for it.
     mutable QFont figureFont_;
@@ -312,6 +322,7 @@ private:
     PagedModel* pagedModel_ = nullptr;
     QAbstractItemModel* ownModel_ = nullptr;
     QItemSelectionModel* ownSelection_ = nullptr;
+    std::vector<QMetaObject::Connection> ownHandlers_;  // the lambdas on this grid's part, dropped first
 };
 
 // A yes/no cell's picture, 7 by 7 pixels on light grey: a dark tick for yes, a red cross for no.
