@@ -13,6 +13,7 @@
 #include "common/Startup.h"
 #include "common/dialogs/Frm输入.h"
 #include "platform/db/Database.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -190,6 +191,9 @@ bool FrmCash::Form_Load() {
     StartupResult r;
     try {
         r = RunStartupReaders();
+    } catch (const db::NewerFileError& e) {
+        ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);
+        return false;
     } catch (const std::exception& e) {
         const db::Error* de = dynamic_cast<const db::Error*>(&e);
         ui::Msg(QStringLiteral("启动时读取设置失败,程序将退出:\n") + (de ? de->message() : QString::fromUtf8(e.what())),

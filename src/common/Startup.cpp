@@ -20,6 +20,8 @@ StartupResult RunStartupReaders() {
         if (!DataRootSetting.isEmpty()) {
             if (FileExists(DataRoot + "/mdb/收银表.mdb") == 1) {
                 r.modeText = QStringLiteral("网络版:连接成功");
+                // A data root a newer build upgraded is left exactly as it is, its customer file too.
+                RefuseNewerSharedFiles(DataRoot);
                 r.notice = SettleCustomerFile(DataRoot);
                 UpgradeSharedFiles(DataRoot);
             } else {

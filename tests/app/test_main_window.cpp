@@ -7,11 +7,13 @@
 #include "common/MonthSums.h"
 #include "common/MonthSumsCatchUp.h"
 #include "common/Windows.h"
+#include "common/DbFiles.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"
 #include "common/Positional.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -239,6 +241,34 @@ TEST_F(MainWindowTest, NetworkFailureIsToldAtStart) {
     ASSERT_FALSE(ui::ShownMessages().empty());
     EXPECT_TRUE(ui::LastMessage().startsWith(QStringLiteral("网络版:连接失败,本地数据库")));
     EXPECT_TRUE(DataRoot.isEmpty());
+}
+
+// A data root a newer build upgraded: the start is refused before the login and no shared file is touched.
+TEST_F(MainWindowTest, ADataRootOfANewerGenerationRefusesTheStart) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
+    for (const DbFileInfo& f : DbFiles())
+        if (f.shared) {
+            ASSERT_TRUE(QFile::copy(mdb(f.fileName), root.filePath("mdb/" + f.fileName)));
+        }
+    db::Connection::open(root.filePath("mdb/lib.mdb"))->exec("PRAGMA user_version=0");  // older: would be upgraded
+    const QString car = root.filePath("mdb/car.mdb");
+    db::Connection::open(car)->exec(QStringLiteral("PRAGMA user_version=%1").arg(
+        db::ScriptGeneration(SchemaScript(*DbFileNamed("car.mdb"))) + 1));
+    auto bytes = [&] {
+        QStringList out;
+        for (const QString& name : QDir(root.filePath("mdb")).entryList(QDir::Files)) {
+            QFile f(root.filePath("mdb/" + name));
+            out << name + ":" + (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString());
+        }
+        return out;
+    };
+    const QStringList before = bytes();
+    WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
+    WritePositional(LocalDbPath(), "参数表", "内容", 3, root.path());
+    EXPECT_FALSE(FrmCash::Instance().Form_Load());
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("数据目录中的car.mdb已由较新版本的系统升级,本工作站须先安装新版本"));
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(MainWindowTest, AboutBox) {
