@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -207,6 +208,7 @@ bool FrmCash::Form_Load() {
                     .arg(DataRootSetting),
                 QStringLiteral("提示"), ui::Icon::Warning);
     if (!r.notice.isEmpty()) ui::Msg(r.notice, QStringLiteral("提示"), ui::Icon::Information);
+    mountWarning_ = r.mountWarning;
     ui::SetBackColor(this, FormBackColor);
     ui::SetBackColor(centralWidget(), FormBackColor);
     ui::SetBackColor(TransImg1, FormBackColor);
@@ -306,6 +308,8 @@ bool FrmCash::FirstLogin() {
     // window manager, so the main window takes it.
     ui::Activate(this);
     Text1->setFocus();
+    if (!mountWarning_.isEmpty())
+        ui::Msg(std::exchange(mountWarning_, QString()), QStringLiteral("提示"), ui::Icon::Warning);
     StartMonthSums();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "common/Positional.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/db/Mounts.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -269,6 +270,44 @@ TEST_F(MainWindowTest, ADataRootOfANewerGenerationRefusesTheStart) {
     EXPECT_FALSE(FrmCash::Instance().Form_Load());
     EXPECT_EQ(ui::LastMessage(), QStringLiteral("数据目录中的car.mdb已由较新版本的系统升级,本工作站须先安装新版本"));
     EXPECT_EQ(bytes(), before);
+}
+
+// A data root on a share mounted with byte-range locks kept on the client: told once, after the login.
+TEST_F(MainWindowTest, ADataRootOnAnUnsafeNetworkFolderIsToldOnceAfterTheLogin) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
+    for (const DbFileInfo& f : DbFiles())
+        if (f.shared) {
+            ASSERT_TRUE(QFile::copy(mdb(f.fileName), root.filePath("mdb/" + f.fileName)));
+        }
+    const QString mountInfo = home() + "/mountinfo";
+    {
+        QFile f(mountInfo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
+        f.write(QStringLiteral("95 22 0:52 / %1 rw,relatime shared:60 - cifs //nas/moreva "
+                               "rw,vers=3.1.1,cache=strict,nobrl,actimeo=1\n")
+                    .arg(QFileInfo(root.path()).canonicalFilePath())
+                    .toUtf8());
+    }
+    db::SetMountInfoFile(mountInfo);
+    WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
+    WritePositional(LocalDbPath(), "参数表", "内容", 3, root.path());
+    FrmCash& w = FrmCash::Instance();
+    ASSERT_TRUE(w.Form_Load());
+    db::SetMountInfoFile({});
+    EXPECT_EQ(w.StatusBar1->panelText(7), QStringLiteral("网络版:连接成功"));
+    EXPECT_TRUE(ui::ShownMessages().empty());  // nothing before the login
+    type({"Start1"});
+    ASSERT_TRUE(w.FirstLogin());
+    const QString warning = QStringLiteral(
+        "数据目录所在的网络文件夹//nas/moreva(nobrl)未关闭客户端缓存或不支持文件锁,多台工作站同时使用可能损坏数据");
+    EXPECT_EQ(ui::LastMessage(), warning);
+    ui::ClearShownMessages();
+    type({"Start1"});
+    ASSERT_TRUE(w.FirstLogin());  // once only
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    DataRoot.clear();
 }
 
 TEST_F(MainWindowTest, AboutBox) {
