@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -46,16 +48,29 @@ bool answeredOption(int argc, char** argv) {
     return false;
 }
 
+// The box closes by itself too, so a second copy never stays behind waiting for a click.
+void tellAlreadyRunning() {
+    const QString text = QStringLiteral("本系统已经在这台工作站上运行,请使用已经打开的窗口。");
+    std::fprintf(stderr, "moreva: %s\n", text.toUtf8().constData());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
+    box.setObjectName("AlreadyRunning");
+    QTimer::singleShot(8000, &box, &QMessageBox::accept);
+    box.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (answeredOption(argc, argv)) return 0;
     ui::Application app(argc, argv);
-    // A second copy on this workstation ends at once.
+    // A second copy on this workstation says why no new window comes, and ends.
     QDir().mkpath(ProgramFolder());
     QLockFile lock(ProgramFolder() + "/moreva.lock");
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) return 0;
+    if (!lock.tryLock(0)) {
+        tellAlreadyRunning();
+        return 0;
+    }
     try {
         // A restore cut off last time is settled before anything reads the files.
         backups::RecoverRestoreAtStart();

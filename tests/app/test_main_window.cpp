@@ -346,8 +346,10 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(home.path() + "/moreva.lock"));
     second.start(exe);
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
+    // It said why no window came (its box closes by itself).
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("本系统已经在这台工作站上运行")));
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
