@@ -49,6 +49,14 @@ protected:
         w.ShowGroup(2);
         return w;
     }
+    // A data root holding the seven shared files as this program folder has them.
+    void copySharedFilesTo(const QTemporaryDir& root) {
+        ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
+        for (const DbFileInfo& f : DbFiles())
+            if (f.shared) {
+                ASSERT_TRUE(QFile::copy(mdb(f.fileName), root.filePath("mdb/" + f.fileName)));
+            }
+    }
     // The password dialog answers with these texts in turn; "" presses Esc.
     void type(std::initializer_list<QString> texts) {
         for (const QString& t : texts)
@@ -247,11 +255,7 @@ TEST_F(MainWindowTest, NetworkFailureIsToldAtStart) {
 // A data root a newer build upgraded: the start is refused before the login and no shared file is touched.
 TEST_F(MainWindowTest, ADataRootOfANewerGenerationRefusesTheStart) {
     QTemporaryDir root;
-    ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
-    for (const DbFileInfo& f : DbFiles())
-        if (f.shared) {
-            ASSERT_TRUE(QFile::copy(mdb(f.fileName), root.filePath("mdb/" + f.fileName)));
-        }
+    ASSERT_NO_FATAL_FAILURE(copySharedFilesTo(root));
     db::Connection::open(root.filePath("mdb/lib.mdb"))->exec("PRAGMA user_version=0");  // older: would be upgraded
     const QString car = root.filePath("mdb/car.mdb");
     db::Connection::open(car)->exec(QStringLiteral("PRAGMA user_version=%1").arg(
@@ -275,11 +279,7 @@ TEST_F(MainWindowTest, ADataRootOfANewerGenerationRefusesTheStart) {
 // A data root on a share mounted with byte-range locks kept on the client: told once, after the login.
 TEST_F(MainWindowTest, ADataRootOnAnUnsafeNetworkFolderIsToldOnceAfterTheLogin) {
     QTemporaryDir root;
-    ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
-    for (const DbFileInfo& f : DbFiles())
-        if (f.shared) {
-            ASSERT_TRUE(QFile::copy(mdb(f.fileName), root.filePath("mdb/" + f.fileName)));
-        }
+    ASSERT_NO_FATAL_FAILURE(copySharedFilesTo(root));
     const QString mountInfo = home() + "/mountinfo";
     {
         QFile f(mountInfo);
