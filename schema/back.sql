@@ -1,3 +1,4 @@
+-- generation: 1
 -- back.mdb: the catalogue of backups.
 
 -- One row per backup; 编号 n names its copies (lib<n>.mdb ...) in the program folder's mdb/.

@@ -1,3 +1,4 @@
+-- generation: 1
 -- car.mdb: staff and rights, lookup lists, document counters and price markups,
 -- goods item captions, goods and stock, purchasing, requisitions and the cash book.
 

@@ -1,3 +1,4 @@
+-- generation: 1
 -- 会员卡.mdb: members and member cards, card types, top-ups and card consumption.
 
 -- Member cards. The member list and the ledger bind by position (卡号 2, 类型 9, 金额 10, 备注 13).

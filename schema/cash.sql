@@ -1,3 +1,4 @@
+-- generation: 1
 -- 收银表.mdb: departments, table types, tables, floors, reservations and the default
 -- stock-grid column widths.
 

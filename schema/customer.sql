@@ -1,3 +1,4 @@
+-- generation: 1
 -- 客户库.mdb: customers and suppliers with their types, contacts and lookup lists.
 
 -- Customers and suppliers alike. The list's grid and printout read the columns

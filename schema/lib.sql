@@ -1,3 +1,4 @@
+-- generation: 1
 -- lib.mdb: one row per table occupancy (libtab), the settled lines (tdrink) and payments (帐单表).
 
 -- Occupancies: opening writes 编号, 台号 and 部门, settlement the rest; 统计日期 stays

@@ -1,3 +1,4 @@
+-- generation: 1
 -- local.mdb: this workstation's parameters, option switches, remembered values,
 -- grid widths and back-office print layouts.
 

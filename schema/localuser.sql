@@ -1,3 +1,4 @@
+-- generation: 1
 -- LocalUser.mdb: the customer windows' column widths and remembered values.
 
 -- One width per column of the customer list, in the list's column order.

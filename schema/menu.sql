@@ -1,3 +1,4 @@
+-- generation: 1
 -- 菜单表.mdb: dishes, categories, output stations, ordered lines, the bill and
 -- order-ticket counters and the front-desk print layouts.
 

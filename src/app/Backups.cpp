@@ -1,7 +1,9 @@
 #include "app/Backups.h"
 
+#include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "platform/db/Files.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -235,6 +237,8 @@ void Restore(qint64 n) {
         const QString why = CheckDatabase(p);
         if (!why.isEmpty()) throw db::Error(QStringLiteral("备份文件不能使用: %1 (%2)").arg(p, why), p);
         const QString live = f.livePath();
+        // A backup a newer build made is refused whole, as its live files would be.
+        if (const DbFileInfo* info = DbFileNamed(QFileInfo(live).fileName())) db::RefuseNewer(p, SchemaScript(*info));
         // A file that is busy is kept all the same: copying it waits, or fails before anything changed.
         const bool usable = QFileInfo::exists(live) && !IsDamaged(live);
         m.files.push_back({live, p, usable ? keepPath(live) : QString()});

@@ -13,6 +13,7 @@
 #include "common/Startup.h"
 #include "common/dialogs/Frm输入.h"
 #include "platform/db/Database.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -190,6 +192,9 @@ bool FrmCash::Form_Load() {
     StartupResult r;
     try {
         r = RunStartupReaders();
+    } catch (const db::NewerFileError& e) {
+        ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);
+        return false;
     } catch (const std::exception& e) {
         const db::Error* de = dynamic_cast<const db::Error*>(&e);
         ui::Msg(QStringLiteral("启动时读取设置失败,程序将退出:\n") + (de ? de->message() : QString::fromUtf8(e.what())),
@@ -203,6 +208,7 @@ bool FrmCash::Form_Load() {
                     .arg(DataRootSetting),
                 QStringLiteral("提示"), ui::Icon::Warning);
     if (!r.notice.isEmpty()) ui::Msg(r.notice, QStringLiteral("提示"), ui::Icon::Information);
+    mountWarning_ = r.mountWarning;
     ui::SetBackColor(this, FormBackColor);
     ui::SetBackColor(centralWidget(), FormBackColor);
     ui::SetBackColor(TransImg1, FormBackColor);
@@ -302,6 +308,8 @@ bool FrmCash::FirstLogin() {
     // window manager, so the main window takes it.
     ui::Activate(this);
     Text1->setFocus();
+    if (!mountWarning_.isEmpty())
+        ui::Msg(std::exchange(mountWarning_, QString()), QStringLiteral("提示"), ui::Icon::Warning);
     StartMonthSums();
     return true;
 }

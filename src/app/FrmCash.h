@@ -72,6 +72,7 @@ private:
     std::map<std::pair<int, char>, ui::XpButton*> buttons_;
     std::unique_ptr<monthsums::CatchUp> monthSums_;
     bool loginDue_ = false;
+    QString mountWarning_;  // told once, after the first login
     bool ended_ = false;
 };
 

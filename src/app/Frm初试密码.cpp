@@ -9,17 +9,20 @@
 #include "platform/ui/Twips.h"
 
 Frm初试密码::Frm初试密码() : ui::Window("Frm初试密码", QStringLiteral("设置初试密码")) {
-    setFixedSize(ui::TwipsToPixelsX(5400), ui::TwipsToPixelsY(2700));
-    Label1 = ui::NewLabel("Label1", "初试密码", this, ui::TwipsRect(300, 400, 1400, 300));
-    Text1 = ui::NewField("Text1", 0, this, ui::TwipsRect(1800, 360, 3200, 330));
-    Label2 = ui::NewLabel("Label2", "再输一次", this, ui::TwipsRect(300, 960, 1400, 300));
-    Text2 = ui::NewField("Text2", 0, this, ui::TwipsRect(1800, 920, 3200, 330));
+    setFixedSize(ui::TwipsToPixelsX(5400), ui::TwipsToPixelsY(3300));
+    // What the box is for: the first start of an installation asks it before anything else.
+    Label3 = ui::NewLabel("Label3", "这个密码用于进入系统,直到录入第一位员工为止。", this,
+                          ui::TwipsRect(300, 240, 4800, 300));
+    Label1 = ui::NewLabel("Label1", "初试密码", this, ui::TwipsRect(300, 1000, 1400, 300));
+    Text1 = ui::NewField("Text1", 0, this, ui::TwipsRect(1800, 960, 3200, 330));
+    Label2 = ui::NewLabel("Label2", "再输一次", this, ui::TwipsRect(300, 1560, 1400, 300));
+    Text2 = ui::NewField("Text2", 0, this, ui::TwipsRect(1800, 1520, 3200, 330));
     for (QLineEdit* box : {Text1, Text2}) {
         box->setEchoMode(QLineEdit::Password);
         ui::ShowAsStars(box);
     }
-    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", this, ui::TwipsRect(1200, 1700, 1300, 420));
-    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", this, ui::TwipsRect(2900, 1700, 1300, 420));
+    SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", this, ui::TwipsRect(1200, 2300, 1300, 420));
+    SmartNetXpButton返回 = ui::NewButton("SmartNetXpButton返回", "返回(&Q)", this, ui::TwipsRect(2900, 2300, 1300, 420));
     SmartNetXpButton确认->onClick = [this] { SmartNetXpButton确认_Click(); };
     SmartNetXpButton返回->onClick = [this] { SmartNetXpButton返回_Click(); };
     setFieldKey(Text1, Qt::Key_Return, [this] { ui::Window::focusField(Text2); });

@@ -14,6 +14,7 @@ public:
     void SmartNetXpButton确认_Click();
     void SmartNetXpButton返回_Click();
 
+    QLabel* Label3;  // what the password is for
     QLabel* Label1;
     QLabel* Label2;
     QLineEdit* Text1;  // the password

@@ -37,11 +37,27 @@ static void ensureFolder(const QString& path) {
     if (!QDir().mkpath(path)) throw db::Error(QStringLiteral("无法建立文件夹: %1").arg(path), path);
 }
 
+// Every file is judged before any is upgraded: one that a newer build brought further means this
+// build touches none of them.
+static std::vector<std::pair<QString, QString>> filesIn(const QString& mdb, bool sharedOnly) {
+    std::vector<std::pair<QString, QString>> files;
+    for (const auto& f : DbFiles())
+        if (f.shared || !sharedOnly) files.emplace_back(mdb + "/" + f.fileName, SchemaScript(f));
+    return files;
+}
+
+static void installAll(const QString& mdb, bool sharedOnly, bool createIfMissing) {
+    const auto files = filesIn(mdb, sharedOnly);
+    for (const auto& [path, script] : files) db::RefuseNewer(path, script);
+    for (const auto& [path, script] : files)
+        if (createIfMissing || QFileInfo::exists(path)) db::InstallSchema(path, script, createIfMissing);
+}
+
 void EnsureProgramFolder() {
     const QString root = ProgramFolder();
     ensureFolder(root + "/mdb");
     db::RemoveStaleSuperJournals(root + "/mdb");
-    for (const auto& f : DbFiles()) db::InstallSchema(root + "/mdb/" + f.fileName, SchemaScript(f), true);
+    installAll(root + "/mdb", false, true);
     ensureFolder(root + "/music");
     for (const char* wav : {"22.WAV", "no.WAV"}) {
         const QString target = MusicPath(wav);
@@ -52,11 +68,17 @@ void EnsureProgramFolder() {
     }
 }
 
+void RefuseNewerSharedFiles(const QString& dataRoot) {
+    for (const auto& [path, script] : filesIn(dataRoot + "/mdb", true)) db::RefuseNewer(path, script);
+}
+
 void UpgradeSharedFiles(const QString& dataRoot) {
     db::RemoveStaleSuperJournals(dataRoot + "/mdb");
-    for (const auto& f : DbFiles()) {
-        if (!f.shared) continue;
-        const QString path = dataRoot + "/mdb/" + f.fileName;
-        if (QFileInfo::exists(path)) db::InstallSchema(path, SchemaScript(f), false);
-    }
+    installAll(dataRoot + "/mdb", true, false);
+}
+
+const DbFileInfo* DbFileNamed(const QString& fileName) {
+    for (const auto& f : DbFiles())
+        if (f.fileName.compare(fileName, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
 }

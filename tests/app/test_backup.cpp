@@ -197,6 +197,26 @@ TEST_F(BackupTest, RestoreChecksEveryCopyBeforeTouchingAnyLiveFile) {
     EXPECT_EQ(probeValues(LibDbPath()).size(), 2);
 }
 
+// A backup a newer build made (a live file of a later generation copied into it) is refused before any
+// live file is replaced.
+TEST_F(BackupTest, ABackupOfANewerGenerationIsRefusedBeforeAnythingIsReplaced) {
+    grantSettings();
+    const qint64 n = backups::Take("张三");
+    open(LibDbPath())->exec("INSERT INTO 探针 VALUES ('之后')");
+    const QString car = copy("car", n);
+    const int generation = open(car)->scalar("PRAGMA user_version").toInt();
+    open(car)->exec(QStringLiteral("PRAGMA user_version=%1").arg(generation + 1));
+    load();
+    ui::ScriptAnswers({ui::Answer::Yes});
+    form().SmartNetXpButton恢复备份_Click();
+    EXPECT_TRUE(ui::LastMessage().contains(
+        QStringLiteral("数据目录中的car%1.mdb已由较新版本的系统升级,本工作站须先安装新版本").arg(n)))
+        << ui::LastMessage().toStdString();
+    EXPECT_EQ(probeValues(LibDbPath()), (QStringList{"lib", "之后"}));
+    EXPECT_EQ(open(CarDbPath())->scalar("PRAGMA user_version").toInt(), generation);
+    EXPECT_FALSE(QFileInfo::exists(backups::RestoreMarkerPath()));
+}
+
 TEST_F(BackupTest, ARestoreThatFailsHalfwayPutsBackWhatItReplaced) {
     grantSettings();
     const qint64 n = backups::Take("张三");

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -103,6 +104,23 @@ TEST_F(FirstUsePasswordTest, AskedTwiceUntilBothMatchAndKeptAsItsHash) {
     // Asked once: the next start finds it.
     EXPECT_TRUE(EnsureFirstUsePassword());
     EXPECT_TRUE(ui::UnhandledModals().isEmpty());
+}
+
+// The box says what it is: a title and what the password is for, before the first staff member.
+TEST_F(FirstUsePasswordTest, TheBoxSaysWhatThePasswordIsFor) {
+    QString title, sentence;
+    QSize size;
+    ui::OnModal("Frm初试密码", [&](QDialog* d) {
+        title = d->windowTitle();
+        if (auto* l = d->findChild<QLabel*>("Label3")) sentence = l->text();
+        size = d->size();
+        ui::PressKey(d->findChild<QLineEdit*>("Text1"), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(EnsureFirstUsePassword());
+    EXPECT_EQ(title, QStringLiteral("设置初试密码"));
+    EXPECT_EQ(sentence, QStringLiteral("这个密码用于进入系统,直到录入第一位员工为止。"));
+    EXPECT_LE(size.width(), 1024);
+    EXPECT_LE(size.height(), 768);
 }
 
 TEST_F(FirstUsePasswordTest, GivingNoneEndsTheStart) {

@@ -7,11 +7,14 @@
 #include "common/MonthSums.h"
 #include "common/MonthSumsCatchUp.h"
 #include "common/Windows.h"
+#include "common/DbFiles.h"
 #include "common/Passwords.h"
 #include "common/Paths.h"
 #include "common/Positional.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/db/Mounts.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -45,6 +48,14 @@ protected:
         EXPECT_TRUE(w.Form_Load());
         w.ShowGroup(2);
         return w;
+    }
+    // A data root holding the seven shared files as this program folder has them.
+    void copySharedFilesTo(const QTemporaryDir& root) {
+        ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
+        for (const DbFileInfo& f : DbFiles())
+            if (f.shared) {
+                ASSERT_TRUE(QFile::copy(mdb(f.fileName), root.filePath("mdb/" + f.fileName)));
+            }
     }
     // The password dialog answers with these texts in turn; "" presses Esc.
     void type(std::initializer_list<QString> texts) {
@@ -241,6 +252,64 @@ TEST_F(MainWindowTest, NetworkFailureIsToldAtStart) {
     EXPECT_TRUE(DataRoot.isEmpty());
 }
 
+// A data root a newer build upgraded: the start is refused before the login and no shared file is touched.
+TEST_F(MainWindowTest, ADataRootOfANewerGenerationRefusesTheStart) {
+    QTemporaryDir root;
+    ASSERT_NO_FATAL_FAILURE(copySharedFilesTo(root));
+    db::Connection::open(root.filePath("mdb/lib.mdb"))->exec("PRAGMA user_version=0");  // older: would be upgraded
+    const QString car = root.filePath("mdb/car.mdb");
+    db::Connection::open(car)->exec(QStringLiteral("PRAGMA user_version=%1").arg(
+        db::ScriptGeneration(SchemaScript(*DbFileNamed("car.mdb"))) + 1));
+    auto bytes = [&] {
+        QStringList out;
+        for (const QString& name : QDir(root.filePath("mdb")).entryList(QDir::Files)) {
+            QFile f(root.filePath("mdb/" + name));
+            out << name + ":" + (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString());
+        }
+        return out;
+    };
+    const QStringList before = bytes();
+    WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
+    WritePositional(LocalDbPath(), "参数表", "内容", 3, root.path());
+    EXPECT_FALSE(FrmCash::Instance().Form_Load());
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("数据目录中的car.mdb已由较新版本的系统升级,本工作站须先安装新版本"));
+    EXPECT_EQ(bytes(), before);
+}
+
+// A data root on a share mounted with byte-range locks kept on the client: told once, after the login.
+TEST_F(MainWindowTest, ADataRootOnAnUnsafeNetworkFolderIsToldOnceAfterTheLogin) {
+    QTemporaryDir root;
+    ASSERT_NO_FATAL_FAILURE(copySharedFilesTo(root));
+    const QString mountInfo = home() + "/mountinfo";
+    {
+        QFile f(mountInfo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
+        f.write(QStringLiteral("95 22 0:52 / %1 rw,relatime shared:60 - cifs //nas/moreva "
+                               "rw,vers=3.1.1,cache=strict,nobrl,actimeo=1\n")
+                    .arg(QFileInfo(root.path()).canonicalFilePath())
+                    .toUtf8());
+    }
+    db::SetMountInfoFile(mountInfo);
+    WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
+    WritePositional(LocalDbPath(), "参数表", "内容", 3, root.path());
+    FrmCash& w = FrmCash::Instance();
+    ASSERT_TRUE(w.Form_Load());
+    db::SetMountInfoFile({});
+    EXPECT_EQ(w.StatusBar1->panelText(7), QStringLiteral("网络版:连接成功"));
+    EXPECT_TRUE(ui::ShownMessages().empty());  // nothing before the login
+    type({"Start1"});
+    ASSERT_TRUE(w.FirstLogin());
+    const QString warning = QStringLiteral(
+        "数据目录所在的网络文件夹//nas/moreva(nobrl)未关闭客户端缓存或不支持文件锁,多台工作站同时使用可能损坏数据");
+    EXPECT_EQ(ui::LastMessage(), warning);
+    ui::ClearShownMessages();
+    type({"Start1"});
+    ASSERT_TRUE(w.FirstLogin());  // once only
+    EXPECT_TRUE(ui::ShownMessages().empty());
+    DataRoot.clear();
+}
+
 TEST_F(MainWindowTest, AboutBox) {
     auto& a = Frm软件版本::Instance();
     a.Form_Load();
@@ -277,8 +346,10 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(home.path() + "/moreva.lock"));
     second.start(exe);
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
+    // It said why no window came (its box closes by itself).
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("本系统已经在这台工作站上运行")));
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();

@@ -267,6 +267,7 @@ TEST_F(ProgramFolderTest, AnOlderCarMdbGainsTheColourAndVehicleLists) {
     }
     const QString path = home() + "/old-car.mdb";
     db::InstallSchema(path, older, true);
+    db::Connection::open(path)->exec("PRAGMA user_version=0");  // as a build of an earlier generation left it
     db::Connection::open(path)->exec("INSERT INTO 库存表 (编码, 颜色) VALUES ('A1', '红')");
     EXPECT_FALSE(db::Connection::open(path)->hasTable("颜色"));
     EXPECT_EQ(db::InstallSchema(path, SchemaScript(*carFile), false), db::SchemaResult::Upgraded);

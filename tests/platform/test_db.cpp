@@ -333,6 +333,7 @@ INSERT INTO 状态 VALUES ('k2', 'v2');
 INSERT INTO 参数 VALUES ('c', '3');
 )";
     newer.replace("金额 DOUBLE DEFAULT 0)", "金额 DOUBLE DEFAULT 0, 备注 TEXT COLLATE NOCASE DEFAULT '')");
+    newer.prepend("-- generation: 1\n");
     EXPECT_EQ(InstallSchema(path, newer, false), SchemaResult::Upgraded);
     EXPECT_EQ(InstallSchema(path, newer, false), SchemaResult::UpToDate);
 
@@ -343,6 +344,63 @@ INSERT INTO 参数 VALUES ('c', '3');
     EXPECT_EQ(c->scalar("SELECT 内容 FROM 状态 WHERE 说明='k2'").toString(), "v2");
     EXPECT_EQ(c->scalar("SELECT group_concat(内容) FROM (SELECT 内容 FROM 参数 ORDER BY rowid)").toString(), "1,2,3");
     EXPECT_EQ(c->scalar("SELECT 名称 FROM 新表").toString(), "shipped");
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file remembers the generation it was brought to: a build upgrades every older one (and one made
+// before generations, its user_version a fingerprint) and leaves a newer one byte for byte alone.
+TEST_F(DbTest, AFileIsUpgradedFromEveryOlderGenerationAndANewerOneIsLeftAlone) {
+    const QString second = "-- generation: 2\n" + QString(kScript) + "CREATE TABLE 新表 (名称 TEXT COLLATE NOCASE);\n";
+    struct Case {
+        const char* what;
+        int applicationId;
+        int userVersion;
+        SchemaResult expected;  // UpToDate with newer: refused
+        bool newer;
+    };
+    const Case cases[] = {
+        {"before generations", 0, 0x2bc4a1f3, SchemaResult::Upgraded, false},
+        {"generation 1", kApplicationId, 1, SchemaResult::Upgraded, false},
+        {"generation 2", kApplicationId, 2, SchemaResult::UpToDate, false},
+        {"generation 3", kApplicationId, 3, SchemaResult::UpToDate, true},
+    };
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("g%1.mdb").arg(c.userVersion));
+        InstallSchema(file, "-- generation: 1\n" + QString(kScript), true);
+        {
+            auto f = Connection::open(file);
+            f->exec(QStringLiteral("PRAGMA application_id=%1").arg(c.applicationId));
+            f->exec(QStringLiteral("PRAGMA user_version=%1").arg(c.userVersion));
+        }
+        const QByteArray before = bytesOf(file);
+        if (c.newer) {
+            EXPECT_THROW(RefuseNewer(file, second), NewerFileError) << c.what;
+            try {
+                InstallSchema(file, second, false);
+                ADD_FAILURE() << c.what;
+            } catch (const NewerFileError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("数据目录中的g3.mdb已由较新版本的系统升级,本工作站须先安装新版本"));
+            }
+            EXPECT_EQ(bytesOf(file), before) << c.what;
+            continue;
+        }
+        EXPECT_NO_THROW(RefuseNewer(file, second)) << c.what;
+        EXPECT_EQ(InstallSchema(file, second, false), c.expected) << c.what;
+        auto f = Connection::open(file);
+        EXPECT_EQ(f->scalar("PRAGMA application_id").toInt(), kApplicationId) << c.what;
+        EXPECT_EQ(f->scalar("PRAGMA user_version").toInt(), 2) << c.what;
+        EXPECT_EQ(f->hasTable("新表"), c.expected == SchemaResult::Upgraded) << c.what;
+    }
+    // Another program's database is not taken for one of ours.
+    const QString foreign = dir.filePath("foreign.mdb");
+    Connection::create(foreign)->exec("PRAGMA application_id=7");
+    EXPECT_THROW(InstallSchema(foreign, second, false), Error);
+    EXPECT_EQ(ScriptGeneration("-- generation: 12\n-- x\nCREATE TABLE a (b);"), 12);
+    EXPECT_EQ(ScriptGeneration("-- x\n-- generation: 12\n"), 0);
 }
 
 }  // namespace

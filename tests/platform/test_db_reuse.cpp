@@ -53,7 +53,7 @@ TEST(ReusedStatements, RunAgainWithTheirNewValuesAndHoldNoLockBetweenRuns) {
     EXPECT_EQ(other->scalar("SELECT 次数 FROM 改动").toInt(), 4);
 }
 
-TEST(SchemaTriggers, AFileGainsTheShippedTriggersAndAChangedOneIsReplaced) {
+TEST(SchemaTriggers, AFileGainsTheShippedTriggersAChangedOneIsReplacedAndAnOlderBuildPutsNoneBack) {
     QTemporaryDir dir;
     const QString path = installed(dir);
     // An older file: its trigger dropped, another of its own changed.
@@ -61,17 +61,23 @@ TEST(SchemaTriggers, AFileGainsTheShippedTriggersAndAChangedOneIsReplaced) {
         auto c = Connection::open(path);
         c->exec("DROP TRIGGER 行_改动");
     }
-    const QString newer = QString::fromUtf8(kScript).replace("次数 + 1", "次数 + 2");
+    const QString newer = "-- generation: 1\n" + QString::fromUtf8(kScript).replace("次数 + 1", "次数 + 2");
     InstallSchema(path, newer, false);
     auto c = Connection::open(path);
     c->exec("INSERT INTO 行 (数量) VALUES (1)");
     c->exec("UPDATE 行 SET 数量 = 2");
     EXPECT_EQ(c->scalar("SELECT 次数 FROM 改动").toInt(), 2);
-    InstallSchema(path, QString::fromUtf8(kScript), false);
+    // A build of the earlier script meeting the file leaves the newer trigger in place.
+    EXPECT_THROW(InstallSchema(path, QString::fromUtf8(kScript), false), NewerFileError);
     c = Connection::open(path);
     c->exec("UPDATE 行 SET 数量 = 3");
-    EXPECT_EQ(c->scalar("SELECT 次数 FROM 改动").toInt(), 3);
+    EXPECT_EQ(c->scalar("SELECT 次数 FROM 改动").toInt(), 4);
     EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 1);
+    // The next generation's trigger replaces it.
+    InstallSchema(path, "-- generation: 2\n" + QString::fromUtf8(kScript).replace("次数 + 1", "次数 + 3"), false);
+    c = Connection::open(path);
+    c->exec("UPDATE 行 SET 数量 = 4");
+    EXPECT_EQ(c->scalar("SELECT 次数 FROM 改动").toInt(), 7);
 }
 
 TEST(FormatInQueries, RepeatedValuesFormatAsEachAloneDoes) {

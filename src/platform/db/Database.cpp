@@ -130,6 +130,13 @@ bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_L
     throw Error(QStringLiteral("%1正被其他工作站使用,请稍后再试!").arg(path), path, rc);
 }
 
+// A network folder's I/O failing: the transaction was rolled back, the file is sound.
+bool ioFailed(int rc) { return (rc & 0xff) == SQLITE_IOERR; }
+
+[[noreturn]] void throwIoFailed(const QString& path, int rc) {
+    throw Error(QStringLiteral("读写%1时发生磁盘I/O错误(disk I/O error),本次操作没有保存,请重试。").arg(path), path, rc);
+}
+
 // SQLite counts every allocation under one lock for the whole process unless told otherwise
 // before it starts: two threads reading at once (a report's slices) would take turns on every
 // allocation. Nothing here reads those counts.
@@ -379,6 +386,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
         QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         if (busy(rc)) throwBusy(path, rc);
+        if (ioFailed(rc)) throwIoFailed(path, rc);
         throw Error(QStringLiteral("数据库文件已损坏或不是本系统的数据库: %1 (%2)").arg(path, msg), path, rc);
     }
     useRollbackJournal(*c, "main", path);
@@ -401,6 +409,7 @@ void Connection::fail(const QString& what, int rc) const {
     }
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     if (busy(rc)) throwBusy(path_, rc);
+    if (ioFailed(rc)) throwIoFailed(path_, rc);
     throw Error(QStringLiteral("数据库操作失败: %1 (%2) [%3]").arg(path_, msg, what), path_, rc);
 }
 
@@ -497,6 +506,7 @@ void Connection::execScript(const QString& sql) {
         QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         if (busy(rc)) throwBusy(path_, rc);
+        if (ioFailed(rc)) throwIoFailed(path_, rc);
         throw Error(QStringLiteral("数据库操作失败: %1 (%2)").arg(path_, msg), path_, rc);
     }
     watch.count();

@@ -2,11 +2,11 @@
 
 #include "platform/db/Database.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <sqlite3.h>
 
 namespace db {
 namespace {
@@ -29,11 +29,27 @@ QString intoAttached(const QString& sql) {
     return sql.left(m.capturedEnd()) + "f." + sql.mid(m.capturedEnd());
 }
 
-// The script's fingerprint, kept in the file so an unchanged file is not examined at every start.
-int fingerprint(const QString& script) {
-    QByteArray h = QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1);
-    int v = (uchar(h[0]) << 24 | uchar(h[1]) << 16 | uchar(h[2]) << 8 | uchar(h[3])) & 0x7fffffff;
-    return v == 0 ? 1 : v;
+// How far a file was brought: its mark and its generation, read from the header alone.
+struct Stamp {
+    int applicationId = 0;
+    int generation = 0;
+};
+
+Stamp stampOf(Connection& c, const QString& schema) {
+    return {c.scalar(QStringLiteral("PRAGMA %1.application_id").arg(schema)).toInt(),
+            c.scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema)).toInt()};
+}
+
+// What to do with a file of this stamp: nothing, upgrade, or refuse it.
+enum class Verdict { Current, Older, Newer };
+
+Verdict judge(const Stamp& s, int generation, const QString& path) {
+    // Without the mark: a file made before generations (its user_version a fingerprint), upgraded and marked.
+    if (s.applicationId == 0) return Verdict::Older;
+    if (s.applicationId != kApplicationId)
+        throw Error(QStringLiteral("数据库文件不是本系统的数据库: %1").arg(path), path);
+    if (s.generation > generation) return Verdict::Newer;
+    return s.generation == generation ? Verdict::Current : Verdict::Older;
 }
 
 QStringList columnNames(Connection& c, const QString& table, const QString& schema) {
@@ -125,14 +141,49 @@ bool upgrade(Connection& mem, const QSet<QString>& positional) {
 
 }  // namespace
 
+int ScriptGeneration(const QString& script) {
+    static const QRegularExpression re(QStringLiteral("^\\s*--\\s*generation:\\s*(\\d+)\\s*(\\n|$)"));
+    const auto m = re.match(script);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+NewerFileError::NewerFileError(const QString& path)
+    : Error(QStringLiteral("数据目录中的%1已由较新版本的系统升级,本工作站须先安装新版本").arg(QFileInfo(path).fileName()),
+            path) {}
+
+void RefuseNewer(const QString& path, const QString& script) {
+    if (!QFileInfo::exists(path)) return;
+    // Read only: a file this build must not touch is not even switched to its journal mode.
+    sqlite3* h = nullptr;
+    Stamp s;
+    bool read = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (read) {
+        WaitForLocks(h, BusyTimeout());
+        for (auto [pragma, out] : {std::pair{"PRAGMA application_id", &s.applicationId},
+                                   std::pair{"PRAGMA user_version", &s.generation}}) {
+            sqlite3_stmt* st = nullptr;
+            read = read && sqlite3_prepare_v2(h, pragma, -1, &st, nullptr) == SQLITE_OK &&
+                   sqlite3_step(st) == SQLITE_ROW;
+            if (read) *out = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close_v2(h);
+    // A header that cannot be read now is judged again inside the upgrade's transaction.
+    if (read && s.applicationId == kApplicationId && s.generation > ScriptGeneration(script))
+        throw NewerFileError(path);
+}
+
 SchemaResult InstallSchema(const QString& path, const QString& script, bool createIfMissing) {
-    const int print = fingerprint(script);
+    const int generation = ScriptGeneration(script);
     const bool exists = QFileInfo::exists(path);
     if (!exists && !createIfMissing) throw Error(QStringLiteral("找不到数据库文件: %1").arg(path), path);
 
     if (exists) {
         auto c = Connection::open(path);
-        if (c->scalar("PRAGMA user_version").toInt() == print) return SchemaResult::UpToDate;
+        const Verdict v = judge(stampOf(*c, "main"), generation, path);
+        if (v == Verdict::Newer) throw NewerFileError(path);
+        if (v == Verdict::Current) return SchemaResult::UpToDate;
     }
 
     // A new file is built under a temporary name and renamed into place only when whole.
@@ -149,8 +200,15 @@ SchemaResult InstallSchema(const QString& path, const QString& script, bool crea
         bool changed;
         {
             Transaction t(*mem);
+            // Judged again under the write lock: another workstation may have upgraded it meanwhile.
+            if (exists) {
+                const Verdict v = judge(stampOf(*mem, "f"), generation, path);
+                if (v == Verdict::Newer) throw NewerFileError(path);
+                if (v == Verdict::Current) return SchemaResult::UpToDate;
+            }
             changed = upgrade(*mem, positionalTables(script));
-            mem->exec(QStringLiteral("PRAGMA f.user_version=%1").arg(print));
+            mem->exec(QStringLiteral("PRAGMA f.application_id=%1").arg(kApplicationId));
+            mem->exec(QStringLiteral("PRAGMA f.user_version=%1").arg(generation));
             t.commit();
         }
         mem->detach("f");
@@ -160,6 +218,8 @@ SchemaResult InstallSchema(const QString& path, const QString& script, bool crea
             return SchemaResult::Created;
         }
         return changed ? SchemaResult::Upgraded : SchemaResult::UpToDate;
+    } catch (const NewerFileError&) {
+        throw;
     } catch (const Error& e) {
         if (!exists) QFile::remove(target);
         throw Error(QStringLiteral("数据库文件无法建立或升级: %1 (%2)").arg(path, e.message()), path, e.code());
