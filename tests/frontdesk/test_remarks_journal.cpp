@@ -480,7 +480,8 @@ TEST_F(JournalTest, AnExistingLibMdbGainsTheJournalsIndexAtTheNextStart) {
     {
         auto c = lib();
         c->exec("DROP INDEX tdrink_名称单位统计日期");
-        c->exec("PRAGMA user_version=1");  // as an older build left it
+        c->exec("PRAGMA application_id=0");  // as a build before generations left it
+        c->exec("PRAGMA user_version=1");
     }
     EnsureProgramFolder();
     auto c = lib();
