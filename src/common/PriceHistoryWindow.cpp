@@ -82,9 +82,10 @@ void PriceHistoryWindow::readHistory(const QStringList& columns, const std::func
         ShowDbError(e);
     }
     // The rows as one held page: no item per cell.
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(columns, std::make_shared<const ui::FlexGrid::Values>(rows_.rows));
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(columns, std::make_shared<const ui::FlexGrid::Values>(rows_.rows));
+    }
     ValuePrice();
     for (int c : centred) MSFlexGrid1->setColAlignmentCode(c, kAlignCentreTop);
     MSFlexGrid1->setColAlignmentCode(priceCol, kAlignRightTop);

@@ -50,18 +50,18 @@ QString DocumentMode::numberColumn() const {
 
 QString DocumentMode::deleteQuestion(const QString& number, const QString& type) const {
     static const char* nouns[] = {"", "订货单", "采购单", "采购退货单", "内部入库单", "", "调拨单"};
-    if (mode == 5) return QStringLiteral("是否确定删除当前<") + number + '>' + type + QStringLiteral("单?");
+    if (lossOverflow) return QStringLiteral("是否确定删除当前<") + number + '>' + type + QStringLiteral("单?");
     return QStringLiteral("是否确定删除当前'") + number + QStringLiteral("' ") + QString::fromUtf8(nouns[mode]) + '?';
 }
 
 QString DocumentMode::printTitle(const QString& type) const {
     static const char* titles[] = {"", "采购订货单", "采购单", "采购退货单", "内部入库单", "", "调拨单"};
-    return mode == 5 ? type + QStringLiteral("单") : QString::fromUtf8(titles[mode]);
+    return lossOverflow ? type + QStringLiteral("单") : QString::fromUtf8(titles[mode]);
 }
 
 QString DocumentMode::printNumberLabel(const QString& type) const {
     static const char* labels[] = {"", "订货单号", "采购单号", "采购单号", "入库单号", "", "调拨单号"};
-    return mode == 5 ? type + QStringLiteral("单号") : QString::fromUtf8(labels[mode]);
+    return lossOverflow ? type + QStringLiteral("单号") : QString::fromUtf8(labels[mode]);
 }
 
 QString DocumentMode::printPartnerLabel() const {
@@ -96,6 +96,8 @@ const DocumentMode& Mode(int mode) {
         // The receipts keep the row the six modes once shared.
         const char* const keys[] = {"", "采购订单", "采购入库", "采购退货", "内部出入库", "报损报溢", "商品调拨"};
         for (int i = 1; i <= 6; ++i) m[std::size_t(i)].widthKey = QString::fromUtf8(keys[i]);
+        m[4].internalInOut = true;
+        m[kLossOverflowMode].lossOverflow = true;
         return m;
     }();
     return modes[std::size_t(ValidMode(mode) ? mode : 2)];

@@ -42,6 +42,10 @@ int LineSign(const QString& type);
 // The reversal's post button caption.
 inline const QString kReverseCaption = QStringLiteral("反入库(&R)");
 
+// The mode of losses and overflows, for a window that opens the quantity dialog on lines whose
+// prices it keeps.
+inline constexpr int kLossOverflowMode = 5;
+
 // One mode (1 to 6) of the purchasing list.
 struct DocumentMode {
     int mode = 0;
@@ -61,6 +65,11 @@ struct DocumentMode {
     QString queryWindow;         // the query window 查询 opens
     int counterRow = 7;          // 基本参数 row of its numbers
     QString widthKey;            // its list's row of 显示宽度表: each mode keeps its own widths
+    // Internal in/out (4): its lines' prices show locked in the quantity dialog, written back as shown.
+    bool internalInOut = false;
+    // Losses and overflows (5): no supplier and no prices; a line takes its quantity alone, its
+    // prices kept; its documents are named by their 类型.
+    bool lossOverflow = false;
 
     // The column that holds a document's own number: 订货单号 for orders, else 采购单号.
     QString numberColumn() const;

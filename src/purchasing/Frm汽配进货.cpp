@@ -191,18 +191,19 @@ void Frm汽配进货::relistAt(int current) {
     auto c = car_;
     const purchasing::ListQuery q = listed_;
     ui::FlexGrid* grid = MSFlexGrid1;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(
-        purchasing::DocumentColumns(), count, kPageRows,
-        [c, q, grid, pending](int p) {
-            std::vector<std::vector<QVariant>> rows;
-            if (p == 0 && !pending->empty()) rows.swap(*pending);
-            else if (c) rows = PurchaseDocuments::Page(*c, q, p, kPageRows).rows;
-            goods::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
-            return rows;
-        },
-        current);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(
+            purchasing::DocumentColumns(), count, kPageRows,
+            [c, q, grid, pending](int p) {
+                std::vector<std::vector<QVariant>> rows;
+                if (p == 0 && !pending->empty()) rows.swap(*pending);
+                else if (c) rows = PurchaseDocuments::Page(*c, q, p, kPageRows).rows;
+                goods::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
+                return rows;
+            },
+            current);
+    }
     ShowColor();
 }
 
@@ -311,9 +312,10 @@ void Frm汽配进货::SetMX() {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    ShowColor2();
-    MSFlexGrid2->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
+        ShowColor2();
+    }
     ShowItemName();
     if (lines_.empty()) return;
     MSFlexGrid2->setRow(1);
@@ -377,7 +379,7 @@ void Frm汽配进货::SetCanSu() {
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     MSFlexGrid1->setColWidthTwips(kColType, LayoutGoodsWidth("单据类型"));
     MSFlexGrid1->setColWidthTwips(orders ? kColOrderNo : kColDocNo, LayoutGoodsWidth("单据编号"));
-    MSFlexGrid1->setColWidthTwips(kColSupplier, mode().mode == 5 ? 0 : LayoutGoodsWidth("客户名称"));
+    MSFlexGrid1->setColWidthTwips(kColSupplier, mode().lossOverflow ? 0 : LayoutGoodsWidth("客户名称"));
     MSFlexGrid1->setColWidthTwips(kColDate, 11 * w);
     MSFlexGrid1->setColWidthTwips(kColWarehouse, LayoutGoodsWidth("单据仓库"));
     MSFlexGrid1->setColWidthTwips(kColCount, QtyChars * w);
@@ -392,7 +394,7 @@ void Frm汽配进货::SaveCanSu() {
     KeepGoodsWidths(*MSFlexGrid2, kLineSaved);
     KeepGoodsWidth("单据类型", MSFlexGrid1->colWidthTwips(kColType));
     KeepGoodsWidth("单据编号", MSFlexGrid1->colWidthTwips(mode().mode == 1 ? kColOrderNo : kColDocNo));
-    if (mode().mode != 5) KeepGoodsWidth("客户名称", MSFlexGrid1->colWidthTwips(kColSupplier));
+    if (!mode().lossOverflow) KeepGoodsWidth("客户名称", MSFlexGrid1->colWidthTwips(kColSupplier));
     KeepGoodsWidth("单据仓库", MSFlexGrid1->colWidthTwips(kColWarehouse));
     KeepGoodsWidth("摘要", MSFlexGrid1->colWidthTwips(kColSummary));
     KeepGoodsWidth("备注", MSFlexGrid1->colWidthTwips(kColRemark));

@@ -190,15 +190,16 @@ bool Frm汽配进货供应商单据表::query(const purchasing::DocumentFilter& 
     }
     totals_ = t;
     ui::FlexGrid* grid = MSFlexGrid1;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(purchasing::SupplierDocumentColumns(), int(t.count), kPageRows, [c, f, grid, first](int p) {
-        db::Rows rows;
-        if (p == 0 && !first->empty()) std::swap(rows, *first);
-        else if (c) rows = purchasing::SupplierDocumentList(f).limit(kPageRows).offset(p * kPageRows).run(*c);
-        return shownPage(grid, 1 + p * kPageRows, rows);
-    });
-    TellPageErrors(MSFlexGrid1);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(purchasing::SupplierDocumentColumns(), int(t.count), kPageRows, [c, f, grid, first](int p) {
+            db::Rows rows;
+            if (p == 0 && !first->empty()) std::swap(rows, *first);
+            else if (c) rows = purchasing::SupplierDocumentList(f).limit(kPageRows).offset(p * kPageRows).run(*c);
+            return shownPage(grid, 1 + p * kPageRows, rows);
+        });
+        TellPageErrors(MSFlexGrid1);
+    }
     return true;
 }
 
@@ -206,9 +207,8 @@ void Frm汽配进货供应商单据表::SetSQL() {
     read_ = query(filter());
     if (!read_) {
         totals_ = {};
-        const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
         MSFlexGrid1->bind(purchasing::SupplierDocumentColumns(), {});
-        MSFlexGrid1->onRowColChange = handler;
     }
     MSFlexGrid1->setCols(16);
     SetShow();

@@ -147,17 +147,18 @@ void Frm汽配进货供应商帐目::SetSQL() {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
     std::vector<std::vector<QVariant>> cells;
     cells.reserve(accounts.size());
     for (const auto& a : accounts)
         cells.push_back({a.supplier, FormatAmount(a.payable), FormatAmount(a.paid), FormatAmount(a.opening)});
-    MSFlexGrid1->bind({QStringLiteral("供应商"), QStringLiteral("应付金额")}, {});
-    MSFlexGrid1->setCols(6);
-    MSFlexGrid1->setRows(int(cells.size()) + 1);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        for (int c = 0; c < 4; ++c) MSFlexGrid1->setTextMatrix(int(i) + 1, c + 1, cells[i][std::size_t(c)].toString());
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind({QStringLiteral("供应商"), QStringLiteral("应付金额")}, {});
+        MSFlexGrid1->setCols(6);
+        MSFlexGrid1->setRows(int(cells.size()) + 1);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            for (int c = 0; c < 4; ++c) MSFlexGrid1->setTextMatrix(int(i) + 1, c + 1, cells[i][std::size_t(c)].toString());
+    }
     if (!read_ok) {
         MoveReport();
         for (int p : {2, 4, 6}) statusBar()->setPanelText(p, QString());

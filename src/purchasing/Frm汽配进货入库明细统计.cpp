@@ -183,9 +183,8 @@ void Frm汽配进货入库明细统计::bindRows(const db::Rows& rows) {
         row.push_back(FormatAmount(r[9].toDouble()));
         cells.push_back(std::move(row));
     }
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
+    const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
     MSFlexGrid2->bind(headings(), cells);
-    MSFlexGrid2->onRowColChange = handler;
 }
 
 void Frm汽配进货入库明细统计::query(const purchasing::InboundFilter& f) {

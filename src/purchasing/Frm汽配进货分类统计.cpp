@@ -140,23 +140,24 @@ void Frm汽配进货分类统计::SetSQL() {
     std::vector<Row> rows;
     if (sums.back().lines > 0) rows.push_back({codetree::OwnRowName(node->text(0)), sums.back()});
     for (int i = 0; i < f.keys.size(); ++i) rows.push_back({node->child(i)->text(0), sums[std::size_t(i)]});
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setRows(int(rows.size()) + 1);
-    MSFlexGrid1->setCols(5);
-    const QStringList headers{"分类", "分类代码", "数量", "金额"};
-    for (int c = 0; c < headers.size(); ++c) MSFlexGrid1->setTextMatrix(0, c + 1, headers[c]);
-    SetShow();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const purchasing::CategorySum& s = rows[i].sum;
-        const int r = int(i) + 1;
-        MSFlexGrid1->setTextMatrix(r, kColName, rows[i].name);
-        MSFlexGrid1->setTextMatrix(r, kColQty, s.lines == 0 ? QStringLiteral("0") : NumberText(s.quantity));
-        MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(s.lines == 0 ? 0 : s.amount));
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->setRows(1);
+        MSFlexGrid1->setRows(int(rows.size()) + 1);
+        MSFlexGrid1->setCols(5);
+        const QStringList headers{"分类", "分类代码", "数量", "金额"};
+        for (int c = 0; c < headers.size(); ++c) MSFlexGrid1->setTextMatrix(0, c + 1, headers[c]);
+        SetShow();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const purchasing::CategorySum& s = rows[i].sum;
+            const int r = int(i) + 1;
+            MSFlexGrid1->setTextMatrix(r, kColName, rows[i].name);
+            MSFlexGrid1->setTextMatrix(r, kColQty, s.lines == 0 ? QStringLiteral("0") : NumberText(s.quantity));
+            MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(s.lines == 0 ? 0 : s.amount));
+        }
+        MSFlexGrid1->setColAlignment(kColQty, Qt::AlignRight);
+        MSFlexGrid1->setColAlignment(kColAmount, Qt::AlignRight);
     }
-    MSFlexGrid1->setColAlignment(kColQty, Qt::AlignRight);
-    MSFlexGrid1->setColAlignment(kColAmount, Qt::AlignRight);
-    MSFlexGrid1->onRowColChange = handler;
     ValuePrice();
     fillChart(kColName, kColQty, kColAmount, false, true);
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(1);

@@ -173,15 +173,16 @@ bool PurchaseListQuery::query() {
     const ReportQuery list = read.list;
     const auto mark = params_.markPage;
     ui::FlexGrid* grid = MSFlexGrid1;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(purchasing::QueryColumns(), int(t.count), kPageRows, [c, list, mark, grid, first](int p) {
-        std::vector<std::vector<QVariant>> rows;
-        if (p == 0 && !first->empty()) rows.swap(*first);
-        else rows = ReportQuery(list).limit(kPageRows).offset(p * kPageRows).run(*c).rows;
-        mark(grid, 1 + p * kPageRows, rows);
-        return rows;
-    });
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(purchasing::QueryColumns(), int(t.count), kPageRows, [c, list, mark, grid, first](int p) {
+            std::vector<std::vector<QVariant>> rows;
+            if (p == 0 && !first->empty()) rows.swap(*first);
+            else rows = ReportQuery(list).limit(kPageRows).offset(p * kPageRows).run(*c).rows;
+            mark(grid, 1 + p * kPageRows, rows);
+            return rows;
+        });
+    }
     afterList();
     ValuePrice();
     return true;
@@ -190,9 +191,10 @@ bool PurchaseListQuery::query() {
 void PurchaseListQuery::showEmpty() {
     totals_ = {};
     listed_ = ReportQuery();
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::QueryColumns(), {});
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(purchasing::QueryColumns(), {});
+    }
     afterList();
     ValuePrice();
 }

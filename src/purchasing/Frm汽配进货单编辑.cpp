@@ -482,7 +482,7 @@ void Frm汽配进货单编辑::SetCanSu() {
         ShowDbError(e);
     }
     const int u = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('-'));
-    const bool loss = mode_->mode == 5, tax = SysChoice[4] && !loss;
+    const bool loss = mode_->lossOverflow, tax = SysChoice[4] && !loss;
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     for (const Saved& s : kSavedWidths) MSFlexGrid1->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
     MSFlexGrid1->setColWidthTwips(8, 0);  // 车型 never shows
@@ -546,7 +546,7 @@ void Frm汽配进货单编辑::ValuePrice() {
         if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid1->setColAlignmentCode(s.col, 3);
     MSFlexGrid1->setColAlignmentCode(kColQty, 3);
     // A loss report shows no prices.
-    alignMoneyColumns(mode_->mode != 5 ? std::vector<int>{kColPrice, kColAmount} : std::vector<int>{}, kColRate,
+    alignMoneyColumns(!mode_->lossOverflow ? std::vector<int>{kColPrice, kColAmount} : std::vector<int>{}, kColRate,
                       {kColTaxPrice, kColTaxTotal});
     MSFlexGrid1->setUpdatesEnabled(true);
 }

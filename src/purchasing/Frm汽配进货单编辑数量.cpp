@@ -34,6 +34,12 @@ QString QuantityText(double q) {
     return s;
 }
 
+// Internal in/out and losses/overflows show the line's prices locked.
+bool PricesLocked() {
+    const purchasing::DocumentMode& m = purchasing::Mode(DocMode);
+    return m.internalInOut || m.lossOverflow;
+}
+
 void Disable(QLineEdit* box, QLabel* label, bool light) {
     box->setEnabled(false);
     if (label) label->setEnabled(false);
@@ -128,7 +134,7 @@ void Frm汽配进货单编辑数量::SetShow() {
     Label9->setEnabled(taxTyped);
     Text12->setEnabled(tax);
     Label12->setEnabled(tax);
-    if (DocMode == 4 || DocMode == 5) {
+    if (PricesLocked()) {
         Disable(Text6, Label6, true);
         Disable(Text9, Label9, true);
         Disable(Text10, Label10, true);
@@ -142,7 +148,7 @@ void Frm汽配进货单编辑数量::SetShow() {
 }
 
 void Frm汽配进货单编辑数量::Text5_Enter() {
-    if (DocMode == 4 || DocMode == 5) {
+    if (PricesLocked()) {
         SmartNetXpButton确认明细_Click();
         return;
     }
@@ -208,7 +214,7 @@ void Frm汽配进货单编辑数量::SmartNetXpButton确认明细_Click() {
     if (!typedQty) return;
     // The prices under the entry rule before anything is asked: a refused one stores nothing.
     db::FieldValues prices;
-    if (DocMode != 5) {
+    if (!purchasing::Mode(DocMode).lossOverflow) {
         const auto p = price_.value(Text6, QStringLiteral("进货价"));
         const auto t = p ? taxPrice_.value(Text9, QStringLiteral("含税单价")) : std::nullopt;
         if (!p || !t) return;

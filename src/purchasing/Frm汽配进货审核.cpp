@@ -156,15 +156,16 @@ void Frm汽配进货审核::Relist() {
     auto c = car_;
     const int lastPage = count > 0 ? (count - 1) / kPageRows : 0;
     ui::FlexGrid* grid = MSFlexGrid1;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(purchasing::DocumentColumns(), count, kPageRows, [c, grid, pending, lastPage](int p) {
-        std::vector<std::vector<QVariant>> rows;
-        if (p == lastPage && !pending->empty()) rows.swap(*pending);
-        else if (c) rows = ReceivingAudit::Page(*c, p, kPageRows).rows;
-        MarkPage(grid, 1 + p * kPageRows, rows);
-        return rows;
-    });
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(purchasing::DocumentColumns(), count, kPageRows, [c, grid, pending, lastPage](int p) {
+            std::vector<std::vector<QVariant>> rows;
+            if (p == lastPage && !pending->empty()) rows.swap(*pending);
+            else if (c) rows = ReceivingAudit::Page(*c, p, kPageRows).rows;
+            MarkPage(grid, 1 + p * kPageRows, rows);
+            return rows;
+        });
+    }
     ShowColor1();
 }
 
@@ -199,9 +200,10 @@ void Frm汽配进货审核::showLines(qint64 id) {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bind(lineColumns(), lines_.rows);
-    MSFlexGrid2->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
+        MSFlexGrid2->bind(lineColumns(), lines_.rows);
+    }
     ShowItemName();
     if (lines_.empty()) return;
     for (int c : {kLineMarkPicture, kLineMark}) MSFlexGrid2->setTextMatrix(0, c, QStringLiteral("选中"));

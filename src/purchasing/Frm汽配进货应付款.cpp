@@ -124,9 +124,12 @@ void Frm汽配进货应付款::SetSQL() {
     std::vector<std::vector<QVariant>> cells;
     cells.reserve(payables.size());
     for (const auto& p : payables) cells.push_back({p.supplier, FormatAmount(p.amount)});
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind({QStringLiteral("供应商"), QStringLiteral("总金额")}, cells);
-    MSFlexGrid1->setCols(5);
+    {
+        // Binding and narrowing the grid move its current cell: no row change meanwhile.
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind({QStringLiteral("供应商"), QStringLiteral("总金额")}, cells);
+        MSFlexGrid1->setCols(5);
+    }
     MSFlexGrid1->setTextMatrix(0, 3, QStringLiteral("已付总额"));
     MSFlexGrid1->setTextMatrix(0, 4, QStringLiteral("应付总额"));
     for (int c = 2; c <= 4; ++c) MSFlexGrid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -139,7 +142,6 @@ void Frm汽配进货应付款::SetSQL() {
         MSFlexGrid1->setTextMatrix(
             r, 4, FormatAmount(LeadingNumber(MSFlexGrid1->textMatrix(r, 2)) - LeadingNumber(MSFlexGrid1->textMatrix(r, 3))));
     }
-    MSFlexGrid1->onRowColChange = handler;
     Layout();  // the columns may have widened for their figures
     read_ = read;
     if (!read) {

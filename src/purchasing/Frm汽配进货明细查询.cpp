@@ -180,25 +180,27 @@ void Frm汽配进货明细查询::query(const purchasing::LineFilter& f) {
     if (t.count > 0) *first = page(0);
     listed_ = f;
     totals_ = t;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(purchasing::DetailColumns(), int(t.count), kPageRows, [page, first](int p) {
-        if (p == 0 && !first->empty()) {
-            std::vector<std::vector<QVariant>> rows;
-            rows.swap(*first);
-            return rows;
-        }
-        return page(p);
-    });
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(purchasing::DetailColumns(), int(t.count), kPageRows, [page, first](int p) {
+            if (p == 0 && !first->empty()) {
+                std::vector<std::vector<QVariant>> rows;
+                rows.swap(*first);
+                return rows;
+            }
+            return page(p);
+        });
+    }
     ShowItemName();
     ValueDate();
 }
 
 void Frm汽配进货明细查询::showEmpty() {
     totals_ = {};
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::DetailColumns(), {});
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(purchasing::DetailColumns(), {});
+    }
     ShowItemName();
     ValueDate();
 }

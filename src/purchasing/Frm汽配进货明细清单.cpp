@@ -110,9 +110,10 @@ void Frm汽配进货明细清单::SetSQL() {
         // the query's failure ends its handling, as the resize that runs it ignores errors
         return;
     }
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::PurListColumns(), docs_);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(purchasing::PurListColumns(), docs_);
+    }
     ValuePrice();
     ShowColor();
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(1);

@@ -163,9 +163,10 @@ void Frm汽配进货流水帐::SetSQL() {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::JournalColumns(), rows_);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(purchasing::JournalColumns(), rows_);
+    }
     ValueTotal();
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setRow(1);
     Grid_RowColChange();

@@ -186,16 +186,17 @@ void Frm汽配进货结帐查询::query(const purchasing::PaymentFilter& f) {
     listed_ = f;
     totals_ = t;
     ui::FlexGrid* grid = MSFlexGrid1;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(purchasing::PaymentColumns(), int(t.count), kPageRows, [c, list, grid, first](int p) {
-        std::vector<std::vector<QVariant>> rows;
-        if (p == 0 && !first->empty()) rows.swap(*first);
-        else rows = ReportQuery(list).limit(kPageRows).offset(p * kPageRows).run(*c).rows;
-        // ShowColor: the settled mark, the amount as money
-        goods::MarkPage(grid, 1 + p * kPageRows, rows, kColSettled, {kColPaid});
-        return rows;
-    });
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(purchasing::PaymentColumns(), int(t.count), kPageRows, [c, list, grid, first](int p) {
+            std::vector<std::vector<QVariant>> rows;
+            if (p == 0 && !first->empty()) rows.swap(*first);
+            else rows = ReportQuery(list).limit(kPageRows).offset(p * kPageRows).run(*c).rows;
+            // ShowColor: the settled mark, the amount as money
+            goods::MarkPage(grid, 1 + p * kPageRows, rows, kColSettled, {kColPaid});
+            return rows;
+        });
+    }
     for (int col : {kColVoucher, kColNumber, kColDate, kColMethod, kColSettled})
         MSFlexGrid1->setColAlignmentCode(col, kAlignCentre);
     MSFlexGrid1->setColAlignmentCode(kColPaid, kAlignRight);
@@ -204,9 +205,10 @@ void Frm汽配进货结帐查询::query(const purchasing::PaymentFilter& f) {
 
 void Frm汽配进货结帐查询::showNone() {
     totals_ = {};
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::PaymentColumns(), {});
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(purchasing::PaymentColumns(), {});
+    }
     ValueData();
 }
 

@@ -140,9 +140,10 @@ void Frm汽配进货订单完成明细查询::SetSQL() {
             rows_ = purchasing::CompletionQuery(f).run(*c).rows;
         }))
         rows_.clear();
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::CompletionColumns(), rows_);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(purchasing::CompletionColumns(), rows_);
+    }
     ShowItenNam();
     ValuePrice();
     for (int c : {kColUnit, kColOrdered, kColReceived, kColOpen}) MSFlexGrid1->setColAlignmentCode(c, kAlignCentre);

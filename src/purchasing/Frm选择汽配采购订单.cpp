@@ -239,9 +239,10 @@ void Frm选择汽配采购订单::SetSQL() {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(purchasing::DocumentColumns(), docs_.rows);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(purchasing::DocumentColumns(), docs_.rows);
+    }
     for (int c : {7, 9, 10}) MSFlexGrid1->setColAlignmentCode(c, 3);
     for (int r = 1; r <= listed(); ++r)
         MSFlexGrid1->setTextMatrix(r, kColSubtotal, FormatAmount(JetVal(MSFlexGrid1->textMatrix(r, kColSubtotal))));

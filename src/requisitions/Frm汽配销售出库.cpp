@@ -199,16 +199,17 @@ void Frm汽配销售出库::relistAt(int current) {
     auto pager = pager_;
     ui::FlexGrid* grid = MSFlexGrid1;
     const QPixmap yes = Picture1, no = Picture2;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bindPaged(requisitions::HeaderColumns(), int(totals_.rows), kPageRows,
-                           [c, pager, grid, yes, no](int p) {
-                               std::vector<std::vector<QVariant>> rows;
-                               if (c && pager) rows = pager->page(*c, p).rows;
-                               MarkPage(grid, yes, no, 1 + p * kPageRows, rows);
-                               return rows;
-                           },
-                           current);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(requisitions::HeaderColumns(), int(totals_.rows), kPageRows,
+                               [c, pager, grid, yes, no](int p) {
+                                   std::vector<std::vector<QVariant>> rows;
+                                   if (c && pager) rows = pager->page(*c, p).rows;
+                                   MarkPage(grid, yes, no, 1 + p * kPageRows, rows);
+                                   return rows;
+                               },
+                               current);
+    }
     ShowColor();
 }
 
@@ -252,10 +253,11 @@ void Frm汽配销售出库::ShowColor() {
 void Frm汽配销售出库::placeRow(int row) {
     if (listed() == 0) return;
     row = std::clamp(row, 1, listed());
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setTopRow(std::max(1, row - 10));
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->setRow(row);
+        MSFlexGrid1->setTopRow(std::max(1, row - 10));
+    }
     Grid_RowColChange();
 }
 
@@ -330,14 +332,15 @@ void Frm汽配销售出库::ShowColor1() {
     const int n = int(shown->size());
     ui::FlexGrid* grid = MSFlexGrid2;
     const QPixmap yes = Picture1, no = Picture2;
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bindPaged(requisitions::LineColumns(), n, std::max(n, 1), [shown, marks, grid, yes, no](int p) {
-        if (p != 0) return std::vector<std::vector<QVariant>>{};
-        for (int r = 0; r < int(marks.size()); ++r) grid->setCellPicture(r + 1, kLineIssued, marks[std::size_t(r)] ? yes : no);
-        return *shown;
-    });
-    if (n > 0) MSFlexGrid2->setRow(1);
-    MSFlexGrid2->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
+        MSFlexGrid2->bindPaged(requisitions::LineColumns(), n, std::max(n, 1), [shown, marks, grid, yes, no](int p) {
+            if (p != 0) return std::vector<std::vector<QVariant>>{};
+            for (int r = 0; r < int(marks.size()); ++r) grid->setCellPicture(r + 1, kLineIssued, marks[std::size_t(r)] ? yes : no);
+            return *shown;
+        });
+        if (n > 0) MSFlexGrid2->setRow(1);
+    }
     MSFlexGrid2->setColAlignmentCode(kLineIssued, 3);
 }
 

@@ -109,14 +109,15 @@ void Frm汽配销售明细清单::SetSQL() {
     pager_ = pager;
     auto c = car_;
     ui::FlexGrid* grid = MSFlexGrid1;
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    // Each page as it is read: the settled mark in place of its text, the two amounts formatted.
-    MSFlexGrid1->bindPaged(requisitions::HeaderColumns(), int(totals.count), kPageRows, [c, pager, grid](int p) {
-        std::vector<std::vector<QVariant>> rows = pager->page(*c, p).rows;
-        goods::MarkPage(grid, 1 + p * kPageRows, rows, kDocSettled, {kDocSubtotal, kDocAmount});
-        return rows;
-    });
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        // Each page as it is read: the settled mark in place of its text, the two amounts formatted.
+        MSFlexGrid1->bindPaged(requisitions::HeaderColumns(), int(totals.count), kPageRows, [c, pager, grid](int p) {
+            std::vector<std::vector<QVariant>> rows = pager->page(*c, p).rows;
+            goods::MarkPage(grid, 1 + p * kPageRows, rows, kDocSettled, {kDocSubtotal, kDocAmount});
+            return rows;
+        });
+    }
     ValuePrice();
     for (int col : {kDocDate, kDocItems, kDocQty}) MSFlexGrid1->setColAlignmentCode(col, kAlignCentreTop);
     // The last document is the current one, as after a walk over the list.
@@ -162,9 +163,10 @@ void Frm汽配销售明细清单::SetMX() {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bind(requisitions::LineColumns(), lines_.rows);
-    MSFlexGrid2->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
+        MSFlexGrid2->bind(requisitions::LineColumns(), lines_.rows);
+    }
     ShowItemName();
     MSFlexGrid2_RowColChange();
     MSFlexGrid2->setSelectionColours(ListSelIdle);
@@ -206,10 +208,10 @@ void Frm汽配销售明细清单::SmartNetXpButton明细_Click() {
     if (totals_.count == 0) return;
     SaleDocId = std::int32_t(currentDocument());
     // The view reads the mode; the windows behind this one keep theirs.
-    const auto kept = DocMode;
-    DocMode = 2;
-    OpenWindow(QStringLiteral("Frm汽配销售单明细"), QStringLiteral("销售单明细"));
-    DocMode = kept;
+    {
+        const ui::ScopedValue mode(DocMode, 2);
+        OpenWindow(QStringLiteral("Frm汽配销售单明细"), QStringLiteral("销售单明细"));
+    }
     // The view keeps widths of its own in the shared values: ours again.
     SetShow();
     MSFlexGrid1_RowColChange();

@@ -168,9 +168,10 @@ void Frm汽配销售流水帐::SetSQL() {
     auto shown = std::make_shared<ui::FlexGrid::Values>(rows_.rows);
     for (auto& row : *shown)
         for (int c = kColPrice; c <= kColProfit; ++c) row[std::size_t(c - 1)] = requisitions::AmountCell(row[std::size_t(c - 1)]);
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bindPaged(requisitions::JournalColumns(), std::move(shown));
-    MSFlexGrid2->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
+        MSFlexGrid2->bindPaged(requisitions::JournalColumns(), std::move(shown));
+    }
     ValueTotal();
     for (int c : {kColType, kColStore, kColClerk, kColQty}) MSFlexGrid2->setColAlignmentCode(c, kAlignCentreTop);
     if (MSFlexGrid2->rows() > 1) MSFlexGrid2->setRow(1);
@@ -204,10 +205,10 @@ void Frm汽配销售流水帐::SmartNetXpButton采购单表_Click() {
     if (rows_.empty() || !moveToRow(MSFlexGrid2->row())) return;
     SaleDocId = std::int32_t(rows_.rows[std::size_t(MSFlexGrid2->row() - 1)][kColId - 1].toLongLong());
     // The view reads the mode; the windows behind this one keep theirs.
-    const auto kept = DocMode;
-    DocMode = 2;
-    OpenWindow(QStringLiteral("Frm汽配销售单明细"), QStringLiteral("销售单"));
-    DocMode = kept;
+    {
+        const ui::ScopedValue mode(DocMode, 2);
+        OpenWindow(QStringLiteral("Frm汽配销售单明细"), QStringLiteral("销售单"));
+    }
     MSFlexGrid2->setFocus();
 }
 

@@ -234,16 +234,17 @@ std::shared_ptr<KeysetPager> BindPaged(ui::FlexGrid* grid, const std::shared_ptr
     // The first page read now, so a failure is the query's.
     auto first = std::make_shared<std::vector<std::vector<QVariant>>>();
     if (count > 0) *first = fetch(0);
-    const auto handler = std::exchange(grid->onRowColChange, nullptr);
-    grid->bindPaged(headings, int(count), kPageRows, [fetch, first](int p) {
-        if (p == 0 && !first->empty()) {
-            std::vector<std::vector<QVariant>> rows;
-            rows.swap(*first);
-            return rows;
-        }
-        return fetch(p);
-    });
-    grid->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(grid->onRowColChange);
+        grid->bindPaged(headings, int(count), kPageRows, [fetch, first](int p) {
+            if (p == 0 && !first->empty()) {
+                std::vector<std::vector<QVariant>> rows;
+                rows.swap(*first);
+                return rows;
+            }
+            return fetch(p);
+        });
+    }
     return pager;
 }
 
@@ -337,9 +338,8 @@ void DocQueryWindow::query() {
 void DocQueryWindow::showEmpty() {
     totals_ = {};
     pager_.reset();
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
     MSFlexGrid1->bind(Headings(d_.docColumns, d_.docGrid), {});
-    MSFlexGrid1->onRowColChange = handler;
 }
 
 void DocQueryWindow::SetSQL() {

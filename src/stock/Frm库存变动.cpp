@@ -85,10 +85,11 @@ void Frm库存变动::SetItemShow() {
 
 void Frm库存变动::showRows(db::Rows rows) {
     rows_ = std::move(rows);
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->setVisible(false);
-    MSFlexGrid1->bind(stock::OverviewColumns(), rows_.rows);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->setVisible(false);
+        MSFlexGrid1->bind(stock::OverviewColumns(), rows_.rows);
+    }
     SetShow();
     if (ShownGoodsWidth("单位") != 0) MSFlexGrid1->setColAlignmentCode(kColUnit, kAlignCentre);
     if (ShownGoodsWidth("分类") != 0) MSFlexGrid1->setColAlignmentCode(kColCategory, kAlignCentre);

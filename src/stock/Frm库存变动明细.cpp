@@ -169,10 +169,11 @@ void Frm库存变动明细::SetSQL() {
         in += r.in;
         out += r.out;
     }
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind({"日期", "类型", "单据编号", "供应商/客户名称", "仓库", "业务员", "入库数", "出库数", "单价", "金额", ""},
-                      cells);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind({"日期", "类型", "单据编号", "供应商/客户名称", "仓库", "业务员", "入库数", "出库数", "单价", "金额", ""},
+                          cells);
+    }
     SetShow();
     statusBar()->setPanelText(2, PanelNumber(double(rows_.size())));
     statusBar()->setPanelText(4, PanelNumber(in));

@@ -96,7 +96,6 @@ void Frm库存商品变动::SetSQL() {
             ShowDbError(e);
         }
     }
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
     std::vector<std::vector<QVariant>> cells;
     for (const stock::SummaryRow& r : s.rows)
         cells.push_back({r.code, r.model, r.name, r.size, NumberText(r.stock), PanelNumber(r.receipts),
@@ -104,8 +103,10 @@ void Frm库存商品变动::SetSQL() {
     const stock::SummaryTotals& t = s.totals;
     const double totals[] = {t.stock, t.receipts, t.returns, t.sales, t.salesReturns};
     listed_ = int(cells.size());
-    MSFlexGrid1->bind({"编码", "型号", "名称", "规格", "库存数量", "采购入库数", "采购退货数", "销售出库数", "销售退货数"}, cells);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind({"编码", "型号", "名称", "规格", "库存数量", "采购入库数", "采购退货数", "销售出库数", "销售退货数"}, cells);
+    }
     SetShow();
     // Nothing found (or nothing read): the plain headings, and the totals start again at 0.
     for (int i = 0; i < 5; ++i) statusBar()->setPanelText(2 + 2 * i, NumberText(totals[i]));

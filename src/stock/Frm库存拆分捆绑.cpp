@@ -145,13 +145,12 @@ void Frm库存拆分捆绑::SetSQL() {
 void Frm库存拆分捆绑::ShowColor() {
     // The documents bound with their posted marks and amounts as shown; docs_ keeps them as read.
     const int n = int(docs_.size());
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
     MSFlexGrid1->bindPaged(goods::DocumentColumns(), n, std::max(1, n), [this, rows = docs_.rows](int) {
         auto page = rows;
         goods::MarkPage(MSFlexGrid1, 1, page, kColPosted, {kColAmount});
         return page;
     });
-    MSFlexGrid1->onRowColChange = handler;
 }
 
 int Frm库存拆分捆绑::positionOf(qint64 id) {
@@ -208,15 +207,16 @@ void Frm库存拆分捆绑::SetMX() {
             lines_ = {};
         }
     }
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    MSFlexGrid2->bind(SplitBundle::LineColumns(), lines_.rows);
-    ShowItemName();
-    for (int r = 1; r <= int(lines_.size()); ++r)
-        MSFlexGrid2->setTextMatrix(r, kLinePrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLinePrice))));
-    // The widths stay with the grid's columns; the entries read last decide the centring.
-    for (const GoodsWidthColumn& s : kCentred)
-        if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid2->setColAlignmentCode(s.col, 4);
-    MSFlexGrid2->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
+        MSFlexGrid2->bind(SplitBundle::LineColumns(), lines_.rows);
+        ShowItemName();
+        for (int r = 1; r <= int(lines_.size()); ++r)
+            MSFlexGrid2->setTextMatrix(r, kLinePrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLinePrice))));
+        // The widths stay with the grid's columns; the entries read last decide the centring.
+        for (const GoodsWidthColumn& s : kCentred)
+            if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid2->setColAlignmentCode(s.col, 4);
+    }
     if (!lines_.empty()) MSFlexGrid2->setRow(1);
     MSFlexGrid2_RowColChange();
 }
@@ -251,8 +251,8 @@ void Frm库存拆分捆绑::MSFlexGrid2_RowColChange() {
 
 void Frm库存拆分捆绑::SetShow() {
     // Hiding the current cell's column moves the cell: no row change meanwhile.
-    const auto rows = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    const auto lines = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
+    const ui::HandlerOff rowsOff(MSFlexGrid1->onRowColChange);
+    const ui::HandlerOff linesOff(MSFlexGrid2->onRowColChange);
     const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
     ShowGoodsWidths(*MSFlexGrid1, std::span(kDocSaved).first(6));
     MSFlexGrid1->setColWidthTwips(kColDate, 11 * w);
@@ -264,8 +264,6 @@ void Frm库存拆分捆绑::SetShow() {
     MSFlexGrid2->setColWidthTwips(8, 0);
     MSFlexGrid2->setColWidthTwips(kLineQty, QtyChars * w);
     MSFlexGrid2->setColWidthTwips(kLinePrice, MoneyChars * w);
-    MSFlexGrid1->onRowColChange = rows;
-    MSFlexGrid2->onRowColChange = lines;
 }
 
 void Frm库存拆分捆绑::SaveWidth() {

@@ -24,6 +24,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
+#include "purchasing/DocumentKinds.h"
 #include "stock/SplitBundle.h"
 
 #include <QMouseEvent>
@@ -341,9 +342,10 @@ bool Frm库存拆分捆绑编辑::openLineDialog() {
     LineId = std::int32_t(Dat明细->field(QStringLiteral("编号")).toLongLong());
     LineDocType = DBCombo1->text();
     // One mode for these lines: the price and tax fields locked, the price kept.
-    const auto mode = std::exchange(DocMode, 5);
-    OpenWindow(QStringLiteral("Frm汽配进货单编辑数量"), QStringLiteral("商品进货单编辑数量"));
-    DocMode = mode;
+    {
+        const ui::ScopedValue mode(DocMode, purchasing::kLossOverflowMode);
+        OpenWindow(QStringLiteral("Frm汽配进货单编辑数量"), QStringLiteral("商品进货单编辑数量"));
+    }
     return DataChanged;
 }
 
@@ -391,7 +393,7 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton选择_Click() {
 
 void Frm库存拆分捆绑编辑::SetShow() {
     // Hiding the current cell's column moves the cell: no row change meanwhile.
-    const auto rows = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
     const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
     ShowGoodsWidths(*MSFlexGrid1, kSaved);
     MSFlexGrid1->setColWidthTwips(kColBrandModel, 0);
@@ -399,7 +401,6 @@ void Frm库存拆分捆绑编辑::SetShow() {
     MSFlexGrid1->setColWidthTwips(kColPrice, MoneyChars * w);
     gridWidth_ = 500;
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) gridWidth_ += MSFlexGrid1->colWidthTwips(c);
-    MSFlexGrid1->onRowColChange = rows;
 }
 
 void Frm库存拆分捆绑编辑::SaveWidth() {

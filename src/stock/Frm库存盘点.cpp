@@ -136,9 +136,10 @@ void Frm库存盘点::Relist() {
         }
     }
     setListed(int(sheets_.size()));
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->bind(Stocktaking::SheetColumns(), sheets_.rows);
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bind(Stocktaking::SheetColumns(), sheets_.rows);
+    }
     ShowColor();
     for (int c : {kColNumber, kColDate, kColWarehouse, kColStaff, kColConfirmed}) MSFlexGrid1->setColAlignmentCode(c, 4);
     MSFlexGrid1->setColAlignmentCode(kColAmount, 7);
@@ -220,10 +221,11 @@ void Frm库存盘点::SetMX() {
             lines_ = {};
         }
     }
-    const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
-    const int n = int(lines_.size());
-    MSFlexGrid2->bindPaged(Stocktaking::LineColumns(), n, std::max(1, n), [rows = lines_.rows](int) { return rows; });
-    MSFlexGrid2->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
+        const int n = int(lines_.size());
+        MSFlexGrid2->bindPaged(Stocktaking::LineColumns(), n, std::max(1, n), [rows = lines_.rows](int) { return rows; });
+    }
     ShowItemName();
     for (int c : {kLinePrice, kLineDiff}) MSFlexGrid2->setColAlignmentCode(c, 7);
     SetShow();
@@ -258,8 +260,8 @@ void Frm库存盘点::MSFlexGrid2_Enter() {
 
 void Frm库存盘点::SetShow() {
     // Hiding the current cell's column moves the cell: no row change meanwhile.
-    const auto rows = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    const auto lines = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
+    const ui::HandlerOff rowsOff(MSFlexGrid1->onRowColChange);
+    const ui::HandlerOff linesOff(MSFlexGrid2->onRowColChange);
     const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
     ShowGoodsWidths(*MSFlexGrid1, kSheetSaved);
     MSFlexGrid1->setColWidthTwips(kColDate, 12 * w);
@@ -268,8 +270,6 @@ void Frm库存盘点::SetShow() {
     MSFlexGrid1->setColWidthTwips(kColConfirmed, 6 * w);
     ShowGoodsWidths(*MSFlexGrid2, kLineSaved);
     for (int c = kLinePrice; c <= kLineDiff; ++c) MSFlexGrid2->setColWidthTwips(c, MoneyChars * w);
-    MSFlexGrid1->onRowColChange = rows;
-    MSFlexGrid2->onRowColChange = lines;
 }
 
 void Frm库存盘点::SaveWidth() {

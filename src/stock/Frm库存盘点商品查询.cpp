@@ -124,9 +124,8 @@ void Frm库存盘点商品查询::SetSQL() {
         totals_ = {};
         pager_.reset();
         car_.reset();
-        const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
         MSFlexGrid1->bindPaged(columns, std::make_shared<const ui::FlexGrid::Values>());
-        MSFlexGrid1->onRowColChange = handler;
     }
     SetShow();
     ValueDate();
@@ -166,10 +165,9 @@ void Frm库存盘点商品查询::showSummary(const stock::CountedQuery& q) {
     listed_ = qint64(rows.size());
     totals_ = Stocktaking::Totals(rows, true);
     // The rows kept by the grid, each cell made as it comes into view.
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
     MSFlexGrid1->bindPaged(Stocktaking::SummaryColumns(),
                            std::make_shared<const ui::FlexGrid::Values>(std::move(rows.rows)));
-    MSFlexGrid1->onRowColChange = handler;
 }
 
 void Frm库存盘点商品查询::ValueDate() {

@@ -210,11 +210,10 @@ void Frm库存盘点编辑::ShowItemName() {
 
 void Frm库存盘点编辑::SetShow() {
     // Hiding the current cell's column moves the cell: no row change meanwhile.
-    const auto rows = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
     const int w = LoadGoodsGridWidths(kWidthKey, *MSFlexGrid1);
     ShowGoodsWidths(*MSFlexGrid1, kSaved);
     for (int c = kColPrice; c <= kColDiff; ++c) MSFlexGrid1->setColWidthTwips(c, MoneyChars * w);
-    MSFlexGrid1->onRowColChange = rows;
 }
 
 void Frm库存盘点编辑::SaveWidth() {

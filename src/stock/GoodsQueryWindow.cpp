@@ -119,10 +119,11 @@ void GoodsQueryWindow::query() {
             t.amount += ReportNumber(row[6]);  // the amounts as shown
         }
         pager_.reset();
-        const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-        MSFlexGrid1->bind(kTotalsHeadings, r.rows);
-        MSFlexGrid1->setCols(int(kTotalsHeadings.size()) + 1);
-        MSFlexGrid1->onRowColChange = handler;
+        {
+            const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+            MSFlexGrid1->bind(kTotalsHeadings, r.rows);
+            MSFlexGrid1->setCols(int(kTotalsHeadings.size()) + 1);
+        }
         totals_ = t;
     }
     car_ = car;
@@ -131,10 +132,9 @@ void GoodsQueryWindow::query() {
 void GoodsQueryWindow::showEmpty() {
     totals_ = {};
     pager_.reset();
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
+    const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
     if (detail()) MSFlexGrid1->bind(Headings(d_.detailColumns, d_.detailGrid), {});
     else MSFlexGrid1->bind(kTotalsHeadings, {});
-    MSFlexGrid1->onRowColChange = handler;
 }
 
 void GoodsQueryWindow::SetSQL() {

@@ -135,9 +135,10 @@ void LimitListWindow::SetSQL() {
         rows = {};
         ShowDbError(e);
     }
-    const auto handler = std::exchange(MSFlexGrid1->onRowColChange, nullptr);
-    MSFlexGrid1->rebind(columnsOf(kind_.kind), std::move(rows.rows));
-    MSFlexGrid1->onRowColChange = handler;
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->rebind(columnsOf(kind_.kind), std::move(rows.rows));
+    }
     ShowItemName();
     listed_ = f;
     Grid_RowColChange();

@@ -659,6 +659,56 @@ TEST(FlexGrid, KeysAndResizeReachTheWindow) {
     EXPECT_EQ(g.row(), 1);  // the drag did not move the current cell
 }
 
+// A row handler held aside while the grid is refilled is back when the refill fails, and a
+// nested hold gives it back only when the outer one ends.
+TEST(FlexGrid, ARowHandlerHeldAsideIsBackAfterAThrowAndAfterTheOutermostOfNestedHolds) {
+    FlexGrid g("g");
+    bindStaff(g);
+    int changes = 0;
+    g.onRowColChange = [&] { ++changes; };
+    const auto refill = [&] {
+        const ui::HandlerOff off(g.onRowColChange);
+        bindStaff(g);
+        g.setRow(3);
+        throw std::runtime_error("the rows could not be read");
+    };
+    EXPECT_THROW(refill(), std::runtime_error);
+    EXPECT_EQ(changes, 0);
+    ASSERT_TRUE(g.onRowColChange);
+    g.setRow(2);
+    EXPECT_EQ(changes, 1);
+
+    {
+        const ui::HandlerOff outer(g.onRowColChange);
+        {
+            const ui::HandlerOff inner(g.onRowColChange);
+            g.setRow(1);
+        }
+        EXPECT_FALSE(g.onRowColChange);
+        g.setRow(3);
+    }
+    EXPECT_EQ(changes, 1);
+    g.setRow(1);
+    EXPECT_EQ(changes, 2);
+}
+
+// A value set for one scope is the old one again after it, a throw included.
+TEST(FlexGrid, AValueSetForOneScopeIsTheOldOneAfterAThrow) {
+    std::int16_t mode = 2;
+    try {
+        const ui::ScopedValue set(mode, 5);
+        EXPECT_EQ(mode, 5);
+        {
+            const ui::ScopedValue again(mode, 1);
+            EXPECT_EQ(mode, 1);
+        }
+        EXPECT_EQ(mode, 5);
+        throw std::runtime_error("the dialog failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(mode, 2);
+}
+
 TEST(FlexGrid, AlignmentCodesReadBackForPrinting) {
     FlexGrid g("g");
     g.setCols(4);

@@ -2,6 +2,7 @@
 // stock line, adding, deleting and posting; the document editor's composite, header and lines.
 #include "goods/GoodsFixture.h"
 
+#include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Windows.h"
@@ -206,6 +207,26 @@ TEST_F(SplitBundleWindowTest, DeletingAsksByNumberAndTakesTheLines) {
     EXPECT_FALSE(w.SmartNetXpButton拆分->isEnabled());
 }
 
+// Laying the grids out fails midway (the widths cannot be read and telling it fails too): both
+// grids still follow their rows afterwards.
+TEST_F(SplitBundleWindowTest, AFailingLayoutLeavesBothGridsFollowingTheirRows) {
+    document(false, 1, 2);
+    document(false, 1, 4);
+    Frm库存拆分捆绑& w = openList();
+    ASSERT_EQ(w.listed(), 2);
+    w.MSFlexGrid1->setRow(1);
+    ASSERT_EQ(w.MSFlexGrid2->textMatrix(1, 11), "2");
+    auto local = db::Connection::open(LocalDbPath());
+    local->exec("ALTER TABLE 显示宽度表 RENAME TO 显示宽度表旧");
+    SetDbErrorHook([](const QString&) { throw std::runtime_error("telling failed"); });
+    EXPECT_THROW(w.SetShow(), std::runtime_error);
+    SetDbErrorHook({});
+    local->exec("ALTER TABLE 显示宽度表旧 RENAME TO 显示宽度表");
+    w.MSFlexGrid1->setRow(2);
+    EXPECT_EQ(w.MSFlexGrid2->textMatrix(1, 11), "4");
+    EXPECT_TRUE(w.MSFlexGrid2->onRowColChange);
+}
+
 // ---- the editor ----
 
 TEST_F(SplitBundleWindowTest, ANewDocumentOpensEmptyAndTheHeaderIsSavedBeforeTheWarehouseTest) {
@@ -290,6 +311,22 @@ TEST_F(SplitBundleWindowTest, LinesAreAddedInOneDialogModeShownAtTheBottomAndDel
     p.SmartNetXpButton数量_Click();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(dialogModes.size(), 10u);
+}
+
+// The line dialog runs in the mode of losses and overflows; one that fails leaves the mode the
+// windows behind had.
+TEST_F(SplitBundleWindowTest, ALineDialogThatFailsLeavesTheModeAsItWas) {
+    const qint64 doc = SplitBundle::Add(false, "主仓").id;
+    Frm库存拆分捆绑编辑& e = openEditor(doc);
+    DocMode = 3;
+    RegisterWindow("Frm汽配进货单编辑数量", [] {
+        dialogModes.push_back(DocMode);
+        throw std::runtime_error("the dialog failed");
+    });
+    pickId = screw_;
+    EXPECT_THROW(e.SmartNetXpButton添加明细_Click(), std::runtime_error);
+    EXPECT_EQ(dialogModes, std::vector<int>{5});
+    EXPECT_EQ(DocMode, 3);
 }
 
 TEST_F(SplitBundleWindowTest, APostedDocumentKeepsTheWarehouseAndDateItsStockMovedUnder) {

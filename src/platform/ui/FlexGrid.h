@@ -4,6 +4,8 @@
 // and column 0 keep the indices the windows use. Widths are in twips; colours
 // are colour numbers (0x00BBGGRR). A new grid has 2 rows and 2 columns, one
 // of each fixed.
+#include "platform/ui/ScopedChange.h"  // HandlerOff: a handler held aside while the grid is refilled
+
 #include <QFontMetrics>
 #include <QPixmap>
 #include <QTableWidget>
