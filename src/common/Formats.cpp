@@ -35,7 +35,10 @@ QString FormatAmount(double amount) {
     }
 }
 
-double ShownAmount(double amount) { return LeadingNumber(FormatAmount(amount)); }
+double ShownAmount(double amount) {
+    const QString shown = FormatAmount(amount);
+    return shown.isEmpty() ? amount : shown.toDouble();
+}
 
 QString AmountText(const QVariant& value) {
     if (value.isNull()) return FormatAmount(0);

@@ -326,7 +326,7 @@ TEST(StockRecordsWriter, NoOtherSourceWritesTheStockTable) {
     const QString src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../src";
     const QRegularExpression writes(
         QStringLiteral(R"((INSERT(\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(\s+OR\s+\w+)?|DELETE\s+FROM)\s+(\w+\.|%\d\.)?库存表\b)"),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     int files = 0;
     QStringList writers;
     for (QDirIterator it(src, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
