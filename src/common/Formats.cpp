@@ -35,6 +35,16 @@ QString FormatAmount(double amount) {
     }
 }
 
+double ShownAmount(double amount) {
+    const QString shown = FormatAmount(amount);
+    return shown.isEmpty() ? amount : shown.toDouble();
+}
+
+QString AmountText(const QVariant& value) {
+    if (value.isNull()) return FormatAmount(0);
+    return FormatAmount(value.typeId() == QMetaType::QString ? LeadingNumber(value.toString()) : value.toDouble());
+}
+
 QString SqlFormatAmount(const QString& expr) {
     switch (Decimals) {
     case 0: return QStringLiteral("Format(") + expr + QStringLiteral(",'####0')");

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The business date as "yyyy-MM-dd": yesterday while the time of day is
@@ -20,6 +21,12 @@ QString FormatMask(double value, const QString& mask);
 
 // The amount with the Decimals setting (0, 1 or 2); empty for any other setting.
 QString FormatAmount(double amount);
+// The amount as FormatAmount shows it, rounded by the decimals setting (as it is when the setting
+// shows none): for the figures computed "of the amounts as shown", from the figure itself.
+double ShownAmount(double amount);
+// A stored value shown as an amount, as a grid column's format shows its figures: a number or
+// a numeric text by FormatAmount, Null as 0.
+QString AmountText(const QVariant& value);
 // A date as printouts show it: yyyy-MM-dd, whatever the desktop's language.
 QString PrintedDate(const QDate& date);
 // A count or quantity as the totals panels show it: a blank in place of the

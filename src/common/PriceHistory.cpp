@@ -2,6 +2,7 @@
 
 #include "common/ListEditing.h"
 #include "common/Paths.h"
+#include "common/ReportQuery.h"
 #include "platform/db/JetText.h"
 
 #include <QLineEdit>
@@ -20,7 +21,7 @@ PriceSummary SummarisePrices(const db::Rows& history, int priceColumn) {
     s.count = int(history.size());
     double sum = 0;
     for (const auto& row : history.rows)
-        if (std::size_t(priceColumn) < row.size()) sum += JetVal(ValueText(row[std::size_t(priceColumn)]));
+        if (std::size_t(priceColumn) < row.size()) sum += ReportNumber(row[std::size_t(priceColumn)]);
     s.average = s.count == 0 ? 0 : sum / s.count;
     return s;
 }

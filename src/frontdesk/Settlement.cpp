@@ -130,11 +130,6 @@ void CloseIntoHistory(db::Connection& c, qint64 tableId, qint64 sessionId, const
     if (!freed) throw db::Error(QStringLiteral("结帐失败: 台面<%1>已变").arg(tableNo));
 }
 
-double ShownAmount(double amount) {
-    const QString shown = FormatAmount(amount);
-    return shown.isEmpty() ? amount : shown.toDouble();
-}
-
 namespace {
 
 // A limit the operator's row cannot mean lets the whole price stand.

@@ -32,9 +32,6 @@ struct BillToSettle {
     double minCharge = 0;  // BillMinCharge: the minimum when the total does not reach it, else 0
 };
 
-// An amount as the dialog shows it: rounded by the decimals setting.
-double ShownAmount(double amount);
-
 // The amount received an operator may enter on a bill whose price before any reduction is `price`
 // (PriceBeforeReductions): from price × limit / 100 up to the price, each bound as shown or as
 // it is, whichever lets more, so what the box offers is always taken. 0 takes no amount received

@@ -386,7 +386,7 @@ void Frm库存查询::SmartNetXpButton删除_Click() {
     deleteCurrent(
         [&](int row) {
             name = MSFlexGrid1->textMatrix(row, 3);
-            if (JetVal(MSFlexGrid1->textMatrix(row, kColQty)) != 0) {
+            if (MSFlexGrid1->number(row, kColQty) != 0) {
                 hasStock(name);
                 return false;
             }

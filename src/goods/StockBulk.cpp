@@ -29,18 +29,14 @@ AddedItem AddListedItem(const StockFilter& list, const QString& categoryName, co
 
 int DeleteWarehouseRows(const QString& warehouse) {
     db::UnitOfWork u(CarDbPath());
-    u.db().exec(QStringLiteral("DELETE FROM 库存表 WHERE 仓库=?"), {warehouse.trimmed()});
-    const int n = u.db().changes();
+    const int n = DeleteWarehouseItems(u.db(), warehouse);
     u.commit();
     return n;
 }
 
 int ZeroAllStockFigures() {
     db::UnitOfWork u(CarDbPath());
-    // The cost and the three prices belong to the item, not to the stock counted: they stay.
-    u.db().exec(QStringLiteral("UPDATE 库存表 SET 数量=0, 金额=0, 实际数量=0, 盘盈数=0, 盘盈额=0, 上期结余=0, "
-                               "盘存日期=NULL"));
-    const int n = u.db().changes();
+    const int n = ZeroStockFigures(u.db());
     u.commit();
     return n;
 }
@@ -48,8 +44,7 @@ int ZeroAllStockFigures() {
 int ZeroListedLimits(const StockFilter& listed) {
     const ItemFilter f = listed.itemFilter();
     db::UnitOfWork u(CarDbPath());
-    u.db().exec(QStringLiteral("UPDATE 库存表 SET 上限=0, 下限=0") + f.whereClause(), f.values);
-    const int n = u.db().changes();
+    const int n = ZeroLimits(u.db(), f);
     u.commit();
     return n;
 }
@@ -94,32 +89,17 @@ int RegenerateCodes(const StockFilter& listed, const std::function<void(const Co
     const db::Rows rows =
         c.query(QStringLiteral("SELECT 编号, 名称 FROM car.库存表") + f.whereClause() + f.orderClause(), f.values);
     CharacterCodes codes(c);
-    // The new codes gathered, then written by one statement: a row at a time would prepare 60,000 updates.
-    c.exec(QStringLiteral("CREATE TEMP TABLE 新代码 (编号 INTEGER PRIMARY KEY, 代码 TEXT)"));
-    constexpr int kChunk = 500;
-    QString insert;
-    db::Params values;
-    const auto flush = [&] {
-        if (values.empty()) return;
-        insert.chop(1);
-        c.exec(QStringLiteral("INSERT INTO temp.新代码 (编号, 代码) VALUES ") + insert, values);
-        insert.clear();
-        values.clear();
-    };
+    std::vector<std::pair<qint64, QString>> changed;
+    changed.reserve(rows.size());
     int n = 0;
     for (const auto& r : rows.rows) {
         CodeChange change{r[0].toLongLong(), r[1].toString(), {}};
         change.code = codes.of(change.name, kRegeneratedCharacters);
-        insert += QStringLiteral("(?,?),");
-        values.push_back(change.id);
-        values.push_back(change.code);
-        if (int(values.size()) == 2 * kChunk) flush();
+        changed.emplace_back(change.id, change.code);
         ++n;
         if (progress) progress(change, n);
     }
-    flush();
-    c.exec(QStringLiteral("UPDATE car.库存表 SET 代码 = n.代码 FROM temp.新代码 AS n WHERE n.编号 = 库存表.编号"));
-    c.exec(QStringLiteral("DROP TABLE temp.新代码"));
+    SetAbbreviations(c, changed, QStringLiteral("car"));
     u.commit();
     return n;
 }

@@ -370,16 +370,12 @@ PostingPlan StockPosting::Apply(db::Connection& c, const std::vector<Movement>& 
 }
 
 void StockPosting::Write(db::Connection& c, PostingPlan& plan, const QString& schema) {
-    const QString t = table(schema);
     std::map<qint64, qint64> addedIds;  // the run's new rows: their numbers below 0 -> 编号
     for (const PlannedMove& m : plan.moves) {
         if (!m.done()) continue;
-        if (m.pricesChanged) {
-            c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=?, 成本=?, 批发价=?, 代理价=?, 另售价=? WHERE 编号=?").arg(t),
-                   {m.newQty, m.newValue, m.newCost, m.wholesale, m.agent, m.retail, m.stockId});
-        } else {
-            c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(t), {m.newQty, m.newValue, m.stockId});
-        }
+        const std::optional<PricedAt> prices =
+            m.pricesChanged ? std::optional(PricedAt{m.newCost, m.wholesale, m.agent, m.retail}) : std::nullopt;
+        SetStockFigures(c, m.stockId, m.newQty, m.newValue, prices, schema);
         if (m.targetId == 0) continue;
         qint64 target = m.targetId;
         if (target < 0) {
@@ -392,7 +388,7 @@ void StockPosting::Write(db::Connection& c, PostingPlan& plan, const QString& sc
             }
             target = it->second;
         }
-        c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(t), {m.targetQty, m.targetValue, target});
+        SetStockFigures(c, target, m.targetQty, m.targetValue, std::nullopt, schema);
     }
     // Later readers of the plan see the rows' real numbers.
     for (PlannedMove& m : plan.moves)

@@ -1,5 +1,7 @@
 #include "goods/StockPrices.h"
 
+#include "goods/StockRecords.h"
+
 #include <QStringList>
 
 namespace goods {
@@ -27,34 +29,22 @@ void StoreMarkupTexts(db::Connection& car, const std::array<QString, 3>& texts) 
 }
 
 int RecomputePrices(db::Connection& car, const std::array<double, 3>& rates) {
-    // Format/Val round as the program's own formatting does, in the statement itself.
-    static const QString price = QStringLiteral("Val(Format(成本 + 成本 * ? / 100, '#####.0#'))");
     db::Transaction t(car);
-    car.exec(QStringLiteral("UPDATE 库存表 SET 批发价=%1, 代理价=%1, 另售价=%1 WHERE 成本 IS NOT NULL").arg(price),
-             {rates[0], rates[1], rates[2]});
-    const int n = car.changes();
+    const int n = MarkUpFromCost(car, rates);
     t.commit();
     return n;
 }
 
 int RaisePrices(db::Connection& car, double percent, const RaisedPrices& which) {
-    QStringList sets;
-    db::Params values;
-    const auto raise = [&](bool chosen, const QString& column) {
-        if (!chosen) return;
-        // Cents rounds as every amount written is rounded; an empty price stays empty.
-        sets << QStringLiteral("%1=Cents(%1 + %1 * ? / 100)").arg(column);
-        values.push_back(percent);
-    };
-    raise(which.retail, QStringLiteral("另售价"));
-    raise(which.agent, QStringLiteral("代理价"));
-    raise(which.wholesale, QStringLiteral("批发价"));
-    if (sets.isEmpty()) return 0;
+    QStringList columns;
+    if (which.retail) columns << QStringLiteral("另售价");
+    if (which.agent) columns << QStringLiteral("代理价");
+    if (which.wholesale) columns << QStringLiteral("批发价");
+    if (columns.isEmpty()) return 0;
     // One statement in an immediate transaction: a raise on another workstation waits
     // for this one and then raises the raised prices.
     db::Transaction t(car);
-    car.exec(QStringLiteral("UPDATE 库存表 SET %1").arg(sets.join(QStringLiteral(", "))), values);
-    const int n = car.changes();
+    const int n = RaiseItemPrices(car, percent, columns);
     t.commit();
     return n;
 }

@@ -249,7 +249,94 @@ DeleteResult DeleteItem(qint64 id) {
     return DeleteResult::Deleted;
 }
 
+bool DeleteUnusedItem(db::Connection& c, qint64 id) {
+    c.exec(QStringLiteral("DELETE FROM 库存表 WHERE 编号=? AND coalesce(数量,0)=0 AND coalesce(金额,0)=0 "
+                          "AND NOT EXISTS (SELECT 1 FROM 进货明细 WHERE 库编号=?) "
+                          "AND NOT EXISTS (SELECT 1 FROM 出库明细 WHERE 库编号=?) "
+                          "AND NOT EXISTS (SELECT 1 FROM 盘点明细 WHERE 库存编号=?)"),
+           {id, id, id, id});
+    return c.changes() > 0;
+}
+
+// ---- whole lists ----
+
+int DeleteWarehouseItems(db::Connection& c, const QString& warehouse) {
+    c.exec(QStringLiteral("DELETE FROM 库存表 WHERE 仓库=?"), {warehouse.trimmed()});
+    return c.changes();
+}
+
+int ZeroStockFigures(db::Connection& c) {
+    c.exec(QStringLiteral("UPDATE 库存表 SET 数量=0, 金额=0, 实际数量=0, 盘盈数=0, 盘盈额=0, 上期结余=0, 盘存日期=NULL"));
+    return c.changes();
+}
+
+int ZeroLimits(db::Connection& c, const ItemFilter& filter) {
+    c.exec(QStringLiteral("UPDATE 库存表 SET 上限=0, 下限=0") + filter.whereClause(), filter.values);
+    return c.changes();
+}
+
+int SetAbbreviations(db::Connection& c, const std::vector<std::pair<qint64, QString>>& codes, const QString& schema) {
+    // Gathered in a temporary table, then written by one statement: a row at a time would prepare
+    // tens of thousands of updates.
+    c.exec(QStringLiteral("CREATE TEMP TABLE 新代码 (编号 INTEGER PRIMARY KEY, 代码 TEXT)"));
+    constexpr std::size_t kChunk = 500;
+    for (std::size_t first = 0; first < codes.size(); first += kChunk) {
+        const std::size_t last = std::min(codes.size(), first + kChunk);
+        QString insert;
+        db::Params values;
+        for (std::size_t i = first; i < last; ++i) {
+            insert += i == first ? QStringLiteral("(?,?)") : QStringLiteral(",(?,?)");
+            values.push_back(codes[i].first);
+            values.push_back(codes[i].second);
+        }
+        c.exec(QStringLiteral("INSERT INTO temp.新代码 (编号, 代码) VALUES ") + insert, values);
+    }
+    c.exec(QStringLiteral("UPDATE %1 SET 代码 = n.代码 FROM temp.新代码 AS n WHERE n.编号 = 库存表.编号").arg(table(schema)));
+    const int n = c.changes();
+    c.exec(QStringLiteral("DROP TABLE temp.新代码"));
+    return n;
+}
+
+int MarkUpFromCost(db::Connection& c, const std::array<double, 3>& rates) {
+    // Format/Val round as the program's own formatting does, in the statement itself.
+    static const QString price = QStringLiteral("Val(Format(成本 + 成本 * ? / 100, '#####.0#'))");
+    c.exec(QStringLiteral("UPDATE 库存表 SET 批发价=%1, 代理价=%1, 另售价=%1 WHERE 成本 IS NOT NULL").arg(price),
+           {rates[0], rates[1], rates[2]});
+    return c.changes();
+}
+
+int RaiseItemPrices(db::Connection& c, double percent, const QStringList& columns) {
+    if (columns.isEmpty()) return 0;
+    QStringList sets;
+    db::Params values;
+    for (const QString& column : columns) {
+        if (column != QStringLiteral("另售价") && column != QStringLiteral("代理价") && column != QStringLiteral("批发价"))
+            throw std::invalid_argument("not a price of 库存表");
+        // Cents rounds as every amount written is rounded; an empty price stays empty.
+        sets << QStringLiteral("%1=Cents(%1 + %1 * ? / 100)").arg(column);
+        values.push_back(percent);
+    }
+    c.exec(QStringLiteral("UPDATE 库存表 SET %1").arg(sets.join(QStringLiteral(", "))), values);
+    return c.changes();
+}
+
 // ---- stock movements ----
+
+bool SetStockFigures(db::Connection& c, qint64 id, double qty, double value, const std::optional<PricedAt>& prices,
+                     const QString& schema) {
+    if (prices)
+        c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=?, 成本=?, 批发价=?, 代理价=?, 另售价=? WHERE 编号=?").arg(table(schema)),
+               {qty, value, prices->cost, prices->wholesale, prices->agent, prices->retail, id});
+    else
+        c.exec(QStringLiteral("UPDATE %1 SET 数量=?, 金额=? WHERE 编号=?").arg(table(schema)), {qty, value, id});
+    return c.changes() > 0;
+}
+
+bool SetReceivedStock(db::Connection& c, qint64 id, double qty, double price) {
+    const double q = StoredQuantity(LimitedFigure(qty));
+    c.exec(QStringLiteral("UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?"), {q, CentAmount(q * LimitedFigure(price)), id});
+    return c.changes() > 0;
+}
 
 bool ReceiveStock(db::Connection& c, qint64 id, double qty, double unitPrice, const QString& schema) {
     const QString t = table(schema);

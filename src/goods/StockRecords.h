@@ -1,14 +1,16 @@
 #pragma once
 // The goods stock (库存表 in car.mdb): one row per goods item and warehouse, at
-// once the catalogue and the stock. The only code that writes the table: the
-// windows find, list, add, save and delete rows here, and the stock documents
-// post their movements here. No widgets.
+// once the catalogue and the stock. The only code that writes the table (a test
+// holds it): the windows find, list, add, save and delete rows here, the stock
+// documents post their movements here, and the bulk changes of the goods lists run
+// here; only the database initialisation empties it as it empties every table. No widgets.
 #include "platform/db/Database.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -107,6 +109,25 @@ bool SaveItem(db::Connection& c, qint64 id, const ItemColumns& columns, const QS
 enum class DeleteResult { Deleted, Gone, HasStock };
 // Deletes row `id` only while its 数量 is 0 (empty counts as 0).
 DeleteResult DeleteItem(qint64 id);
+// On the caller's transaction: deletes row `id` only while it holds no stock (数量 and 金额 0 or
+// empty) and no purchase, issue or stocktaking line names it; whether it went.
+bool DeleteUnusedItem(db::Connection& c, qint64 id);
+
+// ---- whole lists, each on the caller's transaction; the rows changed ----
+int DeleteWarehouseItems(db::Connection& c, const QString& warehouse);
+// Every row's stock figures to 0 (数量, 金额, 实际数量, 盘盈数, 盘盈额, 上期结余) and its 盘存日期
+// emptied; the cost and the prices belong to the item and stay.
+int ZeroStockFigures(db::Connection& c);
+int ZeroLimits(db::Connection& c, const ItemFilter& filter);  // 上限 and 下限 of the filter's rows
+// 代码 of each row by its 编号, in one statement (car.mdb under `schema`).
+int SetAbbreviations(db::Connection& c, const std::vector<std::pair<qint64, QString>>& codes,
+                     const QString& schema = QStringLiteral("main"));
+// 批发价, 代理价 and 另售价 of every row with a cost: the cost marked up by the three rates
+// (percent), each to "#####.0#".
+int MarkUpFromCost(db::Connection& c, const std::array<double, 3>& rates);
+// Each of `columns` (prices) of every row becomes price + price × percent / 100 at the cent; an
+// empty price stays empty.
+int RaiseItemPrices(db::Connection& c, double percent, const QStringList& columns);
 
 // ---- stock movements, each on the caller's transaction; false when the row is gone ----
 // Every 数量 they write is at four decimals (StoredQuantity); a quantity or price above
@@ -131,6 +152,16 @@ double AtCostValue(double value, double qty, double cost);
 // A quantity or cost below 0 is std::invalid_argument: the editor refuses them.
 SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost, const StockRow& asRead,
                            const QString& schema = QStringLiteral("main"));
+// A posting planned and checked (StockPosting): 数量 and 金额 as the plan has them, with the cost
+// and the three prices when the plan changed them.
+struct PricedAt {
+    double cost, wholesale, agent, retail;
+};
+bool SetStockFigures(db::Connection& c, qint64 id, double qty, double value, const std::optional<PricedAt>& prices,
+                     const QString& schema = QStringLiteral("main"));
+// A row just added (AddItem) holding a receipt of `qty` at `price` as its whole stock: 数量 `qty`
+// (StoredQuantity) and 金额 qty × price at the cent; its cost and prices as added.
+bool SetReceivedStock(db::Connection& c, qint64 id, double qty, double price);
 // A transfer of `qty` from one row to another: the source gives it at its 成本;
 // the destination takes that value, and its 成本 becomes its 金额 / 数量.
 bool TransferStock(db::Connection& c, qint64 fromId, qint64 toId, double qty,

@@ -68,6 +68,7 @@ Frm会员管理::Frm会员管理() : ui::LaidOutWindow("Frm会员管理", QStrin
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setAllowUserResizing(true);
     MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setColumnFormat(kColAmount, AmountText);
     MSFlexGrid1->setGeometry(ui::TwipsRect(100, kGridTop, kMinWidth - 400, 6000));
     statusBar()->setObjectName("StatusBar1");
 
@@ -151,11 +152,7 @@ void Frm会员管理::SaveWidth() {
 void Frm会员管理::SetValue() {
     double total = 0;
     const int n = hasRows() ? Dat会员->recordCount() : 0;
-    for (int r = 1; r <= n; ++r) {
-        const double amount = LeadingNumber(MSFlexGrid1->textMatrix(r, kColAmount));
-        MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(amount));
-        total += amount;
-    }
+    for (int r = 1; r <= n; ++r) total += MSFlexGrid1->number(r, kColAmount);
     statusBar()->setPanelText(3, QStringLiteral(" ") + QString::number(n));
     statusBar()->setPanelText(5, FormatAmount(total));
 }

@@ -113,13 +113,7 @@ LineStatus PurchaseDocuments::WithdrawLine(const AddedLine& added) {
     if (StoredYes(r.rows[0][1])) return LineStatus::Posted;
     c.exec(QStringLiteral("DELETE FROM 进货明细 WHERE 编号=?"), {added.lineId});
     // The row made for it goes too, unless something was booked into it or another line took it meanwhile.
-    if (added.stockAdded) {
-        c.exec(QStringLiteral("DELETE FROM 库存表 WHERE 编号=? AND coalesce(数量,0)=0 AND coalesce(金额,0)=0 "
-                              "AND NOT EXISTS (SELECT 1 FROM 进货明细 WHERE 库编号=?) "
-                              "AND NOT EXISTS (SELECT 1 FROM 出库明细 WHERE 库编号=?) "
-                              "AND NOT EXISTS (SELECT 1 FROM 盘点明细 WHERE 库存编号=?)"),
-               {added.stockId, added.stockId, added.stockId, added.stockId});
-    }
+    if (added.stockAdded) goods::DeleteUnusedItem(c, added.stockId);
     u.commit();
     return LineStatus::Done;
 }

@@ -34,7 +34,7 @@ QString DocumentView::number() const { return text(numberCaption()); }
 QString DocumentView::due() const { return found() ? FormatAmount(field("小计").toDouble()) : QString(); }
 QString DocumentView::paid() const { return found() ? FormatAmount(field("金额").toDouble()) : QString(); }
 QString DocumentView::discount() const {
-    return found() ? FormatAmount(LeadingNumber(paid()) - LeadingNumber(due())) : QString();
+    return found() ? FormatAmount(ShownAmount(field("金额").toDouble()) - ShownAmount(field("小计").toDouble())) : QString();
 }
 
 DocumentView ReadDocumentView(db::Connection& car, std::int32_t docId) {

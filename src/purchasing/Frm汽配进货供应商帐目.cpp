@@ -147,17 +147,18 @@ void Frm汽配进货供应商帐目::SetSQL() {
             ShowDbError(e);
         }
     }
-    std::vector<std::vector<QVariant>> cells;
-    cells.reserve(accounts.size());
-    for (const auto& a : accounts)
-        cells.push_back({a.supplier, FormatAmount(a.payable), FormatAmount(a.paid), FormatAmount(a.opening)});
     {
         const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
         MSFlexGrid1->bind({QStringLiteral("供应商"), QStringLiteral("应付金额")}, {});
         MSFlexGrid1->setCols(6);
-        MSFlexGrid1->setRows(int(cells.size()) + 1);
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            for (int c = 0; c < 4; ++c) MSFlexGrid1->setTextMatrix(int(i) + 1, c + 1, cells[i][std::size_t(c)].toString());
+        MSFlexGrid1->setRows(int(accounts.size()) + 1);
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            const int r = int(i) + 1;
+            MSFlexGrid1->setTextMatrix(r, 1, accounts[i].supplier);
+            int c = 2;
+            for (double figure : {accounts[i].payable, accounts[i].paid, accounts[i].opening})
+                MSFlexGrid1->setValue(r, c++, figure, FormatAmount(figure));
+        }
     }
     if (!read_ok) {
         MoveReport();
@@ -185,8 +186,11 @@ void Frm汽配进货供应商帐目::MoveReport() {
         return;
     }
     // Owed = opening owed + payable - paid, of the amounts as shown.
-    const auto shown = [this](int r, int c) { return LeadingNumber(MSFlexGrid1->textMatrix(r, c)); };
-    for (int r = 1; r <= n; ++r) MSFlexGrid1->setTextMatrix(r, 5, FormatAmount(shown(r, 4) + shown(r, 2) - shown(r, 3)));
+    const auto shown = [this](int r, int c) { return ShownAmount(MSFlexGrid1->number(r, c)); };
+    for (int r = 1; r <= n; ++r) {
+        const double owed = shown(r, 4) + shown(r, 2) - shown(r, 3);
+        MSFlexGrid1->setValue(r, 5, owed, FormatAmount(owed));
+    }
     if (n > 1) {
         if (order_ == 2) MSFlexGrid1->sort(5, false);
         else if (order_ == 3) MSFlexGrid1->sort(2, false);

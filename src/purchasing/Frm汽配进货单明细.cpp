@@ -81,6 +81,7 @@ void Frm汽配进货单明细::Form_Load() {
         doc_ = {};
         ShowDbError(e);
     }
+    MSFlexGrid1->setColumnFormat(kPriceCol, AmountText);
     MSFlexGrid1->bind(purchasing::DocumentLineColumns(), doc_.lines.rows);
     ShowItemName();
     SetShow();
@@ -100,8 +101,6 @@ void Frm汽配进货单明细::Form_Load() {
     }
     for (int c : kCentred)
         if (MSFlexGrid1->colWidthTwips(c) != 0) MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
-    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        MSFlexGrid1->setTextMatrix(r, kPriceCol, FormatAmount(JetVal(MSFlexGrid1->textMatrix(r, kPriceCol))));
     if (doc_.isTransfer()) {
         Label[7]->setText(QStringLiteral("调入仓库"));
         Label[9]->setText(QStringLiteral("调出仓库"));

@@ -152,6 +152,7 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setCols(int(PurchaseDocuments::EditorLineColumns().size()) + 1);
+    for (int c : {kColPrice, kColTaxPrice, kColTaxTotal}) MSFlexGrid1->setColumnFormat(c, AmountText);
 
     useLines(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
     Command1->onClick = [this] { Command1_Click(); };
@@ -530,9 +531,6 @@ void Frm汽配进货单编辑::ValuePrice() {
         const QVariant q = at(qtyAt), p = at(priceAt), t = at(taxAt);
         MSFlexGrid1->setTextMatrix(r, kColAudited, {});
         MSFlexGrid1->setCellPicture(r, kColAudited, goods::PostedMark(StoredYes(at(auditAt))));
-        MSFlexGrid1->setTextMatrix(r, kColPrice, FormatAmount(p.toDouble()));
-        MSFlexGrid1->setTextMatrix(r, kColTaxPrice, FormatAmount(t.toDouble()));
-        MSFlexGrid1->setTextMatrix(r, kColTaxTotal, FormatAmount(LeadingNumber(MSFlexGrid1->textMatrix(r, kColTaxTotal))));
         qty += q.toDouble();
         if (!p.isNull()) net += q.toDouble() * p.toDouble();
         if (!t.isNull()) gross += q.toDouble() * t.toDouble();

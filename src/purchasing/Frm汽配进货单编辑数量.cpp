@@ -143,7 +143,7 @@ void Frm汽配进货单编辑数量::SetShow() {
 
     showFigures(r);
     taxPrice_.show(Text9, r[9].toDouble());
-    Text12->setText(tax ? FormatAmount(LeadingNumber(Text5->text()) * r[9].toDouble()) : QString());
+    Text12->setText(tax ? FormatAmount(r[7].toDouble() * r[9].toDouble()) : QString());
     showGoods(*read, {Text2, Text3, Text7, Text8, Text4, Text13});
 }
 

@@ -3,7 +3,7 @@
 // LineDocType, under DocMode): the goods and its stock shown, the quantity given the
 // sign of the type and an outbound one held to the stock, asked once, then stored by the
 // record-save rule. DataChanged tells the caller whether the line was stored.
-#include "common/LineQuantityDialog.h"
+#include "goods/LineQuantityDialog.h"
 
 #include <QGroupBox>
 

@@ -123,7 +123,8 @@ void Frm汽配进货应付款::SetSQL() {
     }
     std::vector<std::vector<QVariant>> cells;
     cells.reserve(payables.size());
-    for (const auto& p : payables) cells.push_back({p.supplier, FormatAmount(p.amount)});
+    for (const auto& p : payables) cells.push_back({p.supplier, p.amount});
+    MSFlexGrid1->setColumnFormat(2, AmountText);
     {
         // Binding and narrowing the grid move its current cell: no row change meanwhile.
         const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
@@ -138,9 +139,9 @@ void Frm汽配进货应付款::SetSQL() {
     // The owed amount is the difference of the two amounts as shown.
     for (std::size_t i = 0; i < payables.size(); ++i) {
         const int r = int(i) + 1;
-        MSFlexGrid1->setTextMatrix(r, 3, FormatAmount(payables[i].paid));
-        MSFlexGrid1->setTextMatrix(
-            r, 4, FormatAmount(LeadingNumber(MSFlexGrid1->textMatrix(r, 2)) - LeadingNumber(MSFlexGrid1->textMatrix(r, 3))));
+        const double paid = payables[i].paid, owed = ShownAmount(payables[i].amount) - ShownAmount(paid);
+        MSFlexGrid1->setValue(r, 3, paid, FormatAmount(paid));
+        MSFlexGrid1->setValue(r, 4, owed, FormatAmount(owed));
     }
     Layout();  // the columns may have widened for their figures
     read_ = read;

@@ -177,10 +177,9 @@ void Frm汽配进货明细清单::SetMX() {
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
+    MSFlexGrid2->setColumnFormat(kLnPrice, AmountText);
     MSFlexGrid2->bind(purchasing::PurListLineColumns(), lines.rows);
     ShowItemName();
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-        MSFlexGrid2->setTextMatrix(r, kLnPrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLnPrice))));
     for (int col : {kLnBrand, kLnModel, kLnUnit, kLnOrigin, kLnColour})
         if (MSFlexGrid2->colWidthTwips(col) != 0) MSFlexGrid2->setColAlignmentCode(col, kAlignCentre);
 }

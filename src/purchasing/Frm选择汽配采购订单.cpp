@@ -175,6 +175,7 @@ void Frm选择汽配采购订单::SetShow() {
     // A character is a digit's width: in this font a "-" is too narrow for a whole date or a heading.
     const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance('0'));
     MSFlexGrid1->setCols(int(purchasing::DocumentColumns().size()) + 1);
+    MSFlexGrid1->setColumnFormat(kColSubtotal, AmountText);
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     for (const Saved& s : kOrderSaved) MSFlexGrid1->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
     MSFlexGrid1->setColWidthTwips(OrderPickMode == 1 ? kColDocNo : kColOrderNo, ShownGoodsWidth("单据编号"));
@@ -185,6 +186,7 @@ void Frm选择汽配采购订单::SetShow() {
     MSFlexGrid1->setColWidthTwips(kColSubtotal, MoneyChars * dash);
 
     MSFlexGrid2->setCols(int(purchasing::DocumentLineColumns().size()) + 1);
+    for (int c : {kLinePrice, kLineTaxPrice}) MSFlexGrid2->setColumnFormat(c, AmountText);
     for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
     for (const Saved& s : kLineSaved) MSFlexGrid2->setColWidthTwips(s.col, ShownGoodsWidth(s.entry));
     MSFlexGrid2->setColWidthTwips(8, 0);  // 车型 never shows
@@ -244,8 +246,6 @@ void Frm选择汽配采购订单::SetSQL() {
         MSFlexGrid1->bind(purchasing::DocumentColumns(), docs_.rows);
     }
     for (int c : {7, 9, 10}) MSFlexGrid1->setColAlignmentCode(c, 3);
-    for (int r = 1; r <= listed(); ++r)
-        MSFlexGrid1->setTextMatrix(r, kColSubtotal, FormatAmount(JetVal(MSFlexGrid1->textMatrix(r, kColSubtotal))));
     MSFlexGrid1_RowColChange();
     if (isVisible()) MSFlexGrid1->setFocus();
 }
@@ -271,9 +271,6 @@ void Frm选择汽配采购订单::MSFlexGrid1_RowColChange() {
     if (id == 0) return;
     MSFlexGrid1->setSelectionColours(ListSelFocused);
     for (int c : {7, 8, 11, 12}) MSFlexGrid2->setColAlignmentCode(c, 3);
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-        for (int c : {kLinePrice, kLineTaxPrice})
-            MSFlexGrid2->setTextMatrix(r, c, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, c))));
     Adjst();
 }
 

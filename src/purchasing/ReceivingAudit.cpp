@@ -122,8 +122,7 @@ qint64 addStockRow(db::Connection& c, const Document& d, const Line& l) {
     }
     WriteStockLog(d.type, QStringLiteral("汽配部"), l.code, d.warehouse, ToInt32(l.qty));
     const qint64 id = goods::AddItem(c, columns).id;
-    const double qty = StoredQuantity(LimitedFigure(l.qty));
-    c.exec(QStringLiteral("UPDATE 库存表 SET 数量=?, 金额=? WHERE 编号=?"), {qty, CentAmount(qty * LimitedFigure(l.price)), id});
+    goods::SetReceivedStock(c, id, l.qty, l.price);
     return id;
 }
 

@@ -401,8 +401,9 @@ DocumentFigures FiguresOfDocument(double subtotal, double amount, double discoun
     f.due = FormatAmount(amount);
     f.allowance = FormatAmount(subtotal - amount);
     f.discount = NumberText(discount);
-    f.paid = settled ? f.due : paid.isNull() ? QStringLiteral("0.00") : FormatAmount(paid.toDouble());
-    f.owing = NumberText(LeadingNumber(f.due) - LeadingNumber(f.paid));
+    const double paidFigure = settled ? amount : paid.isNull() ? 0 : paid.toDouble();
+    f.paid = settled ? f.due : paid.isNull() ? QStringLiteral("0.00") : FormatAmount(paidFigure);
+    f.owing = NumberText(ShownAmount(amount) - ShownAmount(paidFigure));
     return f;
 }
 

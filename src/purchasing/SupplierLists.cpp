@@ -13,11 +13,11 @@ std::vector<double> AppendTotalsRow(ui::FlexGrid* grid, const std::vector<int>& 
     std::vector<double> sums(summed.size(), 0);
     const int last = grid->rows();
     for (int r = 1; r < last; ++r)
-        for (std::size_t k = 0; k < summed.size(); ++k) sums[k] += LeadingNumber(grid->textMatrix(r, summed[k]));
+        for (std::size_t k = 0; k < summed.size(); ++k) sums[k] += ShownAmount(grid->number(r, summed[k]));
     grid->setRows(last + 1);
     for (int c = 0; c < grid->cols(); ++c) grid->setTextMatrix(last, c, QString());
     grid->setTextMatrix(last, 1, QStringLiteral("合计"));
-    for (std::size_t k = 0; k < summed.size(); ++k) grid->setTextMatrix(last, summed[k], FormatAmount(sums[k]));
+    for (std::size_t k = 0; k < summed.size(); ++k) grid->setValue(last, summed[k], sums[k], FormatAmount(sums[k]));
     return sums;
 }
 

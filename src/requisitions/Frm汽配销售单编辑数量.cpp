@@ -130,7 +130,7 @@ void Frm汽配销售单编辑数量::SetShow() {
     showFigures(r);
     if (tax) {
         taxPrice_.show(Text9, r[9].toDouble());
-        Text12->setText(FormatAmount(LeadingNumber(Text5->text()) * r[9].toDouble()));
+        Text12->setText(FormatAmount(r[7].toDouble() * r[9].toDouble()));
     } else {
         // Not shown, the box keeps its text; left so, the stored price with tax stays.
         taxPrice_.hold(Text9, r[9].toDouble());

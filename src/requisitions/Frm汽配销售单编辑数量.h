@@ -3,7 +3,7 @@
 // (SaleLineId): the goods and the stock of its stock row shown, the quantity held to the
 // stock by option switch 9, asked once, then stored through requisitions::Requisitions by
 // the record-save rule. DataChanged tells the editor whether the line was stored.
-#include "common/LineQuantityDialog.h"
+#include "goods/LineQuantityDialog.h"
 
 #include <QGroupBox>
 

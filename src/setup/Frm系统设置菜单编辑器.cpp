@@ -90,6 +90,10 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
     TreeView1->setGeometry(ui::TwipsRect(120, kListTop, kTreeWidth, 5900));
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);
     MSFlexGrid1->setSelectByRow(true);
+    // A price shows as an amount; a dish without one shows none.
+    MSFlexGrid1->setColumnFormat(kColPrice, [](const QVariant& v) {
+        return v.isNull() || v.toString().isEmpty() ? QString() : AmountText(v);
+    });
     MSFlexGrid1->setGeometry(ui::TwipsRect(120 + kTreeWidth + 200, kListTop, kMinWidth - kTreeWidth - 800, 5900));
 
     pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
@@ -373,14 +377,10 @@ void Frm系统设置菜单编辑器::ShowColor() {
     {
         const ScopedFlag following(following_);
         for (int k = 1; k <= int(ids_.size()); ++k) {
-            const QString discount = MSFlexGrid1->textMatrix(k, kColDiscount);
-            MSFlexGrid1->setCellPicture(k, kColDiscount,
-                                        discount.isEmpty() || discount.toDouble() == 0 ? Picture1 : Picture2);
+            MSFlexGrid1->setCellPicture(k, kColDiscount, MSFlexGrid1->number(k, kColDiscount) == 0 ? Picture1 : Picture2);
             for (int c : {kColValid, kColMarket})
-                MSFlexGrid1->setCellPicture(k, c, StoredYes(MSFlexGrid1->textMatrix(k, c)) ? Picture1 : Picture2);
+                MSFlexGrid1->setCellPicture(k, c, StoredYes(MSFlexGrid1->value(k, c)) ? Picture1 : Picture2);
             for (int c : {kColDiscount, kColValid, kColMarket}) MSFlexGrid1->setTextMatrix(k, c, {});
-            const QString price = MSFlexGrid1->textMatrix(k, kColPrice);
-            if (!price.isEmpty()) MSFlexGrid1->setTextMatrix(k, kColPrice, FormatAmount(price.toDouble()));
         }
         for (int c : {4, 7, 8, 10, 12, 15}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);
         for (int c : {kColDiscount, kColValid, kColMarket}) MSFlexGrid1->setColAlignment(c, Qt::AlignCenter);

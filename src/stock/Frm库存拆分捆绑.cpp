@@ -80,6 +80,7 @@ Frm库存拆分捆绑::Frm库存拆分捆绑()
     makeGrid()->setCols(int(goods::DocumentColumns().size()) + 1);
     MSFlexGrid2 = makeLinesGrid("MSFlexGrid2");
     MSFlexGrid2->setCols(int(SplitBundle::LineColumns().size()) + 1);
+    MSFlexGrid2->setColumnFormat(kLinePrice, AmountText);
     MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
 
     useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton退出_Click(); });
@@ -211,8 +212,6 @@ void Frm库存拆分捆绑::SetMX() {
         const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
         MSFlexGrid2->bind(SplitBundle::LineColumns(), lines_.rows);
         ShowItemName();
-        for (int r = 1; r <= int(lines_.size()); ++r)
-            MSFlexGrid2->setTextMatrix(r, kLinePrice, FormatAmount(JetVal(MSFlexGrid2->textMatrix(r, kLinePrice))));
         // The widths stay with the grid's columns; the entries read last decide the centring.
         for (const GoodsWidthColumn& s : kCentred)
             if (GoodsWidths[QString::fromUtf8(s.entry)] != 0) MSFlexGrid2->setColAlignmentCode(s.col, 4);

@@ -75,6 +75,7 @@ Frm库存盘点::Frm库存盘点()
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
 
     makeGrid()->setCols(int(Stocktaking::SheetColumns().size()) + 1);
+    MSFlexGrid1->setColumnFormat(kColAmount, AmountText);
     MSFlexGrid2 = makeLinesGrid("MSFlexGrid2");
     MSFlexGrid2->setCols(int(Stocktaking::LineColumns().size()) + 1);
     MSFlexGrid2->onRowColChange = [this] { MSFlexGrid2_RowColChange(); };
@@ -160,10 +161,8 @@ void Frm库存盘点::ShowColor() {
         const bool yes = StoredYes(sheets_.rows[std::size_t(r - 1)][std::size_t(flag)]);
         MSFlexGrid1->setTextMatrix(r, kColConfirmed, {});
         MSFlexGrid1->setCellPicture(r, kColConfirmed, yes ? tick : cross);
-        const QString amount = FormatAmount(JetVal(MSFlexGrid1->textMatrix(r, kColAmount)));
-        MSFlexGrid1->setTextMatrix(r, kColAmount, amount);
         // Only the confirmed sheets count.
-        if (yes) total += JetVal(amount);
+        if (yes) total += ShownAmount(MSFlexGrid1->number(r, kColAmount));
     }
     MSFlexGrid1->setUpdatesEnabled(true);
     statusBar()->setPanelText(2, FormatAmount(total));

@@ -8,7 +8,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <climits>
@@ -317,3 +320,23 @@ TEST_F(StockRecordsTest, TwoWorkstationsAddingAtOnceNeverShareAnItemNumber) {
 }
 
 }  // namespace
+
+// StockRecords is the one writer of 库存表: no other source file holds a statement that inserts
+// into, updates or deletes from it (in car.mdb or attached as car).
+TEST(StockRecordsWriter, NoOtherSourceWritesTheStockTable) {
+    const QString src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../src";
+    const QRegularExpression writes(
+        QStringLiteral(R"((INSERT(\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(\s+OR\s+\w+)?|DELETE\s+FROM)\s+(\w+\.|%\d\.)?库存表\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    int files = 0;
+    QStringList writers;
+    for (QDirIterator it(src, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        if (writes.match(QString::fromUtf8(f.readAll())).hasMatch()) writers << QDir(src).relativeFilePath(path);
+    }
+    EXPECT_GT(files, 100);  // the sources were found
+    EXPECT_EQ(writers, QStringList{"goods/StockRecords.cpp"});
+}

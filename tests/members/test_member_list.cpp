@@ -124,6 +124,18 @@ TEST_F(MemberListTest, ListsTheCardColumnsByPositionWithTheStoredBalances) {
     EXPECT_EQ(count("SELECT count(*) FROM 会员表 WHERE 附加='x'"), 1);
 }
 
+// The total is of the stored balances, not of the cents they show: three balances of 0.004 each
+// show 0.00 and total 0.01.
+TEST_F(MemberListTest, TheTotalAddsTheStoredBalancesNotTheirShownCents) {
+    for (const char* no : {"000001", "000002", "000003"}) addCard(no, 0.004);
+    withList([](Frm会员管理& w) {
+        EXPECT_EQ(column(w.MSFlexGrid1, 10), QStringList({"0.00", "0.00", "0.00"}));
+        EXPECT_DOUBLE_EQ(w.MSFlexGrid1->number(1, 10), 0.004);
+        EXPECT_EQ(w.statusBar()->panelText(5), "0.01");
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM 会员表 WHERE 金额=0.004"), 3);
+}
+
 TEST_F(MemberListTest, OnAnEmptyTableAddCreatesTheFirstCardAndOnlyAddWorks) {
     Frm会员管理 w;
     w.Form_Load();

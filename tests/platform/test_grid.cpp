@@ -471,6 +471,39 @@ TEST(FlexGrid, RowsBoundAtOnceShowTheirValuesByTheColumnFormatsOfTheirBinding) {
     EXPECT_EQ(g.rows(), 1);
 }
 
+// A figure reads back as the value the grid was given, not as its shown text: bound (at once,
+// sorted, paged) or set with its value; written text holds none.
+TEST(FlexGrid, AFigureReadsBackAsItsValueNotAsItsShownText) {
+    FlexGrid g("g");
+    const auto cents = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
+    g.setColumnFormat(2, cents);
+    g.bind({"编号", "价"}, {{1, 2.3456}, {2, 0.005}, {3, QVariant()}});
+    EXPECT_EQ(g.textMatrix(1, 2), "2.35");
+    EXPECT_DOUBLE_EQ(g.number(1, 2), 2.3456);
+    EXPECT_DOUBLE_EQ(g.number(2, 2), 0.005);
+    EXPECT_FALSE(g.value(3, 2).isValid() && !g.value(3, 2).isNull());
+    EXPECT_EQ(g.number(3, 2), 0);
+    EXPECT_EQ(g.value(0, 2).isValid(), false);  // the heading holds no figure
+    g.sort(2, false);  // values travel with their rows
+    EXPECT_DOUBLE_EQ(g.number(1, 2), 2.3456);
+    EXPECT_EQ(g.textMatrix(1, 1), "1");
+    g.setTextMatrix(1, 2, "9.99");
+    EXPECT_FALSE(g.value(1, 2).isValid());
+    g.setValue(1, 2, 7.125, "7.13");
+    EXPECT_EQ(g.textMatrix(1, 2), "7.13");
+    EXPECT_DOUBLE_EQ(g.number(1, 2), 7.125);
+    g.bind({"a", "b"}, {{"x", " 4.5 "}});
+    EXPECT_DOUBLE_EQ(g.number(1, 2), 4.5);  // a numeric text reads as its number
+    EXPECT_EQ(g.number(1, 1), 0);
+
+    const auto rows = std::make_shared<const FlexGrid::Values>(FlexGrid::Values{{1, 1.23456}, {2, 3.0}});
+    g.bindPaged({"编号", "价"}, rows);
+    EXPECT_EQ(g.textMatrix(1, 2), "1.23");
+    EXPECT_DOUBLE_EQ(g.number(1, 2), 1.23456);
+    g.setTextMatrix(2, 2, "x");
+    EXPECT_FALSE(g.value(2, 2).isValid());
+}
+
 // Cells written while the grid is hidden or not updating are painted once it shows or updates again.
 TEST(FlexGrid, APagedGridWrittenWhileNotUpdatingPaintsTheCellsOnceItUpdates) {
     struct Paints : QObject {

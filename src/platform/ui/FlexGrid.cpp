@@ -23,6 +23,7 @@ namespace ui {
 namespace {
 
 constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kValueRole = Qt::UserRole + 2;  // the value a figure's cell was filled with
 constexpr int kGeneral = 9;
 constexpr int kBorderGrip = 3;  // pixels either side of a column border that start a drag
 
@@ -306,8 +307,34 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
     }
     if (text.isEmpty() && !item(r, c)) return;
     touch(r);
-    cell(r, c)->setText(text);
+    QTableWidgetItem* it = cell(r, c);
+    it->setText(text);
+    if (it->data(kValueRole).isValid()) it->setData(kValueRole, QVariant());  // written text holds no figure
     if (r >= fixedRows_) fitFigure(c, &text);
+}
+
+QVariant FlexGrid::value(int r, int c) const {
+    if (!valid(r, c)) return {};
+    if (paging_) {
+        loadRows(r, r);
+        return pagedModel_->value(r, c);
+    }
+    const QTableWidgetItem* it = item(r, c);
+    return it ? it->data(kValueRole) : QVariant();
+}
+
+double FlexGrid::number(int r, int c) const {
+    const QVariant v = value(r, c);
+    bool ok = false;
+    const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+void FlexGrid::setValue(int r, int c, const QVariant& value, const QString& text) {
+    if (!valid(r, c)) return;
+    setTextMatrix(r, c, text);
+    if (paging_) return;  // a paged grid's cell keeps its text alone: its values are the pages read
+    if (QTableWidgetItem* it = item(r, c)) it->setData(kValueRole, value);
 }
 
 // ---- position ---------------------------------------------------------------
@@ -821,6 +848,7 @@ void FlexGrid::fillRow(int r, const std::vector<QVariant>& values, int nc) {
         fitFigure(c, &t);
         auto* it = new QTableWidgetItem(std::move(t));
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setData(kValueRole, values[c - 1]);
         setItem(r, c, it);
     }
 }

@@ -48,6 +48,13 @@ public:
     // Cell text; out-of-range cells read as "" and are not written.
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString& text);
+    // A figure filled in with its value (setValue) or bound (bind, rebind, bindPaged) is read back as
+    // that value, never from the text it shows: a price of 2.3456 shown as "2.35" reads 2.3456. A cell
+    // whose text was written since (setTextMatrix), or never held a value, reads an invalid value;
+    // so does a record cell of a paged grid given a value by setValue (its figures are the pages read).
+    QVariant value(int r, int c) const;
+    double number(int r, int c) const;  // value as a number: numeric texts read as numbers, else 0
+    void setValue(int r, int c, const QVariant& value, const QString& text);
     QString text() const { return textMatrix(row(), col()); }  // the current cell
     void setText(const QString& text) { setTextMatrix(row(), col(), text); }
 

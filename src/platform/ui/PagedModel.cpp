@@ -95,6 +95,7 @@ void PagedModel::setPage(int page, std::shared_ptr<const Values> values, int fir
     p.valueCols = cols_;
     p.texts.assign(cells, QString());
     p.made.assign(cells, false);
+    p.set.assign(cells, false);
 }
 
 QString& PagedModel::cellText(const Page& p, int row, int c) const {
@@ -127,6 +128,18 @@ QString PagedModel::text(int r, int c) const {
     return it == others_.end() ? QString() : it->second;
 }
 
+QVariant PagedModel::value(int r, int c) const {
+    if (r < 0 || c < 0 || r >= rows_ || c >= cols_ || !isRecordRow(r)) return {};
+    const auto it = pages_.find(pageOf(r));
+    if (it == pages_.end()) return {};
+    const Page& p = it->second;
+    const int row = r - first_ - it->first * pageSize_, k = c - p.firstCol;
+    if (p.set[std::size_t(row) * std::size_t(cols_) + std::size_t(c)]) return {};
+    if (!p.values || k < 0 || c >= p.valueCols || std::size_t(row) >= p.values->size()) return {};
+    const std::vector<QVariant>& values = (*p.values)[std::size_t(row)];
+    return std::size_t(k) < values.size() ? values[std::size_t(k)] : QVariant();
+}
+
 void PagedModel::setText(int r, int c, const QString& text) {
     if (r < 0 || c < 0 || r >= rows_ || c >= cols_) return;
     if (isRecordRow(r)) {
@@ -136,6 +149,7 @@ void PagedModel::setText(int r, int c, const QString& text) {
         const std::size_t i = std::size_t(r - first_ - it->first * pageSize_) * std::size_t(cols_) + std::size_t(c);
         p.texts[i] = text;
         p.made[i] = true;
+        p.set[i] = true;
     } else if (text.isEmpty()) {
         others_.erase(key(r, c));
     } else {

@@ -49,6 +49,7 @@ public:
 
     QString text(int r, int c) const;
     void setText(int r, int c, const QString& text);  // a record row's page must be held
+    QVariant value(int r, int c) const;  // a record cell's value as read, while its text was not set
     QVariant look(int r, int c, int role) const;
     void setLook(int r, int c, int role, const QVariant& value);  // an invalid value clears it
 
@@ -65,6 +66,7 @@ private:
         int firstCol = 0, valueCols = 0;  // values fill columns firstCol to valueCols - 1
         mutable std::vector<QString> texts;  // rows x cols
         mutable std::vector<bool> made;      // per cell: texts holds its text, made or set
+        std::vector<bool> set;               // per cell: its text was set, its value shows no more
     };
     QString& cellText(const Page& p, int row, int c) const;  // row within the page; made when first needed
 

@@ -1,4 +1,4 @@
-#include "common/LineQuantityDialog.h"
+#include "goods/LineQuantityDialog.h"
 
 #include "common/EntryText.h"
 #include "common/Formats.h"
@@ -107,7 +107,7 @@ void LineQuantityDialog::showGoods(const goods::LineWithStock& read, std::initia
 void LineQuantityDialog::showFigures(const std::vector<QVariant>& r) {
     Text5->setText(NumberText(r[7].toDouble()));
     price_.show(Text6, r[8].toDouble());
-    Text11->setText(FormatAmount(LeadingNumber(Text5->text()) * r[8].toDouble()));
+    Text11->setText(FormatAmount(r[7].toDouble() * r[8].toDouble()));
     Text10->setText(ValueText(r[10]));
 }
 
