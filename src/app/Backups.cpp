@@ -1,6 +1,7 @@
 #include "app/Backups.h"
 
 #include "common/Paths.h"
+#include "platform/Log.h"
 #include "platform/db/Files.h"
 #include "platform/ui/MessageBox.h"
 
@@ -75,6 +76,7 @@ qint64 Take(const QString& operatorName) {
         }
         t.commit();
     } catch (...) {
+        qCDebug(lcApp, "backup %lld undone: %s", qlonglong(n), qUtf8Printable(CurrentFailure()));
         for (const QString& p : made) RemoveDatabaseFile(p);
         throw;
     }
@@ -250,6 +252,7 @@ void Restore(qint64 n) {
             if (!RenameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
         }
     } catch (...) {
+        qCDebug(lcApp, "restore stopped before replacing a file: %s", qUtf8Printable(CurrentFailure()));
         finish(m);
         throw;
     }
@@ -262,12 +265,15 @@ void Restore(qint64 n) {
         }
     } catch (...) {
         // Put back within this process; what cannot be put back now is settled at the next start.
+        qCDebug(lcApp, "restore stopped after %zu files, putting them back: %s", replaced, qUtf8Printable(CurrentFailure()));
         try {
             m.back = true;
             writeMarker(m);
             putBack(m, replaced);
             finish(m);
         } catch (...) {
+            qCWarning(lcApp, "putting back the files of a failed restore failed, left to the next start: %s",
+                      qUtf8Printable(CurrentFailure()));
         }
         throw;
     }
@@ -278,7 +284,8 @@ void Remove(qint64 n) {
     for (const auto& f : Files()) RemoveDatabaseFile(CopyPath(f, n));
     try {
         db::Connection::open(BackDbPath())->exec("DELETE FROM 备份表 WHERE 编号=?", {n});
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(lcApp, "backup %lld not removed from 备份表: %s", qlonglong(n), e.what());
     }
 }
 
@@ -306,6 +313,7 @@ void Compact(const QString& path) {
     try {
         ReplaceDatabase(tmp, path);
     } catch (...) {
+        qCDebug(lcApp, "compacting %s undone: %s", qUtf8Printable(path), qUtf8Printable(CurrentFailure()));
         RemoveDatabaseFile(tmp);
         throw;
     }

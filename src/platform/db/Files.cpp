@@ -1,5 +1,6 @@
 #include "platform/db/Files.h"
 
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
@@ -122,8 +123,9 @@ void ReplaceDatabase(const QString& from, const QString& to) {
     } else {
         try {
             dst = Connection::open(to);
-        } catch (const Error&) {
+        } catch (const Error& e) {
             if (!IsDamaged(to)) throw;  // busy or unreachable: leave it alone
+            qCWarning(lcDb, "%s is damaged, a checked copy takes its place: %s", qUtf8Printable(to), e.what());
         }
     }
     if (dst) {
