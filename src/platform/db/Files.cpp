@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -57,8 +59,15 @@ void FileStep() {
 
 void SyncPath(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) {
+        qCWarning(lcDb, "%s not synced, it cannot be opened: %s", qUtf8Printable(path), std::strerror(errno));
+        return;
+    }
+    if (::fsync(fd) != 0) {
+        // Some network file systems take no sync of a folder: nothing is wrong then.
+        if (errno == EINVAL) qCDebug(lcDb, "%s not synced: %s", qUtf8Printable(path), std::strerror(errno));
+        else qCWarning(lcDb, "%s not synced: %s", qUtf8Printable(path), std::strerror(errno));
+    }
     ::close(fd);
 }
 
