@@ -1,7 +1,7 @@
 #pragma once
 // The logging categories: one per layer and one per area, so a technician can turn on one part's lines
 // (QT_LOGGING_RULES="moreva.frontdesk.debug=true"). Warnings and above are on by default and go to stderr.
-// Every failure that is caught and not shown to the person is logged here with what failed and where.
+// They carry the failures a window or service passes over without telling the person: what failed, where, why.
 #include <QLoggingCategory>
 #include <QString>
 

@@ -68,12 +68,30 @@ TEST(LogTest, EachPartHasItsCategoryWithWarningsOnAndDebugOffUntilARuleTurnsItOn
     EXPECT_FALSE(lcDb().isDebugEnabled());
 }
 
-// A transaction whose rollback fails (here: the file's transaction already ended) must not throw from its
-// destructor; the failure is logged in the database layer's category, naming the file.
-TEST(LogTest, AFailedRollbackOfAnUnfinishedTransactionIsLoggedInTheDbCategory) {
+// A super-journal beside a file that is no database is kept, as one beside a file in use, and the technician
+// learns which file could not be opened: a warning in the database layer's category.
+TEST(LogTest, ASuperJournalKeptBecauseItsFileCannotBeOpenedIsLoggedInTheDbCategory) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("t.mdb");
-    auto c = db::Connection::create(path);
+    const QString broken = dir.filePath("x.mdb");
+    const QString superJournal = broken + "-mj0A1B2C9D3";
+    for (const QString& f : {broken, superJournal}) {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(4096, 'x'));
+    }
+    LogLines log;
+    EXPECT_EQ(db::RemoveStaleSuperJournals(dir.path()), 0);
+    EXPECT_TRUE(QFile::exists(superJournal));
+    const auto warnings = log.in(QStringLiteral("moreva.db"), QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("x.mdb-mj0A1B2C9D3"))) << warnings[0].text.toStdString();
+    EXPECT_TRUE(warnings[0].text.contains(broken)) << warnings[0].text.toStdString();
+}
+
+// A transaction a failed statement has already ended leaves nothing to roll back and nothing to log.
+TEST(LogTest, ATransactionAlreadyEndedIsNotRolledBackAgain) {
+    QTemporaryDir dir;
+    auto c = db::Connection::create(dir.filePath("t.mdb"));
     c->exec("CREATE TABLE t (a INTEGER)");
     LogLines log;
     {
@@ -81,10 +99,7 @@ TEST(LogTest, AFailedRollbackOfAnUnfinishedTransactionIsLoggedInTheDbCategory) {
         c->exec("INSERT INTO t VALUES (1)");
         c->exec("COMMIT");
     }
-    const auto warnings = log.in(QStringLiteral("moreva.db"), QtWarningMsg);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("rolling back")));
-    EXPECT_TRUE(warnings[0].text.contains(path)) << warnings[0].text.toStdString();
+    EXPECT_TRUE(log.in(QStringLiteral("moreva.db"), QtWarningMsg).empty());
     EXPECT_EQ(c->scalar("SELECT count(*) FROM t").toInt(), 1);
 }
 

@@ -592,7 +592,8 @@ Transaction::Transaction(Connection& c, bool immediate) : c_(c) {
 }
 
 Transaction::~Transaction() {
-    if (!done_) {
+    // A statement that failed may have ended it already (SQLite rolls back on some errors).
+    if (!done_ && c_.inTransaction()) {
         try {
             c_.exec("ROLLBACK");
         } catch (const Error& e) {
@@ -872,8 +873,7 @@ int RemoveStaleSuperJournals(const QString& folder) {
                 WaitForLocks(c->handle(), 0);
                 c->exec("BEGIN IMMEDIATE");
             } catch (const Error& e) {
-                // in use: perhaps a commit under way
-                if ((e.code() & 0xff) == SQLITE_BUSY)
+                if ((e.code() & 0xff) == SQLITE_BUSY)  // in use: perhaps a commit under way
                     qCDebug(lcDb, "super-journal %s kept: %s", qUtf8Printable(name), e.what());
                 else
                     qCWarning(lcDb, "super-journal %s kept, its file cannot be opened: %s", qUtf8Printable(name), e.what());
