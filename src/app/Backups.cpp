@@ -2,6 +2,7 @@
 
 #include "common/DbFiles.h"
 #include "common/Paths.h"
+#include "platform/Log.h"
 #include "platform/db/Files.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/MessageBox.h"
@@ -77,6 +78,7 @@ qint64 Take(const QString& operatorName) {
         }
         t.commit();
     } catch (...) {
+        qCDebug(lcApp, "backup %lld undone: %s", qlonglong(n), qUtf8Printable(CurrentFailure()));
         for (const QString& p : made) RemoveDatabaseFile(p);
         throw;
     }
@@ -254,6 +256,7 @@ void Restore(qint64 n) {
             if (!RenameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
         }
     } catch (...) {
+        qCDebug(lcApp, "restore stopped before replacing a file: %s", qUtf8Printable(CurrentFailure()));
         finish(m);
         throw;
     }
@@ -266,12 +269,15 @@ void Restore(qint64 n) {
         }
     } catch (...) {
         // Put back within this process; what cannot be put back now is settled at the next start.
+        qCDebug(lcApp, "restore stopped after %zu files, putting them back: %s", replaced, qUtf8Printable(CurrentFailure()));
         try {
             m.back = true;
             writeMarker(m);
             putBack(m, replaced);
             finish(m);
         } catch (...) {
+            qCWarning(lcApp, "putting back the files of a failed restore failed, left to the next start: %s",
+                      qUtf8Printable(CurrentFailure()));
         }
         throw;
     }
@@ -282,7 +288,8 @@ void Remove(qint64 n) {
     for (const auto& f : Files()) RemoveDatabaseFile(CopyPath(f, n));
     try {
         db::Connection::open(BackDbPath())->exec("DELETE FROM 备份表 WHERE 编号=?", {n});
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(lcApp, "backup %lld not removed from 备份表: %s", qlonglong(n), e.what());
     }
 }
 
@@ -310,6 +317,7 @@ void Compact(const QString& path) {
     try {
         ReplaceDatabase(tmp, path);
     } catch (...) {
+        qCDebug(lcApp, "compacting %s undone: %s", qUtf8Printable(path), qUtf8Printable(CurrentFailure()));
         RemoveDatabaseFile(tmp);
         throw;
     }

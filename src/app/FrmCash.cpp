@@ -12,6 +12,7 @@
 #include "common/Sounds.h"
 #include "common/Startup.h"
 #include "common/dialogs/Frm输入.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Colours.h"
@@ -386,6 +387,7 @@ void FrmCash::ExitSystem() {
             try {
                 (*open)();
             } catch (...) {
+                qCWarning(lcApp, "Frm备份管理 at exit failed: %s", qUtf8Printable(CurrentFailure()));
             }
         }
     }
@@ -441,6 +443,7 @@ void FrmCash::Toolbar1_ButtonClick(const QString& key) {
         try {
             Frm软件版本::Run();
         } catch (...) {
+            qCWarning(lcApp, "Frm软件版本 failed: %s", qUtf8Printable(CurrentFailure()));
         }
     } else if (key == QStringLiteral("退出系统")) {
         ExitSystem();

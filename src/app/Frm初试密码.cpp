@@ -2,6 +2,7 @@
 
 #include "common/Passwords.h"
 #include "common/Paths.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -77,7 +78,8 @@ bool EnsureFirstUsePassword() {
     try {
         const db::Rows staff = db::Connection::open(CarDbPath())->query("SELECT COUNT(*) FROM 员工档案");
         if (staff.rows.at(0)[0].toLongLong() > 0) return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(lcApp, "员工档案 of car.mdb not counted for the first-use password: %s", e.what());
         return true;  // the login tells why the staff table cannot be read
     }
     Frm初试密码 w;

@@ -6,6 +6,7 @@
 #include "common/Rights.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -152,8 +153,9 @@ void Frm员工档案管理::SaveWidth() {
     for (const auto& [c, name] : pairs) CashWidths[name] = toWidth(MSFlexGrid1->colWidthTwips(c));
     try {
         SaveCashWidth(QStringLiteral("员工档案"));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         // widths are a convenience; the window closes regardless
+        qCWarning(lcApp, "Frm员工档案管理: widths not stored: %s", e.what());
     }
 }
 
@@ -168,6 +170,7 @@ void Frm员工档案管理::layOut() {
         MSFlexGrid1->setGeometry(ui::TwipsToPixelsX(W / 2 - gw / 2), ui::TwipsToPixelsY(kGridTop),
                                  ui::TwipsToPixelsX(std::max(0, gw)), ui::TwipsToPixelsY(gh));
     } catch (...) {
+        qCWarning(lcApp, "Frm员工档案管理: layout failed: %s", qUtf8Printable(CurrentFailure()));
     }
 }
 
@@ -224,6 +227,7 @@ bool Frm员工档案管理::editRow() {
         Frm员工档案编辑::Run();
     } catch (...) {
         // the editor reports its own write failures; anything else leaves the row as it was
+        qCWarning(lcApp, "Frm员工档案编辑 failed: %s", qUtf8Printable(CurrentFailure()));
     }
     const bool stored = DataChanged;
     if (stored) {

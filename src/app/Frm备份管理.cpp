@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/SharedVars.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -203,7 +204,8 @@ void Frm备份管理::SmartNetXpButton删除备份_Click() {
     backups::Remove(currentNumber());
     try {
         readCatalogue();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(lcApp, "backup list not read again after a delete: %s", e.what());
     }
     const int last = MSFlexGrid1->rows() - 1;
     if (row > last) row = last;

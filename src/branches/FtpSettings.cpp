@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/Positional.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 
 #include <QByteArray>
@@ -28,7 +29,10 @@ void startSodium() {
 // The key, or empty when the file is missing or not a key.
 QByteArray readKey() {
     QFile f(FtpKeyPath());
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (f.exists()) qCWarning(lcBranches, "%s cannot be read: %s", qUtf8Printable(f.fileName()), qUtf8Printable(f.errorString()));
+        return {};
+    }
     QByteArray key = f.read(crypto_secretbox_KEYBYTES + 1);
     if (key.size() != int(crypto_secretbox_KEYBYTES)) return {};
     return key;

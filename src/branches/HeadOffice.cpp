@@ -4,6 +4,7 @@
 #include "common/Positional.h"
 #include "common/Settings.h"
 #include "common/SharedVars.h"
+#include "platform/Log.h"
 
 namespace branches {
 namespace {
@@ -44,7 +45,8 @@ QString check() {
         if (t.rowCount() < kLocalRows)
             return QStringLiteral("%1的本地参数只有%2行,应有%3行,设置未重新读入!").arg(local).arg(t.rowCount()).arg(kLocalRows);
         root = t.text(1).trimmed();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcBranches, "本地参数 of %s not read: %s", qUtf8Printable(local), e.what());
         return QStringLiteral("无法读取%1的本地参数,设置未重新读入!").arg(local);
     }
     const QString car = (root.isEmpty() ? ProgramFolder() : root) + "/mdb/car.mdb";
@@ -59,7 +61,8 @@ QString check() {
                 return QStringLiteral("%1的基本参数第%2行不是数字,设置未重新读入!").arg(car).arg(row);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcBranches, "基本参数 of %s not read: %s", qUtf8Printable(car), e.what());
         return QStringLiteral("无法读取%1的基本参数,设置未重新读入!").arg(car);
     }
     return {};

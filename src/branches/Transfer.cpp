@@ -2,6 +2,7 @@
 
 #include "common/DbFiles.h"
 #include "common/Paths.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/db/Files.h"
 
@@ -55,7 +56,10 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 
 std::optional<Pairs> readMarker(const QString& folder) {
     QFile f(DownloadMarkerPath(folder));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (f.exists()) qCWarning(lcBranches, "%s cannot be read: %s", qUtf8Printable(f.fileName()), qUtf8Printable(f.errorString()));
+        return std::nullopt;
+    }
     Pairs pairs;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QStringList parts = QString::fromUtf8(line).split('\t');
@@ -119,7 +123,8 @@ bool holdsTables(const QString& path, const QString& fileName) {
         for (const QString& t : shippedTables(fileName))
             if (!have.contains(t)) return false;
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcBranches, "tables of %s not read: %s", qUtf8Printable(path), e.what());
         return false;
     }
 }
@@ -197,7 +202,10 @@ QString ReadStamp(ftp::Client& client, const TransferPlace& p) {
 
 QString StampText(const QString& localFolder) {
     QFile f(localFolder + "move.txt");
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (f.exists()) qCWarning(lcBranches, "%s cannot be read: %s", qUtf8Printable(f.fileName()), qUtf8Printable(f.errorString()));
+        return {};
+    }
     const QString text = decode(f.read(4096));
     static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n|,"));
     const QStringList items = text.split(ends);
@@ -369,8 +377,9 @@ QString SettleDownloadsAtStart() {
         try {
             for (auto& r : db::Connection::open(LocalDbPath())->query("SELECT 数据库路径 FROM 分店表").rows)
                 if (!r[0].toString().isEmpty()) folders << r[0].toString() + "/mdb/";
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
             // No branch table yet: the program folder only.
+            qCWarning(lcBranches, "分店表 not read, downloads settled in the program folder only: %s", e.what());
         }
     }
     folders.removeDuplicates();

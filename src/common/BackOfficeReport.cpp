@@ -10,6 +10,7 @@
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "platform/Log.h"
 #include "platform/ui/Twips.h"
 
 #include <QKeyEvent>
@@ -119,8 +120,9 @@ bool BackOfficeReport::runOrRetry(const std::function<void()>& run) {
     try {
         run();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // once more without the typed filters
+        qCWarning(lcReports, "%s: report not read, read again without the filters: %s", qUtf8Printable(objectName()), e.what());
     }
     clearFilters();
     try {
@@ -204,8 +206,9 @@ void BackOfficeReport::restoreTreeNode() {
         int remembered = 0;
         try {
             remembered = GetStateInt(params_.treeKey);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // a remembered node that cannot be read selects nothing
+            qCWarning(lcReports, "%s: remembered node not read: %s", qUtf8Printable(objectName()), e.what());
         }
         if (remembered >= 1 && remembered <= TreeView1->nodeCount()) TreeView1->selectIndex(remembered);
     }
@@ -247,6 +250,7 @@ void BackOfficeReport::useChartViews(ChartOptions options, ui::Chart* chart) {
                     Layout();
                 } catch (...) {
                     // a failing layout step is skipped
+                    qCWarning(lcReports, "%s: layout failed: %s", qUtf8Printable(objectName()), qUtf8Printable(CurrentFailure()));
                 }
             });
     // A measure that only runs the query keeps the tree's node as chosen.
@@ -319,6 +323,7 @@ void BackOfficeReport::widthDialog(bool layout) {
             Layout();
         } catch (...) {
             // a failing layout step is skipped
+            qCWarning(lcReports, "%s: layout failed: %s", qUtf8Printable(objectName()), qUtf8Printable(CurrentFailure()));
         }
     }
     Adjst();

@@ -1,6 +1,7 @@
 #include "common/CustomerFile.h"
 
 #include "common/Paths.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/db/Files.h"
 
@@ -17,7 +18,8 @@ bool holdsPartners(const QString& path) {
     try {
         auto c = db::Connection::open(path);
         return c->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 客户表) OR EXISTS (SELECT 1 FROM 客户联系人)")).toBool();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCommon, "%s not read, kept aside as holding partners: %s", qUtf8Printable(path), e.what());
         return true;
     }
 }

@@ -3,6 +3,7 @@
 #include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ReportQuery.h"
+#include "platform/Log.h"
 #include "platform/db/Turns.h"
 
 #include <QDateTime>
@@ -249,6 +250,7 @@ void readSums(db::Connection& c, const Store& s, const QString& m, const QDate& 
         if (alsoRead) alsoRead();
         c.exec(QStringLiteral("COMMIT"));
     } catch (...) {
+        qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
         // A statement stopped inside it may have rolled it back already.
         if (c.inTransaction()) c.exec(QStringLiteral("ROLLBACK"));
         throw;
@@ -421,6 +423,7 @@ bool readRun(db::Connection& c, const Store& s, const Part& p) {
                        {monthText(m)});
             c.exec(QStringLiteral("COMMIT"));
         } catch (...) {
+            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
             c.exec(QStringLiteral("ROLLBACK"));
             throw;
         }
@@ -540,6 +543,7 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
                 rows = sums.over(month, month).run(lib);
             lib.exec(QStringLiteral("COMMIT"));
         } catch (...) {
+            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
             lib.exec(QStringLiteral("ROLLBACK"));
             throw;
         }
@@ -549,6 +553,7 @@ std::optional<db::Rows> ReadMonth(db::Connection& lib, const QString& store, con
             recomputeGivingWay(lib, store, month);  // not done when the file changed meanwhile: the next round tries again
         } catch (const db::Error& e) {
             if (db::Stopped(e)) throw;  // the read this one is part of gives way
+            qCWarning(lcCommon, "month sums of %s not recomputed, the lines serve: %s", qUtf8Printable(store), e.what());
             return std::nullopt;        // a file this workstation cannot write now: the lines serve
         }
     }
@@ -593,6 +598,7 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
                 }
         } catch (const db::Error& e) {
             if (db::Stopped(e)) throw;
+            qCWarning(lcCommon, "month sums not recomputed, the rows serve: %s", e.what());
             return false;  // a file this workstation cannot write now: the rows serve
         }
         bool done = true;
@@ -602,6 +608,7 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
             if (done) read();
             c.exec(QStringLiteral("COMMIT"));
         } catch (...) {
+            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
             c.exec(QStringLiteral("ROLLBACK"));
             throw;
         }
@@ -634,6 +641,7 @@ std::optional<std::vector<db::Rows>> ReadSpan(db::Connection& c, const QString& 
                 if (servable(c, s, p)) rows = partQuery(s, sums, p).run(c);
                 c.exec(QStringLiteral("COMMIT"));
             } catch (...) {
+                qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
                 c.exec(QStringLiteral("ROLLBACK"));
                 throw;
             }
@@ -652,6 +660,7 @@ std::optional<std::vector<db::Rows>> ReadSpan(db::Connection& c, const QString& 
                 if (run && months) recomputeRun(c, s, p);
             } catch (const db::Error& e) {
                 if (db::Stopped(e)) throw;
+                qCWarning(lcCommon, "month sums of %s not recomputed, the lines serve: %s", qUtf8Printable(store), e.what());
                 return std::nullopt;  // a file this workstation cannot write now: the lines serve
             }
         }

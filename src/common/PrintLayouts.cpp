@@ -1,5 +1,6 @@
 #include "common/PrintLayouts.h"
 
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/MessageBox.h"
@@ -59,6 +60,7 @@ void LoadCashPrintWidth(const QString& layout) {
     try {
         loadPage(row, "标题字大小");
     } catch (...) {
+        qCDebug(lcCommon, "print layout %s not taken: %s", qUtf8Printable(layout), qUtf8Printable(CurrentFailure()));
         PrintPage = keep;
         throw;
     }
@@ -77,6 +79,7 @@ bool TryLoadPrintWidth(const QString& layout) {
     try {
         loadPage(row, "标题大小");
     } catch (...) {
+        qCDebug(lcCommon, "print layout %s not taken: %s", qUtf8Printable(layout), qUtf8Printable(CurrentFailure()));
         PrintPage = keep;
         throw;
     }

@@ -5,6 +5,7 @@
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
@@ -201,6 +202,7 @@ void QueryFrame::pickDate(ui::XpButton* button) {
         PickDate(button);
     } catch (...) {
         // the calendar's own failures leave the caption as it was
+        qCWarning(lcReports, "%s: date picker failed: %s", qUtf8Printable(objectName()), qUtf8Printable(CurrentFailure()));
     }
     SetSQL();
 }
@@ -262,6 +264,7 @@ void QueryFrame::applyMinimum() {
         Layout();
     } catch (...) {
         // a failing layout step is skipped, as on every resize
+        qCWarning(lcReports, "%s: layout failed: %s", qUtf8Printable(objectName()), qUtf8Printable(CurrentFailure()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 
 bool IsRightName(const QString& right) {
@@ -31,7 +32,8 @@ static bool firstUseMayConfigure(const QString& right) {
 bool HasRight(const QString& right) {
     try {
         return GetCashRight(right) || firstUseMayConfigure(right);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCommon, "right %s not read, refused: %s", qUtf8Printable(right), e.what());
         return false;  // a right that cannot be read is not held
     }
 }

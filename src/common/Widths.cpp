@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/Positional.h"
 #include "common/SharedVars.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 
 #include <algorithm>
@@ -67,6 +68,14 @@ void saveKeyed(const char* table, const QString& grid, const Rec& rec, const std
 void LoadCashWidth(const QString& grid) {
     if (!loadKeyed("收银显示宽度表", grid, CashWidths))
         for (std::size_t i = 0; i < 16; ++i) CashWidths[i] = 0;  // 卡号 and 会员名称 keep theirs
+}
+
+void LoadCashWidthOrKeep(const QString& grid) {
+    try {
+        LoadCashWidth(grid);
+    } catch (const std::exception& e) {
+        qCWarning(lcCommon, "widths %s not read from 收银显示宽度表 of local.mdb: %s", qUtf8Printable(grid), e.what());
+    }
 }
 
 void SaveCashWidth(const QString& grid) { saveKeyed("收银显示宽度表", grid, CashWidths); }

@@ -4,6 +4,8 @@
 #include <QString>
 
 void LoadCashWidth(const QString& grid);   // local.mdb 收银显示宽度表 -> CashWidths
+// For a window that lays out without them: a failure is logged and leaves the widths last loaded.
+void LoadCashWidthOrKeep(const QString& grid);
 void SaveCashWidth(const QString& grid);
 void LoadGoodsWidth(const QString& grid);  // local.mdb 显示宽度表 -> GoodsWidths
 // Writes the grid's row: every entry while GoodsWidths holds that grid's row (its last load

@@ -5,6 +5,7 @@
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "customers/PartnerViews.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScopedFlag.h"
@@ -153,7 +154,8 @@ void Frm选择客户名称::Form_Resize() {
         TreeView行业->setGeometry(ui::TwipsRect(60, kGridTop + th + 200, kTreeWidth, th));
         MSFlexGrid1->setGeometry(
             ui::TwipsRect(kTreeWidth + 120, kGridTop, std::max(0, ui::PixelsToTwipsX(width()) - kTreeWidth - 240), gh));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCustomers, "Frm选择客户名称: layout failed: %s", e.what());
     }
     // A remembered number with no node selects nothing; the tree then takes its first node.
     for (auto [tree, key] : {std::pair{TreeView性质, kTypeKey}, std::pair{TreeView行业, kTradeKey}}) {

@@ -104,11 +104,7 @@ void ClsSelectMenu::OKSelect_Initial(int sx, int sy) {
 }
 
 void ClsSelectMenu::loadWidths() {
-    try {
-        LoadCashWidth(kWidths);
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(kWidths);
 }
 
 QString ClsSelectMenu::GetStrNameTitle() const {

@@ -13,6 +13,7 @@
 #include "frontdesk/Frm收银系统.h"
 #include "frontdesk/LineMarks.h"
 #include "frontdesk/OrderLines.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -142,11 +143,7 @@ void ShowInputMode(const DishColumn& column) {
 }
 
 DishGridWidths ShowDishGridWidths(ui::FlexGrid* lines, ui::FlexGrid* dishes, const QString& name, const QFont& font) {
-    try {
-        LoadCashWidth(name);
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(name);
     DishGridWidths w;
     for (int c = 0; c < lines->cols(); ++c) lines->setColWidthTwips(c, 0);
     for (auto [c, slot] : kLineSlots) lines->setColWidthTwips(c, CashWidths[slot]);
@@ -259,8 +256,9 @@ void PrepareLineQuantity(const db::Recordset& line, db::Connection& menu) {
         QtyStockId = menu.scalar(QStringLiteral("SELECT 库存索引 FROM 菜单表 WHERE 自动编号 = ?"),
                                  {line.field(QStringLiteral("菜单编号")).toLongLong()})
                          .toInt();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Without the dish the dialog sets no limit.
+        qCWarning(lcFrontdesk, "stock item of the ordered dish not read: %s", e.what());
     }
 }
 

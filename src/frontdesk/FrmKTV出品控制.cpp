@@ -285,11 +285,7 @@ void FrmKTV出品控制::centreColumns(std::initializer_list<int> cols) {
 }
 
 void FrmKTV出品控制::SetShow() {
-    try {
-        LoadCashWidth(kKtvWidths);
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(kKtvWidths);
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     for (auto [c, slot] : kShown) MSFlexGrid1->setColWidthTwips(c, CashWidths[slot]);
     const int dateWidth = 11 * ui::PixelsToTwipsX(fontMetrics().horizontalAdvance(u'-'));

@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "common/dialogs/Frm打印参数.h"
 #include "common/SlipWindow.h"
+#include "platform/Log.h"
 #include "platform/print/SlipPreview.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
@@ -248,8 +249,9 @@ void Frm出品历史记录::SmartNetXpButton设置_Click() {
     PrintKey = kHistoryLayout;
     try {
         Frm打印参数::Run();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Whatever went wrong there, the layout is read again below.
+        qCWarning(lcFrontdesk, "Frm出品历史记录: Frm打印参数 failed: %s", e.what());
     }
     loadLayout();
     SelectTicket();

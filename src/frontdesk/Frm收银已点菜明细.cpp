@@ -182,11 +182,7 @@ void Frm收银已点菜明细::applyWidths(ui::FlexGrid* grid, const std::vector
 }
 
 void Frm收银已点菜明细::SetShow() {
-    try {
-        LoadCashWidth(QString::fromUtf8(kDetailKey));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kDetailKey));
     std::vector<std::pair<int, int>> widths;
     for (auto [c, slot] : kDetailSlots) widths.emplace_back(c, CashWidths[slot]);
     const int mark = 5 * ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(QLatin1Char('-')));
@@ -198,11 +194,7 @@ void Frm收银已点菜明细::SetShow() {
 
 void Frm收银已点菜明细::SetShow2() {
     if (!Opt合并->isChecked()) return;
-    try {
-        LoadCashWidth(QString::fromUtf8(kMergedKey));
-    } catch (const std::exception&) {
-        // As SetShow.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kMergedKey));
     std::vector<std::pair<int, int>> widths;
     for (auto [c, slot] : kMergedSlots) widths.emplace_back(c, CashWidths[slot]);
     applyWidths(MSFlexGrid2, widths, kLastMergedCol, mergedWidth_);

@@ -238,11 +238,7 @@ void Frm收银当前消费查询::TreeView1_Click() { SetSQL(); }
 // ---- widths and layout
 
 void Frm收银当前消费查询::SetShow() {
-    try {
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kWidthKey));
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     for (auto [c, slot] : kShown) MSFlexGrid1->setColWidthTwips(c, CashWidths[slot]);
 }

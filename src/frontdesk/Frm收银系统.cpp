@@ -21,6 +21,7 @@
 #include "frontdesk/OrderLines.h"
 #include "frontdesk/TableStates.h"
 #include "frontdesk/TableTransfer.h"
+#include "platform/Log.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
@@ -589,8 +590,10 @@ void Frm收银系统::Timer1_Timer() {
         if (GraphicView) MSFlexGrid3_RowColChange();
         else ShowSelectedTable();
         if (focus) grid->setFocus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The next tick tries again.
+        static RecurringFailure ticks(lcFrontdesk);
+        ticks.log("Frm收银系统: table board not read", QString::fromUtf8(e.what()));
     }
 }
 
@@ -695,8 +698,10 @@ bool Frm收银系统::serviceCallsChanged() {
         if (now == serviceSeen_) return false;
         calls = PendingServiceCalls(*service_);
         if (calls) serviceSeen_ = now;  // a failed read is tried again
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         // No readable 服务.mdb: no call pending; asked again at the next tick.
+        static RecurringFailure service(lcFrontdesk);
+        service.log("Frm收银系统: 服务.mdb not read", e.message());
         service_.reset();
         serviceSeen_ = {};
     }

@@ -100,11 +100,7 @@ void Frm流水单::Form_Load() {
 }
 
 void Frm流水单::SetShow() {
-    try {
-        LoadCashWidth(QString::fromUtf8(kWidthRow));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kWidthRow));
     loaded_ = CashWidths;
     for (int c : kHidden) MSFlexGrid1->setColWidthTwips(c, 0);
     for (auto [c, slot] : kShownWidths) MSFlexGrid1->setColWidthTwips(c, CashWidths[slot]);

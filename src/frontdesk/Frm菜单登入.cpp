@@ -8,6 +8,7 @@
 #include "common/Windows.h"
 #include "common/dialogs/Frm输入.h"
 #include "frontdesk/OrderTickets.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -237,8 +238,9 @@ void Frm菜单登入::List1_Click() {
         queryCategory(List1->currentRow());
         SetXSD();
         MSFlexGrid2->setFocus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A category that cannot be read leaves the dishes shown.
+        qCWarning(lcFrontdesk, "Frm菜单登入: dish category not read: %s", e.what());
     }
 }
 
@@ -249,8 +251,9 @@ void Frm菜单登入::ChooseCategoryByLetter(int key) {
     try {
         queryCategory(n - 1);
         SetXSD();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // As a choice from the list: the dishes shown stay.
+        qCWarning(lcFrontdesk, "Frm菜单登入: dish category not read: %s", e.what());
     }
 }
 
@@ -380,8 +383,9 @@ void Frm菜单登入::SmartNetXpButton打印_Click() {
     }
     try {
         OpenWindow(QStringLiteral("Frm打印ORDER单"), QStringLiteral("本地打印"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The ticket window tells its own failures; order entry closes either way.
+        qCWarning(lcFrontdesk, "Frm菜单登入: Frm打印ORDER单 failed: %s", e.what());
     }
     closeWindow(false);
 }

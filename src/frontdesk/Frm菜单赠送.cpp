@@ -130,11 +130,7 @@ void Frm菜单赠送::readLines() {
 // ---- widths and layout
 
 void Frm菜单赠送::SetShow() {
-    try {
-        LoadCashWidth(kWidthKey);
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(kWidthKey);
     for (int c = 0; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setColWidthTwips(c, 0);
     int sum = 0;
     for (auto [c, slot] : kShown) {

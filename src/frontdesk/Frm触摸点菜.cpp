@@ -131,11 +131,7 @@ bool Frm触摸点菜::Form_Load() {
         ShowDbError(e);
         return false;
     }
-    try {
-        LoadCashWidth(QStringLiteral("交互点菜"));
-    } catch (const std::exception&) {
-        // The lists keep the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QStringLiteral("交互点菜"));
     Label3->setText(TableNo + QStringLiteral("台已点菜单"));
     Label1->setText(QStringLiteral("菜肴分类:") + first);
     SetShow();

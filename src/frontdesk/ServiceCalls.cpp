@@ -1,6 +1,7 @@
 #include "frontdesk/ServiceCalls.h"
 
 #include "common/Paths.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 
 std::optional<QStringList> PendingServiceCalls() { return PendingServiceCalls(ServiceDbPath()); }
@@ -8,7 +9,9 @@ std::optional<QStringList> PendingServiceCalls() { return PendingServiceCalls(Se
 std::optional<QStringList> PendingServiceCalls(const QString& path) {
     try {
         return PendingServiceCalls(*db::Connection::open(path));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        static RecurringFailure opening(lcFrontdesk);
+        opening.log("service calls not read", e.message());
         return std::nullopt;
     }
 }
@@ -20,7 +23,9 @@ std::optional<QStringList> PendingServiceCalls(db::Connection& c) {
         for (const auto& r : rows.rows)
             if (r[1].toString() == kServiceCallText) rooms << r[0].toString();
         return rooms;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        static RecurringFailure reading(lcFrontdesk);
+        reading.log("service calls not read from fuwu", e.message());
         return std::nullopt;
     }
 }

@@ -12,6 +12,7 @@
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "common/WidthDialog.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScopedFlag.h"
@@ -235,7 +236,8 @@ bool Frm库存查询单独::runQuery(const goods::LookupFilter& f) {
         auto c = db::Connection::open(CarDbPath());
         rows_ = goods::LookupLines(*c, f);
         names = rows_.columns;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcGoods, "Frm库存查询单独: stock lines of car.mdb not read: %s", e.what());
         rows_ = db::Rows{};
         ok = false;
     }
@@ -405,7 +407,8 @@ void Frm库存查询单独::Form_Resize() {
     int remembered = 0;
     try {
         remembered = GetStateInt(kNodeKey);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcGoods, "Frm库存查询单独: remembered node not read: %s", e.what());
         remembered = 0;  // no remembered node: the selection stays
     }
     if (remembered >= 1 && remembered <= TreeView1->nodeCount()) TreeView1->selectIndex(remembered);

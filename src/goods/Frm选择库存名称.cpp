@@ -14,6 +14,7 @@
 #include "common/WidthDialog.h"
 #include "goods/Frm汽配库存.h"
 #include "goods/StockRecords.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScopedFlag.h"
@@ -330,8 +331,9 @@ void Frm选择库存名称::runList(goods::PickOrder order, bool applyWidths) {
     SetSQL();
     try {
         bindList(goods::PickList(*filter_, order, kPageRows));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Once more without the code boxes; the window shows no message of its own.
+        qCWarning(lcGoods, "Frm选择库存名称: goods list not read, read again without the codes: %s", e.what());
         {
             const ScopedFlag clearing(clearing_);
             Text1->clear();
@@ -340,7 +342,8 @@ void Frm选择库存名称::runList(goods::PickOrder order, bool applyWidths) {
         SetSQL();
         try {
             bindList(goods::PickList(*filter_, order, kPageRows));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcGoods, "Frm选择库存名称: goods list not read: %s", e.what());
             list_.reset();
             MSFlexGrid1->bind(goods::PickColumns(mode_), {});
         }
@@ -381,8 +384,9 @@ void Frm选择库存名称::ShowItemName() {
 void Frm选择库存名称::SetShow() {
     try {
         LoadGoodsWidth(kWidthKey);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Without the width row the columns keep what they have.
+        qCWarning(lcGoods, "Frm选择库存名称: widths %s not read: %s", qUtf8Printable(kWidthKey), e.what());
     }
     MSFlexGrid1->setColWidthTwips(0, 0);
     for (int i = 0; i < 10; ++i)
@@ -401,8 +405,9 @@ void Frm选择库存名称::SaveWidth() {
         GoodsWidths[kItemCols[i].widthField] = std::int16_t(MSFlexGrid1->colWidthTwips(i + 1));
     try {
         SaveGoodsWidth(kWidthKey);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Widths that cannot be stored are simply not kept.
+        qCWarning(lcGoods, "Frm选择库存名称: widths %s not stored: %s", qUtf8Printable(kWidthKey), e.what());
     }
 }
 

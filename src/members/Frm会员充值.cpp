@@ -123,11 +123,7 @@ void Frm会员充值::SetFlag(bool enabled) {
 }
 
 void Frm会员充值::SetShow() {
-    try {
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kWidthKey));
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(1, CashWidths["卡号"]);
     MSFlexGrid1->setColWidthTwips(2, CashWidths["日期"]);

@@ -10,6 +10,7 @@
 #include "common/States.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -253,11 +254,7 @@ void Frm会员消费查询::MSFlexGrid1_RowColChange() {
 // ---- widths and layout
 
 void Frm会员消费查询::SetShow() {
-    try {
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kWidthKey));
     MSFlexGrid1->setColWidthTwips(0, 0);
     MSFlexGrid1->setColWidthTwips(kColSession, 0);
     layoutWidth_ = 500;
@@ -329,8 +326,9 @@ void Frm会员消费查询::SmartNetXpButton明细_Click() {
     DetailSessionId = session;
     try {
         OpenWindow(QStringLiteral("Frm会员消费明细"), QStringLiteral("会员消费明细"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The bill view failing leaves the list as it was.
+        qCWarning(lcMembers, "Frm会员消费查询: Frm会员消费明细 failed: %s", e.what());
     }
     SetShow();
     MSFlexGrid1_RowColChange();

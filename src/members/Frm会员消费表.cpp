@@ -9,6 +9,7 @@
 #include "common/Widths.h"
 #include "common/Windows.h"
 #include "members/MemberCards.h"
+#include "platform/Log.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
@@ -373,11 +374,7 @@ void Frm会员消费表::Adjst2() {
 // ---- widths
 
 void Frm会员消费表::SetShow() {
-    try {
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kWidthKey));
     const std::pair<int, const char*> cards[] = {{kCardNo, "卡号"}, {4, "经办人"}, {5, "会员名称"},
                                                  {6, "日期"},       {kType, "类型"}, {kStored, "单价"}};
     for (int c = 0; c <= kBalance - 1; ++c) MSFlexGrid1->setColWidthTwips(c, 0);
@@ -507,8 +504,9 @@ void Frm会员消费表::SmartNetXpButton消费明细_Click() {
     DetailSessionId = session;
     try {
         OpenWindow(QStringLiteral("Frm会员消费明细"), QStringLiteral("会员消费明细"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The bill is a look only; the ledger carries on without it.
+        qCWarning(lcMembers, "Frm会员消费表: Frm会员消费明细 failed: %s", e.what());
     }
     MSFlexGrid2_RowColChange();
     MSFlexGrid2->setFocus();

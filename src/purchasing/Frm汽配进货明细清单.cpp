@@ -9,6 +9,7 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "goods/PostedMarks.h"
+#include "platform/Log.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
 #include "purchasing/PurchaseQuery.h"
@@ -106,8 +107,9 @@ void Frm汽配进货明细清单::SetSQL() {
     try {
         auto c = db::Connection::open(CarDbPath());
         docs_ = purchasing::PurListDocuments(f).run(*c).rows;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // the query's failure ends its handling, as the resize that runs it ignores errors
+        qCWarning(lcPurchasing, "Frm汽配进货明细清单: purchase documents not read: %s", e.what());
         return;
     }
     {

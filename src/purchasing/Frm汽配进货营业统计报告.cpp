@@ -5,6 +5,7 @@
 #include "common/ListEditing.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/Log.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/Frm汽配进货营业统计报告打印.h"
@@ -201,6 +202,7 @@ void Frm汽配进货营业统计报告::SmartNetXpButton打印_Click() {
         Frm汽配进货营业统计报告打印::Run(rows);
     } catch (...) {
         // a failing preview leaves the report as it was
+        qCWarning(lcPurchasing, "Frm汽配进货营业统计报告打印 failed: %s", qUtf8Printable(CurrentFailure()));
     }
     setEnabled(true);
 }

@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Modal.h"
@@ -79,8 +80,9 @@ void Frm汽配进货配件明细表::Form_Load() {
             for (const Box& b : kBoxes)
                 if (b.field) Text[std::size_t(b.text)]->setText(r.rows[0][std::size_t(i++)].toString());
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The caller ignores a failed load: the boxes stay empty.
+        qCWarning(lcPurchasing, "Frm汽配进货配件明细表: line %lld of 进货明细 not read: %s", qlonglong(LineId), e.what());
     }
     Text[1]->setFocus();
 }

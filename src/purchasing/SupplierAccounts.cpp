@@ -5,6 +5,7 @@
 #include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "goods/StockFilter.h"
+#include "platform/Log.h"
 #include "platform/db/JetText.h"
 #include "purchasing/PaymentRecords.h"
 
@@ -161,7 +162,8 @@ bool bringRunning(db::Connection& car, const QDate& earliest, const QDate& month
         }
         if (read) car.exec(QStringLiteral("DROP TABLE temp.结余新"));
         return done;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(lcPurchasing, "supplier balances of car.mdb not brought up to date: %s", e.what());
         return false;  // a file this workstation cannot write now: the month sums serve
     }
 }

@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
+#include "platform/Log.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
@@ -227,11 +228,7 @@ qint64 Frm咨客预订查询::currentId() const {
 // ---- widths and layout
 
 void Frm咨客预订查询::SetShow() {
-    try {
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
-    } catch (const std::exception&) {
-        // An unreadable width table leaves the widths last loaded.
-    }
+    LoadCashWidthOrKeep(QString::fromUtf8(kWidthKey));
     const int dash = ui::PixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-")));
     for (int c : {0, 1, kColBanquet, kColBanquet + 1, kColBanquet + 2}) MSFlexGrid1->setColWidthTwips(c, 0);
     for (auto [c, slot] : kStored) MSFlexGrid1->setColWidthTwips(c, CashWidths[slot]);

@@ -8,6 +8,7 @@
 #include "common/SharedVars.h"
 #include "common/Windows.h"
 #include "goods/PostedMarks.h"
+#include "platform/Log.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
 #include "requisitions/IssueLineGrid.h"
@@ -101,8 +102,9 @@ void Frm汽配销售明细清单::SetSQL() {
     try {
         totals = requisitions::ReadSalesListTotals(*car_, f);
         pager = std::make_shared<KeysetPager>(requisitions::SalesListPager(f, totals, kPageRows));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // the query's failure ends its handling, as the resize that runs it ignores errors
+        qCWarning(lcRequisitions, "Frm汽配销售明细清单: sales list not read: %s", e.what());
         return;
     }
     totals_ = totals;

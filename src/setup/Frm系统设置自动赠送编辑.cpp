@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -212,8 +213,9 @@ void Frm系统设置自动赠送编辑::ShowColor() {
             MSFlexGrid1->setTextMatrix(k, kDiscountCol, {});
             MSFlexGrid1->setCellPicture(k, kDiscountCol, Dat增送->field("折扣").toDouble() == 0 ? Picture1 : Picture2);
             MSFlexGrid1->setTextMatrix(k, kPriceCol, FormatAmount(Dat增送->field("单价").toDouble()));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // One bad cell does not stop the rest of the list.
+            qCWarning(lcSetup, "Frm系统设置自动赠送编辑: row %d not shown: %s", k, e.what());
         }
     }
     Dat增送->moveFirst();

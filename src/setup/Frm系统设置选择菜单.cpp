@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/Widths.h"
+#include "platform/Log.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -90,15 +91,17 @@ void Frm系统设置选择菜单::Form_Load() {
         MSFlexGrid1->setBackColorBkg(GridColor);
         try {
             SetShow();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // Without the width row the columns keep the widths they had.
+            qCWarning(lcSetup, "Frm系统设置选择菜单: widths not read: %s", e.what());
         }
 
         QStringList depts;
         try {
             depts = lookup::Departments();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // An unreadable department list leaves the field to typing.
+            qCWarning(lcSetup, "Frm系统设置选择菜单: departments not read: %s", e.what());
         }
         DBCombo1->fill(depts);
         DBCombo1->setText(CurDept);
@@ -121,7 +124,9 @@ void Frm系统设置选择菜单::SetSQL() {
                 .arg(quoted.join(',')),
             {DBCombo1->text()});
         rows = found.rows;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // An empty list would look like a department without dishes.
+        ShowDbError(e);
         rows.clear();
     }
     for (const auto& r : rows) ids_.push_back(r[0].toLongLong());

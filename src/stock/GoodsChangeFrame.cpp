@@ -1,6 +1,7 @@
 #include "stock/GoodsChangeFrame.h"
 
 #include "common/Windows.h"
+#include "platform/Log.h"
 #include "platform/ui/Twips.h"
 
 namespace stock {
@@ -56,6 +57,7 @@ void GoodsChangeFrame::Layout() {
         try {
             f();
         } catch (...) {
+            qCWarning(lcStock, "a layout step failed: %s", qUtf8Printable(CurrentFailure()));
         }
     };
     step([&] { Frame2->resize(ui::TwipsToPixelsX(std::max(0, W - 130)), Frame2->height()); });
@@ -82,6 +84,7 @@ void GoodsChangeFrame::openItem(const char* window, const char* function, int co
         OpenWindow(QString::fromUtf8(window), QString::fromUtf8(function));
     } catch (...) {
         // a failure of the item window leaves this one as it was
+        qCWarning(lcStock, "%s failed: %s", window, qUtf8Printable(CurrentFailure()));
     }
     Grid_RowColChange();
     MSFlexGrid1->setFocus();

@@ -7,6 +7,7 @@
 #include "common/NumberField.h"
 #include "common/Paths.h"
 #include "goods/StockRecords.h"
+#include "platform/Log.h"
 #include "platform/db/JetText.h"
 #include "platform/db/ReusedStatements.h"
 
@@ -364,8 +365,9 @@ public:
     ~PagesKeptForTheUnit() {
         try {
             c_.exec(QStringLiteral("PRAGMA cache_size=%1").arg(size_));
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
             // never thrown from a destructor: the size only bounds the connection's memory
+            qCWarning(lcStock, "cache size of %s not put back: %s", qUtf8Printable(c_.path()), e.what());
         }
     }
     PagesKeptForTheUnit(const PagesKeptForTheUnit&) = delete;

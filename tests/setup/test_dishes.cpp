@@ -394,6 +394,30 @@ TEST_F(DishPickerTest, ListsTheCurrentDepartmentAndHandsBackThePick) {
     EXPECT_EQ(DishId, d2);
 }
 
+// A dish list that cannot be read is told, so an empty list never passes for a department without dishes.
+TEST_F(DishPickerTest, ADishListThatCannotBeReadIsToldNotShownAsEmpty) {
+    ExpectDbErrors();
+    const qint64 d1 = dish("宫保", "川菜");
+    CurDept = "川菜";
+    ui::OnModal("Frm系统设置选择菜单", [&](QDialog*) {
+        Picker& p = Picker::Instance();
+        EXPECT_EQ(p.listIds(), std::vector<qint64>{d1});
+        EXPECT_TRUE(ui::ShownMessages().empty());
+        menu()->exec("ALTER TABLE 菜单表 RENAME TO 菜单表旧");
+        p.DBCombo1->setText("粤菜");
+        EXPECT_TRUE(p.listIds().empty());
+        ASSERT_EQ(ui::ShownMessages().size(), 1u);
+        EXPECT_EQ(ui::ShownMessages()[0].icon, ui::Icon::Warning);
+        menu()->exec("ALTER TABLE 菜单表旧 RENAME TO 菜单表");
+        p.DBCombo1->setText("川菜");
+        EXPECT_EQ(p.listIds(), std::vector<qint64>{d1});
+        EXPECT_EQ(ui::ShownMessages().size(), 1u);
+        ui::PressKey(p.MSFlexGrid1, Qt::Key_Escape);
+    });
+    Picker::Run();
+    EXPECT_FALSE(DataChanged);
+}
+
 TEST_F(DishPickerTest, OpensAtTheTopWithTheMainWindowsHeightWhenItIsMaximized) {
     MainWindowState = 2;
     MainHeight = 9000;

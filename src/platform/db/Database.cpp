@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/Log.h"
 #include "platform/db/WriteHook.h"
 #include "platform/db/ReusedStatements.h"
 
@@ -560,10 +561,12 @@ void Connection::attach(const QString& path, const QString& alias) {
     try {
         useRollbackJournal(*this, alias, path);
     } catch (...) {
+        qCDebug(lcDb, "attaching %s undone: %s", qUtf8Printable(path), qUtf8Printable(CurrentFailure()));
         try {
             detach(alias);
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // the failure that brought us here is the one to tell
+            qCWarning(lcDb, "detaching %s after a failed attach failed: %s", qUtf8Printable(path), e.what());
         }
         throw;
     }
@@ -599,11 +602,13 @@ Transaction::Transaction(Connection& c, bool immediate) : c_(c) {
 }
 
 Transaction::~Transaction() {
-    if (!done_) {
+    // A statement that failed may have ended it already (SQLite rolls back on some errors).
+    if (!done_ && c_.inTransaction()) {
         try {
             c_.exec("ROLLBACK");
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // the failure that brought us here is the one to tell
+            qCWarning(lcDb, "rolling back a transaction on %s failed: %s", qUtf8Printable(c_.path()), e.what());
         }
     }
 }
@@ -837,7 +842,11 @@ namespace {
 // Whether a file holds the bytes, read in slices (a journal can be large).
 bool fileContains(const QString& path, const QByteArray& needle) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return true;  // unreadable: assume it names it
+    if (!f.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDb, "journal %s cannot be read, its super-journal is kept: %s", qUtf8Printable(path),
+                  qUtf8Printable(f.errorString()));
+        return true;  // unreadable: assume it names it
+    }
     QByteArray carry;
     while (!f.atEnd()) {
         QByteArray chunk = carry + f.read(1 << 20);
@@ -873,8 +882,12 @@ int RemoveStaleSuperJournals(const QString& folder) {
                 c = Connection::open(dbFile);
                 WaitForLocks(c->handle(), 0);
                 c->exec("BEGIN IMMEDIATE");
-            } catch (const Error&) {
-                continue;  // in use: perhaps a commit under way
+            } catch (const Error& e) {
+                if ((e.code() & 0xff) == SQLITE_BUSY)  // in use: perhaps a commit under way
+                    qCDebug(lcDb, "super-journal %s kept: %s", qUtf8Printable(name), e.what());
+                else
+                    qCWarning(lcDb, "super-journal %s kept, its file cannot be opened: %s", qUtf8Printable(name), e.what());
+                continue;
             }
         }
         if (!namedByAJournal(dir, name) && QFile::remove(dir.filePath(name))) ++removed;

@@ -1,11 +1,14 @@
 #include "platform/db/Files.h"
 
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -56,8 +59,15 @@ void FileStep() {
 
 void SyncPath(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) {
+        qCWarning(lcDb, "%s not synced, it cannot be opened: %s", qUtf8Printable(path), std::strerror(errno));
+        return;
+    }
+    if (::fsync(fd) != 0) {
+        // Some network file systems take no sync of a folder: nothing is wrong then.
+        if (errno == EINVAL) qCDebug(lcDb, "%s not synced: %s", qUtf8Printable(path), std::strerror(errno));
+        else qCWarning(lcDb, "%s not synced: %s", qUtf8Printable(path), std::strerror(errno));
+    }
     ::close(fd);
 }
 
@@ -122,8 +132,9 @@ void ReplaceDatabase(const QString& from, const QString& to) {
     } else {
         try {
             dst = Connection::open(to);
-        } catch (const Error&) {
+        } catch (const Error& e) {
             if (!IsDamaged(to)) throw;  // busy or unreachable: leave it alone
+            qCWarning(lcDb, "%s is damaged, a checked copy takes its place: %s", qUtf8Printable(to), e.what());
         }
     }
     if (dst) {

@@ -1,4 +1,5 @@
 #include "platform/db/RecordSave.h"
+#include "platform/Log.h"
 #include "platform/db/Turns.h"
 
 #include <QDate>
@@ -121,6 +122,7 @@ SaveOutcome SaveRecord(Connection& c, const RecordRef& row, const std::vector<Fi
         c.exec(nested ? QStringLiteral("RELEASE record_save") : QStringLiteral("COMMIT"));
         return out;
     } catch (...) {
+        qCDebug(lcDb, "record save of %s undone: %s", qUtf8Printable(c.path()), qUtf8Printable(CurrentFailure()));
         try {
             if (nested) {
                 c.exec(QStringLiteral("ROLLBACK TO record_save"));
@@ -128,8 +130,9 @@ SaveOutcome SaveRecord(Connection& c, const RecordRef& row, const std::vector<Fi
             } else if (c.inTransaction()) {
                 c.exec(QStringLiteral("ROLLBACK"));
             }
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // The failure that brought us here is the one to tell.
+            qCWarning(lcDb, "rolling back a record save of %s failed: %s", qUtf8Printable(c.path()), e.what());
         }
         throw;
     }

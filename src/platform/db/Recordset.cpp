@@ -1,5 +1,6 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/Log.h"
 #include "platform/db/RecordSave.h"
 
 #include "platform/db/JetText.h"
@@ -291,6 +292,7 @@ void Recordset::update() {
         stored = readBack(id);
         c_->exec(nested ? "RELEASE recordset_update" : "COMMIT");
     } catch (...) {
+        qCDebug(lcDb, "record update of %s undone: %s", qUtf8Printable(c_->path()), qUtf8Printable(CurrentFailure()));
         try {
             if (nested) {
                 c_->exec("ROLLBACK TO recordset_update");
@@ -298,8 +300,9 @@ void Recordset::update() {
             } else if (c_->inTransaction()) {
                 c_->exec("ROLLBACK");
             }
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // the failure that brought us here is the one to tell
+            qCWarning(lcDb, "rolling back a record update of %s failed: %s", qUtf8Printable(c_->path()), e.what());
         }
         throw;
     }

@@ -1,5 +1,6 @@
 #include "platform/print/Printers.h"
 
+#include "platform/Log.h"
 #include "platform/print/Cups.h"
 #include "platform/print/PdfText.h"
 
@@ -111,6 +112,7 @@ QString printTo(const Document& doc, const QString& printerName) {
         try {
             printToPdf(doc, path);
         } catch (...) {
+            qCDebug(lcPrint, "print file %s removed: %s", qUtf8Printable(path), qUtf8Printable(CurrentFailure()));
             QFile::remove(path);
             throw;
         }

@@ -1,5 +1,7 @@
 #include "platform/sound/Sound.h"
 
+#include "platform/Log.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -18,6 +20,7 @@ void PlaySoundAsync(const QString& wavPath) {
     played() << wavPath;
     if (!QCoreApplication::instance()) return;
     if (!QFileInfo(wavPath).isFile()) {
+        qCWarning(lcSound, "%s not found, a beep instead", qUtf8Printable(wavPath));
         QApplication::beep();
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Dispatch.h"
 
+#include "platform/Log.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/PagedModel.h"
@@ -1040,6 +1041,7 @@ void FlexGrid::loadPage(int page) {
         } catch (const std::exception& e) {
             data.reset();
             if (onPageError) onPageError(e);
+            else qCWarning(lcUi, "%s: rows of page %d not read: %s", qUtf8Printable(objectName()), page, e.what());
         }
         // Keep the pages last used; the one longest unused goes first.
         while (p.loaded >= kKeptPages) {

@@ -1,0 +1,139 @@
+// A failure caught and not shown to the person leaves a warning in its part's logging category.
+#include "Fixture.h"
+
+#include "common/SharedVars.h"
+#include "common/Widths.h"
+#include "platform/Log.h"
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the messages logged while it lives, then puts the handler before it back.
+class LogLines {
+public:
+    struct Line {
+        QtMsgType type;
+        QString category;
+        QString text;
+    };
+    LogLines() {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&LogLines::record);
+    }
+    ~LogLines() {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    std::vector<Line> in(const QString& category, QtMsgType type) const {
+        std::vector<Line> out;
+        for (const Line& l : lines_)
+            if (l.category == category && l.type == type) out.push_back(l);
+        return out;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (current_) current_->lines_.push_back({type, QString::fromUtf8(context.category), text});
+    }
+    static inline LogLines* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    std::vector<Line> lines_;
+};
+
+TEST(LogTest, EachPartHasItsCategoryWithWarningsOnAndDebugOffUntilARuleTurnsItOn) {
+    const std::pair<const QLoggingCategory& (*)(), const char*> parts[] = {
+        {lcDb, "moreva.db"},           {lcUi, "moreva.ui"},           {lcPrint, "moreva.print"},
+        {lcFtp, "moreva.ftp"},         {lcReports, "moreva.reports"}, {lcCommon, "moreva.common"},
+        {lcApp, "moreva.app"},         {lcFrontdesk, "moreva.frontdesk"}, {lcMembers, "moreva.members"},
+        {lcGoods, "moreva.goods"},     {lcPurchasing, "moreva.purchasing"}, {lcStock, "moreva.stock"},
+        {lcBranches, "moreva.branches"}};
+    for (const auto& [category, name] : parts) {
+        SCOPED_TRACE(name);
+        EXPECT_STREQ(category().categoryName(), name);
+        EXPECT_TRUE(category().isWarningEnabled());
+        EXPECT_FALSE(category().isDebugEnabled());
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("moreva.*.debug=true"));
+    EXPECT_TRUE(lcDb().isDebugEnabled());
+    EXPECT_TRUE(lcFrontdesk().isDebugEnabled());
+    QLoggingCategory::setFilterRules({});
+    EXPECT_FALSE(lcDb().isDebugEnabled());
+}
+
+// A super-journal beside a file that is no database is kept, as one beside a file in use, and the technician
+// learns which file could not be opened: a warning in the database layer's category.
+TEST(LogTest, ASuperJournalKeptBecauseItsFileCannotBeOpenedIsLoggedInTheDbCategory) {
+    QTemporaryDir dir;
+    const QString broken = dir.filePath("x.mdb");
+    const QString superJournal = broken + "-mj0A1B2C9D3";
+    for (const QString& f : {broken, superJournal}) {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(4096, 'x'));
+    }
+    LogLines log;
+    EXPECT_EQ(db::RemoveStaleSuperJournals(dir.path()), 0);
+    EXPECT_TRUE(QFile::exists(superJournal));
+    const auto warnings = log.in(QStringLiteral("moreva.db"), QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("x.mdb-mj0A1B2C9D3"))) << warnings[0].text.toStdString();
+    EXPECT_TRUE(warnings[0].text.contains(broken)) << warnings[0].text.toStdString();
+}
+
+// A transaction a failed statement has already ended leaves nothing to roll back and nothing to log.
+TEST(LogTest, ATransactionAlreadyEndedIsNotRolledBackAgain) {
+    QTemporaryDir dir;
+    auto c = db::Connection::create(dir.filePath("t.mdb"));
+    c->exec("CREATE TABLE t (a INTEGER)");
+    LogLines log;
+    {
+        db::Transaction t(*c);
+        c->exec("INSERT INTO t VALUES (1)");
+        c->exec("COMMIT");
+    }
+    EXPECT_TRUE(log.in(QStringLiteral("moreva.db"), QtWarningMsg).empty());
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM t").toInt(), 1);
+}
+
+class LogFolderTest : public ProgramFolderTest {};
+
+// local.mdb that is no database: a window laying out its grid goes on with the widths it had, and the
+// technician finds why in the log.
+TEST_F(LogFolderTest, AnUnreadableWidthFileLeavesTheWidthsAndLogsAWarningNamingTheRow) {
+    CashWidths[2] = 1234;
+    {
+        QFile f(mdb("local.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    LogLines log;
+    LoadCashWidthOrKeep(QStringLiteral("收银当前消费"));
+    EXPECT_EQ(CashWidths[2], 1234);
+    const auto warnings = log.in(QStringLiteral("moreva.common"), QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("收银当前消费"))) << warnings[0].text.toStdString();
+    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("local.mdb"))) << warnings[0].text.toStdString();
+}
+
+// A failure met at every tick is warned of once; its repeats go to debug, a new one is warned of again.
+TEST(LogTest, ARecurringFailureIsWarnedOfOncePerText) {
+    LogLines log;
+    QLoggingCategory::setFilterRules(QStringLiteral("moreva.frontdesk.debug=true"));
+    RecurringFailure ticks(lcFrontdesk);
+    ticks.log("service calls not read", QStringLiteral("找不到数据库文件: 服务.mdb"));
+    ticks.log("service calls not read", QStringLiteral("找不到数据库文件: 服务.mdb"));
+    ticks.log("service calls not read", QStringLiteral("database is locked"));
+    QLoggingCategory::setFilterRules({});
+    EXPECT_EQ(log.in(QStringLiteral("moreva.frontdesk"), QtWarningMsg).size(), 2u);
+    EXPECT_EQ(log.in(QStringLiteral("moreva.frontdesk"), QtDebugMsg).size(), 1u);
+}
+
+}  // namespace
