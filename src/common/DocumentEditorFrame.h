@@ -147,7 +147,7 @@ protected:
     virtual bool locked() const = 0;  // posted, issued or confirmed: no line is added
     virtual bool storeBeforeLine() const { return true; }  // the header is stored before a line
     virtual bool mayPick() { return true; }  // checks of the window before the picker (told)
-    virtual void tellNoWarehouse() { tell(messages_.noWarehouse); }
+    virtual void tellNoWarehouse() { Tell(messages_.noWarehouse); }
     virtual int pickMode() const { return 1; }
     virtual void openPicker();        // the goods picker, under params.pickerCaption
     virtual NewLine newLine() const;  // the line to add of the goods picked
@@ -165,8 +165,6 @@ protected:
     db::FieldValues read_;  // the header as last read or saved
     bool gone_ = false;     // DocId named no document
     bool stored_ = false;   // this visit stored a header or a line
-
-    static void tell(const QString& text);
 
 private:
 

@@ -60,8 +60,6 @@ constexpr Saved kLineCentred[] = {{7, "品牌"}, {8, "车型"}, {12, "单位"}, 
 constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {12, 7}};
 
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 }  // namespace
 
 void Frm汽配进货::Run() { ui::RunLoaded<Frm汽配进货>(); }

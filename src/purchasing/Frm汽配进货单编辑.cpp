@@ -62,12 +62,9 @@ const QString kSummaryHelp = QStringLiteral("回车:下一项    ESC:返回   F2
 const QString kGridHelp = QStringLiteral("回车:修改数量     F1:帮助     F2:切换修改采购单     ESC:返回");
 const QString kPostedGridHelp = QStringLiteral("F1:帮助     F2:切换修改采购单     ESC:返回");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 QString RefusedDelete(LineStatus s, const QString& name) {
     return s == LineStatus::Audited ? purchasing::AuditedLineMessage(name) : QString();
 }
-
 
 // Field i of a row of the record set (its rows hold a row id first when it has one).
 QVariant Cell(const db::Recordset& rs, const db::Recordset::Row& row, int i) {

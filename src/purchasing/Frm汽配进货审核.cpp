@@ -60,8 +60,6 @@ const QStringList& lineColumns() {
     return c;
 }
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 bool Ask(const QString& text, const QString& title) {
     return ui::Msg(text, title, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes;
 }

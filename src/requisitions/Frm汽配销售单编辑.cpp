@@ -53,8 +53,6 @@ constexpr int kHelpPanel = 7;
 const QString kGoneMessage = QStringLiteral("该领料单已被删除!");
 const QString kNoWarehouse = QStringLiteral("销售单必须填入仓库名!");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 // A line not added: an issued or gone requisition is told as gone.
 QString RefusedAdd(LineStatus s) {
     switch (s) {
@@ -67,7 +65,6 @@ QString RefusedAdd(LineStatus s) {
 QString RefusedDelete(LineStatus s, const QString& name) {
     return s == LineStatus::Issued ? requisitions::IssuedLineMessage(name, QStringLiteral("删除")) : QString();
 }
-
 
 // The placement cursor of the header: cells of two rows, column by column.
 struct Cursor {

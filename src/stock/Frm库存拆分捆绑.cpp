@@ -48,7 +48,6 @@ const QString kPostedHelp = QStringLiteral(" 回车:结帐     F1:帮助     空
 const QString kOpenHelp = QStringLiteral("回车:编辑     F1:帮助     空格:切换窗口     ESC:返回");
 const QString kLineHelp = QStringLiteral("F1:帮助     空格:切换窗口     回车:库存分布     ESC:返回");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 }  // namespace
 
 void Frm库存拆分捆绑::Run() { ui::RunLoaded<Frm库存拆分捆绑>(); }

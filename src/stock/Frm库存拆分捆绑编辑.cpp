@@ -45,8 +45,6 @@ constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7
 const QString kGridHelp = QStringLiteral("回车:编辑数量     F1:帮助     ESC:返回");
 const QString kFieldHelp = QStringLiteral("回车:下一项     ESC:返回     F2:切换窗口     F3:上一项");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 QString RefusedAdd(LineStatus s) { return s == LineStatus::NoWarehouse ? stock::kNoLineWarehouseMessage : QString(); }
 QString RefusedDelete(LineStatus s, const QString&) {
     return s == LineStatus::Posted ? goods::kAuditedLineMessage : QString();

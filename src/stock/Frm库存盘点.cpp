@@ -43,7 +43,6 @@ const QString kSheetHelp = QStringLiteral("回车:查询编辑     F1:帮助    
 const QString kLineHelp =
     QStringLiteral("回车:库存分布     F1:帮助     F2:切换到查询条件    ESC:返回     空格:切换窗口");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 }  // namespace
 
 void Frm库存盘点::Run() { ui::RunLoaded<Frm库存盘点>(); }

@@ -41,8 +41,6 @@ const QString kNoSheetWarehouse = QStringLiteral("盘点表必须填入仓库名
 const QString kNoBoxWarehouse = QStringLiteral("盘点表必须填入调入仓库名称!");
 const QString kGridHelp = QStringLiteral("回车:编辑     F1:帮助     F2:切换到编辑查询     空格:库存分部     ESC:返回");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 QString RefusedAdd(LineStatus s) { return stock::MessageOf(stock::SheetStatusOf(s)); }
 QString RefusedDelete(LineStatus s, const QString&) {
     return s == LineStatus::Posted ? stock::MessageOf(stock::SheetStatus::Confirmed) : QString();
@@ -181,7 +179,6 @@ db::FieldValues Frm库存盘点编辑::typedValues() const {
     addTyped(v, {{"仓库", DBCombo2}, {"经办人", DBCombo3}, {"备注", Text7}});
     return v;
 }
-
 
 void Frm库存盘点编辑::confirmed() {
     refresh();
