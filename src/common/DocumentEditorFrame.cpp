@@ -182,6 +182,13 @@ QString DocumentEditorFrame::lineText(const QString& column) const {
 
 void DocumentEditorFrame::openPicker() { OpenWindow(QStringLiteral("Frm选择库存名称"), params_.pickerCaption); }
 
+void DocumentEditorFrame::showStockSpread(const QString& function) {
+    LookupCode = lineText(QStringLiteral("编码"));
+    LookupName = lineText(QStringLiteral("名称"));
+    OpenWindow(QStringLiteral("Frm汽配库存"), function);
+    follow();
+}
+
 NewLine DocumentEditorFrame::newLine() const { return {docId_, 2, QString(), StockId, StockCode}; }
 
 void DocumentEditorFrame::SmartNetXpButton添加_Click() {

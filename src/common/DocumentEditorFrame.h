@@ -133,6 +133,8 @@ protected:
     void follow();            // the row following, the grid focused
     QString lineText(const QString& column) const;
     // The quantity dialog on the current line; the lines read again when it stored.
+    // The current line's goods in every warehouse, in the window titled `function`; then the row followed.
+    void showStockSpread(const QString& function = QStringLiteral("库存分布"));
     void editLine();
 
     // ---- the window's steps ----

@@ -2,6 +2,7 @@
 
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
+#include "common/Windows.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
@@ -113,6 +114,17 @@ void PagedListWindow::backToGrid() {
     Grid_RowColChange();
     MSFlexGrid1->setFocus();
 }
+
+void PagedListWindow::showStockSpread(const QString& code, const QString& name) {
+    LookupCode = code;
+    LookupName = name;
+    openLookup(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
+    if (!lines_) return;
+    if (lines_->onRowColChange) lines_->onRowColChange();
+    lines_->setFocus();
+}
+
+void PagedListWindow::openLookup(const QString& className, const QString& function) { OpenWindow(className, function); }
 
 void PagedListWindow::spreadBarButtons(int width) {
     if (!bar_) return;

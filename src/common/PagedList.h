@@ -93,6 +93,10 @@ protected:
     void deleteCurrent(const std::function<bool(int row)>& ask, const std::function<void(qint64 id)>& remove);
     // The grid focused with its current row marked.
     void backToGrid();
+    // The goods of a line in every warehouse (库存分布); then the lines grid on its row again, focused.
+    void showStockSpread(const QString& code, const QString& name);
+    // A lookup window opened over the list; a window that keeps its widths around one says so.
+    virtual void openLookup(const QString& className, const QString& function);
     // The bar's buttons sharing a window this wide (twips), each 700 to 1160 wide.
     void spreadBarButtons(int width);
 

@@ -700,11 +700,7 @@ void Frm汽配进货::SmartNetXpButton宽度_Click() {
 void Frm汽配进货::FenBu() {
     if (lines_.empty()) return;
     const int r = MSFlexGrid2->row();
-    LookupCode = MSFlexGrid2->textMatrix(r, kLineCode);
-    LookupName = MSFlexGrid2->textMatrix(r, kLineName);
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid2->setFocus();
+    showStockSpread(MSFlexGrid2->textMatrix(r, kLineCode), MSFlexGrid2->textMatrix(r, kLineName));
 }
 
 void Frm汽配进货::SmartNetXpButton退出_Click() {

@@ -617,11 +617,7 @@ void Frm汽配进货单编辑::SmartNetXpButton查询_Click() {
 }
 
 void Frm汽配进货单编辑::SmartNetXpButton库存数量_Click() {
-    if (lineCount() == 0) return;
-    LookupCode = lineText(QStringLiteral("编码"));
-    LookupName = lineText(QStringLiteral("名称"));
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    follow();
+    if (lineCount() > 0) showStockSpread();
 }
 
 void Frm汽配进货单编辑::SmartNetXpButton历史_Click() {

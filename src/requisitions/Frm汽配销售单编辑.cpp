@@ -476,10 +476,7 @@ void Frm汽配销售单编辑::SmartNetXpButton库存数量_Click() {
     if (lineCount() == 0 || !FollowGridRow(MSFlexGrid1, Dat明细) ||
         Dat明细->field(QStringLiteral("库编号")).toLongLong() == 0)
         return;
-    LookupCode = lineText(QStringLiteral("编码"));
-    LookupName = lineText(QStringLiteral("名称"));
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    follow();
+    showStockSpread();
 }
 
 void Frm汽配销售单编辑::SmartNetXpButton历史_Click() {

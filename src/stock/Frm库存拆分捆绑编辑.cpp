@@ -371,12 +371,8 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton查询_Click() {
 }
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton库存数量_Click() {
-    if (lineCount() > 0) {
-        LookupCode = lineText(QStringLiteral("编码"));
-        LookupName = lineText(QStringLiteral("名称"));
-        OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("商品库存分布"));
-    }
-    follow();
+    if (lineCount() > 0) showStockSpread(QStringLiteral("商品库存分布"));
+    else follow();
 }
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton选择_Click() {

@@ -246,11 +246,7 @@ void Frm库存盘点::MSFlexGrid2_RowColChange() {
 void Frm库存盘点::MSFlexGrid2_Enter() {
     const int r = MSFlexGrid2->row();
     if (lines_.empty() || r < 1) return;
-    LookupCode = MSFlexGrid2->textMatrix(r, kLineCode);
-    LookupName = MSFlexGrid2->textMatrix(r, kLineName);
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid2->setFocus();
+    showStockSpread(MSFlexGrid2->textMatrix(r, kLineCode), MSFlexGrid2->textMatrix(r, kLineName));
 }
 
 // ---- widths ----

@@ -257,11 +257,7 @@ bool Frm库存盘点编辑::openLineDialog() {
 }
 
 void Frm库存盘点编辑::SmartNetXpButton库存数量_Click() {
-    if (lineCount() == 0) return;
-    LookupCode = lineText(QStringLiteral("编码"));
-    LookupName = lineText(QStringLiteral("名称"));
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    follow();
+    if (lineCount() > 0) showStockSpread();
 }
 
 void Frm库存盘点编辑::SmartNetXpButton选择_Click() {
