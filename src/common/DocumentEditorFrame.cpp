@@ -86,11 +86,13 @@ void DocumentEditorFrame::mouseDoubleClickEvent(QMouseEvent* e) {
     ListEditorFrame::mouseDoubleClickEvent(e);
 }
 
-bool DocumentEditorFrame::readHeader(qint64 docId, std::initializer_list<QWidget*> editing) {
-    docId_ = docId;
+bool DocumentEditorFrame::readHeader(qint64 docId, std::initializer_list<QWidget*> editing,
+                                     const QString& goneMessage) {
     const auto header = ReadEditedHeader(
-        file_, [this](db::Connection& c) { return store_.Header(c, docId_); }, messages_.gone, editing);
+        file_, [this, docId](db::Connection& c) { return store_.Header(c, docId); },
+        goneMessage.isEmpty() ? messages_.gone : goneMessage, editing);
     gone_ = !header;
+    docId_ = header ? docId : 0;
     if (header) read_ = *header;
     return header.has_value();
 }

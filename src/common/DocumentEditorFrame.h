@@ -100,8 +100,9 @@ protected:
     void makeLineButtons(const std::function<ui::XpButton*(const char*, const char*)>& make);
     // While shown: the grid on its row when it lists a line, else `header` focused.
     void focusShown(QWidget* header);
-    // The header of DocId read into read_ (none: told, the editing controls disabled, gone_).
-    bool readHeader(qint64 docId, std::initializer_list<QWidget*> editing);
+    // The header of docId read into read_ (none: told by `goneMessage`, messages.gone unless given,
+    // the editing controls disabled, gone_, docId_ 0).
+    bool readHeader(qint64 docId, std::initializer_list<QWidget*> editing, const QString& goneMessage = {});
     void keepOpened(const QString& table);  // the new-document check, once the header is shown
 
     // The header save by the record-save rule; the outcome told.

@@ -226,29 +226,13 @@ bool Frm汽配进货单编辑::Form_Load() {
     });
     SetCanSu();
 
-    docId_ = DocId;
-    std::optional<db::FieldValues> header;
-    file_ = OpenOrTell(CarDbPath());
-    try {
-        if (file_) header = store_.Header(*file_, docId_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    if (!header) {
+    if (!readHeader(DocId, {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量,
+                            SmartNetXpButton查询, SmartNetXpButton库存数量, SmartNetXpButton历史, SmartNetXpButton选择})) {
         // Deleted on another workstation meanwhile: the window opens empty, on nothing to edit or store.
-        if (file_) Tell(purchasing::kDocumentGoneMessage);
-        gone_ = true;
-        docId_ = 0;
         setWindowTitle(mode_->caption + QStringLiteral("编辑"));
-        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除,
-                                                          SmartNetXpButton数量, SmartNetXpButton查询, SmartNetXpButton库存数量,
-                                                          SmartNetXpButton历史, SmartNetXpButton选择})
-            w->setEnabled(false);
         SetAdjst();
-        DataChanged = false;
         return false;
     }
-    read_ = *header;
     posted_ = StoredYes(ValueOf(read_, QStringLiteral("入库")));
     for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!posted_);
     setWindowTitle(mode_->caption + QStringLiteral("编辑"));

@@ -226,23 +226,7 @@ int Frm汽配销售单编辑::charWidth() const { return ui::PixelsToTwipsX(QFon
 
 bool Frm汽配销售单编辑::Form_Load() {
     // The requisition and its file first: without them the editor does not open.
-    std::optional<db::FieldValues> header;
-    file_ = OpenOrTell(CarDbPath());
-    if (!file_) return false;
-    try {
-        header = store_.Header(*file_, SaleDocId);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return false;
-    }
-    docId_ = header ? SaleDocId : 0;
-    gone_ = !header;
-    if (!header) {
-        refresh();  // the lines of none
-        Tell(QStringLiteral("编号为%1的领料单不存在!").arg(SaleDocId));
-        return false;
-    }
-    read_ = *header;
+    if (!readHeader(SaleDocId, {}, QStringLiteral("编号为%1的领料单不存在!").arg(SaleDocId))) return false;
     issued_ = StoredYes(ValueOf(read_, QStringLiteral("出库")));
 
     lookup::FillOrTell(DBCombo1, [] {
