@@ -1,7 +1,9 @@
 #include "common/PagedList.h"
 
+#include "common/DateRange.h"
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
+#include "common/States.h"
 #include "common/Windows.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/ScopedFlag.h"
@@ -113,6 +115,34 @@ qint64 PagedListWindow::currentId() const {
 void PagedListWindow::backToGrid() {
     Grid_RowColChange();
     MSFlexGrid1->setFocus();
+}
+
+db::Rows PagedListWindow::readLines(const std::function<db::Rows()>& read) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return {};
+    }
+}
+
+void PagedListWindow::showPeriod(ui::DatePicker* start, ui::DatePicker* end, const QString& key) {
+    end->setValue(QDate::currentDate());
+    QDate from;
+    try {
+        from = ReadDateText(GetStateDate(key));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    start->setValue(from.isValid() ? from : QDate::currentDate());
+}
+
+void PagedListWindow::keepPeriodStart(const ui::DatePicker* start, const QString& key) {
+    try {
+        SetState(key, start->value().toString(Qt::ISODate));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
 }
 
 void PagedListWindow::showStockSpread(const QString& code, const QString& name) {

@@ -101,14 +101,7 @@ Frm库存拆分捆绑::Frm库存拆分捆绑()
 void Frm库存拆分捆绑::Form_Load() {
     LoadLooks(MainWindowState == 2);
     usePanels(3, {{QString(), 20}, {QString(), 6000}, {QString(), 8000}});
-    DTPicker结束->setValue(QDate::currentDate());
-    QDate start;
-    try {
-        start = ReadDateText(GetStateDate(kStartKey));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    DTPicker开始->setValue(start.isValid() ? start : QDate::currentDate());
+    showPeriod(DTPicker开始, DTPicker结束, kStartKey);
     car_ = OpenOrTell(CarDbPath());
     SetShow();
 }
@@ -199,14 +192,8 @@ void Frm库存拆分捆绑::ending() {
 
 void Frm库存拆分捆绑::SetMX() {
     lines_ = {};
-    if (current_ >= 0 && car_) {
-        try {
-            lines_ = SplitBundle::Lines(*car_, docs_.rows[std::size_t(current_)][0].toLongLong());
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-            lines_ = {};
-        }
-    }
+    if (current_ >= 0 && car_)
+        lines_ = readLines([&] { return SplitBundle::Lines(*car_, docs_.rows[std::size_t(current_)][0].toLongLong()); });
     const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
     MSFlexGrid2->bind(SplitBundle::LineColumns(), lines_.rows);
     ShowItemName();
@@ -385,11 +372,7 @@ void Frm库存拆分捆绑::post(bool asBundle) {
 
 void Frm库存拆分捆绑::SmartNetXpButton退出_Click() {
     SaveWidth();
-    try {
-        SetState(kStartKey, DTPicker开始->value().toString(Qt::ISODate));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    keepPeriodStart(DTPicker开始, kStartKey);
     hide();
     accept();
 }

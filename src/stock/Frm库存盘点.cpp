@@ -108,14 +108,7 @@ Frm库存盘点::Frm库存盘点()
 void Frm库存盘点::Form_Load() {
     LoadLooks(MainWindowState == 2);
     usePanels(3, {{QStringLiteral("盈亏总额"), 900}, {QString(), 1200}, {QString(), 8000}});
-    DTPicker结束->setValue(QDate::currentDate());
-    QDate start;
-    try {
-        start = ReadDateText(GetStateDate(kStartKey));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    DTPicker开始->setValue(start.isValid() ? start : QDate::currentDate());
+    showPeriod(DTPicker开始, DTPicker结束, kStartKey);
     car_ = OpenOrTell(CarDbPath());
     lookup::FillOrTell(DBCombo1, [] { return lookup::Warehouses(); });
     DBCombo1->setText({});
@@ -211,14 +204,8 @@ void Frm库存盘点::ending() {
 
 void Frm库存盘点::SetMX() {
     lines_ = {};
-    if (current_ >= 0 && car_) {
-        try {
-            lines_ = Stocktaking::Lines(*car_, sheets_.rows[std::size_t(current_)][0].toLongLong());
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-            lines_ = {};
-        }
-    }
+    if (current_ >= 0 && car_)
+        lines_ = readLines([&] { return Stocktaking::Lines(*car_, sheets_.rows[std::size_t(current_)][0].toLongLong()); });
     const auto handler = std::exchange(MSFlexGrid2->onRowColChange, nullptr);
     const int n = int(lines_.size());
     MSFlexGrid2->bindPaged(Stocktaking::LineColumns(), n, std::max(1, n), [rows = lines_.rows](int) { return rows; });
@@ -361,11 +348,7 @@ void Frm库存盘点::SmartNetXpButton盘点确认_Click() {
 }
 
 void Frm库存盘点::SmartNetXpButton退出_Click() {
-    try {
-        SetState(kStartKey, DTPicker开始->value().toString(Qt::ISODate));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    keepPeriodStart(DTPicker开始, kStartKey);
     SaveWidth();
     hide();
     accept();
