@@ -145,6 +145,17 @@ void PagedListWindow::keepPeriodStart(const ui::DatePicker* start, const QString
     }
 }
 
+void PagedListWindow::toLines(bool anyLine) {
+    if (listed_ == 0 || !lines_) return;
+    if (!anyLine) {
+        MSFlexGrid1->setFocus();
+        Grid_RowColChange();
+        return;
+    }
+    lines_->setFocus();
+    if (lines_->onRowColChange) lines_->onRowColChange();
+}
+
 void PagedListWindow::showStockSpread(const QString& code, const QString& name) {
     LookupCode = code;
     LookupName = name;

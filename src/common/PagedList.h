@@ -100,6 +100,9 @@ protected:
     static void showPeriod(ui::DatePicker* start, ui::DatePicker* end, const QString& key);
     // The start remembered under `key` for the next visit.
     static void keepPeriodStart(const ui::DatePicker* start, const QString& key);
+    // Space in the list: the lines grid focused on its row followed; with no line to go to (or no
+    // row listed), the list focused and its row followed again.
+    void toLines(bool anyLine);
     // The goods of a line in every warehouse (库存分布); then the lines grid on its row again, focused.
     void showStockSpread(const QString& code, const QString& name);
     // A lookup window opened over the list; a window that keeps its widths around one says so.

@@ -423,16 +423,7 @@ void Frm汽配进货::MSFlexGrid1_Enter() {
     else SmartNetXpButton编辑_Click();
 }
 
-void Frm汽配进货::MSFlexGrid1_Space() {
-    if (listed() == 0) return;
-    if (lines_.empty()) {
-        MSFlexGrid1->setFocus();
-        Grid_RowColChange();
-        return;
-    }
-    MSFlexGrid2->setFocus();
-    MSFlexGrid2_RowColChange();
-}
+void Frm汽配进货::MSFlexGrid1_Space() { toLines(!lines_.empty()); }
 
 void Frm汽配进货::MSFlexGrid2_Space() {
     MSFlexGrid1->setFocus();

@@ -81,10 +81,7 @@ Frm库存盘点::Frm库存盘点()
     const auto grid = [this] { MSFlexGrid1->setFocus(); };
     useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton退出_Click(); }, DTPicker开始);
     MSFlexGrid1->onDblClick = [this] { SmartNetXpButton编辑_Click(); };
-    setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] {
-        MSFlexGrid2_RowColChange();
-        MSFlexGrid2->setFocus();
-    });
+    setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] { toLines(!lines_.empty()); });
     OnGridEnterEscape(MSFlexGrid2, [this] { MSFlexGrid2_Enter(); }, [this] { SmartNetXpButton退出_Click(); });
     setFieldKey(MSFlexGrid2, Qt::Key_Space, [this] { ending(); });
     setFieldKey(MSFlexGrid2, Qt::Key_F2, [this] { focusField(DTPicker开始); });
