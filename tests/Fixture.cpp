@@ -10,10 +10,12 @@
 #include "platform/ui/Modal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <iostream>
@@ -81,6 +83,44 @@ int RunWorkerSteps(const std::function<void()>& steps) {
         return 1;
     }
     return 0;
+}
+
+int KillsToRun(int otherwise) {
+    const int told = qEnvironmentVariableIntValue("MOREVA_KILLS");
+    return told > 0 ? told : otherwise;
+}
+
+int KillAnywhere(int runs, const std::function<QStringList(int run)>& start, const std::function<void(int run)>& check) {
+    int spanMs = 0;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(run);
+        const QStringList args = start(run);
+        QProcess child;
+        child.start(TestExecutable(), QStringList{"--worker"} + args);
+        if (!child.waitForReadyRead(20000)) {
+            ADD_FAILURE() << "worker not ready: " << args.join(' ').toStdString();
+            return spanMs;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        if (run == 0) {
+            if (!child.waitForFinished(60000)) {
+                ADD_FAILURE() << "worker did not finish: " << args.join(' ').toStdString();
+                return spanMs;
+            }
+            spanMs = int(clock.elapsed());
+            if (child.exitCode() != 0) {
+                ADD_FAILURE() << child.readAllStandardError().toStdString();
+                return spanMs;
+            }
+        } else {
+            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
+            child.kill();
+            child.waitForFinished();
+        }
+        check(run);
+    }
+    return spanMs;
 }
 
 std::vector<QByteArray> RunWorkersTogether(const QString& goFile, const std::vector<QStringList>& workerArgs) {

@@ -48,3 +48,12 @@ void WaitForGo(const QString& goFile);
 // A worker's steps: 0 when they end, 1 with the failure's text on standard error.
 int RunWorkerSteps(const std::function<void()>& steps);
 std::vector<QByteArray> RunWorkersTogether(const QString& goFile, const std::vector<QStringList>& workerArgs);
+
+// How many times a kill test kills its worker: MOREVA_KILLS when set, else `otherwise`.
+int KillsToRun(int otherwise);
+// A workstation killed anywhere inside a change, `runs` times over: each run `start` makes its rows
+// and names the worker with its arguments (after "--worker"); the worker writes a line once ready.
+// The first run is let finish, and must end well, and is timed; each later one is killed after a
+// random part of that time. `check` then looks at the rows the run left. Returns the time the
+// first run took (ms).
+int KillAnywhere(int runs, const std::function<QStringList(int run)>& start, const std::function<void(int run)>& check);

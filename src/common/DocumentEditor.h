@@ -42,19 +42,22 @@ inline void BackOnRow(ui::FlexGrid* grid, int row, int top) {
 
 // The header an editor opens on, read from its file (opened into `file`). None when the file
 // cannot be read or the document was deleted on another workstation meanwhile: told, and the
-// editing controls disabled, so nothing is edited or stored.
+// editing controls disabled, so nothing is edited or stored. A read that failed is told as its
+// error only: the document may well be there.
 inline std::optional<db::FieldValues> ReadEditedHeader(
     std::shared_ptr<db::Connection>& file, const std::function<std::optional<db::FieldValues>(db::Connection&)>& read,
     const QString& goneMessage, std::initializer_list<QWidget*> editing) {
     file = OpenOrTell(CarDbPath());
     std::optional<db::FieldValues> header;
+    bool failed = false;
     try {
         if (file) header = read(*file);
     } catch (const std::exception& e) {
         ShowDbError(e);
+        failed = true;
     }
     if (header) return header;
-    if (file) ui::Msg(goneMessage, QStringLiteral("提示"), ui::Icon::Information);
+    if (file && !failed) Tell(goneMessage);
     for (QWidget* w : editing) w->setEnabled(false);
     DataChanged = false;
     return std::nullopt;

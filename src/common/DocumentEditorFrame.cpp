@@ -20,10 +20,6 @@ DocumentEditorFrame::DocumentEditorFrame(const QString& objectName, const QStrin
     : ListEditorFrame(objectName, caption, params.list), store_(store), messages_(std::move(messages)),
       params_(std::move(params)) {}
 
-void DocumentEditorFrame::tell(const QString& text) {
-    if (!text.isEmpty()) ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information);
-}
-
 void DocumentEditorFrame::useLines(std::optional<db::Recordset>* lines, std::function<void()> close) {
     lines_ = lines;
     SmartNetXpButton添加 = SmartNetXpButton添加明细;
@@ -90,11 +86,13 @@ void DocumentEditorFrame::mouseDoubleClickEvent(QMouseEvent* e) {
     ListEditorFrame::mouseDoubleClickEvent(e);
 }
 
-bool DocumentEditorFrame::readHeader(qint64 docId, std::initializer_list<QWidget*> editing) {
-    docId_ = docId;
+bool DocumentEditorFrame::readHeader(qint64 docId, std::initializer_list<QWidget*> editing,
+                                     const QString& goneMessage) {
     const auto header = ReadEditedHeader(
-        file_, [this](db::Connection& c) { return store_.Header(c, docId_); }, messages_.gone, editing);
+        file_, [this, docId](db::Connection& c) { return store_.Header(c, docId); },
+        goneMessage.isEmpty() ? messages_.gone : goneMessage, editing);
     gone_ = !header;
+    docId_ = header ? docId : 0;
     if (header) read_ = *header;
     return header.has_value();
 }
@@ -112,14 +110,14 @@ DocumentEditorFrame::HeaderSave DocumentEditorFrame::saveHeader() {
         LineStatus refused = LineStatus::Done;
         const db::SaveOutcome saved = store_.SaveOpenHeader(docId_, read_, values, refused);
         if (refused != LineStatus::Done) {
-            tell(messages_.headerRefused ? messages_.headerRefused(refused) : QString());
+            Tell(messages_.headerRefused ? messages_.headerRefused(refused) : QString());
             return HeaderSave::Refused;
         }
         switch (saved) {
         case db::SaveOutcome::Saved: break;
-        case db::SaveOutcome::Gone: tell(messages_.gone); return HeaderSave::Refused;
+        case db::SaveOutcome::Gone: Tell(messages_.gone); return HeaderSave::Refused;
         case db::SaveOutcome::ChangedMeanwhile:
-            tell(db::ChangedMeanwhileMessage());
+            Tell(db::ChangedMeanwhileMessage());
             // The fields stay as typed; read again, the next save writes over what the other
             // workstation stored.
             if (const auto again = store_.Header(*file_, docId_)) read_ = *again;
@@ -186,6 +184,13 @@ QString DocumentEditorFrame::lineText(const QString& column) const {
 
 void DocumentEditorFrame::openPicker() { OpenWindow(QStringLiteral("Frm选择库存名称"), params_.pickerCaption); }
 
+void DocumentEditorFrame::showStockSpread(const QString& function) {
+    LookupCode = lineText(QStringLiteral("编码"));
+    LookupName = lineText(QStringLiteral("名称"));
+    OpenWindow(QStringLiteral("Frm汽配库存"), function);
+    follow();
+}
+
 NewLine DocumentEditorFrame::newLine() const { return {docId_, 2, QString(), StockId, StockCode}; }
 
 void DocumentEditorFrame::SmartNetXpButton添加_Click() {
@@ -200,7 +205,7 @@ void DocumentEditorFrame::SmartNetXpButton添加_Click() {
     try {
         const auto h = store_.Header(*file_, docId_);
         if (!h) {
-            tell(messages_.gone);
+            Tell(messages_.gone);
             return;
         }
         warehouse = ValueText(ValueOf(*h, QStringLiteral("仓库")));
@@ -232,9 +237,9 @@ void DocumentEditorFrame::SmartNetXpButton添加_Click() {
         return;
     }
     if (added.status != LineStatus::Done) {
-        if (messages_.addRefused) tell(messages_.addRefused(added.status));
-        else if (added.status == LineStatus::NoWarehouse) tell(messages_.noWarehouse);
-        else if (added.status == LineStatus::Gone) tell(messages_.gone);
+        if (messages_.addRefused) Tell(messages_.addRefused(added.status));
+        else if (added.status == LineStatus::NoWarehouse) Tell(messages_.noWarehouse);
+        else if (added.status == LineStatus::Gone) Tell(messages_.gone);
         follow();
         return;
     }
@@ -282,7 +287,7 @@ void DocumentEditorFrame::deleteRecord(db::Recordset& rs) {
     const LineStatus s = store_.DeleteLine(rs.field(params_.lineIdColumn).toLongLong(), &name);
     DataChanged = true;
     if (s == LineStatus::Done) stored_ = true;
-    else if (messages_.deleteRefused) tell(messages_.deleteRefused(s, name));
+    else if (messages_.deleteRefused) Tell(messages_.deleteRefused(s, name));
 }
 
 void DocumentEditorFrame::showStored(std::initializer_list<HeaderBox> boxes) {

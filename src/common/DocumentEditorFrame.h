@@ -100,8 +100,9 @@ protected:
     void makeLineButtons(const std::function<ui::XpButton*(const char*, const char*)>& make);
     // While shown: the grid on its row when it lists a line, else `header` focused.
     void focusShown(QWidget* header);
-    // The header of DocId read into read_ (none: told, the editing controls disabled, gone_).
-    bool readHeader(qint64 docId, std::initializer_list<QWidget*> editing);
+    // The header of docId read into read_ (none: told by `goneMessage`, messages.gone unless given,
+    // the editing controls disabled, gone_, docId_ 0).
+    bool readHeader(qint64 docId, std::initializer_list<QWidget*> editing, const QString& goneMessage = {});
     void keepOpened(const QString& table);  // the new-document check, once the header is shown
 
     // The header save by the record-save rule; the outcome told.
@@ -133,6 +134,8 @@ protected:
     void follow();            // the row following, the grid focused
     QString lineText(const QString& column) const;
     // The quantity dialog on the current line; the lines read again when it stored.
+    // The current line's goods in every warehouse, in the window titled `function`; then the row followed.
+    void showStockSpread(const QString& function = QStringLiteral("库存分布"));
     void editLine();
 
     // ---- the window's steps ----
@@ -147,7 +150,7 @@ protected:
     virtual bool locked() const = 0;  // posted, issued or confirmed: no line is added
     virtual bool storeBeforeLine() const { return true; }  // the header is stored before a line
     virtual bool mayPick() { return true; }  // checks of the window before the picker (told)
-    virtual void tellNoWarehouse() { tell(messages_.noWarehouse); }
+    virtual void tellNoWarehouse() { Tell(messages_.noWarehouse); }
     virtual int pickMode() const { return 1; }
     virtual void openPicker();        // the goods picker, under params.pickerCaption
     virtual NewLine newLine() const;  // the line to add of the goods picked
@@ -165,8 +168,6 @@ protected:
     db::FieldValues read_;  // the header as last read or saved
     bool gone_ = false;     // DocId named no document
     bool stored_ = false;   // this visit stored a header or a line
-
-    static void tell(const QString& text);
 
 private:
 

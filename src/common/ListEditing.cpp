@@ -53,6 +53,10 @@ std::function<void(const QString&)>& dbErrorHook() {
 
 void SetDbErrorHook(std::function<void(const QString&)> hook) { dbErrorHook() = std::move(hook); }
 
+void Tell(const QString& text) {
+    if (!text.isEmpty()) ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information);
+}
+
 void ShowDbError(const std::exception& e) {
     const QString text = db::ErrorText(e);
     if (dbErrorHook()) dbErrorHook()(text);

@@ -24,6 +24,9 @@ void UseListColours(ui::FlexGrid* grid);
 // other keys are left to the grid.
 void OnGridEnterEscape(ui::FlexGrid* grid, std::function<void()> enter, std::function<void()> escape);
 
+// A notice, told in the one information box every window gives; an empty text tells nothing.
+void Tell(const QString& text);
+
 // The database error, told in the one warning every window gives.
 void ShowDbError(const std::exception& e);
 // Tests: sees the text of every database error told, before it is shown; empty for none.

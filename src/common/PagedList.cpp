@@ -1,7 +1,10 @@
 #include "common/PagedList.h"
 
+#include "common/DateRange.h"
 #include "common/ListEditing.h"
 #include "common/SharedVars.h"
+#include "common/States.h"
+#include "common/Windows.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
@@ -113,6 +116,56 @@ void PagedListWindow::backToGrid() {
     Grid_RowColChange();
     MSFlexGrid1->setFocus();
 }
+
+db::Rows PagedListWindow::readLines(const std::function<db::Rows()>& read) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return {};
+    }
+}
+
+void PagedListWindow::showPeriod(ui::DatePicker* start, ui::DatePicker* end, const QString& key) {
+    end->setValue(QDate::currentDate());
+    QDate from;
+    try {
+        from = ReadDateText(GetStateDate(key));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    start->setValue(from.isValid() ? from : QDate::currentDate());
+}
+
+void PagedListWindow::keepPeriodStart(const ui::DatePicker* start, const QString& key) {
+    try {
+        SetState(key, start->value().toString(Qt::ISODate));
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+}
+
+void PagedListWindow::toLines(bool anyLine) {
+    if (listed_ == 0 || !lines_) return;
+    if (!anyLine) {
+        MSFlexGrid1->setFocus();
+        Grid_RowColChange();
+        return;
+    }
+    lines_->setFocus();
+    if (lines_->onRowColChange) lines_->onRowColChange();
+}
+
+void PagedListWindow::showStockSpread(const QString& code, const QString& name) {
+    LookupCode = code;
+    LookupName = name;
+    openLookup(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
+    if (!lines_) return;
+    if (lines_->onRowColChange) lines_->onRowColChange();
+    lines_->setFocus();
+}
+
+void PagedListWindow::openLookup(const QString& className, const QString& function) { OpenWindow(className, function); }
 
 void PagedListWindow::spreadBarButtons(int width) {
     if (!bar_) return;

@@ -6,6 +6,7 @@
 // and the layout. A window creates its own controls, hands them in and keeps
 // its query, captions, keys and messages.
 #include "common/FrameControls.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Window.h"
@@ -93,6 +94,19 @@ protected:
     void deleteCurrent(const std::function<bool(int row)>& ask, const std::function<void(qint64 id)>& remove);
     // The grid focused with its current row marked.
     void backToGrid();
+    // The chosen row's lines as `read` reads them; none when the read fails, its error told.
+    static db::Rows readLines(const std::function<db::Rows()>& read);
+    // The period's pickers: the end today, the start as remembered under `key` (today when none).
+    static void showPeriod(ui::DatePicker* start, ui::DatePicker* end, const QString& key);
+    // The start remembered under `key` for the next visit.
+    static void keepPeriodStart(const ui::DatePicker* start, const QString& key);
+    // Space in the list: the lines grid focused on its row followed; with no line to go to (or no
+    // row listed), the list focused and its row followed again.
+    void toLines(bool anyLine);
+    // The goods of a line in every warehouse (库存分布); then the lines grid on its row again, focused.
+    void showStockSpread(const QString& code, const QString& name);
+    // A lookup window opened over the list; a window that keeps its widths around one says so.
+    virtual void openLookup(const QString& className, const QString& function);
     // The bar's buttons sharing a window this wide (twips), each 700 to 1160 wide.
     void spreadBarButtons(int width);
 

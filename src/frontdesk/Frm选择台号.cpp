@@ -33,8 +33,6 @@ bool fitsMode(const db::Recordset& t, int mode) {
     }
 }
 
-void tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 }  // namespace
 
 void Frm选择台号::Run() {
@@ -164,13 +162,13 @@ void Frm选择台号::Text1_KeyEnter() {
     for (int r = 1; r <= int(listed_.size()) && !found; ++r)
         if (listedNo(r).compare(typed, Qt::CaseInsensitive) == 0) found = r;
     if (!found) {
-        tell(u'<' + typed + QStringLiteral(">没有该台号!"));
+        Tell(u'<' + typed + QStringLiteral(">没有该台号!"));
         Text1->clear();
         return;
     }
     const QString no = listedNo(found);
     if (ChrckSame(no))
-        tell(u'<' + no + QStringLiteral(">已选择!"));
+        Tell(u'<' + no + QStringLiteral(">已选择!"));
     else
         append(no);
     Text1->clear();
@@ -191,7 +189,7 @@ void Frm选择台号::MSFlexGrid1_Pick() {
     const QString no = listedNo(MSFlexGrid1->row());
     if (no.isEmpty()) return;
     if (ChrckSame(no))
-        tell(u'<' + no + QStringLiteral(">已选择!"));
+        Tell(u'<' + no + QStringLiteral(">已选择!"));
     else
         append(no);
     SmartNetXpButton确认->setEnabled(true);

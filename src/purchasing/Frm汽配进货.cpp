@@ -60,8 +60,6 @@ constexpr Saved kLineCentred[] = {{7, "品牌"}, {8, "车型"}, {12, "单位"}, 
 constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {12, 7}};
 
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 }  // namespace
 
 void Frm汽配进货::Run() { ui::RunLoaded<Frm汽配进货>(); }
@@ -427,16 +425,7 @@ void Frm汽配进货::MSFlexGrid1_Enter() {
     else SmartNetXpButton编辑_Click();
 }
 
-void Frm汽配进货::MSFlexGrid1_Space() {
-    if (listed() == 0) return;
-    if (lines_.empty()) {
-        MSFlexGrid1->setFocus();
-        Grid_RowColChange();
-        return;
-    }
-    MSFlexGrid2->setFocus();
-    MSFlexGrid2_RowColChange();
-}
+void Frm汽配进货::MSFlexGrid1_Space() { toLines(!lines_.empty()); }
 
 void Frm汽配进货::MSFlexGrid2_Space() {
     MSFlexGrid1->setFocus();
@@ -704,11 +693,7 @@ void Frm汽配进货::SmartNetXpButton宽度_Click() {
 void Frm汽配进货::FenBu() {
     if (lines_.empty()) return;
     const int r = MSFlexGrid2->row();
-    LookupCode = MSFlexGrid2->textMatrix(r, kLineCode);
-    LookupName = MSFlexGrid2->textMatrix(r, kLineName);
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid2->setFocus();
+    showStockSpread(MSFlexGrid2->textMatrix(r, kLineCode), MSFlexGrid2->textMatrix(r, kLineName));
 }
 
 void Frm汽配进货::SmartNetXpButton退出_Click() {

@@ -19,8 +19,6 @@ namespace {
 constexpr int kWidth = 9600, kHeight = 8400;
 constexpr int kPaidGrid[] = {0, 1000, 1000, 850, 850, 800, 1000};  // fixed, 采购单号 日期 本次付款 付款方式 备注 编号
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 QLineEdit* Shown(const char* name, QWidget* parent, QRect at, bool amount) {
     QLineEdit* t = ui::NewField(name, 0, parent, at);
     t->setEnabled(false);

@@ -62,12 +62,9 @@ const QString kSummaryHelp = QStringLiteral("回车:下一项    ESC:返回   F2
 const QString kGridHelp = QStringLiteral("回车:修改数量     F1:帮助     F2:切换修改采购单     ESC:返回");
 const QString kPostedGridHelp = QStringLiteral("F1:帮助     F2:切换修改采购单     ESC:返回");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 QString RefusedDelete(LineStatus s, const QString& name) {
     return s == LineStatus::Audited ? purchasing::AuditedLineMessage(name) : QString();
 }
-
 
 // Field i of a row of the record set (its rows hold a row id first when it has one).
 QVariant Cell(const db::Recordset& rs, const db::Recordset::Row& row, int i) {
@@ -230,29 +227,13 @@ bool Frm汽配进货单编辑::Form_Load() {
     });
     SetCanSu();
 
-    docId_ = DocId;
-    std::optional<db::FieldValues> header;
-    file_ = OpenOrTell(CarDbPath());
-    try {
-        if (file_) header = store_.Header(*file_, docId_);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    if (!header) {
+    if (!readHeader(DocId, {Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量,
+                            SmartNetXpButton查询, SmartNetXpButton库存数量, SmartNetXpButton历史, SmartNetXpButton选择})) {
         // Deleted on another workstation meanwhile: the window opens empty, on nothing to edit or store.
-        if (file_) Tell(purchasing::kDocumentGoneMessage);
-        gone_ = true;
-        docId_ = 0;
         setWindowTitle(mode_->caption + QStringLiteral("编辑"));
-        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, SmartNetXpButton添加明细, SmartNetXpButton明细删除,
-                                                          SmartNetXpButton数量, SmartNetXpButton查询, SmartNetXpButton库存数量,
-                                                          SmartNetXpButton历史, SmartNetXpButton选择})
-            w->setEnabled(false);
         SetAdjst();
-        DataChanged = false;
         return false;
     }
-    read_ = *header;
     posted_ = StoredYes(ValueOf(read_, QStringLiteral("入库")));
     for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!posted_);
     setWindowTitle(mode_->caption + QStringLiteral("编辑"));
@@ -618,11 +599,7 @@ void Frm汽配进货单编辑::SmartNetXpButton查询_Click() {
 }
 
 void Frm汽配进货单编辑::SmartNetXpButton库存数量_Click() {
-    if (lineCount() == 0) return;
-    LookupCode = lineText(QStringLiteral("编码"));
-    LookupName = lineText(QStringLiteral("名称"));
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    follow();
+    if (lineCount() > 0) showStockSpread();
 }
 
 void Frm汽配进货单编辑::SmartNetXpButton历史_Click() {

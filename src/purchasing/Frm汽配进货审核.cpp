@@ -60,8 +60,6 @@ const QStringList& lineColumns() {
     return c;
 }
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 bool Ask(const QString& text, const QString& title) {
     return ui::Msg(text, title, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes;
 }
@@ -442,11 +440,7 @@ void Frm汽配进货审核::ModifyNo() {
 void Frm汽配进货审核::SmartNetXpButton库存数量_Click() {
     if (lines_.empty()) return ending();
     const int r = MSFlexGrid2->row();
-    LookupCode = ValueText(lineValue(r, QStringLiteral("编码")));
-    LookupName = ValueText(lineValue(r, QStringLiteral("名称")));
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid2->setFocus();
+    showStockSpread(ValueText(lineValue(r, QStringLiteral("编码"))), ValueText(lineValue(r, QStringLiteral("名称"))));
 }
 
 int Frm汽配进货审核::charWidth() const {

@@ -32,8 +32,6 @@ const QString kSupplierHelp = QStringLiteral("回车:结帐编辑     ESC:返回
 const QString kDocumentHelp = QStringLiteral("回车:结帐编辑     空格:结帐切换     F1:帮助     F2:切换到单位选择框");
 constexpr Colour kIdleGrid = 0xE0E0E0;
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 // The 7 x 7 marks of the tick column: a dark check, a red cross.
 QPixmap Mark(bool ticked) {
     QPixmap p(7, 7);

@@ -13,26 +13,9 @@ namespace {
 // Twips: the button band, the filter band and the options beside it.
 constexpr int kBandTop = 600, kBandHeight = 900;
 
-QFrame* band(QWidget* parent, const char* name, QRect at) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setAutoFillBackground(true);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setGeometry(at);
-    return f;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* caption, QRect at) {
-    auto* l = new QLabel(QString::fromUtf8(caption), parent);
-    l->setObjectName(name);
-    l->setGeometry(at);
-    return l;
-}
-
 ui::XpButton* button(QWidget* parent, const char* name, const char* caption, const char* tip, QRect at) {
-    auto* b = new ui::XpButton(QString::fromUtf8(name), QString::fromUtf8(caption), parent);
+    ui::XpButton* b = ui::NewButton(name, caption, parent, at);
     if (tip) b->setToolTip(QString::fromUtf8(tip));
-    b->setGeometry(at);
     return b;
 }
 
@@ -45,10 +28,8 @@ QCheckBox* box(QWidget* parent, const char* name, const char* caption, int x) {
 }
 
 QRadioButton* option(QWidget* parent, const char* name, const char* caption, int i, bool on) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(name);
+    QRadioButton* o = ui::NewOption(name, caption, parent, ui::TwipsRect(120, 60 + i * 270, 1100, 270));
     o->setChecked(on);
-    o->setGeometry(ui::TwipsRect(120, 60 + i * 270, 1100, 270));
     return o;
 }
 
@@ -59,14 +40,14 @@ LineStatisticsWindow::LineStatisticsWindow(const QString& objectName, const QStr
     : ReportWindow(objectName, caption, std::move(params)), valueColumns_(valueColumns) {
     resize(ui::TwipsToPixelsX(kReportMinWidth), ui::TwipsToPixelsY(8400));
 
-    Frame1 = band(this, "Frame1", ui::TwipsRect(60, 0, kReportMinWidth - 130, 560));
-    Frame4 = band(this, "Frame4", ui::TwipsRect(60, kBandTop, 7700, kBandHeight));
-    Label1 = label(Frame4, "Label1", "开始日期", ui::TwipsRect(100, 130, 800, 255));
+    Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(60, 0, kReportMinWidth - 130, 560));
+    Frame4 = ui::NewFrame(this, "Frame4", ui::TwipsRect(60, kBandTop, 7700, kBandHeight));
+    Label1 = ui::NewLabel("Label1", "开始日期", Frame4, ui::TwipsRect(100, 130, 800, 255));
     makeDateButton("Cmd开始日期", Frame4)->setGeometry(ui::TwipsRect(900, 80, 1300, 340));
-    Label2 = label(Frame4, "Label2", "结束日期", ui::TwipsRect(2350, 130, 800, 255));
+    Label2 = ui::NewLabel("Label2", "结束日期", Frame4, ui::TwipsRect(2350, 130, 800, 255));
     makeDateButton("Cmd结束日期", Frame4)->setGeometry(ui::TwipsRect(3150, 80, 1300, 340));
     SmartNetXpButton所有日期 = button(Frame4, "SmartNetXpButton所有日期", "&A", "所有日期", ui::TwipsRect(4550, 80, 500, 340));
-    Label4 = label(Frame4, "Label4", "部门", ui::TwipsRect(100, 540, 800, 255));
+    Label4 = ui::NewLabel("Label4", "部门", Frame4, ui::TwipsRect(100, 540, 800, 255));
     DBCombo1 = new ui::DataCombo("DBCombo1", false, Frame4);
     DBCombo1->setGeometry(ui::TwipsRect(900, 490, 1500, 340));
     SmartNetXpButton清空 = button(Frame4, "SmartNetXpButton清空", "所有部门(&C)", "清空", ui::TwipsRect(2500, 470, 1300, 380));
@@ -75,11 +56,11 @@ LineStatisticsWindow::LineStatisticsWindow(const QString& objectName, const QStr
     Chk退货 = box(Frame4, "Chk退货", "退货", 6100);
     Chk赠送 = box(Frame4, "Chk赠送", "赠送", 6850);
 
-    Frame2 = band(this, "Frame2", ui::TwipsRect(7800, kBandTop, 1300, kBandHeight));
+    Frame2 = ui::NewFrame(this, "Frame2", ui::TwipsRect(7800, kBandTop, 1300, kBandHeight));
     Opt表格 = option(Frame2, "Opt表格", "表格", 0, true);
     Opt饼图 = option(Frame2, "Opt饼图", "饼  图", 1, false);
     Opt直方图 = option(Frame2, "Opt直方图", "直方图", 2, false);
-    Frame5 = band(this, "Frame5", ui::TwipsRect(9150, kBandTop, 1300, kBandHeight));
+    Frame5 = ui::NewFrame(this, "Frame5", ui::TwipsRect(9150, kBandTop, 1300, kBandHeight));
     Opt数量 = option(Frame5, "Opt数量", "数量", 0, true);
     Opt金额 = option(Frame5, "Opt金额", "金额", 1, false);
     Opt毛利 = option(Frame5, "Opt毛利", "毛利", 2, false);

@@ -420,16 +420,7 @@ void Frm汽配销售出库::MSFlexGrid1_Enter() {
     else SmartNetXpButton编辑_Click();
 }
 
-void Frm汽配销售出库::MSFlexGrid1_Space() {
-    if (listed() == 0) return;
-    if (lines_.empty()) {
-        MSFlexGrid1->setFocus();
-        Grid_RowColChange();
-        return;
-    }
-    MSFlexGrid2->setFocus();
-    MSFlexGrid2_RowColChange();
-}
+void Frm汽配销售出库::MSFlexGrid1_Space() { toLines(!lines_.empty()); }
 
 void Frm汽配销售出库::MSFlexGrid2_Space() { MSFlexGrid1->setFocus(); }
 

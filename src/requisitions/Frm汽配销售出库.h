@@ -86,6 +86,7 @@ protected:
     void relistAt(int current);  // the list read again with the page of row `current` (1-based) read first
     int positionOf(qint64 id) override;
     std::optional<qint64> openEditor(qint64 id, bool listedRow) override;
+    void openLookup(const QString& className, const QString& function) override;  // its widths kept around it
     void Layout(int width, int height, int gridHeight) override;
     void showLines(qint64 id) override;  // the requisition row change: its buttons and lines
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -96,9 +96,10 @@ void Frm汽配销售出库::SmartNetXpButton历史_Click() {
 void Frm汽配销售出库::FenBu() {
     const int r = MSFlexGrid2->row();
     if (lines_.empty() || r < 1 || r > int(lines_.size())) return;
-    LookupCode = columnText(lines_, std::size_t(r - 1), QStringLiteral("编码"));
-    LookupName = columnText(lines_, std::size_t(r - 1), QStringLiteral("名称"));
-    OpenBetweenWidths(*this, QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid2->setFocus();
+    showStockSpread(columnText(lines_, std::size_t(r - 1), QStringLiteral("编码")),
+                    columnText(lines_, std::size_t(r - 1), QStringLiteral("名称")));
+}
+
+void Frm汽配销售出库::openLookup(const QString& className, const QString& function) {
+    OpenBetweenWidths(*this, className, function);
 }

@@ -53,8 +53,6 @@ constexpr int kHelpPanel = 7;
 const QString kGoneMessage = QStringLiteral("该领料单已被删除!");
 const QString kNoWarehouse = QStringLiteral("销售单必须填入仓库名!");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 // A line not added: an issued or gone requisition is told as gone.
 QString RefusedAdd(LineStatus s) {
     switch (s) {
@@ -67,7 +65,6 @@ QString RefusedAdd(LineStatus s) {
 QString RefusedDelete(LineStatus s, const QString& name) {
     return s == LineStatus::Issued ? requisitions::IssuedLineMessage(name, QStringLiteral("删除")) : QString();
 }
-
 
 // The placement cursor of the header: cells of two rows, column by column.
 struct Cursor {
@@ -229,23 +226,7 @@ int Frm汽配销售单编辑::charWidth() const { return ui::PixelsToTwipsX(QFon
 
 bool Frm汽配销售单编辑::Form_Load() {
     // The requisition and its file first: without them the editor does not open.
-    std::optional<db::FieldValues> header;
-    file_ = OpenOrTell(CarDbPath());
-    if (!file_) return false;
-    try {
-        header = store_.Header(*file_, SaleDocId);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return false;
-    }
-    docId_ = header ? SaleDocId : 0;
-    gone_ = !header;
-    if (!header) {
-        refresh();  // the lines of none
-        Tell(QStringLiteral("编号为%1的领料单不存在!").arg(SaleDocId));
-        return false;
-    }
-    read_ = *header;
+    if (!readHeader(SaleDocId, {}, QStringLiteral("编号为%1的领料单不存在!").arg(SaleDocId))) return false;
     issued_ = StoredYes(ValueOf(read_, QStringLiteral("出库")));
 
     lookup::FillOrTell(DBCombo1, [] {
@@ -479,10 +460,7 @@ void Frm汽配销售单编辑::SmartNetXpButton库存数量_Click() {
     if (lineCount() == 0 || !FollowGridRow(MSFlexGrid1, Dat明细) ||
         Dat明细->field(QStringLiteral("库编号")).toLongLong() == 0)
         return;
-    LookupCode = lineText(QStringLiteral("编码"));
-    LookupName = lineText(QStringLiteral("名称"));
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    follow();
+    showStockSpread();
 }
 
 void Frm汽配销售单编辑::SmartNetXpButton历史_Click() {

@@ -48,7 +48,6 @@ const QString kPostedHelp = QStringLiteral(" 回车:结帐     F1:帮助     空
 const QString kOpenHelp = QStringLiteral("回车:编辑     F1:帮助     空格:切换窗口     ESC:返回");
 const QString kLineHelp = QStringLiteral("F1:帮助     空格:切换窗口     回车:库存分布     ESC:返回");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 }  // namespace
 
 void Frm库存拆分捆绑::Run() { ui::RunLoaded<Frm库存拆分捆绑>(); }
@@ -103,14 +102,7 @@ Frm库存拆分捆绑::Frm库存拆分捆绑()
 void Frm库存拆分捆绑::Form_Load() {
     LoadLooks(MainWindowState == 2);
     usePanels(3, {{QString(), 20}, {QString(), 6000}, {QString(), 8000}});
-    DTPicker结束->setValue(QDate::currentDate());
-    QDate start;
-    try {
-        start = ReadDateText(GetStateDate(kStartKey));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    DTPicker开始->setValue(start.isValid() ? start : QDate::currentDate());
+    showPeriod(DTPicker开始, DTPicker结束, kStartKey);
     car_ = OpenOrTell(CarDbPath());
     SetShow();
 }
@@ -200,14 +192,8 @@ void Frm库存拆分捆绑::ending() {
 
 void Frm库存拆分捆绑::SetMX() {
     lines_ = {};
-    if (current_ >= 0 && car_) {
-        try {
-            lines_ = SplitBundle::Lines(*car_, docs_.rows[std::size_t(current_)][0].toLongLong());
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-            lines_ = {};
-        }
-    }
+    if (current_ >= 0 && car_)
+        lines_ = readLines([&] { return SplitBundle::Lines(*car_, docs_.rows[std::size_t(current_)][0].toLongLong()); });
     {
         const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
         MSFlexGrid2->bind(SplitBundle::LineColumns(), lines_.rows);
@@ -383,11 +369,7 @@ void Frm库存拆分捆绑::post(bool asBundle) {
 
 void Frm库存拆分捆绑::SmartNetXpButton退出_Click() {
     SaveWidth();
-    try {
-        SetState(kStartKey, DTPicker开始->value().toString(Qt::ISODate));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    keepPeriodStart(DTPicker开始, kStartKey);
     hide();
     accept();
 }

@@ -46,8 +46,6 @@ constexpr std::pair<int, int> kCaptioned[] = {{3, 1}, {4, 2}, {5, 3}, {6, 4}, {7
 const QString kGridHelp = QStringLiteral("回车:编辑数量     F1:帮助     ESC:返回");
 const QString kFieldHelp = QStringLiteral("回车:下一项     ESC:返回     F2:切换窗口     F3:上一项");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 QString RefusedAdd(LineStatus s) { return s == LineStatus::NoWarehouse ? stock::kNoLineWarehouseMessage : QString(); }
 QString RefusedDelete(LineStatus s, const QString&) {
     return s == LineStatus::Posted ? goods::kAuditedLineMessage : QString();
@@ -375,12 +373,8 @@ void Frm库存拆分捆绑编辑::SmartNetXpButton查询_Click() {
 }
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton库存数量_Click() {
-    if (lineCount() > 0) {
-        LookupCode = lineText(QStringLiteral("编码"));
-        LookupName = lineText(QStringLiteral("名称"));
-        OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("商品库存分布"));
-    }
-    follow();
+    if (lineCount() > 0) showStockSpread(QStringLiteral("商品库存分布"));
+    else follow();
 }
 
 void Frm库存拆分捆绑编辑::SmartNetXpButton选择_Click() {

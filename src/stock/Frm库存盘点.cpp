@@ -43,7 +43,6 @@ const QString kSheetHelp = QStringLiteral("回车:查询编辑     F1:帮助    
 const QString kLineHelp =
     QStringLiteral("回车:库存分布     F1:帮助     F2:切换到查询条件    ESC:返回     空格:切换窗口");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
 }  // namespace
 
 void Frm库存盘点::Run() { ui::RunLoaded<Frm库存盘点>(); }
@@ -83,10 +82,7 @@ Frm库存盘点::Frm库存盘点()
     const auto grid = [this] { MSFlexGrid1->setFocus(); };
     useGridKeys([this] { SmartNetXpButton编辑_Click(); }, [this] { SmartNetXpButton退出_Click(); }, DTPicker开始);
     MSFlexGrid1->onDblClick = [this] { SmartNetXpButton编辑_Click(); };
-    setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] {
-        MSFlexGrid2_RowColChange();
-        MSFlexGrid2->setFocus();
-    });
+    setFieldKey(MSFlexGrid1, Qt::Key_Space, [this] { toLines(!lines_.empty()); });
     OnGridEnterEscape(MSFlexGrid2, [this] { MSFlexGrid2_Enter(); }, [this] { SmartNetXpButton退出_Click(); });
     setFieldKey(MSFlexGrid2, Qt::Key_Space, [this] { ending(); });
     setFieldKey(MSFlexGrid2, Qt::Key_F2, [this] { focusField(DTPicker开始); });
@@ -110,14 +106,7 @@ Frm库存盘点::Frm库存盘点()
 void Frm库存盘点::Form_Load() {
     LoadLooks(MainWindowState == 2);
     usePanels(3, {{QStringLiteral("盈亏总额"), 900}, {QString(), 1200}, {QString(), 8000}});
-    DTPicker结束->setValue(QDate::currentDate());
-    QDate start;
-    try {
-        start = ReadDateText(GetStateDate(kStartKey));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    DTPicker开始->setValue(start.isValid() ? start : QDate::currentDate());
+    showPeriod(DTPicker开始, DTPicker结束, kStartKey);
     car_ = OpenOrTell(CarDbPath());
     lookup::FillOrTell(DBCombo1, [] { return lookup::Warehouses(); });
     DBCombo1->setText({});
@@ -212,14 +201,8 @@ void Frm库存盘点::ending() {
 
 void Frm库存盘点::SetMX() {
     lines_ = {};
-    if (current_ >= 0 && car_) {
-        try {
-            lines_ = Stocktaking::Lines(*car_, sheets_.rows[std::size_t(current_)][0].toLongLong());
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-            lines_ = {};
-        }
-    }
+    if (current_ >= 0 && car_)
+        lines_ = readLines([&] { return Stocktaking::Lines(*car_, sheets_.rows[std::size_t(current_)][0].toLongLong()); });
     {
         const ui::HandlerOff off(MSFlexGrid2->onRowColChange);
         const int n = int(lines_.size());
@@ -248,11 +231,7 @@ void Frm库存盘点::MSFlexGrid2_RowColChange() {
 void Frm库存盘点::MSFlexGrid2_Enter() {
     const int r = MSFlexGrid2->row();
     if (lines_.empty() || r < 1) return;
-    LookupCode = MSFlexGrid2->textMatrix(r, kLineCode);
-    LookupName = MSFlexGrid2->textMatrix(r, kLineName);
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    MSFlexGrid2_RowColChange();
-    MSFlexGrid2->setFocus();
+    showStockSpread(MSFlexGrid2->textMatrix(r, kLineCode), MSFlexGrid2->textMatrix(r, kLineName));
 }
 
 // ---- widths ----
@@ -365,11 +344,7 @@ void Frm库存盘点::SmartNetXpButton盘点确认_Click() {
 }
 
 void Frm库存盘点::SmartNetXpButton退出_Click() {
-    try {
-        SetState(kStartKey, DTPicker开始->value().toString(Qt::ISODate));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    keepPeriodStart(DTPicker开始, kStartKey);
     SaveWidth();
     hide();
     accept();

@@ -41,8 +41,6 @@ const QString kNoSheetWarehouse = QStringLiteral("盘点表必须填入仓库名
 const QString kNoBoxWarehouse = QStringLiteral("盘点表必须填入调入仓库名称!");
 const QString kGridHelp = QStringLiteral("回车:编辑     F1:帮助     F2:切换到编辑查询     空格:库存分部     ESC:返回");
 
-void Tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Information); }
-
 QString RefusedAdd(LineStatus s) { return stock::MessageOf(stock::SheetStatusOf(s)); }
 QString RefusedDelete(LineStatus s, const QString&) {
     return s == LineStatus::Posted ? stock::MessageOf(stock::SheetStatus::Confirmed) : QString();
@@ -182,7 +180,6 @@ db::FieldValues Frm库存盘点编辑::typedValues() const {
     return v;
 }
 
-
 void Frm库存盘点编辑::confirmed() {
     refresh();
     follow();
@@ -259,11 +256,7 @@ bool Frm库存盘点编辑::openLineDialog() {
 }
 
 void Frm库存盘点编辑::SmartNetXpButton库存数量_Click() {
-    if (lineCount() == 0) return;
-    LookupCode = lineText(QStringLiteral("编码"));
-    LookupName = lineText(QStringLiteral("名称"));
-    OpenWindow(QStringLiteral("Frm汽配库存"), QStringLiteral("库存分布"));
-    follow();
+    if (lineCount() > 0) showStockSpread();
 }
 
 void Frm库存盘点编辑::SmartNetXpButton选择_Click() {

@@ -23,10 +23,8 @@
 #include "platform/ui/Modal.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -566,42 +564,32 @@ TEST_F(OrderTicketsTest, NetworkPrintingKilledAnywhereConfirmsALineWithItsStockO
                              {QString::fromUtf8(name), QString::fromUtf8(at), no, kDept, dish, session});
         }
     };
-    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 300;
-    int partial = 0, spanMs = 0;
-    for (int run = 0; run <= kills; ++run) {
-        if (menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt() == 0) order();
-        const int openBefore = menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt();
-        QProcess child;
-        child.start(TestExecutable(), {"--worker", "network-print-slow", home(), prints_.path(), tables.join(',')});
-        ASSERT_TRUE(child.waitForReadyRead(20000));
-        QElapsedTimer clock;
-        clock.start();
-        if (run == 0) {
-            // The first run goes to its end: how long a whole print takes, so the kills land across it.
-            ASSERT_TRUE(child.waitForFinished(60000));
-            ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-            spanMs = int(clock.elapsed());
-        } else {
-            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
-            child.kill();
-            child.waitForFinished();
-        }
-        const int openAfter = menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt();
-        if (openAfter != openBefore && openAfter != 0) ++partial;
-        SCOPED_TRACE(run);
-        // A line is confirmed with its number and the stock it took, or open with neither.
-        EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT ("
-                                 "(确认=1 AND coalesce(打印编号,'')<>'' AND 库存行 IN (?,?) AND 库存数量=份数) OR "
-                                 "(确认=0 AND coalesce(打印编号,'')='' AND coalesce(库存行,0)=0 AND coalesce(库存数量,0)=0))",
-                                 {meat, beer})
-                      .toInt(),
-                  0);
-        for (qint64 item : {meat, beer}) {
-            const double taken =
-                menu()->scalar("SELECT coalesce(sum(库存数量),0) FROM 已点菜单表 WHERE 库存行=?", {item}).toDouble();
-            ASSERT_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {item}).toDouble(), 100000 - taken);
-        }
-    }
+    const int kills = KillsToRun(300);
+    int partial = 0, openBefore = 0;
+    // The first run goes to its end: how long a whole print takes, so the kills land across it.
+    const int spanMs = KillAnywhere(
+        kills + 1,
+        [&](int) {
+            if (menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt() == 0) order();
+            openBefore = menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt();
+            return QStringList{"network-print-slow", home(), prints_.path(), tables.join(',')};
+        },
+        [&](int) {
+            const int openAfter = menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT 确认").toInt();
+            if (openAfter != openBefore && openAfter != 0) ++partial;
+            // A line is confirmed with its number and the stock it took, or open with neither.
+            EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表 WHERE NOT ("
+                                     "(确认=1 AND coalesce(打印编号,'')<>'' AND 库存行 IN (?,?) AND 库存数量=份数) OR "
+                                     "(确认=0 AND coalesce(打印编号,'')='' AND coalesce(库存行,0)=0 AND coalesce(库存数量,0)=0))",
+                                     {meat, beer})
+                          .toInt(),
+                      0);
+            for (qint64 item : {meat, beer}) {
+                const double taken =
+                    menu()->scalar("SELECT coalesce(sum(库存数量),0) FROM 已点菜单表 WHERE 库存行=?", {item}).toDouble();
+                EXPECT_EQ(car()->scalar("SELECT 数量 FROM 库存表 WHERE 编号=?", {item}).toDouble(), 100000 - taken);
+            }
+        });
     std::cout << "network printing killed " << kills << " times across " << spanMs << " ms, " << partial
               << " amid the tickets\n";
 }

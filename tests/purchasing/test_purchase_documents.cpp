@@ -13,10 +13,7 @@
 #include "purchasing/PaymentRecords.h"
 #include "purchasing/PurchaseDocuments.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
 #include <iostream>
@@ -796,35 +793,27 @@ TEST_F(PurchaseDocumentsTest, TwoWorkstationsNumberPostAndReceiveWithoutLosingAn
 // posted with every line and its stock, or nothing of it is.
 TEST_F(PurchaseDocumentsTest, APostingKilledAnywhereLeavesAllOrNothing) {
     ASSERT_TRUE(registered);
-    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 20;
     std::vector<qint64> rows;
     for (int i = 0; i < 10; ++i) rows.push_back(stockRow(100, 1000, 10, "总仓", QString("K%1").arg(i)));
-    int spanMs = 0, posted = 0;
-    for (int run = 0; run <= kills; ++run) {
-        SCOPED_TRACE(run);
-        const qint64 d = addDoc({});
-        for (int i = 0; i < 10; ++i) addLine(d, 1 + i, 10, false, QString("K%1").arg(i));
-        std::vector<double> before;
-        for (qint64 r : rows) before.push_back(stockQty(r));
-        QProcess child;
-        child.start(TestExecutable(), {"--worker", "purchase-post-slow", home(), QString::number(d)});
-        ASSERT_TRUE(child.waitForReadyRead(20000));
-        QElapsedTimer clock;
-        clock.start();
-        if (run == 0) {
-            ASSERT_TRUE(child.waitForFinished(60000));
-            spanMs = int(clock.elapsed());
-        } else {
-            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
-            child.kill();
-            child.waitForFinished();
-        }
-        const bool done = cell("SELECT 入库 FROM 进库表 WHERE 编号=?", {d}).toInt() == 1;
-        posted += done;
-        EXPECT_EQ(cell("SELECT count(*) FROM 进货明细 WHERE 总单编号=? AND 审核=?", {d, done ? 1 : 0}).toInt(), 10);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            EXPECT_DOUBLE_EQ(stockQty(rows[i]), before[i] + (done ? double(1 + i) : 0));
-    }
+    int posted = 0;
+    qint64 d = 0;
+    std::vector<double> before;
+    KillAnywhere(
+        KillsToRun(20) + 1,
+        [&](int) {
+            d = addDoc({});
+            for (int i = 0; i < 10; ++i) addLine(d, 1 + i, 10, false, QString("K%1").arg(i));
+            before.clear();
+            for (qint64 r : rows) before.push_back(stockQty(r));
+            return QStringList{"purchase-post-slow", home(), QString::number(d)};
+        },
+        [&](int) {
+            const bool done = cell("SELECT 入库 FROM 进库表 WHERE 编号=?", {d}).toInt() == 1;
+            posted += done;
+            EXPECT_EQ(cell("SELECT count(*) FROM 进货明细 WHERE 总单编号=? AND 审核=?", {d, done ? 1 : 0}).toInt(), 10);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                EXPECT_DOUBLE_EQ(stockQty(rows[i]), before[i] + (done ? double(1 + i) : 0));
+        });
     EXPECT_GE(posted, 1);
 }
 

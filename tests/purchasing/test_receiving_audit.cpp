@@ -18,11 +18,8 @@
 #include "purchasing/Frm汽配进货审核.h"
 #include "purchasing/ReceivingAudit.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <iostream>
 
@@ -690,40 +687,33 @@ TEST_F(ReceivingAuditTest, TwoWorkstationsAuditingTheSameLinesPostEachOnce) {
 // marked line is posted with its stock and the new row, or nothing of it is.
 TEST_F(ReceivingAuditTest, AnAuditKilledAnywhereLeavesAllOrNothing) {
     ASSERT_TRUE(registered);
-    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 20;
     std::vector<qint64> rows;
     for (int i = 0; i < 10; ++i) rows.push_back(stockRow(QString("K%1").arg(i), 100, 1000, 10));
-    int spanMs = 0, done = 0;
-    for (int run = 0; run <= kills; ++run) {
-        SCOPED_TRACE(run);
-        const qint64 d = addDoc({});
-        QStringList ids;
-        for (int i = 0; i < 10; ++i)
-            ids << QString::number(addLine(d, {.qty = double(1 + i), .code = QString("K%1").arg(i)}));
-        const QString fresh = QString("NEW%1").arg(run);
-        ids << QString::number(addLine(d, {.qty = 2, .code = fresh}));
-        std::vector<double> before;
-        for (qint64 r : rows) before.push_back(stockQty(r));
-        QProcess child;
-        child.start(TestExecutable(), {"--worker", "audit-post-slow", home(), QString::number(d), ids.join(',')});
-        ASSERT_TRUE(child.waitForReadyRead(20000));
-        QElapsedTimer clock;
-        clock.start();
-        if (run == 0) {
-            ASSERT_TRUE(child.waitForFinished(60000));
-            spanMs = int(clock.elapsed());
-        } else {
-            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
-            child.kill();
-            child.waitForFinished();
-        }
-        const bool all = posted(d);
-        done += all;
-        EXPECT_EQ(cell("SELECT count(*) FROM 进货明细 WHERE 总单编号=? AND 审核=?", {d, all ? 1 : 0}).toInt(), 11);
-        EXPECT_EQ(cell("SELECT count(*) FROM 库存表 WHERE 编码=?", {fresh}).toInt(), all ? 1 : 0);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            EXPECT_DOUBLE_EQ(stockQty(rows[i]), before[i] + (all ? double(1 + i) : 0));
-    }
+    int done = 0;
+    qint64 d = 0;
+    QString fresh;
+    std::vector<double> before;
+    KillAnywhere(
+        KillsToRun(20) + 1,
+        [&](int run) {
+            d = addDoc({});
+            QStringList ids;
+            for (int i = 0; i < 10; ++i)
+                ids << QString::number(addLine(d, {.qty = double(1 + i), .code = QString("K%1").arg(i)}));
+            fresh = QString("NEW%1").arg(run);
+            ids << QString::number(addLine(d, {.qty = 2, .code = fresh}));
+            before.clear();
+            for (qint64 r : rows) before.push_back(stockQty(r));
+            return QStringList{"audit-post-slow", home(), QString::number(d), ids.join(',')};
+        },
+        [&](int) {
+            const bool all = posted(d);
+            done += all;
+            EXPECT_EQ(cell("SELECT count(*) FROM 进货明细 WHERE 总单编号=? AND 审核=?", {d, all ? 1 : 0}).toInt(), 11);
+            EXPECT_EQ(cell("SELECT count(*) FROM 库存表 WHERE 编码=?", {fresh}).toInt(), all ? 1 : 0);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                EXPECT_DOUBLE_EQ(stockQty(rows[i]), before[i] + (all ? double(1 + i) : 0));
+        });
     EXPECT_GE(done, 1);
 }
 

@@ -11,7 +11,6 @@
 #include "platform/db/JetText.h"
 #include "requisitions/Requisitions.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -499,38 +498,30 @@ const bool registered = [] {
 // lines not yet out.
 TEST_F(RequisitionIssueTest, AnIssueOrReverseKilledAnywhereLeavesAllOrNothing) {
     ASSERT_TRUE(registered);
-    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 8;
     std::vector<qint64> rows;
     for (int i = 0; i < 8; ++i) rows.push_back(stockRow(QString("货%1").arg(i), "个", 1000, 10000, 10));
     const qint64 doc = AddReq({});
     for (qint64 s : rows) line(doc, s, 2, 10);
-    int spanMs = 0, changed = 0;
-    for (int run = 0; run <= 2 * kills; ++run) {
-        SCOPED_TRACE(run);
-        const bool issue = !headerIssued(doc);
-        const std::string before = snapshot();
-        QProcess child;
-        child.start(TestExecutable(), {"--worker", "issue-slow", home(), QString::number(doc), issue ? "issue" : "reverse"});
-        ASSERT_TRUE(child.waitForReadyRead(20000));
-        QElapsedTimer clock;
-        clock.start();
-        if (run == 0) {
-            ASSERT_TRUE(child.waitForFinished(60000));
-            spanMs = int(clock.elapsed());
-        } else {
-            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
-            child.kill();
-            child.waitForFinished();
-        }
-        const double out = cell("SELECT count(*) FROM 出库明细 WHERE 总单编号=? AND 审核=1", {doc}).toDouble();
-        if (headerIssued(doc) != issue) {
-            EXPECT_EQ(snapshot(), before);
-            continue;
-        }
-        ++changed;
-        EXPECT_EQ(out, issue ? 8 : 0);
-        for (qint64 s : rows) EXPECT_EQ(figures(s), issue ? "998 / 9980.00" : "1000 / 10000.00");
-    }
+    int changed = 0;
+    bool issue = false;
+    std::string before;
+    KillAnywhere(
+        2 * KillsToRun(8) + 1,
+        [&](int) {
+            issue = !headerIssued(doc);
+            before = snapshot();
+            return QStringList{"issue-slow", home(), QString::number(doc), issue ? "issue" : "reverse"};
+        },
+        [&](int) {
+            const double out = cell("SELECT count(*) FROM 出库明细 WHERE 总单编号=? AND 审核=1", {doc}).toDouble();
+            if (headerIssued(doc) != issue) {
+                EXPECT_EQ(snapshot(), before);
+                return;
+            }
+            ++changed;
+            EXPECT_EQ(out, issue ? 8 : 0);
+            for (qint64 s : rows) EXPECT_EQ(figures(s), issue ? "998 / 9980.00" : "1000 / 10000.00");
+        });
     EXPECT_GE(changed, 1);
     // A requisition issued in part (a line left back) is completed by the next issue, once.
     if (headerIssued(doc)) requisitions::Reverse(doc);

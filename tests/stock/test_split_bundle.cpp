@@ -14,10 +14,7 @@
 #include "purchasing/PurchaseDocuments.h"
 #include "stock/SplitBundle.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
 #include <iostream>
@@ -429,36 +426,29 @@ TEST_F(SplitBundleTest, TwoWorkstationsPostOnceNumberApartAndLoseNoIssue) {
 // and 入库 true, or nothing of it.
 TEST_F(SplitBundleTest, APostingKilledAnywhereLeavesAllOrNothing) {
     ASSERT_TRUE(registered);
-    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 12;
     const qint64 comp = stockRow(1000, 5000, 5);
     std::vector<std::pair<qint64, double>> parts;
     for (int i = 0; i < 10; ++i) parts.push_back({stockRow(100, 100, 1, "螺丝", QString("L%1").arg(i)), 1});
-    int spanMs = 0, done = 0;
-    for (int run = 0; run <= kills; ++run) {
-        SCOPED_TRACE(run);
-        const qint64 doc = document(false, comp, 1, parts);
-        const std::string before = snapshot();
-        const double held = cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {comp}).toDouble();
-        QProcess child;
-        child.start(TestExecutable(), {"--worker", "split-post-slow", home(), QString::number(doc)});
-        ASSERT_TRUE(child.waitForReadyRead(20000));
-        QElapsedTimer clock;
-        clock.start();
-        if (run == 0) {
-            ASSERT_TRUE(child.waitForFinished(60000));
-            spanMs = int(clock.elapsed());
-        } else {
-            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
-            child.kill();
-            child.waitForFinished();
-        }
-        if (!posted(doc)) {
-            EXPECT_EQ(snapshot(), before);
-            continue;
-        }
-        ++done;
-        EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {comp}).toDouble(), held - 1);
-    }
+    int done = 0;
+    qint64 doc = 0;
+    std::string before;
+    double held = 0;
+    KillAnywhere(
+        KillsToRun(12) + 1,
+        [&](int) {
+            doc = document(false, comp, 1, parts);
+            before = snapshot();
+            held = cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {comp}).toDouble();
+            return QStringList{"split-post-slow", home(), QString::number(doc)};
+        },
+        [&](int) {
+            if (!posted(doc)) {
+                EXPECT_EQ(snapshot(), before);
+                return;
+            }
+            ++done;
+            EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {comp}).toDouble(), held - 1);
+        });
     EXPECT_GE(done, 1);
 }
 

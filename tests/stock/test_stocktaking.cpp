@@ -17,10 +17,7 @@
 #include "platform/db/WriteHook.h"
 #include "stock/Stocktaking.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <iostream>
 
@@ -530,37 +527,29 @@ TEST_F(StocktakingTest, ReceiptsBesideConfirmationsEndAtOpeningPlusReceiptsPlusD
 // is confirmed with every stock row counted, or nothing of it is.
 TEST_F(StocktakingTest, AConfirmationKilledAnywhereLeavesAllOrNothing) {
     ASSERT_TRUE(registered);
-    const int kills = qEnvironmentVariableIntValue("MOREVA_KILLS") > 0 ? qEnvironmentVariableIntValue("MOREVA_KILLS") : 12;
     std::vector<qint64> rows;
     for (int i = 0; i < 10; ++i) rows.push_back(stockRow(100, 1000, 10, "米", QString("K%1").arg(i)));
-    int spanMs = 0, done = 0;
-    for (int run = 0; run <= kills; ++run) {
-        SCOPED_TRACE(run);
-        const qint64 sheet = Stocktaking::AddSheet("总仓");
-        for (std::size_t i = 0; i < rows.size(); ++i) count(addLine(sheet, rows[i]), double(run * 10 + int(i)));
-        const std::string before = snapshot();
-        QProcess child;
-        child.start(TestExecutable(), {"--worker", "stocktaking-confirm-slow", home(), QString::number(sheet)});
-        ASSERT_TRUE(child.waitForReadyRead(20000));
-        QElapsedTimer clock;
-        clock.start();
-        if (run == 0) {
-            ASSERT_TRUE(child.waitForFinished(60000));
-            spanMs = int(clock.elapsed());
-        } else {
-            QThread::msleep(QRandomGenerator::global()->bounded(0, spanMs + 1));
-            child.kill();
-            child.waitForFinished();
-        }
-        const bool confirmed = cell("SELECT 确认 FROM 盘点表 WHERE 编号=?", {sheet}).toInt() == 1;
-        done += confirmed;
-        if (!confirmed) {
-            EXPECT_EQ(snapshot(), before);
-            continue;
-        }
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {rows[i]}).toDouble(), double(run * 10 + int(i)));
-    }
+    int done = 0;
+    qint64 sheet = 0;
+    std::string before;
+    KillAnywhere(
+        KillsToRun(12) + 1,
+        [&](int run) {
+            sheet = Stocktaking::AddSheet("总仓");
+            for (std::size_t i = 0; i < rows.size(); ++i) count(addLine(sheet, rows[i]), double(run * 10 + int(i)));
+            before = snapshot();
+            return QStringList{"stocktaking-confirm-slow", home(), QString::number(sheet)};
+        },
+        [&](int run) {
+            const bool confirmed = cell("SELECT 确认 FROM 盘点表 WHERE 编号=?", {sheet}).toInt() == 1;
+            done += confirmed;
+            if (!confirmed) {
+                EXPECT_EQ(snapshot(), before);
+                return;
+            }
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                EXPECT_DOUBLE_EQ(cell("SELECT 数量 FROM 库存表 WHERE 编号=?", {rows[i]}).toDouble(), double(run * 10 + int(i)));
+        });
     EXPECT_GE(done, 1);
 }
 
