@@ -16,6 +16,9 @@
 #include "requisitions/Requisitions.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -88,7 +91,9 @@ TEST_F(HelpSweepTest, F1AnywhereInEveryWindowOpensItsPage) {
     int windows = 0;
     for (const QString& name : RegisteredWindows())
         for (const std::int16_t mode : {1, 2, 3, 4, 5, 6}) {
-            if (mode > 1 && name != "Frm汽配进货") break;  // the one window whose page follows its mode
+            // The purchasing list and its editor take the page of their document kind.
+            const bool byKind = name == "Frm汽配进货" || name == "Frm汽配进货单编辑";
+            if (mode > 1 && !byKind) break;
             SCOPED_TRACE(name.toStdString() + " mode " + std::to_string(mode));
             DocMode = mode;
             ui::ClearModalDrivers();
@@ -98,7 +103,7 @@ TEST_F(HelpSweepTest, F1AnywhereInEveryWindowOpensItsPage) {
                 opened = true;
                 ++windows;
                 const QString listed = ui::WindowPages().count(name) ? ui::WindowPages().at(name) : QString();
-                const QString expected = name == "Frm汽配进货" ? kindPages.at(mode) : listed;
+                const QString expected = byKind ? kindPages.at(mode) : listed;
                 // F1 on the window itself, then in each control a person can reach.
                 std::vector<QWidget*> places{d};
                 for (QWidget* c : d->findChildren<QWidget*>())
@@ -126,7 +131,7 @@ TEST_F(HelpSweepTest, F1AnywhereInEveryWindowOpensItsPage) {
                 ui::ShowHelpPage("index.html");
                 d->setFocus();
                 ui::PressKey(d, Qt::Key_F1);
-                if (name != "Frm汽配进货" && listed.section('#', 0, 0) == Shown().section('#', 0, 0))
+                if (listed.section('#', 0, 0) == Shown().section('#', 0, 0))
                     EXPECT_EQ(Shown().toStdString(), listed.toStdString());
                 // Its 帮助 button opens the same page.
                 if (auto* help = d->findChild<QAbstractButton*>("SmartNetXpButton帮助")) {
@@ -152,4 +157,70 @@ TEST_F(HelpSweepTest, F1OnTheMainWindowOpensTheContentsAndItsHelpItsOwnPage) {
     EXPECT_EQ(Shown().toStdString(), "index.html");
     main.Toolbar1->findChild<QAction*>("帮助")->trigger();
     EXPECT_EQ(Shown().toStdString(), "30.html");
+}
+
+namespace {
+
+// Every text the program can show: the string literals of its sources and the shipped rows.
+QString ProgramTexts() {
+    const QString root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../..";
+    const QRegularExpression cString(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re")), sqlString(QStringLiteral("'([^'\\n]*)'"));
+    QStringList texts;
+    const std::pair<QString, QStringList> places[] = {{root + "/src", {"*.cpp", "*.h"}}, {root + "/schema", {"*.sql"}}};
+    for (const auto& [folder, patterns] : places)
+        for (QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = (folder.endsWith("schema") ? sqlString : cString).globalMatch(text); m.hasNext();)
+                texts << m.next().captured(1);
+        }
+    // Shown text runs its spaces together, as the pages do.
+    return texts.join('\n').replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+}  // namespace
+
+TEST_F(HelpSweepTest, EveryCaptionKeyAndMessageAPageQuotesIsOneTheProgramHas) {
+    const QString program = ProgramTexts();
+    ASSERT_GT(program.size(), 100000);
+    // A quoted text with its placeholders (<名称>, '单号', ……) cut out: each piece left is the program's.
+    const QRegularExpression quoted(QStringLiteral("“([^”]+)”"));
+    const QRegularExpression placeholder(QStringLiteral("<[^<>]*>|'[^']*'|\\[[^\\]]*\\]|……|…|\\d+(?:/\\d+)?|\\bn\\b"));
+    const QRegularExpression edgePunctuation(QStringLiteral("^[\\s?!,.:;、,。:;!?]+|[\\s?!,.:;、,。:;!?]+$"));
+    // The program's text, or one built of two of its texts (a word put into a message or caption).
+    const auto known = [&](const QString& piece) {
+        if (program.contains(piece)) return true;
+        for (int k = 2; k + 2 <= piece.size(); ++k)
+            if (program.contains(piece.left(k)) && program.contains(piece.mid(k))) return true;
+        return false;
+    };
+    const QRegularExpression accelerator(QStringLiteral("\\(([A-Z])\\)"));
+    const QRegularExpression fKey(QStringLiteral("\\bF(\\d{1,2})\\b"));
+    QStringList unknown;
+    int checked = 0;
+    for (const QString& page : ui::HelpPages()) {
+        QTextDocument doc;
+        doc.setHtml(ReadPage(page));
+        const QString text = doc.toPlainText();
+        for (auto m = quoted.globalMatch(text); m.hasNext();) {
+            const QString q = m.next().captured(1);
+            for (QString piece : q.split(placeholder, Qt::SkipEmptyParts)) {
+                piece.remove(edgePunctuation);
+                if (piece.size() < 2) continue;
+                ++checked;
+                QString asCaption = piece;
+                asCaption.replace(accelerator, QStringLiteral("(&\\1)"));
+                if (!known(piece) && !known(asCaption)) unknown << page + ": “" + q + "”";
+            }
+        }
+        for (auto m = fKey.globalMatch(text); m.hasNext();) {
+            const QString n = m.next().captured(1);
+            if (!program.contains("F" + n + ":") && !program.contains("Key_F" + n))
+                unknown << page + ": F" + n;
+        }
+    }
+    unknown.removeDuplicates();
+    EXPECT_GT(checked, 500);
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.size() << " not the program's:\n" << unknown.join('\n').toStdString();
 }
