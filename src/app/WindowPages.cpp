@@ -6,6 +6,7 @@ void RegisterWindowPages() {
     ui::SetWindowPages({
         // The main window: its F1 opens the contents; 在线帮助 its own page.
         {"FrmCash", "index.html"},
+        {"Frm软件版本", "30.html"},
 
         // 1 基本设置
         {"Frm系统设置数据库初试化", "90.html"},

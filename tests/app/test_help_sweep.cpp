@@ -49,14 +49,10 @@ QString Shown() {
     return source.fragment().isEmpty() ? source.fileName() : source.fileName() + "#" + source.fragment();
 }
 
-class HelpSweepTest : public WindowTest {
+class HelpSweepTest : public KioskWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        RunStartupReaders();
-        RegisterAreaWindows();
-        MainWidth = ui::PixelsToTwipsX(kKiosk.width());
-        MainHeight = ui::PixelsToTwipsY(kKiosk.height());
+        KioskWindowTest::SetUp();
         ui::SetHelpFile(QString());
     }
     void TearDown() override {
