@@ -1,7 +1,9 @@
 #pragma once
-// The program's manual, opened at a window's topic by F1 and the help buttons in
+// The program's manual, opened at a window's page by F1 and the help buttons in
 // the help window: contents, back and forward, and a search over the pages' text.
-// A page per topic, <topic>.html, beside index.html (the contents). The help
+// A page per topic, <topic>.html, and pages named for windows without a topic,
+// beside index.html (the contents); a window's page is named by the table of
+// window pages the program sets at start (SetWindowPages). The help
 // file setting names a venue's own manual: a folder of such pages, or a resource
 // file made with `rcc -binary` holding them at its root. Without one that the
 // window can read, the manual built into the program is used.
