@@ -5,6 +5,7 @@
 #include "app/Frm系统设置数据库初试化.h"
 #include "app/Frm系统设置本地参数编辑.h"
 #include "app/Areas.h"
+#include "app/WindowPages.h"
 #include "branches/Frm分店汇总.h"
 #include "branches/Frm远程传送.h"
 #include "branches/Frm远程定义.h"
@@ -302,4 +303,5 @@ void RegisterAreaWindows() {
     RegisterWindow("Frm库存拆分捆绑", [] { Frm库存拆分捆绑::Run(); });
     RegisterWindow("Frm库存拆分捆绑编辑", [] { Frm库存拆分捆绑编辑::Run(); });
     RegisterWindow("Frm库存拆分捆绑查询", [] { Frm库存拆分捆绑查询::Run(); });
+    RegisterWindowPages();
 }

@@ -427,6 +427,10 @@ void FrmCash::VerticalMenu1_ItemClick(int menu, int item) {
 void FrmCash::TransImg1_Click() { Text1->setFocus(); }
 
 void FrmCash::Text1_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    if (key == 112 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        ui::ShowWindowHelp(this);  // F1: the contents
+        return;
+    }
     if (key >= 96) key -= 48;
     if (key >= '1' && key <= '6') {
         ShowGroup(key - '0');

@@ -189,4 +189,4 @@ void Frm客户基本设置::SmartNetXpButton返回_Click() {
     reject();
 }
 
-void Frm客户基本设置::SmartNetXpButton帮助_Click() { ui::ShowHelp(kHelpTopic); }
+void Frm客户基本设置::SmartNetXpButton帮助_Click() { ui::ShowWindowHelp(this, kHelpTopic); }

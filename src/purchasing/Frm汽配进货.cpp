@@ -136,6 +136,7 @@ void Frm汽配进货::Form_Load() {
     MSFlexGrid1->setFocusColours(GridColor, kIdleDocuments, ListSelFocused, ListSelIdle);
     for (QRadioButton* o : {Opt入库, Opt未入库, Opt所有}) ui::SetBackColor(o, AreaColor);
     usePanels(3, {{QString(), 20}, {QString(), 6000}, {QString(), 7000}});
+    setHelpTopic(mode().helpTopic);
     setHelpTopic(MSFlexGrid1, mode().helpTopic);
     setHelpTopic(MSFlexGrid2, mode().helpTopic);
 

@@ -189,6 +189,7 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
         setFieldKey(t, Qt::Key_Down, [t] { ui::PressKey(t, Qt::Key_Return); });
     for (QLineEdit* t : {Text2, Text7, Text8})
         setFieldKey(t, Qt::Key_Up, [t] { ui::PressKey(t, Qt::Key_F3); });
+    setHelpTopic(mode_->helpTopic);  // the page of its document kind
     setHelpLine(Text1, kNumberHelp, 9);
     setHelpLine(Text3, kNumberHelp, 9);
     setHelpLine(DBCombo1, kTypeHelp, 9);

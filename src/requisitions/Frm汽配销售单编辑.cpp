@@ -207,7 +207,7 @@ Frm汽配销售单编辑::Frm汽配销售单编辑()
     setFieldKey(DBCombo2, Qt::Key_F3, go(DBCombo5));
     setFieldKey(DBCombo6, Qt::Key_F3, go(DBCombo2));
     setFieldKey(DBCombo6, Qt::Key_Delete, [this] { DBCombo6->setText(QString()); });
-    for (int key : {Qt::Key_F1, Qt::Key_F3, Qt::Key_Up}) setFieldKey(Text9, key, [] {});
+    for (int key : {Qt::Key_F3, Qt::Key_Up}) setFieldKey(Text9, key, [] {});
     setFieldKey(Text10, Qt::Key_Return, [this] { Text10_Enter(); });
     for (int key : {Qt::Key_F3, Qt::Key_Up}) setFieldKey(Text10, key, go(Text9));
     setHelpLine(Text1, kNumberHelp, kHelpPanel);

@@ -14,6 +14,7 @@
 #include "goods/PostedMarks.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
@@ -61,7 +62,7 @@ Frm库存拆分捆绑::Frm库存拆分捆绑()
          {&SmartNetXpButton编辑, "SmartNetXpButton编辑", "编辑(&E)", [this] { SmartNetXpButton编辑_Click(); }},
          {&SmartNetXpButton删除, "SmartNetXpButton删除", "删除(&D)", [this] { SmartNetXpButton删除_Click(); }},
          {&SmartNetXpButton拆分, "SmartNetXpButton拆分", "拆分(&R)", [this] { SmartNetXpButton拆分_Click(); }},
-         {&SmartNetXpButton帮助, "SmartNetXpButton帮助", "帮助(&H)", [] {}},
+         {&SmartNetXpButton帮助, "SmartNetXpButton帮助", "帮助(&H)", [this] { ui::ShowWindowHelp(this); }},
          {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
 
     Frame1 = makeQueryFrame("Frame1", QString(), 760);

@@ -20,6 +20,7 @@
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScopedFlag.h"
@@ -139,6 +140,7 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
     useLines(&Dat明细, [this] { SmartNetXpButton取消_Click(); });
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     Command1->onClick = [this] { Command1_Click(); };
+    SmartNetXpButton帮助->onClick = [this] { ui::ShowWindowHelp(this); };
     MSFlexGrid1->onFocusIn = [this] {
         MSFlexGrid1_GotFocus();
         statusBar()->setPanelText(7, kGridHelp);

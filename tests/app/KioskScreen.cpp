@@ -2,6 +2,11 @@
 
 #include "Fixture.h"
 
+#include "app/Areas.h"
+#include "common/SharedVars.h"
+#include "common/Startup.h"
+#include "platform/ui/Twips.h"
+
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -30,4 +35,12 @@ bool OnKioskScreen() {
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
     return false;
+}
+
+void KioskWindowTest::SetUp() {
+    WindowTest::SetUp();
+    RunStartupReaders();
+    RegisterAreaWindows();
+    MainWidth = ui::PixelsToTwipsX(kKiosk.width());
+    MainHeight = ui::PixelsToTwipsY(kKiosk.height());
 }

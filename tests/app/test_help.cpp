@@ -60,14 +60,10 @@ std::map<int, QString> TopicsInSources() {
     return topics;
 }
 
-class HelpTest : public WindowTest {
+class HelpTest : public KioskWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        RunStartupReaders();
-        RegisterAreaWindows();
-        MainWidth = ui::PixelsToTwipsX(kKiosk.width());
-        MainHeight = ui::PixelsToTwipsY(kKiosk.height());
+        KioskWindowTest::SetUp();
         ui::SetHelpFile(QString());
     }
     void TearDown() override {

@@ -73,17 +73,7 @@ QStringList Faults(QWidget* window) {
     return out;
 }
 
-class WindowGeometryTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        RunStartupReaders();
-        RegisterAreaWindows();
-        // As the main window leaves them after the first login: the whole screen.
-        MainWidth = ui::PixelsToTwipsX(kKiosk.width());
-        MainHeight = ui::PixelsToTwipsY(kKiosk.height());
-    }
-};
+class WindowGeometryTest : public KioskWindowTest {};
 
 }  // namespace
 

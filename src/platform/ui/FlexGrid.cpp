@@ -1151,6 +1151,11 @@ int FlexGrid::resizeBorderAt(const QPoint& pos) const {
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    // F1 is the window's: a grid's own keys never hold it back.
+    if (event->key() == Qt::Key_F1 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->ignore();
+        return;
+    }
     if (onKeyDown && DispatchKey([&] { return onKeyDown(event->key(), event->modifiers()); })) {
         event->accept();
         return;

@@ -31,6 +31,7 @@ namespace {
 
 QString g_helpFile;
 int g_lastTopic = 0;
+std::map<QString, QString> g_windowPages;
 std::function<void(QDialog*)> g_shownStep;
 
 const QString kBuiltIn = QStringLiteral(":/help");
@@ -147,12 +148,22 @@ public:
         });
     }
 
-    // Opens the page of the manual in use (reloaded when the manual changed).
-    void open(const QString& file) {
+    // Opens the page of the manual in use (reloaded when the manual changed), at its section if one is named.
+    void open(const QString& page) {
+        const QString file = page.section('#', 0, 0), section = page.section('#', 1);
+        if (!has(file)) {
+            browser_->setSource(PageUrl(folder_, QStringLiteral("index.html")));
+            return;
+        }
+        QUrl url = PageUrl(folder_, file);
+        if (!section.isEmpty()) url.setFragment(section);
+        browser_->setSource(url);
+    }
+
+    bool has(const QString& file) {
         const QString folder = ManualFolder();
         if (folder != folder_) load(folder);
-        const bool known = std::any_of(pages_.begin(), pages_.end(), [&](const Page& p) { return p.file == file; });
-        browser_->setSource(PageUrl(folder_, known ? file : QStringLiteral("index.html")));
+        return std::any_of(pages_.begin(), pages_.end(), [&](const Page& p) { return p.file == file; });
     }
 
     // Fits the screen, whole, centred: a station without a window manager places nothing itself.
@@ -235,10 +246,38 @@ QUrl HelpSource() { return Instance()->source(); }
 
 void OnHelpShown(std::function<void(QDialog*)> step) { g_shownStep = std::move(step); }
 
-void ShowHelp(int topic) {
-    g_lastTopic = topic;
+static QString TopicPage(int topic) { return QString::number(topic) + QStringLiteral(".html"); }
+
+void SetWindowPages(std::map<QString, QString> pages) { g_windowPages = std::move(pages); }
+const std::map<QString, QString>& WindowPages() { return g_windowPages; }
+
+QString HelpPageFor(QWidget* window, int windowTopic) {
     HelpWindow* w = Instance();
-    w->open(QString::number(topic) + QStringLiteral(".html"));
+    for (QWidget* c = window->focusWidget(); c && c != window; c = c->parentWidget())
+        if (const QVariant v = c->property("helpTopic"); v.isValid()) {
+            if (w->has(TopicPage(v.toInt()))) return TopicPage(v.toInt());
+            break;
+        }
+    const auto it = g_windowPages.find(window->objectName());
+    const QString listed = it != g_windowPages.end() ? it->second : QString();
+    // The window's topic, or the section of its page the table names.
+    if (windowTopic && w->has(TopicPage(windowTopic)))
+        return listed.section('#', 0, 0) == TopicPage(windowTopic) ? listed : TopicPage(windowTopic);
+    return listed.isEmpty() ? QStringLiteral("index.html") : listed;
+}
+
+void ShowWindowHelp(QWidget* window, int windowTopic) { ShowHelpPage(HelpPageFor(window, windowTopic)); }
+
+void ShowHelp(int topic) { ShowHelpPage(TopicPage(topic)); }
+
+void ShowHelpPage(const QString& page) {
+    QString file = page.section('#', 0, 0);
+    if (file.endsWith(QStringLiteral(".html"))) file.chop(5);
+    bool number = false;
+    const int topic = file.toInt(&number);
+    g_lastTopic = number ? topic : 0;
+    HelpWindow* w = Instance();
+    w->open(page);
     if (w->isVisible()) return;  // already up: it shows the new page
     w->place();
     if (!TestMode()) {

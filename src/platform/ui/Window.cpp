@@ -369,15 +369,7 @@ bool Window::eventFilter(QObject* watched, QEvent* e) {
 void Window::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier && e->key() == Qt::Key_F1) {
-        int topic = helpTopic_;
-        for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
-            const QVariant v = w->property("helpTopic");
-            if (v.isValid()) {
-                topic = v.toInt();
-                break;
-            }
-        }
-        ShowHelp(topic);
+        ShowWindowHelp(this, helpTopic_);
         e->accept();
         return;
     }
