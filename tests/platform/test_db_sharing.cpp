@@ -48,6 +48,17 @@ protected:
     QVariant stored(const QString& path, const QString& col) {
         return Connection::open(path)->scalar(QStringLiteral("SELECT %1 FROM 库存 WHERE 编号=1").arg(col));
     }
+    // Another workstation's unit waiting for a, held here by holder, until it says it waits.
+    bool startWaitingForGood(QProcess& child, Connection& holder) {
+        holder.exec("BEGIN IMMEDIATE");
+        child.start(TestExecutable(), {"--worker", "db-wait-for-good", a});
+        if (!child.waitForStarted()) return false;
+        const QStringList file{QFileInfo(a).canonicalFilePath()};
+        QElapsedTimer waited;
+        waited.start();
+        while (!WriterWaits(file) && waited.elapsed() < BlockBoundMs()) QThread::msleep(1);
+        return WriterWaits(file);
+    }
     QTemporaryDir dir;
     QString a, b;
 };
@@ -288,14 +299,8 @@ TEST_F(SharingTest, AKilledWaitersMarkerHoldsNobodyUp) {
     ASSERT_TRUE(registered);
     const QStringList file{QFileInfo(a).canonicalFilePath()};
     auto holder = Connection::open(a);
-    holder->exec("BEGIN IMMEDIATE");
     QProcess child;
-    child.start(TestExecutable(), {"--worker", "db-wait-for-good", a});
-    ASSERT_TRUE(child.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (!WriterWaits(file) && waited.elapsed() < BlockBoundMs()) QThread::msleep(1);
-    EXPECT_TRUE(WriterWaits(file)) << "the waiting unit said nothing";
+    EXPECT_TRUE(startWaitingForGood(child, *holder)) << "the waiting unit said nothing";
     EXPECT_TRUE(QFileInfo::exists(TurnFilePath(a)));
     EXPECT_TRUE(GiveWayToWriters(file));
     EXPECT_FALSE(WriterWaits(file)) << "a marker there for good is given way to for good";
@@ -318,27 +323,23 @@ TEST_F(SharingTest, AMarkerStuckBeforeAWorkstationStartsHoldsItNotUp) {
     ASSERT_TRUE(registered);
     const QStringList file{QFileInfo(a).canonicalFilePath()};
     auto holder = Connection::open(a);
-    holder->exec("BEGIN IMMEDIATE");
     QProcess frozen;
-    frozen.start(TestExecutable(), {"--worker", "db-wait-for-good", a});
-    ASSERT_TRUE(frozen.waitForStarted());
     struct Thawed {
         QProcess& p;
         ~Thawed() {
+            if (p.state() == QProcess::NotRunning) return;
             ::kill(pid_t(p.processId()), SIGCONT);
             p.kill();
             p.waitForFinished();
         }
     } thawed{frozen};
-    QElapsedTimer waited;
-    waited.start();
-    while (!WriterWaits(file) && waited.elapsed() < BlockBoundMs()) QThread::msleep(1);
-    ASSERT_TRUE(WriterWaits(file)) << "the waiting unit said nothing";
+    ASSERT_TRUE(startWaitingForGood(frozen, *holder)) << "the waiting unit said nothing";
     ASSERT_EQ(::kill(pid_t(frozen.processId()), SIGSTOP), 0);
     holder->exec("ROLLBACK");
     // This process gives way to the marker for the stuck time, and then no longer.
     EXPECT_TRUE(GiveWayToWriters(file));
-    waited.restart();
+    QElapsedTimer waited;
+    waited.start();
     while (WriterWaits(file) && waited.elapsed() < BlockBoundMs()) QThread::msleep(1);
     ASSERT_FALSE(WriterWaits(file)) << "a marker there for good is given way to for good";
     const QString go = dir.filePath("go");
