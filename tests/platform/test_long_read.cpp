@@ -1,10 +1,13 @@
 // The yielding reader's own promises: a read beside others that is no longer wanted is stopped
 // and waited for, whatever it was reading; a run in the background tells its progress and its end
-// in the thread that started it, and ends when asked to.
+// in the thread that started it, and ends when asked to; nothing above the platform goes round it.
 #include "platform/db/LongRead.h"
 #include "platform/db/Schema.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -72,6 +75,26 @@ TEST_F(LongReadTest, ABackgroundRunTellsInItsStartingThreadAndEndsWhenAsked) {
     EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
     ASSERT_TRUE(finished.has_value());
     EXPECT_FALSE(*finished);
+}
+
+// Every long read gives way through the reader only: no file above src/platform speaks to SQLite or
+// to the file locks on its own.
+TEST(LongReadRule, NothingAboveThePlatformSpeaksToSqliteOrToFileLocks) {
+    const QString src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../src";
+    const QRegularExpression direct(QStringLiteral(R"(#\s*include\s*<(sqlite3|fcntl)\.h>|\bsqlite3_\w+\s*\(|\bfcntl\s*\()"));
+    QStringList found;
+    int files = 0;
+    for (QDirIterator it(src, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = QFileInfo(it.next()).canonicalFilePath();
+        if (path.contains(QStringLiteral("/src/platform/"))) continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        if (const auto m = direct.match(QString::fromUtf8(f.readAll())); m.hasMatch())
+            found << QFileInfo(path).fileName() + ": " + m.captured(0);
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 }  // namespace
