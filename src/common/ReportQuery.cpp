@@ -250,7 +250,8 @@ bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
         i = j;
         return true;
     };
-    // The last slice, read from the lines after others, is read meanwhile beside them.
+    // The last slice, read from the lines after others, is read meanwhile beside them: the slices at
+    // both ends of a span each sort their lines, and a second core sorts one.
     const int last = total - 1;
     std::optional<db::ReadBeside> ahead;
     if (hasDateRange() && total > 1 && !closedMonth(last) && db::ReadBeside::ReadsAlike(c))
