@@ -16,10 +16,7 @@
 #include <QJsonObject>
 #include <QTime>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
-#include <sqlite3.h>
-#include <unistd.h>
 
 namespace backups {
 
@@ -117,11 +114,7 @@ void writeMarker(const Marker& m) {
         QJsonDocument(QJsonObject{{"backup", m.backup}, {"back", m.back}, {"files", files}}).toJson();
     const QString path = RestoreMarkerPath();
     const QString part = path + ".part";
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush() ||
-        ::fsync(f.handle()) != 0)
-        throw db::Error(kMarkerFail.arg(part), part);
-    f.close();
+    if (!db::WriteNewFile(part, text)) throw db::Error(kMarkerFail.arg(part), part);
     if (!RenameOver(part, path)) throw db::Error(kMarkerFail.arg(path), path);
 }
 

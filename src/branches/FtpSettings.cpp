@@ -4,14 +4,11 @@
 #include "common/Positional.h"
 #include "platform/Log.h"
 #include "platform/db/Database.h"
+#include "platform/db/Files.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <sodium.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace branches {
 namespace {
@@ -42,15 +39,10 @@ QByteArray readKey() {
 QByteArray makeKey() {
     QByteArray key(int(crypto_secretbox_KEYBYTES), '\0');
     randombytes_buf(key.data(), std::size_t(key.size()));
-    const QByteArray path = QFile::encodeName(FtpKeyPath());
-    const QByteArray tmp = path + ".new";
-    ::unlink(tmp.constData());
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throw std::runtime_error("the key file of the FTP password cannot be made");
-    const bool written = ::write(fd, key.constData(), std::size_t(key.size())) == key.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(tmp.constData(), path.constData()) != 0) {
-        ::unlink(tmp.constData());
+    const QString tmp = FtpKeyPath() + ".new";
+    if (!db::WriteNewFile(tmp, key, true)) throw std::runtime_error("the key file of the FTP password cannot be made");
+    if (!db::RenameOver(tmp, FtpKeyPath())) {
+        QFile::remove(tmp);
         throw std::runtime_error("the key file of the FTP password cannot be written");
     }
     return key;

@@ -5,25 +5,19 @@
 // one store per unit of work (MonthSums' own recomputation), newest month first, in a thread of
 // its own with connections of its own.
 //
-// It is a reader that yields to writers: it pauses between units as long as the unit took, and
-// while it reads a month it looks every millisecond whether a writer of another connection waits
-// for the file (its pending lock, in this process or in another one); then it drops the read at
-// once and takes the month up again after a pause. While it copies a month's sums in (holding
-// the write lock) it looks likewise for a writer that says it waits (platform/db/Turns) and
-// drops the copy for it. So a settlement beside it waits a few milliseconds at most.
+// It runs on the yielding reader (platform/db/LongRead): it pauses between units as long as the
+// unit took, and each unit's steps give way to a writer waiting for the file, reading or copying
+// alike (db::YieldingSteps); a unit dropped so is taken up again after a pause. So a settlement
+// beside it waits a few milliseconds at most.
 //
 // A report meanwhile stays correct without it: a month not yet summed is recomputed by the
 // report itself, as when nothing runs in the background (and then skipped here).
+#include "platform/db/LongRead.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
-
-class QObject;
 
 namespace monthsums {
 
@@ -46,7 +40,7 @@ public:
     void start();
     // Asks the run to end after what it is doing (a read in progress is dropped) and waits.
     void stop();
-    bool running() const { return running_; }
+    bool running() const { return background_.running(); }
 
     // The whole run in the calling thread. True when every month listed is summed now.
     bool run();
@@ -67,17 +61,13 @@ public:
     static void SetStepHook(std::function<bool(bool copying, bool runs)> hook);
 
 private:
-    struct Yield;
     void report(int done, int total);
-    void finish(bool finished);
-    bool pause(int ms);  // false when asked to stop
+    // The steps of one unit, with the tests' hooks; `runs` for a year's runs.
+    db::YieldingSteps steps(db::Connection& c, bool runs);
+    bool stopping() const { return background_.stopping(); }
 
     QStringList files_;
-    std::unique_ptr<QObject> home_;  // lives in the starting thread, carries the calls back there
-    std::thread thread_;
-    std::atomic<bool> stopping_{false}, running_{false}, inThread_{false};
-    std::mutex m_;
-    std::condition_variable wake_;
+    db::Background background_;
     std::atomic<int> total_{0}, summed_{0}, gaveWay_{0};
     int steps_ = 0;  // engine steps of this run, for FailAtStep
 };

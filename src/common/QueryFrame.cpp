@@ -340,18 +340,14 @@ bool QueryFrame::runSliced(db::Connection& c, const ReportQuery& q, const SliceR
         progress_->show();
         progress_->raise();
         running_ = true;
-        eventsAt_.invalidate();
+        answering_.restart();
     }
     // Slices read from stored sums come by the dozen within a millisecond: the window answers
-    // (paints the bar, takes 取消) every few milliseconds rather than after each.
-    constexpr int kAnswerEveryMs = 15;
+    // (paints the bar, takes 取消) as the reader paces it, not after each.
     const bool done = q.runSliced(c, take, [this](int n, int total) {
         bar_->setValue(n);
         if (n > 0 && onSliceDone) onSliceDone(n, total);
-        if (!eventsAt_.isValid() || eventsAt_.elapsed() >= kAnswerEveryMs) {
-            QApplication::processEvents();
-            eventsAt_.start();
-        }
+        answering_.answer();
         return !cancelled_;
     });
     return done && !cancelled_;

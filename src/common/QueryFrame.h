@@ -10,12 +10,12 @@
 #include "common/ReportQuery.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/db/LongRead.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Window.h"
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -183,7 +183,7 @@ private:
     bool running_ = false, cancelled_ = false, laying_ = false;
     bool inARow_ = false;
     std::vector<QPointer<QWidget>> disabled_;  // while running_
-    QElapsedTimer eventsAt_;                   // when the last slice let the window answer
+    db::Answering answering_;                  // lets the window answer while the slices run
 };
 
 // Paints a frame and the buttons, option buttons and check boxes in it.

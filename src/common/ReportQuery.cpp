@@ -5,14 +5,9 @@
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "platform/db/JetText.h"
-#include "platform/db/Turns.h"
-
-#include <sqlite3.h>
+#include "platform/db/LongRead.h"
 
 #include <algorithm>
-#include <chrono>
-#include <future>
-#include <mutex>
 
 namespace {
 
@@ -226,70 +221,6 @@ ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQue
     return *this;
 }
 
-namespace {
-
-// Whether a second connection to c's file reads what c would: c is left as opened, on a file.
-bool readsAlikeElsewhere(const db::Connection& c) {
-    const char* file = sqlite3_db_filename(c.handle(), "main");
-    return !c.path().isEmpty() && file && *file && c.asOpened();
-}
-
-// One slice read on a connection of its own in a thread of its own, while the caller reads the
-// others: the slices at both ends of a span each sort their lines, and a second core sorts one.
-// It gives way to writers as every slice does. Ending unread (cancelled, or a failure before
-// it), it is stopped and waited for.
-class SliceAhead {
-public:
-    SliceAhead(const QString& path, ReportQuery slice) {
-        rows_ = std::async(std::launch::async, [this, path, slice = std::move(slice)] {
-            const std::shared_ptr<db::Connection> twin = db::Connection::open(path);
-            {
-                std::lock_guard lock(m_);
-                if (stop_) return db::Rows{};
-                running_ = twin.get();
-            }
-            struct Done {
-                SliceAhead* a;
-                ~Done() {
-                    std::lock_guard lock(a->m_);
-                    a->running_ = nullptr;
-                }
-            } done{this};
-            db::Rows rows;
-            db::ReadGivingWay(*twin, [&] { rows = slice.run(*twin); });
-            return rows;
-        });
-    }
-    ~SliceAhead() {
-        if (!rows_.valid()) return;
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-        }
-        // The connection stays open while it runs (running_ is cleared before it closes).
-        while (rows_.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-            std::lock_guard lock(m_);
-            if (running_) sqlite3_interrupt(running_->handle());
-        }
-        try {
-            rows_.get();
-        } catch (...) {
-            // unread: whatever stopped it is of no concern
-        }
-    }
-    SliceAhead(const SliceAhead&) = delete;
-    SliceAhead& operator=(const SliceAhead&) = delete;
-    db::Rows rows() { return rows_.get(); }
-
-private:
-    std::mutex m_;
-    bool stop_ = false;
-    db::Connection* running_ = nullptr;
-    std::future<db::Rows> rows_;
-};
-
-}  // namespace
-
 bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
                             const SliceProgress& progress) const {
     // One slice at a time on c, each statement read to its end and finished before the next
@@ -319,13 +250,14 @@ bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
         i = j;
         return true;
     };
-    // The last slice, read from the lines after others, is read meanwhile beside them.
+    // The last slice, read from the lines after others, is read meanwhile beside them: the slices at
+    // both ends of a span each sort their lines, and a second core sorts one.
     const int last = total - 1;
-    std::optional<SliceAhead> ahead;
-    if (hasDateRange() && total > 1 && !closedMonth(last) && readsAlikeElsewhere(c))
-        ahead.emplace(c.path(), over(slices[std::size_t(last)].from, slices[std::size_t(last)].to));
-    // The files the slices give way on, found once: resolving a path costs more than a small slice.
-    std::optional<QStringList> files;
+    std::optional<db::ReadBeside> ahead;
+    if (hasDateRange() && total > 1 && !closedMonth(last) && db::ReadBeside::ReadsAlike(c))
+        ahead.emplace(c.path(), [slice = over(slices[std::size_t(last)].from, slices[std::size_t(last)].to)](
+                                    db::Connection& twin) { return slice.run(twin); });
+    db::LongRead read(c);
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) return false;
         if (hasDateRange() && closedMonth(i) && spanFrom(i)) {
@@ -338,8 +270,7 @@ bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
         }
         // A slice gives way to a writer that starts waiting meanwhile, and is read again.
         db::Rows rows;
-        if (!files) files = db::FilesOf(c.handle());
-        db::ReadGivingWay(c, *files, [&] {
+        read.slice([&] {
             if (!hasDateRange()) {
                 rows = run(c);
                 return;

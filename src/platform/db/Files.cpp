@@ -71,6 +71,23 @@ void SyncPath(const QString& path) {
     ::close(fd);
 }
 
+bool WriteNewFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+    if (fd < 0) return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n <= 0) break;
+        done += n;
+    }
+    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written) ::unlink(name.constData());
+    return written;
+}
+
 void SyncFolderOf(const QString& path) { SyncPath(QFileInfo(path).absolutePath()); }
 
 bool RenameOver(const QString& from, const QString& to) {

@@ -2,6 +2,7 @@
 // Whole database files: checked, copied as one consistent state, written over a live
 // file in one step, and the file steps that survive a power cut. Failures are
 // db::Error naming the file.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -24,6 +25,9 @@ void RemoveDatabaseFile(const QString& path);
 // Flushes a file, or the entries of the folder holding it, to the disk.
 void SyncPath(const QString& path);
 void SyncFolderOf(const QString& path);
+// Writes bytes into a new file at path (one there is removed first), flushed to the disk; with
+// ownerOnly it is readable and writable by its owner alone from its making. False when it fails.
+bool WriteNewFile(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 // Puts a finished file in place of `to` in one step that survives a power cut.
 bool RenameOver(const QString& from, const QString& to);
 

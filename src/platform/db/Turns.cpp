@@ -2,8 +2,10 @@
 
 #include "platform/db/Database.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QHash>
 #include <QSet>
 #include <chrono>
@@ -55,6 +57,22 @@ bool lockByte(int fd, short type, int cmd, struct flock* out = nullptr) {
     return ok;
 }
 
+// The marker file holds when its byte was last locked (ms since the epoch, little-endian), so a
+// process that comes upon a marker held past kStuckMarkerMs knows it stuck at once, rather than
+// timing it from when it first saw it. Workstations' clocks are taken to agree within a second.
+void noteTaken(int fd) {
+    const qint64 now = qToLittleEndian(QDateTime::currentMSecsSinceEpoch());
+    if (::pwrite(fd, &now, sizeof now, 0) != qint64(sizeof now))
+        qWarning("turns: the time a marker was taken could not be written");
+}
+
+bool takenLongAgo(int fd) {
+    qint64 at = 0;
+    if (fd < 0 || ::pread(fd, &at, sizeof at, 0) != qint64(sizeof at)) return false;  // an older build's marker
+    const qint64 age = QDateTime::currentMSecsSinceEpoch() - qFromLittleEndian(at);
+    return age >= kStuckMarkerMs;
+}
+
 void forgetIdle() {
     if (markers.size() <= kMarkersKept) return;
     for (auto it = markers.begin(); it != markers.end();) {
@@ -103,6 +121,7 @@ bool hold(const QString& turn) {
     if (m.holders == 0) {
         const int fd = descriptor(turn, m, true);
         if (fd < 0 || !m.writable || !lockByte(fd, F_RDLCK, F_SETLK)) return false;
+        noteTaken(fd);
     }
     ++m.holders;
     ++ownHolds[turn];
@@ -140,7 +159,8 @@ bool WriterWaits(const QStringList& paths) {
             continue;
         }
         if (!m.seenSince) m.seenSince = now;
-        if (now - *m.seenSince < std::chrono::milliseconds(kStuckMarkerMs)) waits = true;
+        // Stuck once this process has seen it for the stuck time, or once it was taken that long ago.
+        if (now - *m.seenSince < std::chrono::milliseconds(kStuckMarkerMs) && !takenLongAgo(m.fd)) waits = true;
     }
     forgetIdle();
     return waits;

@@ -13,7 +13,9 @@
 // the system drops with the process that held them, however it ended. Nobody ever blocks on a
 // marker (locks are only tried and tested), a unit gives way only while it holds no other
 // unit, and a marker present for longer than kStuckMarkerMs is taken for a stuck one and no
-// longer given way to until it goes, so no marker can hold others up for good.
+// longer given way to until it goes, so no marker can hold others up for good. The turn file
+// holds when its byte was last locked: a workstation started after a marker stuck (its writer
+// frozen, a workstation suspended) knows it stuck at once and does not give way to it again.
 #include <QString>
 #include <QStringList>
 

@@ -1,0 +1,146 @@
+#pragma once
+// The one yielding reader. Every long read runs on it: a report's month slices and the slice read
+// beside them, the month sums caught up in the background, a window waiting on its rows. It alone
+// says when a read gives way to a writer that waits (the turn markers of platform/db/Turns, a
+// commit's pending lock), how long a writer may wait for it, how a read is stopped, and how
+// progress and the end come back to the thread that started it.
+#include "platform/db/Database.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QObject;
+
+namespace db {
+
+// How long a writer may wait for a long read, besides kGiveWayMs and kStuckMarkerMs (Turns):
+// a step in the background looks this often whether a writer waits, and drops what it does for it;
+constexpr int kStepLookMs = 1;
+// after giving way in the background, the writer's next units of work go first;
+constexpr int kAfterGivingWayMs = 50;
+// a background read waits this long for a file another workstation holds before it gives way;
+constexpr int kBackgroundLockWaitMs = 1000;
+// a window waiting on a long read answers its person (paints, takes 取消) this often.
+constexpr int kAnswerEveryMs = 15;
+
+// Whether the failure is a file another workstation holds.
+bool Busy(const Error& e);
+
+// A read of several slices on one connection, one after the other, each read to its end and
+// finished before the next, so no lock is held between two. Should a writer start waiting for one
+// of the files while a slice reads, the slice is stopped, gives way and is read again
+// (ReadGivingWay); read must then be able to run again from its start.
+class LongRead {
+public:
+    explicit LongRead(Connection& c) : c_(c) {}
+    void slice(const std::function<void()>& read);
+
+private:
+    Connection& c_;
+    std::optional<QStringList> files_;  // found once: resolving a path costs more than a small slice
+};
+
+// One read on a connection of its own in a thread of its own, while the caller reads others: it
+// gives way as every slice does. Ending unread (cancelled, or a failure before it), it is stopped
+// and waited for.
+class ReadBeside {
+public:
+    // Whether a connection of its own to c's file reads what c would: c is left as opened, on a file.
+    static bool ReadsAlike(const Connection& c);
+    ReadBeside(const QString& path, std::function<Rows(Connection&)> read);
+    ~ReadBeside();
+    ReadBeside(const ReadBeside&) = delete;
+    ReadBeside& operator=(const ReadBeside&) = delete;
+    Rows rows() { return rows_.get(); }
+
+private:
+    std::mutex m_;
+    bool stop_ = false;
+    Connection* running_ = nullptr;
+    std::future<Rows> rows_;
+};
+
+// The steps of one unit of work in the background, read and copy alike, while it lives on c:
+// every few engine instructions it asks whether to go on. A read gives way when a writer waits for
+// the readers to end (its pending lock, in this process or in another one); a copy holding the
+// write lock gives way when a writer says it waits (Turns). Either is stopped at once; the unit
+// fails, and its owner takes it up again later. Any step ends when `stopping` is set.
+class YieldingSteps {
+public:
+    struct Hooks {
+        // Tests: true at the step that is to fail, as a disk or a crash would.
+        std::function<bool()> failHere;
+        // Tests: while it answers true the step is held (as a long one would hold the file), still
+        // looking for a waiting writer; `copying` for a step holding the write lock.
+        std::function<bool(bool copying)> holdHere;
+    };
+    YieldingSteps(Connection& c, const std::atomic<bool>& stopping, Hooks hooks = {});
+    ~YieldingSteps();
+    YieldingSteps(const YieldingSteps&) = delete;
+    YieldingSteps& operator=(const YieldingSteps&) = delete;
+    bool gaveWay() const { return gaveWay_; }
+    bool failed() const { return failed_; }
+
+private:
+    static int step(void* self);
+    bool readerBlocksWriter();
+
+    Connection& c_;
+    const std::atomic<bool>& stopping_;
+    Hooks hooks_;
+    std::shared_ptr<Connection> probe_;
+    int fd_;
+    QStringList files_;  // canonical, as writers announce their waits
+    std::chrono::steady_clock::time_point lastLook_{};
+    bool gaveWay_ = false, failed_ = false;
+};
+
+// A long read in a thread of its own. What it tells (progress, its end) is carried to the thread
+// that started it, through that thread's event loop; run in the caller's thread, it is told
+// directly.
+class Background {
+public:
+    Background();
+    ~Background();  // stops the run and waits for it
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    // run in a thread of its own (a run still going is stopped first); its result handed to end
+    // in the starting thread. A failure of run is logged and ends it as unfinished.
+    void start(std::function<bool()> run, std::function<void(bool finished)> end);
+    // Asks the run to end after what it is doing and waits for it.
+    void stop();
+    bool running() const { return running_; }
+    const std::atomic<bool>& stopping() const { return stopping_; }
+    // Waits up to ms; false when asked to stop meanwhile.
+    bool pause(int ms);
+    // Calls told in the starting thread.
+    void tell(std::function<void()> call);
+
+private:
+    std::unique_ptr<QObject> home_;  // lives in the starting thread, carries the calls back there
+    std::thread thread_;
+    std::atomic<bool> stopping_{false}, running_{false}, inThread_{false};
+    std::mutex m_;
+    std::condition_variable wake_;
+};
+
+// A window waiting on a long read in its own thread: answer() lets it answer its person (paint,
+// take 取消) every kAnswerEveryMs, however often it is called.
+class Answering {
+public:
+    void answer();
+    void restart() { at_.invalidate(); }
+
+private:
+    QElapsedTimer at_;
+};
+
+}  // namespace db
