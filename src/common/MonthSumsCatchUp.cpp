@@ -1,4 +1,5 @@
 #include "common/MonthSumsCatchUp.h"
+#include "platform/Log.h"
 
 #include "common/MonthSums.h"
 
@@ -87,7 +88,7 @@ bool CatchUp::run() {
             files.push_back(c);
         } catch (const db::Error& e) {
             // A file that cannot serve now: its reports sum their months.
-            qWarning("month sums: %s left to the reports: %s", qUtf8Printable(path), qUtf8Printable(e.message()));
+            qCWarning(lcCommon, "month sums: %s left to the reports: %s", qUtf8Printable(path), qUtf8Printable(e.message()));
             complete = false;
         }
     }
@@ -124,7 +125,7 @@ bool CatchUp::run() {
             } catch (const db::Error& e) {
                 if (!db::Busy(e)) {
                     // The file cannot serve now: the reports sum this month.
-                    qWarning("month sums: %s of %s left to the reports: %s", qUtf8Printable(u.store),
+                    qCWarning(lcCommon, "month sums: %s of %s left to the reports: %s", qUtf8Printable(u.store),
                              qUtf8Printable(u.month.toString(Qt::ISODate)), qUtf8Printable(e.message()));
                     break;
                 }
@@ -166,7 +167,7 @@ bool CatchUp::run() {
                         ++gaveWay_;
                         if (!background_.pause(db::kAfterGivingWayMs)) break;
                     } else {
-                        qWarning("month sums: the runs of %s in %s left to the reports: %s", qUtf8Printable(store),
+                        qCWarning(lcCommon, "month sums: the runs of %s in %s left to the reports: %s", qUtf8Printable(store),
                                  qUtf8Printable(c.path()), qUtf8Printable(e.message()));
                         complete = false;
                     }

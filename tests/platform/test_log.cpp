@@ -6,7 +6,10 @@
 #include "platform/Log.h"
 #include "platform/db/Database.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -134,6 +137,37 @@ TEST(LogTest, ARecurringFailureIsWarnedOfOncePerText) {
     QLoggingCategory::setFilterRules({});
     EXPECT_EQ(log.in(QStringLiteral("moreva.frontdesk"), QtWarningMsg).size(), 2u);
     EXPECT_EQ(log.in(QStringLiteral("moreva.frontdesk"), QtDebugMsg).size(), 1u);
+}
+
+// No catch-all in the program passes a failure over without a log line, and no handler is switched
+// off by hand (a scoped guard of the ui layer gives it back, a throw included).
+TEST(LogRule, EveryCatchAllLogsAndNoHandlerIsSwitchedOffByHand) {
+    const QString src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../src";
+    const QRegularExpression catchAll(QStringLiteral(R"(catch\s*\(\.\.\.\)\s*\{)"));
+    const QRegularExpression logged(QStringLiteral(R"(\bqC(Warning|Debug|Info|Critical)\s*\()"));
+    const QRegularExpression handlerOff(QStringLiteral(R"(std::exchange\([^,]*->on[A-Z]\w*\s*,)"));
+    QStringList found;
+    int files = 0;
+    for (QDirIterator it(src, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = QFileInfo(it.next()).canonicalFilePath();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        const QString text = QString::fromUtf8(f.readAll());
+        const QString name = QFileInfo(path).fileName();
+        if (const auto m = handlerOff.match(text); m.hasMatch()) found << name + ": " + m.captured(0);
+        if (name == QStringLiteral("Log.cpp")) continue;  // the text of an unknown failure, for the others' lines
+        for (auto it = catchAll.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            int depth = 1, i = int(m.capturedEnd());
+            for (; depth > 0 && i < text.size(); ++i) depth += text[i] == u'{' ? 1 : text[i] == u'}' ? -1 : 0;
+            const QString body = text.mid(m.capturedEnd(), i - m.capturedEnd());
+            if (!logged.match(body).hasMatch())
+                found << name + ":" + QString::number(text.left(m.capturedStart()).count(u'\n') + 1);
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/db/LongRead.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,7 +88,7 @@ ReadBeside::~ReadBeside() {
     } catch (const std::exception& e) {
         // Unread: it was stopped, or failed after the caller had stopped needing it.
         if (const auto* d = dynamic_cast<const Error*>(&e); !d || !Stopped(*d))
-            qWarning("long read: a slice read beside others, left unread, failed: %s", e.what());
+            qCWarning(lcDb, "long read: a slice read beside others, left unread, failed: %s", e.what());
     }
 }
 
@@ -157,9 +158,9 @@ void Background::start(std::function<bool()> run, std::function<void(bool finish
         try {
             finished = run();
         } catch (const std::exception& e) {
-            qWarning("long read: a run in the background ended early: %s", e.what());
+            qCWarning(lcDb, "long read: a run in the background ended early: %s", e.what());
         } catch (...) {
-            qWarning("long read: a run in the background ended early");
+            qCWarning(lcDb, "long read: a run in the background ended early");
         }
         // The end is posted before the run shows as ended: whoever sees it ended and then
         // takes its events gets the end too.

@@ -1,4 +1,5 @@
 #include "platform/db/Turns.h"
+#include "platform/Log.h"
 
 #include "platform/db/Database.h"
 
@@ -63,7 +64,7 @@ bool lockByte(int fd, short type, int cmd, struct flock* out = nullptr) {
 void noteTaken(int fd) {
     const qint64 now = qToLittleEndian(QDateTime::currentMSecsSinceEpoch());
     if (::pwrite(fd, &now, sizeof now, 0) != qint64(sizeof now))
-        qWarning("turns: the time a marker was taken could not be written");
+        qCWarning(lcDb, "turns: the time a marker was taken could not be written");
 }
 
 bool takenLongAgo(int fd) {
