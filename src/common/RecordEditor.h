@@ -85,7 +85,7 @@ protected:
     // Esc in a field that still holds what it held on entry: the way out unstored (取消).
     virtual void leaveByEscape() { cancel(); }
 
-    void onEscape() override {}  // Esc puts a field back; the window stays open
+    void onEscape() override {}  // Esc off the fields leaves the window open
 
 private:
     RecordEditorParams params_;
