@@ -453,6 +453,9 @@ void FrmCash::Toolbar1_ButtonClick(const QString& key) {
         ExitSystem();
     } else if (key == QStringLiteral("重新登入")) {
         Relogin();
+    } else if (key == QStringLiteral("分店汇总")) {
+        // The front desk's F.分店汇总, its right checked alike.
+        if (const FunctionButton* b = FindFunctionButton(2, 'F')) Launch(*b);
     } else if (key == QStringLiteral("帮助")) {
         Text2->setFocus();
         ui::ShowHelp(kMainHelpTopic);

@@ -38,7 +38,7 @@ public:
     int backupLimit() const { return limit_; }
 
 protected:
-    void onEscape() override {}
+    void onEscape() override { SmartNetXpButton返回_Click(); }  // a dialog without a close box: Esc is 返回
 
 private:
     Frm备份管理();

@@ -31,6 +31,7 @@ ui::FlexGrid* PagedListWindow::makeGrid() {
     MSFlexGrid1->setAllowUserResizing(true);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->onRowColChange = [this] { Grid_RowColChange(); };
+    setFirstFocus(MSFlexGrid1);  // the list first in the tab order
     return MSFlexGrid1;
 }
 

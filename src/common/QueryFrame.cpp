@@ -104,6 +104,7 @@ void QueryFrame::useGrid(ui::FlexGrid* grid, int lastCol, std::function<void()> 
     UseListColours(grid);
     OnGridEnterEscape(grid, enter ? std::move(enter) : [] {}, [this] { CloseButton_Click(); });
     grid->onRowColChange = [this] { Grid_RowColChange(); };
+    setFirstFocus(grid);  // the grid first in the tab order
 }
 
 void QueryFrame::useWidths(std::vector<WidthSlot> show, std::vector<WidthSlot> save, bool fit) {

@@ -55,7 +55,12 @@ void RecordEditorWindow::SetColor() {
 void RecordEditorWindow::useFields(std::vector<QWidget*> fields, bool onEveryEntry) {
     fields_ = std::move(fields);
     for (std::size_t i = 0; i + 1 < fields_.size(); ++i) setTabOrder(fields_[i], fields_[i + 1]);
-    for (QWidget* f : fields_) setFieldKey(f, Qt::Key_Escape, [this, f] { restore(f); });
+    for (QWidget* f : fields_)
+        setFieldKey(f, Qt::Key_Escape, [this, f] {
+            auto* d = dynamic_cast<ui::DatePicker*>(f);
+            if (d ? d->value() == enteredDate_ : ui::FieldText(f) == entered_) leaveByEscape();
+            else restore(f);
+        });
     connect(qApp, &QApplication::focusChanged, this, [this, onEveryEntry](QWidget* old, QWidget* now) {
         QWidget* to = fieldOf(now);
         if (to && (onEveryEntry || to != fieldOf(old))) remember(to);

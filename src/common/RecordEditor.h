@@ -61,7 +61,8 @@ protected:
     // Further widgets of the area colour, after the groups.
     void useAreas(std::vector<QWidget*> areas) { areas_.insert(areas_.end(), areas.begin(), areas.end()); }
     // The fields in their tab order; each remembers what it held on entry (again on every
-    // entry from outside it, or also from its own parts: onEveryEntry) and puts it back on Esc.
+    // entry from outside it, or also from its own parts: onEveryEntry) and puts it back on Esc;
+    // Esc with nothing to put back leaves the window (leaveByEscape).
     void useFields(std::vector<QWidget*> fields, bool onEveryEntry = false);
     // Enter and Down on to the next field, Up (F3 in lists and dates) back, F4 the drop-down.
     void linkFields(const QString& textHelp, const QString& listHelp);  // help lines in panel 1
@@ -81,8 +82,10 @@ protected:
     void rowGone(qint64 gone, int at);
     void remember(QWidget* field);
     void restore(QWidget* field);
+    // Esc in a field that still holds what it held on entry: the way out unstored (取消).
+    virtual void leaveByEscape() { cancel(); }
 
-    void onEscape() override {}  // Esc puts a field back; the window stays open
+    void onEscape() override {}  // Esc off the fields leaves the window open
 
 private:
     RecordEditorParams params_;

@@ -65,6 +65,7 @@ protected:
     qint64 addRow() override;
     bool deleteRow(qint64 id) override;
     void noRowLeft() override { close(false); }
+    void leaveByEscape() override { SmartNetXpButton取消_Click(); }
 
 private:
     struct Inherited {  // what a row added next takes over

@@ -174,7 +174,11 @@ Frm汽配进货单编辑::Frm汽配进货单编辑()
     const std::vector<QWidget*> fields{Text1, Text3, DBCombo1, DBCombo5, DBCombo2, DBCombo3, DBCombo4, Text2, Text7, Text8};
     onFieldEntered(fields, [this](QWidget* f) { entered_ = ui::FieldText(f); });
     for (QWidget* f : fields) {
-        setFieldKey(f, Qt::Key_Escape, [this, f] { ui::SetFieldText(f, entered_); });
+        // Esc puts back what the field held on entry; with nothing to put back it is 返回.
+        setFieldKey(f, Qt::Key_Escape, [this, f] {
+            if (ui::FieldText(f) == entered_) SmartNetXpButton取消_Click();
+            else ui::SetFieldText(f, entered_);
+        });
         setFieldKey(f, Qt::Key_F2, [this] { focusGrid(); });
     }
     setFieldKey(DTPicker1, Qt::Key_F2, [this] { focusGrid(); });

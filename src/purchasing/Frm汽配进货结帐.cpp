@@ -377,6 +377,11 @@ void Frm汽配进货结帐::ToggleTick(int row) {
 }
 
 bool Frm汽配进货结帐::gridKey(ui::FlexGrid* grid, int key) {
+    // Esc in the supplier list leaves, as its help line says, also when it lists nobody.
+    if (key == Qt::Key_Escape && grid == MSFlexGrid3) {
+        SmartNetXpButton退出_Click();
+        return true;
+    }
     if (suppliers_.empty()) return true;  // nothing to act on
     switch (key) {
     case Qt::Key_Return:
@@ -386,9 +391,6 @@ bool Frm汽配进货结帐::gridKey(ui::FlexGrid* grid, int key) {
     case Qt::Key_F2:
         (grid == MSFlexGrid3 ? MSFlexGrid1 : MSFlexGrid3)->setFocus();
         return true;
-    case Qt::Key_Escape:
-        if (grid == MSFlexGrid3) SmartNetXpButton退出_Click();
-        return grid == MSFlexGrid3;
     case Qt::Key_Space:
         if (grid == MSFlexGrid1) ToggleTick(MSFlexGrid1->row());
         return grid == MSFlexGrid1;

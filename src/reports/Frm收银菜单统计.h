@@ -28,6 +28,7 @@ public:
     ui::XpButton *SmartNetXpButton返回, *SmartNetXpButton流水单;
 
 protected:
+    void onEscape() override { SmartNetXpButton返回_Click(); }  // its fixed help line offers Esc wherever the focus is
     bool runQuery(bool quiet) override;
     bool moveToRow(int gridRow) override;
     void Layout() override;

@@ -139,6 +139,7 @@ Frm汽配销售出库::Frm汽配销售出库()
         if (key == Qt::Key_Return || key == Qt::Key_Enter) MSFlexGrid1_Enter();
         else if (key == Qt::Key_Escape) SmartNetXpButton退出_Click();
         else if (key == Qt::Key_Space) MSFlexGrid1_Space();
+        else if (key == Qt::Key_F2) focusField(DTPicker开始);  // its help line's 切换窗口: to the dates
         else return false;
         return true;
     };

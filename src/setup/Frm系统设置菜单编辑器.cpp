@@ -95,6 +95,7 @@ Frm系统设置菜单编辑器::Frm系统设置菜单编辑器() : ui::Window("F
         return v.isNull() || v.toString().isEmpty() ? QString() : AmountText(v);
     });
     MSFlexGrid1->setGeometry(ui::TwipsRect(120 + kTreeWidth + 200, kListTop, kMinWidth - kTreeWidth - 800, 5900));
+    setFirstFocus(MSFlexGrid1);  // the first query, once shown, ends in the grid
 
     pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
                      {{&pop名称, "pop名称", "名称", [this] { pop名称_Click(); }},

@@ -155,7 +155,8 @@ Frm库存拆分捆绑编辑::Frm库存拆分捆绑编辑()
         return keys ? keys(key, mods) : false;
     };
 
-    new EntryText(this, {Text2, Text1, Text7, Text8});
+    // Their help line says ESC:返回: with nothing to put back, Esc is 取消.
+    CancelOnEscape(this, {Text2, Text1, Text7, Text8}, [this] { SmartNetXpButton取消_Click(); });
     keepEntryText({DBCombo2, DBCombo3});
     const auto to = [](QWidget* w) { return [w] { focusField(w); }; };
     for (QWidget* f : std::initializer_list<QWidget*>{DBCombo2, DBCombo3, Text2, Text1, Text7, Text8})

@@ -69,6 +69,9 @@ Frm库存损益表编辑::Frm库存损益表编辑() : ui::Window("Frm库存损�
     setFieldKey(Text2, Qt::Key_Return, [this] { focusField(Text4); });
     setFieldKey(Text4, Qt::Key_Return, [this] { SmartNetXpButton确认_Click(); });
     setFieldKey(Text4, Qt::Key_Up, [this] { focusField(Text2); });
+    // The help line's 切换窗口: between the figures and the warehouse to switch to.
+    for (QLineEdit* t : {Text2, Text4}) setFieldKey(t, Qt::Key_F2, [this] { focusField(DBCombo2); });
+    setFieldKey(DBCombo2, Qt::Key_F2, [this] { focusField(Text2); });
     setHelpLine(Text2, kHelp, 1);
     setHelpLine(Text4, kHelp, 1);
     onFieldEntered({Text2, Text4}, [](QWidget* w) { static_cast<QLineEdit*>(w)->selectAll(); });

@@ -295,16 +295,24 @@ TEST_F(ItemEditorTest, EveryWayOutOfARowJustAddedAndNeverFilledTakesItAway) {
         const char* what;
         std::function<void(Frm库存编辑&)> leave;
     } ways[] = {
-        // Esc never closes the editor, at a field or at the window: the new row stays shown, and
-        // the way out that follows takes it.
-        {"Esc in the code field and at the window, then the close button", [](Frm库存编辑& w) {
-             ui::PressKey(w.Text编码, Qt::Key_Escape);
+        // Esc off the fields never closes the editor: the new row stays shown, and the way out
+        // that follows takes it.
+        {"Esc at the window, then the close button", [](Frm库存编辑& w) {
              w.SmartNetXpButton取消->setFocus();
              ui::PressKey(&w, Qt::Key_Escape);
              ui::PressKey(w.SmartNetXpButton取消, Qt::Key_Escape);
              EXPECT_TRUE(w.isVisible());
              EXPECT_EQ(w.shownId(), StockId);
              static_cast<QWidget&>(w).close();
+         }},
+        // Esc in a field with nothing to put back is 取消.
+        {"Esc in the code field as it came", [](Frm库存编辑& w) { ui::PressKey(w.Text编码, Qt::Key_Escape); }},
+        {"Esc in the name field, typed into and put back, then Esc again", [](Frm库存编辑& w) {
+             w.Text名称->setFocus();
+             w.Text名称->setText("乱打");
+             ui::PressKey(w.Text名称, Qt::Key_Escape);
+             EXPECT_TRUE(w.isVisible());
+             ui::PressKey(w.Text名称, Qt::Key_Escape);
          }},
         {"the close button", [](Frm库存编辑& w) { static_cast<QWidget&>(w).close(); }},
         {"Esc at the window, then 取消", [](Frm库存编辑& w) {
@@ -491,6 +499,12 @@ TEST_F(ItemEditorTest, EscPutsBackWhatTheFieldHeldWhenItGotTheFocus) {
     ui::PressKey(w.Text名称, Qt::Key_Escape);
     EXPECT_EQ(w.Text名称->text(), "可乐");
     EXPECT_TRUE(w.isVisible());
+    // With nothing to put back, Esc leaves as 取消 does, storing nothing.
+    w.Text名称->setText("乱打");
+    ui::PressKey(w.Text名称, Qt::Key_Escape);
+    ui::PressKey(w.Text名称, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(goods::FindItem(a)->text("名称"), "可乐");
 }
 
 // ---- the abbreviation rule ----

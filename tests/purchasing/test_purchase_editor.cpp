@@ -525,6 +525,24 @@ TEST_F(PurchaseEditorTest, ClosingStoresOnlyWhatThisOpeningChanged) {
     EXPECT_EQ(ui::LastMessage(), "该单据已被删除!");
 }
 
+// The header fields' help lines say "ESC:返回": Esc puts back what a field held on entry, and
+// with nothing to put back it is 返回, storing what 返回 stores.
+TEST_F(PurchaseEditorTest, EscInAHeaderFieldPutsItBackThenGoesBack) {
+    const qint64 doc = AddDoc("进货");
+    auto w = open(2, doc);
+    ASSERT_TRUE(ui::ShowActive(w.get()));
+    ui::Window::focusField(w->Text7);
+    EXPECT_TRUE(w->statusBar()->panelText(9).contains("ESC:返回"));
+    ui::TypeText(w->Text7, "乱打");
+    ui::PressKey(w->Text7, Qt::Key_Escape);
+    EXPECT_EQ(w->Text7->text(), "");
+    EXPECT_TRUE(w->isVisible());
+    ui::PressKey(w->Text7, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(cell("SELECT 备注 FROM 进库表 WHERE 编号=?", {doc}).toString(), "");
+}
+
 TEST_F(PurchaseEditorTest, APostedDocumentLocksItsLinesAndLossesHideTheirPrices) {
     const qint64 stock = AddStock("A1", "甲仓", 10, 8);
     const qint64 doc = AddDoc("进货");

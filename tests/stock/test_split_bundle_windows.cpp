@@ -271,6 +271,10 @@ TEST_F(SplitBundleWindowTest, TheEditorPicksTheCompositeAndStoresItsAmountFromTh
     e.Text1->setText("7");
     ui::PressKey(e.Text1, Qt::Key_Escape);
     EXPECT_EQ(e.Text1->text(), "3");
+    // With nothing to put back, Esc is 取消, as the box's help line "ESC:返回" says.
+    EXPECT_TRUE(e.isVisible());
+    ui::PressKey(e.Text1, Qt::Key_Escape);
+    EXPECT_FALSE(e.isVisible());
 }
 
 TEST_F(SplitBundleWindowTest, LinesAreAddedInOneDialogModeShownAtTheBottomAndDeletedAfterTheSound) {

@@ -196,6 +196,7 @@ void Window::showEvent(QShowEvent* e) {
         setGeometry(opener->geometry());
     // Without a window manager nobody maximizes a window: it takes its screen itself.
     if (isMaximized() && geometry() != ScreenRoom(this)) setGeometry(ScreenRoom(this));
+    if (firstFocus_ && !focusWidget()) firstFocus_->setFocus();
     placeStatusBar();
     FitCaptions(this);
 }
@@ -334,8 +335,12 @@ bool Window::fieldKey(QWidget* field, QKeyEvent* e) {
     }
     if (mods != Qt::NoModifier) return false;
     switch (key) {
-    case Qt::Key_F1:
     case Qt::Key_Escape:
+        // A grid with keys of its own takes Esc first: it closes the window from the grid.
+        if (auto* g = dynamic_cast<FlexGrid*>(field); g && g->onKeyDown && g->onKeyDown(key, e->modifiers()))
+            return true;
+        [[fallthrough]];
+    case Qt::Key_F1:
         keyPressEvent(e);
         return true;
     default: break;

@@ -4,6 +4,7 @@
 // (Enter next / confirm, F3 previous, F4 drop-down) for chained input fields.
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QStatusBar>
 #include <QVariant>
 #include <functional>
@@ -53,6 +54,9 @@ public:
     void setHelpTopic(QWidget* control, int topic);
 
     StatusBar* statusBar();
+    // The control first in the tab order: it has the focus when the window shows, unless a
+    // step of the loading gave the focus to another.
+    void setFirstFocus(QWidget* control) { firstFocus_ = control; }
     void setHelpLine(QWidget* field, const QString& text, int panel = 2);
 
     // Enter moves to the next field (skipping disabled or hidden ones) and on
@@ -100,6 +104,7 @@ private:
 
     int helpTopic_ = 0;
     StatusBar* statusBar_ = nullptr;
+    QPointer<QWidget> firstFocus_;
     bool layoutMarginSet_ = false;
     std::map<QWidget*, Field> fields_;
     QHash<QObject*, QWidget*> owner_;  // watched widget -> its field
