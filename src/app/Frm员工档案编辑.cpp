@@ -45,10 +45,7 @@ bool parseDiscount(const QString& typed, QVariant& out) {
 }
 }  // namespace
 
-Frm员工档案编辑& Frm员工档案编辑::Instance() {
-    static Frm员工档案编辑* w = new Frm员工档案编辑();
-    return *w;
-}
+Frm员工档案编辑& Frm员工档案编辑::Instance() { return ui::KeptWindow([] { return new Frm员工档案编辑(); }); }
 
 void Frm员工档案编辑::Run() {
     Frm员工档案编辑& w = Instance();

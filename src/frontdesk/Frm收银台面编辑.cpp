@@ -50,10 +50,7 @@ qint64 guests(double typed) {
 
 }  // namespace
 
-Frm收银台面编辑& Frm收银台面编辑::Instance() {
-    static Frm收银台面编辑* w = new Frm收银台面编辑();
-    return *w;
-}
+Frm收银台面编辑& Frm收银台面编辑::Instance() { return ui::KeptWindow([] { return new Frm收银台面编辑(); }); }
 
 void Frm收银台面编辑::Run() {
     Frm收银台面编辑& w = Instance();

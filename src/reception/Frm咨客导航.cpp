@@ -36,10 +36,7 @@ QRadioButton* option(const char* name, const char* caption, QWidget* parent, con
 
 }  // namespace
 
-Frm咨客导航& Frm咨客导航::Instance() {
-    static Frm咨客导航* w = new Frm咨客导航();
-    return *w;
-}
+Frm咨客导航& Frm咨客导航::Instance() { return ui::KeptWindow([] { return new Frm咨客导航(); }); }
 
 void Frm咨客导航::Run() { ui::ShowLoaded(Instance()); }
 
