@@ -99,13 +99,7 @@ void Frm咨客导航::Form_Load() {
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
     SetColor();
 
-    QStringList depts;
-    try {
-        depts = lookup::Departments();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    DBCombo1->fill(depts);
+    lookup::FillOrTell(DBCombo1, [] { return lookup::Departments(); });
 
     CurIndex = 0;
     Opt客户名称->setChecked(true);
