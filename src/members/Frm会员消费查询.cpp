@@ -334,11 +334,7 @@ void Frm会员消费查询::SmartNetXpButton明细_Click() {
 
 void Frm会员消费查询::SmartNetXpButton返回_Click() {
     SaveWidth();
-    try {
-        SetCashState(QString::fromUtf8(kStartKey), Cmd开始日期->caption());
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    RunOrTell([this] { SetCashState(QString::fromUtf8(kStartKey), Cmd开始日期->caption()); });
     hide();
     accept();
 }
