@@ -82,10 +82,7 @@ QPixmap decoration() {
 
 }  // namespace
 
-FrmCash& FrmCash::Instance() {
-    static FrmCash* w = new FrmCash();
-    return *w;
-}
+FrmCash& FrmCash::Instance() { return ui::KeptWindow([] { return new FrmCash(); }); }
 
 FrmCash::FrmCash() {
     setObjectName("FrmCash");
@@ -513,10 +510,7 @@ bool FrmCash::eventFilter(QObject* o, QEvent* e) {
 
 // ---- the about box ----
 
-Frm软件版本& Frm软件版本::Instance() {
-    static auto* w = new Frm软件版本();
-    return *w;
-}
+Frm软件版本& Frm软件版本::Instance() { return ui::KeptWindow([] { return new Frm软件版本(); }); }
 
 void Frm软件版本::Run() { ui::ShowLoaded(Instance()); }
 

@@ -45,10 +45,7 @@ const QStringList& Frm员工档案管理::GridColumns() {
     return cols;
 }
 
-Frm员工档案管理& Frm员工档案管理::Instance() {
-    static Frm员工档案管理* w = new Frm员工档案管理();
-    return *w;
-}
+Frm员工档案管理& Frm员工档案管理::Instance() { return ui::KeptWindow([] { return new Frm员工档案管理(); }); }
 
 void Frm员工档案管理::Run() { ui::ShowLoaded(Instance()); }
 

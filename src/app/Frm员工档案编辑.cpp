@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -45,10 +46,7 @@ bool parseDiscount(const QString& typed, QVariant& out) {
 }
 }  // namespace
 
-Frm员工档案编辑& Frm员工档案编辑::Instance() {
-    static Frm员工档案编辑* w = new Frm员工档案编辑();
-    return *w;
-}
+Frm员工档案编辑& Frm员工档案编辑::Instance() { return ui::KeptWindow([] { return new Frm员工档案编辑(); }); }
 
 void Frm员工档案编辑::Run() {
     Frm员工档案编辑& w = Instance();
@@ -60,6 +58,11 @@ void Frm员工档案编辑::Run() {
 }
 
 Frm员工档案编辑::Frm员工档案编辑() : ui::Window("Frm员工档案编辑", QStringLiteral("员工档案编辑"), true) {
+    Frame1 = ui::NewStrip(this, "Frame1", 500);
+    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
+    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame1);
+    ui::LayInStrip(Frame1, {SmartNetXpButton确认, SmartNetXpButton取消});
+
     auto label = [this](const QString& text) { return new QLabel(text, this); };
     auto line = [this](const char* name, int maxLen) {
         auto* e = new QLineEdit(this);
@@ -67,18 +70,6 @@ Frm员工档案编辑::Frm员工档案编辑() : ui::Window("Frm员工档案编�
         e->setMaxLength(maxLen);
         return e;
     };
-
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setFixedHeight(ui::TwipsToPixelsY(500));
-    Frame1->setAutoFillBackground(true);
-    SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
-    SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame1);
-    auto* strip = new QHBoxLayout(Frame1);
-    strip->setContentsMargins(4, 2, 4, 2);
-    strip->addWidget(SmartNetXpButton确认);
-    strip->addWidget(SmartNetXpButton取消);
-    strip->addStretch();
 
     Frame编辑 = new QGroupBox(QStringLiteral("编辑"), this);
     Frame编辑->setObjectName("Frame编辑");

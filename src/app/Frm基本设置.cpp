@@ -32,10 +32,7 @@ const std::vector<Frm基本设置::List>& Frm基本设置::Lists() {
     return lists;
 }
 
-Frm基本设置& Frm基本设置::Instance() {
-    static Frm基本设置* w = new Frm基本设置();
-    return *w;
-}
+Frm基本设置& Frm基本设置::Instance() { return ui::KeptWindow([] { return new Frm基本设置(); }); }
 
 void Frm基本设置::Run() { ui::ShowLoaded(Instance()); }
 

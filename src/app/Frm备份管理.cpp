@@ -39,10 +39,7 @@ bool confirm(const QString& text) {
 
 }  // namespace
 
-Frm备份管理& Frm备份管理::Instance() {
-    static Frm备份管理* w = new Frm备份管理();
-    return *w;
-}
+Frm备份管理& Frm备份管理::Instance() { return ui::KeptWindow([] { return new Frm备份管理(); }); }
 
 void Frm备份管理::Run() { ui::ShowLoaded(Instance()); }
 

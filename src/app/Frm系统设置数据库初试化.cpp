@@ -30,10 +30,7 @@ struct Group {
 };
 }  // namespace
 
-Frm系统设置数据库初试化& Frm系统设置数据库初试化::Instance() {
-    static auto* w = new Frm系统设置数据库初试化();
-    return *w;
-}
+Frm系统设置数据库初试化& Frm系统设置数据库初试化::Instance() { return ui::KeptWindow([] { return new Frm系统设置数据库初试化(); }); }
 
 void Frm系统设置数据库初试化::Run() { ui::ShowLoaded(Instance()); }
 

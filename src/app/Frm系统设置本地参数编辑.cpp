@@ -42,10 +42,7 @@ std::optional<qint64> fitting(double typed, double lo, double hi) {
 }
 }  // namespace
 
-Frm系统设置本地参数编辑& Frm系统设置本地参数编辑::Instance() {
-    static auto* w = new Frm系统设置本地参数编辑();
-    return *w;
-}
+Frm系统设置本地参数编辑& Frm系统设置本地参数编辑::Instance() { return ui::KeptWindow([] { return new Frm系统设置本地参数编辑(); }); }
 
 void Frm系统设置本地参数编辑::Run() { ui::ShowLoaded(Instance()); }
 

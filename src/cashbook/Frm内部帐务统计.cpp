@@ -167,11 +167,7 @@ void Frm内部帐务统计::SmartNetXpButton所有日期_Click() {
 }
 
 void Frm内部帐务统计::SmartNetXpButton返回_Click() {
-    try {
-        SetState(kStartKey, DTPicker1->value().toString(kDateForm));
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    RunOrTell([this] { SetState(kStartKey, DTPicker1->value().toString(kDateForm)); });
     hide();
     accept();
 }

@@ -63,6 +63,16 @@ void ShowDbError(const std::exception& e) {
     ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning);
 }
 
+bool RunOrTell(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return false;
+    }
+}
+
 bool AskDelete(const QString& question, const QString& title, ui::Answer preset) {
     return ui::Msg(question, title, ui::Icon::Question, ui::Buttons::YesNo, preset) == ui::Answer::Yes;
 }

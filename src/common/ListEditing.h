@@ -29,6 +29,8 @@ void Tell(const QString& text);
 
 // The database error, told in the one warning every window gives.
 void ShowDbError(const std::exception& e);
+// The step run, its database error (any exception) told rather than thrown; false when told.
+bool RunOrTell(const std::function<void()>& step);
 // Tests: sees the text of every database error told, before it is shown; empty for none.
 void SetDbErrorHook(std::function<void(const QString& text)> hook);
 

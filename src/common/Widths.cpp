@@ -6,6 +6,7 @@
 #include "common/SharedVars.h"
 #include "platform/Log.h"
 #include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <algorithm>
 #include <set>
@@ -79,6 +80,13 @@ void LoadCashWidthOrKeep(const QString& grid) {
 }
 
 void SaveCashWidth(const QString& grid) { saveKeyed("收银显示宽度表", grid, CashWidths); }
+
+void SaveShownCashWidths(const QString& grid, const ui::FlexGrid& from,
+                         std::span<const std::pair<int, const char*>> columns) {
+    LoadCashWidth(grid);
+    for (auto [c, slot] : columns) CashWidths[slot] = std::int16_t(from.colWidthTwips(c));
+    SaveCashWidth(grid);
+}
 
 void LoadGoodsWidth(const QString& grid) {
     keptGoodsEntries.clear();

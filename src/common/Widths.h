@@ -3,10 +3,22 @@
 // width marks a field the grid does not have.
 #include <QString>
 
+#include <span>
+#include <utility>
+
+namespace ui {
+class FlexGrid;
+}
+
 void LoadCashWidth(const QString& grid);   // local.mdb 收银显示宽度表 -> CashWidths
 // For a window that lays out without them: a failure is logged and leaves the widths last loaded.
 void LoadCashWidthOrKeep(const QString& grid);
 void SaveCashWidth(const QString& grid);
+// The grid's row as stored, the widths of the columns given (column, slot) into their slots, and
+// the row saved: the slots the window does not show go back unchanged. A later column shares its
+// slot's width with none before it. Throws on a database error.
+void SaveShownCashWidths(const QString& grid, const ui::FlexGrid& from,
+                         std::span<const std::pair<int, const char*>> columns);
 void LoadGoodsWidth(const QString& grid);  // local.mdb 显示宽度表 -> GoodsWidths
 // Writes the grid's row: every entry while GoodsWidths holds that grid's row (its last load
 // or save), else only the entries kept from its grid (KeepGoodsWidth) since.

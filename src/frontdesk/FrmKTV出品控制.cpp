@@ -298,10 +298,7 @@ void FrmKTV出品控制::SetShow() {
 
 void FrmKTV出品控制::SaveWidth() {
     try {
-        // The row as stored, so the slots this grid does not show go back unchanged.
-        LoadCashWidth(kKtvWidths);
-        for (auto [c, slot] : kSaved) CashWidths[slot] = std::int16_t(MSFlexGrid1->colWidthTwips(c));
-        SaveCashWidth(kKtvWidths);
+        SaveShownCashWidths(kKtvWidths, *MSFlexGrid1, kSaved);
     } catch (const std::exception& e) {
         showFailure(db::ErrorText(e));
     }

@@ -19,10 +19,7 @@ constexpr int kWidth = 7000, kHeight = 9000;
 void tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
-Frm帐单& Frm帐单::Instance() {
-    static Frm帐单* w = new Frm帐单();
-    return *w;
-}
+Frm帐单& Frm帐单::Instance() { return ui::KeptWindow([] { return new Frm帐单(); }); }
 
 void Frm帐单::Run() { ui::ShowLoaded(Instance()); }
 

@@ -27,10 +27,7 @@ const QString kCounter = QStringLiteral("菜单编号");
 void tell(const QString& text) { ui::Msg(text, QStringLiteral("提示"), ui::Icon::Warning); }
 }  // namespace
 
-Frm打印ORDER单& Frm打印ORDER单::Instance() {
-    static Frm打印ORDER单* w = new Frm打印ORDER单();
-    return *w;
-}
+Frm打印ORDER单& Frm打印ORDER单::Instance() { return ui::KeptWindow([] { return new Frm打印ORDER单(); }); }
 
 void Frm打印ORDER单::Run() {
     Frm打印ORDER单& w = Instance();

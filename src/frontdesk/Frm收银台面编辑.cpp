@@ -14,6 +14,7 @@
 #include "frontdesk/MemberCardUse.h"
 #include "members/MemberCards.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -50,10 +51,7 @@ qint64 guests(double typed) {
 
 }  // namespace
 
-Frm收银台面编辑& Frm收银台面编辑::Instance() {
-    static Frm收银台面编辑* w = new Frm收银台面编辑();
-    return *w;
-}
+Frm收银台面编辑& Frm收银台面编辑::Instance() { return ui::KeptWindow([] { return new Frm收银台面编辑(); }); }
 
 void Frm收银台面编辑::Run() {
     Frm收银台面编辑& w = Instance();
@@ -74,17 +72,10 @@ Frm收银台面编辑::Frm收银台面编辑() : ui::Window("Frm收银台面编�
         return e;
     };
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setAutoFillBackground(true);
-    Frame1->setFixedHeight(ui::TwipsToPixelsY(560));
+    Frame1 = ui::NewStrip(this, "Frame1", 560);
     SmartNetXpButton确认 = new ui::XpButton("SmartNetXpButton确认", QStringLiteral("确认(&R)"), Frame1);
     SmartNetXpButton取消 = new ui::XpButton("SmartNetXpButton取消", QStringLiteral("取消(&Q)"), Frame1);
-    auto* strip = new QHBoxLayout(Frame1);
-    strip->setContentsMargins(4, 2, 4, 2);
-    strip->addWidget(SmartNetXpButton确认);
-    strip->addWidget(SmartNetXpButton取消);
-    strip->addStretch();
+    ui::LayInStrip(Frame1, {SmartNetXpButton确认, SmartNetXpButton取消});
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");

@@ -245,11 +245,8 @@ void Frm收银当前消费查询::SetShow() {
 
 void Frm收银当前消费查询::SaveWidth() {
     try {
-        // The row as stored, so the slots this window does not show go back unchanged.
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
         // 经办人 last: the shared slot keeps the 经办人 column's width, not 输入员's.
-        for (auto [c, slot] : kShown) CashWidths[slot] = std::int16_t(MSFlexGrid1->colWidthTwips(c));
-        SaveCashWidth(QString::fromUtf8(kWidthKey));
+        SaveShownCashWidths(QString::fromUtf8(kWidthKey), *MSFlexGrid1, kShown);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -111,10 +111,7 @@ const QPixmap& BoardMark(int kind) {
     return marks[std::clamp(kind, 1, 3) - 1];
 }
 
-Frm收银系统& Frm收银系统::Instance() {
-    static Frm收银系统* w = new Frm收银系统();
-    return *w;
-}
+Frm收银系统& Frm收银系统::Instance() { return ui::KeptWindow([] { return new Frm收银系统(); }); }
 
 void Frm收银系统::Run() {
     Frm收银系统& w = Instance();

@@ -142,10 +142,7 @@ void Frm菜单赠送::SetShow() {
 
 void Frm菜单赠送::SaveWidth() {
     try {
-        // The row as stored, so the slots this window does not show go back unchanged.
-        LoadCashWidth(kWidthKey);
-        for (auto [c, slot] : kShown) CashWidths[slot] = std::int16_t(MSFlexGrid1->colWidthTwips(c));
-        SaveCashWidth(kWidthKey);
+        SaveShownCashWidths(kWidthKey, *MSFlexGrid1, kShown);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

@@ -211,13 +211,7 @@ print::Document DrawHistoryTicket(const HistoryTicket& t, const QString& station
                 {QStringLiteral("台    号"), t.tableNo, QStringLiteral("时    间"), t.time}});
     SlipRule(doc, slip);
     doc.moveDown(100);
-    SlipLines(doc,
-              {SlipColumn("名称", print::Align::Left), SlipColumn("单价", print::Align::Center),
-               SlipColumn("数量", print::Align::Center), SlipColumn("单位", print::Align::Center),
-               SlipColumn("金额", print::Align::Right)},
-              {QStringLiteral("名称"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("单位"),
-               QStringLiteral("金额")},
-              t.rows);
+    PricedSlipLines(doc, t.rows);
     CloseSlipLines(doc, slip);
     FitSlipPaper(doc, slip);
     return doc;

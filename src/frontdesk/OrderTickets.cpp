@@ -40,13 +40,7 @@ void body(print::Document& doc, const StationTicket& ticket, TicketKind kind) {
         const QString amount = kind == TicketKind::Local ? FormatAmount(d.amount) : NumberText(d.amount);
         rows.push_back({d.name, NumberText(d.price), NumberText(d.qty), d.unit, amount});
     }
-    SlipLines(doc,
-              {SlipColumn("名称", print::Align::Left), SlipColumn("单价", print::Align::Center),
-               SlipColumn("数量", print::Align::Center), SlipColumn("单位", print::Align::Center),
-               SlipColumn("金额", print::Align::Right)},
-              {QStringLiteral("名称"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("单位"),
-               QStringLiteral("金额")},
-              rows);
+    PricedSlipLines(doc, rows);
 }
 
 // ASCII letters folded, as the database compares these texts.

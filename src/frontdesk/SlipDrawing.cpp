@@ -110,6 +110,16 @@ void SlipLines(print::Document& doc, const std::vector<print::Column>& columns, 
     doc.table(t);
 }
 
+void PricedSlipLines(print::Document& doc, const std::vector<QStringList>& rows) {
+    SlipLines(doc,
+              {SlipColumn("名称", print::Align::Left), SlipColumn("单价", print::Align::Center),
+               SlipColumn("数量", print::Align::Center), SlipColumn("单位", print::Align::Center),
+               SlipColumn("金额", print::Align::Right)},
+              {QStringLiteral("名称"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("单位"),
+               QStringLiteral("金额")},
+              rows);
+}
+
 void CloseSlipLines(print::Document& doc, int slip) {
     doc.moveDown(50);
     SlipRule(doc, slip);

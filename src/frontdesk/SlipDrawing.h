@@ -43,5 +43,7 @@ void SlipHeader(print::Document& doc, int slip, int labelPad, const std::vector<
 // height plus 30.
 void SlipLines(print::Document& doc, const std::vector<print::Column>& columns, const QStringList& titles,
                const std::vector<QStringList>& rows);
+// The same with the five columns of a priced list: 名称, 单价, 数量, 单位, 金额.
+void PricedSlipLines(print::Document& doc, const std::vector<QStringList>& rows);
 // After a table of lines: 50 down, a rule, 50 down.
 void CloseSlipLines(print::Document& doc, int slip);

@@ -1,31 +1,22 @@
 #pragma once
 // The member card types (会员类型 of 会员卡.mdb) the card editor and the charge
 // windows offer: listed in stored order, added blank, renamed in place and
-// deleted. Every change is stored at once. A fresh window at every opening.
-#include "common/ListEditorFrame.h"
+// deleted (cards of a deleted type keep the name they carry). Every change is
+// stored at once. A fresh window at every opening.
+#include "common/OneColumnListEditor.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <memory>
 #include <optional>
 
-class Frm会员卡类型编辑 : public ListEditorFrame {
+class Frm会员卡类型编辑 : public OneColumnListEditor {
 public:
     Frm会员卡类型编辑();
     static void Run();  // load, show modally, unload
 
     void Form_Load();
-    void SetShow();
-    void SetColor();
 
     void Text1_Escape();
     void SmartNetXpButton返回_Click();
 
-    QGroupBox* Frame1;  // "编辑"
-    QLabel* Label1;
-    QLineEdit* Text1;
-    QGroupBox* Frame2;  // the buttons
     ui::XpButton* SmartNetXpButton返回;
 
     std::optional<db::Recordset> Dat类型;
@@ -34,11 +25,7 @@ protected:
     void onEscape() override {}  // Esc closes from the list only
 
     void refresh() override;  // re-reads the whole table into the record source and the list
-    qint64 addNew() override;
-    void showRow() override { SetShow(); }
-    void writeFields(db::Recordset& rs) override;
     void editRow() override { enterName(); }
-    QString deleteQuestion() override;
     void lastRowDeleted() override { SetShow(); }
 
 private:

@@ -267,10 +267,7 @@ void Frm会员消费查询::SetShow() {
 
 void Frm会员消费查询::SaveWidth() {
     try {
-        // The row as stored, so the slots this window does not show go back unchanged.
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
-        for (auto [c, slot] : kShown) CashWidths[slot] = std::int16_t(MSFlexGrid1->colWidthTwips(c));
-        SaveCashWidth(QString::fromUtf8(kWidthKey));
+        SaveShownCashWidths(QString::fromUtf8(kWidthKey), *MSFlexGrid1, kShown);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }
@@ -337,11 +334,7 @@ void Frm会员消费查询::SmartNetXpButton明细_Click() {
 
 void Frm会员消费查询::SmartNetXpButton返回_Click() {
     SaveWidth();
-    try {
-        SetCashState(QString::fromUtf8(kStartKey), Cmd开始日期->caption());
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    RunOrTell([this] { SetCashState(QString::fromUtf8(kStartKey), Cmd开始日期->caption()); });
     hide();
     accept();
 }

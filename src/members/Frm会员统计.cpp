@@ -164,11 +164,7 @@ void Frm会员统计::Cmd结束日期_Click() {
 void Frm会员统计::DBCombo1_Click() { SetSQL(); }
 
 void Frm会员统计::SmartNetXpButton返回_Click() {
-    try {
-        SetCashState(QString::fromUtf8(kStartKey), Cmd开始日期->caption());
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
+    RunOrTell([this] { SetCashState(QString::fromUtf8(kStartKey), Cmd开始日期->caption()); });
     hide();
     accept();
 }

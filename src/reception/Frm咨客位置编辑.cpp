@@ -21,10 +21,7 @@ constexpr int kPanelX = 6, kPanelY = 8;
 
 }  // namespace
 
-Frm咨客位置编辑& Frm咨客位置编辑::Instance() {
-    static Frm咨客位置编辑* w = new Frm咨客位置编辑();
-    return *w;
-}
+Frm咨客位置编辑& Frm咨客位置编辑::Instance() { return ui::KeptWindow([] { return new Frm咨客位置编辑(); }); }
 
 void Frm咨客位置编辑::Run() { ui::ShowLoaded(Instance()); }
 

@@ -36,10 +36,7 @@ QRadioButton* option(const char* name, const char* caption, QWidget* parent, con
 
 }  // namespace
 
-Frm咨客导航& Frm咨客导航::Instance() {
-    static Frm咨客导航* w = new Frm咨客导航();
-    return *w;
-}
+Frm咨客导航& Frm咨客导航::Instance() { return ui::KeptWindow([] { return new Frm咨客导航(); }); }
 
 void Frm咨客导航::Run() { ui::ShowLoaded(Instance()); }
 
@@ -102,13 +99,7 @@ void Frm咨客导航::Form_Load() {
     if (MainWindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
     SetColor();
 
-    QStringList depts;
-    try {
-        depts = lookup::Departments();
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    DBCombo1->fill(depts);
+    lookup::FillOrTell(DBCombo1, [] { return lookup::Departments(); });
 
     CurIndex = 0;
     Opt客户名称->setChecked(true);

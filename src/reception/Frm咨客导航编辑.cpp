@@ -9,10 +9,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
-Frm咨客导航编辑& Frm咨客导航编辑::Instance() {
-    static Frm咨客导航编辑* w = new Frm咨客导航编辑();
-    return *w;
-}
+Frm咨客导航编辑& Frm咨客导航编辑::Instance() { return ui::KeptWindow([] { return new Frm咨客导航编辑(); }); }
 
 void Frm咨客导航编辑::Run() { ui::ShowLoaded(Instance()); }
 

@@ -240,10 +240,7 @@ void Frm咨客预订查询::SetShow() {
 
 void Frm咨客预订查询::SaveWidth() {
     try {
-        // The row as stored, so the slots this window does not show go back unchanged.
-        LoadCashWidth(QString::fromUtf8(kWidthKey));
-        for (auto [c, slot] : kStored) CashWidths[slot] = std::int16_t(MSFlexGrid1->colWidthTwips(c));
-        SaveCashWidth(QString::fromUtf8(kWidthKey));
+        SaveShownCashWidths(QString::fromUtf8(kWidthKey), *MSFlexGrid1, kStored);
     } catch (const std::exception& e) {
         ShowDbError(e);
     }

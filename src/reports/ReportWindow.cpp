@@ -37,13 +37,7 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& caption, Fr
 
 void ReportWindow::LoadDepartments() {
     if (DBCombo1) {
-        QStringList depts;
-        try {
-            depts = lookup::Departments();
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-        DBCombo1->fill(depts);
+        lookup::FillOrTell(DBCombo1, [] { return lookup::Departments(); });
         DBCombo1->setText(CurDept);
     }
     WorkDept = CurDept;

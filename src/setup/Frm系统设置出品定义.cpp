@@ -20,10 +20,7 @@ const char* kHelpName = "回车:确认     F1:帮助     F2:切换窗口";
 constexpr int kHelpTopic = 2010;
 }  // namespace
 
-Frm系统设置出品定义& Frm系统设置出品定义::Instance() {
-    static Frm系统设置出品定义* w = new Frm系统设置出品定义();
-    return *w;
-}
+Frm系统设置出品定义& Frm系统设置出品定义::Instance() { return ui::KeptWindow([] { return new Frm系统设置出品定义(); }); }
 
 void Frm系统设置出品定义::Run() { ui::ShowLoaded(Instance()); }
 

@@ -22,10 +22,7 @@ const char* kHelpLast = "回车:确认     F1:帮助     F2:切换窗口";
 constexpr int kHelpTopic = 2030;
 }  // namespace
 
-Frm系统设置台面类型& Frm系统设置台面类型::Instance() {
-    static Frm系统设置台面类型* w = new Frm系统设置台面类型();
-    return *w;
-}
+Frm系统设置台面类型& Frm系统设置台面类型::Instance() { return ui::KeptWindow([] { return new Frm系统设置台面类型(); }); }
 
 void Frm系统设置台面类型::Run() { ui::ShowLoaded(Instance()); }
 

@@ -61,10 +61,7 @@ StoredTable readStored(db::Connection& c, qint64 id) {
 }
 }  // namespace
 
-Frm系统设置台面编辑& Frm系统设置台面编辑::Instance() {
-    static Frm系统设置台面编辑* w = new Frm系统设置台面编辑();
-    return *w;
-}
+Frm系统设置台面编辑& Frm系统设置台面编辑::Instance() { return ui::KeptWindow([] { return new Frm系统设置台面编辑(); }); }
 
 void Frm系统设置台面编辑::Run() { ui::ShowLoaded(Instance()); }
 

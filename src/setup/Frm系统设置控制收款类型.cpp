@@ -17,10 +17,7 @@ const char* kHelpText1 = "回车:确认     F1:帮助     F2:切换窗口";
 constexpr int kHelpTopic = 2050;
 }  // namespace
 
-Frm系统设置控制收款类型& Frm系统设置控制收款类型::Instance() {
-    static Frm系统设置控制收款类型* w = new Frm系统设置控制收款类型();
-    return *w;
-}
+Frm系统设置控制收款类型& Frm系统设置控制收款类型::Instance() { return ui::KeptWindow([] { return new Frm系统设置控制收款类型(); }); }
 
 void Frm系统设置控制收款类型::Run() { ui::ShowLoaded(Instance()); }
 

@@ -35,10 +35,7 @@ const QString& query() {
 
 }  // namespace
 
-Frm系统设置控制时价编辑& Frm系统设置控制时价编辑::Instance() {
-    static Frm系统设置控制时价编辑* w = new Frm系统设置控制时价编辑();
-    return *w;
-}
+Frm系统设置控制时价编辑& Frm系统设置控制时价编辑::Instance() { return ui::KeptWindow([] { return new Frm系统设置控制时价编辑(); }); }
 
 void Frm系统设置控制时价编辑::Run() { ui::ShowLoaded(Instance()); }
 

@@ -32,10 +32,7 @@ const QString& floorsQuery() {
 
 }  // namespace
 
-Frm系统设置楼面名称& Frm系统设置楼面名称::Instance() {
-    static Frm系统设置楼面名称* w = new Frm系统设置楼面名称();
-    return *w;
-}
+Frm系统设置楼面名称& Frm系统设置楼面名称::Instance() { return ui::KeptWindow([] { return new Frm系统设置楼面名称(); }); }
 
 void Frm系统设置楼面名称::Run() { ui::ShowLoaded(Instance()); }
 

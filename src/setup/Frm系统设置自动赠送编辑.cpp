@@ -34,10 +34,7 @@ const QStringList& Frm系统设置自动赠送编辑::LineColumns() {
     return columns;
 }
 
-Frm系统设置自动赠送编辑& Frm系统设置自动赠送编辑::Instance() {
-    static Frm系统设置自动赠送编辑* w = new Frm系统设置自动赠送编辑();
-    return *w;
-}
+Frm系统设置自动赠送编辑& Frm系统设置自动赠送编辑::Instance() { return ui::KeptWindow([] { return new Frm系统设置自动赠送编辑(); }); }
 
 void Frm系统设置自动赠送编辑::Run() { ui::ShowLoaded(Instance()); }
 

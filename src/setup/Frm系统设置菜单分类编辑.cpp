@@ -3,10 +3,7 @@
 #include "common/Paths.h"
 #include "platform/ui/Modal.h"
 
-Frm系统设置菜单分类编辑& Frm系统设置菜单分类编辑::Instance() {
-    static Frm系统设置菜单分类编辑* w = new Frm系统设置菜单分类编辑();
-    return *w;
-}
+Frm系统设置菜单分类编辑& Frm系统设置菜单分类编辑::Instance() { return ui::KeptWindow([] { return new Frm系统设置菜单分类编辑(); }); }
 
 void Frm系统设置菜单分类编辑::Run() { ui::ShowLoaded(Instance()); }
 

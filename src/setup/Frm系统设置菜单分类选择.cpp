@@ -13,10 +13,7 @@
 
 #include <QEvent>
 
-Frm系统设置菜单分类选择& Frm系统设置菜单分类选择::Instance() {
-    static Frm系统设置菜单分类选择* w = new Frm系统设置菜单分类选择();
-    return *w;
-}
+Frm系统设置菜单分类选择& Frm系统设置菜单分类选择::Instance() { return ui::KeptWindow([] { return new Frm系统设置菜单分类选择(); }); }
 
 void Frm系统设置菜单分类选择::Run() {
     Frm系统设置菜单分类选择& w = Instance();

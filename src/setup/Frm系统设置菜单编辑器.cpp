@@ -42,10 +42,7 @@ constexpr int kShownCols = 17;  // columns after the row titles that have a plac
 std::int16_t slot(int twipsWidth) { return std::int16_t(std::clamp(twipsWidth, 0, 32767)); }
 }  // namespace
 
-Frm系统设置菜单编辑器& Frm系统设置菜单编辑器::Instance() {
-    static Frm系统设置菜单编辑器* w = new Frm系统设置菜单编辑器();
-    return *w;
-}
+Frm系统设置菜单编辑器& Frm系统设置菜单编辑器::Instance() { return ui::KeptWindow([] { return new Frm系统设置菜单编辑器(); }); }
 
 void Frm系统设置菜单编辑器::Run() { ui::ShowLoaded(Instance()); }
 

@@ -21,10 +21,7 @@ constexpr int kMinWidth = 12000;
 
 }  // namespace
 
-Frm系统设置菜单编辑器打印& Frm系统设置菜单编辑器打印::Instance() {
-    static Frm系统设置菜单编辑器打印* w = new Frm系统设置菜单编辑器打印();
-    return *w;
-}
+Frm系统设置菜单编辑器打印& Frm系统设置菜单编辑器打印::Instance() { return ui::KeptWindow([] { return new Frm系统设置菜单编辑器打印(); }); }
 
 void Frm系统设置菜单编辑器打印::Run() { ui::ShowLoaded(Instance()); }
 

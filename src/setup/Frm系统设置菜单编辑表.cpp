@@ -81,10 +81,7 @@ QString DishListSql(const DishListFilter& f, db::Params& params, const QString& 
     return QStringLiteral("SELECT %1 FROM 菜单表 WHERE %2 ORDER BY %3").arg(columns, condition, order);
 }
 
-Frm系统设置菜单编辑表& Frm系统设置菜单编辑表::Instance() {
-    static Frm系统设置菜单编辑表* w = new Frm系统设置菜单编辑表();
-    return *w;
-}
+Frm系统设置菜单编辑表& Frm系统设置菜单编辑表::Instance() { return ui::KeptWindow([] { return new Frm系统设置菜单编辑表(); }); }
 
 void Frm系统设置菜单编辑表::Run() { ui::ShowLoaded(Instance()); }
 

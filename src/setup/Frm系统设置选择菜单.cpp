@@ -22,10 +22,7 @@ const QStringList& Frm系统设置选择菜单::DishColumns() {
     return columns;
 }
 
-Frm系统设置选择菜单& Frm系统设置选择菜单::Instance() {
-    static Frm系统设置选择菜单* w = new Frm系统设置选择菜单();
-    return *w;
-}
+Frm系统设置选择菜单& Frm系统设置选择菜单::Instance() { return ui::KeptWindow([] { return new Frm系统设置选择菜单(); }); }
 
 void Frm系统设置选择菜单::Run() { ui::ShowLoaded(Instance()); }
 

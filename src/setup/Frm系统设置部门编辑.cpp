@@ -18,10 +18,7 @@ const char* kHelpText2 = "回车:确认     F1:帮助     F2:切换窗口";
 constexpr int kHelpTopic = 2000;
 }  // namespace
 
-Frm系统设置部门编辑& Frm系统设置部门编辑::Instance() {
-    static Frm系统设置部门编辑* w = new Frm系统设置部门编辑();
-    return *w;
-}
+Frm系统设置部门编辑& Frm系统设置部门编辑::Instance() { return ui::KeptWindow([] { return new Frm系统设置部门编辑(); }); }
 
 void Frm系统设置部门编辑::Run() { ui::ShowLoaded(Instance()); }
 

@@ -39,10 +39,7 @@ const BoxSpec kBoxes[] = {
 };
 }  // namespace
 
-Frm常用数据宽度& Frm常用数据宽度::Instance() {
-    static Frm常用数据宽度* w = new Frm常用数据宽度();
-    return *w;
-}
+Frm常用数据宽度& Frm常用数据宽度::Instance() { return ui::KeptWindow([] { return new Frm常用数据宽度(); }); }
 
 void Frm常用数据宽度::Run() { ui::ShowLoaded(Instance()); }
 

@@ -39,10 +39,7 @@ const Spec kFields[] = {
 constexpr int kBoxW = 720, kBoxH = 270, kLabelW = 720, kLabelH = 180;
 }  // namespace
 
-Frm常用数据打印宽度& Frm常用数据打印宽度::Instance() {
-    static Frm常用数据打印宽度* w = new Frm常用数据打印宽度();
-    return *w;
-}
+Frm常用数据打印宽度& Frm常用数据打印宽度::Instance() { return ui::KeptWindow([] { return new Frm常用数据打印宽度(); }); }
 
 void Frm常用数据打印宽度::Run() { ui::ShowLoaded(Instance()); }
 

@@ -42,10 +42,7 @@ int whole16(double typed) {
 }
 }  // namespace
 
-Frm打印参数& Frm打印参数::Instance() {
-    static Frm打印参数* w = new Frm打印参数();
-    return *w;
-}
+Frm打印参数& Frm打印参数::Instance() { return ui::KeptWindow([] { return new Frm打印参数(); }); }
 
 void Frm打印参数::Run() { ui::ShowLoaded(Instance()); }
 

@@ -6,10 +6,7 @@
 
 #include <QVBoxLayout>
 
-Frm日期设置& Frm日期设置::Instance() {
-    static Frm日期设置* w = new Frm日期设置();
-    return *w;
-}
+Frm日期设置& Frm日期设置::Instance() { return ui::KeptWindow([] { return new Frm日期设置(); }); }
 
 void Frm日期设置::Run() { ui::ShowLoaded(Instance()); }
 

@@ -8,10 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-Frm输入& Frm输入::Instance() {
-    static Frm输入* w = new Frm输入();
-    return *w;
-}
+Frm输入& Frm输入::Instance() { return ui::KeptWindow([] { return new Frm输入(); }); }
 
 void Frm输入::Run() { ui::ShowLoaded(Instance()); }
 

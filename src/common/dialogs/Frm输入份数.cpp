@@ -26,10 +26,7 @@ const char* kHelpRemark = "回车:确认     F4:下拉菜单    ESC:取消";
 const char* kGiftRight = "折扣操作";
 }  // namespace
 
-Frm输入份数& Frm输入份数::Instance() {
-    static Frm输入份数* w = new Frm输入份数();
-    return *w;
-}
+Frm输入份数& Frm输入份数::Instance() { return ui::KeptWindow([] { return new Frm输入份数(); }); }
 
 void Frm输入份数::Run() { ui::ShowLoaded(Instance()); }
 

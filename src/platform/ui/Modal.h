@@ -32,6 +32,14 @@ int RunLoaded(Args&&... args) {
     return ShowLoaded(w);
 }
 
+// The one window of its kind for the whole run: made by make (a lambda of the window's own class,
+// which may reach its private constructor) on first use, and kept until the application quits.
+template <class Make>
+auto& KeptWindow(Make make) {
+    static auto* const w = make();
+    return *w;
+}
+
 // Kept across a modal window or message box: remembers the active window and
 // its focus widget, and on leaving the scope activates that window again and
 // gives the focus back. A window manager would do it, but a station without a
