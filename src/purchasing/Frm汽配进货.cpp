@@ -24,7 +24,6 @@
 #include "purchasing/DocumentView.h"
 #include "purchasing/PaymentRecords.h"
 
-#include <QMouseEvent>
 #include <algorithm>
 #include <limits>
 
@@ -711,11 +710,6 @@ void Frm汽配进货::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm汽配进货::mouseDoubleClickEvent(QMouseEvent* e) {
-    // Only the window's own background: the controls handle their own.
-    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-    PagedListWindow::mouseDoubleClickEvent(e);
-}
 
 void Frm汽配进货::Layout(int W, int, int) {
     // The buttons share the bar's width.

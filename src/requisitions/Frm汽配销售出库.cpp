@@ -21,7 +21,6 @@
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
-#include <QMouseEvent>
 #include <algorithm>
 #include <limits>
 
@@ -657,12 +656,6 @@ void Frm汽配销售出库::Form_DblClick() {
     SaveCanSu();
     SetCanSu();
     Form_Resize();
-}
-
-void Frm汽配销售出库::mouseDoubleClickEvent(QMouseEvent* e) {
-    // Only the window's own background: the controls handle their own.
-    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-    PagedListWindow::mouseDoubleClickEvent(e);
 }
 
 void Frm汽配销售出库::Layout(int W, int, int) {
