@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,15 @@ protected:
 
     // Pieces a window hands to the frame.
     ui::XpButton* makeDateButton(const char* name, QWidget* parent);
+    // The period in `parent`: the label 开始日期 (named `startLabel`) with Cmd开始日期 and the label
+    // 结束日期 (`endLabel`) with Cmd结束日期, each at its place in twips; gives the two labels.
+    struct PeriodPlaces {
+        QRect startLabel, start, endLabel, end;
+    };
+    std::pair<QLabel*, QLabel*> makePeriod(QWidget* parent, const char* startLabel, const char* endLabel,
+                                           const PeriodPlaces& twips);
+    // The all-dates button "&A", its tool tip 所有日期, at `twips`, doing `click`.
+    ui::XpButton* makeAllDatesButton(const char* name, QWidget* parent, QRect twips, std::function<void()> click);
     ui::TreeView* makeTree(QWidget* parent);
     // The grid: its colours, Esc (and Enter when given) and the row synchronisation.
     void useGrid(ui::FlexGrid* grid, int lastCol, std::function<void()> enter = {});

@@ -84,10 +84,8 @@ Frm汽配进货入库明细统计::Frm汽配进货入库明细统计()
 
     Frame6 = ui::NewGroup(this, "Frame6", "", ui::TwipsRect(8160, 600, 3710, 975));
     makeDatePair(Frame6, "Label1", "Label2");
-    SmartNetXpButton显示所有日期 =
-        ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(2360, 160, 300, 720));
-    SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
+    SmartNetXpButton显示所有日期 = makeAllDatesButton("SmartNetXpButton显示所有日期", Frame6, {2360, 160, 300, 720},
+                                                      [this] { SmartNetXpButton显示所有日期_Click(); });
     useAllDates(CarDbPath, QStringLiteral("进库表"), QStringLiteral("日期"));
 
     pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),

@@ -57,13 +57,9 @@ Frm汽配进货订单完成明细查询::Frm汽配进货订单完成明细查询
     Text3 = ui::NewField("Text3", 0, Frame1, ui::TwipsRect(900, 620, 1700, 330));
     ui::NewLabel("Label1", "订货单号", Frame1, ui::TwipsRect(3050, 660, 800, 300));
     Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(3850, 620, 1700, 330));
-    ui::NewLabel("Label5", "开始日期", Frame1, ui::TwipsRect(6050, 280, 800, 300));
-    makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(6850, 200, 1400, 400));
-    ui::NewLabel("Label6", "结束日期", Frame1, ui::TwipsRect(6050, 660, 800, 300));
-    makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(6850, 600, 1400, 400));
-    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame1, ui::TwipsRect(8300, 200, 300, 400));
-    SmartNetXpButton所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
+    makePeriod(Frame1, "Label5", "Label6",
+               {{6050, 280, 800, 300}, {6850, 200, 1400, 400}, {6050, 660, 800, 300}, {6850, 600, 1400, 400}});
+    SmartNetXpButton所有日期 = makeAllDatesButton("SmartNetXpButton所有日期", Frame1, {8300, 200, 300, 400}, [this] { SmartNetXpButton所有日期_Click(); });
     SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(8800, 200, 1250, 400));
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(8800, 600, 1250, 400));

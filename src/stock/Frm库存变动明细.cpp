@@ -48,10 +48,9 @@ Frm库存变动明细::Frm库存变动明细() : BackOfficeReport("Frm库存变�
                 {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Frame5 = ui::NewGroup(this, "Frame5", "", ui::TwipsRect(5000, 0, 6800, 560));
-    Label1 = ui::NewLabel("Label1", "开始日期", Frame5, ui::TwipsRect(100, 200, 800, 300));
-    makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(900, 120, 1400, 330));
-    Label2 = ui::NewLabel("Label2", "结束日期", Frame5, ui::TwipsRect(2500, 200, 800, 300));
-    makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(3300, 120, 1400, 330));
+    std::tie(Label1, Label2) =
+        makePeriod(Frame5, "Label1", "Label2",
+                   {{100, 200, 800, 300}, {900, 120, 1400, 330}, {2500, 200, 800, 300}, {3300, 120, 1400, 330}});
 
     Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(120, 620, 4800, 980));
     Label3 = ui::NewLabel("Label3", "编码", Frame2, ui::TwipsRect(100, 190, 700, 300));
