@@ -6,6 +6,7 @@
 // strip and 取消, and drawing grid rows as a chart. A window creates the
 // controls it has, hands them to the frame and keeps its own query, captions,
 // keys and layout.
+#include "common/FrameControls.h"
 #include "common/GridChart.h"
 #include "common/ReportQuery.h"
 #include "common/SharedVars.h"
@@ -124,9 +125,6 @@ protected:
     ui::XpButton* makeDateButton(const char* name, QWidget* parent);
     // The period in `parent`: the label 开始日期 (named `startLabel`) with Cmd开始日期 and the label
     // 结束日期 (`endLabel`) with Cmd结束日期, each at its place in twips; gives the two labels.
-    struct PeriodPlaces {
-        QRect startLabel, start, endLabel, end;
-    };
     std::pair<QLabel*, QLabel*> makePeriod(QWidget* parent, const char* startLabel, const char* endLabel,
                                            const PeriodPlaces& twips);
     // The all-dates button "&A", its tool tip 所有日期, at `twips`, doing `click`.
