@@ -23,10 +23,7 @@ constexpr int kColSupplier = 1, kColNumber = 4, kColType = 5, kColStore = 6, kCo
 constexpr int kCentreTop = 3, kRightTop = 6;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("进货供应商单据表开始日期");
-    p.gridName = QStringLiteral("进货供应商单据表");
-    return p;
+    return {.startKey = QStringLiteral("进货供应商单据表开始日期"), .gridName = QStringLiteral("进货供应商单据表")};
 }
 
 // A page as the grid shows it: the amounts formatted, the settled picture drawn in its cell.

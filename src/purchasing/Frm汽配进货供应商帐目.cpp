@@ -22,12 +22,10 @@ constexpr int kGridTop = 1440, kDateFrameWidth = 5400, kFrame5Left = 7450, kFram
 const std::vector<int> kSummed{2, 3, 4, 5};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购供应商往来帐目表开始日期");
-    p.storeWidthsOnClose = false;
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    return p;
+    return {.startKey = QStringLiteral("采购供应商往来帐目表开始日期"),
+            .storeWidthsOnClose = false,
+            .minimumWidth = false,
+            .mainWindowState = false};
 }
 
 QRadioButton* option(const char* name, const char* caption, QWidget* parent, int left, int width = 1000) {

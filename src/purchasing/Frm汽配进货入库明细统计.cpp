@@ -21,14 +21,12 @@ constexpr int kGridTop = 1680, kTreeWidth = 2500, kHelpPanel = 9;
 constexpr int kColName = 3, kColUnit = 6, kColQty = 8, kColAmount = 9, kColTaxed = 10, kLastCol = 10;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购入库明细统计开始日期");
-    p.gridName = QStringLiteral("入库明细统计");
-    p.treeKey = QStringLiteral("采购入库明细统计分类索引");
-    p.bottomMargin = 1000;
-    p.gridIdle = 0xE0E0E0;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("采购入库明细统计开始日期"),
+            .gridName = QStringLiteral("入库明细统计"),
+            .treeKey = QStringLiteral("采购入库明细统计分类索引"),
+            .bottomMargin = 1000,
+            .gridIdle = 0xE0E0E0,
+            .helpPanel = kHelpPanel};
 }
 
 constexpr std::pair<int, int> kCaptioned[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}, {6, 7}, {7, 11}};

@@ -21,13 +21,11 @@ constexpr int kColType = 2, kColNo = 3, kColDate = 5, kColStore = 6, kColLine = 
               kColOrigin = 16, kColQty = 17, kColUnit = 18, kColPrice = 20, kColTaxed = 21, kLastCol = 22;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购入库明细查询开始日期");
-    p.gridName = QStringLiteral("采购明细查询");
-    p.treeKey = QStringLiteral("采购入库明细查询分类索引");
-    p.bottomMargin = 1300;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("采购入库明细查询开始日期"),
+            .gridName = QStringLiteral("采购明细查询"),
+            .treeKey = QStringLiteral("采购入库明细查询分类索引"),
+            .bottomMargin = 1300,
+            .helpPanel = kHelpPanel};
 }
 
 // Grid column and the goods caption (ItemCaptions) it is headed by.

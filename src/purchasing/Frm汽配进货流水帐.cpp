@@ -23,13 +23,11 @@ constexpr int kColDate = 1, kColType = 2, kColStore = 3, kColNo = 4, kColClerk =
 constexpr int kAlignCentre = 4, kAlignRight = 7;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("商品采购流水帐开始日期");
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    p.bottomMargin = 800;
-    p.helpPanel = 7;
-    return p;
+    return {.startKey = QStringLiteral("商品采购流水帐开始日期"),
+            .minimumWidth = false,
+            .mainWindowState = false,
+            .bottomMargin = 800,
+            .helpPanel = 7};
 }
 
 }  // namespace

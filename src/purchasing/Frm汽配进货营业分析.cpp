@@ -23,11 +23,7 @@ namespace {
 
 constexpr int kBand = 550, kTreeWidth = 2500;
 
-BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购营业额分析开始日期");
-    return p;
-}
+BackOfficeParams frameParams() { return {.startKey = QStringLiteral("采购营业额分析开始日期")}; }
 
 QRadioButton* option(const char* name, const char* caption, QWidget* parent, int left) {
     QRadioButton* b = ui::NewOption(name, caption, parent, ui::TwipsRect(left, 130, 1100, 290));

@@ -17,12 +17,10 @@ namespace {
 constexpr int kAlignRight = 7;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购营业统计报告开始日期");
-    p.storeWidthsOnClose = false;
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    return p;
+    return {.startKey = QStringLiteral("采购营业统计报告开始日期"),
+            .storeWidthsOnClose = false,
+            .minimumWidth = false,
+            .mainWindowState = false};
 }
 
 QLineEdit* figure(const char* name, QWidget* parent, QRect at) {

@@ -21,12 +21,10 @@ constexpr int kColNo = 1, kColDate = 2, kColSupplier = 3, kColUnit = 8, kColOrde
 constexpr int kAlignCentre = 4;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购订单完成明细查询开始日期");
-    p.gridName = QStringLiteral("采购订单完成查询");
-    p.bottomMargin = 1000;
-    p.helpPanel = 9;
-    return p;
+    return {.startKey = QStringLiteral("采购订单完成明细查询开始日期"),
+            .gridName = QStringLiteral("采购订单完成查询"),
+            .bottomMargin = 1000,
+            .helpPanel = 9};
 }
 
 }  // namespace

@@ -26,13 +26,11 @@ constexpr int kAlignCentreTop = 3;
 constexpr Colour kShownOnly = 0xE0E0E0;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("销售流水帐开始日期");
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    p.bottomMargin = 900;
-    p.helpPanel = 9;
-    return p;
+    return {.startKey = QStringLiteral("销售流水帐开始日期"),
+            .minimumWidth = false,
+            .mainWindowState = false,
+            .bottomMargin = 900,
+            .helpPanel = 9};
 }
 
 }  // namespace

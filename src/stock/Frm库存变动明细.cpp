@@ -23,12 +23,10 @@ const QString kWidthKey = QStringLiteral("库存变动明细");
 const GoodsWidthColumn kSaved[] = {{2, "单据类型"}, {3, "单据编号"}, {4, "客户名称"}, {5, "单据仓库"}};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("库存变动明细开始日期");
-    p.gridName = kWidthKey;
-    p.bottomMargin = 1000;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("库存变动明细开始日期"),
+            .gridName = kWidthKey,
+            .bottomMargin = 1000,
+            .helpPanel = kHelpPanel};
 }
 
 QString quantityText(double q) { return q == 0 ? QStringLiteral("0") : NumberText(q); }

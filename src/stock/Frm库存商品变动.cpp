@@ -18,12 +18,10 @@ const QString kWidthKey = QStringLiteral("库存商品变动");
 const GoodsWidthColumn kSaved[] = {{1, "编码"}, {2, "型号"}, {3, "名称"}, {4, "规格"}};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("库存商品变动开始日期");
-    p.gridName = kWidthKey;
-    p.bottomMargin = 1000;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("库存商品变动开始日期"),
+            .gridName = kWidthKey,
+            .bottomMargin = 1000,
+            .helpPanel = kHelpPanel};
 }
 
 }  // namespace

@@ -29,11 +29,7 @@ constexpr GoodsWidthColumn kSummarySaved[] = {{1, "编码"}, {2, "型号"}, {3, 
 constexpr int kGoodsCaptions[] = {1, 2, 3, 4, 8, 5, 7};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("库存盘点商品查询开始日期");
-    p.gridName = kWidthKey;
-    p.helpPanel = 5;
-    return p;
+    return {.startKey = QStringLiteral("库存盘点商品查询开始日期"), .gridName = kWidthKey, .helpPanel = 5};
 }
 }  // namespace
 
