@@ -154,17 +154,15 @@ void Frm汽配进货入库明细统计::ShowItemName() {
 }
 
 purchasing::InboundFilter Frm汽配进货入库明细统计::filter() const {
-    purchasing::InboundFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.receipts = Chk进货->isChecked();
-    f.returns = Chk退货->isChecked();
-    f.goodsName = Text6->text();
-    f.code = Text3->text();
-    f.lookupCode = Text1->text();
-    f.warehouse = DBCombo1->text();
-    f.categoryKey = goodsCategory();
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .receipts = Chk进货->isChecked(),
+            .returns = Chk退货->isChecked(),
+            .goodsName = Text6->text(),
+            .code = Text3->text(),
+            .lookupCode = Text1->text(),
+            .warehouse = DBCombo1->text(),
+            .categoryKey = goodsCategory()};
 }
 
 int Frm汽配进货入库明细统计::dataRows() const { return std::max(0, MSFlexGrid2->rows() - 2); }

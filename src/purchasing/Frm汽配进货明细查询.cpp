@@ -148,18 +148,16 @@ void Frm汽配进货明细查询::ShowItemName() {
 }
 
 purchasing::LineFilter Frm汽配进货明细查询::filter() const {
-    purchasing::LineFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.receipts = Chk进货->isChecked();
-    f.returns = Chk退货->isChecked();
-    f.goodsName = Txt名称->text();
-    f.supplier = Text2->text();
-    f.code = Text3->text();
-    f.lookupCode = Text1->text();
-    f.warehouse = DBCombo2->text();
-    f.categoryKey = goodsCategory();
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .receipts = Chk进货->isChecked(),
+            .returns = Chk退货->isChecked(),
+            .goodsName = Txt名称->text(),
+            .supplier = Text2->text(),
+            .code = Text3->text(),
+            .lookupCode = Text1->text(),
+            .warehouse = DBCombo2->text(),
+            .categoryKey = goodsCategory()};
 }
 
 void Frm汽配进货明细查询::query(const purchasing::LineFilter& f) {

@@ -133,14 +133,12 @@ void Frm汽配进货流水帐::findItem() {
 }
 
 purchasing::JournalFilter Frm汽配进货流水帐::filter() const {
-    purchasing::JournalFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.code = code_;
-    f.name = name_;
-    f.type = Combo1->text();
-    f.warehouse = Combo2->text();
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .code = code_,
+            .name = name_,
+            .type = Combo1->text(),
+            .warehouse = Combo2->text()};
 }
 
 void Frm汽配进货流水帐::SetSQL() {

@@ -114,15 +114,13 @@ void Frm汽配进货订单完成明细查询::SetShow() {
 }
 
 purchasing::CompletionFilter Frm汽配进货订单完成明细查询::filter() const {
-    purchasing::CompletionFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.number = Text1->text();
-    f.supplier = Text2->text();
-    f.goodsCode = Text3->text();
-    f.goodsName = Text4->text();
-    f.byDate = byDate_;
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .number = Text1->text(),
+            .supplier = Text2->text(),
+            .goodsName = Text4->text(),
+            .goodsCode = Text3->text(),
+            .byDate = byDate_};
 }
 
 void Frm汽配进货订单完成明细查询::SetSQL() {
