@@ -25,3 +25,16 @@ void NewButtons(QWidget* parent, QRect first, QPoint step, std::vector<FrameButt
         at.translate(step);
     }
 }
+
+std::tuple<QLabel*, ui::DatePicker*, QLabel*, ui::DatePicker*> NewPeriodPickers(QWidget* parent, const char* startLabel,
+                                                                               const char* endLabel,
+                                                                               const PeriodPlaces& twips) {
+    const auto at = [](QRect r) { return ui::TwipsRect(r.x(), r.y(), r.width(), r.height()); };
+    QLabel* startCaption = ui::NewLabel(startLabel, "开始日期", parent, at(twips.startLabel));
+    auto* start = new ui::DatePicker(QStringLiteral("DTPicker开始"), parent);
+    start->setGeometry(at(twips.start));
+    QLabel* endCaption = ui::NewLabel(endLabel, "结束日期", parent, at(twips.endLabel));
+    auto* end = new ui::DatePicker(QStringLiteral("DTPicker结束"), parent);
+    end->setGeometry(at(twips.end));
+    return {startCaption, start, endCaption, end};
+}

@@ -9,6 +9,7 @@
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
+#include <QMouseEvent>
 #include <algorithm>
 
 namespace {
@@ -243,6 +244,12 @@ void PagedListWindow::Form_Resize() {
         MSFlexGrid1->setGeometry(ui::TwipsRect(left, params_.gridTop, gw, gh));
     }
     Layout(W, H, gh);
+}
+
+void PagedListWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Only the window's own background: the controls handle their own.
+    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
+    ui::Window::mouseDoubleClickEvent(e);
 }
 
 void PagedListWindow::resizeEvent(QResizeEvent* e) {

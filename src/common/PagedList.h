@@ -63,6 +63,8 @@ protected:
     virtual void Layout(int width, int height, int gridHeight) {}
     // The lines of row id into the lines grid (0: no row chosen).
     virtual void showLines(qint64 id) {}
+    // A double-click on the window's own background, not on one of its controls.
+    virtual void Form_DblClick() {}
 
     // Pieces a window hands to the frame, made where the window makes its controls.
     ui::FlexGrid* makeGrid();
@@ -113,6 +115,7 @@ protected:
     void onEscape() override {}  // Esc leaves from the grid only
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     PagedListParams params_;

@@ -90,6 +90,25 @@ ui::XpButton* QueryFrame::makeDateButton(const char* name, QWidget* parent) {
     return b;
 }
 
+std::pair<QLabel*, QLabel*> QueryFrame::makePeriod(QWidget* parent, const char* startLabel, const char* endLabel,
+                                                   const PeriodPlaces& twips) {
+    const auto at = [](QRect r) { return ui::TwipsRect(r.x(), r.y(), r.width(), r.height()); };
+    QLabel* start = ui::NewLabel(startLabel, "开始日期", parent, at(twips.startLabel));
+    makeDateButton("Cmd开始日期", parent)->setGeometry(at(twips.start));
+    QLabel* end = ui::NewLabel(endLabel, "结束日期", parent, at(twips.endLabel));
+    makeDateButton("Cmd结束日期", parent)->setGeometry(at(twips.end));
+    return {start, end};
+}
+
+ui::XpButton* QueryFrame::makeAllDatesButton(const char* name, QWidget* parent, QRect twips,
+                                             std::function<void()> click) {
+    ui::XpButton* b =
+        ui::NewButton(name, "&A", parent, ui::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    b->setToolTip(QStringLiteral("所有日期"));
+    b->onClick = std::move(click);
+    return b;
+}
+
 ui::TreeView* QueryFrame::makeTree(QWidget* parent) {
     TreeView1 = new ui::TreeView(QStringLiteral("TreeView1"), parent);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,6 +6,7 @@
 // strip and 取消, and drawing grid rows as a chart. A window creates the
 // controls it has, hands them to the frame and keeps its own query, captions,
 // keys and layout.
+#include "common/FrameControls.h"
 #include "common/GridChart.h"
 #include "common/ReportQuery.h"
 #include "common/SharedVars.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,12 @@ protected:
 
     // Pieces a window hands to the frame.
     ui::XpButton* makeDateButton(const char* name, QWidget* parent);
+    // The period in `parent`: the label 开始日期 (named `startLabel`) with Cmd开始日期 and the label
+    // 结束日期 (`endLabel`) with Cmd结束日期, each at its place in twips; gives the two labels.
+    std::pair<QLabel*, QLabel*> makePeriod(QWidget* parent, const char* startLabel, const char* endLabel,
+                                           const PeriodPlaces& twips);
+    // The all-dates button "&A", its tool tip 所有日期, at `twips`, doing `click`.
+    ui::XpButton* makeAllDatesButton(const char* name, QWidget* parent, QRect twips, std::function<void()> click);
     ui::TreeView* makeTree(QWidget* parent);
     // The grid: its colours, Esc (and Enter when given) and the row synchronisation.
     void useGrid(ui::FlexGrid* grid, int lastCol, std::function<void()> enter = {});

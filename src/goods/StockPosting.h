@@ -30,10 +30,10 @@ enum class MoveRule {
 // One line's movement.
 struct Movement {
     qint64 lineId = 0;     // the document line it comes from (0: none); the plan keeps it
-    QString code;          // 编码; surrounding blanks are ignored
-    QString name, unit;    // 名称 and 单位, for the messages
-    QString warehouse;     // the stock row's warehouse (a transfer's source)
-    QString target;        // a transfer's receiving warehouse
+    QString code{};        // 编码; surrounding blanks are ignored
+    QString name{}, unit{};  // 名称 and 单位, for the messages
+    QString warehouse{};   // the stock row's warehouse (a transfer's source)
+    QString target{};      // a transfer's receiving warehouse
     double qty = 0;        // signed as the line holds it: + in, - out; a transfer's is + (out of `warehouse`)
     double price = 0;      // 进货价
     MoveRule rule = MoveRule::Receipt;
@@ -47,10 +47,10 @@ struct Movement {
     // Goods out beyond the stock are held back (nothing moves) instead of cut, unless the stock
     // is above 0 and is `agreedStock`: the operator agreed to let that much go out.
     bool holdWhenShort = false;
-    std::optional<double> agreedStock;
+    std::optional<double> agreedStock{};
     // AtCost taking goods back: the value their posting took out of the row, put back in place of
     // the quantity at the row's cost of today; none (not kept): at the cost.
-    std::optional<double> takenValue;
+    std::optional<double> takenValue{};
 };
 
 // What a movement does, as planned.

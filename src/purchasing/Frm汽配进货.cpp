@@ -24,7 +24,6 @@
 #include "purchasing/DocumentView.h"
 #include "purchasing/PaymentRecords.h"
 
-#include <QMouseEvent>
 #include <algorithm>
 #include <limits>
 
@@ -98,12 +97,9 @@ Frm汽配进货::Frm汽配进货()
     heading.setPointSize(heading.pointSize() + 3);
     heading.setBold(true);
     Label1->setFont(heading);
-    Label3 = ui::NewLabel("Label3", "开始日期", Frame2, ui::TwipsRect(3000, 190, 800, 300));
-    DTPicker开始 = new ui::DatePicker("DTPicker开始", Frame2);
-    DTPicker开始->setGeometry(ui::TwipsRect(3930, 140, 1600, 360));
-    Label2 = ui::NewLabel("Label2", "结束日期", Frame2, ui::TwipsRect(5730, 190, 800, 300));
-    DTPicker结束 = new ui::DatePicker("DTPicker结束", Frame2);
-    DTPicker结束->setGeometry(ui::TwipsRect(6660, 140, 1600, 360));
+    std::tie(Label3, DTPicker开始, Label2, DTPicker结束) = NewPeriodPickers(
+        Frame2, "Label3", "Label2",
+        {{3000, 190, 800, 300}, {3930, 140, 1600, 360}, {5730, 190, 800, 300}, {6660, 140, 1600, 360}});
     Opt入库 = ui::NewOption("Opt入库", "入库", Frame2, ui::TwipsRect(8400, 170, 850, 300));
     Opt未入库 = ui::NewOption("Opt未入库", "未入库", Frame2, ui::TwipsRect(9400, 170, 1050, 300));
     Opt所有 = ui::NewOption("Opt所有", "所有", Frame2, ui::TwipsRect(10600, 170, 850, 300));
@@ -711,11 +707,6 @@ void Frm汽配进货::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm汽配进货::mouseDoubleClickEvent(QMouseEvent* e) {
-    // Only the window's own background: the controls handle their own.
-    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-    PagedListWindow::mouseDoubleClickEvent(e);
-}
 
 void Frm汽配进货::Layout(int W, int, int) {
     // The buttons share the bar's width.

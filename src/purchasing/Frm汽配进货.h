@@ -56,7 +56,7 @@ public:
     void SmartNetXpButton库存查询_Click();
     void SmartNetXpButton宽度_Click();
     void SmartNetXpButton退出_Click();
-    void Form_DblClick();
+    void Form_DblClick() override;
 
     const purchasing::DocumentMode& mode() const { return *mode_; }
     purchasing::ListQuery query() const;  // what the controls stand for
@@ -80,7 +80,6 @@ protected:
     std::optional<qint64> openEditor(qint64 id, bool listedRow) override;
     void Layout(int width, int height, int gridHeight) override;
     void showLines(qint64 id) override;  // the row change: the document's buttons and lines
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     // The list read again with record `current` the current row (its page read first); its

@@ -23,10 +23,7 @@ constexpr int kColSupplier = 1, kColNumber = 4, kColType = 5, kColStore = 6, kCo
 constexpr int kCentreTop = 3, kRightTop = 6;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("进货供应商单据表开始日期");
-    p.gridName = QStringLiteral("进货供应商单据表");
-    return p;
+    return {.startKey = QStringLiteral("进货供应商单据表开始日期"), .gridName = QStringLiteral("进货供应商单据表")};
 }
 
 // A page as the grid shows it: the amounts formatted, the settled picture drawn in its cell.
@@ -60,13 +57,9 @@ Frm汽配进货供应商单据表::Frm汽配进货供应商单据表()
                 {&SmartNetXpButton明细, "SmartNetXpButton明细", "明细(&M)", [this] { SmartNetXpButton明细_Click(); }},
                 {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
     Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(11870 - kDateWidth, 0, kDateWidth, 500));
-    ui::NewLabel("Label5", "开始日期", Frame3, ui::TwipsRect(60, 130, 800, 300));
-    makeDateButton("Cmd开始日期", Frame3)->setGeometry(ui::TwipsRect(860, 60, 1300, 380));
-    ui::NewLabel("Label6", "结束日期", Frame3, ui::TwipsRect(2260, 130, 800, 300));
-    makeDateButton("Cmd结束日期", Frame3)->setGeometry(ui::TwipsRect(3060, 60, 1300, 380));
-    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame3, ui::TwipsRect(4460, 60, 500, 380));
-    SmartNetXpButton所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton所有日期->onClick = [this] { QueryFrame::SmartNetXpButton所有日期_Click(); };
+    makePeriod(Frame3, "Label5", "Label6",
+               {{60, 130, 800, 300}, {860, 60, 1300, 380}, {2260, 130, 800, 300}, {3060, 60, 1300, 380}});
+    SmartNetXpButton所有日期 = makeAllDatesButton("SmartNetXpButton所有日期", Frame3, {4460, 60, 500, 380}, [this] { QueryFrame::SmartNetXpButton所有日期_Click(); });
     useAllDates(CarDbPath, QStringLiteral("进库表"), QStringLiteral("日期"), purchasing::PostedReceiptsAndReturns());
 
     Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(120, 560, 7600, 1050));

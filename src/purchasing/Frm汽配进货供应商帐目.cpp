@@ -22,12 +22,10 @@ constexpr int kGridTop = 1440, kDateFrameWidth = 5400, kFrame5Left = 7450, kFram
 const std::vector<int> kSummed{2, 3, 4, 5};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购供应商往来帐目表开始日期");
-    p.storeWidthsOnClose = false;
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    return p;
+    return {.startKey = QStringLiteral("采购供应商往来帐目表开始日期"),
+            .storeWidthsOnClose = false,
+            .minimumWidth = false,
+            .mainWindowState = false};
 }
 
 QRadioButton* option(const char* name, const char* caption, QWidget* parent, int left, int width = 1000) {
@@ -52,10 +50,8 @@ Frm汽配进货供应商帐目::Frm汽配进货供应商帐目()
                 {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
 
     Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(6400, 0, kDateFrameWidth, 550));
-    ui::NewLabel("Label1", "开始日期", Frame3, ui::TwipsRect(60, 210, 800, 300));
-    makeDateButton("Cmd开始日期", Frame3)->setGeometry(ui::TwipsRect(860, 160, 1300, 340));
-    ui::NewLabel("Label2", "结束日期", Frame3, ui::TwipsRect(2220, 210, 800, 300));
-    makeDateButton("Cmd结束日期", Frame3)->setGeometry(ui::TwipsRect(3020, 160, 1300, 340));
+    makePeriod(Frame3, "Label1", "Label2",
+               {{60, 210, 800, 300}, {860, 160, 1300, 340}, {2220, 210, 800, 300}, {3020, 160, 1300, 340}});
     SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "所有日期", Frame3, ui::TwipsRect(4380, 160, 950, 340));
     SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
 

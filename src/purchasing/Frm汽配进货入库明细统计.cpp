@@ -21,14 +21,12 @@ constexpr int kGridTop = 1680, kTreeWidth = 2500, kHelpPanel = 9;
 constexpr int kColName = 3, kColUnit = 6, kColQty = 8, kColAmount = 9, kColTaxed = 10, kLastCol = 10;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购入库明细统计开始日期");
-    p.gridName = QStringLiteral("入库明细统计");
-    p.treeKey = QStringLiteral("采购入库明细统计分类索引");
-    p.bottomMargin = 1000;
-    p.gridIdle = 0xE0E0E0;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("采购入库明细统计开始日期"),
+            .gridName = QStringLiteral("入库明细统计"),
+            .treeKey = QStringLiteral("采购入库明细统计分类索引"),
+            .bottomMargin = 1000,
+            .gridIdle = 0xE0E0E0,
+            .helpPanel = kHelpPanel};
 }
 
 constexpr std::pair<int, int> kCaptioned[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}, {6, 7}, {7, 11}};
@@ -84,10 +82,8 @@ Frm汽配进货入库明细统计::Frm汽配进货入库明细统计()
 
     Frame6 = ui::NewGroup(this, "Frame6", "", ui::TwipsRect(8160, 600, 3710, 975));
     makeDatePair(Frame6, "Label1", "Label2");
-    SmartNetXpButton显示所有日期 =
-        ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(2360, 160, 300, 720));
-    SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
+    SmartNetXpButton显示所有日期 = makeAllDatesButton("SmartNetXpButton显示所有日期", Frame6, {2360, 160, 300, 720},
+                                                      [this] { SmartNetXpButton显示所有日期_Click(); });
     useAllDates(CarDbPath, QStringLiteral("进库表"), QStringLiteral("日期"));
 
     pop排序 = NewMenu(this, "pop排序", QStringLiteral("排序"),
@@ -158,17 +154,15 @@ void Frm汽配进货入库明细统计::ShowItemName() {
 }
 
 purchasing::InboundFilter Frm汽配进货入库明细统计::filter() const {
-    purchasing::InboundFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.receipts = Chk进货->isChecked();
-    f.returns = Chk退货->isChecked();
-    f.goodsName = Text6->text();
-    f.code = Text3->text();
-    f.lookupCode = Text1->text();
-    f.warehouse = DBCombo1->text();
-    f.categoryKey = goodsCategory();
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .receipts = Chk进货->isChecked(),
+            .returns = Chk退货->isChecked(),
+            .goodsName = Text6->text(),
+            .code = Text3->text(),
+            .lookupCode = Text1->text(),
+            .warehouse = DBCombo1->text(),
+            .categoryKey = goodsCategory()};
 }
 
 int Frm汽配进货入库明细统计::dataRows() const { return std::max(0, MSFlexGrid2->rows() - 2); }

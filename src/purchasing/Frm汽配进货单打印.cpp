@@ -166,10 +166,7 @@ bool DrawPurchaseDocument(print::Document& doc, const PrintedDocument& d, const 
 
 }  // namespace purchasing
 
-void Frm汽配进货单打印::Run() {
-    Frm汽配进货单打印 w;
-    ui::ShowLoaded(w);
-}
+void Frm汽配进货单打印::Run() { ui::RunLoaded<Frm汽配进货单打印>(); }
 
 Frm汽配进货单打印::Frm汽配进货单打印()
     : PrintoutWindow("Frm汽配进货单打印", QStringLiteral("商品进货单打印"), {.layoutKey = kLayout}) {}

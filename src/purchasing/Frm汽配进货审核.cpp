@@ -22,7 +22,6 @@
 #include "purchasing/PurchaseDocuments.h"
 #include "purchasing/ReceivingAudit.h"
 
-#include <QMouseEvent>
 #include <algorithm>
 
 using purchasing::AuditStatus;
@@ -500,12 +499,6 @@ void Frm汽配进货审核::Form_DblClick() {
     SaveWidth();
     SetShow();
     Form_Resize();
-}
-
-void Frm汽配进货审核::mouseDoubleClickEvent(QMouseEvent* e) {
-    // Only the window's own background: the controls handle their own.
-    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-    PagedListWindow::mouseDoubleClickEvent(e);
 }
 
 void Frm汽配进货审核::Layout(int W, int, int) {

@@ -44,7 +44,7 @@ public:
     void SmartNetXpButton库存数量_Click();
     void SmartNetXpButton宽度_Click();
     void SmartNetXpButton返回_Click();
-    void Form_DblClick();
+    void Form_DblClick() override;
 
     // The lines as last read (编号 to 仓库, table order) and their marks.
     const db::Rows& lines() const { return lines_; }
@@ -64,7 +64,6 @@ protected:
     std::optional<qint64> openEditor(qint64, bool) override { return std::nullopt; }  // the audit edits no document
     void Layout(int width, int height, int gridHeight) override;
     void showLines(qint64 id) override;  // the document-row change
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QString field(const QString& column) const;  // of the current document

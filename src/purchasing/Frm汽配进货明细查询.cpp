@@ -21,13 +21,11 @@ constexpr int kColType = 2, kColNo = 3, kColDate = 5, kColStore = 6, kColLine = 
               kColOrigin = 16, kColQty = 17, kColUnit = 18, kColPrice = 20, kColTaxed = 21, kLastCol = 22;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购入库明细查询开始日期");
-    p.gridName = QStringLiteral("采购明细查询");
-    p.treeKey = QStringLiteral("采购入库明细查询分类索引");
-    p.bottomMargin = 1300;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("采购入库明细查询开始日期"),
+            .gridName = QStringLiteral("采购明细查询"),
+            .treeKey = QStringLiteral("采购入库明细查询分类索引"),
+            .bottomMargin = 1300,
+            .helpPanel = kHelpPanel};
 }
 
 // Grid column and the goods caption (ItemCaptions) it is headed by.
@@ -150,18 +148,16 @@ void Frm汽配进货明细查询::ShowItemName() {
 }
 
 purchasing::LineFilter Frm汽配进货明细查询::filter() const {
-    purchasing::LineFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.receipts = Chk进货->isChecked();
-    f.returns = Chk退货->isChecked();
-    f.goodsName = Txt名称->text();
-    f.supplier = Text2->text();
-    f.code = Text3->text();
-    f.lookupCode = Text1->text();
-    f.warehouse = DBCombo2->text();
-    f.categoryKey = goodsCategory();
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .receipts = Chk进货->isChecked(),
+            .returns = Chk退货->isChecked(),
+            .goodsName = Txt名称->text(),
+            .supplier = Text2->text(),
+            .code = Text3->text(),
+            .lookupCode = Text1->text(),
+            .warehouse = DBCombo2->text(),
+            .categoryKey = goodsCategory()};
 }
 
 void Frm汽配进货明细查询::query(const purchasing::LineFilter& f) {

@@ -23,13 +23,11 @@ constexpr int kColDate = 1, kColType = 2, kColStore = 3, kColNo = 4, kColClerk =
 constexpr int kAlignCentre = 4, kAlignRight = 7;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("商品采购流水帐开始日期");
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    p.bottomMargin = 800;
-    p.helpPanel = 7;
-    return p;
+    return {.startKey = QStringLiteral("商品采购流水帐开始日期"),
+            .minimumWidth = false,
+            .mainWindowState = false,
+            .bottomMargin = 800,
+            .helpPanel = 7};
 }
 
 }  // namespace
@@ -58,13 +56,9 @@ Frm汽配进货流水帐::Frm汽配进货流水帐()
     for (QLineEdit* t : {Text1, Text2, Text3}) t->setReadOnly(true);
 
     Frame1 = ui::NewGroup(this, "Frame1", "选择条件", ui::TwipsRect(120, 1080, 9300, 780));
-    ui::NewLabel("Label2", "开始日期", Frame1, ui::TwipsRect(100, 320, 800, 300));
-    makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(880, 240, 1300, 400));
-    ui::NewLabel("Label3", "结束日期", Frame1, ui::TwipsRect(2250, 320, 800, 300));
-    makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(3030, 240, 1300, 400));
-    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame1, ui::TwipsRect(4350, 240, 300, 400));
-    SmartNetXpButton所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
+    makePeriod(Frame1, "Label2", "Label3",
+               {{100, 320, 800, 300}, {880, 240, 1300, 400}, {2250, 320, 800, 300}, {3030, 240, 1300, 400}});
+    SmartNetXpButton所有日期 = makeAllDatesButton("SmartNetXpButton所有日期", Frame1, {4350, 240, 300, 400}, [this] { SmartNetXpButton所有日期_Click(); });
     ui::NewLabel("Label5", "采购类型", Frame1, ui::TwipsRect(4750, 320, 800, 300));
     Combo1 = new ui::DataCombo("Combo1", false, Frame1);
     Combo1->setGeometry(ui::TwipsRect(5530, 260, 1100, 330));
@@ -139,14 +133,12 @@ void Frm汽配进货流水帐::findItem() {
 }
 
 purchasing::JournalFilter Frm汽配进货流水帐::filter() const {
-    purchasing::JournalFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.code = code_;
-    f.name = name_;
-    f.type = Combo1->text();
-    f.warehouse = Combo2->text();
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .code = code_,
+            .name = name_,
+            .type = Combo1->text(),
+            .warehouse = Combo2->text()};
 }
 
 void Frm汽配进货流水帐::SetSQL() {

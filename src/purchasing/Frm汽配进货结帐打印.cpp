@@ -185,10 +185,7 @@ void DrawSettlementVoucher(print::Document& doc, const PaymentSlip& s, qint64 do
 
 }  // namespace purchasing
 
-void Frm汽配进货结帐打印::Run() {
-    Frm汽配进货结帐打印 w;
-    ui::ShowLoaded(w);
-}
+void Frm汽配进货结帐打印::Run() { ui::RunLoaded<Frm汽配进货结帐打印>(); }
 
 Frm汽配进货结帐打印::Frm汽配进货结帐打印()
     : PrintoutWindow("Frm汽配进货结帐打印", QStringLiteral("进货结帐打印"), {.layoutKey = kLayout}) {}

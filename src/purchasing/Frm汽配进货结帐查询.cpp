@@ -59,13 +59,9 @@ Frm汽配进货结帐查询::Frm汽配进货结帐查询()
                 {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
 
     Frame1 = ui::NewGroup(this, "Frame1", "查询条件", ui::TwipsRect(120, kFrameTop, 11560, 1050));
-    ui::NewLabel("Label1", "开始日期", Frame1, ui::TwipsRect(100, 290, 800, 300));
-    makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(900, 240, 1300, 360));
-    ui::NewLabel("Label2", "结束日期", Frame1, ui::TwipsRect(2300, 290, 800, 300));
-    makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(3100, 240, 1300, 360));
-    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame1, ui::TwipsRect(4420, 240, 300, 360));
-    SmartNetXpButton所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
+    makePeriod(Frame1, "Label1", "Label2",
+               {{100, 290, 800, 300}, {900, 240, 1300, 360}, {2300, 290, 800, 300}, {3100, 240, 1300, 360}});
+    SmartNetXpButton所有日期 = makeAllDatesButton("SmartNetXpButton所有日期", Frame1, {4420, 240, 300, 360}, [this] { SmartNetXpButton所有日期_Click(); });
     ui::NewLabel("Label3", "供 应 商", Frame1, ui::TwipsRect(4900, 290, 800, 300));
     Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(5700, 250, 1800, 330));
     Command1 = ui::NewButton("Command1", "?", Frame1, ui::TwipsRect(7520, 250, 300, 330));

@@ -23,11 +23,7 @@ namespace {
 
 constexpr int kBand = 550, kTreeWidth = 2500;
 
-BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购营业额分析开始日期");
-    return p;
-}
+BackOfficeParams frameParams() { return {.startKey = QStringLiteral("采购营业额分析开始日期")}; }
 
 QRadioButton* option(const char* name, const char* caption, QWidget* parent, int left) {
     QRadioButton* b = ui::NewOption(name, caption, parent, ui::TwipsRect(left, 130, 1100, 290));
@@ -64,10 +60,8 @@ Frm汽配进货营业分析::Frm汽配进货营业分析()
     Opt按月分析 = option("Opt按月分析", "按月分析", Frame2, 1300);
     Opt按年分析 = option("Opt按年分析", "按年分析", Frame2, 2480);
     Frame5 = ui::NewFrame(this, "Frame5", ui::TwipsRect(6260, kBand + 30, 5570, kBand));
-    ui::NewLabel("Label1", "开始日期", Frame5, ui::TwipsRect(100, 150, 800, 255));
-    makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(900, 100, 1400, 340));
-    ui::NewLabel("Label2", "结束日期", Frame5, ui::TwipsRect(2450, 150, 800, 255));
-    makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(3250, 100, 1400, 340));
+    makePeriod(Frame5, "Label1", "Label2",
+               {{100, 150, 800, 255}, {900, 100, 1400, 340}, {2450, 150, 800, 255}, {3250, 100, 1400, 340}});
 
     makeTree(this)->setGeometry(ui::TwipsRect(60, 2 * kBand + 120, kTreeWidth, 5000));
     MSChart1 = new ui::Chart("MSChart1", this);

@@ -17,12 +17,10 @@ namespace {
 constexpr int kAlignRight = 7;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购营业统计报告开始日期");
-    p.storeWidthsOnClose = false;
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    return p;
+    return {.startKey = QStringLiteral("采购营业统计报告开始日期"),
+            .storeWidthsOnClose = false,
+            .minimumWidth = false,
+            .mainWindowState = false};
 }
 
 QLineEdit* figure(const char* name, QWidget* parent, QRect at) {
@@ -43,13 +41,9 @@ Frm汽配进货营业统计报告::Frm汽配进货营业统计报告()
 
     // The dates and the function buttons share the bar.
     Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(0, 0, 10300, 500));
-    ui::NewLabel("Label1", "开始日期", Frame3, ui::TwipsRect(60, 130, 800, 300));
-    makeDateButton("Cmd开始日期", Frame3)->setGeometry(ui::TwipsRect(840, 50, 1300, 400));
-    ui::NewLabel("Label2", "结束日期", Frame3, ui::TwipsRect(2200, 130, 800, 300));
-    makeDateButton("Cmd结束日期", Frame3)->setGeometry(ui::TwipsRect(2980, 50, 1300, 400));
-    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame3, ui::TwipsRect(4300, 50, 300, 400));
-    SmartNetXpButton所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
+    makePeriod(Frame3, "Label1", "Label2",
+               {{60, 130, 800, 300}, {840, 50, 1300, 400}, {2200, 130, 800, 300}, {2980, 50, 1300, 400}});
+    SmartNetXpButton所有日期 = makeAllDatesButton("SmartNetXpButton所有日期", Frame3, {4300, 50, 300, 400}, [this] { SmartNetXpButton所有日期_Click(); });
     NewButtons(Frame3, QRect(4800, 50, 1300, 400), {1400, 0},
                {{&SmartNetXpButton排序, "SmartNetXpButton排序", "排序(&R)", [this] { pop排序->popup(QCursor::pos()); }},
                 {&SmartNetXpButton打印, "SmartNetXpButton打印", "打印(&P)", [this] { SmartNetXpButton打印_Click(); }},

@@ -21,12 +21,10 @@ constexpr int kColNo = 1, kColDate = 2, kColSupplier = 3, kColUnit = 8, kColOrde
 constexpr int kAlignCentre = 4;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("采购订单完成明细查询开始日期");
-    p.gridName = QStringLiteral("采购订单完成查询");
-    p.bottomMargin = 1000;
-    p.helpPanel = 9;
-    return p;
+    return {.startKey = QStringLiteral("采购订单完成明细查询开始日期"),
+            .gridName = QStringLiteral("采购订单完成查询"),
+            .bottomMargin = 1000,
+            .helpPanel = 9};
 }
 
 }  // namespace
@@ -57,13 +55,9 @@ Frm汽配进货订单完成明细查询::Frm汽配进货订单完成明细查询
     Text3 = ui::NewField("Text3", 0, Frame1, ui::TwipsRect(900, 620, 1700, 330));
     ui::NewLabel("Label1", "订货单号", Frame1, ui::TwipsRect(3050, 660, 800, 300));
     Text1 = ui::NewField("Text1", 0, Frame1, ui::TwipsRect(3850, 620, 1700, 330));
-    ui::NewLabel("Label5", "开始日期", Frame1, ui::TwipsRect(6050, 280, 800, 300));
-    makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(6850, 200, 1400, 400));
-    ui::NewLabel("Label6", "结束日期", Frame1, ui::TwipsRect(6050, 660, 800, 300));
-    makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(6850, 600, 1400, 400));
-    SmartNetXpButton所有日期 = ui::NewButton("SmartNetXpButton所有日期", "&A", Frame1, ui::TwipsRect(8300, 200, 300, 400));
-    SmartNetXpButton所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton所有日期->onClick = [this] { SmartNetXpButton所有日期_Click(); };
+    makePeriod(Frame1, "Label5", "Label6",
+               {{6050, 280, 800, 300}, {6850, 200, 1400, 400}, {6050, 660, 800, 300}, {6850, 600, 1400, 400}});
+    SmartNetXpButton所有日期 = makeAllDatesButton("SmartNetXpButton所有日期", Frame1, {8300, 200, 300, 400}, [this] { SmartNetXpButton所有日期_Click(); });
     SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1, ui::TwipsRect(8800, 200, 1250, 400));
     SmartNetXpButton查询->onClick = [this] { SmartNetXpButton查询_Click(); };
     SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1, ui::TwipsRect(8800, 600, 1250, 400));
@@ -120,15 +114,13 @@ void Frm汽配进货订单完成明细查询::SetShow() {
 }
 
 purchasing::CompletionFilter Frm汽配进货订单完成明细查询::filter() const {
-    purchasing::CompletionFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.number = Text1->text();
-    f.supplier = Text2->text();
-    f.goodsCode = Text3->text();
-    f.goodsName = Text4->text();
-    f.byDate = byDate_;
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .number = Text1->text(),
+            .supplier = Text2->text(),
+            .goodsName = Text4->text(),
+            .goodsCode = Text3->text(),
+            .byDate = byDate_};
 }
 
 void Frm汽配进货订单完成明细查询::SetSQL() {

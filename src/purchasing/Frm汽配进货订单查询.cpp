@@ -102,14 +102,12 @@ void Frm汽配进货订单查询::SetShow() {
 }
 
 purchasing::OrderFilter Frm汽配进货订单查询::filter() const {
-    purchasing::OrderFilter f;
-    f.from = startDate();
-    f.to = endDate();
-    f.number = Text1->text();
-    f.supplier = Text2->text();
-    f.warehouse = DBCombo2->text();
-    f.clerk = DBCombo4->text();
-    return f;
+    return {.from = startDate(),
+            .to = endDate(),
+            .number = Text1->text(),
+            .supplier = Text2->text(),
+            .warehouse = DBCombo2->text(),
+            .clerk = DBCombo4->text()};
 }
 
 PurchaseListQuery::ListRead Frm汽配进货订单查询::listQuery() const {

@@ -2,6 +2,7 @@
 
 #include "common/DateRange.h"
 #include "common/Formats.h"
+#include "common/FrameControls.h"
 #include "common/GridFont.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -50,12 +51,9 @@ Frm选择汽配采购订单::Frm选择汽配采购订单()
     statusBar()->setObjectName("StatusBar1");
 
     Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(60, 60, 6000, 600));
-    ui::NewLabel("Label1", "开始日期", Frame2, ui::TwipsRect(120, 220, 800, 300));
-    DTPicker开始 = new ui::DatePicker("DTPicker开始", Frame2);
-    DTPicker开始->setGeometry(ui::TwipsRect(940, 180, 1600, 360));
-    ui::NewLabel("Label2", "结束日期", Frame2, ui::TwipsRect(2740, 220, 800, 300));
-    DTPicker结束 = new ui::DatePicker("DTPicker结束", Frame2);
-    DTPicker结束->setGeometry(ui::TwipsRect(3560, 180, 1600, 360));
+    std::tie(std::ignore, DTPicker开始, std::ignore, DTPicker结束) =
+        NewPeriodPickers(Frame2, "Label1", "Label2",
+                         {{120, 220, 800, 300}, {940, 180, 1600, 360}, {2740, 220, 800, 300}, {3560, 180, 1600, 360}});
 
     Frame1 = ui::NewFrame(this, "Frame1", ui::TwipsRect(6180, 60, 5100, 600));
     SmartNetXpButton确认 = ui::NewButton("SmartNetXpButton确认", "确认(&R)", Frame1, ui::TwipsRect(120, 100, 1500, 400));

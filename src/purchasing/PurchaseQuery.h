@@ -40,7 +40,7 @@ struct DocumentFilter {
     QString number{};     // 采购单号 begins with
     QString supplier{};   // 供应商 contains
     QString clerk{};      // 业务员 equals
-    GoodsFilter goods;  // documents holding such a line (or, on a line head, the lines)
+    GoodsFilter goods{};  // documents holding such a line (or, on a line head, the lines)
 };
 
 // The purchase orders (类型 订货), posted or not.

@@ -80,14 +80,12 @@ BusinessSums BusinessFigures(db::Connection& car, const QDate& from, const QDate
         if (r.rows.empty()) return;
         for (std::size_t i = 0; i < 6; ++i) f[i] += r.rows[0][i].toDouble();
     });
-    BusinessSums s;
-    s.received = f[0] > 0;
-    s.subtotal = CentAmount(f[1]);
-    s.amount = CentAmount(f[2]);
-    s.discount = CentAmount(f[3]);
-    s.orders = CentAmount(f[4]);
-    s.returns = CentAmount(f[5]);
-    return s;
+    return {.received = f[0] > 0,
+            .subtotal = CentAmount(f[1]),
+            .amount = CentAmount(f[2]),
+            .discount = CentAmount(f[3]),
+            .orders = CentAmount(f[4]),
+            .returns = CentAmount(f[5])};
 }
 
 std::vector<ClerkSum> PurchaserSums(db::Connection& car, const QDate& from, const QDate& to) {

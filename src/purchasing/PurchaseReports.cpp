@@ -15,13 +15,7 @@ namespace {
 const QString kLines = QStringLiteral(" FROM 进库表 JOIN 进货明细 ON 进库表.编号 = 进货明细.总单编号");
 
 DocumentFilter documents(const QDate& from, const QDate& to, bool receipts, bool returns, const QString& warehouse) {
-    DocumentFilter d;
-    d.from = from;
-    d.to = to;
-    d.receipts = receipts;
-    d.returns = returns;
-    d.warehouse = warehouse;
-    return d;
+    return {.from = from, .to = to, .receipts = receipts, .returns = returns, .warehouse = warehouse};
 }
 
 // The 进货/退货 boxes over a store holding the receipts and returns only.

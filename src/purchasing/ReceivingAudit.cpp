@@ -96,18 +96,17 @@ bool isMarked(const std::vector<qint64>& marked, qint64 id) {
 }
 
 goods::Movement movementOf(const Document& d, const Line& l, bool reverse) {
-    goods::Movement m;
-    m.lineId = l.id;
-    m.code = l.code;
-    m.name = l.name;
-    m.unit = l.unit;
-    m.warehouse = d.warehouse;
-    m.qty = l.qty;
-    m.price = l.price;
-    m.rule = MoveRuleOf(d.type);
-    m.reverse = reverse;
-    m.cutToStock = false;  // goods out post as typed, the stock held at 0; a return asks first
-    return m;
+    // Not cut: goods out post as typed, the stock held at 0; a return asks first.
+    return {.lineId = l.id,
+            .code = l.code,
+            .name = l.name,
+            .unit = l.unit,
+            .warehouse = d.warehouse,
+            .qty = l.qty,
+            .price = l.price,
+            .rule = MoveRuleOf(d.type),
+            .reverse = reverse,
+            .cutToStock = false};
 }
 
 // The audit's own new row: the line's goods, its quantity as it stands (a return's too), its

@@ -20,8 +20,8 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
+#include "requisitions/IssueLineGrid.h"
 
-#include <QMouseEvent>
 #include <algorithm>
 #include <limits>
 
@@ -43,7 +43,7 @@ constexpr Colour kIdle = 0xE0E0E0;  // a grid without the focus
 constexpr int kColDate = 2, kColType = 4, kColNo = 6, kColWarehouse = 7, kColDept = 8, kColCount = 10, kColQty = 11,
               kColAmount = 12, kColClerk = 15, kColIssued = 16, kLastMarked = 25;
 // Line grid columns (出库明细 in record order from column 1).
-constexpr int kLineCode = 3, kLineQty = 11, kLinePrice = 13, kLineTax = 17, kLineTaxPrice = 18, kLineStockId = 19,
+constexpr int kLineCode = 3, kLineQty = 11, kLinePrice = 13, kLineTax = 17, kLineTaxPrice = 18,
               kLineIssued = 21, kLineLastMarked = 25;
 constexpr int kLineAmounts[] = {13, 18, 22, 23};
 
@@ -355,23 +355,10 @@ void Frm汽配销售出库::Adjst2() {
 
 void Frm汽配销售出库::MSFlexGrid2_RowColChange() {
     const int r = MSFlexGrid2->row();
-    if (lines_.empty() || r < 1 || r > int(lines_.size())) {
-        statusBar()->setPanelText(3, QString());
-        if (lines_.empty()) Adjst2();
-        return;
-    }
-    MSFlexGrid2->setSelectionColours(ListSelFocused);
-    QString stock;
-    const qint64 stockId = lines_.rows[std::size_t(r - 1)][std::size_t(kLineStockId - 1)].toLongLong();
-    if (car_) {
-        try {
-            stock = requisitions::StockText(*car_, stockId);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-    }
-    statusBar()->setPanelText(3, stock);
-    Adjst2();
+    const bool onLine = !lines_.empty() && r >= 1 && r <= int(lines_.size());
+    if (onLine) MSFlexGrid2->setSelectionColours(ListSelFocused);
+    statusBar()->setPanelText(3, requisitions::IssueLineStock(car_.get(), lines_, r, requisitions::StockText));
+    if (onLine || lines_.empty()) Adjst2();
 }
 
 void Frm汽配销售出库::SetCanSu() {
@@ -658,12 +645,6 @@ void Frm汽配销售出库::Form_DblClick() {
     SaveCanSu();
     SetCanSu();
     Form_Resize();
-}
-
-void Frm汽配销售出库::mouseDoubleClickEvent(QMouseEvent* e) {
-    // Only the window's own background: the controls handle their own.
-    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-    PagedListWindow::mouseDoubleClickEvent(e);
 }
 
 void Frm汽配销售出库::Layout(int W, int, int) {

@@ -45,7 +45,7 @@ public:
     void SmartNetXpButton结帐_Click();
     void SmartNetXpButton宽度_Click();
     void SmartNetXpButton退出_Click();
-    void Form_DblClick();
+    void Form_DblClick() override;
 
     requisitions::ListFilter filter() const;  // what the controls stand for
     // The current requisition's header as last read (HeaderColumns); none with an empty list.
@@ -89,7 +89,6 @@ protected:
     void openLookup(const QString& className, const QString& function) override;  // its widths kept around it
     void Layout(int width, int height, int gridHeight) override;
     void showLines(qint64 id) override;  // the requisition row change: its buttons and lines
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void placeRow(int row);           // row current, ten rows above it on top

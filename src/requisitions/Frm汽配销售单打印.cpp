@@ -239,10 +239,7 @@ bool DrawRequisition(print::Document& doc, const PrintedRequisition& r, const Pr
 
 }  // namespace requisitions
 
-void Frm汽配销售单打印::Run() {
-    Frm汽配销售单打印 w;
-    ui::ShowLoaded(w);
-}
+void Frm汽配销售单打印::Run() { ui::RunLoaded<Frm汽配销售单打印>(); }
 
 Frm汽配销售单打印::Frm汽配销售单打印()
     : PrintoutWindow("Frm汽配销售单打印", QStringLiteral("销售单打印"),

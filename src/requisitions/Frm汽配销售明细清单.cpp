@@ -181,23 +181,10 @@ void Frm汽配销售明细清单::SetMX() {
 
 void Frm汽配销售明细清单::MSFlexGrid2_RowColChange() {
     const int r = MSFlexGrid2->row();
-    if (lines_.empty() || r < 1 || r > int(lines_.size())) {
-        statusBar()->setPanelText(3, QString());
-        if (lines_.empty()) Adjst2();
-        return;
-    }
-    MSFlexGrid2->setSelectionColours(ListSelFocused);
-    QString stock;
-    const qint64 stockId = lines_.rows[std::size_t(r - 1)][std::size_t(requisitions::kLineStockId - 1)].toLongLong();
-    if (car_) {
-        try {
-            stock = requisitions::ListStockText(*car_, stockId);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-        }
-    }
-    statusBar()->setPanelText(3, stock);
-    Adjst2();
+    const bool onLine = !lines_.empty() && r >= 1 && r <= int(lines_.size());
+    if (onLine) MSFlexGrid2->setSelectionColours(ListSelFocused);
+    statusBar()->setPanelText(3, requisitions::IssueLineStock(car_.get(), lines_, r, requisitions::ListStockText));
+    if (onLine || lines_.empty()) Adjst2();
 }
 
 void Frm汽配销售明细清单::Adjst2() {

@@ -26,13 +26,11 @@ constexpr int kAlignCentreTop = 3;
 constexpr Colour kShownOnly = 0xE0E0E0;
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("销售流水帐开始日期");
-    p.minimumWidth = false;
-    p.mainWindowState = false;
-    p.bottomMargin = 900;
-    p.helpPanel = 9;
-    return p;
+    return {.startKey = QStringLiteral("销售流水帐开始日期"),
+            .minimumWidth = false,
+            .mainWindowState = false,
+            .bottomMargin = 900,
+            .helpPanel = 9};
 }
 
 }  // namespace
@@ -64,10 +62,8 @@ Frm汽配销售流水帐::Frm汽配销售流水帐()
     Text4 = box("Label16", "Text4", 7660, 1500, Label16);
 
     Frame3 = ui::NewFrame(this, "Frame3", ui::TwipsRect(120, 1100, 5300, 800));
-    ui::NewLabel("Label2", "开始日期", Frame3, ui::TwipsRect(60, 100, 800, 300));
-    makeDateButton("Cmd开始日期", Frame3)->setGeometry(ui::TwipsRect(60, 380, 1500, 380));
-    ui::NewLabel("Label3", "结束日期", Frame3, ui::TwipsRect(1660, 100, 800, 300));
-    makeDateButton("Cmd结束日期", Frame3)->setGeometry(ui::TwipsRect(1660, 380, 1500, 380));
+    makePeriod(Frame3, "Label2", "Label3",
+               {{60, 100, 800, 300}, {60, 380, 1500, 380}, {1660, 100, 800, 300}, {1660, 380, 1500, 380}});
     SmartNetXpButton所有日期 =
         ui::NewButton("SmartNetXpButton所有日期", "所有日期(&A)", Frame3, ui::TwipsRect(3300, 380, 1400, 380));
     SmartNetXpButton所有日期->onClick = [this] { QueryFrame::SmartNetXpButton所有日期_Click(); };

@@ -1,7 +1,9 @@
 #include "requisitions/IssueLineGrid.h"
 
 #include "common/GridWidths.h"
+#include "common/ListEditing.h"
 #include "common/SharedVars.h"
+#include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <utility>
@@ -40,6 +42,18 @@ void CentreIssueLines(ui::FlexGrid& grid) {
     for (int c : kCentred)
         if (grid.colWidthTwips(c) != 0) grid.setColAlignmentCode(c, kAlignCentreTop);
     grid.setColAlignmentCode(kLineQty, kAlignCentreTop);
+}
+
+QString IssueLineStock(db::Connection* car, const db::Rows& lines, int row,
+                       const std::function<QString(db::Connection&, qint64)>& stockText) {
+    if (!car || row < 1 || row > int(lines.size())) return {};
+    const qint64 stockId = lines.rows[std::size_t(row - 1)][std::size_t(kLineStockId - 1)].toLongLong();
+    try {
+        return stockText(*car, stockId);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+    }
+    return {};
 }
 
 }  // namespace requisitions

@@ -3,6 +3,13 @@
 // the issue reports lay it out: the saved columns under one width key, 车型 never
 // shown, the fixed quantity and price columns, the tax and cost columns by switch,
 // the goods captions and the centred columns.
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+struct Rows;
+}  // namespace db
 namespace ui {
 class FlexGrid;
 }
@@ -25,5 +32,9 @@ void KeepIssueLineWidths(const ui::FlexGrid& grid);
 void CaptionIssueLines(ui::FlexGrid& grid, bool withColour);
 // 品牌, 车型, 产地, 单位 and 颜色 centred where shown, 数量 always.
 void CentreIssueLines(ui::FlexGrid& grid);
+// The status line's text for the line at grid row `row` (1-based) of `lines`: its goods' stock
+// as `stockText` words it; empty off the lines or without a database, a failed read told.
+QString IssueLineStock(db::Connection* car, const db::Rows& lines, int row,
+                       const std::function<QString(db::Connection&, qint64)>& stockText);
 
 }  // namespace requisitions

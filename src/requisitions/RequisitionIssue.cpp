@@ -57,16 +57,15 @@ std::optional<Doc> readDoc(db::Connection& c, qint64 docId) {
 // A line's goods out of its stock row at the row's cost, or back into it with the value they took
 // out (at today's cost for a line issued before that was kept); never cut.
 goods::Movement movementOf(const Line& l, bool reverse) {
-    goods::Movement m;
-    m.lineId = l.id;
-    m.stockId = l.stockId;
-    m.code = l.code;
-    m.name = l.name;
-    m.unit = l.unit;
-    m.qty = -l.qty;
-    m.rule = goods::MoveRule::AtCost;
-    m.reverse = reverse;
-    m.cutToStock = false;
+    goods::Movement m{.lineId = l.id,
+                      .code = l.code,
+                      .name = l.name,
+                      .unit = l.unit,
+                      .qty = -l.qty,
+                      .rule = goods::MoveRule::AtCost,
+                      .reverse = reverse,
+                      .cutToStock = false,
+                      .stockId = l.stockId};
     if (reverse) m.takenValue = l.taken;
     return m;
 }

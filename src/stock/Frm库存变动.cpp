@@ -22,13 +22,7 @@ constexpr int kAlignCentre = 4, kAlignRight = 7;
 const QString kWidthKey = QStringLiteral("库存变动");
 const GoodsWidthColumn kSaved[] = {{1, "编码"}, {2, "型号"}, {3, "名称"}, {4, "规格"}, {kColUnit, "单位"}, {kColCategory, "分类"}};
 
-BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.gridName = kWidthKey;
-    p.bottomMargin = 1000;
-    p.helpPanel = kHelpPanel;
-    return p;
-}
+BackOfficeParams frameParams() { return {.gridName = kWidthKey, .bottomMargin = 1000, .helpPanel = kHelpPanel}; }
 
 }  // namespace
 

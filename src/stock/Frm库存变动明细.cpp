@@ -23,12 +23,10 @@ const QString kWidthKey = QStringLiteral("库存变动明细");
 const GoodsWidthColumn kSaved[] = {{2, "单据类型"}, {3, "单据编号"}, {4, "客户名称"}, {5, "单据仓库"}};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("库存变动明细开始日期");
-    p.gridName = kWidthKey;
-    p.bottomMargin = 1000;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("库存变动明细开始日期"),
+            .gridName = kWidthKey,
+            .bottomMargin = 1000,
+            .helpPanel = kHelpPanel};
 }
 
 QString quantityText(double q) { return q == 0 ? QStringLiteral("0") : NumberText(q); }
@@ -48,10 +46,9 @@ Frm库存变动明细::Frm库存变动明细() : BackOfficeReport("Frm库存变�
                 {&SmartNetXpButton返回, "SmartNetXpButton返回", "返回(&Q)", [this] { SmartNetXpButton返回_Click(); }}});
 
     Frame5 = ui::NewGroup(this, "Frame5", "", ui::TwipsRect(5000, 0, 6800, 560));
-    Label1 = ui::NewLabel("Label1", "开始日期", Frame5, ui::TwipsRect(100, 200, 800, 300));
-    makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(900, 120, 1400, 330));
-    Label2 = ui::NewLabel("Label2", "结束日期", Frame5, ui::TwipsRect(2500, 200, 800, 300));
-    makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(3300, 120, 1400, 330));
+    std::tie(Label1, Label2) =
+        makePeriod(Frame5, "Label1", "Label2",
+                   {{100, 200, 800, 300}, {900, 120, 1400, 330}, {2500, 200, 800, 300}, {3300, 120, 1400, 330}});
 
     Frame2 = ui::NewGroup(this, "Frame2", "", ui::TwipsRect(120, 620, 4800, 980));
     Label3 = ui::NewLabel("Label3", "编码", Frame2, ui::TwipsRect(100, 190, 700, 300));

@@ -18,12 +18,10 @@ const QString kWidthKey = QStringLiteral("库存商品变动");
 const GoodsWidthColumn kSaved[] = {{1, "编码"}, {2, "型号"}, {3, "名称"}, {4, "规格"}};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("库存商品变动开始日期");
-    p.gridName = kWidthKey;
-    p.bottomMargin = 1000;
-    p.helpPanel = kHelpPanel;
-    return p;
+    return {.startKey = QStringLiteral("库存商品变动开始日期"),
+            .gridName = kWidthKey,
+            .bottomMargin = 1000,
+            .helpPanel = kHelpPanel};
 }
 
 }  // namespace
@@ -37,13 +35,10 @@ Frm库存商品变动::Frm库存商品变动() : GoodsChangeFrame("Frm库存商�
                 {&SmartNetXpButton分部, "SmartNetXpButton分部", "分布(&B)", [this] { SmartNetXpButton分部_Click(); }},
                 {&SmartNetXpButton宽度, "SmartNetXpButton宽度", "表栏(&W)", [this] { SmartNetXpButton宽度_Click(); }}});
     Frame5 = ui::NewGroup(this, "Frame5", "", ui::TwipsRect(11870 - 130 - kDateFrameWidth, 0, kDateFrameWidth, 560));
-    Label4 = ui::NewLabel("Label4", "开始日期", Frame5, ui::TwipsRect(100, 200, 800, 300));
-    makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(900, 120, 1400, 330));
-    Label5 = ui::NewLabel("Label5", "结束日期", Frame5, ui::TwipsRect(2450, 200, 800, 300));
-    makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(3250, 120, 1400, 330));
-    SmartNetXpButton显示所有日期 = ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame5, ui::TwipsRect(4800, 120, 600, 330));
-    SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
+    std::tie(Label4, Label5) =
+        makePeriod(Frame5, "Label4", "Label5",
+                   {{100, 200, 800, 300}, {900, 120, 1400, 330}, {2450, 200, 800, 300}, {3250, 120, 1400, 330}});
+    SmartNetXpButton显示所有日期 = makeAllDatesButton("SmartNetXpButton显示所有日期", Frame5, {4800, 120, 600, 330}, [this] { SmartNetXpButton显示所有日期_Click(); });
     makeGrid(10, kLastCol, QStringLiteral("ESC:返回     回车:切换到查询     F3:切换到商品分类"));
     useFrames({Frame2}, {Frame1, Frame5});
 }

@@ -15,10 +15,7 @@ Frm库存商品缺货表打印::Frm库存商品缺货表打印(stock::LimitFilte
                      {.layoutKey = kLayout, .widthMargin = 800, .heightMargin = 1200}),
       filter_(std::move(filter)) {}
 
-void Frm库存商品缺货表打印::Run(const stock::LimitFilter& filter) {
-    Frm库存商品缺货表打印 w(filter);
-    ui::ShowLoaded(w);
-}
+void Frm库存商品缺货表打印::Run(const stock::LimitFilter& filter) { ui::RunLoaded<Frm库存商品缺货表打印>(filter); }
 
 void Frm库存商品缺货表打印::LoadRows() {
     if (!readCar([this](db::Connection& car) {

@@ -70,12 +70,9 @@ Frm库存拆分捆绑::Frm库存拆分捆绑()
     Opt捆绑单 = ui::NewOption("Opt捆绑单", "捆绑单", Frame1, ui::TwipsRect(1300, 320, 1000, 300));
     Opt拆分单->setChecked(true);
     for (QRadioButton* o : {Opt拆分单, Opt捆绑单}) QObject::connect(o, &QRadioButton::clicked, this, [this] { Opt_Click(); });
-    Label1 = ui::NewLabel("Label1", "开始日期", Frame1, ui::TwipsRect(2600, 320, 800, 300));
-    DTPicker开始 = new ui::DatePicker("DTPicker开始", Frame1);
-    DTPicker开始->setGeometry(ui::TwipsRect(3440, 260, 1600, 360));
-    Label2 = ui::NewLabel("Label2", "结束日期", Frame1, ui::TwipsRect(5240, 320, 800, 300));
-    DTPicker结束 = new ui::DatePicker("DTPicker结束", Frame1);
-    DTPicker结束->setGeometry(ui::TwipsRect(6080, 260, 1600, 360));
+    std::tie(Label1, DTPicker开始, Label2, DTPicker结束) = NewPeriodPickers(
+        Frame1, "Label1", "Label2",
+        {{2600, 320, 800, 300}, {3440, 260, 1600, 360}, {5240, 320, 800, 300}, {6080, 260, 1600, 360}});
 
     makeGrid()->setCols(int(goods::DocumentColumns().size()) + 1);
     MSFlexGrid2 = makeLinesGrid("MSFlexGrid2");

@@ -19,7 +19,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <algorithm>
 
 namespace {
@@ -320,11 +319,6 @@ void Frm库存损益表::Form_DblClick() {
     SaveWidth();
     SetShow();
     Form_Resize();
-}
-
-void Frm库存损益表::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!childAt(e->position().toPoint())) Form_DblClick();
-    PagedListWindow::mouseDoubleClickEvent(e);
 }
 
 bool Frm库存损益表::eventFilter(QObject* watched, QEvent* e) {

@@ -20,7 +20,7 @@ public:
     void SaveWidth();
     void ShowItemName();
     void SetTreeShow();
-    void Form_DblClick();  // on the window outside its controls: widths stored, applied, laid out again
+    void Form_DblClick() override;  // on the window outside its controls: widths stored, applied, laid out again
 
     void SmartNetXpButton查询_Click();
     void SmartNetXpButton清空_Click();
@@ -55,7 +55,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void Relist() override { SetSQL(); }
     int positionOf(qint64 id) override;
     std::optional<qint64> openEditor(qint64 id, bool listedRow) override;

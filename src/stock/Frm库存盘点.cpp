@@ -61,12 +61,9 @@ Frm库存盘点::Frm库存盘点()
          {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
 
     Frame1 = makeQueryFrame("Frame1", QString(), 760);
-    Label1 = ui::NewLabel("Label1", "开始日期", Frame1, ui::TwipsRect(160, 320, 800, 300));
-    DTPicker开始 = new ui::DatePicker("DTPicker开始", Frame1);
-    DTPicker开始->setGeometry(ui::TwipsRect(1000, 260, 1600, 360));
-    Label2 = ui::NewLabel("Label2", "结束日期", Frame1, ui::TwipsRect(2800, 320, 800, 300));
-    DTPicker结束 = new ui::DatePicker("DTPicker结束", Frame1);
-    DTPicker结束->setGeometry(ui::TwipsRect(3640, 260, 1600, 360));
+    std::tie(Label1, DTPicker开始, Label2, DTPicker结束) =
+        NewPeriodPickers(Frame1, "Label1", "Label2",
+                         {{160, 320, 800, 300}, {1000, 260, 1600, 360}, {2800, 320, 800, 300}, {3640, 260, 1600, 360}});
     Label3 = ui::NewLabel("Label3", "盘点仓库", Frame1, ui::TwipsRect(5440, 320, 800, 300));
     DBCombo1 = new ui::DataCombo("DBCombo1", true, Frame1);
     DBCombo1->setGeometry(ui::TwipsRect(6280, 260, 1800, 360));

@@ -29,11 +29,7 @@ constexpr GoodsWidthColumn kSummarySaved[] = {{1, "编码"}, {2, "型号"}, {3, 
 constexpr int kGoodsCaptions[] = {1, 2, 3, 4, 8, 5, 7};
 
 BackOfficeParams frameParams() {
-    BackOfficeParams p;
-    p.startKey = QStringLiteral("库存盘点商品查询开始日期");
-    p.gridName = kWidthKey;
-    p.helpPanel = 5;
-    return p;
+    return {.startKey = QStringLiteral("库存盘点商品查询开始日期"), .gridName = kWidthKey, .helpPanel = 5};
 }
 }  // namespace
 
@@ -73,14 +69,9 @@ Frm库存盘点商品查询::Frm库存盘点商品查询()
     for (QRadioButton* o : {Opt明细表, Opt统计表}) QObject::connect(o, &QRadioButton::clicked, this, [this] { SetSQL(); });
 
     Frame5 = ui::NewGroup(this, "Frame5", "", ui::TwipsRect(8080, 620, 3850, 1050));
-    ui::NewLabel("Label5", "开始日期", Frame5, ui::TwipsRect(100, 280, 800, 300));
-    makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(900, 220, 1500, 360));
-    ui::NewLabel("Label6", "结束日期", Frame5, ui::TwipsRect(100, 660, 800, 300));
-    makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(900, 600, 1500, 360));
-    SmartNetXpButton显示所有日期 =
-        ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame5, ui::TwipsRect(2550, 400, 500, 400));
-    SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
-    SmartNetXpButton显示所有日期->onClick = [this] { SmartNetXpButton显示所有日期_Click(); };
+    makePeriod(Frame5, "Label5", "Label6",
+               {{100, 280, 800, 300}, {900, 220, 1500, 360}, {100, 660, 800, 300}, {900, 600, 1500, 360}});
+    SmartNetXpButton显示所有日期 = makeAllDatesButton("SmartNetXpButton显示所有日期", Frame5, {2550, 400, 500, 400}, [this] { SmartNetXpButton显示所有日期_Click(); });
     makeTree(this)->setGeometry(ui::TwipsRect(kTreeLeft, kGridTop, kTreeWidth, 5000));
     auto* grid = new ui::FlexGrid("MSFlexGrid1", this);
     grid->setAllowUserResizing(true);

@@ -73,33 +73,15 @@ void SetColumn(std::vector<Column>& columns, Column c) {
 }
 
 Column SlotColumn(int pos, const char* slot, Align a, QString heading, int caption, bool store) {
-    Column c;
-    c.pos = pos;
-    c.heading = std::move(heading);
-    c.width = Width::Slot;
-    c.slot = slot;
-    c.align = a;
-    c.caption = caption;
-    c.store = store;
-    return c;
+    return {.pos = pos, .heading = std::move(heading), .width = Width::Slot, .slot = slot, .align = a,
+            .caption = caption, .store = store};
 }
 Column DashColumn(int pos, double n, Align a, QString heading, bool amount) {
-    Column c;
-    c.pos = pos;
-    c.heading = std::move(heading);
-    c.width = Width::Dashes;
-    c.dashes = n;
-    c.align = a;
-    c.amount = amount;
-    return c;
+    return {.pos = pos, .heading = std::move(heading), .width = Width::Dashes, .dashes = n, .align = a,
+            .amount = amount};
 }
 
-Column HiddenColumn(int pos, Align a) {
-    Column c;
-    c.pos = pos;
-    c.align = a;
-    return c;
-}
+Column HiddenColumn(int pos, Align a) { return {.pos = pos, .align = a}; }
 
 std::vector<Column> InDocumentGrid() {
     Column note;
