@@ -246,6 +246,33 @@ void PagedListWindow::Form_Resize() {
     Layout(W, H, gh);
 }
 
+void PagedListWindow::bindList(const QStringList& columns, int pageRows,
+                               const std::function<int(PageRows& page, int& firstPage)>& readFirst,
+                               std::function<PageRows(int page)> readPage,
+                               std::function<void(int firstRow, PageRows& rows)> mark, int current) {
+    int count = 0, firstPage = 0;
+    auto pending = std::make_shared<PageRows>();
+    try {
+        count = readFirst(*pending, firstPage);
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        pending->clear();
+        count = 0;
+    }
+    setListed(count);
+    const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+    MSFlexGrid1->bindPaged(
+        columns, count, pageRows,
+        [pending, firstPage, pageRows, read = std::move(readPage), mark = std::move(mark)](int p) {
+            PageRows rows;
+            if (p == firstPage && !pending->empty()) rows.swap(*pending);
+            else rows = read(p);
+            mark(1 + p * pageRows, rows);
+            return rows;
+        },
+        current);
+}
+
 void PagedListWindow::mouseDoubleClickEvent(QMouseEvent* e) {
     // Only the window's own background: the controls handle their own.
     if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();

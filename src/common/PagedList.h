@@ -84,6 +84,15 @@ protected:
     // Window colour, maximised when asked, grid font and colours, SetColor.
     void LoadLooks(bool maximized);
     void setListed(int n) { listed_ = n; }
+    // The list read and bound to the rows grid, its row change off meanwhile: `readFirst` gives the
+    // count and fills the one page it read with it (number `firstPage`), shown as read the first time;
+    // `readPage` reads any other page and `mark` marks each page shown. A failed first read is told and
+    // lists nothing.
+    using PageRows = std::vector<std::vector<QVariant>>;
+    void bindList(const QStringList& columns, int pageRows,
+                  const std::function<int(PageRows& page, int& firstPage)>& readFirst,
+                  std::function<PageRows(int page)> readPage,
+                  std::function<void(int firstRow, PageRows& rows)> mark, int current = 1);
 
     // The current row `row` (1-based, within the list), `above` rows above the grid's bottom.
     void showRow(int row, int above = 4);

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
-#include <QMouseEvent>
 #include <algorithm>
 
 namespace {
@@ -382,7 +381,3 @@ void Frm客户管理::Form_DblClick() {
     Form_Resize();
 }
 
-void Frm客户管理::mouseDoubleClickEvent(QMouseEvent* e) {
-    ui::Window::mouseDoubleClickEvent(e);
-    if (childAt(e->position().toPoint()) == nullptr) Form_DblClick();
-}

@@ -39,7 +39,7 @@ public:
     void pop客户性质_Click() { sortBy(customers::Sort::Type); }
     void pop行业类别_Click() { sortBy(customers::Sort::Trade); }
     void pop输入次序_Click() { sortBy(customers::Sort::Input); }
-    void Form_DblClick();  // on the window's own background
+    void Form_DblClick() override;  // on the window's own background
 
     customers::ListFilter filter() const;  // CustFilter, the trees' nodes and the sort
 
@@ -57,8 +57,6 @@ public:
     QAction *pop登入日期, *pop客户名称, *pop客户性质, *pop行业类别, *pop输入次序;
 
 protected:
-    // Esc closes from the grid only; in the search row it puts the text back.
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void Relist() override;
     int positionOf(qint64 id) override;
     std::optional<qint64> openEditor(qint64 id, bool listedRow) override;

@@ -64,19 +64,10 @@ Frm客户组合查询::Frm客户组合查询() : ui::Window("Frm客户组合查�
     DBCombo6 = combo("客户来源", "DBCombo6", rx, 4);
     DBCombo7 = combo("行业类别", "DBCombo7", rx, 5);
 
-    fields_[crit::Name] = Text1;
-    fields_[crit::Abbrev] = Text2;
-    fields_[crit::TypeName] = Text4;
-    fields_[crit::Stage] = DBCombo3;
-    fields_[crit::State] = DBCombo4;
-    fields_[crit::Level] = DBCombo5;
-    fields_[crit::Source] = DBCombo6;
-    fields_[crit::Trade] = DBCombo7;
-    fields_[crit::Region] = DBCombo8;
-    fields_[crit::District] = DBCombo9;
-    fields_[crit::Market] = DBCombo10;
-    fields_[crit::Contact] = Text3;
-    fields_[crit::Salesman] = DBCombo1;
+    // In the criteria's order, Name to Salesman.
+    fields_ = {Text1,    Text2,    Text4,    DBCombo3,  DBCombo4, DBCombo5, DBCombo6,
+               DBCombo7, DBCombo8, DBCombo9, DBCombo10, Text3,    DBCombo1};
+    static_assert(crit::Salesman == 12 && crit::Name == 0);
 
     // Tab order and Enter: the left column, then the right one; Enter on the last confirms.
     chainFields({Text1, Text2, Text3, DBCombo8, DBCombo9, DBCombo10, DBCombo1, Text4, DBCombo3, DBCombo4, DBCombo5,

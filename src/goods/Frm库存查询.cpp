@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
+#include <vector>
 
 namespace {
 const QString kSortKey = QStringLiteral("库存管理排序");
@@ -133,28 +134,17 @@ Frm库存查询::Frm库存查询()
     // Keys of the boxes: Enter and Down onwards, Up and F3 back, F2 to the grid.
     auto to = [](QWidget* w) { return [w] { focusField(w); }; };
     const auto grid = [this] { MSFlexGrid1->setFocus(); };
-    setFieldKey(Text2, Qt::Key_Return, to(Text1));
-    setFieldKey(Text2, Qt::Key_Down, to(Text1));
-    setFieldKey(Text2, Qt::Key_F2, grid);
-    setFieldKey(Text1, Qt::Key_Return, to(Text3));
-    setFieldKey(Text1, Qt::Key_Down, to(Text3));
-    setFieldKey(Text1, Qt::Key_Up, to(Text2));
-    setFieldKey(Text1, Qt::Key_F3, to(Text2));
-    setFieldKey(Text1, Qt::Key_F2, grid);
-    setFieldKey(Text3, Qt::Key_Return, to(Text4));
-    setFieldKey(Text3, Qt::Key_Down, to(Text4));
-    setFieldKey(Text3, Qt::Key_Up, to(Text1));
-    setFieldKey(Text3, Qt::Key_F3, to(Text1));
-    setFieldKey(Text3, Qt::Key_F2, grid);
-    setFieldKey(Text4, Qt::Key_Return, to(DBCombo4));
-    setFieldKey(Text4, Qt::Key_Down, to(DBCombo4));
-    setFieldKey(Text4, Qt::Key_Up, to(Text3));
-    setFieldKey(Text4, Qt::Key_F3, to(Text3));
-    setFieldKey(Text4, Qt::Key_F2, grid);
+    const std::vector<QWidget*> boxes{Text2, Text1, Text3, Text4, DBCombo4};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const bool last = i + 1 == boxes.size();
+        if (!last)
+            for (int k : {Qt::Key_Return, Qt::Key_Down}) setFieldKey(boxes[i], k, to(boxes[i + 1]));
+        if (i > 0 && !last) setFieldKey(boxes[i], Qt::Key_Up, to(boxes[i - 1]));
+        if (i > 0) setFieldKey(boxes[i], Qt::Key_F3, to(boxes[i - 1]));
+        setFieldKey(boxes[i], Qt::Key_F2, grid);
+    }
     setFieldKey(DBCombo4, Qt::Key_Return, [this] { 查询(); });
     setFieldKey(DBCombo4, Qt::Key_Delete, [this] { DBCombo4->setText({}); });
-    setFieldKey(DBCombo4, Qt::Key_F3, to(Text4));
-    setFieldKey(DBCombo4, Qt::Key_F2, grid);
     setFieldKey(TreeView1, Qt::Key_Return, [this] {
         QTreeWidgetItem* n = TreeView1->currentItem();
         if (!n || n->childCount() > 0) return;

@@ -166,39 +166,25 @@ void Frm汽配进货::Relist() { relistAt(1); }
 void Frm汽配进货::relistAt(int current) {
     listed_ = query();
     shownId_.reset();
-    int count = 0;
-    // The first page read with the count when it holds the current row: a short list is read in one.
-    auto pending = std::make_shared<std::vector<std::vector<QVariant>>>();
-    if (car_) {
-        try {
-            if (current <= kPageRows) {
-                *pending = PurchaseDocuments::Page(*car_, listed_, 0, kPageRows).rows;
-                count = int(pending->size());
-            }
-            if (current > kPageRows || count == kPageRows) count = PurchaseDocuments::Count(*car_, listed_);
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-            pending->clear();
-            count = 0;
-        }
-    }
-    setListed(count);
     auto c = car_;
     const purchasing::ListQuery q = listed_;
     ui::FlexGrid* grid = MSFlexGrid1;
-    {
-        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
-        MSFlexGrid1->bindPaged(
-            purchasing::DocumentColumns(), count, kPageRows,
-            [c, q, grid, pending](int p) {
-                std::vector<std::vector<QVariant>> rows;
-                if (p == 0 && !pending->empty()) rows.swap(*pending);
-                else if (c) rows = PurchaseDocuments::Page(*c, q, p, kPageRows).rows;
-                goods::MarkPage(grid, 1 + p * kPageRows, rows, kColPosted, {kColSubtotal});
-                return rows;
-            },
-            current);
-    }
+    // The first page read with the count when it holds the current row: a short list is read in one.
+    bindList(
+        purchasing::DocumentColumns(), kPageRows,
+        [c, q, current](PageRows& page, int&) {
+            if (!c) return 0;
+            int count = 0;
+            if (current <= kPageRows) {
+                page = PurchaseDocuments::Page(*c, q, 0, kPageRows).rows;
+                count = int(page.size());
+            }
+            if (current > kPageRows || count == kPageRows) count = PurchaseDocuments::Count(*c, q);
+            return count;
+        },
+        [c, q](int p) { return c ? PurchaseDocuments::Page(*c, q, p, kPageRows).rows : PageRows{}; },
+        [grid](int first, PageRows& rows) { goods::MarkPage(grid, first, rows, kColPosted, {kColSubtotal}); },
+        current);
     ShowColor();
 }
 

@@ -136,33 +136,20 @@ void Frm汽配进货审核::Form_Load() {
 void Frm汽配进货审核::SetSQL() { Relist(); }
 
 void Frm汽配进货审核::Relist() {
-    int count = 0;
-    auto pending = std::make_shared<std::vector<std::vector<QVariant>>>();
-    if (car_) {
-        try {
-            // The list opens on its last page: the count first, then that page.
-            count = ReceivingAudit::Count(*car_);
-            if (count > 0) *pending = ReceivingAudit::Page(*car_, (count - 1) / kPageRows, kPageRows).rows;
-        } catch (const std::exception& e) {
-            ShowDbError(e);
-            pending->clear();
-            count = 0;
-        }
-    }
-    setListed(count);
     auto c = car_;
-    const int lastPage = count > 0 ? (count - 1) / kPageRows : 0;
     ui::FlexGrid* grid = MSFlexGrid1;
-    {
-        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
-        MSFlexGrid1->bindPaged(purchasing::DocumentColumns(), count, kPageRows, [c, grid, pending, lastPage](int p) {
-            std::vector<std::vector<QVariant>> rows;
-            if (p == lastPage && !pending->empty()) rows.swap(*pending);
-            else if (c) rows = ReceivingAudit::Page(*c, p, kPageRows).rows;
-            MarkPage(grid, 1 + p * kPageRows, rows);
-            return rows;
-        });
-    }
+    bindList(
+        purchasing::DocumentColumns(), kPageRows,
+        [c](PageRows& page, int& firstPage) {
+            if (!c) return 0;
+            // The list opens on its last page: the count first, then that page.
+            const int count = ReceivingAudit::Count(*c);
+            firstPage = count > 0 ? (count - 1) / kPageRows : 0;
+            if (count > 0) page = ReceivingAudit::Page(*c, firstPage, kPageRows).rows;
+            return count;
+        },
+        [c](int p) { return c ? ReceivingAudit::Page(*c, p, kPageRows).rows : PageRows{}; },
+        [grid](int first, PageRows& rows) { MarkPage(grid, first, rows); });
     ShowColor1();
 }
 

@@ -50,20 +50,29 @@ Frm汽配进货营业统计报告::Frm汽配进货营业统计报告()
                 {&SmartNetXpButton退出, "SmartNetXpButton退出", "返回(&Q)", [this] { SmartNetXpButton退出_Click(); }}});
 
     Frame2 = ui::NewGroup(this, "Frame2", "采购统计(进货,进货退货)", ui::TwipsRect(120, 600, 5000, 1500));
-    Label3 = ui::NewLabel("Label3", "应付总额", Frame2, ui::TwipsRect(200, 330, 1000, 300));
-    Text1 = figure("Text1", Frame2, ui::TwipsRect(1300, 290, 1800, 330));
-    Label4 = ui::NewLabel("Label4", "折扣总额", Frame2, ui::TwipsRect(200, 700, 1000, 300));
-    Text2 = figure("Text2", Frame2, ui::TwipsRect(1300, 660, 1800, 330));
-    Label9 = ui::NewLabel("Label9", "实付总额", Frame2, ui::TwipsRect(200, 1070, 1000, 300));
-    Text3 = figure("Text3", Frame2, ui::TwipsRect(1300, 1030, 1800, 330));
+    // Three sums down a frame, each its caption and its figure.
+    struct Sum {
+        QLabel** label;
+        const char *labelName, *caption;
+        QLineEdit** text;
+        const char* textName;
+    };
+    const auto sums = [](QWidget* frame, std::initializer_list<Sum> rows) {
+        int top = 330;
+        for (const Sum& r : rows) {
+            *r.label = ui::NewLabel(r.labelName, r.caption, frame, ui::TwipsRect(200, top, 1000, 300));
+            *r.text = figure(r.textName, frame, ui::TwipsRect(1300, top - 40, 1800, 330));
+            top += 370;
+        }
+    };
+    sums(Frame2, {{&Label3, "Label3", "应付总额", &Text1, "Text1"},
+                  {&Label4, "Label4", "折扣总额", &Text2, "Text2"},
+                  {&Label9, "Label9", "实付总额", &Text3, "Text3"}});
 
     Frame1 = ui::NewGroup(this, "Frame1", "", ui::TwipsRect(5250, 600, 5000, 1500));
-    Label5 = ui::NewLabel("Label5", "已付总额", Frame1, ui::TwipsRect(200, 330, 1000, 300));
-    Text4 = figure("Text4", Frame1, ui::TwipsRect(1300, 290, 1800, 330));
-    Label6 = ui::NewLabel("Label6", "订单总额", Frame1, ui::TwipsRect(200, 700, 1000, 300));
-    Text6 = figure("Text6", Frame1, ui::TwipsRect(1300, 660, 1800, 330));
-    Label8 = ui::NewLabel("Label8", "退单总额", Frame1, ui::TwipsRect(200, 1070, 1000, 300));
-    Text7 = figure("Text7", Frame1, ui::TwipsRect(1300, 1030, 1800, 330));
+    sums(Frame1, {{&Label5, "Label5", "已付总额", &Text4, "Text4"},
+                  {&Label6, "Label6", "订单总额", &Text6, "Text6"},
+                  {&Label8, "Label8", "退单总额", &Text7, "Text7"}});
 
     Label10 = ui::NewLabel("Label10", "业务员采购统计表", this, ui::TwipsRect(120, 2200, 3000, 300));
     MSFlexGrid2 = new ui::FlexGrid("MSFlexGrid2", this);
