@@ -7,6 +7,8 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
+#include <tuple>
+
 namespace {
 
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
@@ -32,10 +34,9 @@ Frm内部帐务分析::Frm内部帐务分析()
     Opt按日分析 = option("Opt按日分析", "按日分析", Frame3, ui::TwipsRect(2460, 150, 1150, 255));
 
     Frame6 = frame("Frame6", ui::TwipsRect(6960, 600, 4900, 540));
-    Label1 = label("Label1", "开始日期", Frame6, ui::TwipsRect(120, 150, 780, 255));
-    makeDateButton("Cmd开始日期", Frame6)->setGeometry(ui::TwipsRect(900, 100, 1300, 330));
-    Label2 = label("Label2", "结束日期", Frame6, ui::TwipsRect(2280, 150, 780, 255));
-    makeDateButton("Cmd结束日期", Frame6)->setGeometry(ui::TwipsRect(3060, 100, 1300, 330));
+    std::tie(Label1, Label2) =
+        makePeriod(Frame6, "Label1", "Label2",
+                   {{120, 150, 780, 255}, {900, 100, 1300, 330}, {2280, 150, 780, 255}, {3060, 100, 1300, 330}});
     SmartNetXpButton显示所有日期 = ui::NewButton("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(4440, 100, 420, 330));
 
     makeTree(this)->setGeometry(ui::TwipsRect(120, 1320, 2295, 5000));

@@ -20,14 +20,8 @@
 namespace {
 
 QueryFrameParams commonParams(const BackOfficeParams& p) {
-    QueryFrameParams q;
-    q.gridName = p.gridName;
-    q.widths = {LoadGoodsWidth, SaveGoodsWidth, [](const char* slot) -> std::int16_t& { return GoodsWidths[slot]; }};
-    q.storeWidthsOnClose = p.storeWidthsOnClose;
-    q.minimumWidth = p.minimumWidth;
-    q.mainWindowState = p.mainWindowState;
-    q.endIsToday = true;
-    return q;
+    return FrameParamsFrom(
+        p, {LoadGoodsWidth, SaveGoodsWidth, [](const char* slot) -> std::int16_t& { return GoodsWidths[slot]; }}, true);
 }
 
 }  // namespace

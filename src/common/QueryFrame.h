@@ -58,6 +58,18 @@ struct QueryFrameParams {
     bool endIsToday = false;         // the end date starts at today's calendar date, not the business date
 };
 
+// The frame's parameters from a window family's own (gridName, storeWidthsOnClose, minimumWidth,
+// mainWindowState), with the family's width store and end date.
+template <class P>
+QueryFrameParams FrameParamsFrom(const P& p, WidthStore widths, bool endIsToday) {
+    return {.gridName = p.gridName,
+            .widths = widths,
+            .storeWidthsOnClose = p.storeWidthsOnClose,
+            .minimumWidth = p.minimumWidth,
+            .mainWindowState = p.mainWindowState,
+            .endIsToday = endIsToday};
+}
+
 // A grid column and the store's slot its width is kept in; no slot: always hidden.
 struct WidthSlot {
     int column;

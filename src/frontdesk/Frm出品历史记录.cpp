@@ -95,18 +95,14 @@ Frm出品历史记录::Frm出品历史记录()
 
     auto toList = [this] { MSFlexGrid1->setFocus(); };
     auto to = [](QWidget* w) { return [w] { ui::Window::focusField(w); }; };
-    setFieldKey(Text1, Qt::Key_Return, to(Text2));
-    setFieldKey(Text1, Qt::Key_Down, to(Text2));
-    setFieldKey(Text1, Qt::Key_F2, toList);
-    setFieldKey(Text2, Qt::Key_Return, to(DBCombo1));
-    setFieldKey(Text2, Qt::Key_Down, to(DBCombo1));
+    for (int k : {Qt::Key_Return, Qt::Key_Down}) setFieldKey(Text1, k, to(Text2));
+    for (int k : {Qt::Key_Return, Qt::Key_Down}) setFieldKey(Text2, k, to(DBCombo1));
     setFieldKey(Text2, Qt::Key_Up, to(Text1));
-    setFieldKey(Text2, Qt::Key_F2, toList);
     setFieldKey(DBCombo1, Qt::Key_Return, [this] { SmartNetXpButton查询_Click(); });
     setFieldKey(DBCombo1, Qt::Key_Delete, [this] { DBCombo1->setText({}); });
     setFieldKey(DBCombo1, Qt::Key_F3, to(Text2));
-    setFieldKey(DBCombo1, Qt::Key_F2, toList);
     setFieldKey(DBCombo1, Qt::Key_F4, [this] { ui::OpenDropDown(DBCombo1); });
+    for (QWidget* f : std::initializer_list<QWidget*>{Text1, Text2, DBCombo1}) setFieldKey(f, Qt::Key_F2, toList);
     OnGridEnterEscape(MSFlexGrid1, to(Text1), [this] { SmartNetXpButton返回_Click(); });
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);

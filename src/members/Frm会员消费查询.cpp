@@ -108,24 +108,19 @@ Frm会员消费查询::Frm会员消费查询() : ui::LaidOutWindow("Frm会员消
 
     auto toGrid = [this] { MSFlexGrid1->setFocus(); };
     auto to = [](QWidget* w) { return [w] { ui::Window::focusField(w); }; };
-    setFieldKey(Text1, Qt::Key_Return, to(Text2));
-    setFieldKey(Text1, Qt::Key_Down, to(Text2));
-    setFieldKey(Text1, Qt::Key_F2, toGrid);
-    setFieldKey(Text2, Qt::Key_Return, to(DBCombo3));
-    setFieldKey(Text2, Qt::Key_Down, to(DBCombo3));
+    for (int k : {Qt::Key_Return, Qt::Key_Down}) setFieldKey(Text1, k, to(Text2));
+    for (int k : {Qt::Key_Return, Qt::Key_Down}) setFieldKey(Text2, k, to(DBCombo3));
     setFieldKey(Text2, Qt::Key_Up, to(Text1));
-    setFieldKey(Text2, Qt::Key_F2, toGrid);
     setFieldKey(DBCombo3, Qt::Key_Return, to(DBCombo4));
     setFieldKey(DBCombo3, Qt::Key_Delete, [this] { DBCombo3->setText({}); });
     setFieldKey(DBCombo3, Qt::Key_F3, to(Text2));
-    setFieldKey(DBCombo3, Qt::Key_F2, toGrid);
     setFieldKey(DBCombo4, Qt::Key_Return, to(Text8));
     setFieldKey(DBCombo4, Qt::Key_Delete, [this] { DBCombo4->setText({}); });
     setFieldKey(DBCombo4, Qt::Key_F3, to(DBCombo3));
-    setFieldKey(DBCombo4, Qt::Key_F2, toGrid);
     setFieldKey(Text8, Qt::Key_Return, [this] { SetSQL(); });
     setFieldKey(Text8, Qt::Key_Up, to(Text1));
-    setFieldKey(Text8, Qt::Key_F2, toGrid);
+    for (QWidget* f : std::initializer_list<QWidget*>{Text1, Text2, DBCombo3, DBCombo4, Text8})
+        setFieldKey(f, Qt::Key_F2, toGrid);
     OnGridEnterEscape(MSFlexGrid1, to(Text1), [this] { SmartNetXpButton返回_Click(); });
     for (QLineEdit* t : {Text1, Text2, Text8}) t->installEventFilter(this);
 

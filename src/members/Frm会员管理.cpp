@@ -196,6 +196,17 @@ void Frm会员管理::keepPlace(int row, int top) {
     if (MSFlexGrid1->rows() > 1) MSFlexGrid1->setTopRow(std::clamp(top, 1, MSFlexGrid1->rows() - 1));
 }
 
+void Frm会员管理::backFromEditor(int row, int top, bool keepPlaceAlways) {
+    const bool changed = DataChanged;
+    if (changed) {
+        SetSQL();
+        SetValue();
+    }
+    if (changed || keepPlaceAlways) keepPlace(row, top);
+    MSFlexGrid1_RowColChange();
+    MSFlexGrid1->setFocus();
+}
+
 void Frm会员管理::editCurrent() {
     const int row = MSFlexGrid1->row(), top = MSFlexGrid1->topRow();
     MemberId = std::int32_t(currentId());
@@ -205,13 +216,7 @@ void Frm会员管理::editCurrent() {
     } catch (const std::exception& e) {
         ShowDbError(e);  // the editor tells its own failures; the list carries on as after a cancel
     }
-    if (DataChanged) {
-        SetSQL();
-        SetValue();
-    }
-    keepPlace(row, top);
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    backFromEditor(row, top, true);
 }
 
 void Frm会员管理::SmartNetXpButton编辑_Click() {
@@ -231,13 +236,7 @@ void Frm会员管理::SmartNetXpButton充值_Click() {
     }
     // The top-up window loaded its own widths into CashWidths.
     SetShow();
-    if (DataChanged) {
-        SetSQL();
-        SetValue();
-        keepPlace(row, top);
-    }
-    MSFlexGrid1_RowColChange();
-    MSFlexGrid1->setFocus();
+    backFromEditor(row, top, false);
 }
 
 void Frm会员管理::SmartNetXpButton系统初始化_Click() {

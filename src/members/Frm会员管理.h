@@ -63,6 +63,8 @@ private:
     // Deletes the card with its top-ups and charges and stays on the row (the new last row when it was last).
     void removeCard(qint64 id, int row, int top, bool justAdded);
     void keepPlace(int row, int top);  // after a re-read: the remembered rows again
+    // After an editor: re-read when it changed, the place kept (always or after a change), the grid current.
+    void backFromEditor(int row, int top, bool keepPlaceAlways);
 
     bool following_ = false;
     int gridWidth_ = 500;  // preferred grid width, twips

@@ -9,6 +9,7 @@
 #include "reports/Frm收银业绩统计打印.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace reports;
 
@@ -21,12 +22,9 @@ constexpr int kSalesFontSize = 9;  // the salesman grid keeps its own size
 constexpr int kSalesCommissionWidth = 1200;
 
 FrameParams frameParams() {
-    FrameParams p;
-    p.startKey = QStringLiteral("收银业绩统计开始日期");
-    p.gridName = QStringLiteral("业绩统计");
-    p.minimumWidth = false;     // opens maximized
-    p.mainWindowState = false;  // maximized whatever the main window is
-    return p;
+    // minimumWidth: opens maximized; mainWindowState: maximized whatever the main window is
+    return {.startKey = QStringLiteral("收银业绩统计开始日期"), .gridName = QStringLiteral("业绩统计"), .minimumWidth = false,
+            .mainWindowState = false};
 }
 
 void fillList(ui::FlexGrid* grid, const QStringList& heading, const std::vector<StaffRow>& rows) {
@@ -60,10 +58,9 @@ Frm收银业绩统计::Frm收银业绩统计() : ReportWindow(QStringLiteral("Fr
     SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame3, ui::TwipsRect(4500, 100, 1300, 400));
 
     Frame5 = frame("Frame5", ui::TwipsRect(kDatesLeft, 0, 6400, 600));
-    Label1 = label("Label1", "开始日期", Frame5, ui::TwipsRect(100, 170, 800, 300));
-    makeDateButton("Cmd开始日期", Frame5)->setGeometry(ui::TwipsRect(900, 100, 1500, 400));
-    Label2 = label("Label2", "结束日期", Frame5, ui::TwipsRect(2500, 170, 800, 300));
-    makeDateButton("Cmd结束日期", Frame5)->setGeometry(ui::TwipsRect(3300, 100, 1500, 400));
+    std::tie(Label1, Label2) =
+        makePeriod(Frame5, "Label1", "Label2",
+                   {{100, 170, 800, 300}, {900, 100, 1500, 400}, {2500, 170, 800, 300}, {3300, 100, 1500, 400}});
     SmartNetXpButton显示所有日期 = button("SmartNetXpButton显示所有日期", "&A", Frame5, ui::TwipsRect(4900, 100, 400, 400));
     SmartNetXpButton显示所有日期->hide();  // no action in this window
 

@@ -15,6 +15,7 @@
 #include "reports/Frm收银历史记录明细.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace reports;
 
@@ -54,10 +55,9 @@ Frm收银历史记录::Frm收银历史记录()
         return l;
     };
     constexpr int row1 = 280, row2 = 760;
-    Label1 = label("Label1", "开始日期", 150, row1);
-    makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(1000, row1, 1500, 400));
-    Label2 = label("Label2", "结束日期", 2700, row1);
-    makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(3550, row1, 1500, 400));
+    std::tie(Label1, Label2) = makePeriod(Frame1, "Label1", "Label2",
+                                          {{150, row1 + 60, 800, 300}, {1000, row1, 1500, 400},
+                                           {2700, row1 + 60, 800, 300}, {3550, row1, 1500, 400}});
     Label3 = label("Label3", "台卡", 5300, row1);
     Text2 = ui::NewField("Text2", 0, Frame1, ui::TwipsRect(5900, row1, 1400, 360));
     Label4 = label("Label4", "台号", 7500, row1);

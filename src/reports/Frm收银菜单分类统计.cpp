@@ -16,13 +16,9 @@ constexpr int kRightTop = 6;
 enum Col { 分类 = 1, 分类代码, 数量, 金额, 毛利 };
 
 FrameParams frameParams() {
-    FrameParams p;
-    p.startKey = QStringLiteral("收银菜单分类统计开始日期");
-    p.gridName = QStringLiteral("菜单分类统计");
-    p.storeWidthsOnClose = false;  // read at every opening, never stored
-    p.deptRight = QStringLiteral("部门切换");
-    p.deptSetsWorkDept = true;
-    return p;
+    // storeWidthsOnClose: read at every opening, never stored
+    return {.startKey = QStringLiteral("收银菜单分类统计开始日期"), .gridName = QStringLiteral("菜单分类统计"),
+            .storeWidthsOnClose = false, .deptRight = QStringLiteral("部门切换"), .deptSetsWorkDept = true};
 }
 
 }  // namespace

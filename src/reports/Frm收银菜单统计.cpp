@@ -16,12 +16,8 @@ constexpr int kCentreTop = 3, kRightTop = 6;
 enum Col { 名称 = 1, 数量, 单位, 单价, 小计, 毛利 };
 
 FrameParams frameParams() {
-    FrameParams p;
-    p.startKey = QStringLiteral("收银菜单统计开始日期");
-    p.gridName = QStringLiteral("菜单统计");
-    p.deptRight = QStringLiteral("部门切换");
-    p.deptSetsWorkDept = true;
-    return p;
+    return {.startKey = QStringLiteral("收银菜单统计开始日期"), .gridName = QStringLiteral("菜单统计"),
+            .deptRight = QStringLiteral("部门切换"), .deptSetsWorkDept = true};
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Twips.h"
 
+#include <tuple>
+
 namespace reports {
 
 ReportQuery BusinessAnalysisQuery(Period period, const QDate& from, const QDate& to, const QString& dept) {
@@ -29,10 +31,8 @@ namespace {
 constexpr int kBandHeight = 550;
 
 reports::FrameParams frameParams() {
-    reports::FrameParams p;
-    p.startKey = QStringLiteral("收银营业分析开始日期");
-    p.deptSetsWorkDept = true;  // the query takes WorkDept
-    return p;
+    // deptSetsWorkDept: the query takes WorkDept
+    return {.startKey = QStringLiteral("收银营业分析开始日期"), .deptSetsWorkDept = true};
 }
 
 QFrame* band(QWidget* parent, const char* name) {
@@ -52,12 +52,7 @@ Frm收银营业分析::Frm收银营业分析() : reports::ReportWindow("Frm收�
     setHelpTopic(2190);
 
     const auto button = ui::NewButton;
-    const auto label = [](const char* name, const char* caption, QWidget* parent, QRect at) {
-        auto* l = new QLabel(QString::fromUtf8(caption), parent);
-        l->setObjectName(QString::fromUtf8(name));
-        l->setGeometry(at);
-        return l;
-    };
+    const auto label = ui::NewLabel;
     const auto option = [](const char* name, const char* caption, QWidget* parent, int left) {
         auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
         b->setObjectName(QString::fromUtf8(name));
@@ -92,10 +87,9 @@ Frm收银营业分析::Frm收银营业分析() : reports::ReportWindow("Frm收�
     Opt按日分析->setChecked(true);
     Frame6 = band(this, "Frame6");
     Frame6->setGeometry(ui::TwipsRect(6260, kBandHeight + 30, 5590, kBandHeight));
-    Label1 = label("Label1", "开始日期", Frame6, ui::TwipsRect(100, 150, 800, 255));
-    makeDateButton("Cmd开始日期", Frame6)->setGeometry(ui::TwipsRect(900, 100, 1250, 340));
-    Label2 = label("Label2", "结束日期", Frame6, ui::TwipsRect(2250, 150, 800, 255));
-    makeDateButton("Cmd结束日期", Frame6)->setGeometry(ui::TwipsRect(3050, 100, 1250, 340));
+    std::tie(Label1, Label2) =
+        makePeriod(Frame6, "Label1", "Label2",
+                   {{100, 150, 800, 255}, {900, 100, 1250, 340}, {2250, 150, 800, 255}, {3050, 100, 1250, 340}});
     SmartNetXpButton显示所有日期 = button("SmartNetXpButton显示所有日期", "&A", Frame6, ui::TwipsRect(4400, 100, 500, 340));
     SmartNetXpButton显示所有日期->setToolTip(QStringLiteral("所有日期"));
 

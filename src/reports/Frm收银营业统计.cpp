@@ -10,17 +10,16 @@
 #include "platform/ui/Twips.h"
 #include "reports/Frm收银营业统计打印.h"
 
+#include <tuple>
+
 namespace {
 
 constexpr int kWidth = 9480, kHeight = 6465;
 constexpr int kAlignRightTop = 6;
 
 reports::FrameParams frameParams() {
-    reports::FrameParams p;
-    p.gridName = QStringLiteral("营业统计");
-    p.minimumWidth = false;     // the designed layout, whatever the size
-    p.mainWindowState = false;  // as designed
-    return p;
+    // minimumWidth: the designed layout, whatever the size; mainWindowState: as designed
+    return {.gridName = QStringLiteral("营业统计"), .minimumWidth = false, .mainWindowState = false};
 }
 
 // A grid's query rows with its 合计 row after them.
@@ -54,10 +53,9 @@ Frm收银营业统计::Frm收银营业统计() : reports::ReportWindow("Frm收�
     SmartNetXpButton返回 = button("SmartNetXpButton返回", "返回(&Q)", Frame1, ui::TwipsRect(1335, 100, 1095, 300));
 
     Frame3 = frame("Frame3", ui::TwipsRect(5040, 0, kWidth - 5040, 500));  // to the window's right edge
-    Label开始日期 = label("Label1", "开始日期", Frame3, ui::TwipsRect(100, 130, 800, 255));
-    makeDateButton("Cmd开始日期", Frame3)->setGeometry(ui::TwipsRect(900, 80, 1250, 340));
-    Label结束日期 = label("Label2", "结束日期", Frame3, ui::TwipsRect(2250, 130, 800, 255));
-    makeDateButton("Cmd结束日期", Frame3)->setGeometry(ui::TwipsRect(3050, 80, 1250, 340));
+    std::tie(Label开始日期, Label结束日期) =
+        makePeriod(Frame3, "Label1", "Label2",
+                   {{100, 130, 800, 255}, {900, 80, 1250, 340}, {2250, 130, 800, 255}, {3050, 80, 1250, 340}});
 
     Frame2 = group("Frame2", "营业统计", ui::TwipsRect(360, 840, 4695, 2055));
     struct Figure {

@@ -10,6 +10,7 @@
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace reports {
 
@@ -46,12 +47,9 @@ constexpr int kWidth = 11910, kHeight = 6180;
 constexpr int kAlignRightTop = 6;
 
 reports::FrameParams frameParams() {
-    reports::FrameParams p;
-    p.startKey = QStringLiteral("部门汇总开始日期");
-    p.gridName = QStringLiteral("部门汇总");
-    p.minimumWidth = false;     // the designed layout, whatever the size
-    p.mainWindowState = false;  // as designed
-    return p;
+    // minimumWidth: the designed layout, whatever the size; mainWindowState: as designed
+    return {.startKey = QStringLiteral("部门汇总开始日期"), .gridName = QStringLiteral("部门汇总"), .minimumWidth = false,
+            .mainWindowState = false};
 }
 
 }  // namespace
@@ -74,16 +72,9 @@ Frm收银部门汇总::Frm收银部门汇总() : reports::ReportWindow("Frm收�
     Opt直方图 = option("Opt直方图", "直方图", 1500);
     Opt饼图 = option("Opt饼图", "饼图", 2600);
     Opt直方图->setChecked(true);
-    const auto label = [this](const char* name, const char* caption, int left) {
-        auto* l = new QLabel(QString::fromUtf8(caption), Frame2);
-        l->setObjectName(QString::fromUtf8(name));
-        l->setGeometry(ui::TwipsRect(left, 150, 800, 255));
-        return l;
-    };
-    Label1 = label("Label1", "开始日期", 4200);
-    makeDateButton("Cmd开始日期", Frame2)->setGeometry(ui::TwipsRect(5000, 100, 1250, 340));
-    Label2 = label("Label2", "结束日期", 6600);
-    makeDateButton("Cmd结束日期", Frame2)->setGeometry(ui::TwipsRect(7400, 100, 1250, 340));
+    std::tie(Label1, Label2) =
+        makePeriod(Frame2, "Label1", "Label2",
+                   {{4200, 150, 800, 255}, {5000, 100, 1250, 340}, {6600, 150, 800, 255}, {7400, 100, 1250, 340}});
 
     // The grid has Esc and nothing else of the list grids: no focus colours, no row marking.
     MSFlexGrid1 = new ui::FlexGrid("MSFlexGrid1", this);

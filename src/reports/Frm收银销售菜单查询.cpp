@@ -14,6 +14,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 using namespace reports;
 
@@ -52,10 +53,9 @@ Frm收银销售菜单查询::Frm收银销售菜单查询()
         return l;
     };
     constexpr int row1 = 280, row2 = 780;
-    Label1 = label("Label1", "开始日期", 150, row1);
-    makeDateButton("Cmd开始日期", Frame1)->setGeometry(ui::TwipsRect(1000, row1, 1500, 400));
-    Label2 = label("Label2", "结束日期", 2700, row1);
-    makeDateButton("Cmd结束日期", Frame1)->setGeometry(ui::TwipsRect(3550, row1, 1500, 400));
+    std::tie(Label1, Label2) = makePeriod(Frame1, "Label1", "Label2",
+                                          {{150, row1 + 60, 800, 300}, {1000, row1, 1500, 400},
+                                           {2700, row1 + 60, 800, 300}, {3550, row1, 1500, 400}});
     SmartNetXpButton查询 = ui::NewButton("SmartNetXpButton查询", "查询(&S)", Frame1,
         ui::TwipsRect(5300, row1 - 20, 1200, 420));
     SmartNetXpButton清空 = ui::NewButton("SmartNetXpButton清空", "清空(&C)", Frame1,

@@ -18,14 +18,9 @@ namespace reports {
 namespace {
 
 QueryFrameParams commonParams(const FrameParams& p) {
-    QueryFrameParams q;
-    q.gridName = p.gridName;
-    q.widths = {LoadCashWidth, SaveCashWidth, [](const char* slot) -> std::int16_t& { return CashWidths[slot]; }};
-    q.storeWidthsOnClose = p.storeWidthsOnClose;
-    q.minimumWidth = p.minimumWidth;
-    q.mainWindowState = p.mainWindowState;
-    q.endIsToday = p.endIsToday;
-    return q;
+    return FrameParamsFrom(
+        p, {LoadCashWidth, SaveCashWidth, [](const char* slot) -> std::int16_t& { return CashWidths[slot]; }},
+        p.endIsToday);
 }
 
 }  // namespace
