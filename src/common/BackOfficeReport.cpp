@@ -119,13 +119,7 @@ bool BackOfficeReport::runOrRetry(const std::function<void()>& run) {
         qCWarning(lcReports, "%s: report not read, read again without the filters: %s", qUtf8Printable(objectName()), e.what());
     }
     clearFilters();
-    try {
-        run();
-        return true;
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-    }
-    return false;
+    return RunOrTell(run);
 }
 
 bool BackOfficeReport::pickGoods(QLineEdit* box) {

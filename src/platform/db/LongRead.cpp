@@ -157,10 +157,8 @@ void Background::start(std::function<bool()> run, std::function<void(bool finish
         bool finished = false;
         try {
             finished = run();
-        } catch (const std::exception& e) {
-            qCWarning(lcDb, "long read: a run in the background ended early: %s", e.what());
         } catch (...) {
-            qCWarning(lcDb, "long read: a run in the background ended early");
+            qCWarning(lcDb, "long read: a run in the background ended early: %s", qUtf8Printable(CurrentFailure()));
         }
         // The end is posted before the run shows as ended: whoever sees it ended and then
         // takes its events gets the end too.
