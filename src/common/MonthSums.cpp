@@ -487,16 +487,25 @@ bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
 // Brings a part of a span up to date: its months first, each giving way on its own, then a run
 // from them (an empty month too). Not done when the file changed meanwhile: the caller's next
 // round finds it so. False when it may not be now: summed moments ago, or more months than
-// `budget` (when given) has left, which counts down by the months summed.
+// `budget` (when given) has left, which counts down by the months summed. A run is taken up only
+// when the budget holds all its months, so that one left halfway waits no pause.
 bool bringPart(db::Connection& c, const Store& s, const Part& p, int* budget = nullptr) {
     const bool run = isRun(s, p);
-    if (budget && *budget <= 0) return false;
-    if (run && !mayRecompute(c, s, p.key, p.table)) return false;
+    if (run) {
+        if (budget) {
+            int stale = 0;
+            for (QDate m = p.from; m <= p.to; m = m.addMonths(1)) stale += isValid(c, s, monthText(m)) ? 0 : 1;
+            if (stale > *budget) return false;
+        }
+        if (!mayRecompute(c, s, p.key, p.table)) return false;
+    }
     bool months = true;
     for (QDate m = p.from; m <= p.to && months; m = m.addMonths(1))
         if (!isValid(c, s, monthText(m)) && (run || hasRows(c, s, m) || hasSums(c, s, monthText(m)))) {
-            if (budget && (*budget)-- <= 0) return false;
+            if (budget && *budget <= 0) return false;
             if (!run && !mayRecompute(c, s, m)) return false;
+            if (budget) --*budget;
+            // Not done when the file changed meanwhile: the next round tries again.
             months = recomputeGivingWay(c, s.table, m) || !run;
         }
     if (run && months) recomputeRun(c, s, p);
