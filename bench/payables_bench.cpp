@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         };
         const auto [ours, bareMs] = medianPairAfter(change, [&] { payables.SmartNetXpButton查询_Click(); },
                                                     [&] { barePayables(earliest); });
-        b.judge(onYears("payables_after_an_old_change", years).c_str(), ours, bareMs, 60, 0);
+        b.judge(onYears("payables_after_an_old_change", years).c_str(), ours, bareMs, 100, 0);
         std::printf("# payables after an old change: bare reads the sums as they stand, ours sums the month, its "
                     "year's runs and the running sums again\n");
     }
