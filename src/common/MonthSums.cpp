@@ -596,6 +596,39 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
     return rows;
 }
 
+namespace {
+
+// What is to be read brought up to date (`bring`: false when it cannot be now), then `read` run in
+// one read transaction in which `valid` finds it all still so; a few rounds while another
+// workstation's change comes between. False when the rows are to serve.
+bool readWhenValid(db::Connection& c, const std::function<bool()>& bring, const std::function<bool()>& valid,
+                   const std::function<void()>& read) {
+    for (int round = 0; round < 3; ++round) {
+        try {
+            if (!bring()) return false;
+        } catch (const db::Error& e) {
+            if (db::Stopped(e)) throw;
+            qCWarning(lcCommon, "month sums not recomputed, the rows serve: %s", e.what());
+            return false;  // a file this workstation cannot write now: the rows serve
+        }
+        bool done = false;
+        c.exec(QStringLiteral("BEGIN"));
+        try {
+            done = valid();
+            if (done) read();
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
+            c.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        if (done) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
                      const std::function<void()>& read, int* budget) {
     if (c.inTransaction() || !c.hasTable(kValid)) return false;
@@ -615,8 +648,9 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
             if (!valid.contains(monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) out.push_back(m);
         return out;
     };
-    for (int round = 0; round < 3; ++round) {
-        try {
+    return readWhenValid(
+        c,
+        [&] {
             for (const QString& store : stores)
                 for (const QDate& m : stale(storeOf(store))) {
                     if (budget && *budget <= 0) return false;
@@ -624,25 +658,14 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
                     if (budget) --*budget;
                     recomputeGivingWay(c, store, m);
                 }
-        } catch (const db::Error& e) {
-            if (db::Stopped(e)) throw;
-            qCWarning(lcCommon, "month sums not recomputed, the rows serve: %s", e.what());
-            return false;  // a file this workstation cannot write now: the rows serve
-        }
-        bool done = true;
-        c.exec(QStringLiteral("BEGIN"));
-        try {
+            return true;
+        },
+        [&] {
+            bool done = true;
             for (const QString& store : stores) done = done && stale(storeOf(store)).empty();
-            if (done) read();
-            c.exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
-            c.exec(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-        if (done) return true;
-    }
-    return false;
+            return done;
+        },
+        read);
 }
 
 bool ReadValidSpans(db::Connection& c, const QStringList& stores, const std::vector<std::pair<QDate, QDate>>& spans,
@@ -657,29 +680,19 @@ bool ReadValidSpans(db::Connection& c, const QStringList& stores, const std::vec
             if (first <= last)
                 for (const Part& p : partsOf(s, years, first, last)) parts.emplace_back(&s, p);
     }
-    for (int round = 0; round < 3; ++round) {
-        try {
+    return readWhenValid(
+        c,
+        [&] {
             for (const auto& [s, p] : parts)
                 if (!servable(c, *s, p) && !bringPart(c, *s, p, budget)) return false;
-        } catch (const db::Error& e) {
-            if (db::Stopped(e)) throw;
-            qCWarning(lcCommon, "month sums not recomputed, the rows serve: %s", e.what());
-            return false;  // a file this workstation cannot write now: the rows serve
-        }
-        bool done = true;
-        c.exec(QStringLiteral("BEGIN"));
-        try {
+            return true;
+        },
+        [&] {
+            bool done = true;
             for (const auto& [s, p] : parts) done = done && servable(c, *s, p);
-            if (done) read();
-            c.exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
-            c.exec(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-        if (done) return true;
-    }
-    return false;
+            return done;
+        },
+        read);
 }
 
 bool KeepsYears(db::Connection& c, const QString& store) { return keepsYears(c, storeOf(store)); }
