@@ -113,14 +113,18 @@ int main(int argc, char** argv) {
         // As after an upgrade: the first readings sum the closed months a part at a time.
         int readings = 0;
         double slowest = 0;
+        QStringList times;
         do {
             QElapsedTimer first;
             first.start();
             OpenPayables(*car, *customers);
-            slowest = std::max(slowest, double(first.nsecsElapsed()) / 1e6);
+            const double ms = double(first.nsecsElapsed()) / 1e6;
+            slowest = std::max(slowest, ms);
+            times << QString::number(ms, 'f', 0);
         } while (++readings < 40 &&
                  car->scalar("SELECT count(*) FROM 月汇总 WHERE 汇总='月汇总供应商结余' AND 有效=1").toInt() == 0);
-        std::printf("# first readings until every closed month was summed: %d, the slowest %.0f ms\n", readings, slowest);
+        std::printf("# first readings until every closed month was summed: %d, the slowest %.0f ms (%s)\n", readings,
+                    slowest, qPrintable(times.join(QStringLiteral(", "))));
     }
 
     Frm汽配进货应付款 payables;
