@@ -1,8 +1,9 @@
 // What is owed to the suppliers over a busy venue's years of purchasing (`--years N`, 5 unless
 // told; bench/PurchaseData.h: 100 documents of 20 lines a week, 5,000 goods items, 500 suppliers,
 // three payments to five documents). Through the windows a person waits on (their query step:
-// the read, the grid, the totals and the chart): the payables, the account statement of a year,
-// of a closed month and of a day with its opening owed; the payables again right after another
+// the read, the grid, the totals and the chart) and through the services beneath them: the
+// payables, the account statement of a year, of a closed month and of a day with its opening
+// owed; through the payables window again right after another
 // workstation changed a month years back (the month, its year's runs and the running sums summed
 // again); and a year's supplier document table (first screen, count and four totals, the service:
 // its window adds only a grid of 200 rows). Each beside bare SQLite reading the same kept sums (the
@@ -192,7 +193,10 @@ int main(int argc, char** argv) {
         // Another workstation pays into a month years back, another month each time: the payables read next
         // sum that month, its year's runs and the running sums again. The pause for a month summed again and
         // again is for one posting into it all along; here each change is another's.
-        monthsums::SetRecomputePause(0);
+        struct NoPause {
+            NoPause() { monthsums::SetRecomputePause(0); }
+            ~NoPause() { monthsums::SetRecomputePause(2000); }
+        } noPause;
         int k = 0;
         const auto change = [&] {
             const QDate m = kLast.addYears(-years + 1).addMonths(k++ % (12 * (years - 1) + 1));
