@@ -9,6 +9,9 @@
 
 #include <QDate>
 #include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace bench {
 
@@ -18,7 +21,7 @@ constexpr int kBigDocument = 50000, kBigLines = 500;
 constexpr int kPurDays = 730;
 
 inline QString PurSupplier(int i) { return QStringLiteral("供应商%1").arg(i % kSuppliers, 3, 10, QChar('0')); }
-inline QString PurGoodsCode(int i) { return QStringLiteral("P%1").arg(i % kPurGoods, 5, 10, QChar('0')); }
+inline QString PurGoodsCode(int i, int goods = kPurGoods) { return QStringLiteral("P%1").arg(i % goods, 5, 10, QChar('0')); }
 // The document's kind by its number: every tenth an order, then receipts, returns and the rest.
 inline QString PurDocType(int id) {
     static const char* other[] = {"进货退货", "调拨", "报损", "报溢", "赠进", "借入", "借出", "赠出"};
@@ -27,20 +30,38 @@ inline QString PurDocType(int id) {
     return QString::fromUtf8(other[(id / 10) % 8]);
 }
 // Documents are numbered in date order over the two years (or `days`) ending on `last`.
-inline QString PurDocDate(int id, const QDate& last, int days = kPurDays) {
-    return last.addDays(-days + 1 + qint64(id - 1) * days / kPurDocuments).toString("yyyy-MM-dd");
+inline QString PurDocDate(int id, const QDate& last, int days = kPurDays, int documents = kPurDocuments) {
+    return last.addDays(-days + 1 + qint64(id - 1) * days / documents).toString("yyyy-MM-dd");
 }
 // Lines per document: kBigLines for the big one, else 1 to 39, 20 on average.
 inline int PurLineCount(int id) { return id == kBigDocument ? kBigLines : 1 + (id * 7) % 39; }
-inline int PurLineTotal() {
+inline int PurLineTotal(int documents = kPurDocuments) {
     int n = 0;
-    for (int id = 1; id <= kPurDocuments; ++id) n += PurLineCount(id);
+    for (int id = 1; id <= documents; ++id) n += PurLineCount(id);
     return n;
 }
 
-// FillGoodsCategories' 300 categories and the 20,000 goods items in 总仓, car.mdb's stock,
-// documents and payments emptied first; returns the leaf categories the items lie in.
-inline QStringList FillPurGoods() {
+// How much purchasing a filled file holds: the defaults above, or a venue's years of it.
+struct PurchaseVolume {
+    int documents = kPurDocuments, goods = kPurGoods, payments = kPurPayments;
+};
+// A busy venue's `years` up to `last`: 100 documents of 20 lines on average a week, 5,000 goods
+// items, three payments to every five documents; the days it spans in `days`.
+inline PurchaseVolume BusyVenueYears(int years, const QDate& last, int& days) {
+    days = int(last.addYears(-years).daysTo(last));
+    const int documents = int(qint64(days) * 100 / 7);
+    return {documents, 5000, documents * 3 / 5};
+}
+// A benchmark's `--years N` (`fallback` without it).
+inline int YearsOption(int argc, char** argv, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--years") == 0) return std::max(1, std::atoi(argv[i + 1]));
+    return fallback;
+}
+
+// FillGoodsCategories' 300 categories and the 20,000 (or `goods`) goods items in 总仓, car.mdb's
+// stock, documents and payments emptied first; returns the leaf categories the items lie in.
+inline QStringList FillPurGoods(int goods = kPurGoods) {
     QStringList leaves;
     {
         auto car = db::Connection::open(CarDbPath());
@@ -53,9 +74,9 @@ inline QStringList FillPurGoods() {
     bulk(CarDbPath(),
          "INSERT INTO 库存表 (编码, 型号, 名称, 规格, 品牌, 产地, 单位, 分类, 分类代码, 仓库, 数量, 进货价) "
          "VALUES (?, ?, ?, ?, '品牌', '产地', '个', ?, ?, '总仓', 100, ?)",
-         kPurGoods, [&](sqlite3_stmt* st, int i) {
+         goods, [&](sqlite3_stmt* st, int i) {
              const QString leaf = leaves[i % leaves.size()];
-             text(st, 1, PurGoodsCode(i));
+             text(st, 1, PurGoodsCode(i, goods));
              text(st, 2, QStringLiteral("型%1").arg(i % 97));
              text(st, 3, QStringLiteral("配件%1").arg(i));
              text(st, 4, QStringLiteral("规%1").arg(i % 13));
@@ -67,9 +88,9 @@ inline QStringList FillPurGoods() {
 }
 
 // Fills car.mdb and 客户库.mdb of the current program folder; `last` is the newest day, the
-// documents spread over `days` up to it.
-inline void FillPurchasing(const QDate& last, int days = kPurDays) {
-    const QStringList leaves = FillPurGoods();
+// documents spread over `days` up to it; `v` how many there are.
+inline void FillPurchasing(const QDate& last, int days = kPurDays, const PurchaseVolume& v = {}) {
+    const QStringList leaves = FillPurGoods(v.goods);
     bulk(CustomerDbPath(), "INSERT INTO 客户表 (客户名称, 客户性质, 期初金额) VALUES (?, '供应商', ?)", kSuppliers,
          [](sqlite3_stmt* st, int i) {
              text(st, 1, PurSupplier(i));
@@ -78,7 +99,7 @@ inline void FillPurchasing(const QDate& last, int days = kPurDays) {
     bulk(CarDbPath(),
          "INSERT INTO 进库表 (编号, 类型, 订货单号, 采购单号, 供应商, 供应商编号, 日期, 仓库, 金额, 总项数, 总数量, 小计, "
          "折扣, 业务员, 仓管员, 入库, 结清, 摘要) VALUES (?, ?, ?, ?, ?, ?, ?, '总仓', ?, ?, ?, ?, 100, ?, '仓管', ?, ?, '')",
-         kPurDocuments, [&](sqlite3_stmt* st, int i) {
+         v.documents, [&](sqlite3_stmt* st, int i) {
              const int id = i + 1, lines = PurLineCount(id);
              const QString type = PurDocType(id);
              const bool order = type == QStringLiteral("订货"), back = type == QStringLiteral("进货退货");
@@ -95,7 +116,7 @@ inline void FillPurchasing(const QDate& last, int days = kPurDays) {
              text(st, 4, order ? QString() : QStringLiteral("JH%1").arg(id, 6, 10, QChar('0')));
              text(st, 5, PurSupplier(id));
              sqlite3_bind_int(st, 6, 1 + id % kSuppliers);
-             text(st, 7, PurDocDate(id, last, days));
+             text(st, 7, PurDocDate(id, last, days, v.documents));
              sqlite3_bind_double(st, 8, sum);
              sqlite3_bind_int(st, 9, lines);
              sqlite3_bind_double(st, 10, qty);
@@ -108,13 +129,13 @@ inline void FillPurchasing(const QDate& last, int days = kPurDays) {
     bulk(CarDbPath(),
          "INSERT INTO 进货明细 (总单编号, 编码, 型号, 名称, 规格, 品牌, 产地, 数量, 单位, 进货价, 分类, 分类代码, 税率, "
          "含税单价, 保质期, 颜色, 备注, 仓库) VALUES (?, ?, ?, ?, ?, '品牌', '产地', ?, '个', ?, ?, ?, 0, ?, '', '', '', '总仓')",
-         PurLineTotal(), [&](sqlite3_stmt* st, int) {
+         PurLineTotal(v.documents), [&](sqlite3_stmt* st, int) {
              if (k == PurLineCount(doc)) ++doc, k = 0;
-             const int g = (doc * 31 + k * 7) % kPurGoods;
+             const int g = (doc * 31 + k * 7) % v.goods;
              const QString leaf = leaves[g % leaves.size()];
              const double price = 5 + (doc + k) % 200;
              sqlite3_bind_int(st, 1, doc);
-             text(st, 2, PurGoodsCode(g));
+             text(st, 2, PurGoodsCode(g, v.goods));
              text(st, 3, QStringLiteral("型%1").arg(g % 97));
              text(st, 4, QStringLiteral("配件%1").arg(g));
              text(st, 5, QStringLiteral("规%1").arg(g % 13));
@@ -128,11 +149,11 @@ inline void FillPurchasing(const QDate& last, int days = kPurDays) {
     bulk(CarDbPath(),
          "INSERT INTO 进货结帐单 (日期, 进货单编号, 采购单号, 供应商, 供应商编号, 本次付款, 付款方式, 经手人, 结清, 标志) "
          "VALUES (?, ?, ?, ?, ?, ?, '现金', '出纳', ?, 0)",
-         kPurPayments, [&](sqlite3_stmt* st, int i) {
+         v.payments, [&](sqlite3_stmt* st, int i) {
              // a payment for a receipt, now and then one for a supplier as a whole (document 0)
-             const int id = 1 + (i * 5 / 3) % kPurDocuments;
+             const int id = 1 + int(qint64(i) * 5 / 3 % v.documents);
              const bool whole = i % 10 == 0;
-             text(st, 1, PurDocDate(id, last, days));
+             text(st, 1, PurDocDate(id, last, days, v.documents));
              sqlite3_bind_int(st, 2, whole ? 0 : id);
              text(st, 3, whole ? QString() : QStringLiteral("JH%1").arg(id, 6, 10, QChar('0')));
              text(st, 4, PurSupplier(id));
@@ -174,10 +195,10 @@ struct BareCar {
 struct PurchaseBench {
     sqlite3* raw = nullptr;
     bool ok = true;
-    explicit PurchaseBench(const QDate& last, int days = kPurDays) {
+    explicit PurchaseBench(const QDate& last, int days = kPurDays, const PurchaseVolume& v = {}) {
         QElapsedTimer fillTime;
         fillTime.start();
-        FillPurchasing(last, days);
+        FillPurchasing(last, days, v);
         std::printf("# filled in %.1f s\n", double(fillTime.elapsed()) / 1000);
         raw = OpenBare(CarDbPath());
         sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);

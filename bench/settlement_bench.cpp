@@ -1,11 +1,19 @@
 // Paying suppliers over two years of purchasing (bench/PurchaseData.h) and one supplier of
-// 2,000 open documents and 10,000 open payment rows: the supplier list, loading that supplier,
-// the allocation and settlement over 500 ticked documents, and the payment query of a year
-// (its count, total and first page), each beside bare SQLite running the same statements on
-// the same rows.
+// 2,000 open documents and 10,000 open payment rows, through the settlement window a person
+// waits on: opening it (the supplier list and the first supplier's documents), choosing that
+// supplier, and 结帐 over 500 ticked documents (the allocation, the confirmation answered, the
+// settlement and the window read again); and the payment query window over a year (its count,
+// total and first page). Each beside bare SQLite running the same statements on the same rows
+// on a connection kept open; the services beneath the first two are told beside.
 #include "PurchaseData.h"
 
+#include "app/Areas.h"
+#include "common/Convert.h"
 #include "common/SharedVars.h"
+#include "platform/ui/Modal.h"
+#include "purchasing/Frm汽配进货结帐.h"
+#include "purchasing/Frm汽配进货结帐查询.h"
+#include "purchasing/Frm汽配进货结帐确认单.h"
 #include "purchasing/PaymentQuery.h"
 #include "purchasing/PaymentRecords.h"
 #include "purchasing/SupplierPayments.h"
@@ -79,44 +87,75 @@ int main(int argc, char** argv) {
     sqlite3* raw = OpenBare(CarDbPath());
     sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
 
+    RegisterAreaWindows();
+    CurEmployeeName = QStringLiteral("出纳");
     std::printf("# %zu suppliers with open documents\n", PaymentRecords::OpenSuppliers(*car).size());
-    {
-        const auto [ours, bare] =
-            medianPair([&] { PaymentRecords::OpenSuppliers(*car); }, [&] { bareQuery(raw, kSuppliersSql); });
-        judge("supplier_list", ours, bare, 100);
-    }
+    std::printf("# the services: the supplier list %.2f ms, the big supplier's documents and rows %.2f ms\n",
+                medianMs([&] { PaymentRecords::OpenSuppliers(*car); }), medianMs([&] {
+                    PaymentRecords::OpenDocuments(*car, kBig);
+                    PaymentRecords::OpenPayments(*car, kBig);
+                }));
+    // The documents and payment rows of one supplier, as the window reads them when he is chosen.
+    const auto bareSupplier = [&](qint64 id) {
+        bareQuery(raw, kDocsSql, {id});
+        bareQuery(raw, kRowsSql, {id});
+    };
+    qint64 firstListed = 0;
     {
         const auto [ours, bare] = medianPair(
             [&] {
-                PaymentRecords::OpenDocuments(*car, kBig);
-                PaymentRecords::OpenPayments(*car, kBig);
+                Frm汽配进货结帐 w;
+                w.Form_Load();
+                firstListed = w.SupplierId();
             },
             [&] {
-                bareQuery(raw, kDocsSql, {kBig});
-                bareQuery(raw, kRowsSql, {kBig});
+                bareQuery(raw, kSuppliersSql);
+                bareSupplier(firstListed);
             });
-        judge("supplier_2000_documents_10000_rows", ours, bare, 100);
+        judge("opening_the_window", ours, bare, 150);
     }
-    {  // 分配 and a partial 结帐 over the 500 ticked documents, taken back untimed after each run
+    Frm汽配进货结帐 w;
+    w.Form_Load();
+    int bigRow = 0;
+    for (int r = 1; r < w.MSFlexGrid3->rows(); ++r)
+        if (w.MSFlexGrid3->textMatrix(r, 1) == QStringLiteral("大供应商")) bigRow = r;
+    const auto choose = [&](int row) {
+        w.MSFlexGrid3->setRow(row);
+        w.MSFlexGrid3_RowColChange();
+    };
+    {
+        const auto [ours, bare] = medianPair([&] { choose(bigRow); }, [&] { bareSupplier(kBig); });
+        judge("supplier_2000_documents_10000_rows", ours, bare, 150);
+    }
+    {  // 结帐 over the 500 ticked documents, taken back untimed after each run
         const auto list = listed();
         double owed = 0;
         for (const auto& d : list)
             if (d.ticked) owed += d.balance;
-        purchasing::Payment p;
-        p.amount = owed - 1;
-        p.method = "现金";
-        p.handler = "出纳";
-        p.date = QDate(2026, 12, 16);
+        constexpr int kColFlag = 13;  // the tick column as the window keeps it
+        int settled = 0;
         const auto undo = [&] {
             car->exec("UPDATE 进库表 SET 结清=0 WHERE 供应商编号=?", {kBig});
             car->exec("DELETE FROM 进货结帐单 WHERE 日期='2026-12-16' AND 供应商编号=?", {kBig});
             car->exec("UPDATE 进货结帐单 SET 结清=0 WHERE 供应商编号=?", {kBig});
             car->exec("DELETE FROM 内部帐务 WHERE 摘要='大供应商'");
+            // The supplier chosen again with the first 500 ticked, the amount, method, handler and date
+            // entered, and the confirmation to be confirmed.
+            for (int r = 1; r < w.MSFlexGrid3->rows(); ++r)
+                if (w.MSFlexGrid3->textMatrix(r, 1) == QStringLiteral("大供应商")) choose(r);
+            for (int r = kTicked + 1; r < w.MSFlexGrid1->rows(); ++r) w.MSFlexGrid1->setTextMatrix(r, kColFlag, "0");
+            w.ValuePrice();
+            w.Text1->setText(QString::number(CentAmount(owed - 1), 'f', 2));
+            w.DBCombo1->setText(QStringLiteral("现金"));
+            w.DBCombo2->setText(QStringLiteral("出纳"));
+            w.DTPicker1->setValue(QDate(2026, 12, 16));
+            ui::OnModal("Frm汽配进货结帐确认单",
+                        [](QDialog* d) { static_cast<Frm汽配进货结帐确认单*>(d)->SmartNetXpButton确认_Click(); });
         };
         const auto [ours, bare] = medianPairAfter(undo, [&] {
-            purchasing::Allocate(list, p.amount);
-            if (!SupplierPayments::SettleSupplier(kBig, list, p).done()) std::printf("# settlement refused\n");
-        }, [&] {  // bare: the re-read and the same writes in one transaction
+            w.SmartNetXpButton结帐_Click();
+            settled += car->scalar("SELECT count(*) FROM 进库表 WHERE 供应商编号=? AND 结清=1", {kBig}).toInt() > 0;
+        }, [&] {  // bare: the re-read and the same writes in one transaction, then the window's lists read again
             sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             bareQuery(raw, kDocsSql, {kBig});
             sqlite3_stmt* st = nullptr;
@@ -143,26 +182,33 @@ int main(int argc, char** argv) {
                          "INSERT INTO 进货结帐单 (日期, 进货单编号, 供应商编号, 本次付款, 结清, 标志) VALUES ('2026-12-16', 0, 999, 1, 0, 0);"
                          "COMMIT",
                          nullptr, nullptr, nullptr);
+            bareQuery(raw, kSuppliersSql);
+            bareSupplier(kBig);
         });
         undo();
-        judge("allocate_and_settle_500_ticked", ours, bare, 200);
+        ui::ClearModalDrivers();
+        std::printf("# settled through the window in %d of the timed runs\n", settled);
+        ok = ok && settled > 0;
+        judge("allocate_and_settle_500_ticked", ours, bare, 300);
     }
-    {  // the payment query of a year as the window opens on it: count and total, the first page
+    {  // the payment query window over a year as it opens on it: count and total, the first page
         purchasing::PaymentFilter f;
         f.from = QStringLiteral("2025-12-17");
         f.to = QStringLiteral("2026-12-16");
         const ReportQuery totals = purchasing::PaymentTotalsQuery(f);
         const ReportQuery page = ReportQuery(purchasing::PaymentList(f, {})).limit(200);
         std::printf("# %lld payments in the year\n", purchasing::PaymentListTotals(*car, f).count);
-        const auto [ours, bare] = medianPair(
-            [&] {
-                purchasing::PaymentListTotals(*car, f);
-                purchasing::PaymentList(f, {}).limit(200).run(*car);
-            },
-            [&] {
-                bareRun(raw, totals);
-                bareRun(raw, page);
-            });
+        Frm汽配进货结帐查询 q;
+        q.Form_Load();
+        q.Cmd开始日期->setCaption(f.from);
+        q.Cmd结束日期->setCaption(f.to);
+        q.Opt全部->setChecked(true);
+        const auto [ours, bare] = medianPair([&] { q.SmartNetXpButton查询_Click(); },
+                                             [&] {
+                                                 bareRun(raw, totals);
+                                                 bareRun(raw, page);
+                                             });
+        std::printf("# the window lists %d payments\n", q.MSFlexGrid1->rows() - 1);
         judge("payment_query_of_a_year", ours, bare, 50);
     }
     sqlite3_close(raw);

@@ -1,4 +1,4 @@
--- generation: 1
+-- generation: 2
 -- car.mdb: staff and rights, lookup lists, document counters and price markups,
 -- goods item captions, goods and stock, purchasing, requisitions and the cash book.
 
@@ -802,6 +802,35 @@ CREATE TABLE 月汇总供应商付款 (
     付款 DOUBLE
 );
 CREATE INDEX 月汇总供应商付款_月份 ON 月汇总供应商付款 (月份, 供应商, 付款);
+-- Their runs of closed months within one year, as beside the purchase sums above.
+CREATE TABLE 年初汇总供应商单据 (
+    月份 TEXT,
+    供应商 TEXT,
+    金额 DOUBLE,
+    未结金额 DOUBLE,
+    未结单数 INTEGER
+);
+CREATE INDEX 年初汇总供应商单据_月份 ON 年初汇总供应商单据 (月份, 供应商, 金额, 未结金额, 未结单数);
+CREATE TABLE 年末汇总供应商单据 (
+    月份 TEXT,
+    供应商 TEXT,
+    金额 DOUBLE,
+    未结金额 DOUBLE,
+    未结单数 INTEGER
+);
+CREATE INDEX 年末汇总供应商单据_月份 ON 年末汇总供应商单据 (月份, 供应商, 金额, 未结金额, 未结单数);
+CREATE TABLE 年初汇总供应商付款 (
+    月份 TEXT,
+    供应商 TEXT,
+    付款 DOUBLE
+);
+CREATE INDEX 年初汇总供应商付款_月份 ON 年初汇总供应商付款 (月份, 供应商, 付款);
+CREATE TABLE 年末汇总供应商付款 (
+    月份 TEXT,
+    供应商 TEXT,
+    付款 DOUBLE
+);
+CREATE INDEX 年末汇总供应商付款_月份 ON 年末汇总供应商付款 (月份, 供应商, 付款);
 
 -- The sums of the two above from the first month up to each month computed (purchasing/SupplierAccounts):
 -- valid while its row in 月汇总 (汇总 '月汇总供应商结余') has 有效 1.

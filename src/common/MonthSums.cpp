@@ -98,10 +98,10 @@ const std::vector<Store>& stores() {
          QStringLiteral("h.供应商, total(h.金额), total(CASE WHEN coalesce(h.结清,0)=0 THEN h.金额 END), "
                         "count(CASE WHEN coalesce(h.结清,0)=0 THEN 1 END)"),
          QStringLiteral("%1.进库表 h"), QStringLiteral("coalesce(h.入库,0)<>0 AND h.类型 IN ('进货','进货退货')"),
-         QStringLiteral("h.日期"), QStringLiteral("h.供应商 COLLATE BINARY"), {}, true, 1},
+         QStringLiteral("h.日期"), QStringLiteral("h.供应商 COLLATE BINARY"), {}, true, 1, true},
         {kSupplierPayments, QStringLiteral("供应商, 付款"), QStringLiteral("p.供应商, total(p.本次付款)"),
          QStringLiteral("%1.进货结帐单 p"), QStringLiteral("coalesce(p.标志,0)=0"), QStringLiteral("p.日期"),
-         QStringLiteral("p.供应商 COLLATE BINARY"), {}, true, 1},
+         QStringLiteral("p.供应商 COLLATE BINARY"), {}, true, 1, true},
     };
     return s;
 }
@@ -484,6 +484,34 @@ bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
     return done;
 }
 
+// Brings a part of a span up to date: its months first, each giving way on its own, then a run
+// from them (an empty month too). Not done when the file changed meanwhile: the caller's next
+// round finds it so. False when it may not be now: summed moments ago, or more months than
+// `budget` (when given) has left, which counts down by the months summed. A run is taken up only
+// when the budget holds all its months, so that one left halfway waits no pause.
+bool bringPart(db::Connection& c, const Store& s, const Part& p, int* budget = nullptr) {
+    const bool run = isRun(s, p);
+    if (run) {
+        if (budget) {
+            int stale = 0;
+            for (QDate m = p.from; m <= p.to; m = m.addMonths(1)) stale += isValid(c, s, monthText(m)) ? 0 : 1;
+            if (stale > *budget) return false;
+        }
+        if (!mayRecompute(c, s, p.key, p.table)) return false;
+    }
+    bool months = true;
+    for (QDate m = p.from; m <= p.to && months; m = m.addMonths(1))
+        if (!isValid(c, s, monthText(m)) && (run || hasRows(c, s, m) || hasSums(c, s, monthText(m)))) {
+            if (budget && *budget <= 0) return false;
+            if (!run && !mayRecompute(c, s, m)) return false;
+            if (budget) --*budget;
+            // Not done when the file changed meanwhile: the next round tries again.
+            months = recomputeGivingWay(c, s.table, m) || !run;
+        }
+    if (run && months) recomputeRun(c, s, p);
+    return true;
+}
+
 }  // namespace
 
 void SetEnabled(bool on) { enabled = on; }
@@ -568,6 +596,39 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
     return rows;
 }
 
+namespace {
+
+// What is to be read brought up to date (`bring`: false when it cannot be now), then `read` run in
+// one read transaction in which `valid` finds it all still so; a few rounds while another
+// workstation's change comes between. False when the rows are to serve.
+bool readWhenValid(db::Connection& c, const std::function<bool()>& bring, const std::function<bool()>& valid,
+                   const std::function<void()>& read) {
+    for (int round = 0; round < 3; ++round) {
+        try {
+            if (!bring()) return false;
+        } catch (const db::Error& e) {
+            if (db::Stopped(e)) throw;
+            qCWarning(lcCommon, "month sums not recomputed, the rows serve: %s", e.what());
+            return false;  // a file this workstation cannot write now: the rows serve
+        }
+        bool done = false;
+        c.exec(QStringLiteral("BEGIN"));
+        try {
+            done = valid();
+            if (done) read();
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
+            c.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        if (done) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
                      const std::function<void()>& read, int* budget) {
     if (c.inTransaction() || !c.hasTable(kValid)) return false;
@@ -587,8 +648,9 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
             if (!valid.contains(monthText(m)) && (hasRows(c, s, m) || hasSums(c, s, monthText(m)))) out.push_back(m);
         return out;
     };
-    for (int round = 0; round < 3; ++round) {
-        try {
+    return readWhenValid(
+        c,
+        [&] {
             for (const QString& store : stores)
                 for (const QDate& m : stale(storeOf(store))) {
                     if (budget && *budget <= 0) return false;
@@ -596,25 +658,41 @@ bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& 
                     if (budget) --*budget;
                     recomputeGivingWay(c, store, m);
                 }
-        } catch (const db::Error& e) {
-            if (db::Stopped(e)) throw;
-            qCWarning(lcCommon, "month sums not recomputed, the rows serve: %s", e.what());
-            return false;  // a file this workstation cannot write now: the rows serve
-        }
-        bool done = true;
-        c.exec(QStringLiteral("BEGIN"));
-        try {
+            return true;
+        },
+        [&] {
+            bool done = true;
             for (const QString& store : stores) done = done && stale(storeOf(store)).empty();
-            if (done) read();
-            c.exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            qCDebug(lcCommon, "month sums: transaction rolled back: %s", qUtf8Printable(CurrentFailure()));
-            c.exec(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-        if (done) return true;
+            return done;
+        },
+        read);
+}
+
+bool ReadValidSpans(db::Connection& c, const QStringList& stores, const std::vector<std::pair<QDate, QDate>>& spans,
+                    const std::function<void()>& read, int* budget) {
+    if (c.inTransaction() || !c.hasTable(kValid)) return false;
+    std::vector<std::pair<const Store*, Part>> parts;
+    for (const QString& store : stores) {
+        if (!c.hasTable(store)) return false;
+        const Store& s = storeOf(store);
+        const bool years = keepsYears(c, s);
+        for (const auto& [first, last] : spans)
+            if (first <= last)
+                for (const Part& p : partsOf(s, years, first, last)) parts.emplace_back(&s, p);
     }
-    return false;
+    return readWhenValid(
+        c,
+        [&] {
+            for (const auto& [s, p] : parts)
+                if (!servable(c, *s, p) && !bringPart(c, *s, p, budget)) return false;
+            return true;
+        },
+        [&] {
+            bool done = true;
+            for (const auto& [s, p] : parts) done = done && servable(c, *s, p);
+            return done;
+        },
+        read);
 }
 
 bool KeepsYears(db::Connection& c, const QString& store) { return keepsYears(c, storeOf(store)); }
@@ -647,17 +725,7 @@ std::optional<std::vector<db::Rows>> ReadSpan(db::Connection& c, const QString& 
             }
             if (rows) break;
             try {
-                // The months first, each giving way on its own; a run then from them (an empty month too).
-                const bool run = isRun(s, p);
-                if (run && !mayRecompute(c, s, p.key, p.table)) return std::nullopt;
-                bool months = true;
-                for (QDate m = p.from; m <= p.to && months; m = m.addMonths(1))
-                    if (!isValid(c, s, monthText(m)) && (run || hasRows(c, s, m) || hasSums(c, s, monthText(m)))) {
-                        if (!run && !mayRecompute(c, s, m)) return std::nullopt;
-                        // Not done when the file changed meanwhile: the next round tries again.
-                        months = recomputeGivingWay(c, store, m) || !run;
-                    }
-                if (run && months) recomputeRun(c, s, p);
+                if (!bringPart(c, s, p)) return std::nullopt;
             } catch (const db::Error& e) {
                 if (db::Stopped(e)) throw;
                 qCWarning(lcCommon, "month sums of %s not recomputed, the lines serve: %s", qUtf8Printable(store), e.what());

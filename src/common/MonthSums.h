@@ -29,6 +29,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class ReportQuery;
 
@@ -91,6 +93,13 @@ std::optional<db::Rows> ReadMonths(db::Connection& c, const QString& store, cons
 // then not run.
 bool ReadValidMonths(db::Connection& c, const QStringList& stores, const QDate& first, const QDate& last,
                      const std::function<void()>& read, int* budget = nullptr);
+
+// As ReadValidMonths over each span (first .. last, first days of closed months), except that
+// every part of it as ReadSpan reads it is made valid, the runs kept within each year and the
+// months between: `read` then reads them by SpanQueries in one moment, a few rows per store however
+// many years. A run counts nothing against `budget`, its months do.
+bool ReadValidSpans(db::Connection& c, const QStringList& stores, const std::vector<std::pair<QDate, QDate>>& spans,
+                    const std::function<void()>& read, int* budget = nullptr);
 
 // Whether the store keeps runs of months within a year in this file.
 bool KeepsYears(db::Connection& c, const QString& store);

@@ -144,17 +144,14 @@ void Frm汽配进货供应商帐目::SetSQL() {
         }
     }
     {
+        // The rows bound at once, the figures as their values shown as amounts.
+        std::vector<std::vector<QVariant>> cells;
+        cells.reserve(accounts.size());
+        for (const auto& a : accounts) cells.push_back({a.supplier, a.payable, a.paid, a.opening});
+        for (int c = 2; c <= 4; ++c) MSFlexGrid1->setColumnFormat(c, AmountText);
         const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
-        MSFlexGrid1->bind({QStringLiteral("供应商"), QStringLiteral("应付金额")}, {});
+        MSFlexGrid1->bind({QStringLiteral("供应商"), QStringLiteral("应付金额"), QString(), QString()}, cells);
         MSFlexGrid1->setCols(6);
-        MSFlexGrid1->setRows(int(accounts.size()) + 1);
-        for (std::size_t i = 0; i < accounts.size(); ++i) {
-            const int r = int(i) + 1;
-            MSFlexGrid1->setTextMatrix(r, 1, accounts[i].supplier);
-            int c = 2;
-            for (double figure : {accounts[i].payable, accounts[i].paid, accounts[i].opening})
-                MSFlexGrid1->setValue(r, c++, figure, FormatAmount(figure));
-        }
     }
     if (!read_ok) {
         MoveReport();

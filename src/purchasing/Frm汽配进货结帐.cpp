@@ -1,5 +1,7 @@
 #include "purchasing/Frm汽配进货结帐.h"
 
+#include <QHash>
+
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/GridFont.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -307,34 +310,45 @@ void Frm汽配进货结帐::SetBox() {
 }
 
 void Frm汽配进货结帐::ValuePrice() {
-    const auto ticked = [this](std::size_t i) { return MSFlexGrid1->textMatrix(int(i) + 1, kColFlag) == "1"; };
+    // Each document's tick read once, and found by 编号 at once: a supplier may list thousands of
+    // documents and payment rows.
+    std::vector<bool> ticked(docs_.size());
+    QHash<qint64, std::size_t> at;
+    at.reserve(qsizetype(docs_.size()));
+    for (std::size_t i = 0; i < docs_.size(); ++i) ticked[i] = MSFlexGrid1->textMatrix(int(i) + 1, kColFlag) == "1";
+    // The first of an 编号 listed twice, as a search from the top finds it.
+    for (std::size_t i = docs_.size(); i-- > 0;) at.insert(docs_[i].id, i);
     std::vector<double> paid(docs_.size(), 0);
-    std::vector<std::vector<QVariant>> history;
+    auto history = std::make_shared<ui::FlexGrid::Values>();
     double paidTotal = 0;
     for (const auto& p : payments_.rows) {
         // A payment counts for the ticked document it names (by 编号 alone: two documents may share a number).
-        const qint64 docId = p[1].toLongLong();
-        const auto it = std::find_if(docs_.begin(), docs_.end(), [&](const auto& d) { return d.id == docId; });
-        if (it == docs_.end() || !ticked(std::size_t(it - docs_.begin()))) continue;
+        const auto it = at.constFind(p[1].toLongLong());
+        if (it == at.constEnd() || !ticked[*it]) continue;
         const double amount = p[4].toDouble();
-        paid[std::size_t(it - docs_.begin())] += amount;
+        paid[*it] += amount;
         paidTotal += amount;
-        history.push_back({p[2], p[3], FormatAmount(amount), p[5], p[6], p[7]});
+        history->push_back({p[2], p[3], FormatAmount(amount), p[5], p[6], p[7]});
     }
-    MSFlexGrid2->bind({QStringLiteral("采购单号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
-                       QStringLiteral("付款方式"), QStringLiteral("经手人"), QStringLiteral("帐单凭证")},
-                      history);
+    // The history is read only: its rows made text as they come into view.
+    MSFlexGrid2->bindPaged({QStringLiteral("采购单号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                            QStringLiteral("付款方式"), QStringLiteral("经手人"), QStringLiteral("帐单凭证")},
+                           std::move(history));
+    // A cell written only when its text changes: each written cell is measured for the column's width.
+    const auto write = [this](int r, int c, const QString& text) {
+        if (MSFlexGrid1->textMatrix(r, c) != text) MSFlexGrid1->setTextMatrix(r, c, text);
+    };
     balances_.assign(docs_.size(), 0);
     double purchase = 0, actual = 0, discount = 0;
     for (std::size_t i = 0; i < docs_.size(); ++i) {
         const auto& d = docs_[i];
         const int r = int(i) + 1;
         balances_[i] = CentAmount(d.amount - paid[i]);
-        MSFlexGrid1->setTextMatrix(r, kColPaid, FormatAmount(paid[i]));
-        MSFlexGrid1->setTextMatrix(r, kColBalance, FormatAmount(balances_[i]));
-        MSFlexGrid1->setTextMatrix(r, kColSubtotal, FormatAmount(d.subtotal));
-        MSFlexGrid1->setTextMatrix(r, kColAmount, FormatAmount(d.amount));
-        if (!ticked(i)) continue;
+        write(r, kColPaid, FormatAmount(paid[i]));
+        write(r, kColBalance, FormatAmount(balances_[i]));
+        write(r, kColSubtotal, FormatAmount(d.subtotal));
+        write(r, kColAmount, FormatAmount(d.amount));
+        if (!ticked[i]) continue;
         purchase += d.subtotal;
         actual += d.amount;
         discount += purchasing::DiscountedAmount(d.subtotal, d.discount) - d.subtotal;

@@ -95,6 +95,21 @@ constexpr int kMonthsSummedPerRead = 24;
 
 QString monthText(const QDate& m) { return m.toString(Qt::ISODate); }
 
+// The statements reading the kept sums of the closed months first .. last by supplier: the documents'
+// (供应商, 金额 and with `open` 未结金额, 未结单数) or the payments' (供应商, 付款), one per stored period.
+std::vector<ReportQuery> spanQueries(db::Connection& car, bool documents, bool open, const QDate& first,
+                                     const QDate& last, const QString& supplier) {
+    const QString& store = documents ? monthsums::kSupplierDocuments : monthsums::kSupplierPayments;
+    ReportQuery q(!documents ? QStringLiteral("SELECT 供应商, total(付款) AS 付款 FROM ") + store
+                  : open     ? QStringLiteral("SELECT 供应商, total(金额) AS 金额, total(未结金额) AS 未结金额, "
+                                              "sum(未结单数) AS 未结单数 FROM ") + store
+                             : QStringLiteral("SELECT 供应商, total(金额) AS 金额 FROM ") + store);
+    q.dateRange(QStringLiteral("月份"), first, last);
+    containingIn(q, QStringLiteral("供应商"), supplier);
+    q.groupBy(QStringLiteral("供应商"));
+    return monthsums::SpanQueries(car, store, q, first, last);
+}
+
 bool runningValid(db::Connection& car, const QDate& month, const QVariant& mark = 1) {
     return !car.query(QStringLiteral("SELECT 1 FROM %1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValidMonths),
                       {kRunning, monthText(month), mark})
@@ -123,21 +138,31 @@ bool bringRunning(db::Connection& car, const QDate& earliest, const QDate& month
             t.commit();
         }
         const QDate first = since.isValid() ? since.addMonths(1) : earliest;
+        car.exec(QStringLiteral("DROP TABLE IF EXISTS temp.结余行"));
         car.exec(QStringLiteral("DROP TABLE IF EXISTS temp.结余新"));
         bool read = false;
-        const bool kept = monthsums::ReadValidMonths(
-            car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments}, first, month,
+        // The months since come from their runs within each year: a change years back sums a few
+        // stored periods again, not every month after it.
+        const bool kept = monthsums::ReadValidSpans(
+            car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments}, {{first, month}},
             [&] {
                 if (since.isValid() && !runningValid(car, since)) return;
-                car.exec(QStringLiteral(
-                             "CREATE TEMP TABLE 结余新 AS SELECT 供应商, total(金额), total(未结金额), total(未结单数), "
-                             "total(付款) FROM (SELECT 供应商, 金额, 未结金额, 未结单数, 付款 FROM main.%1 WHERE 月份 = ? "
-                             "UNION ALL SELECT 供应商, 金额, 未结金额, 未结单数, 0 FROM main.%2 WHERE 月份 >= ? AND 月份 <= ? "
-                             "UNION ALL SELECT 供应商, 0, 0, 0, 付款 FROM main.%3 WHERE 月份 >= ? AND 月份 <= ?) "
-                             "GROUP BY 供应商")
-                             .arg(kRunning, monthsums::kSupplierDocuments, monthsums::kSupplierPayments),
-                         {since.isValid() ? monthText(since) : QString(), monthText(first), monthText(month),
-                          monthText(first), monthText(month)});
+                car.exec(QStringLiteral("CREATE TEMP TABLE 结余行 (供应商 TEXT, 金额 DOUBLE, 未结金额 DOUBLE, 未结单数 INTEGER, "
+                                        "付款 DOUBLE)"));
+                car.exec(QStringLiteral("INSERT INTO temp.结余行 SELECT 供应商, 金额, 未结金额, 未结单数, 付款 FROM main.%1 "
+                                        "WHERE 月份 = ?")
+                             .arg(kRunning),
+                         {since.isValid() ? monthText(since) : QString()});
+                for (bool documents : {true, false})
+                    for (ReportQuery q : spanQueries(car, documents, true, first, month, {})) {
+                        q.inside(documents ? QStringLiteral("INSERT INTO temp.结余行 (供应商, 金额, 未结金额, 未结单数) SELECT * FROM (")
+                                           : QStringLiteral("INSERT INTO temp.结余行 (供应商, 付款) SELECT * FROM ("),
+                                 QStringLiteral(")"));
+                        car.exec(q.sql(), q.params());
+                    }
+                car.exec(QStringLiteral("CREATE TEMP TABLE 结余新 AS SELECT 供应商, total(金额), total(未结金额), "
+                                        "total(未结单数), total(付款) FROM temp.结余行 GROUP BY 供应商"));
+                car.exec(QStringLiteral("DROP TABLE temp.结余行"));
                 read = true;
             },
             &budget);
@@ -187,29 +212,23 @@ void readRange(db::Connection& car, const QDate& from, const QDate& to, const QS
         return;
     }
     if (!from.isValid() || from < kept.first) rows(from, kept.first.addDays(-1));
-    const auto sums = [&](const QString& select) {
-        ReportQuery q(select);
-        if (select.contains(kRunning)) q.where(QStringLiteral("月份 = ?"), {monthText(running)});
-        else q.dateRange(QStringLiteral("月份"), kept.first, kept.last);
-        containingIn(q, QStringLiteral("供应商"), supplier);
-        q.groupBy(QStringLiteral("供应商"));
-        return q.run(car).rows;
-    };
     if (!from.isValid() && running.isValid() && kept.last == running) {
         // Both sums stand in one row per supplier.
-        for (auto& r : sums(QStringLiteral("SELECT 供应商, total(金额), total(未结金额), sum(未结单数), total(付款) FROM ") +
-                            kRunning)) {
+        ReportQuery q(QStringLiteral("SELECT 供应商, total(金额), total(未结金额), sum(未结单数), total(付款) FROM ") + kRunning);
+        q.where(QStringLiteral("月份 = ?"), {monthText(running)});
+        containingIn(q, QStringLiteral("供应商"), supplier);
+        q.groupBy(QStringLiteral("供应商"));
+        for (auto& r : q.run(car).rows) {
             out.payments.push_back({r[0], r[4]});
             r.pop_back();
             out.documents.push_back(std::move(r));
         }
     } else {
-        for (auto& r : sums((open ? QStringLiteral("SELECT 供应商, total(金额), total(未结金额), sum(未结单数) FROM ")
-                                  : QStringLiteral("SELECT 供应商, total(金额) FROM ")) +
-                            monthsums::kSupplierDocuments))
-            out.documents.push_back(std::move(r));
-        for (auto& r : sums(QStringLiteral("SELECT 供应商, total(付款) FROM ") + monthsums::kSupplierPayments))
-            out.payments.push_back(std::move(r));
+        // A few stored periods: the runs within each year and the months between; the accounts add
+        // up a supplier's rows.
+        for (bool documents : {true, false})
+            for (const ReportQuery& q : spanQueries(car, documents, open, kept.first, kept.last, supplier))
+                for (auto& r : q.run(car).rows) (documents ? out.documents : out.payments).push_back(std::move(r));
     }
     if (!to.isValid() || kept.end() < to) rows(kept.end().addDays(1), to);
 }
@@ -254,17 +273,17 @@ std::vector<SupplierAccount> accounts(db::Connection& car, db::Connection& custo
             withRunning && fromFirst.any() && bringRunning(car, earliest, fromFirst.last, budget) ? fromFirst.last : QDate();
         // The months the month sums serve: the kept ones the running totals do not.
         const bool runningPeriod = running.isValid() && !from.isValid(), runningOpening = running.isValid() && from.isValid();
-        KeptMonths months;
-        if (period.any() && !runningPeriod) months = period;
-        if (opening.any() && !runningOpening) months = months.any() ? KeptMonths{opening.first, months.last} : opening;
+        std::vector<std::pair<QDate, QDate>> spans;
+        if (period.any() && !runningPeriod) spans.emplace_back(period.first, period.last);
+        if (opening.any() && !runningOpening) spans.emplace_back(opening.first, opening.last);
         bool held = true;
         const auto readHeld = [&] {
             held = !running.isValid() || runningValid(car, running);
             if (held) read();
         };
-        if (months.any())
-            return monthsums::ReadValidMonths(car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments},
-                                              months.first, months.last, readHeld, &budget) &&
+        if (!spans.empty())
+            return monthsums::ReadValidSpans(car, {monthsums::kSupplierDocuments, monthsums::kSupplierPayments}, spans,
+                                             readHeld, &budget) &&
                    held;
         db::Transaction t(car, false);
         readHeld();

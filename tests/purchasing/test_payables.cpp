@@ -17,6 +17,7 @@
 #include "goods/PostedMarks.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/Modal.h"
 #include "purchasing/Frm汽配进货供应商单据表.h"
 #include "purchasing/Frm汽配进货供应商帐目.h"
@@ -667,9 +668,12 @@ TEST_F(KeptSupplierSumsTest, KeptSumsOweWhatTheRowsOweThroughEveryChange) {
         EXPECT_TRUE(months.contains(closed)) << store.toStdString();
         EXPECT_FALSE(months.contains(isoDay(openMonth()))) << store.toStdString();
     }
-    // They are what is read: a kept figure altered shows, until its month is summed again.
+    // They are what is read: a kept figure altered, in the month and in the runs within its year that
+    // hold it, shows until its month is summed again.
     const QStringList shown = owedFigures();
     car()->exec("UPDATE 月汇总供应商单据 SET 金额 = 金额 + 1 WHERE 月份 = '2025-03-01'");
+    car()->exec("UPDATE 年初汇总供应商单据 SET 金额 = 金额 + 1 WHERE 月份 >= '2025-03-01' AND 月份 <= '2025-12-01'");
+    car()->exec("UPDATE 年末汇总供应商单据 SET 金额 = 金额 + 1 WHERE 月份 >= '2025-01-01' AND 月份 <= '2025-03-01'");
     EXPECT_NE(owedFigures(), shown);
     car()->exec("DELETE FROM 月汇总 WHERE 汇总 = ? AND 月份 = '2025-03-01'", {monthsums::kSupplierDocuments});
     EXPECT_EQ(owedFigures(), shown);
@@ -724,6 +728,112 @@ TEST_F(KeptSupplierSumsTest, KeptSumsOweWhatTheRowsOweThroughEveryChange) {
         file.reset();
         expectAsTheRows(c.what);
     }
+}
+
+// The runs of months within a year that a span of years reads, as 月汇总 holds them valid.
+QStringList validRuns() {
+    QStringList out;
+    for (const auto& r : car()->query("SELECT 汇总 || ' ' || 月份 FROM 月汇总 WHERE 汇总 LIKE '年%汇总供应商%' AND 有效=1 "
+                                      "ORDER BY 汇总, 月份")
+                             .rows)
+        out << r[0].toString();
+    return out;
+}
+
+TEST_F(KeptSupplierSumsTest, YearRunsOweWhatTheRowsOweAndGoStaleWithTheirMonths) {
+    // The spans a person asks for: a day, a month, one across a year's end, the whole history; each
+    // through the runs kept within its years and the months between them.
+    auto customers = db::Connection::open(CustomerDbPath());
+    const QDate open = openMonth();
+    const std::vector<std::pair<QDate, QDate>> spans{{businessDay(), businessDay()},
+                                                     {open.addMonths(-1), open.addDays(-1)},
+                                                     {QDate(2025, 2, 1), QDate(2026, 3, 31)},
+                                                     {QDate(2025, 11, 1), QDate(2026, 2, 28)},
+                                                     {QDate(), businessDay()}};
+    const auto figures = [&] {
+        QStringList out = owedFigures();
+        for (const auto& [from, to] : spans)
+            for (const SupplierAccount& a : SupplierStatement(*car(), *customers, from, to))
+                out << QStringList{isoDay(from), isoDay(to), a.supplier, FormatAmount(a.opening), FormatAmount(a.payable),
+                                   FormatAmount(a.paid), FormatAmount(a.owed())}
+                           .join('|');
+        return out;
+    };
+    const QStringList shown = figures();
+    EXPECT_EQ(shown, monthsums_test::FromTheLinesAlone(figures));
+    // Both stores keep runs from January and up to December of 2025 and 2026.
+    for (const char* run : {"年末汇总供应商单据 2025-03-01", "年末汇总供应商付款 2025-03-01", "年初汇总供应商单据 2026-02-01",
+                            "年初汇总供应商付款 2026-03-01"})
+        EXPECT_TRUE(validRuns().contains(run)) << run << ": " << validRuns().join(", ").toStdString();
+    // The runs are what is read: a kept figure altered shows, until its run is summed again.
+    car()->exec("UPDATE 年末汇总供应商单据 SET 金额 = 金额 + 1 WHERE 月份 = '2025-03-01'");
+    EXPECT_NE(figures(), shown);
+    car()->exec("DELETE FROM 月汇总 WHERE 汇总 = '年末汇总供应商单据' AND 月份 = '2025-03-01'");
+    EXPECT_EQ(figures(), shown);
+
+    // A change in an old month takes the runs holding it along; the next reading is right again.
+    struct Change {
+        const char* what;
+        const char* sql;
+        const char* month;  // the month changed
+        const char* store;  // the runs it takes along: of the documents or of the payments
+    };
+    const std::vector<Change> changes{
+        {"a receipt posted", "INSERT INTO 进库表 (类型, 供应商, 日期, 入库, 金额) VALUES ('进货', '乙', '2025-07-10', 1, 330)",
+         "2025-07-01", "供应商单据"},
+        {"a payment", "INSERT INTO 进货结帐单 (日期, 进货单编号, 供应商, 本次付款, 标志) VALUES ('2025-09-03', 0, '甲', 210, 0)",
+         "2025-09-01", "供应商付款"},
+        {"a receipt reversed", "UPDATE 进库表 SET 入库 = 0 WHERE 日期 = '2025-06-15'", "2025-06-01", "供应商单据"},
+        {"a payment deleted", "DELETE FROM 进货结帐单 WHERE 日期 = '2026-01-15'", "2026-01-01", "供应商付款"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const QString month = c.month;
+        const auto holding = [&] {
+            QStringList out;
+            for (const QString& r : validRuns()) {
+                const QString key = r.section(' ', 1);
+                if (key.left(4) != month.left(4) || !r.section(' ', 0, 0).endsWith(QString::fromUtf8(c.store))) continue;
+                if ((r.startsWith("年初") && key >= month) || (r.startsWith("年末") && key <= month)) out << r;
+            }
+            return out;
+        };
+        EXPECT_FALSE(holding().isEmpty());
+        car()->exec(QString::fromUtf8(c.sql));
+        ASSERT_GT(car()->changes(), 0);
+        EXPECT_EQ(holding(), QStringList());
+        const QStringList now = figures();
+        EXPECT_EQ(now, monthsums_test::FromTheLinesAlone(figures));
+        EXPECT_NE(now, shown);
+        EXPECT_FALSE(holding().isEmpty());
+    }
+}
+
+// A car.mdb of the generation before the runs: it reads its month sums alone, and upgraded it gains
+// the runs' tables and reads the same figures through them.
+TEST_F(KeptSupplierSumsTest, AnUpgradedFileReadsTheSameFiguresThroughItsRuns) {
+    const QStringList runs{"年初汇总供应商单据", "年末汇总供应商单据", "年初汇总供应商付款", "年末汇总供应商付款"};
+    const QStringList fromLines = monthsums_test::FromTheLinesAlone(owedFigures);
+    {
+        auto c = db::Connection::open(mdb("car.mdb"));
+        for (const QString& t : runs) c->exec(QStringLiteral("DROP TABLE %1").arg(t));
+        c->exec("PRAGMA user_version=1");
+    }
+    EXPECT_EQ(owedFigures(), fromLines);
+    EXPECT_FALSE(validMonths(monthsums::kSupplierDocuments).isEmpty());
+    EXPECT_TRUE(validRuns().isEmpty());
+
+    const DbFileInfo* carFile = DbFileNamed("car.mdb");
+    ASSERT_TRUE(carFile);
+    EXPECT_EQ(db::InstallSchema(mdb("car.mdb"), SchemaScript(*carFile), false), db::SchemaResult::Upgraded);
+    auto c = db::Connection::open(mdb("car.mdb"));
+    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), db::ScriptGeneration(SchemaScript(*carFile)));
+    for (const QString& t : runs) EXPECT_TRUE(c->hasTable(t)) << t.toStdString();
+    // The running sums dropped, so that the whole history is read through the runs.
+    car()->exec("DELETE FROM 月汇总 WHERE 汇总 = '月汇总供应商结余'");
+    EXPECT_EQ(owedFigures(), fromLines);
+    EXPECT_FALSE(validRuns().isEmpty());
+    EXPECT_EQ(owedFigures(), fromLines);
 }
 
 TEST_F(KeptSupplierSumsTest, APaymentFailingAfterAnyWriteLeavesSumsAndRowsAgreeing) {
