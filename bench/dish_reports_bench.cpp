@@ -7,9 +7,10 @@
 // the windows' widget-free queries as the windows do, in month slices merged
 // in memory (the department summary and the business analysis also as the
 // window runs them, with grid and chart); bare SQLite runs the same
-// statements once over the whole range, stepping every column, and for the
-// reports that read the month sums (dish, category and staff) the statements of
-// their slices: the same stored sums ours reads.
+// statements once over the whole range, stepping every column, on lib.mdb kept
+// open, and for the reports that read the month sums (dish, category, staff and
+// the analysis by year and month) the statements of their slices: the same
+// stored sums ours reads.
 #include "BoardData.h"
 #include "HistoryData.h"
 #include "common/MonthSums.h"
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
             auto lib = db::Connection::open(LibDbPath());
             const auto [query, b] =
                 medianPair([&] { reports::RunBusinessAnalysis(*lib, p.period, first, last, {}); },
-                           [&] { bare(bareLib, {reports::BusinessAnalysisQuery(p.period, first, last, {})}); }, 9);
+                           [&] { BareSliced(bareLib, {reports::BusinessAnalysisQuery(p.period, first, last, {})}); }, 9);
             print(p.name, ours, b, 300, 0);
             ok = ok && ours < 300;
             report(QByteArray(p.name).replace("_2_years", "_query_2_years").constData(), query, b, 300);

@@ -215,9 +215,10 @@ ReportQuery ReportQuery::onTable(const QString& table, const QString& other) con
 
 db::Rows ReportQuery::run(db::Connection& c) const { return c.query(sql(), params()); }
 
-ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQuery& sums) {
+ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQuery& sums, bool runs) {
     sumsStore_ = store;
     sums_ = std::make_shared<const ReportQuery>(sums);
+    sumsRuns_ = runs;
     return *this;
 }
 
@@ -241,7 +242,7 @@ bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
     const auto spanFrom = [&](int& i) {
         int j = i;
         while (j + 1 < total && closedMonth(j + 1)) ++j;
-        if (j == i) return false;
+        if (j == i || !sumsRuns_) return false;
         std::optional<std::vector<db::Rows>> parts =
             monthsums::ReadSpan(c, sumsStore_, *sums_, slices[std::size_t(i)].from, slices[std::size_t(j)].from);
         if (!parts) return false;
@@ -304,6 +305,10 @@ std::vector<ReportQuery> ReportQuery::slicedStatements(db::Connection& c) const 
     for (std::size_t i = 0; i < slices.size(); ++i) {
         if (!closedMonth(i)) {
             out.push_back(over(slices[i].from, slices[i].to));
+            continue;
+        }
+        if (!sumsRuns_) {
+            out.push_back(sums_->over(slices[i].from, slices[i].from));
             continue;
         }
         std::size_t j = i;
