@@ -79,6 +79,8 @@ struct Report {
     std::function<void()> run;
     std::function<QStringList()> shown;
     std::function<std::vector<ReportQuery>(const Range&)> queries;
+    // The dish statistics fill a grid of every dish, no bare work: judged by a target of their own alone.
+    double targetMs = 0, ratio = 1.5;
 };
 
 // The four windows over the program folder in force, loaded, on the tree's first node where they have a tree.
@@ -126,7 +128,7 @@ struct Windows {
                  return q;
              }},
             {"dish_statistics", &dishes, [this] { dishes.SetSQL(); }, [this] { return gridTexts(dishes.MSFlexGrid2); },
-             [this](const Range&) { return std::vector<ReportQuery>{DishStatisticsQuery(dishes.filter())}; }},
+             [this](const Range&) { return std::vector<ReportQuery>{DishStatisticsQuery(dishes.filter())}; }, 600, 0},
         };
         for (const auto& [name, option, period] :
              {std::tuple{"business_analysis_by_year", analysis.Opt按年分析, Period::Year},
@@ -178,9 +180,10 @@ std::map<QString, double> measure(Windows& w, const Range& r, const BareFile& ba
             std::fprintf(stderr, "%s: another run shows other figures\n", name.constData());
             ok = false;
         }
-        print(name.constData(), ours, b, r.targetMs, 1.5);
+        const double target = report.targetMs > 0 ? report.targetMs : r.targetMs;
+        print(name.constData(), ours, b, target, report.ratio);
         std::printf("BENCH %s_first_run ours_ms=%.2f\n", name.constData(), firstMs);
-        ok = ok && ours < r.targetMs && ours <= 1.5 * b;
+        ok = ok && ours < target && (report.ratio == 0 || ours <= report.ratio * b);
         if (linesToo) {
             monthsums::SetEnabled(false);
             QElapsedTimer e;

@@ -242,9 +242,15 @@ bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
     const auto spanFrom = [&](int& i) {
         int j = i;
         while (j + 1 < total && closedMonth(j + 1)) ++j;
-        if (j == i || !sumsRuns_) return false;
-        std::optional<std::vector<db::Rows>> parts =
-            monthsums::ReadSpan(c, sumsStore_, *sums_, slices[std::size_t(i)].from, slices[std::size_t(j)].from);
+        if (j == i) return false;
+        const QDate first = slices[std::size_t(i)].from, last = slices[std::size_t(j)].from;
+        std::optional<std::vector<db::Rows>> parts;
+        if (sumsRuns_) {
+            parts = monthsums::ReadSpan(c, sumsStore_, *sums_, first, last);
+        } else if (std::optional<db::Rows> months = monthsums::ReadMonths(c, sumsStore_, *sums_, first, last)) {
+            parts.emplace();
+            parts->push_back(std::move(*months));
+        }
         if (!parts) return false;
         for (db::Rows& rows : *parts) take(std::move(rows));
         for (int k = i + 1; k <= j && !cancelled; ++k) cancelled = progress && !progress(k, total);
@@ -307,14 +313,13 @@ std::vector<ReportQuery> ReportQuery::slicedStatements(db::Connection& c) const 
             out.push_back(over(slices[i].from, slices[i].to));
             continue;
         }
-        if (!sumsRuns_) {
-            out.push_back(sums_->over(slices[i].from, slices[i].from));
-            continue;
-        }
         std::size_t j = i;
         while (j + 1 < slices.size() && closedMonth(j + 1)) ++j;
-        for (ReportQuery& q : monthsums::SpanQueries(c, sumsStore_, *sums_, slices[i].from, slices[j].from))
-            out.push_back(std::move(q));
+        if (!sumsRuns_ && j > i) out.push_back(sums_->over(slices[i].from, slices[j].to));
+        else if (!sumsRuns_) out.push_back(sums_->over(slices[i].from, slices[i].from));
+        else
+            for (ReportQuery& q : monthsums::SpanQueries(c, sumsStore_, *sums_, slices[i].from, slices[j].from))
+                out.push_back(std::move(q));
         i = j;
     }
     return out;

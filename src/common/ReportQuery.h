@@ -109,9 +109,10 @@ public:
 
     // The slices that are whole closed months come from the month sums of
     // `store` (common/MonthSums), read by `sums`: a query over that store giving
-    // the same columns as this one's rows, its range on 月份. Without `runs`, each
-    // month from its own row, never from the runs of months the store keeps: for
-    // rows that tell their month apart.
+    // the same columns as this one's rows, its range on 月份. Without `runs`, the
+    // months next to each other from their own rows in one statement over them
+    // all, never from the runs of months the store keeps: for rows that tell
+    // their month apart.
     ReportQuery& closedMonthsFrom(const QString& store, const ReportQuery& sums, bool runs = true);
 
     // The statements runSliced runs once the stored sums it reads are up to date, in its order:

@@ -19,7 +19,7 @@ ReportQuery BusinessAnalysisQuery(Period period, const QDate& from, const QDate&
     q.department(QStringLiteral("部门"), dept);
     if (period == Period::Day) return q;  // no stored sum tells a day
     // The closed months from the bills' month sums: by year through the runs kept within each
-    // year, by month each month from its own row (a run keeps its months under one).
+    // year, by month the months from their own rows (a run keeps its months under one).
     ReportQuery sums = PeriodQuery(period, monthsums::kBills, QStringLiteral("月份"), QStringLiteral("价格"), from, to);
     sums.department(QStringLiteral("部门"), dept);
     return q.closedMonthsFrom(monthsums::kBills, sums, period == Period::Year);
