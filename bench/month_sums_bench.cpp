@@ -12,8 +12,9 @@
 // Ten years should cost what five cost: the whole span is told beside the five years of the same
 // file (at most twice). A day, a month or a year should cost what a month costs on a file of one
 // month: a file of the last closed month and the open one is generated first and its day and month
-// timed, and the same ranges on the years are told beside them. Every report shows the same figures
-// with the sums switched off, to the cent.
+// timed, and the same ranges on the years are told beside them (judged by their ratio from 5 ms on,
+// below by their target of a few milliseconds). Every report shows the same figures with the sums
+// switched off, to the cent.
 #include "BareFile.h"
 #include "BoardData.h"
 #include "HistoryData.h"
@@ -49,6 +50,10 @@ using namespace reports;
 namespace {
 
 bool ok = true;
+
+// Under this a figure is judged by its target alone: there the window's own work (its grids, chart
+// and status bar, no bare work) is most of it, and a millisecond of noise a ratio.
+constexpr double kRatioFromMs = 5;
 
 struct Range {
     QString name;
@@ -181,9 +186,10 @@ std::map<QString, double> measure(Windows& w, const Range& r, const BareFile& ba
             ok = false;
         }
         const double target = report.targetMs > 0 ? report.targetMs : r.targetMs;
-        print(name.constData(), ours, b, target, report.ratio);
+        const double ratio = b >= kRatioFromMs ? report.ratio : 0;
+        print(name.constData(), ours, b, target, ratio);
         std::printf("BENCH %s_first_run ours_ms=%.2f\n", name.constData(), firstMs);
-        ok = ok && ours < target && (report.ratio == 0 || ours <= report.ratio * b);
+        ok = ok && ours < target && (ratio == 0 || ours <= ratio * b);
         if (linesToo) {
             monthsums::SetEnabled(false);
             QElapsedTimer e;
@@ -209,6 +215,10 @@ void beside(const char* what, const std::map<QString, double>& ours, const std::
             double ratio) {
     for (const auto& [name, ms] : ours) {
         const double b = base.at(name);
+        if (b < kRatioFromMs) {
+            std::printf("INFO %s_%s ours_ms=%.2f bare_ms=%.2f\n", qPrintable(name), what, ms, b);
+            continue;
+        }
         std::printf("INFO %s_%s ours_ms=%.2f bare_ms=%.2f target_ratio=%g\n", qPrintable(name), what, ms, b, ratio);
         ok = ok && ms <= ratio * b;
     }
@@ -231,8 +241,9 @@ int main(int argc, char** argv) {
     SalesCommission = 5;
     const QDate today = QDate::fromString(BusinessDate(), "yyyy-MM-dd");
     const QDate lastMonth = monthsums::FirstOpenMonth().addMonths(-1);
-    const Range day{"day", lastMonth.addDays(14), lastMonth.addDays(14), 15, 100};
-    const Range month{"month", lastMonth, lastMonth.addMonths(1).addDays(-1), 15, 100};
+    // A day, a month or a year costs what a month costs on one month's file: a few milliseconds.
+    const Range day{"day", lastMonth.addDays(14), lastMonth.addDays(14), 15, 20};
+    const Range month{"month", lastMonth, lastMonth.addMonths(1).addDays(-1), 15, 20};
 
     // One month: the last closed one and the open one up to today.
     std::map<QString, double> dayOnAMonth, monthOnAMonth;
@@ -259,14 +270,14 @@ int main(int argc, char** argv) {
     const BareFile bare(LibDbPath());
     Windows w;
     const int lastYear = lastMonth.year() - (lastMonth.month() == 12 ? 0 : 1);
-    const Range year{"year", QDate(lastYear, 1, 1), QDate(lastYear, 12, 31), 9, 150};
-    const Range years5{"5_years", today.addYears(-5).addDays(1), today, 5, 300};
+    const Range year{"year", QDate(lastYear, 1, 1), QDate(lastYear, 12, 31), 15, 20};
+    const Range years5{"5_years", today.addYears(-5).addDays(1), today, 9, 300};
     beside("day_beside_one_month", measure(w, day, bare, true, ""), dayOnAMonth, 1.5);
     beside("month_beside_one_month", measure(w, month, bare, true, ""), monthOnAMonth, 1.5);
     beside("year_beside_one_month", measure(w, year, bare, true, ""), monthOnAMonth, 1.5);
     const std::map<QString, double> five = measure(w, years5, bare, years == 5, "");
     if (years > 5) {
-        const Range all{QStringLiteral("%1_years").arg(years), shape.firstDay, today, 5, 600};
+        const Range all{QStringLiteral("%1_years").arg(years), shape.firstDay, today, 9, 600};
         beside(qPrintable(all.name + QStringLiteral("_beside_5_years")), measure(w, all, bare, true, ""), five, 2);
     }
     return ok ? 0 : 1;
