@@ -37,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -210,12 +211,14 @@ std::map<QString, double> measure(Windows& w, const Range& r, const BareFile& ba
     return out;
 }
 
-// The figures of the years beside those they should cost no more than `ratio` times.
-void beside(const char* what, const std::map<QString, double>& ours, const std::map<QString, double>& base,
-            double ratio) {
+// The figures of the years beside those they should cost no more than `ratio` times; told alone for
+// a report judged by its target alone.
+void beside(const Windows& w, const char* what, const std::map<QString, double>& ours,
+            const std::map<QString, double>& base, double ratio) {
     for (const auto& [name, ms] : ours) {
         const double b = base.at(name);
-        if (b < kRatioFromMs) {
+        const auto report = std::find_if(w.reports.begin(), w.reports.end(), [&](const Report& r) { return r.name == name; });
+        if (b < kRatioFromMs || report->ratio == 0) {
             std::printf("INFO %s_%s ours_ms=%.2f bare_ms=%.2f\n", qPrintable(name), what, ms, b);
             continue;
         }
@@ -272,13 +275,13 @@ int main(int argc, char** argv) {
     const int lastYear = lastMonth.year() - (lastMonth.month() == 12 ? 0 : 1);
     const Range year{"year", QDate(lastYear, 1, 1), QDate(lastYear, 12, 31), 15, 20};
     const Range years5{"5_years", today.addYears(-5).addDays(1), today, 9, 300};
-    beside("day_beside_one_month", measure(w, day, bare, true, ""), dayOnAMonth, 1.5);
-    beside("month_beside_one_month", measure(w, month, bare, true, ""), monthOnAMonth, 1.5);
-    beside("year_beside_one_month", measure(w, year, bare, true, ""), monthOnAMonth, 1.5);
+    beside(w, "day_beside_one_month", measure(w, day, bare, true, ""), dayOnAMonth, 1.5);
+    beside(w, "month_beside_one_month", measure(w, month, bare, true, ""), monthOnAMonth, 1.5);
+    beside(w, "year_beside_one_month", measure(w, year, bare, true, ""), monthOnAMonth, 1.5);
     const std::map<QString, double> five = measure(w, years5, bare, years == 5, "");
     if (years > 5) {
         const Range all{QStringLiteral("%1_years").arg(years), shape.firstDay, today, 9, 600};
-        beside(qPrintable(all.name + QStringLiteral("_beside_5_years")), measure(w, all, bare, true, ""), five, 2);
+        beside(w, qPrintable(all.name + QStringLiteral("_beside_5_years")), measure(w, all, bare, true, ""), five, 2);
     }
     return ok ? 0 : 1;
 }
