@@ -87,6 +87,8 @@ struct Report {
     std::function<std::vector<ReportQuery>(const Range&)> queries;
     // The dish statistics fill a grid of every dish, no bare work: judged by a target of their own alone.
     double targetMs = 0, ratio = 1.5;
+    // One row per month: its whole span grows with the months it lists, bare's alike.
+    bool listsMonths = false;
 };
 
 // The four windows over the program folder in force, loaded, on the tree's first node where they have a tree.
@@ -148,7 +150,8 @@ struct Windows {
                                [this, period = period](const Range&) {
                                    return std::vector<ReportQuery>{
                                        BusinessAnalysisQuery(period, analysis.startDate(), analysis.endDate(), WorkDept)};
-                               }});
+                               },
+                               0, 1.5, period == Period::Month});
     }
 };
 
@@ -212,13 +215,13 @@ std::map<QString, double> measure(Windows& w, const Range& r, const BareFile& ba
 }
 
 // The figures of the years beside those they should cost no more than `ratio` times; told alone for
-// a report judged by its target alone.
+// a report judged by its target alone, and beside a shorter span for one that lists every month.
 void beside(const Windows& w, const char* what, const std::map<QString, double>& ours,
-            const std::map<QString, double>& base, double ratio) {
+            const std::map<QString, double>& base, double ratio, bool spans = false) {
     for (const auto& [name, ms] : ours) {
         const double b = base.at(name);
         const auto report = std::find_if(w.reports.begin(), w.reports.end(), [&](const Report& r) { return r.name == name; });
-        if (b < kRatioFromMs || report->ratio == 0) {
+        if (b < kRatioFromMs || report->ratio == 0 || (spans && report->listsMonths)) {
             std::printf("INFO %s_%s ours_ms=%.2f bare_ms=%.2f\n", qPrintable(name), what, ms, b);
             continue;
         }
@@ -281,7 +284,7 @@ int main(int argc, char** argv) {
     const std::map<QString, double> five = measure(w, years5, bare, years == 5, "");
     if (years > 5) {
         const Range all{QStringLiteral("%1_years").arg(years), shape.firstDay, today, 9, 600};
-        beside(w, qPrintable(all.name + QStringLiteral("_beside_5_years")), measure(w, all, bare, true, ""), five, 2);
+        beside(w, qPrintable(all.name + QStringLiteral("_beside_5_years")), measure(w, all, bare, true, ""), five, 2, true);
     }
     return ok ? 0 : 1;
 }
