@@ -6,6 +6,7 @@
 // Written by bare SQLite in one transaction per file through prepared
 // statements; lib.mdb's indexes are dropped first and built again afterwards
 // exactly as the schema has them.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/Formats.h"
 #include "common/MonthSums.h"
@@ -43,14 +44,14 @@ inline HistoryShape YearsOfHistory(int years) {
     return shape;
 }
 
-// The statements a report reading the month sums runs in its slices, each once, bare on lib.mdb:
-// the lines of the partial and open months, the same stored sums ours reads for the closed ones.
-inline double BareSliced(const std::vector<ReportQuery>& queries) {
-    auto c = db::Connection::open(LibDbPath());
+// The statements a report reading the month sums runs in its slices, each once, bare on lib.mdb
+// kept open (a BareFile of LibDbPath()): the lines of the partial and open months, the same stored
+// sums and runs ours reads for the closed ones.
+inline double BareSliced(const BareFile& lib, const std::vector<ReportQuery>& queries) {
     double sum = 0;
     for (const ReportQuery& q : queries)
-        for (const ReportQuery& s : q.slicedStatements(*c))
-            sum += bareQuery(c->handle(), s.sql().toUtf8().constData(), s.params());
+        for (const ReportQuery& s : q.slicedStatements(*lib.owner))
+            sum += bareQuery(lib, s.sql().toUtf8().constData(), s.params());
     return sum;
 }
 

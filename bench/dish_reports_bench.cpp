@@ -7,9 +7,10 @@
 // the windows' widget-free queries as the windows do, in month slices merged
 // in memory (the department summary and the business analysis also as the
 // window runs them, with grid and chart); bare SQLite runs the same
-// statements once over the whole range, stepping every column, and for the
-// reports that read the month sums (dish, category and staff) the statements of
-// their slices: the same stored sums ours reads.
+// statements once over the whole range, stepping every column, on lib.mdb kept
+// open, and for the reports that read the month sums (dish, category, staff and
+// the analysis by year and month) the statements of their slices: the same
+// stored sums ours reads.
 #include "BoardData.h"
 #include "HistoryData.h"
 #include "common/MonthSums.h"
@@ -38,12 +39,11 @@ using namespace bench;
 
 namespace {
 
-// The statements once each over the whole range, on the connection's handle
-// (it brings the query dialect's Format and Val).
-double bare(const std::vector<ReportQuery>& queries) {
-    auto c = db::Connection::open(LibDbPath());
+// The statements once each over the whole range, on lib.mdb kept open (its connection brings the
+// query dialect's Format and Val).
+double bare(const BareFile& lib, const std::vector<ReportQuery>& queries) {
     double sum = 0;
-    for (const ReportQuery& q : queries) sum += bareQuery(c->handle(), q.sql().toUtf8().constData(), q.params());
+    for (const ReportQuery& q : queries) sum += bareQuery(lib, q.sql().toUtf8().constData(), q.params());
     return sum;
 }
 
@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     gen.start();
     FillHistory(shape);
     std::printf("history of %d bills generated in %.1f s\n", shape.bills, double(gen.elapsed()) / 1000);
+    const BareFile bareLib(LibDbPath());
     const QDate first = shape.firstDay, last = shape.firstDay.addDays(shape.days - 1);
     const Range month{"month", QDate(2024, 6, 1), QDate(2024, 6, 30), 300, 9};
     const Range years{"2_years", first, last, 300, 3};
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         const reports::DishFilter f{r.from, r.to, {}, {}, {}};
         std::size_t rows = 0;
         const auto [ours, b] = medianPair([&] { rows = reports::RunDishStatistics(*lib, f).size(); },
-                                          [&] { BareSliced({reports::DishStatisticsQuery(f)}); }, r.runs);
+                                          [&] { BareSliced(bareLib, {reports::DishStatisticsQuery(f)}); }, r.runs);
         if (rows != std::size_t(shape.dishes)) std::fprintf(stderr, "dish statistics %s: %zu dishes\n", r.name, rows);
         report(QStringLiteral("dish_statistics_%1").arg(r.name).toUtf8().constData(), ours, b, r.targetMs);
     }
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
                     rows += reports::RunStaffList(*lib, list, f).size();
             },
             [&] {
-                BareSliced({reports::StaffQuery(reports::StaffList::Cashiers, f),
+                BareSliced(bareLib, {reports::StaffQuery(reports::StaffList::Cashiers, f),
                             reports::StaffQuery(reports::StaffList::Waiters, f),
                             reports::StaffQuery(reports::StaffList::Salesmen, f)});
             },
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
         // are no bare work), is told beside the same bare median.
         auto lib = db::Connection::open(LibDbPath());
         const auto [query, b] = medianPair([&] { reports::RunDepartmentSummary(*lib, first, last); },
-                                           [&] { bare({reports::DepartmentSummaryQuery(first, last)}); }, 9);
+                                           [&] { bare(bareLib, {reports::DepartmentSummaryQuery(first, last)}); }, 9);
         print("department_summary_2_years", ours, b, 300, 0);
         ok = ok && ours < 300;
         report("department_summary_query_2_years", query, b, 300);
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
             auto lib = db::Connection::open(LibDbPath());
             const auto [query, b] =
                 medianPair([&] { reports::RunBusinessAnalysis(*lib, p.period, first, last, {}); },
-                           [&] { bare({reports::BusinessAnalysisQuery(p.period, first, last, {})}); }, 9);
+                           [&] { BareSliced(bareLib, {reports::BusinessAnalysisQuery(p.period, first, last, {})}); }, 9);
             print(p.name, ours, b, 300, 0);
             ok = ok && ours < 300;
             report(QByteArray(p.name).replace("_2_years", "_query_2_years").constData(), query, b, 300);
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
             },
             [&] {
                 ReportQuery q = page;
-                bare({q.orderBy(QStringLiteral("日期, rowid")).limit(200)});
+                bare(bareLib, {q.orderBy(QStringLiteral("日期, rowid")).limit(200)});
             },
             9);
         if (pageRows == 0) std::fprintf(stderr, "sold dishes: an empty first screen\n");
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
 
         reports::SoldDishTotals totals;
         const auto [count, countBare] = medianPair([&] { totals = reports::ReadSoldDishTotals(*lib, f); },
-                                                   [&] { bare({reports::SoldDishTotalsQuery(f)}); }, 3);
+                                                   [&] { bare(bareLib, {reports::SoldDishTotalsQuery(f)}); }, 3);
         if (totals.rows != qint64(shape.bills) * shape.linesPerBill)
             std::fprintf(stderr, "sold dishes: %lld lines counted\n", qlonglong(totals.rows));
         report("sold_dishes_count_and_totals_2_years", count, countBare, 1500);
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
             f.to = r.to;
             std::vector<reports::CategoryRow> rows;
             const auto [ours, b] = medianPair([&] { rows = reports::RunCategoryStatistics(*lib, f); },
-                                              [&] { BareSliced({reports::CategoryStatisticsQuery(f)}); }, r.runs);
+                                              [&] { BareSliced(bareLib, {reports::CategoryStatisticsQuery(f)}); }, r.runs);
             if (rows.size() != 10 || rows.back().amount == QStringLiteral("0.00"))
                 std::fprintf(stderr, "category statistics %s: a child without lines\n", r.name);
             report(QStringLiteral("category_statistics_10_children_%1").arg(r.name).toUtf8().constData(), ours, b,

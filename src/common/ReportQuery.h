@@ -109,8 +109,11 @@ public:
 
     // The slices that are whole closed months come from the month sums of
     // `store` (common/MonthSums), read by `sums`: a query over that store giving
-    // the same columns as this one's rows, its range on 月份.
-    ReportQuery& closedMonthsFrom(const QString& store, const ReportQuery& sums);
+    // the same columns as this one's rows, its range on 月份. Without `runs`, the
+    // months next to each other from their own rows in one statement over them
+    // all, never from the runs of months the store keeps: for rows that tell
+    // their month apart.
+    ReportQuery& closedMonthsFrom(const QString& store, const ReportQuery& sums, bool runs = true);
 
     // The statements runSliced runs once the stored sums it reads are up to date, in its order:
     // the bare reading of the same rows and sums.
@@ -150,6 +153,7 @@ private:
     QString before_, after_;
     QString sumsStore_;
     std::shared_ptr<const ReportQuery> sums_;
+    bool sumsRuns_ = true;
 };
 
 // A long list read a page at a time by its keys: page p starts after the

@@ -3,6 +3,7 @@
 #include "common/ChartFocus.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
+#include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/ui/Colours.h"
@@ -16,7 +17,12 @@ namespace reports {
 ReportQuery BusinessAnalysisQuery(Period period, const QDate& from, const QDate& to, const QString& dept) {
     ReportQuery q = PeriodQuery(period, QStringLiteral("libtab"), QStringLiteral("统计日期"), QStringLiteral("价格"), from, to);
     q.department(QStringLiteral("部门"), dept);
-    return q;
+    if (period == Period::Day) return q;  // no stored sum tells a day
+    // The closed months from the bills' month sums: by year through the runs kept within each
+    // year, by month the months from their own rows (a run keeps its months under one).
+    ReportQuery sums = PeriodQuery(period, monthsums::kBills, QStringLiteral("月份"), QStringLiteral("价格"), from, to);
+    sums.department(QStringLiteral("部门"), dept);
+    return q.closedMonthsFrom(monthsums::kBills, sums, period == Period::Year);
 }
 
 db::Rows RunBusinessAnalysis(db::Connection& lib, Period period, const QDate& from, const QDate& to,

@@ -9,7 +9,8 @@
 
 namespace reports {
 
-// The analysis' query: the period totals of libtab over the range, for one department or all ("").
+// The analysis' query: the period totals of libtab over the range, for one department or all ("");
+// by year and by month its closed months read from the bills' month sums.
 ReportQuery BusinessAnalysisQuery(Period period, const QDate& from, const QDate& to, const QString& dept);
 // Run in month slices and merged: column 0 the period, column 1 the sum, in period order.
 db::Rows RunBusinessAnalysis(db::Connection& lib, Period period, const QDate& from, const QDate& to,

@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/BusinessStatistics.h"
 #include "reports/DishStatistics.h"
+#include "reports/Frm收银营业分析.h"
 #include "reports/StaffPerformance.h"
 
 #include <QThread>
@@ -525,6 +526,28 @@ void expectYearsAsTheLines(const std::string& when) {
     }
 }
 
+// The business analysis as its window shows it over the range by each period, for all
+// departments and one (the department in force).
+QStringList analysisShown(const QDate& from, const QDate& to) {
+    QStringList out;
+    for (const QString dept : {"", "中餐"}) {
+        WorkDept = dept;
+        Frm收银营业分析 w;
+        w.Form_Load();
+        w.Cmd开始日期->setCaption(text(from));
+        w.Cmd结束日期->setCaption(text(to));
+        for (QRadioButton* period : {w.Opt按年分析, w.Opt按月分析, w.Opt按日分析}) {
+            period->setChecked(true);
+            w.SetSQL();
+            for (int r = 0; r < w.MSFlexGrid1->rows(); ++r)
+                out << dept + u'|' + period->text() + u'|' + w.MSFlexGrid1->textMatrix(r, 1) + u'|' +
+                           w.MSFlexGrid1->textMatrix(r, 2);
+        }
+    }
+    WorkDept.clear();
+    return out;
+}
+
 // The valid runs of a table, as 月份 texts.
 QStringList validRuns(const QString& table) { return validMonths(table); }
 
@@ -562,4 +585,34 @@ TEST_F(MonthSumsTest, SpansOfYearsReadTheirRunsAndShowWhatTheLinesGive) {
     EXPECT_TRUE(monthsums::RecomputeYear(*lib(), monthsums::kDishes, y - 1));
     EXPECT_TRUE(validRuns("年初汇总菜品").contains(lastYear));
     expectYearsAsTheLines("after the year was summed again");
+}
+
+TEST_F(MonthSumsTest, TheBusinessAnalysisByYearAndMonthReadsTheBillSumsAndShowsWhatTheLinesGive) {
+    earlierYears();
+    const int y = openYear();
+    std::vector<std::pair<QDate, QDate>> spans = yearRanges();
+    for (const auto& r : ranges()) spans.push_back(r);
+    for (const auto& [from, to] : spans) {
+        SCOPED_TRACE(text(from).toStdString() + " to " + text(to).toStdString());
+        const QStringList shown = analysisShown(from, to);
+        monthsums::SetEnabled(false);
+        const QStringList lines = analysisShown(from, to);
+        monthsums::SetEnabled(true);
+        EXPECT_EQ(shown, lines);
+        EXPECT_GT(shown.size(), 6);
+    }
+    // By year the closed year came from its run, by month each month from its own row.
+    EXPECT_TRUE(validMonths("年初汇总帐单").contains(text(QDate(y - 1, 12, 1))));
+    EXPECT_TRUE(validMonths(monthsums::kBills).contains(text(QDate(y - 1, 6, 1))));
+
+    // A late settlement into a closed month shows in both, as in the lines.
+    ASSERT_EQ(settle(closedTable("88", 55.5, QDate(y - 1, 6, 10)), QDate(y - 1, 6, 10)), PaymentResult::Settled);
+    const QStringList after = analysisShown(QDate(y - 2, 11, 15), today());
+    monthsums::SetEnabled(false);
+    EXPECT_EQ(after, analysisShown(QDate(y - 2, 11, 15), today()));
+    monthsums::SetEnabled(true);
+    EXPECT_TRUE(after.contains(QStringLiteral("|按月分析|%1年6月|").arg(y - 1) +
+                               FormatAmount(lib()->scalar("SELECT sum(价格) FROM libtab WHERE 统计日期 LIKE ?",
+                                                          {QStringLiteral("%1-06-%").arg(y - 1)})
+                                                .toDouble())));
 }
