@@ -65,6 +65,7 @@ protected:
         w.Cmd开始日期->setCaption(from);
         w.Cmd结束日期->setCaption(to);
         w.SetSQL();
+        w.rowsAsTheyCome().waitForEnd();  // the whole list
     }
     static int totalRow(const Frm收银历史记录& w) { return w.MSFlexGrid1->rows() - 1; }
 
