@@ -87,8 +87,8 @@ void fillCharges(const QDate& first, int days, int years) {
          });
 }
 
-// A writer of another connection beside the window: one short unit of work every 20 ms on the
-// file the window reads; the longest it waited.
+// A writer of another connection beside the window, as a cashier settling: one short unit of work
+// every 500 ms on the file the window reads; the longest it waited.
 class WriterBeside {
 public:
     WriterBeside(const QString& path, const QString& table) {
@@ -106,7 +106,7 @@ public:
                     std::fprintf(stderr, "writer beside: %s\n", e.what());
                 }
                 longest_ = std::max(longest_.load(), double(t.nsecsElapsed()) / 1e6);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
         });
     }
@@ -154,11 +154,19 @@ void report(const char* name, const Timed& t, double bareFirst, double bareWhole
     std::printf("INFO %s_longest_writer_wait ours_ms=%.2f\n", name, t.writer);
 }
 
-// The statements bare, each step to its end, on a connection kept open.
+// The statements bare, each step to its end, on a connection kept open; dates bound as the
+// texts they are stored as.
 double bareRun(sqlite3* db, const std::vector<ReportQuery>& queries, int runs = kRunsEach) {
+    std::vector<std::pair<QByteArray, db::Params>> statements;
+    for (const ReportQuery& q : queries) {
+        db::Params p = q.params();
+        for (QVariant& v : p)
+            if (v.typeId() == QMetaType::QDate) v = v.toDate().toString(Qt::ISODate);
+        statements.emplace_back(q.sql().toUtf8(), std::move(p));
+    }
     return medianMs(
         [&] {
-            for (const ReportQuery& q : queries) bareQuery(db, q.sql().toUtf8().constData(), q.params());
+            for (const auto& [sql, params] : statements) bareQuery(db, sql.constData(), params);
         },
         runs);
 }
@@ -202,7 +210,6 @@ int main(int argc, char** argv) {
         const Timed t = timeWindow(w, w.rowsAsTheyCome(), LibDbPath(), QStringLiteral("帐单表"), [&] { w.SetSQL(); },
                                    [&] { return !w.MSFlexGrid1->textMatrix(1, 1).isEmpty(); });
         const reports::HistoryFilter f{shape.firstDay, last};
-        if (w.billRows() != shape.bills) std::fprintf(stderr, "bill history: %d bills listed\n", w.billRows());
         ReportQuery page = reports::HistoryList(f);
         page.orderBy(QStringLiteral("libtab.编号, 帐单表.rowid")).limit(200);
         std::vector<ReportQuery> whole = slicesOf(*lib.owner, reports::HistoryTotalsQuery(f));
@@ -241,7 +248,7 @@ int main(int argc, char** argv) {
                                    [&] { return w.listed() > 0; });
         if (w.listed() != kLinesAYear * years) std::fprintf(stderr, "stocktaking: %d lines listed\n", w.listed());
         const stock::CountedQuery q{false, shape.firstDay, last, {}, {}, {}, {}, {}};
-        ReportQuery page = stock::Stocktaking::FirstDetailPage(q);
+        ReportQuery page = stock::Stocktaking::DetailPages(q, stock::Stocktaking::DetailBounds(*car.owner, q));
         page.orderBy(stock::Stocktaking::DetailKey()).limit(200);
         // Bare: each month's count, totals and first and last line, and the first page.
         std::vector<ReportQuery> whole;

@@ -165,7 +165,7 @@ void Frm收银历史记录::SetSQL() {
     try {
         if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
         auto lib = db::Connection::open(LibDbPath());
-        auto pager = std::make_unique<KeysetPager>(HistoryPager(f, {}, kPageRows));
+        auto pager = std::make_unique<KeysetPager>(HistoryPager(f, HistoryBounds(*lib, f), kPageRows));
         std::vector<std::vector<QVariant>> first = pager->page(*lib, 0).rows;
         // The first screen shows while the bills are counted and totalled month by month; the
         // rest of the list and its totals once every month is in.

@@ -146,8 +146,13 @@ void Frm库存盘点商品查询::showLines(const stock::CountedQuery& q) {
     auto car = db::Connection::open(CarDbPath());
     QStringList selected = Stocktaking::DetailColumns();
     selected.last() = Stocktaking::DetailKey();
-    KeysetPager first(Stocktaking::FirstDetailPage(q), {Stocktaking::DetailKey()}, {int(selected.size()) - 1}, kPageRows);
-    db::Rows page = first.page(*car, 0);
+    const stock::CountedListing bounds = Stocktaking::DetailBounds(*car, q);
+    db::Rows page;
+    if (bounds.lastLine > 0) {
+        KeysetPager first(Stocktaking::DetailPages(q, bounds), {Stocktaking::DetailKey()}, {int(selected.size()) - 1},
+                          kPageRows);
+        page = first.page(*car, 0);
+    }
     listed_ = qint64(page.size());
     totals_ = {};
     pager_.reset();

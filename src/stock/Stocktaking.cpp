@@ -589,7 +589,19 @@ CountedListing Stocktaking::DetailListing(db::Connection& car, const CountedQuer
     return out;
 }
 
-ReportQuery Stocktaking::FirstDetailPage(const CountedQuery& q) { return detailLines(detailHead(), q); }
+CountedListing Stocktaking::DetailBounds(db::Connection& car, const CountedQuery& q) {
+    ReportQuery sheets(QStringLiteral("SELECT min((SELECT min(编号) FROM 盘点明细 WHERE 盘点表编号 = 盘点表.编号)), "
+                                      "max((SELECT max(编号) FROM 盘点明细 WHERE 盘点表编号 = 盘点表.编号)) FROM 盘点表"));
+    sheets.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+    sheets.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+    sheets.equals(QStringLiteral("盘点表.经办人"), q.staff);
+    const db::Rows r = sheets.run(car);
+    CountedListing out;
+    if (r.empty() || r.rows[0][0].isNull()) return out;
+    out.firstLine = r.rows[0][0].toLongLong();
+    out.lastLine = r.rows[0][1].toLongLong();
+    return out;
+}
 
 ReportQuery Stocktaking::DetailPages(const CountedQuery& q, const CountedListing& listing) {
     // Bounded by the first and last line, a page reads along the lines' 编号 and stops at its

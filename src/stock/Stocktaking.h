@@ -153,8 +153,9 @@ public:
     // handed on as it is read, each giving way to a writer; false when progress stopped it.
     static bool ReadDetailListing(db::Connection& car, const CountedQuery& q, const SliceRows& take,
                                   const SliceProgress& progress = {});
-    // The 明细表 for its first page before the listing is read, along the lines' 编号 (DetailKey).
-    static ReportQuery FirstDetailPage(const CountedQuery& q);
+    // The first and last line of the range's sheets (count 0: not counted), each sheet's found at
+    // the ends of its lines' index entries: the first page, read before the listing, seeks between.
+    static CountedListing DetailBounds(db::Connection& car, const CountedQuery& q);
     // The 明细表 for a page at a time (KeysetPager) by DetailKey, along the lines' 编号 from the
     // listing's first line to its last.
     static ReportQuery DetailPages(const CountedQuery& q, const CountedListing& listing);

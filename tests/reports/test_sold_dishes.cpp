@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "HeldRead.h"
 #include "app/Areas.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -17,9 +18,6 @@
 #include <QApplication>
 #include <QProcess>
 #include <QThread>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 using namespace reports;
 
@@ -205,32 +203,6 @@ TEST_F(SoldDishesTest, LongListIsReadByPagesInOrderedDayOrder) {
     EXPECT_EQ(g->textMatrix(51, sold::日期), "2026-03-02");
     EXPECT_EQ(g->textMatrix(51, sold::价格), "1.00");
 }
-
-// A read held after its first month, as a long one is; let go when the test says so.
-struct HeldRead {
-    std::mutex m;
-    std::condition_variable cv;
-    bool go = false;
-    std::atomic<int> slices{0};
-    explicit HeldRead(RowsAsTheyCome& r) {
-        r.afterSlice = [this, &r](int n) {
-            slices = n;
-            std::unique_lock lock(m);
-            while (n == 1 && !go && !r.stopping()) cv.wait_for(lock, std::chrono::milliseconds(1));
-        };
-    }
-    void firstIn() {
-        while (slices < 1) QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QApplication::processEvents();
-    }
-    void letGo() {
-        {
-            std::lock_guard lock(m);
-            go = true;
-        }
-        cv.notify_all();
-    }
-};
 
 class SoldDishesAsTheyCome : public SoldDishesTest {
 protected:
