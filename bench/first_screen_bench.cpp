@@ -4,7 +4,8 @@
 // and the member statistics (5,000 cards, 75,000 charges a year). Each window shows its first
 // screen while the rest is read month by month beside it. Printed for each: the time to the first
 // screen, through the window's handler with its paint (target 300 ms), beside bare SQLite reading
-// the first screen's rows; the time to the whole (every month in, the count and totals shown),
+// the first screen's rows (no ratio: ours opens its file and binds its grid besides); the time to
+// the whole (every month in, the count and totals shown),
 // beside bare SQLite reading the same months; and the longest a writer of another connection
 // waited while the window read the whole.
 #include "BareFile.h"
@@ -171,7 +172,24 @@ double bareRun(sqlite3* db, const std::vector<ReportQuery>& queries, int runs = 
         runs);
 }
 
-std::vector<ReportQuery> slicesOf(db::Connection& c, const ReportQuery& q) { return q.slicedStatements(c); }
+// The window loaded and shown, then its query over the span timed (timeWindow).
+template <class W>
+Timed overSpan(W& w, const QDate& from, const QDate& to, const QString& path, const QString& table,
+               const std::function<bool()>& shown) {
+    w.Form_Load();
+    w.show();
+    w.Cmd开始日期->setCaption(day(from));
+    w.Cmd结束日期->setCaption(day(to));
+    return timeWindow(w, w.rowsAsTheyCome(), path, table, [&] { w.SetSQL(); }, shown);
+}
+
+// Ours beside bare on db: the first screen's statement alone, the months' and then it for the whole.
+void reportBeside(const QByteArray& name, const Timed& t, sqlite3* db, const ReportQuery& page,
+                  std::vector<ReportQuery> months) {
+    const double first = bareRun(db, {page});
+    months.push_back(page);
+    report(name.constData(), t, first, bareRun(db, months));
+}
 
 }  // namespace
 
@@ -203,54 +221,41 @@ int main(int argc, char** argv) {
     // The bill history over the whole span.
     {
         Frm收银历史记录 w;
-        w.Form_Load();
-        w.show();
-        w.Cmd开始日期->setCaption(day(shape.firstDay));
-        w.Cmd结束日期->setCaption(day(last));
-        const Timed t = timeWindow(w, w.rowsAsTheyCome(), LibDbPath(), QStringLiteral("帐单表"), [&] { w.SetSQL(); },
-                                   [&] { return !w.MSFlexGrid1->textMatrix(1, 1).isEmpty(); });
+        const Timed t = overSpan(w, shape.firstDay, last, LibDbPath(), QStringLiteral("帐单表"),
+                                 [&] { return !w.MSFlexGrid1->textMatrix(1, 1).isEmpty(); });
         const reports::HistoryFilter f{shape.firstDay, last};
+        // Bare is given the first and last bill the window finds first.
+        const reports::HistoryTotals bounds = reports::HistoryBounds(*lib.owner, f);
         ReportQuery page = reports::HistoryList(f);
-        page.orderBy(QStringLiteral("libtab.编号, 帐单表.rowid")).limit(200);
-        std::vector<ReportQuery> whole = slicesOf(*lib.owner, reports::HistoryTotalsQuery(f));
-        whole.push_back(page);
-        report(name("bill_history").constData(), t, bareRun(lib, {page}), bareRun(lib, whole));
+        page.where(QStringLiteral("libtab.编号 >= ? AND libtab.编号 <= ?"), {bounds.firstId, bounds.lastId})
+            .orderBy(QStringLiteral("libtab.编号, 帐单表.rowid"))
+            .limit(200);
+        reportBeside(name("bill_history"), t, lib, page, reports::HistoryTotalsQuery(f).slicedStatements(*lib.owner));
     }
 
     // The sold dishes over the whole span.
     {
         Frm收银销售菜单查询 w;
-        w.Form_Load();
-        w.show();
-        w.Cmd开始日期->setCaption(day(shape.firstDay));
-        w.Cmd结束日期->setCaption(day(last));
-        const Timed t = timeWindow(w, w.rowsAsTheyCome(), LibDbPath(), QStringLiteral("帐单表"), [&] { w.SetSQL(); },
-                                   [&] { return !w.MSFlexGrid1->textMatrix(1, 1).isEmpty(); });
+        const Timed t = overSpan(w, shape.firstDay, last, LibDbPath(), QStringLiteral("帐单表"),
+                                 [&] { return !w.MSFlexGrid1->textMatrix(1, 1).isEmpty(); });
         if (w.totals().rows != qint64(shape.bills) * shape.linesPerBill)
             std::fprintf(stderr, "sold dishes: %lld lines counted\n", qlonglong(w.totals().rows));
         const reports::SoldDishFilter f{shape.firstDay, last, {}, {}, {}, {}};
         ReportQuery page = reports::SoldDishList(f);
         page.orderBy(QStringLiteral("日期, rowid")).limit(200);
-        std::vector<ReportQuery> whole = slicesOf(*lib.owner, reports::SoldDishTotalsQuery(f));
-        whole.push_back(page);
-        report(name("sold_dishes").constData(), t, bareRun(lib, {page}), bareRun(lib, whole));
+        reportBeside(name("sold_dishes"), t, lib, page, reports::SoldDishTotalsQuery(f).slicedStatements(*lib.owner));
     }
 
     // The stocktaking 明细表 over the whole span.
     {
-        Frm库存盘点商品查询 w;
-        w.Form_Load();
-        w.show();
-        w.Opt明细表->setChecked(true);
-        w.Cmd开始日期->setCaption(day(shape.firstDay));
-        w.Cmd结束日期->setCaption(day(last));
-        const Timed t = timeWindow(w, w.rowsAsTheyCome(), CarDbPath(), QStringLiteral("盘点表"), [&] { w.SetSQL(); },
-                                   [&] { return w.listed() > 0; });
+        Frm库存盘点商品查询 w;  // 明细表 as it opens
+        const Timed t = overSpan(w, shape.firstDay, last, CarDbPath(), QStringLiteral("盘点表"), [&] { return w.listed() > 0; });
         if (w.listed() != kLinesAYear * years) std::fprintf(stderr, "stocktaking: %d lines listed\n", w.listed());
         const stock::CountedQuery q{false, shape.firstDay, last, {}, {}, {}, {}, {}};
+        // Bare is given the first and last line the window finds first.
         ReportQuery page = stock::Stocktaking::DetailPages(q, stock::Stocktaking::DetailBounds(*car.owner, q));
         page.orderBy(stock::Stocktaking::DetailKey()).limit(200);
-        // Bare: each month's count, totals and first and last line, and the first page.
+        // Bare: each month's count, totals and first and last line.
         std::vector<ReportQuery> whole;
         for (const DateSlice& m : MonthSlices(shape.firstDay, last)) {
             ReportQuery month(QStringLiteral("SELECT count(*), total(l.盈亏数量), total(l.盈亏金额), min(l.编号), max(l.编号) "
@@ -258,19 +263,14 @@ int main(int argc, char** argv) {
                                              "JOIN 库存表 s ON s.编号=l.库存编号"));
             whole.push_back(month.dateRange(QStringLiteral("h.日期"), m.from, m.to));
         }
-        whole.push_back(page);
-        report(name("stocktaking_detail").constData(), t, bareRun(car, {page}), bareRun(car, whole));
+        reportBeside(name("stocktaking_detail"), t, car, page, whole);
     }
 
     // The member statistics over the whole span.
     {
         Frm会员统计 w;
-        w.Form_Load();
-        w.show();
-        w.Cmd开始日期->setCaption(day(shape.firstDay));
-        w.Cmd结束日期->setCaption(day(last));
-        const Timed t = timeWindow(w, w.rowsAsTheyCome(), CardDbPath(), QStringLiteral("消费表"), [&] { w.SetSQL(); },
-                                   [&] { return !w.Dat签单统计.rows.empty(); });
+        const Timed t = overSpan(w, shape.firstDay, last, CardDbPath(), QStringLiteral("消费表"),
+                                 [&] { return !w.Dat签单统计.rows.empty(); });
         if (w.Dat签单统计.rows.size() != 5) std::fprintf(stderr, "member statistics: %zu types\n", w.Dat签单统计.rows.size());
         const members::ChargeFilter f{.from = shape.firstDay, .to = last};
         std::vector<ReportQuery> whole;
@@ -279,7 +279,9 @@ int main(int argc, char** argv) {
             const QString sql = members::TypeTotalsSql(f, m.from, m.to, args);
             whole.push_back(ReportQuery(sql, args));
         }
-        report(name("member_statistics").constData(), t, bareRun(card, {whole.front()}), bareRun(card, whole));
+        const ReportQuery first = whole.front();
+        whole.erase(whole.begin());
+        reportBeside(name("member_statistics"), t, card, first, whole);
     }
     return 0;
 }
