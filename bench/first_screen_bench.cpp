@@ -7,7 +7,7 @@
 // the first screen's rows (no ratio: ours opens its file and binds its grid besides); the time to
 // the whole (every month in, the count and totals shown),
 // beside bare SQLite reading the same months; and the longest a writer of another connection
-// waited while the window read the whole.
+// waited while the window read the whole, beside the same writer alone for 5 s before.
 #include "BareFile.h"
 #include "HistoryData.h"
 #include "PurchaseData.h"
@@ -93,6 +93,7 @@ void fillCharges(const QDate& first, int days, int years) {
 class WriterBeside {
 public:
     WriterBeside(const QString& path, const QString& table) {
+        since_.start();
         thread_ = std::thread([this, path, table] {
             auto c = db::Connection::open(path);
             const QString sql = QStringLiteral("UPDATE %1 SET rowid = rowid WHERE rowid = 1").arg(table);
@@ -106,7 +107,10 @@ public:
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "writer beside: %s\n", e.what());
                 }
-                longest_ = std::max(longest_.load(), double(t.nsecsElapsed()) / 1e6);
+                const double waited = double(t.nsecsElapsed()) / 1e6;
+                if (waited > 100)
+                    std::fprintf(stderr, "writer beside: waited %.0f ms, %lld ms in\n", waited, qlonglong(since_.elapsed()));
+                longest_ = std::max(longest_.load(), waited);
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
         });
@@ -120,11 +124,12 @@ public:
 private:
     std::atomic<bool> stop_{false};
     std::atomic<double> longest_{0};
+    QElapsedTimer since_;
     std::thread thread_;
 };
 
 struct Timed {
-    double first = 0, whole = 0, writer = 0;
+    double first = 0, whole = 0, writer = 0, writerAlone = 0;
 };
 
 // The window's query from its handler to its first screen painted, and on to its whole; `shown`
@@ -132,6 +137,14 @@ struct Timed {
 template <class W>
 Timed timeWindow(W& w, RowsAsTheyCome& reading, const QString& path, const QString& table,
                  const std::function<void()>& query, const std::function<bool()>& shown) {
+    // The same writer first with nothing read beside it (a first write after the rows were made
+    // included), for as long as the window's runs take at most.
+    double alone = 0;
+    {
+        const WriterBeside other(path, table);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        alone = other.longest();
+    }
     std::vector<double> first, whole, writer;
     for (int run = 0; run < kRunsEach; ++run) {
         const WriterBeside other(path, table);
@@ -146,13 +159,13 @@ Timed timeWindow(W& w, RowsAsTheyCome& reading, const QString& path, const QStri
         whole.push_back(double(t.nsecsElapsed()) / 1e6);
         writer.push_back(other.longest());
     }
-    return {medianOfTimes(first), medianOfTimes(whole), *std::max_element(writer.begin(), writer.end())};
+    return {medianOfTimes(first), medianOfTimes(whole), *std::max_element(writer.begin(), writer.end()), alone};
 }
 
 void report(const char* name, const Timed& t, double bareFirst, double bareWhole) {
     print(QByteArray(name).append("_first_screen").constData(), t.first, bareFirst, kFirstScreenMs, 0);
     std::printf("INFO %s_whole ours_ms=%.2f bare_ms=%.2f\n", name, t.whole, bareWhole);
-    std::printf("INFO %s_longest_writer_wait ours_ms=%.2f\n", name, t.writer);
+    std::printf("INFO %s_longest_writer_wait ours_ms=%.2f alone_ms=%.2f\n", name, t.writer, t.writerAlone);
 }
 
 // The statements bare, each step to its end, on a connection kept open; dates bound as the
@@ -195,8 +208,12 @@ void reportBeside(const QByteArray& name, const Timed& t, sqlite3* db, const Rep
 
 int main(int argc, char** argv) {
     int years = 10;
-    for (int i = 1; i + 1 < argc; ++i)
+    QByteArray only;  // `--window bill_history` (sold_dishes, stocktaking_detail, member_statistics): that one alone
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--years") == 0) years = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--window") == 0) only = argv[i + 1];
+    }
+    const auto wanted = [&](const char* window) { return only.isEmpty() || only == window; };
     BenchRun run(argc, argv);
     Decimals = 2;
     CurDept.clear();
@@ -206,12 +223,12 @@ int main(int argc, char** argv) {
     const QDate last = shape.firstDay.addDays(shape.days - 1);
     QElapsedTimer gen;
     gen.start();
-    FillHistory(shape);
-    fillStocktaking(shape.firstDay, shape.days, years);
-    fillCharges(shape.firstDay, shape.days, years);
-    std::printf("%d years (%s to %s): %d bills, %d lines, %d counted lines, %d charges generated in %.1f s\n", years,
-                qPrintable(day(shape.firstDay)), qPrintable(day(last)), shape.bills, shape.bills * shape.linesPerBill,
-                kLinesAYear * years, kChargesAYear * years, double(gen.elapsed()) / 1000);
+    if (wanted("bill_history") || wanted("sold_dishes")) FillHistory(shape);
+    if (wanted("stocktaking_detail")) fillStocktaking(shape.firstDay, shape.days, years);
+    if (wanted("member_statistics")) fillCharges(shape.firstDay, shape.days, years);
+    std::printf("%d years (%s to %s) of %s generated in %.1f s\n", years, qPrintable(day(shape.firstDay)),
+                qPrintable(day(last)), only.isEmpty() ? "every window's rows" : only.constData(),
+                double(gen.elapsed()) / 1000);
     std::fflush(stdout);
     const QString years_ = QStringLiteral("_%1_years").arg(years);
     const auto name = [&](const char* window) { return QByteArray(window).append(years_.toUtf8()); };
@@ -219,7 +236,7 @@ int main(int argc, char** argv) {
     const BareFile lib(LibDbPath()), car(CarDbPath()), card(CardDbPath());
 
     // The bill history over the whole span.
-    {
+    if (wanted("bill_history")) {
         Frm收银历史记录 w;
         const Timed t = overSpan(w, shape.firstDay, last, LibDbPath(), QStringLiteral("帐单表"),
                                  [&] { return !w.MSFlexGrid1->textMatrix(1, 1).isEmpty(); });
@@ -234,7 +251,7 @@ int main(int argc, char** argv) {
     }
 
     // The sold dishes over the whole span.
-    {
+    if (wanted("sold_dishes")) {
         Frm收银销售菜单查询 w;
         const Timed t = overSpan(w, shape.firstDay, last, LibDbPath(), QStringLiteral("帐单表"),
                                  [&] { return !w.MSFlexGrid1->textMatrix(1, 1).isEmpty(); });
@@ -247,7 +264,7 @@ int main(int argc, char** argv) {
     }
 
     // The stocktaking 明细表 over the whole span.
-    {
+    if (wanted("stocktaking_detail")) {
         Frm库存盘点商品查询 w;  // 明细表 as it opens
         const Timed t = overSpan(w, shape.firstDay, last, CarDbPath(), QStringLiteral("盘点表"), [&] { return w.listed() > 0; });
         if (w.listed() != kLinesAYear * years) std::fprintf(stderr, "stocktaking: %d lines listed\n", w.listed());
@@ -267,7 +284,7 @@ int main(int argc, char** argv) {
     }
 
     // The member statistics over the whole span.
-    {
+    if (wanted("member_statistics")) {
         Frm会员统计 w;
         const Timed t = overSpan(w, shape.firstDay, last, CardDbPath(), QStringLiteral("消费表"),
                                  [&] { return !w.Dat签单统计.rows.empty(); });
