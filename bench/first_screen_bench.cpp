@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 
 using namespace bench;
 
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
     if (wanted("bill_history") || wanted("sold_dishes")) FillHistory(shape);
     if (wanted("stocktaking_detail")) fillStocktaking(shape.firstDay, shape.days, years);
     if (wanted("member_statistics")) fillCharges(shape.firstDay, shape.days, years);
+    ::sync();  // the rows on the disk: a writer's first sync then waits for its own pages alone
     std::printf("%d years (%s to %s) of %s generated in %.1f s\n", years, qPrintable(day(shape.firstDay)),
                 qPrintable(day(last)), only.isEmpty() ? "every window's rows" : only.constData(),
                 double(gen.elapsed()) / 1000);

@@ -1,5 +1,6 @@
 #include "reports/Frm收银历史记录.h"
 
+#include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -164,18 +165,18 @@ void Frm收银历史记录::SetSQL() {
     const HistoryFilter f = filter();
     try {
         if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
-        auto lib = db::Connection::open(LibDbPath());
-        auto pager = std::make_unique<KeysetPager>(HistoryPager(f, HistoryBounds(*lib, f), kPageRows));
-        std::vector<std::vector<QVariant>> first = pager->page(*lib, 0).rows;
-        // The first screen shows while the bills are counted and totalled month by month; the
-        // rest of the list and its totals once every month is in.
-        totals_ = {};
-        totals_.rows = qint64(first.size());
-        pager_ = std::move(pager);
-        lib_ = std::move(lib);
-        showList(false, std::move(first));
-        statusBar()->setPanelText(4, ReadingText());
-        if (isVisible()) MSFlexGrid1->setFocus();
+        lib_ = db::Connection::open(LibDbPath());
+        if (MonthSlices(f.from, f.to).size() > 1) {
+            // The first screen shows while the bills are counted and totalled month by month; the
+            // rest of the list and its totals once every month is in.
+            auto pager = std::make_unique<KeysetPager>(HistoryPager(f, HistoryBounds(*lib_, f), kPageRows));
+            std::vector<std::vector<QVariant>> first = pager->page(*lib_, 0).rows;
+            totals_ = {};
+            totals_.rows = qint64(first.size());
+            pager_ = std::move(pager);
+            showList(false, std::move(first));
+            statusBar()->setPanelText(4, ReadingText());
+        }
         auto totals = std::make_shared<HistoryTotals>();
         readAsItComes(
             LibDbPath(), HistoryTotalsQuery(f), [totals](db::Rows&& r) { totals->add(r); },
@@ -188,8 +189,8 @@ void Frm收银历史记录::SetSQL() {
             [this](const db::Error& e) { showFailure(e); });
     } catch (const std::exception& e) {
         showFailure(e);
-        if (isVisible()) MSFlexGrid1->setFocus();
     }
+    if (isVisible()) MSFlexGrid1->setFocus();
 }
 
 void Frm收银历史记录::showFailure(const std::exception& e) {

@@ -146,8 +146,10 @@ void Frm库存盘点商品查询::showLines(const stock::CountedQuery& q) {
     auto car = db::Connection::open(CarDbPath());
     QStringList selected = Stocktaking::DetailColumns();
     selected.last() = Stocktaking::DetailKey();
-    const stock::CountedListing bounds = Stocktaking::DetailBounds(*car, q);
+    const int months = int(MonthSlices(q.from, q.to).size());
     db::Rows page;
+    // One month comes at once, with its count.
+    const stock::CountedListing bounds = months > 1 ? Stocktaking::DetailBounds(*car, q) : stock::CountedListing{};
     if (bounds.lastLine > 0) {
         KeysetPager first(Stocktaking::DetailPages(q, bounds), {Stocktaking::DetailKey()}, {int(selected.size()) - 1},
                           kPageRows);
@@ -164,7 +166,7 @@ void Frm库存盘点商品查询::showLines(const stock::CountedQuery& q) {
     }
     auto listing = std::make_shared<stock::CountedListing>();
     readAsItComes({.path = CarDbPath(),
-                   .slices = int(MonthSlices(q.from, q.to).size()),
+                   .slices = months,
                    .read = [q](db::Connection& c, const SliceRows& take,
                                const SliceProgress& progress) { return Stocktaking::ReadDetailListing(c, q, take, progress); },
                    .take = [listing](db::Rows&& month) { listing->add(month); },
