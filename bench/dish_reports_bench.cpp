@@ -204,7 +204,10 @@ int main(int argc, char** argv) {
         w.Form_Load();
         setRange(w, first, last);
         ResetPeak();
-        const double window = medianOf(3, [&] { w.SetSQL(); });
+        const double window = medianOf(3, [&] {
+            w.SetSQL();
+            w.rowsAsTheyCome().waitForEnd();  // the whole: every month counted
+        });
         const double peak = PeakMb();
         std::printf("BENCH sold_dishes_window_2_years ours_ms=%.2f\n", window);
         std::printf("BENCH sold_dishes_peak_memory_mb ours_mb=%.0f target_mb=200\n", peak);

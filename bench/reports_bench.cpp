@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
                 },
                 [&] {
                     h.SetSQL();
+                    h.rowsAsTheyCome().waitForEnd();  // the count and totals too, as before (first_screen_bench)
                     oursRan = true;
                 },
                 [&] { bareHistory(bareLib, {fig.from, fig.to}); }, fig.runs);

@@ -9,6 +9,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
+#include "platform/db/Turns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,6 +249,7 @@ void QueryFrame::SmartNetXpButton所有日期_Click() {
 }
 
 void QueryFrame::CloseButton_Click() {
+    asTheyCome_.stop();
     if (params_.storeWidthsOnClose) SaveWidth();
     keepOnClose();
     hide();
@@ -300,6 +302,12 @@ void QueryFrame::showEvent(QShowEvent* e) {
         move(std::max(0, ui::TwipsToPixelsX(MainWidth) - frameGeometry().width()), y());
     ui::Window::showEvent(e);
     applyMinimum();
+}
+
+void QueryFrame::hideEvent(QHideEvent* e) {
+    // Closed (not minimised): the rows still to come are wanted by nobody.
+    if (!e->spontaneous()) asTheyCome_.stop();
+    ui::Window::hideEvent(e);
 }
 
 void QueryFrame::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -371,4 +379,78 @@ bool QueryFrame::runSliced(db::Connection& c, const ReportQuery& q, const SliceR
         return !cancelled_;
     });
     return done && !cancelled_;
+}
+
+void QueryFrame::readAsItComes(const QString& path, const ReportQuery& q, std::function<void(db::Rows&&)> take,
+                               std::function<void()> done, std::function<void(const db::Error& e)> failed) {
+    asTheyCome_.start({.path = path,
+                       .slices = q.hasDateRange() ? int(MonthSlices(q.from(), q.to()).size()) : 1,
+                       .read = [q](db::Connection& c, const SliceRows& rows,
+                                   const SliceProgress& progress) { return q.runSliced(c, rows, progress); },
+                       .take = std::move(take),
+                       .done = std::move(done),
+                       .failed = std::move(failed)});
+}
+
+// ---- rows as they come
+
+void RowsAsTheyCome::start(Run run) {
+    stop();
+    const std::uint64_t id = ++run_;
+    auto r = std::make_shared<const Run>(std::move(run));
+    const auto failure = [r](const std::exception& e) {
+        if (const auto* d = dynamic_cast<const db::Error*>(&e)) return *d;
+        return db::Error(QString::fromUtf8(e.what()), r->path);
+    };
+    if (r->slices <= 1) {
+        // Nothing to show before the end: read at once, a failure the caller's.
+        const std::shared_ptr<db::Connection> c = db::Connection::open(r->path);
+        r->read(*c, [&](db::Rows&& rows) { r->take(std::move(rows)); }, {});
+        r->done();
+        return;
+    }
+    reading_ = true;
+    auto failed = std::make_shared<std::optional<db::Error>>();
+    const std::function<void(int)> after = afterSlice;
+    background_.start(
+        [this, id, r, failed, failure, after] {
+            try {
+                const std::shared_ptr<db::Connection> c = db::Connection::open(r->path);
+                int n = 0;
+                return r->read(
+                    *c,
+                    [&](db::Rows&& rows) {
+                        auto kept = std::make_shared<db::Rows>(std::move(rows));
+                        background_.tell([this, id, r, kept] {
+                            if (id == run_) r->take(std::move(*kept));
+                        });
+                        if (after) after(++n);
+                    },
+                    [this](int, int) { return !background_.stopping(); });
+            } catch (const std::exception& e) {
+                // Stopped on purpose, it ends unfinished and unsaid.
+                const db::Error d = failure(e);
+                if (!db::Stopped(d) && !background_.stopping()) {
+                    qCWarning(lcReports, "a read as it comes failed: %s", e.what());
+                    *failed = d;
+                }
+                return false;
+            }
+        },
+        [this, id, r, failed](bool finished) {
+            if (id != run_) return;
+            reading_ = false;
+            if (finished) r->done();
+            else if (*failed) r->failed(**failed);
+        });
+}
+
+void RowsAsTheyCome::stop() {
+    ++run_;
+    background_.stop();
+    reading_ = false;
+}
+
+void RowsAsTheyCome::waitForEnd() {
+    while (reading_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }

@@ -37,6 +37,48 @@ struct TreeLevel {
     std::vector<std::pair<QString, QString>> nodes;  // key, name
 };
 
+// What a window shows where a count or total is still being read.
+inline QString ReadingText() { return QStringLiteral("正在读取..."); }
+
+// A long read shown as it comes: its slices read one after the other in a thread of their own, on
+// a connection of their own, each read to its end and giving way to a writer that waits
+// (db::LongRead), so no writer of another workstation is held; each slice's rows handed to the
+// window in its own thread as they arrive, its event loop running between. A read of one slice is
+// read at once, in the handler, its failure thrown to it. Starting again, stop, or the owner going drops the run under way:
+// none of its rows reach the window afterwards.
+class RowsAsTheyCome {
+public:
+    // Reads the slices on c, handing each one's rows on in order; false from progress ends it.
+    using Read = std::function<bool(db::Connection& c, const SliceRows& take, const SliceProgress& progress)>;
+    struct Run {
+        QString path;    // the file read
+        int slices = 1;  // how many slices the read has
+        Read read;
+        std::function<void(db::Rows&&)> take;             // a slice's rows, in the window's thread
+        std::function<void()> done;                       // after the last slice
+        std::function<void(const db::Error& e)> failed;  // a failure ended it in the background
+    };
+    RowsAsTheyCome() = default;
+    ~RowsAsTheyCome() { stop(); }
+    RowsAsTheyCome(const RowsAsTheyCome&) = delete;
+    RowsAsTheyCome& operator=(const RowsAsTheyCome&) = delete;
+
+    void start(Run run);
+    void stop();
+    bool reading() const { return reading_; }
+    // In the reading thread: the run is asked to end.
+    bool stopping() const { return background_.stopping(); }
+    // Takes the window's events until the run under way has ended (a whole result wanted at once).
+    void waitForEnd();
+    // Tests: called in the reading thread after each slice is handed on (1, 2, ...), the file free.
+    std::function<void(int slice)> afterSlice;
+
+private:
+    std::uint64_t run_ = 0;  // the run whose rows are still wanted
+    bool reading_ = false;
+    db::Background background_;  // last: stopped before the rest goes
+};
+
 // A query window narrower than this (twips) is widened on resize.
 constexpr int kReportMinWidth = 12000;
 
@@ -121,6 +163,9 @@ public:
     bool running() const { return running_; }
     QFrame* progressFrame() const { return progress_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // The read as it comes: reading() while rows are still to come.
+    RowsAsTheyCome& rowsAsTheyCome() { return asTheyCome_; }
+    bool reading() const { return asTheyCome_.reading(); }
     // Test hook: called after each slice of runSliced, before 取消 is looked at.
     std::function<void(int done, int total)> onSliceDone;
 
@@ -164,6 +209,12 @@ protected:
     // there is more than one slice; the rest of the window is disabled meanwhile.
     // False when cancelled.
     bool runSliced(db::Connection& c, const ReportQuery& q, const SliceRows& take);
+    // The query's slices read as they come (RowsAsTheyCome) from the file at path, the window
+    // answering meanwhile; a new read or closing the window drops the one under way.
+    void readAsItComes(const QString& path, const ReportQuery& q, std::function<void(db::Rows&&)> take,
+                       std::function<void()> done, std::function<void(const db::Error& e)> failed);
+    // The same for a read of its own in `slices` slices.
+    void readAsItComes(RowsAsTheyCome::Run run) { asTheyCome_.start(std::move(run)); }
     // Several sliced runs in a row wait as one while it stands: the window is disabled at the
     // first run that shows its progress and enabled again when it goes, and once 取消 is pressed
     // every later run of the row returns false at once.
@@ -181,6 +232,7 @@ protected:
     void onEscape() override {}  // Esc leaves from the grid only
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
@@ -204,6 +256,7 @@ private:
     bool inARow_ = false;
     std::vector<QPointer<QWidget>> disabled_;  // while running_
     db::Answering answering_;                  // lets the window answer while the slices run
+    RowsAsTheyCome asTheyCome_;
 };
 
 // Paints a frame and the buttons, option buttons and check boxes in it.

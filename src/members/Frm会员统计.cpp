@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/GridFont.h"
 #include "common/ListEditing.h"
+#include "common/QueryFrame.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
@@ -115,13 +116,37 @@ void Frm会员统计::SetColor() {
 }
 
 void Frm会员统计::SetSQL() {
+    // The types and their sums grow month by month as they are read; the total once all are in.
+    auto merged = std::make_shared<members::TypeTotals>();
     try {
-        Dat签单统计 = members::ChargesByCardType(ReadDateText(Cmd开始日期->caption()),
-                                                 ReadDateText(Cmd结束日期->caption()), DBCombo1->text().trimmed());
+        const QDate from = ReadDateText(Cmd开始日期->caption()), to = ReadDateText(Cmd结束日期->caption());
+        const QString dept = DBCombo1->text().trimmed();
+        asTheyCome_.start({.path = CardDbPath(),
+                           .slices = int(MonthSlices(from, to).size()),
+                           .read = [from, to, dept](db::Connection& c, const SliceRows& take,
+                                                    const SliceProgress& progress) {
+                               return members::ReadChargesByCardType(c, from, to, dept, take, progress);
+                           },
+                           .take =
+                               [this, merged](db::Rows&& month) {
+                                   merged->add(month);
+                                   if (asTheyCome_.reading()) showStatistics(merged->statistics());
+                               },
+                           .done = [this, merged] { showStatistics(merged->statistics()); },
+                           .failed =
+                               [this](const db::Error& e) {
+                                   showStatistics({});
+                                   ShowDbError(e);
+                               }});
+        if (asTheyCome_.reading()) showStatistics({});
     } catch (const std::exception& e) {
-        Dat签单统计 = {};
+        showStatistics({});
         ShowDbError(e);
     }
+}
+
+void Frm会员统计::showStatistics(members::ChargeStatistics statistics) {
+    Dat签单统计 = std::move(statistics);
     std::vector<std::vector<QVariant>> rows;
     QStringList types;
     std::vector<double> sums;
@@ -148,7 +173,7 @@ void Frm会员统计::TotalValue() {
         total += Dat签单统计.rows[std::size_t(i)].sum;
         MSFlexGrid1->setTextMatrix(i + 1, 2, FormatAmount(Dat签单统计.rows[std::size_t(i)].sum));
     }
-    statusBar()->setPanelText(2, FormatAmount(total));
+    statusBar()->setPanelText(2, asTheyCome_.reading() ? ReadingText() : FormatAmount(total));
 }
 
 void Frm会员统计::Cmd开始日期_Click() {
@@ -164,6 +189,7 @@ void Frm会员统计::Cmd结束日期_Click() {
 void Frm会员统计::DBCombo1_Click() { SetSQL(); }
 
 void Frm会员统计::SmartNetXpButton返回_Click() {
+    asTheyCome_.stop();
     RunOrTell([this] { SetCashState(QString::fromUtf8(kStartKey), Cmd开始日期->caption()); });
     hide();
     accept();
@@ -173,6 +199,12 @@ bool Frm会员统计::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress && (o == DBCombo1 || (DBCombo1->lineEdit() && o == DBCombo1->lineEdit())))
         DBCombo1_Click();
     return ui::Window::eventFilter(o, e);
+}
+
+void Frm会员统计::hideEvent(QHideEvent* e) {
+    // Closed (not minimised): the months still to come are wanted by nobody.
+    if (!e->spontaneous()) asTheyCome_.stop();
+    ui::LaidOutWindow::hideEvent(e);
 }
 
 void Frm会员统计::placeControls() {

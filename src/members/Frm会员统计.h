@@ -3,6 +3,7 @@
 // department: a grid, a bar chart and the grand total. Changes no table; the
 // start date is remembered on the workstation when the window is closed by
 // 返回 or Esc in the grid.
+#include "common/QueryFrame.h"
 #include "members/MemberStatistics.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Chart.h"
@@ -39,11 +40,17 @@ public:
     ui::FlexGrid* MSFlexGrid1;
     ui::Chart* MSChart1;
 
-    members::ChargeStatistics Dat签单统计;  // the rows of the last query
+    members::ChargeStatistics Dat签单统计;  // the rows of the last query, as far as read
+    RowsAsTheyCome& rowsAsTheyCome() { return asTheyCome_; }
     std::optional<db::Recordset> Dat部门;
 
 protected:
     void onEscape() override {}  // Esc leaves from the grid only
     bool eventFilter(QObject* o, QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void placeControls() override;
+
+private:
+    void showStatistics(members::ChargeStatistics statistics);
+    RowsAsTheyCome asTheyCome_;  // last: stopped before the rest goes
 };

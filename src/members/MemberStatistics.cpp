@@ -2,6 +2,7 @@
 
 #include "common/DateRange.h"
 #include "common/Paths.h"
+#include "platform/db/LongRead.h"
 
 #include <algorithm>
 #include <map>
@@ -51,25 +52,44 @@ QString TypeTotalsSql(const ChargeFilter& f, const QDate& first, const QDate& la
            QStringLiteral(" GROUP BY m.类型");
 }
 
-ChargeStatistics ChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept) {
+bool ReadChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept,
+                           const SliceRows& take, const SliceProgress& progress) {
     const ChargeFilter f{.from = from, .to = to, .dept = dept};
-    // Keyed as 类型 compares (NOCASE), so the merge groups as one query over the range would.
-    std::map<QString, TypeTotal> merged;
-    for (const auto& [first, last] : MonthSlices(from, to)) {
+    const std::vector<DateSlice> months = MonthSlices(from, to);
+    db::LongRead read(c);
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        if (progress && !progress(int(i), int(months.size()))) return false;
         db::Params args;
-        const QString sql = TypeTotalsSql(f, first, last, args);
-        for (const auto& row : c.query(sql, args).rows) {
-            const QString type = row[0].isNull() ? QString() : row[0].toString();
-            auto [it, added] = merged.try_emplace(type.toLower(), TypeTotal{type, 0});
-            it->second.sum += row[1].toDouble();
-        }
+        const QString sql = TypeTotalsSql(f, months[i].from, months[i].to, args);
+        db::Rows rows;
+        read.slice([&] { rows = c.query(sql, args); });
+        take(std::move(rows));
     }
+    if (progress) progress(int(months.size()), int(months.size()));
+    return true;
+}
+
+void TypeTotals::add(const db::Rows& month) {
+    for (const auto& row : month.rows) {
+        const QString type = row[0].isNull() ? QString() : row[0].toString();
+        auto [it, added] = merged_.try_emplace(type.toLower(), TypeTotal{type, 0});
+        it->second.sum += row[1].toDouble();
+    }
+}
+
+ChargeStatistics TypeTotals::statistics() const {
     ChargeStatistics out;
-    for (auto& [key, t] : merged) {
+    for (const auto& [key, t] : merged_) {
         out.total += t.sum;
-        out.rows.push_back(std::move(t));
+        out.rows.push_back(t);
     }
     return out;
+}
+
+ChargeStatistics ChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept) {
+    TypeTotals merged;
+    ReadChargesByCardType(c, from, to, dept, [&](db::Rows&& month) { merged.add(month); });
+    return merged.statistics();
 }
 
 ChargeStatistics ChargesByCardType(const QDate& from, const QDate& to, const QString& dept) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,18 @@ struct ChargeStatistics {
 // file for long.
 ChargeStatistics ChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept);
 ChargeStatistics ChargesByCardType(const QDate& from, const QDate& to, const QString& dept);  // on CardDbPath()
+// The same a month at a time, each month's totals by type handed on as read, each month giving
+// way to a writer; false when progress stopped it. TypeTotals merges them.
+bool ReadChargesByCardType(db::Connection& c, const QDate& from, const QDate& to, const QString& dept,
+                           const SliceRows& take, const SliceProgress& progress = {});
+class TypeTotals {
+public:
+    void add(const db::Rows& month);
+    ChargeStatistics statistics() const;  // what is merged so far
+
+private:
+    std::map<QString, TypeTotal> merged_;  // keyed as 类型 compares (NOCASE), as one query over the range groups
+};
 
 // Which charges a query takes: from `from` to `to`, both days included; each
 // text condition only when it is not empty, typed text matched literally

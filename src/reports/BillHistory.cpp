@@ -91,6 +91,21 @@ HistoryTotals ReadHistoryTotals(db::Connection& c, const HistoryFilter& f) {
     return t;
 }
 
+HistoryTotals HistoryBounds(db::Connection& c, const HistoryFilter& f) {
+    // One lookup a day at each end of its index entries, not a walk over every bill of the range.
+    const db::Rows r = c.query(
+        QStringLiteral("WITH RECURSIVE d(x) AS (SELECT ? UNION ALL SELECT date(x, '+1 day') FROM d WHERE x < ?) "
+                       "SELECT min((SELECT min(编号) FROM libtab WHERE 统计日期 = d.x)), "
+                       "max((SELECT max(编号) FROM libtab WHERE 统计日期 = d.x)) FROM d"),
+        {f.from.toString(Qt::ISODate), f.to.toString(Qt::ISODate)});
+    HistoryTotals t;
+    if (r.empty() || r.rows[0][0].isNull()) return t;
+    t.rows = 1;  // some bill, so the bounds hold
+    t.firstId = r.rows[0][0].toLongLong();
+    t.lastId = r.rows[0][1].toLongLong();
+    return t;
+}
+
 KeysetPager HistoryPager(const HistoryFilter& f, const HistoryTotals& totals, int pageSize) {
     ReportQuery q = HistoryList(f);
     if (totals.rows > 0)

@@ -53,5 +53,8 @@ HistoryTotals ReadHistoryTotals(db::Connection& c, const HistoryFilter& f);
 // The list's pages in 编号 order, then the payments' stored order; totals
 // bound the 编号 range, which lets the statements seek instead of scan.
 KeysetPager HistoryPager(const HistoryFilter& f, const HistoryTotals& totals, int pageSize = 200);
+// The first and last 编号 of the range's bills, each day's found along the date index: the first
+// page, read before the totals, seeks between them. Empty when the range holds no bill.
+HistoryTotals HistoryBounds(db::Connection& c, const HistoryFilter& f);
 
 }  // namespace reports

@@ -1,5 +1,6 @@
 #include "reports/Frm收银历史记录.h"
 
+#include "common/DateRange.h"
 #include "common/Formats.h"
 #include "common/ListEditing.h"
 #include "common/Lookups.h"
@@ -162,33 +163,59 @@ HistoryFilter Frm收银历史记录::filter() const {
 void Frm收银历史记录::SetSQL() {
     WorkDept = DBCombo1->text();
     const HistoryFilter f = filter();
-    HistoryTotals totals;
-    std::unique_ptr<KeysetPager> pager;
-    std::shared_ptr<db::Connection> lib;
     try {
         if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
-        lib = db::Connection::open(LibDbPath());
-        // The count and totals month by month; cancelled, the list stays as it was.
-        if (!runSliced(*lib, HistoryTotalsQuery(f), [&](const db::Rows& r) { totals.add(r); })) return;
-        pager = std::make_unique<KeysetPager>(HistoryPager(f, totals, kPageRows));
+        lib_ = db::Connection::open(LibDbPath());
+        if (MonthSlices(f.from, f.to).size() > 1) {
+            // The first screen shows while the bills are counted and totalled month by month; the
+            // rest of the list and its totals once every month is in.
+            auto pager = std::make_unique<KeysetPager>(HistoryPager(f, HistoryBounds(*lib_, f), kPageRows));
+            std::vector<std::vector<QVariant>> first = pager->page(*lib_, 0).rows;
+            totals_ = {};
+            totals_.rows = qint64(first.size());
+            pager_ = std::move(pager);
+            showList(false, std::move(first));
+            statusBar()->setPanelText(4, ReadingText());
+        }
+        auto totals = std::make_shared<HistoryTotals>();
+        readAsItComes(
+            LibDbPath(), HistoryTotalsQuery(f), [totals](db::Rows&& r) { totals->add(r); },
+            [this, f, totals] {
+                totals_ = *totals;
+                // Bounded by the first and last bill, each page seeks instead of scanning.
+                pager_ = std::make_unique<KeysetPager>(HistoryPager(f, totals_, kPageRows));
+                showList(true);
+            },
+            [this](const db::Error& e) { showFailure(e); });
     } catch (const std::exception& e) {
-        ShowDbError(e);
-        totals = {};
-        pager.reset();
-        lib.reset();
+        showFailure(e);
     }
-    totals_ = totals;
-    pager_ = std::move(pager);
-    lib_ = std::move(lib);
-    MSFlexGrid1->bindPaged(HistoryColumns(), int(totals_.rows), kPageRows, [this](int page) {
-        std::vector<std::vector<QVariant>> rows;
-        if (pager_ && lib_) rows = pager_->page(*lib_, page).rows;
-        return rows;
-    });
-    for (int c = 1; c <= kLastCol; ++c) MSFlexGrid1->setColAlignmentCode(c, kAlign[c - 1]);
-    ValuePrice();
-    Grid_RowColChange();
     if (isVisible()) MSFlexGrid1->setFocus();
+}
+
+void Frm收银历史记录::showFailure(const std::exception& e) {
+    ShowDbError(e);
+    totals_ = {};
+    pager_.reset();
+    lib_.reset();
+    showList(true);
+}
+
+void Frm收银历史记录::showList(bool withTotals, std::vector<std::vector<QVariant>> first) {
+    const int current = std::max(1, MSFlexGrid1->row());
+    auto kept = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(first));
+    MSFlexGrid1->bindPaged(
+        HistoryColumns(), int(totals_.rows), kPageRows,
+        [this, kept](int page) {
+            std::vector<std::vector<QVariant>> rows;
+            if (page == 0 && !kept->empty()) rows.swap(*kept);
+            else if (pager_ && lib_) rows = pager_->page(*lib_, page).rows;
+            return rows;
+        },
+        current);
+    for (int c = 1; c <= kLastCol; ++c) MSFlexGrid1->setColAlignmentCode(c, kAlign[c - 1]);
+    if (withTotals) ValuePrice();
+    Grid_RowColChange();
 }
 
 void Frm收银历史记录::ValuePrice() {

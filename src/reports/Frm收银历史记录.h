@@ -49,6 +49,10 @@ protected:
 
 private:
     reports::HistoryFilter filter() const;
+    // The list of the last query, a page at a time, with its totals row once they are read;
+    // first: its first page, already read.
+    void showList(bool withTotals, std::vector<std::vector<QVariant>> first = {});
+    void showFailure(const std::exception& e);  // an empty list, and what failed
     reports::HistoryTotals totals_;
     std::shared_ptr<db::Connection> lib_;
     std::unique_ptr<KeysetPager> pager_;

@@ -163,43 +163,57 @@ SoldDishFilter Frm收银销售菜单查询::filter() const {
 void Frm收银销售菜单查询::SetSQL() {
     ++queries_;
     const SoldDishFilter f = filter();
-    SoldDishTotals totals;
-    std::unique_ptr<KeysetPager> pager;
-    std::shared_ptr<db::Connection> lib;
     try {
         if (!f.from.isValid() || !f.to.isValid()) throw db::Error(QStringLiteral("日期无效。"));
-        lib = db::Connection::open(LibDbPath());
-        pager = std::make_unique<KeysetPager>(SoldDishPager(f, kPageRows));
-        // The first screen shows while the lines are counted and totalled month by month.
+        auto lib = db::Connection::open(LibDbPath());
+        auto pager = std::make_unique<KeysetPager>(SoldDishPager(f, kPageRows));
         std::vector<std::vector<QVariant>> first = pager->page(*lib, 0).rows;
+        // The first screen shows while the lines are counted and totalled month by month; the
+        // rest of the list, the count and the totals once every month is in.
         FormatSoldDishRows(first);
+        totals_ = {};
+        totals_.rows = qint64(first.size());
+        pager_ = std::move(pager);
+        lib_ = std::move(lib);
         MSFlexGrid1->bind(SoldDishColumns(), first);
         alignColumns();
-        if (!runSliced(*lib, SoldDishTotalsQuery(f), [&](const db::Rows& r) { totals.add(r); })) {
-            showList();  // cancelled: the list as it was
-            return;
-        }
+        for (int panel : {4, 6, 8}) statusBar()->setPanelText(panel, {});
+        statusBar()->setPanelText(2, ReadingText());
+        Grid_RowColChange();
+        if (isVisible()) MSFlexGrid1->setFocus();
+        auto totals = std::make_shared<SoldDishTotals>();
+        readAsItComes(
+            LibDbPath(), SoldDishTotalsQuery(f), [totals](db::Rows&& r) { totals->add(r); },
+            [this, totals] {
+                totals_ = *totals;
+                showList();
+                ValuePrice();
+                Grid_RowColChange();
+            },
+            [this](const db::Error& e) { showFailure(e); });
     } catch (const std::exception& e) {
-        showList();
-        ShowDbError(e);
-        return;
+        showFailure(e);
     }
-    totals_ = totals;
-    pager_ = std::move(pager);
-    lib_ = std::move(lib);
+}
+
+void Frm收银销售菜单查询::showFailure(const std::exception& e) {
+    totals_ = {};
+    pager_.reset();
     showList();
     ValuePrice();
-    Grid_RowColChange();
-    if (isVisible()) MSFlexGrid1->setFocus();
+    ShowDbError(e);
 }
 
 void Frm收银销售菜单查询::showList() {
-    MSFlexGrid1->bindPaged(SoldDishColumns(), pager_ && lib_ ? int(totals_.rows) : 0, kPageRows, [this](int page) {
-        std::vector<std::vector<QVariant>> rows;
-        if (pager_ && lib_) rows = pager_->page(*lib_, page).rows;
-        FormatSoldDishRows(rows);
-        return rows;
-    });
+    MSFlexGrid1->bindPaged(
+        SoldDishColumns(), pager_ && lib_ ? int(totals_.rows) : 0, kPageRows,
+        [this](int page) {
+            std::vector<std::vector<QVariant>> rows;
+            if (pager_ && lib_) rows = pager_->page(*lib_, page).rows;
+            FormatSoldDishRows(rows);
+            return rows;
+        },
+        std::max(1, MSFlexGrid1->row()));
     alignColumns();
 }
 

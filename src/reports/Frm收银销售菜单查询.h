@@ -41,7 +41,8 @@ protected:
     void Layout() override;
 
 private:
-    void showList();  // the last completed query's lines, a page at a time
+    void showList();
+    void showFailure(const std::exception& e);  // an empty list, and what failed  // the last completed query's lines, a page at a time
     void alignColumns();
 
     reports::SoldDishTotals totals_;

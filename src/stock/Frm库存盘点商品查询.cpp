@@ -17,6 +17,7 @@ using stock::Stocktaking;
 namespace {
 const QString kWidthKey = QStringLiteral("库存盘点商品查询");
 constexpr int kGridTop = 1760, kTreeLeft = 60, kTreeWidth = 2400, kGridLeft = kTreeLeft + kTreeWidth + 90;
+constexpr int kPageRows = 200;
 constexpr int kDetailLast = 16, kSummaryLast = 9, kAlignCentre = 4, kAlignRight = 7;
 
 // 明细表: the columns whose width is the operator's, and the goods headings.
@@ -107,6 +108,7 @@ void Frm库存盘点商品查询::Form_Load() {
 // ---- the query ----
 
 void Frm库存盘点商品查询::SetSQL() {
+    rowsAsTheyCome().stop();
     const bool tj = summary();
     const QStringList& columns = tj ? Stocktaking::SummaryColumns() : Stocktaking::DetailColumns();
     MSFlexGrid1->setCols(int(columns.size()) + 1);
@@ -124,6 +126,12 @@ void Frm库存盘点商品查询::SetSQL() {
     MSFlexGrid1->setFocus();
 }
 
+void Frm库存盘点商品查询::showRead() {
+    SetShow();
+    ValueDate();
+    Grid_RowColChange();
+}
+
 void Frm库存盘点商品查询::query() {
     const bool tj = summary();
     const stock::CountedQuery q{tj,         startDate(),       endDate(),         Text1->text(),
@@ -133,16 +141,48 @@ void Frm库存盘点商品查询::query() {
 }
 
 void Frm库存盘点商品查询::showLines(const stock::CountedQuery& q) {
-    // The count and totals of every line in one aggregate; the rows a page at a time as they show.
+    // The first screen at once; the count, the totals and the rest of the list month by month as
+    // they come, then the rows a page at a time as they show.
     auto car = db::Connection::open(CarDbPath());
-    const stock::CountedListing l = Stocktaking::DetailListing(*car, q);
     QStringList selected = Stocktaking::DetailColumns();
     selected.last() = Stocktaking::DetailKey();
-    pager_ = stock::BindPaged(MSFlexGrid1, car, Stocktaking::DetailPages(q, l), selected, {Stocktaking::DetailKey()},
-                              Stocktaking::DetailColumns(), l.count, {});
-    car_ = car;
-    listed_ = l.count;
-    totals_ = l.totals;
+    const int months = int(MonthSlices(q.from, q.to).size());
+    db::Rows page;
+    // One month comes at once, with its count.
+    const stock::CountedListing bounds = months > 1 ? Stocktaking::DetailBounds(*car, q) : stock::CountedListing{};
+    if (bounds.lastLine > 0) {
+        KeysetPager first(Stocktaking::DetailPages(q, bounds), {Stocktaking::DetailKey()}, {int(selected.size()) - 1},
+                          kPageRows);
+        page = first.page(*car, 0);
+    }
+    listed_ = qint64(page.size());
+    totals_ = {};
+    pager_.reset();
+    car_.reset();
+    {
+        const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
+        MSFlexGrid1->bindPaged(Stocktaking::DetailColumns(),
+                               std::make_shared<const ui::FlexGrid::Values>(std::move(page.rows)));
+    }
+    auto listing = std::make_shared<stock::CountedListing>();
+    readAsItComes({.path = CarDbPath(),
+                   .slices = months,
+                   .read = [q](db::Connection& c, const SliceRows& take,
+                               const SliceProgress& progress) { return Stocktaking::ReadDetailListing(c, q, take, progress); },
+                   .take = [listing](db::Rows&& month) { listing->add(month); },
+                   .done = [this, q, car, listing, selected] {
+                       pager_ = stock::BindPaged(MSFlexGrid1, car, Stocktaking::DetailPages(q, *listing), selected,
+                                                 {Stocktaking::DetailKey()}, Stocktaking::DetailColumns(), listing->count, {});
+                       car_ = car;
+                       listed_ = listing->count;
+                       totals_ = listing->totals;
+                       showRead();
+                   },
+                   .failed = [this](const db::Error& e) {
+                       listed_ = 0;
+                       showRead();
+                       ShowDbError(e);
+                   }});
 }
 
 void Frm库存盘点商品查询::showSummary(const stock::CountedQuery& q) {
@@ -162,6 +202,11 @@ void Frm库存盘点商品查询::showSummary(const stock::CountedQuery& q) {
 }
 
 void Frm库存盘点商品查询::ValueDate() {
+    if (reading()) {
+        statusBar()->setPanelText(2, ReadingText());
+        statusBar()->setPanelText(4, {});
+        return;
+    }
     // An empty list totals 0.
     statusBar()->setPanelText(2, PanelNumber(totals_.quantity));
     statusBar()->setPanelText(4, FormatAmount(totals_.amount));

@@ -54,6 +54,7 @@ protected:
 private:
     void query();
     void showLines(const stock::CountedQuery& q);
+    void showRead();  // what the list shows once its rows are read
     void showSummary(const stock::CountedQuery& q);
 
     qint64 listed_ = 0;

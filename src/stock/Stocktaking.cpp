@@ -9,6 +9,7 @@
 #include "goods/StockRecords.h"
 #include "platform/Log.h"
 #include "platform/db/JetText.h"
+#include "platform/db/LongRead.h"
 #include "platform/db/ReusedStatements.h"
 
 #include <QElapsedTimer>
@@ -541,9 +542,13 @@ ReportQuery detailLines(const QString& head, const CountedQuery& q) {
 
 QString Stocktaking::DetailKey() { return QStringLiteral("盘点明细.编号"); }
 
-CountedListing Stocktaking::DetailListing(db::Connection& car, const CountedQuery& q) {
-    CountedListing out;
-    for (const DateSlice& month : MonthSlices(q.from, q.to)) {
+bool Stocktaking::ReadDetailListing(db::Connection& car, const CountedQuery& q, const SliceRows& take,
+                                    const SliceProgress& progress) {
+    const std::vector<DateSlice> months = MonthSlices(q.from, q.to);
+    db::LongRead read(car);
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        if (progress && !progress(int(i), int(months.size()))) return false;
+        const DateSlice& month = months[i];
         // The month's lines by stock row first, so the stock rows (a line whose row is gone is
         // not listed) are looked up in their own order; the amounts as the list shows them.
         ReportQuery lines(QStringLiteral("SELECT 盘点明细.库存编号, 盘点明细.盈亏数量, Val(") +
@@ -558,17 +563,43 @@ CountedListing Stocktaking::DetailListing(db::Connection& car, const CountedQuer
                          lines.params());
         goodsConditions(sums, QStringLiteral("库存表."), q);
         sums.subtree(QStringLiteral("库存表.分类代码"), q.category);
-        const db::Rows r = sums.run(car);
-        if (r.empty()) continue;
-        const auto& row = r.rows[0];
-        const qint64 n = row[0].toLongLong();
-        if (n == 0) continue;
-        out.firstLine = out.count == 0 ? row[3].toLongLong() : std::min(out.firstLine, row[3].toLongLong());
-        out.lastLine = std::max(out.lastLine, row[4].toLongLong());
-        out.count += n;
-        out.totals.quantity += row[1].toDouble();
-        out.totals.amount += row[2].toDouble();
+        db::Rows r;
+        read.slice([&] { r = sums.run(car); });
+        take(std::move(r));
     }
+    if (progress) progress(int(months.size()), int(months.size()));
+    return true;
+}
+
+void CountedListing::add(const db::Rows& month) {
+    if (month.empty()) return;
+    const auto& row = month.rows[0];
+    const qint64 n = row[0].toLongLong();
+    if (n == 0) return;
+    firstLine = count == 0 ? row[3].toLongLong() : std::min(firstLine, row[3].toLongLong());
+    lastLine = std::max(lastLine, row[4].toLongLong());
+    count += n;
+    totals.quantity += row[1].toDouble();
+    totals.amount += row[2].toDouble();
+}
+
+CountedListing Stocktaking::DetailListing(db::Connection& car, const CountedQuery& q) {
+    CountedListing out;
+    ReadDetailListing(car, q, [&](db::Rows&& month) { out.add(month); });
+    return out;
+}
+
+CountedListing Stocktaking::DetailBounds(db::Connection& car, const CountedQuery& q) {
+    ReportQuery sheets(QStringLiteral("SELECT min((SELECT min(编号) FROM 盘点明细 WHERE 盘点表编号 = 盘点表.编号)), "
+                                      "max((SELECT max(编号) FROM 盘点明细 WHERE 盘点表编号 = 盘点表.编号)) FROM 盘点表"));
+    sheets.dateRange(QStringLiteral("盘点表.日期"), q.from, q.to);
+    sheets.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
+    sheets.equals(QStringLiteral("盘点表.经办人"), q.staff);
+    const db::Rows r = sheets.run(car);
+    CountedListing out;
+    if (r.empty() || r.rows[0][0].isNull()) return out;
+    out.firstLine = r.rows[0][0].toLongLong();
+    out.lastLine = r.rows[0][1].toLongLong();
     return out;
 }
 

@@ -72,6 +72,7 @@ struct CountedListing {
     qint64 count = 0;
     CountedTotals totals;
     qint64 firstLine = 0, lastLine = 0;
+    void add(const db::Rows& month);  // one month of ReadDetailListing
 };
 
 class Stocktaking {
@@ -148,6 +149,13 @@ public:
     static db::Rows RunCounted(db::Connection& car, const CountedQuery& q);
     // The 明细表's count and totals, one aggregate a month at a time.
     static CountedListing DetailListing(db::Connection& car, const CountedQuery& q);
+    // The same month by month, each month's row (count, quantity, amount, first and last line)
+    // handed on as it is read, each giving way to a writer; false when progress stopped it.
+    static bool ReadDetailListing(db::Connection& car, const CountedQuery& q, const SliceRows& take,
+                                  const SliceProgress& progress = {});
+    // The first and last line of the range's sheets (count 0: not counted), each sheet's found at
+    // the ends of its lines' index entries: the first page, read before the listing, seeks between.
+    static CountedListing DetailBounds(db::Connection& car, const CountedQuery& q);
     // The 明细表 for a page at a time (KeysetPager) by DetailKey, along the lines' 编号 from the
     // listing's first line to its last.
     static ReportQuery DetailPages(const CountedQuery& q, const CountedListing& listing);

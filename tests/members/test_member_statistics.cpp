@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
+#include "HeldRead.h"
 #include "members/Frm会员统计.h"
 #include "members/MemberStatistics.h"
 #include "platform/db/Database.h"
@@ -83,6 +84,7 @@ TEST_F(MemberStatisticsTest, WindowListsChartsAndTotalsAndRemembersTheStart) {
     EXPECT_EQ(w.Cmd结束日期->caption(), QDate::currentDate().toString("yyyy-MM-dd"));
     w.Cmd结束日期->setCaption(kTo.toString("yyyy-MM-dd"));
     w.SetSQL();
+    w.rowsAsTheyCome().waitForEnd();
 
     auto* g = w.MSFlexGrid1;
     ASSERT_EQ(g->rows(), 3);
@@ -114,12 +116,14 @@ TEST_F(MemberStatisticsTest, WindowListsChartsAndTotalsAndRemembersTheStart) {
     // One department, then Delete in the box: all departments again.
     w.DBCombo1->setText(QStringLiteral("KTV"));
     w.DBCombo1_Click();
+    w.rowsAsTheyCome().waitForEnd();
     ASSERT_EQ(g->rows(), 2);
     EXPECT_EQ(g->textMatrix(1, 2), "50.00");
     EXPECT_EQ(bar->panelText(2), "50.00");
     w.DBCombo1->setFocus();
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(w.DBCombo1, &del);
+    w.rowsAsTheyCome().waitForEnd();
     EXPECT_EQ(w.DBCombo1->text(), "");
     EXPECT_EQ(bar->panelText(2), "180.00");
 
@@ -127,6 +131,7 @@ TEST_F(MemberStatisticsTest, WindowListsChartsAndTotalsAndRemembersTheStart) {
     w.Cmd开始日期->setCaption("2026-06-01");
     w.Cmd结束日期->setCaption("2026-06-30");
     w.SetSQL();
+    w.rowsAsTheyCome().waitForEnd();
     EXPECT_EQ(g->rows(), 1);
     EXPECT_TRUE(w.MSChart1->categories().isEmpty());
     EXPECT_EQ(bar->panelText(2), FormatAmount(0));
@@ -145,6 +150,35 @@ TEST_F(MemberStatisticsTest, WindowListsChartsAndTotalsAndRemembersTheStart) {
     QApplication::sendEvent(again.MSFlexGrid1, &esc);
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(GetCashState(QStringLiteral("会员统计开始日期")), "2026-02-01");
+}
+
+TEST_F(MemberStatisticsTest, TheTypesShowAsTheMonthsComeAndTheTotalOnceAllAreIn) {
+    Frm会员统计 w;
+    w.Form_Load();
+    w.show();
+    w.rowsAsTheyCome().waitForEnd();
+    w.Cmd开始日期->setCaption(kFrom.toString("yyyy-MM-dd"));
+    w.Cmd结束日期->setCaption(kTo.toString("yyyy-MM-dd"));
+    HeldRead held(w.rowsAsTheyCome());
+    w.SetSQL();
+    held.firstIn();
+    // January's one day read, February and March held: its type so far, the total still coming.
+    EXPECT_EQ(held.slices, 1);
+    ASSERT_EQ(w.MSFlexGrid1->rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 1), "金卡");
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 2), "100.00");
+    EXPECT_EQ(w.statusBar()->panelText(2), "正在读取...");
+    held.letGo();
+    w.rowsAsTheyCome().waitForEnd();
+    // The whole as one read of the range gives it.
+    const ChargeStatistics all = ChargesByCardType(kFrom, kTo, {});
+    ASSERT_EQ(w.MSFlexGrid1->rows(), int(all.rows.size()) + 1);
+    for (int r = 1; r < w.MSFlexGrid1->rows(); ++r) {
+        EXPECT_EQ(w.MSFlexGrid1->textMatrix(r, 1), all.rows[std::size_t(r - 1)].type);
+        EXPECT_EQ(w.MSFlexGrid1->textMatrix(r, 2), FormatAmount(all.rows[std::size_t(r - 1)].sum));
+    }
+    EXPECT_EQ(w.statusBar()->panelText(2), FormatAmount(all.total));
+    EXPECT_EQ(w.MSChart1->categories(), QStringList({"金卡", "银卡"}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "HeldRead.h"
 #include "app/Areas.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -65,6 +66,7 @@ protected:
         w.Cmd开始日期->setCaption(from);
         w.Cmd结束日期->setCaption(to);
         w.SetSQL();
+        w.rowsAsTheyCome().waitForEnd();  // the whole list
     }
     static int totalRow(const Frm收银历史记录& w) { return w.MSFlexGrid1->rows() - 1; }
 
@@ -207,6 +209,33 @@ TEST_F(BillHistoryTest, ALongListIsReadByPagesAndRowNStaysBillN) {
     g->setRow(700);
     ASSERT_TRUE(w.currentBill());
     EXPECT_EQ(w.currentBill()->id, "637");
+}
+
+TEST_F(BillHistoryTest, TheFirstScreenShowsBeforeTheMonthsAreCountedThenTheWholeList) {
+    lib_->exec("BEGIN");
+    for (int id = 1; id <= 300; ++id) {
+        // 编号 against the dates, so the first screen holds bills of every month.
+        addBill({.id = id, .day = QDate(2026, 1, 1).addDays((300 - id) % 90).toString("yyyy-MM-dd"), .price = 1});
+        addPayment(id, 1, "现金");
+    }
+    lib_->exec("COMMIT");
+    Frm收银历史记录 w;
+    openOn(w, "2026-01-01", "2026-03-31");
+    HeldRead held(w.rowsAsTheyCome());
+    w.SetSQL();
+    held.firstIn();
+    auto* g = w.MSFlexGrid1;
+    EXPECT_EQ(held.slices, 1);
+    ASSERT_EQ(g->rows(), 201);  // a screen's page, no totals row yet
+    for (int r = 1; r <= 200; ++r) ASSERT_EQ(g->textMatrix(r, hist::编号), QString::number(r));
+    EXPECT_EQ(w.statusBar()->panelText(4), "正在读取...");
+    held.letGo();
+    w.rowsAsTheyCome().waitForEnd();
+    EXPECT_EQ(held.slices, 3);
+    ASSERT_EQ(g->rows(), 302);
+    EXPECT_EQ(g->textMatrix(300, hist::编号), "300");
+    EXPECT_EQ(g->textMatrix(totalRow(w), hist::金额), "300.00");
+    EXPECT_EQ(w.statusBar()->panelText(4), "300.00 元");
 }
 
 TEST_F(BillHistoryTest, ReprintHandsTheFiguresToTheBillPreview) {

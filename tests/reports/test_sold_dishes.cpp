@@ -1,8 +1,10 @@
 #include "Fixture.h"
+#include "HeldRead.h"
 #include "app/Areas.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "common/QueryFrame.h"
 #include "common/States.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
@@ -14,6 +16,8 @@
 #include "reports/StaffPerformance.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QThread>
 
 using namespace reports;
 
@@ -200,29 +204,128 @@ TEST_F(SoldDishesTest, LongListIsReadByPagesInOrderedDayOrder) {
     EXPECT_EQ(g->textMatrix(51, sold::价格), "1.00");
 }
 
-TEST_F(SoldDishesTest, FirstScreenShowsWhileCountingAndACancelKeepsTheList) {
-    add({.day = "2026-01-05", .amount = 1});
-    add({.day = "2026-03-05", .amount = 2});
-    add({.day = "2026-03-06", .amount = 4});
-    Frm收银销售菜单查询 w;
-    w.Form_Load();
-    w.show();
-    w.Cmd开始日期->setCaption("2026-03-01");
-    w.Cmd结束日期->setCaption("2026-03-31");
-    w.SetSQL();
-    ASSERT_EQ(w.MSFlexGrid1->rows(), 3);
-    w.Cmd开始日期->setCaption("2026-01-01");
-    QStringList shownMeanwhile;
-    w.onSliceDone = [&](int n, int) {
-        for (int r = 1; r < w.MSFlexGrid1->rows(); ++r) shownMeanwhile << w.MSFlexGrid1->textMatrix(r, sold::价格);
-        if (n == 1) w.cancelButton()->click();
-    };
-    w.SetSQL();
-    EXPECT_EQ(shownMeanwhile, (QStringList{"1.00", "2.00", "4.00"}));
-    ASSERT_EQ(w.MSFlexGrid1->rows(), 3);
-    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, sold::价格), "2.00");
-    EXPECT_EQ(w.statusBar()->panelText(2), "2");
-    EXPECT_EQ(w.statusBar()->panelText(4), "6.00");
+class SoldDishesAsTheyCome : public SoldDishesTest {
+protected:
+    // 250 lines over January to March, 200 of them a screen; a line's amount its number.
+    void SetUp() override {
+        SoldDishesTest::SetUp();
+        lib_->exec("BEGIN");
+        for (int i = 1; i <= 250; ++i)
+            add({.day = QDate(2026, 1, 1).addDays((i - 1) * 90 / 250).toString("yyyy-MM-dd"), .amount = double(i)});
+        lib_->exec("COMMIT");
+        w_ = std::make_unique<Frm收银销售菜单查询>();
+        w().Form_Load();
+        w().show();
+        // The query of the first layout read, before the test's own.
+        QApplication::processEvents();
+        w().rowsAsTheyCome().waitForEnd();
+        on("2026-01-01", "2026-03-31");
+    }
+    void on(const QString& from, const QString& to) {
+        w().Cmd开始日期->setCaption(from);
+        w().Cmd结束日期->setCaption(to);
+    }
+    // The list as one statement reads it, every line at once: 日期 and 价格 of each row.
+    QStringList whole(const QDate& from, const QDate& to) {
+        QStringList out;
+        ReportQuery q = SoldDishList({from, to});
+        for (const auto& r : q.orderBy("日期, rowid").run(*lib_).rows)
+            out << r[sold::日期 - 1].toString() + " " + FormatAmount(r[sold::价格 - 1].toDouble());
+        return out;
+    }
+    QStringList shown() {
+        QStringList out;
+        for (int r = 1; r < w().MSFlexGrid1->rows(); ++r)
+            out << w().MSFlexGrid1->textMatrix(r, sold::日期) + " " + w().MSFlexGrid1->textMatrix(r, sold::价格);
+        return out;
+    }
+    void TearDown() override {
+        w_.reset();
+        SoldDishesTest::TearDown();
+    }
+    Frm收银销售菜单查询& w() { return *w_; }
+    std::unique_ptr<Frm收银销售菜单查询> w_;
+};
+
+TEST_F(SoldDishesAsTheyCome, TheFirstScreenShowsBeforeTheMonthsAreReadThenTheWholeAsOneStatementGivesIt) {
+    HeldRead held(w().rowsAsTheyCome());
+    w().SetSQL();
+    held.firstIn();
+    // One month of three read, the rest held: the first screen shows, the count is still coming.
+    EXPECT_TRUE(w().rowsAsTheyCome().reading());
+    EXPECT_EQ(held.slices, 1);
+    EXPECT_EQ(w().MSFlexGrid1->rows(), 201);
+    EXPECT_EQ(shown(), whole(QDate(2026, 1, 1), QDate(2026, 3, 31)).mid(0, 200));
+    EXPECT_EQ(w().statusBar()->panelText(2), "正在读取...");
+    EXPECT_EQ(w().statusBar()->panelText(4), "");
+    EXPECT_TRUE(w().isEnabled() && w().Text1->isEnabled());  // the person may go on meanwhile
+    held.letGo();
+    w().rowsAsTheyCome().waitForEnd();
+    EXPECT_EQ(held.slices, 3);
+    EXPECT_EQ(shown(), whole(QDate(2026, 1, 1), QDate(2026, 3, 31)));
+    EXPECT_EQ(w().statusBar()->panelText(2), "250");
+    EXPECT_EQ(w().statusBar()->panelText(4), FormatAmount(250 * 251 / 2));
+}
+
+TEST_F(SoldDishesAsTheyCome, ANewQueryDuringTheFirstDropsTheFirstsRows) {
+    HeldRead held(w().rowsAsTheyCome());
+    w().SetSQL();
+    held.firstIn();
+    // The first read goes on to its end meanwhile; its months must not reach the window.
+    held.letGo();
+    while (held.slices < 3) QThread::msleep(1);
+    w().rowsAsTheyCome().afterSlice = {};
+    on("2026-03-01", "2026-03-31");
+    w().SetSQL();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    w().rowsAsTheyCome().waitForEnd();
+    EXPECT_EQ(shown(), whole(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+    const SoldDishTotals march = totals({QDate(2026, 3, 1), QDate(2026, 3, 31)});
+    EXPECT_EQ(w().statusBar()->panelText(2), QString::number(march.rows));
+    EXPECT_EQ(w().statusBar()->panelText(4), FormatAmount(march.amount));
+
+    // The same over two months, read as they come, and the window closed during it.
+    HeldRead again(w().rowsAsTheyCome());
+    on("2026-02-01", "2026-03-31");
+    w().SetSQL();
+    again.firstIn();
+    again.letGo();
+    w().SmartNetXpButton退出_Click();
+    EXPECT_FALSE(w().rowsAsTheyCome().reading());
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(w().statusBar()->panelText(2), "正在读取...");  // the totals never came
+}
+
+const bool registered = [] {
+    // args: program folder. One line written to tdrink in a unit of work of its own.
+    RegisterWorker("sold-dishes-writer", [](const QStringList& args) {
+        SetProgramFolder(args.value(0));
+        return RunWorkerSteps([] {
+            auto lib = db::Connection::open(LibDbPath());
+            db::Transaction t(*lib);
+            lib->exec("INSERT INTO tdrink (编号, 名称, 份数, 单价, 价格, 日期, 时间, 统计日期) "
+                      "VALUES ('1', '汤', 1, 1000, 1000, '2026-02-15', '23:00:00', '2026-02-15')");
+            t.commit();
+        });
+    });
+    return true;
+}();
+
+TEST_F(SoldDishesAsTheyCome, AWriterOfAnotherWorkstationGetsInBetweenTwoMonths) {
+    ASSERT_TRUE(registered);
+    HeldRead held(w().rowsAsTheyCome());
+    w().SetSQL();
+    held.firstIn();
+    QProcess writer;
+    writer.start(TestExecutable(), {"--worker", "sold-dishes-writer", home()});
+    const bool through = writer.waitForFinished(30000);
+    held.letGo();
+    ASSERT_TRUE(through);
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    w().rowsAsTheyCome().waitForEnd();
+    // Written before February was read: counted with it.
+    EXPECT_EQ(w().statusBar()->panelText(2), "251");
+    EXPECT_EQ(w().statusBar()->panelText(4), FormatAmount(250 * 251 / 2 + 1000));
 }
 
 TEST_F(SoldDishesTest, RegisteredForTheMainWindowsButton) {

@@ -1,6 +1,8 @@
 // The stocktaking windows driven headless: the sheet list with its marks, total, adding,
 // deleting and confirming; the sheet editor's lines and header; the counted quantity dialog.
 #include "goods/GoodsFixture.h"
+#include "HeldRead.h"
+#include "common/DateRange.h"
 
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -497,9 +499,15 @@ protected:
         w_->Form_Load();
         w_->Cmd开始日期->setCaption("2026-01-01");
         EXPECT_TRUE(ui::ShowActive(w_.get()));
+        return whole();
+    }
+    // The window once its read has come in whole.
+    Frm库存盘点商品查询& whole() {
+        w_->rowsAsTheyCome().waitForEnd();
         return *w_;
     }
     QStringList column(int col) {
+        whole();
         QStringList out;
         for (int r = 1; r <= w_->listed(); ++r) out << w_->MSFlexGrid1->textMatrix(r, col);
         return out;
@@ -538,7 +546,7 @@ TEST_F(StocktakingQueryTest, TheLinesFollowTheTreeNameCodeWarehouseAndStaffLiter
     EXPECT_EQ(column(7), (QStringList{"大米", "香米"}));
     w.SmartNetXpButton清空_Click();
     EXPECT_EQ(w.Text2->text(), "");
-    EXPECT_EQ(w.listed(), 5);
+    EXPECT_EQ(whole().listed(), 5);
 }
 
 TEST_F(StocktakingQueryTest, TheSummaryGivesOneRowPerItemAndTheTotalsAreExact) {
@@ -564,11 +572,11 @@ TEST_F(StocktakingQueryTest, TheSummaryGivesOneRowPerItemAndTheTotalsAreExact) {
     w.Opt明细表->setChecked(true);
     w.Text1->setText("大米");
     w.SmartNetXpButton查询_Click();
-    EXPECT_EQ(w.quantityTotal(), " 1");
+    EXPECT_EQ(whole().quantityTotal(), " 1");
     // Nothing listed: both totals 0.
     w.Text1->setText("无此货");
     w.SmartNetXpButton查询_Click();
-    EXPECT_EQ(w.quantityTotal(), " 0");
+    EXPECT_EQ(whole().quantityTotal(), " 0");
     EXPECT_EQ(w.amountTotal(), "0.00");
 }
 
@@ -584,6 +592,7 @@ TEST_F(StocktakingQueryTest, ALongLineListShowsEveryLineInOrderWithItsTotalsRead
     car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
     Frm库存盘点商品查询& w = open();
     const auto expectTheLines = [&](const stock::CountedQuery& q) {
+        whole();
         auto c = car();
         const db::Rows all = Stocktaking::RunCounted(*c, q);
         ASSERT_EQ(w.listed(), int(all.size()));
@@ -611,6 +620,45 @@ TEST_F(StocktakingQueryTest, ALongLineListShowsEveryLineInOrderWithItsTotalsRead
     w.Text1->setText("无此货");
     w.SmartNetXpButton查询_Click();
     expectTheLines({false, from, today, "无此货", {}, "总仓", {}, {}});
+}
+
+TEST_F(StocktakingQueryTest, TheFirstLinesShowBeforeTheMonthsAreCountedThenTheWholeAsReadAtOnce) {
+    const qint64 a = goods("A01", "大米", "C1"), b = goods("B01", "面粉", "C10");
+    const qint64 january = sheet("2026-01-05", {}), later = sheet(QDate::currentDate().toString(Qt::ISODate), {});
+    // 300 lines, the first screen's 200 and more in January, the rest today.
+    car()->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) "
+                "SELECT CASE WHEN i <= 250 THEN ? ELSE ? END, CASE i % 2 WHEN 0 THEN ? ELSE ? END, 10, 10 + i % 3, "
+                "i % 3, (i % 3) * 1.25 FROM n",
+                {january, later, a, b});
+    Frm库存盘点商品查询& w = open();
+    const stock::CountedQuery q{false, QDate(2026, 1, 1), QDate::currentDate(), {}, {}, {}, {}, {}};
+    const db::Rows all = Stocktaking::RunCounted(*car(), q);
+    ASSERT_EQ(all.size(), 300u);
+    const auto rowsShown = [&](int rows) {
+        for (int r = 1; r <= rows; ++r)
+            for (int col = 1; col <= 17; ++col)
+                ASSERT_EQ(w.MSFlexGrid1->textMatrix(r, col), ui::FlexGrid::valueText(all.rows[std::size_t(r - 1)][std::size_t(col - 1)]))
+                    << "row " << r << " col " << col;
+    };
+    HeldRead held(w.rowsAsTheyCome());
+    w.SmartNetXpButton查询_Click();
+    held.firstIn();
+    const int months = int(MonthSlices(q.from, q.to).size());
+    ASSERT_GT(months, 1);
+    EXPECT_EQ(held.slices, 1);
+    EXPECT_TRUE(w.rowsAsTheyCome().reading());
+    EXPECT_EQ(w.listed(), 200);
+    rowsShown(200);
+    EXPECT_EQ(w.quantityTotal(), "正在读取...");
+    held.letGo();
+    whole();
+    EXPECT_EQ(held.slices, months);
+    EXPECT_EQ(w.listed(), 300);
+    rowsShown(300);
+    const stock::CountedTotals t = Stocktaking::Totals(all, false);
+    EXPECT_EQ(w.quantityTotal(), PanelNumber(t.quantity));
+    EXPECT_EQ(w.amountTotal(), FormatAmount(t.amount));
 }
 
 TEST_F(StocktakingQueryTest, AllDatesSpanTheSheetsOrTodayAndTheStartDateIsRemembered) {
