@@ -59,6 +59,21 @@ protected:
         while (!WriterWaits(file) && waited.elapsed() < BlockBoundMs()) QThread::msleep(1);
         return WriterWaits(file);
     }
+    // Whether the child is stopped (its state in /proc is T) before `ms` have passed.
+    static bool stoppedWithin(const QProcess& child, qint64 ms) {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(child.processId()));
+            if (stat.open(QIODevice::ReadOnly)) {
+                const QByteArray s = stat.readAll();
+                const qsizetype end = s.lastIndexOf(')');  // the name in brackets may hold spaces
+                if (end >= 0 && s.size() > end + 2 && (s[end + 2] == 'T' || s[end + 2] == 't')) return true;
+            }
+            QThread::msleep(1);
+        } while (waited.elapsed() < ms);
+        return false;
+    }
     QTemporaryDir dir;
     QString a, b;
 };
@@ -335,6 +350,8 @@ TEST_F(SharingTest, AMarkerStuckBeforeAWorkstationStartsHoldsItNotUp) {
     } thawed{frozen};
     ASSERT_TRUE(startWaitingForGood(frozen, *holder)) << "the waiting unit said nothing";
     ASSERT_EQ(::kill(pid_t(frozen.processId()), SIGSTOP), 0);
+    // kill() returns before the child has stopped; on a busy machine it could still take the lock.
+    ASSERT_TRUE(stoppedWithin(frozen, BlockBoundMs())) << "the waiting unit did not stop";
     holder->exec("ROLLBACK");
     // This process gives way to the marker for the stuck time, and then no longer.
     EXPECT_TRUE(GiveWayToWriters(file));
