@@ -215,9 +215,10 @@ ReportQuery ReportQuery::onTable(const QString& table, const QString& other) con
 
 db::Rows ReportQuery::run(db::Connection& c) const { return c.query(sql(), params()); }
 
-ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQuery& sums) {
+ReportQuery& ReportQuery::closedMonthsFrom(const QString& store, const ReportQuery& sums, bool runs) {
     sumsStore_ = store;
     sums_ = std::make_shared<const ReportQuery>(sums);
+    sumsRuns_ = runs;
     return *this;
 }
 
@@ -242,8 +243,12 @@ bool ReportQuery::runSliced(db::Connection& c, const SliceRows& take,
         int j = i;
         while (j + 1 < total && closedMonth(j + 1)) ++j;
         if (j == i) return false;
-        std::optional<std::vector<db::Rows>> parts =
-            monthsums::ReadSpan(c, sumsStore_, *sums_, slices[std::size_t(i)].from, slices[std::size_t(j)].from);
+        const QDate first = slices[std::size_t(i)].from, lastMonth = slices[std::size_t(j)].from;
+        std::optional<std::vector<db::Rows>> parts;
+        if (sumsRuns_)
+            parts = monthsums::ReadSpan(c, sumsStore_, *sums_, first, lastMonth);
+        else if (std::optional<db::Rows> rows = monthsums::ReadMonths(c, sumsStore_, *sums_, first, lastMonth))
+            parts.emplace().push_back(std::move(*rows));
         if (!parts) return false;
         for (db::Rows& rows : *parts) take(std::move(rows));
         for (int k = i + 1; k <= j && !cancelled; ++k) cancelled = progress && !progress(k, total);
@@ -308,8 +313,11 @@ std::vector<ReportQuery> ReportQuery::slicedStatements(db::Connection& c) const 
         }
         std::size_t j = i;
         while (j + 1 < slices.size() && closedMonth(j + 1)) ++j;
-        for (ReportQuery& q : monthsums::SpanQueries(c, sumsStore_, *sums_, slices[i].from, slices[j].from))
-            out.push_back(std::move(q));
+        if (!sumsRuns_ && j > i)
+            out.push_back(sums_->over(slices[i].from, slices[j].to));
+        else
+            for (ReportQuery& q : monthsums::SpanQueries(c, sumsStore_, *sums_, slices[i].from, slices[j].from))
+                out.push_back(std::move(q));
         i = j;
     }
     return out;

@@ -109,8 +109,10 @@ public:
 
     // The slices that are whole closed months come from the month sums of
     // `store` (common/MonthSums), read by `sums`: a query over that store giving
-    // the same columns as this one's rows, its range on 月份.
-    ReportQuery& closedMonthsFrom(const QString& store, const ReportQuery& sums);
+    // the same columns as this one's rows, its range on 月份. Where the store keeps runs of
+    // months within a year, closed months next to each other come from them, unless `runs` is
+    // false (rows that keep their month, as sums by month do): then from their months in one read.
+    ReportQuery& closedMonthsFrom(const QString& store, const ReportQuery& sums, bool runs = true);
 
     // The statements runSliced runs once the stored sums it reads are up to date, in its order:
     // the bare reading of the same rows and sums.
@@ -150,6 +152,7 @@ private:
     QString before_, after_;
     QString sumsStore_;
     std::shared_ptr<const ReportQuery> sums_;
+    bool sumsRuns_ = true;
 };
 
 // A long list read a page at a time by its keys: page p starts after the
