@@ -9,6 +9,7 @@
 
 #include "common/ReportQuery.h"
 
+#include <QElapsedTimer>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -29,6 +30,36 @@ inline std::vector<int> YearSteps(int years) {
         if (y < years) out.push_back(y);
     out.push_back(years);
     return out;
+}
+
+// Each step: the history made by fill(years), which returns how many `what` it made (told with
+// its time), then run(years) on it.
+template <typename Fill, typename Run>
+void OnYearSteps(int argc, char** argv, const char* what, Fill&& fill, Run&& run) {
+    for (const int years : YearSteps(YearsArg(argc, argv, 2))) {
+        QElapsedTimer t;
+        t.start();
+        const int n = fill(years);
+        std::printf("# %d years: %d %s generated in %.1f s\n", years, n, what, double(t.elapsed()) / 1000);
+        run(years);
+    }
+}
+
+// The time of read's first run, which sums the closed months (and their runs) it reads, and
+// whether what it read is, by same, what the lines alone give.
+template <typename Read, typename Same>
+bool FirstRunAndSame(const std::string& figure, Read&& read, Same&& same) {
+    QElapsedTimer t;
+    t.start();
+    const auto withSums = read();
+    const double first = double(t.nsecsElapsed()) / 1e6;
+    monthsums::SetEnabled(false);
+    const auto linesOnly = read();
+    monthsums::SetEnabled(true);
+    const bool alike = same(withSums, linesOnly);
+    std::printf("# %s: first run %.0f ms (the closed months summed), the same as from the lines alone: %s\n",
+                figure.c_str(), first, alike ? "yes" : "NO");
+    return alike;
 }
 
 // A report's statements, bare, as ours runs them over the month sums of `store`: the validity of

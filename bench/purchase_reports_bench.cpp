@@ -30,17 +30,7 @@ const QDate kLast(2026, 12, 16);
 // with the month sums are the rows from the lines alone.
 template <typename F>
 bool firstRunAndSame(const char* figure, F&& run) {
-    QElapsedTimer t;
-    t.start();
-    const auto withSums = run();
-    const double first = double(t.nsecsElapsed()) / 1e6;
-    monthsums::SetEnabled(false);
-    const auto linesOnly = run();
-    monthsums::SetEnabled(true);
-    const bool same = withSums == linesOnly;
-    std::printf("# %s: first run %.0f ms (the closed months summed), the same as from the lines alone: %s\n", figure,
-                first, same ? "yes" : "NO");
-    return same;
+    return FirstRunAndSame(figure, run, [](const auto& a, const auto& z) { return a == z; });
 }
 
 QStringList texts(const db::Rows& rows) {
@@ -100,11 +90,7 @@ int fillTurnoverYears(int years, const QDate& last) {
 
 void turnoverOnYears(int argc, char** argv, PurchaseBench& b, db::Connection& car, const QDate& last) {
     YearFigures growth;
-    for (const int years : YearSteps(YearsArg(argc, argv, 2))) {
-        QElapsedTimer fill;
-        fill.start();
-        const int n = fillTurnoverYears(years, last);
-        std::printf("# %d years: %d receipts generated in %.1f s\n", years, n, double(fill.elapsed()) / 1000);
+    OnYearSteps(argc, argv, "receipts", [&](int years) { return fillTurnoverYears(years, last); }, [&](int years) {
         Frm汽配进货营业分析 w;
         w.Form_Load();
         const QDate open(last.year(), last.month(), 1), lastClosed = open.addMonths(-1), day = lastClosed.addDays(14);
@@ -127,24 +113,23 @@ void turnoverOnYears(int argc, char** argv, PurchaseBench& b, db::Connection& ca
             w.Cmd结束日期->setCaption(s.to.toString(Qt::ISODate));
             s.period->setChecked(true);
             const ReportQuery q = TurnoverQuery(s.kind, {.from = s.from, .to = s.to});
-            QElapsedTimer first;
-            first.start();
-            const db::Rows withSums = RunPeriodSums(car, q);
-            const double firstMs = double(first.nsecsElapsed()) / 1e6;
-            monthsums::SetEnabled(false);
-            const db::Rows linesOnly = RunPeriodSums(car, q);
-            monthsums::SetEnabled(true);
-            bool same = withSums.rows.size() == linesOnly.rows.size();
-            for (std::size_t i = 0; same && i < withSums.rows.size(); ++i)
-                same = withSums.rows[i][0] == linesOnly.rows[i][0] &&
-                       std::abs(withSums.rows[i][1].toDouble() - linesOnly.rows[i][1].toDouble()) < 0.005;
-            std::printf("# %s on %d years: first run %.0f ms, the same as from the lines alone: %s\n", s.name, years,
-                        firstMs, same ? "yes" : "NO");
-            const auto [ours, bare] = medianPair([&] { w.SmartNetXpButton查询_Click(); }, [&] { BareStoredSlices(b.raw, car, monthsums::kPurchaseCategories, q); }, 5);
+            // The periods and their sums at the cent: the stored sums add up in another order.
+            FirstRunAndSame(
+                std::string(s.name) + " on " + std::to_string(years) + " years", [&] { return RunPeriodSums(car, q); },
+                [](const db::Rows& a, const db::Rows& z) {
+                    bool same = a.rows.size() == z.rows.size();
+                    for (std::size_t i = 0; same && i < a.rows.size(); ++i)
+                        same = a.rows[i][0] == z.rows[i][0] &&
+                               std::abs(a.rows[i][1].toDouble() - z.rows[i][1].toDouble()) < 0.005;
+                    return same;
+                });
+            const auto [ours, bare] =
+                medianPair([&] { w.SmartNetXpButton查询_Click(); },
+                           [&] { BareStoredSlices(b.raw, car, monthsums::kPurchaseCategories, q); }, 5);
             std::printf("# %s on %d years: %d periods\n", s.name, years, w.MSFlexGrid1->rows() - 1);
             growth.add(s.name, years, ours, bare, s.target, 2);
         }
-    }
+    });
     for (const char* name : {"turnover_whole_by_year", "turnover_whole_by_month", "turnover_whole_by_day"})
         growth.growth(name, true);
     for (const char* name : {"turnover_day", "turnover_month", "turnover_year"}) growth.growth(name, false);

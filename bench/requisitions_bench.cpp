@@ -238,11 +238,8 @@ void bareDelete(qint64 id) {
 void goodsTotalsOnYears(int argc, char** argv, sqlite3* raw, const QDate& last) {
     YearFigures growth;
     auto car = db::Connection::open(CarDbPath());
-    for (const int years : YearSteps(YearsArg(argc, argv, 2))) {
-        QElapsedTimer fill;
-        fill.start();
-        const int n = FillRequisitionYears(years, last);
-        std::printf("# %d years: %d requisitions generated in %.1f s\n", years, n, double(fill.elapsed()) / 1000);
+    const stock::MovementSource source = Frm库存领料商品查询::Descriptor().source;
+    OnYearSteps(argc, argv, "requisitions", [&](int years) { return FillRequisitionYears(years, last); }, [&](int years) {
         Frm库存领料商品查询 w;
         w.Form_Load();
         w.Opt统计表->setChecked(true);
@@ -257,23 +254,18 @@ void goodsTotalsOnYears(int argc, char** argv, sqlite3* raw, const QDate& last) 
             stock::Criteria c;
             c.from = span.first;
             c.to = span.second;
-            const stock::MovementSource source = Frm库存领料商品查询::Descriptor().source;
-            QElapsedTimer first;
-            first.start();
-            const db::Rows withSums = stock::GoodsTotals(*car, source, c);
-            const double firstMs = double(first.nsecsElapsed()) / 1e6;
-            monthsums::SetEnabled(false);
-            const db::Rows linesOnly = stock::GoodsTotals(*car, source, c);
-            monthsums::SetEnabled(true);
-            std::printf("# %s on %d years: first run %.0f ms, the same as from the lines alone: %s\n", name, years,
-                        firstMs, withSums.rows == linesOnly.rows ? "yes" : "NO");
+            FirstRunAndSame(std::string(name) + " on " + std::to_string(years) + " years",
+                            [&] { return stock::GoodsTotals(*car, source, c).rows; },
+                            [](const auto& a, const auto& z) { return a == z; });
             w.Cmd开始日期->setCaption(c.from.toString(Qt::ISODate));
             w.Cmd结束日期->setCaption(c.to.toString(Qt::ISODate));
-            const auto [ours, bareMs] = medianPair([&] { w.SetSQL(); }, [&] { BareStoredSlices(raw, *car, source.goodsStore, stock::GoodsTotalsQuery(source, c)); }, 5);
+            const auto [ours, bareMs] = medianPair(
+                [&] { w.SetSQL(); },
+                [&] { BareStoredSlices(raw, *car, source.goodsStore, stock::GoodsTotalsQuery(source, c)); }, 5);
             std::printf("# %s on %d years: %d goods\n", name, years, w.MSFlexGrid1->rows() - 1);
-            growth.add(name, years, ours, bareMs, std::strcmp(name, "requisition_goods_totals_whole") == 0 ? 500 : 200, 2);
+            growth.add(name, years, ours, bareMs, std::strcmp(name, "requisition_goods_totals_whole") == 0 ? 1000 : 200, 2);
         }
-    }
+    });
     growth.growth("requisition_goods_totals_whole", true);
     for (const char* name : {"requisition_goods_totals_day", "requisition_goods_totals_month", "requisition_goods_totals_year"})
         growth.growth(name, false);

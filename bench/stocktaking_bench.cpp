@@ -26,16 +26,6 @@ constexpr int kStockRows = 60000, kPageRows = 200, kYearSheetLines = 5000;
 
 QDate SheetDate(int sheet, const QDate& last) { return last.addDays(-kDays + 1 + qint64(sheet - 1) * kDays / kSheets); }
 
-// Bare SQLite: the file opened as a unit of work opens it (AsTheProgramOpens).
-struct Bare {
-    sqlite3* db = nullptr;
-    Bare() {
-        db = OpenBare(CarDbPath());
-        sqlite3_busy_timeout(db, 5000);
-    }
-    ~Bare() { sqlite3_close(db); }
-    void run(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-};
 
 // The confirmation's statements bare: the lines, each row read and set, the sheet marked.
 void bareConfirm(sqlite3* db, int sheet) {
@@ -104,7 +94,7 @@ void bareDetail(sqlite3* db, const stock::CountedQuery& q, const stock::CountedL
 
 // `years` of sheets up to `last` in place of those before: each month a count of 5,000 goods items
 // in each warehouse, by one of two staff.
-void fillYears(int years, const QDate& last) {
+int fillYears(int years, const QDate& last) {
     {
         auto car = db::Connection::open(CarDbPath());
         db::Transaction t(*car);
@@ -140,24 +130,20 @@ void fillYears(int years, const QDate& last) {
              sqlite3_bind_double(st, 4, counted - 100);
              sqlite3_bind_double(st, 5, (counted - 100) * 5);
          });
+    return sheets;
 }
 
 // The time of the first run, which sums the closed months (and their runs) it reads, and whether
 // its rows are those of the lines alone.
-void firstRunAndSame(const char* figure, db::Connection& car, const stock::CountedQuery& q) {
-    QElapsedTimer first;
-    first.start();
-    const db::Rows withSums = stock::Stocktaking::RunCounted(car, q);
-    const double firstMs = double(first.nsecsElapsed()) / 1e6;
-    monthsums::SetEnabled(false);
-    const db::Rows linesOnly = stock::Stocktaking::RunCounted(car, q);
-    monthsums::SetEnabled(true);
-    bool same = withSums.rows.size() == linesOnly.rows.size();
-    for (std::size_t i = 0; same && i < withSums.rows.size(); ++i)
-        for (std::size_t k = 0; same && k < withSums.rows[i].size(); ++k)
-            same = withSums.rows[i][k].toString() == linesOnly.rows[i][k].toString();
-    std::printf("# %s: first run %.0f ms (the closed months summed), the same as from the lines alone: %s\n", figure,
-                firstMs, same ? "yes" : "NO");
+void firstRunAndSame(const std::string& figure, db::Connection& car, const stock::CountedQuery& q) {
+    bench::FirstRunAndSame(figure, [&] { return stock::Stocktaking::RunCounted(car, q); },
+                           [](const db::Rows& a, const db::Rows& z) {
+                               bool same = a.rows.size() == z.rows.size();
+                               for (std::size_t i = 0; same && i < a.rows.size(); ++i)
+                                   for (std::size_t k = 0; same && k < a.rows[i].size(); ++k)
+                                       same = a.rows[i][k].toString() == z.rows[i][k].toString();
+                               return same;
+                           });
 }
 
 void setRange(Frm库存盘点商品查询& w, const QDate& from, const QDate& to) {
@@ -216,7 +202,8 @@ int main(int argc, char** argv) {
                 db::Connection::open(CarDbPath())->scalar("SELECT count(*) FROM 库存表").toInt(), kSheets, kLinesTotal,
                 double(gen.elapsed()) / 1000);
 
-    Bare bare;
+    // Bare SQLite on the file opened as the program opens it, with the query dialect's functions.
+    const bench::BareFile bare(CarDbPath());
     auto car = db::Connection::open(CarDbPath());
     const auto unconfirm = [&] { car->exec("UPDATE 盘点表 SET 确认=0 WHERE 编号=?", {kBigSheet}); };
 
@@ -277,12 +264,7 @@ int main(int argc, char** argv) {
 
     // The 统计表 on years of monthly counts: the whole span, a day, a month and a year.
     bench::YearFigures growth;
-    for (const int years : bench::YearSteps(bench::YearsArg(argc, argv, 2))) {
-        QElapsedTimer fill;
-        fill.start();
-        fillYears(years, last);
-        std::printf("# %d years: %d sheets of %d lines generated in %.1f s\n", years, 36 * years, kYearSheetLines,
-                    double(fill.elapsed()) / 1000);
+    bench::OnYearSteps(argc, argv, "sheets", [&](int years) { return fillYears(years, last); }, [&](int years) {
         Frm库存盘点商品查询 w;
         w.Form_Load();
         w.Opt统计表->setChecked(true);
@@ -295,13 +277,13 @@ int main(int argc, char** argv) {
             {"summary_year", {last.addDays(-364), last}}};
         for (const auto& [name, span] : spans) {
             const stock::CountedQuery q{true, span.first, span.second, {}, {}, {}, {}, {}};
-            if (std::strcmp(name, "summary_whole") == 0) firstRunAndSame("summary_whole", *car, q);
+            firstRunAndSame(std::string(name) + " on " + std::to_string(years) + " years", *car, q);
             setRange(w, span.first, span.second);
             const auto [ours, b] = medianPair([&] { w.SetSQL(); }, [&] { bareSummary(bare.db, *car, q); }, 5);
             std::printf("# %s on %d years: %d rows\n", name, years, w.listed());
             growth.add(name, years, ours, b, std::strcmp(name, "summary_whole") == 0 ? 1000 : 300, 2);
         }
-    }
+    });
     growth.growth("summary_whole", true);
     for (const char* name : {"summary_day", "summary_month", "summary_year"}) growth.growth(name, false);
     return 0;
