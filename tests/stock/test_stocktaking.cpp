@@ -15,6 +15,7 @@
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
+#include "platform/db/Schema.h"
 #include "platform/db/WriteHook.h"
 #include "stock/Stocktaking.h"
 
@@ -737,7 +738,7 @@ TEST_F(StocktakingTest, AnOlderCarFileGainsTheRunsOnUpgradeAndReadsTheSameSummar
     EXPECT_EQ(takingFigures(takingMonth(27), takingToday()), before.back());
     EnsureProgramFolder();
     auto c = car();
-    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), db::ScriptGeneration(SchemaScript(*DbFileNamed("car.mdb"))));
     EXPECT_TRUE(c->hasTable("年初汇总盘点"));
     EXPECT_TRUE(c->hasTable("年末汇总盘点"));
     std::size_t i = 0;
