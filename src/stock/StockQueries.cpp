@@ -59,13 +59,14 @@ bool servedByStore(const MovementSource& s, const Criteria& c) {
                        [](const Condition& f) { return f.value.isEmpty() || f.column.isEmpty(); });
 }
 
-// The per-goods totals over the store, in the columns of GoodsTotals' statement.
+// The per-goods totals over the store, in the columns of GoodsTotals' statement. Each statement
+// reads one month or one run of months, whose rows are a goods item's each (under its category
+// key) along the store's index: they are folded as the slices are merged, which costs less than
+// grouping them again by five texts in the statement.
 ReportQuery storeTotals(const MovementSource& s, const Criteria& c) {
-    ReportQuery q(QStringLiteral("SELECT 编码, 型号, 名称, 规格, total(数量) AS 总数量, 单位, total(金额) AS 总金额 FROM ") +
-                  s.goodsStore);
+    ReportQuery q(QStringLiteral("SELECT 编码, 型号, 名称, 规格, 数量 AS 总数量, 单位, 金额 AS 总金额 FROM ") + s.goodsStore);
     q.dateRange(QStringLiteral("月份"), c.from, c.to);
     q.subtree(QStringLiteral("分类代码"), c.categoryKey);
-    q.groupBy(QStringLiteral("编码, 型号, 名称, 规格, 单位"));
     return q;
 }
 
