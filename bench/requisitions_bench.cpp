@@ -262,7 +262,8 @@ void goodsTotalsOnYears(int argc, char** argv, sqlite3* raw, const QDate& last) 
             const auto [ours, bareMs] = medianPair(
                 [&] { w.SetSQL(); },
                 [&] { BareStoredSlices(raw, *car, source.goodsStore, stock::GoodsTotalsQuery(source, c)); }, 5);
-            std::printf("# %s on %d years: %d goods\n", name, years, w.MSFlexGrid1->rows() - 1);
+            std::printf("# %s on %d years: %d goods, %zu statements\n", name, years, w.MSFlexGrid1->rows() - 1,
+                        stock::GoodsTotalsQuery(source, c).slicedStatements(*car).size());
             growth.add(name, years, ours, bareMs, std::strcmp(name, "requisition_goods_totals_whole") == 0 ? 1000 : 200, 2);
         }
     });
