@@ -88,4 +88,44 @@ inline void FillRequisitions(const QDate& last) {
               {QString::number(kRequisitions)});
 }
 
+// `years` of issued requisitions up to `last` in place of those before, a venue's pace: 10,000 a
+// year of 10 lines each over the 20,000 goods items, numbered in date order.
+inline int FillRequisitionYears(int years, const QDate& last) {
+    {
+        auto car = db::Connection::open(CarDbPath());
+        db::Transaction t(*car);
+        for (const char* table : {"出库明细", "出库表", "月汇总领料商品", "年初汇总领料商品", "年末汇总领料商品"})
+            car->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        car->exec("DELETE FROM 月汇总 WHERE 汇总 IN ('月汇总领料商品', '年初汇总领料商品', '年末汇总领料商品')");
+        t.commit();
+    }
+    constexpr int kPerYear = 10000, kLinesEach = 10;
+    const int n = kPerYear * years;
+    const QDate first = QDate(last.year(), last.month(), 1).addMonths(-12 * years + 1);
+    const qint64 days = first.daysTo(last) + 1;
+    bulk(CarDbPath(),
+         "INSERT INTO 出库表 (编号, 日期, 时间, 类型, 销售单号, 仓库, 客户名称, 业务员, 出库, 仓管员) "
+         "VALUES (?, ?, '10:00:00', '领用', ?, ?, ?, ?, 1, '仓管')",
+         n, [&](sqlite3_stmt* st, int i) {
+             sqlite3_bind_int(st, 1, i + 1);
+             text(st, 2, first.addDays(qint64(i) * days / n).toString("yyyy-MM-dd"));
+             text(st, 3, QString::number(i + 1));
+             text(st, 4, PurWarehouses()[i % 3]);
+             text(st, 5, ReqDept(i));
+             text(st, 6, QStringLiteral("经办%1").arg(i % 10));
+         });
+    bulk(CarDbPath(),
+         "INSERT INTO 出库明细 (总单编号, 编码, 型号, 名称, 规格, 数量, 单位, 单价, 分类, 分类代码, 仓库, 库编号, 审核) "
+         "SELECT ?, 编码, 型号, 名称, 规格, ?, 单位, ?, 分类, 分类代码, 仓库, 编号, 1 FROM 库存表 WHERE 编号 = ?",
+         n * kLinesEach, [&](sqlite3_stmt* st, int i) {
+             const int doc = i / kLinesEach, k = i % kLinesEach;
+             const int g = (doc * 31 + k * 7) % kPurGoods;
+             sqlite3_bind_int(st, 1, doc + 1);
+             sqlite3_bind_double(st, 2, 1 + k % 3);
+             sqlite3_bind_double(st, 3, 5 + (doc + k) % 200);
+             sqlite3_bind_int(st, 4, 1 + (doc % 3) * kPurGoods + g);
+         });
+    return n;
+}
+
 }  // namespace bench

@@ -3,13 +3,19 @@
 // years (with peak memory), the inbound statistics of a year of 20,000 goods items and the
 // category statistics of ten categories over a year, each beside bare SQLite running the same
 // statements on the same rows (for the two statistics the statements of their slices: the
-// lines of the partial months, the same stored sums ours reads for the closed ones).
+// lines of the partial months, the same stored sums ours reads for the closed ones). Then the
+// turnover analysis through its window on 1, 5 and 10 years (`--years N`, 2 unless told) of a
+// venue's receipts, 100 documents of 20 lines a week: the whole span by year, month and day, a
+// day and a month by day, a year by month.
 #include "PurchaseData.h"
 #include "PurchaseReportFigures.h"
+#include "YearSteps.h"
 
 #include "common/MonthSums.h"
 #include "common/SharedVars.h"
 #include "purchasing/Frm汽配进货明细查询.h"
+#include "purchasing/Frm汽配进货营业分析.h"
+#include "purchasing/PurchaseQuery.h"
 #include "purchasing/PurchaseReports.h"
 
 using namespace bench;
@@ -24,17 +30,7 @@ const QDate kLast(2026, 12, 16);
 // with the month sums are the rows from the lines alone.
 template <typename F>
 bool firstRunAndSame(const char* figure, F&& run) {
-    QElapsedTimer t;
-    t.start();
-    const auto withSums = run();
-    const double first = double(t.nsecsElapsed()) / 1e6;
-    monthsums::SetEnabled(false);
-    const auto linesOnly = run();
-    monthsums::SetEnabled(true);
-    const bool same = withSums == linesOnly;
-    std::printf("# %s: first run %.0f ms (the closed months summed), the same as from the lines alone: %s\n", figure,
-                first, same ? "yes" : "NO");
-    return same;
+    return FirstRunAndSame(figure, run, [](const auto& a, const auto& z) { return a == z; });
 }
 
 QStringList texts(const db::Rows& rows) {
@@ -45,6 +41,98 @@ QStringList texts(const db::Rows& rows) {
         out << cells.join(u'|');
     }
     return out;
+}
+
+// `years` of posted receipts up to `last` in place of every document before: 100 a week of 20
+// lines over the 20,000 goods items, every tenth a return, numbered in date order.
+int fillTurnoverYears(int years, const QDate& last) {
+    {
+        auto car = db::Connection::open(CarDbPath());
+        db::Transaction t(*car);
+        for (const char* table : {"进货明细", "进库表", "进货结帐单"})
+            car->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        car->exec("DELETE FROM 月汇总");
+        for (const char* store : {"进货商品", "进货分类", "进货单据", "供应商单据", "供应商付款"})
+            for (const char* kind : {"月汇总", "年初汇总", "年末汇总"}) {
+                const QString table = QString::fromUtf8(kind) + QString::fromUtf8(store);
+                if (car->hasTable(table)) car->exec(QStringLiteral("DELETE FROM %1").arg(table));
+            }
+        t.commit();
+    }
+    constexpr int kLinesEach = 20;
+    const QDate first = QDate(last.year(), last.month(), 1).addMonths(-12 * years + 1);
+    const qint64 days = first.daysTo(last) + 1;
+    const int n = int(days * 100 / 7);
+    bulk(CarDbPath(),
+         "INSERT INTO 进库表 (编号, 类型, 采购单号, 供应商, 日期, 仓库, 入库, 业务员) VALUES (?, ?, ?, ?, ?, '总仓', 1, ?)", n,
+         [&](sqlite3_stmt* st, int i) {
+             sqlite3_bind_int(st, 1, i + 1);
+             text(st, 2, i % 10 == 9 ? QStringLiteral("进货退货") : QStringLiteral("进货"));
+             text(st, 3, QString::number(i + 1));
+             text(st, 4, PurSupplier(i));
+             text(st, 5, first.addDays(qint64(i) * days / n).toString(Qt::ISODate));
+             text(st, 6, QStringLiteral("采购%1").arg(i % 5));
+         });
+    bulk(CarDbPath(),
+         "INSERT INTO 进货明细 (总单编号, 编码, 型号, 名称, 规格, 数量, 单位, 进货价, 含税单价, 分类, 分类代码, 仓库) "
+         "SELECT ?, 编码, 型号, 名称, 规格, ?, 单位, ?, ?, 分类, 分类代码, '总仓' FROM 库存表 WHERE 编号 = ?",
+         n * kLinesEach, [&](sqlite3_stmt* st, int i) {
+             const int doc = i / kLinesEach, k = i % kLinesEach;
+             const double price = 8 + (doc + k) % 300;
+             sqlite3_bind_int(st, 1, doc + 1);
+             sqlite3_bind_double(st, 2, doc % 10 == 9 ? -(1 + k % 3) : 1 + k % 3);
+             sqlite3_bind_double(st, 3, price);
+             sqlite3_bind_double(st, 4, price * 1.17);
+             sqlite3_bind_int(st, 5, 1 + (doc * 37 + k * 11) % kPurGoods);
+         });
+    return n;
+}
+
+void turnoverOnYears(int argc, char** argv, PurchaseBench& b, db::Connection& car, const QDate& last) {
+    YearFigures growth;
+    OnYearSteps(argc, argv, "receipts", [&](int years) { return fillTurnoverYears(years, last); }, [&](int years) {
+        Frm汽配进货营业分析 w;
+        w.Form_Load();
+        const QDate open(last.year(), last.month(), 1), lastClosed = open.addMonths(-1), day = lastClosed.addDays(14);
+        const QDate whole = open.addMonths(-12 * years + 1);
+        struct Span {
+            const char* name;
+            QRadioButton* period;
+            Period kind;
+            QDate from, to;
+            double target;
+        };
+        const Span spans[] = {{"turnover_whole_by_year", w.Opt按年分析, Period::Year, whole, last, 300},
+                              {"turnover_whole_by_month", w.Opt按月分析, Period::Month, whole, last, 300},
+                              {"turnover_whole_by_day", w.Opt按日分析, Period::Day, whole, last, 1000},
+                              {"turnover_day", w.Opt按日分析, Period::Day, day, day, 100},
+                              {"turnover_month", w.Opt按日分析, Period::Day, lastClosed, open.addDays(-1), 100},
+                              {"turnover_year", w.Opt按月分析, Period::Month, last.addDays(-364), last, 100}};
+        for (const Span& s : spans) {
+            w.Cmd开始日期->setCaption(s.from.toString(Qt::ISODate));
+            w.Cmd结束日期->setCaption(s.to.toString(Qt::ISODate));
+            s.period->setChecked(true);
+            const ReportQuery q = TurnoverQuery(s.kind, {.from = s.from, .to = s.to});
+            // The periods and their sums at the cent: the stored sums add up in another order.
+            FirstRunAndSame(
+                std::string(s.name) + " on " + std::to_string(years) + " years", [&] { return RunPeriodSums(car, q); },
+                [](const db::Rows& a, const db::Rows& z) {
+                    bool same = a.rows.size() == z.rows.size();
+                    for (std::size_t i = 0; same && i < a.rows.size(); ++i)
+                        same = a.rows[i][0] == z.rows[i][0] &&
+                               std::abs(a.rows[i][1].toDouble() - z.rows[i][1].toDouble()) < 0.005;
+                    return same;
+                });
+            const auto [ours, bare] =
+                medianPair([&] { w.SmartNetXpButton查询_Click(); },
+                           [&] { BareStoredSlices(b.raw, car, monthsums::kPurchaseCategories, q); }, 5);
+            std::printf("# %s on %d years: %d periods\n", s.name, years, w.MSFlexGrid1->rows() - 1);
+            growth.add(s.name, years, ours, bare, s.target, 2);
+        }
+    });
+    for (const char* name : {"turnover_whole_by_year", "turnover_whole_by_month", "turnover_whole_by_day"})
+        growth.growth(name, true);
+    for (const char* name : {"turnover_day", "turnover_month", "turnover_year"}) growth.growth(name, false);
 }
 
 }  // namespace
@@ -124,5 +212,6 @@ int main(int argc, char** argv) {
 
     // further report figures
     JournalBusinessCompletionFigures(b, *car, kLast);
+    turnoverOnYears(argc, argv, b, *car, QDate::currentDate());
     return b.close();
 }

@@ -6,16 +6,22 @@
 // to it from the goods picker (withdrawn as its dialog closes unstored) and one stored from the
 // line dialog, each with the grid read again;
 // the issue and the reverse issue of a 200-line requisition against the 60,000 stock rows, and
-// its delete.
+// its delete. Then the requisition goods query's per-goods totals through its window on 1, 5 and 10
+// years (`--years N`, 2 unless told) of 10,000 requisitions a year: the whole span, a day, a month
+// and a year.
 #include "RequisitionData.h"
+#include "YearSteps.h"
 
 #include "common/Convert.h"
 #include "common/DateRange.h"
+#include "common/MonthSums.h"
 #include "common/Windows.h"
 #include "common/SharedVars.h"
 #include "requisitions/Frm汽配销售出库.h"
 #include "requisitions/Frm汽配销售单编辑.h"
 #include "requisitions/Requisitions.h"
+#include "stock/Frm库存领料商品查询.h"
+#include "stock/StockQueries.h"
 
 #include <array>
 
@@ -227,6 +233,45 @@ void bareDelete(qint64 id) {
     bareCommit(db);
 }
 
+// The totals on years of requisitions through the window, each span after its first run (which
+// sums the closed months it reads) is checked against the lines alone.
+void goodsTotalsOnYears(int argc, char** argv, sqlite3* raw, const QDate& last) {
+    YearFigures growth;
+    auto car = db::Connection::open(CarDbPath());
+    const stock::MovementSource source = Frm库存领料商品查询::Descriptor().source;
+    OnYearSteps(argc, argv, "requisitions", [&](int years) { return FillRequisitionYears(years, last); }, [&](int years) {
+        Frm库存领料商品查询 w;
+        w.Form_Load();
+        w.Opt统计表->setChecked(true);
+        const QDate open(last.year(), last.month(), 1), lastClosed = open.addMonths(-1);
+        const QDate day = lastClosed.addDays(14);
+        const std::pair<const char*, std::pair<QDate, QDate>> spans[] = {
+            {"requisition_goods_totals_whole", {open.addMonths(-12 * years + 1), last}},
+            {"requisition_goods_totals_day", {day, day}},
+            {"requisition_goods_totals_month", {lastClosed, open.addDays(-1)}},
+            {"requisition_goods_totals_year", {last.addDays(-364), last}}};
+        for (const auto& [name, span] : spans) {
+            stock::Criteria c;
+            c.from = span.first;
+            c.to = span.second;
+            FirstRunAndSame(std::string(name) + " on " + std::to_string(years) + " years",
+                            [&] { return stock::GoodsTotals(*car, source, c).rows; },
+                            [](const auto& a, const auto& z) { return a == z; });
+            w.Cmd开始日期->setCaption(c.from.toString(Qt::ISODate));
+            w.Cmd结束日期->setCaption(c.to.toString(Qt::ISODate));
+            const auto [ours, bareMs] = medianPair(
+                [&] { w.SetSQL(); },
+                [&] { BareStoredSlices(raw, *car, source.goodsStore, stock::GoodsTotalsQuery(source, c)); }, 5);
+            std::printf("# %s on %d years: %d goods, %zu statements\n", name, years, w.MSFlexGrid1->rows() - 1,
+                        stock::GoodsTotalsQuery(source, c).slicedStatements(*car).size());
+            growth.add(name, years, ours, bareMs, std::strcmp(name, "requisition_goods_totals_whole") == 0 ? 1000 : 200, 2);
+        }
+    });
+    growth.growth("requisition_goods_totals_whole", true);
+    for (const char* name : {"requisition_goods_totals_day", "requisition_goods_totals_month", "requisition_goods_totals_year"})
+        growth.growth(name, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -341,6 +386,7 @@ int main(int argc, char** argv) {
                                                     [&] { requisitions::Delete(doomed); }, [&] { bareDelete(doomed); });
         judge("delete_200_lines", ours, bareMs, 10);
     }
+    goodsTotalsOnYears(argc, argv, raw, last);
     sqlite3_close(raw);
     std::printf("# %s\n", ok ? "all within their targets" : "some figures outside their targets");
     return 0;

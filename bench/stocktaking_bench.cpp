@@ -1,9 +1,12 @@
 // Stocktaking over 20,000 goods items in 3 warehouses (60,000 stock rows) and 2,000 sheets
 // with 500,000 lines over two years: confirming a 5,000-line sheet, the sheet editor's view
 // of it, the stocktaking query's 统计表 of a year and 明细表 of a month, each against the bare
-// SQLite statements on the same rows.
+// SQLite statements on the same rows. Then the 统计表 through its window on 1, 5 and 10 years
+// (`--years N`, 2 unless told) of a monthly count of 5,000 goods items in each warehouse: the
+// whole span, a day, a month and a year.
 #include "BareFile.h"
 #include "PurchaseData.h"
+#include "YearSteps.h"
 
 #include "common/Formats.h"
 #include "common/MonthSums.h"
@@ -19,20 +22,10 @@ using namespace bench;
 namespace {
 
 constexpr int kSheets = 2000, kLinesTotal = 500000, kBigSheet = 1000, kSheetLines = 5000, kDays = 730;
-constexpr int kStockRows = 60000;
+constexpr int kStockRows = 60000, kPageRows = 200, kYearSheetLines = 5000;
 
 QDate SheetDate(int sheet, const QDate& last) { return last.addDays(-kDays + 1 + qint64(sheet - 1) * kDays / kSheets); }
 
-// Bare SQLite: the file opened as a unit of work opens it (AsTheProgramOpens).
-struct Bare {
-    sqlite3* db = nullptr;
-    Bare() {
-        db = OpenBare(CarDbPath());
-        sqlite3_busy_timeout(db, 5000);
-    }
-    ~Bare() { sqlite3_close(db); }
-    void run(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-};
 
 // The confirmation's statements bare: the lines, each row read and set, the sheet marked.
 void bareConfirm(sqlite3* db, int sheet) {
@@ -79,19 +72,84 @@ void bareConfirm(sqlite3* db, int sheet) {
 const char* kBareLines =
     "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, s.成本, l.库存数量, l.盘存数量, l.盈亏数量, l.盈亏金额, "
     "l.库存编号, l.编号 FROM 盘点明细 l JOIN 库存表 s ON s.编号=l.库存编号 WHERE l.盘点表编号=? ORDER BY l.编号";
-const char* kBareSummary =
-    "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, sum(l.盈亏数量), sum(l.盈亏金额) FROM 盘点明细 l "
-    "JOIN 盘点表 h ON h.编号=l.盘点表编号 JOIN 库存表 s ON s.编号=l.库存编号 WHERE h.日期 BETWEEN ? AND ? "
-    "GROUP BY s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位";
-// The closed months from their stored sums, as ours reads them.
-const char* kBareSummaryStored =
-    "SELECT s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, sum(m.数量), sum(m.金额) FROM 月汇总盘点 m "
-    "JOIN 库存表 s ON s.编号=m.库存编号 WHERE m.月份 >= ? AND m.月份 <= ? "
-    "GROUP BY s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位";
-const char* kBareDetail =
-    "SELECT h.盘点单号, h.仓库, h.日期, h.经办人, s.编码, s.型号, s.名称, s.规格, s.产地, s.品牌, s.单位, s.成本, "
-    "l.库存数量, l.盘存数量, l.盈亏数量, l.盈亏金额, l.编号 FROM 盘点明细 l JOIN 盘点表 h ON h.编号=l.盘点表编号 "
-    "JOIN 库存表 s ON s.编号=l.库存编号 WHERE h.日期 BETWEEN ? AND ? ORDER BY l.编号";
+void bare(sqlite3* db, const ReportQuery& q) {
+    const QByteArray sql = q.sql().toUtf8();
+    bareQuery(db, sql.constData(), q.params());
+}
+
+// The 统计表's statements, bare, as ours runs them: the goods fields of the stock rows, then the
+// validity of the closed months and the sums of their stored parts (runs of months within the
+// years, the months between them) and the lines of the open slices, one statement each.
+void bareSummary(sqlite3* db, db::Connection& car, const stock::CountedQuery& q) {
+    bareQuery(db, "SELECT 编码, 型号, 名称, 规格, 产地, 品牌, 单位, 编号 FROM 库存表");
+    bench::BareStoredSlices(db, car, monthsums::kStocktaking, stock::Stocktaking::CountedLines(q));
+}
+
+// The 明细表's statements, bare, as ours runs them: the count and totals of each month, and the
+// first page along the lines' 编号.
+void bareDetail(sqlite3* db, const stock::CountedQuery& q, const stock::CountedListing& listing) {
+    for (const ReportQuery& st : stock::Stocktaking::DetailSums(q)) bare(db, st);
+    bare(db, ReportQuery(stock::Stocktaking::DetailPages(q, listing)).orderBy(stock::Stocktaking::DetailKey()).limit(kPageRows));
+}
+
+// `years` of sheets up to `last` in place of those before: each month a count of 5,000 goods items
+// in each warehouse, by one of two staff.
+int fillYears(int years, const QDate& last) {
+    {
+        auto car = db::Connection::open(CarDbPath());
+        db::Transaction t(*car);
+        car->exec("DELETE FROM 盘点明细");
+        car->exec("DELETE FROM 盘点表");
+        for (const char* table : {"月汇总盘点", "年初汇总盘点", "年末汇总盘点"})
+            car->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        car->exec("DELETE FROM 月汇总 WHERE 汇总 IN ('月汇总盘点', '年初汇总盘点', '年末汇总盘点')");
+        t.commit();
+    }
+    const QDate firstMonth = QDate(last.year(), last.month(), 1).addMonths(-12 * years + 1);
+    const int sheets = 12 * years * 3;
+    const auto sheetDate = [&](int i) {
+        const QDate m = firstMonth.addMonths(i / 3);
+        return std::min(m.addDays(9 + i % 3), last);
+    };
+    bulk(CarDbPath(), "INSERT INTO 盘点表 (编号, 盘点单号, 日期, 仓库, 经办人, 确认) VALUES (?, ?, ?, ?, ?, 1)", sheets,
+         [&](sqlite3_stmt* st, int i) {
+             sqlite3_bind_int(st, 1, i + 1);
+             text(st, 2, QString::number(i + 1));
+             text(st, 3, sheetDate(i).toString(Qt::ISODate));
+             text(st, 4, PurWarehouses()[i % 3]);
+             text(st, 5, QStringLiteral("员工%1").arg((i / 3) % 2));
+         });
+    bulk(CarDbPath(),
+         "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) VALUES (?, ?, 100, ?, ?, ?)",
+         sheets * kYearSheetLines, [&](sqlite3_stmt* st, int i) {
+             const int sheet = i / kYearSheetLines, k = i % kYearSheetLines;
+             const double counted = 90 + (i + sheet) % 21;
+             sqlite3_bind_int(st, 1, sheet + 1);
+             sqlite3_bind_int(st, 2, 1 + (sheet % 3) * kPurGoods + k);
+             sqlite3_bind_double(st, 3, counted);
+             sqlite3_bind_double(st, 4, counted - 100);
+             sqlite3_bind_double(st, 5, (counted - 100) * 5);
+         });
+    return sheets;
+}
+
+// The time of the first run, which sums the closed months (and their runs) it reads, and whether
+// its rows are those of the lines alone.
+void firstRunAndSame(const std::string& figure, db::Connection& car, const stock::CountedQuery& q) {
+    bench::FirstRunAndSame(figure, [&] { return stock::Stocktaking::RunCounted(car, q); },
+                           [](const db::Rows& a, const db::Rows& z) {
+                               bool same = a.rows.size() == z.rows.size();
+                               for (std::size_t i = 0; same && i < a.rows.size(); ++i)
+                                   for (std::size_t k = 0; same && k < a.rows[i].size(); ++k)
+                                       same = a.rows[i][k].toString() == z.rows[i][k].toString();
+                               return same;
+                           });
+}
+
+void setRange(Frm库存盘点商品查询& w, const QDate& from, const QDate& to) {
+    w.Cmd开始日期->setCaption(from.toString(Qt::ISODate));
+    w.Cmd结束日期->setCaption(to.toString(Qt::ISODate));
+}
 
 }  // namespace
 
@@ -144,7 +202,8 @@ int main(int argc, char** argv) {
                 db::Connection::open(CarDbPath())->scalar("SELECT count(*) FROM 库存表").toInt(), kSheets, kLinesTotal,
                 double(gen.elapsed()) / 1000);
 
-    Bare bare;
+    // Bare SQLite on the file opened as the program opens it, with the query dialect's functions.
+    const bench::BareFile bare(CarDbPath());
     auto car = db::Connection::open(CarDbPath());
     const auto unconfirm = [&] { car->exec("UPDATE 盘点表 SET 确认=0 WHERE 编号=?", {kBigSheet}); };
 
@@ -175,52 +234,18 @@ int main(int argc, char** argv) {
         w.Form_Load();
         const QDate yearFrom = last.addDays(-364), monthFrom = QDate(last.year(), last.month(), 1);
         w.Opt统计表->setChecked(true);
-        w.Cmd开始日期->setCaption(yearFrom.toString(Qt::ISODate));
-        w.Cmd结束日期->setCaption(last.toString(Qt::ISODate));
-        {
-            // The first run sums the closed months; the rows are those of the lines alone.
-            const stock::CountedQuery q{true, yearFrom, last, {}, {}, {}, {}, {}};
-            QElapsedTimer first;
-            first.start();
-            const db::Rows withSums = stock::Stocktaking::RunCounted(*car, q);
-            const double firstMs = double(first.nsecsElapsed()) / 1e6;
-            monthsums::SetEnabled(false);
-            const db::Rows linesOnly = stock::Stocktaking::RunCounted(*car, q);
-            monthsums::SetEnabled(true);
-            bool same = withSums.rows.size() == linesOnly.rows.size();
-            for (std::size_t i = 0; same && i < withSums.rows.size(); ++i)
-                for (std::size_t k = 0; same && k < withSums.rows[i].size(); ++k)
-                    same = withSums.rows[i][k].toString() == linesOnly.rows[i][k].toString();
-            std::printf("# query_summary_year: first run %.0f ms (the closed months summed), the same as from the lines "
-                        "alone: %s\n",
-                        firstMs, same ? "yes" : "NO");
-        }
-        const QVariant from = yearFrom.toString(Qt::ISODate), to = last.toString(Qt::ISODate);
-        // Bare reads what ours reads: the closed months' sums and the lines of the open slices.
-        const bench::ClosedMonths split = bench::SplitAtClosedMonths(yearFrom, last);
-        const auto [ours, b] = medianPair(
-            [&] { w.SetSQL(); },
-            [&] {
-                if (split.first.isValid()) {
-                    bench::BareValidMonths(bare.db, monthsums::kStocktaking, split);
-                    bareQuery(bare.db, kBareSummaryStored,
-                              {split.first.toString(Qt::ISODate), split.last.toString(Qt::ISODate)});
-                }
-                for (const DateSlice& o : split.open)
-                    bareQuery(bare.db, kBareSummary, {o.from.toString(Qt::ISODate), o.to.toString(Qt::ISODate)});
-            },
-            5);
-        (void)from;
-        (void)to;
+        const stock::CountedQuery q{true, yearFrom, last, {}, {}, {}, {}, {}};
+        firstRunAndSame("query_summary_year", *car, q);
+        setRange(w, yearFrom, last);
+        const auto [ours, b] = medianPair([&] { w.SetSQL(); }, [&] { bareSummary(bare.db, *car, q); }, 5);
         std::printf("summary rows %d\n", w.listed());
         print("query_summary_year", ours, b, 500, 2);
 
         w.Opt明细表->setChecked(true);
-        w.Cmd开始日期->setCaption(monthFrom.toString(Qt::ISODate));
-        const QVariant mfrom = monthFrom.toString(Qt::ISODate);
-        const auto [ours2, b2] =
-            medianPair([&] { w.SetSQL(); }, [&] { bareQuery(bare.db, kBareDetail, {mfrom, to}); });
+        setRange(w, monthFrom, last);
         const stock::CountedQuery dq{false, monthFrom, last, {}, {}, {}, {}, {}};
+        const stock::CountedListing listing = stock::Stocktaking::DetailListing(*car, dq);
+        const auto [ours2, b2] = medianPair([&] { w.SetSQL(); }, [&] { bareDetail(bare.db, dq, listing); });
         std::printf("# query_detail_month: the count and totals %.1f ms of it\n",
                     medianMs([&] { stock::Stocktaking::DetailListing(*car, dq); }));
         {
@@ -236,5 +261,30 @@ int main(int argc, char** argv) {
         std::printf("detail rows %d\n", w.listed());
         print("query_detail_month", ours2, b2, 100, 2);
     }
+
+    // The 统计表 on years of monthly counts: the whole span, a day, a month and a year.
+    bench::YearFigures growth;
+    bench::OnYearSteps(argc, argv, "sheets", [&](int years) { return fillYears(years, last); }, [&](int years) {
+        Frm库存盘点商品查询 w;
+        w.Form_Load();
+        w.Opt统计表->setChecked(true);
+        const QDate lastClosed = QDate(last.year(), last.month(), 1).addMonths(-1);
+        const QDate day = lastClosed.addDays(9 + 1);  // a count of the month
+        const std::pair<const char*, std::pair<QDate, QDate>> spans[] = {
+            {"summary_whole", {QDate(last.year(), last.month(), 1).addMonths(-12 * years + 1), last}},
+            {"summary_day", {day, day}},
+            {"summary_month", {lastClosed, lastClosed.addMonths(1).addDays(-1)}},
+            {"summary_year", {last.addDays(-364), last}}};
+        for (const auto& [name, span] : spans) {
+            const stock::CountedQuery q{true, span.first, span.second, {}, {}, {}, {}, {}};
+            firstRunAndSame(std::string(name) + " on " + std::to_string(years) + " years", *car, q);
+            setRange(w, span.first, span.second);
+            const auto [ours, b] = medianPair([&] { w.SetSQL(); }, [&] { bareSummary(bare.db, *car, q); }, 5);
+            std::printf("# %s on %d years: %d rows\n", name, years, w.listed());
+            growth.add(name, years, ours, b, std::strcmp(name, "summary_whole") == 0 ? 1000 : 300, 2);
+        }
+    });
+    growth.growth("summary_whole", true);
+    for (const char* name : {"summary_day", "summary_month", "summary_year"}) growth.growth(name, false);
     return 0;
 }

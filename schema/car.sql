@@ -666,6 +666,25 @@ CREATE TABLE 月汇总盘点 (
 );
 -- Months read along it alone, without the table.
 CREATE INDEX 月汇总盘点_月份 ON 月汇总盘点 (月份, 库存编号, 仓库, 经办人, 数量, 金额);
+-- Its runs of closed months within a year, as the purchase stores' above.
+CREATE TABLE 年初汇总盘点 (
+    月份 TEXT,
+    库存编号 INTEGER,
+    仓库 TEXT COLLATE NOCASE,
+    经办人 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE
+);
+CREATE INDEX 年初汇总盘点_月份 ON 年初汇总盘点 (月份, 库存编号, 仓库, 经办人, 数量, 金额);
+CREATE TABLE 年末汇总盘点 (
+    月份 TEXT,
+    库存编号 INTEGER,
+    仓库 TEXT COLLATE NOCASE,
+    经办人 TEXT COLLATE NOCASE,
+    数量 DOUBLE,
+    金额 DOUBLE
+);
+CREATE INDEX 年末汇总盘点_月份 ON 年末汇总盘点 (月份, 库存编号, 仓库, 经办人, 数量, 金额);
 
 -- A line of a posted document, or a document, changed: its months are stale.
 CREATE TRIGGER 进货明细_月汇总_增 AFTER INSERT ON 进货明细 BEGIN

@@ -88,7 +88,7 @@ const std::vector<Store>& stores() {
         {kStocktaking, QStringLiteral("库存编号, 仓库, 经办人, 数量, 金额"),
          QStringLiteral("l.库存编号, h.仓库, h.经办人, Qty(total(l.盈亏数量)), total(l.盈亏金额)"),
          QStringLiteral("%1.盘点表 h, %1.盘点明细 l"), QStringLiteral("l.盘点表编号 = h.编号"), QStringLiteral("h.日期"),
-         QStringLiteral("l.库存编号, h.仓库, h.经办人"), {}, true, 3},
+         QStringLiteral("l.库存编号, h.仓库, h.经办人"), {}, true, 3, true},
         {kRequisitionGoods, QStringLiteral("编码, 型号, 名称, 规格, 单位, 分类代码, 数量, 金额"),
          QStringLiteral("l.编码, l.型号, l.名称, l.规格, l.单位, l.分类代码, Qty(total(l.数量)), total(l.数量 * l.单价)"),
          QStringLiteral("%1.出库表 h, %1.出库明细 l"), QStringLiteral("l.总单编号 = h.编号 AND h.出库 = 1 AND h.类型 = '领用'"),
@@ -756,33 +756,6 @@ bool RecomputeYear(db::Connection& c, const QString& store, int year) {
     if (!done || !keepsYears(c, s) || last.month() == 1) return done;
     const Part run{yearStartTable(s), last, QDate(year, 1, 1), last};
     return validRow(c, s, run.table, monthText(run.key)) || recomputeRun(c, s, run);
-}
-
-void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& store, const ReportQuery& sums,
-                    const std::function<void(const db::Rows&)>& take) {
-    if (!lines.hasDateRange()) {
-        take(lines.run(c));
-        return;
-    }
-    const std::vector<DateSlice> slices = MonthSlices(lines.from(), lines.to());
-    const QDate open = FirstOpenMonth();
-    const auto closedMonth = [&](const DateSlice& d) {
-        return Enabled() && d.from.day() == 1 && d.to == d.from.addMonths(1).addDays(-1) && d.from < open;
-    };
-    QDate first, last;  // the whole closed months lie next to each other
-    for (const DateSlice& d : slices)
-        if (closedMonth(d)) {
-            if (!first.isValid()) first = d.from;
-            last = d.from;
-        }
-    bool summed = false;
-    if (first.isValid())
-        if (const std::optional<db::Rows> rows = ReadMonths(c, store, sums, first, last)) {
-            take(*rows);
-            summed = true;
-        }
-    for (const DateSlice& d : slices)
-        if (!summed || !closedMonth(d)) take(lines.over(d.from, d.to).run(c));
 }
 
 std::vector<QDate> MonthsToSum(db::Connection& c, const QString& store, QDate from, QDate to) {

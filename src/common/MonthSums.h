@@ -119,12 +119,6 @@ std::vector<ReportQuery> SpanQueries(db::Connection& c, const QString& store, co
 // False when another workstation changed the file in between.
 bool RecomputeYear(db::Connection& c, const QString& store, int year);
 
-// `lines` run a month at a time as ReportQuery::runSliced runs it, except that its whole closed
-// months come from `store` read by `sums` in one statement over them all (ReadMonths), handed
-// to take first: for sums of many groups that a month does not fold together.
-void RunClosedInOne(db::Connection& c, const ReportQuery& lines, const QString& store, const ReportQuery& sums,
-                    const std::function<void(const db::Rows&)>& take);
-
 // Recomputes one month of one store from its lines: read first, then written in a short
 // transaction of its own. False when another workstation changed the file in between.
 bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month);

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseQuery.h"
 
 #include "common/DateRange.h"
+#include "common/MonthSums.h"
 #include "goods/StockFilter.h"
 
 namespace purchasing {
@@ -174,7 +175,13 @@ ReportQuery TurnoverQuery(Period period, const TurnoverFilter& f) {
     if (!f.supplier.isEmpty()) q.where(QStringLiteral("进库表.供应商 GLOB ?"), {goods::ContainsGlob(f.supplier)});
     q.subtree(QStringLiteral("进货明细.分类代码"), f.categoryKey);
     q.where(QStringLiteral("进库表.入库 = 1 AND 进库表.类型 IN ('进货', '进货退货')"));
-    return q;
+    // By year or month the closed months come from the category sums, which hold these lines per
+    // category; by year a span of years from their runs of months. They keep no goods or supplier.
+    if (period == Period::Day || !f.goodsName.isEmpty() || !f.supplier.isEmpty()) return q;
+    ReportQuery sums = PeriodQuery(period, monthsums::kPurchaseCategories, QStringLiteral("月份"), QStringLiteral("金额"),
+                                   f.from, f.to, QStringLiteral("价格"));
+    sums.subtree(QStringLiteral("分类代码"), f.categoryKey);
+    return q.closedMonthsFrom(monthsums::kPurchaseCategories, sums, period == Period::Year);
 }
 
 }  // namespace purchasing

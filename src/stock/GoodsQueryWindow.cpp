@@ -120,8 +120,9 @@ void GoodsQueryWindow::query() {
         }
         pager_.reset();
         {
+            // The rows kept by the grid, each cell made as it comes into view.
             const ui::HandlerOff off(MSFlexGrid1->onRowColChange);
-            MSFlexGrid1->bind(kTotalsHeadings, r.rows);
+            MSFlexGrid1->bindPaged(kTotalsHeadings, std::make_shared<const ui::FlexGrid::Values>(std::move(r.rows)));
             MSFlexGrid1->setCols(int(kTotalsHeadings.size()) + 1);
         }
         totals_ = t;

@@ -59,13 +59,14 @@ bool servedByStore(const MovementSource& s, const Criteria& c) {
                        [](const Condition& f) { return f.value.isEmpty() || f.column.isEmpty(); });
 }
 
-// The per-goods totals over the store, in the columns of GoodsTotals' statement.
+// The per-goods totals over the store, in the columns of GoodsTotals' statement. Each statement
+// reads one month or one run of months, whose rows are a goods item's each (under its category
+// key) along the store's index: they are folded as the slices are merged, which costs less than
+// grouping them again by five texts in the statement.
 ReportQuery storeTotals(const MovementSource& s, const Criteria& c) {
-    ReportQuery q(QStringLiteral("SELECT 编码, 型号, 名称, 规格, total(数量) AS 总数量, 单位, total(金额) AS 总金额 FROM ") +
-                  s.goodsStore);
+    ReportQuery q(QStringLiteral("SELECT 编码, 型号, 名称, 规格, 数量 AS 总数量, 单位, 金额 AS 总金额 FROM ") + s.goodsStore);
     q.dateRange(QStringLiteral("月份"), c.from, c.to);
     q.subtree(QStringLiteral("分类代码"), c.categoryKey);
-    q.groupBy(QStringLiteral("编码, 型号, 名称, 规格, 单位"));
     return q;
 }
 
@@ -115,7 +116,7 @@ LineTotals GoodsLineTotals(db::Connection& car, const MovementSource& s, const C
                                      c));
 }
 
-db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteria& c) {
+ReportQuery GoodsTotalsQuery(const MovementSource& s, const Criteria& c) {
     const QString goods = QStringLiteral("%1, %2, %3, %4").arg(s.l("编码"), s.l("型号"), s.l("名称"), s.l("规格"));
     ReportQuery q = GoodsLines(s,
                                {goods, QStringLiteral("total(%1) AS 总数量").arg(s.l("数量")), s.l("单位"),
@@ -123,9 +124,13 @@ db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteri
                                c);
     q.groupBy(goods + QStringLiteral(", ") + s.l("单位"));
     if (servedByStore(s, c)) q.closedMonthsFrom(s.goodsStore, storeTotals(s, c));
+    return q;
+}
+
+db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteria& c) {
     // Each slice lists in its groups' order: merged as they stand, in the order of one statement.
     std::vector<db::Rows> slices;
-    q.runSliced(car, [&](db::Rows&& r) { slices.push_back(std::move(r)); });
+    GoodsTotalsQuery(s, c).runSliced(car, [&](db::Rows&& r) { slices.push_back(std::move(r)); });
     db::Rows out = MergeGrouped(std::move(slices), {0, 1, 2, 3, 5}, {4, 6});
     out.columns = QStringList{"编码", "型号", "名称", "规格", "总数量", "单位", "总金额"};
     return out;

@@ -67,9 +67,11 @@ LineTotals GoodsLineTotals(db::Connection& car, const MovementSource& s, const C
 // Per goods item (编码, 型号, 名称, 规格, 单位): 编码, 型号, 名称, 规格, 总数量, 单位, and the
 // exact sum of 数量 × price in column 6, read month by month and merged, in the
 // order one grouped statement gives. With the source's goods store, its whole closed
-// months are read from the store in one statement when the dates and the category
-// are all the criteria.
+// months are read from the store (its runs of months for a span of years) when the dates
+// and the category are all the criteria.
 db::Rows GoodsTotals(db::Connection& car, const MovementSource& s, const Criteria& c);
+// The statement GoodsTotals runs a slice at a time, with the store it reads.
+ReportQuery GoodsTotalsQuery(const MovementSource& s, const Criteria& c);
 
 // The first and last 日期 of the posted documents of the family under the kinds chosen.
 std::optional<std::pair<QDate, QDate>> KindDates(db::Connection& car, const MovementSource& s, const Criteria& kinds);

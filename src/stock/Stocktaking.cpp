@@ -542,13 +542,9 @@ ReportQuery detailLines(const QString& head, const CountedQuery& q) {
 
 QString Stocktaking::DetailKey() { return QStringLiteral("盘点明细.编号"); }
 
-bool Stocktaking::ReadDetailListing(db::Connection& car, const CountedQuery& q, const SliceRows& take,
-                                    const SliceProgress& progress) {
-    const std::vector<DateSlice> months = MonthSlices(q.from, q.to);
-    db::LongRead read(car);
-    for (std::size_t i = 0; i < months.size(); ++i) {
-        if (progress && !progress(int(i), int(months.size()))) return false;
-        const DateSlice& month = months[i];
+std::vector<ReportQuery> Stocktaking::DetailSums(const CountedQuery& q) {
+    std::vector<ReportQuery> out;
+    for (const DateSlice& month : MonthSlices(q.from, q.to)) {
         // The month's lines by stock row first, so the stock rows (a line whose row is gone is
         // not listed) are looked up in their own order; the amounts as the list shows them.
         ReportQuery lines(QStringLiteral("SELECT 盘点明细.库存编号, 盘点明细.盈亏数量, Val(") +
@@ -563,8 +559,19 @@ bool Stocktaking::ReadDetailListing(db::Connection& car, const CountedQuery& q, 
                          lines.params());
         goodsConditions(sums, QStringLiteral("库存表."), q);
         sums.subtree(QStringLiteral("库存表.分类代码"), q.category);
+        out.push_back(std::move(sums));
+    }
+    return out;
+}
+
+bool Stocktaking::ReadDetailListing(db::Connection& car, const CountedQuery& q, const SliceRows& take,
+                                    const SliceProgress& progress) {
+    const std::vector<ReportQuery> months = DetailSums(q);
+    db::LongRead read(car);
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        if (progress && !progress(int(i), int(months.size()))) return false;
         db::Rows r;
-        read.slice([&] { r = sums.run(car); });
+        read.slice([&] { r = months[i].run(car); });
         take(std::move(r));
     }
     if (progress) progress(int(months.size()), int(months.size()));
@@ -622,7 +629,13 @@ ReportQuery Stocktaking::CountedLines(const CountedQuery& q) {
         r.equals(QStringLiteral("盘点表.仓库"), q.warehouse);
         r.equals(QStringLiteral("盘点表.经办人"), q.staff);
         r.groupBy(QStringLiteral("盘点明细.库存编号"));
-        return r;
+        // The closed months from their sums as stored, a few runs of months for a span of years; a
+        // stock row's parts add up in RunCounted, which costs less than sorting them in a statement.
+        ReportQuery sums(QStringLiteral("SELECT 库存编号, 数量, 金额 FROM ") + monthsums::kStocktaking);
+        sums.dateRange(QStringLiteral("月份"), q.from, q.to);
+        sums.equals(QStringLiteral("仓库"), q.warehouse);
+        sums.equals(QStringLiteral("经办人"), q.staff);
+        return r.closedMonthsFrom(monthsums::kStocktaking, sums);
     }
     return detailLines(detailHead(), q).orderBy(DetailKey());
 }
@@ -652,13 +665,7 @@ db::Rows Stocktaking::RunCounted(db::Connection& car, const CountedQuery& q) {
     items.reserve(stock.size());
     for (const auto& row : stock.rows) items.emplace_back(row, converted);
     GoodsById byId(items);
-    // The closed months from their sums as stored, in one read over them all; a stock row's
-    // months add up here, which costs less than sorting them in the statement.
-    ReportQuery sums(QStringLiteral("SELECT 库存编号, 数量, 金额 FROM ") + monthsums::kStocktaking);
-    sums.dateRange(QStringLiteral("月份"), q.from, q.to);
-    sums.equals(QStringLiteral("仓库"), q.warehouse);
-    sums.equals(QStringLiteral("经办人"), q.staff);
-    monthsums::RunClosedInOne(car, r, monthsums::kStocktaking, sums, [&](const db::Rows& slice) {
+    r.runSliced(car, [&](const db::Rows& slice) {
         for (const auto& row : slice.rows)
             if (GroupedGoods* g = byId.find(row[0].toLongLong())) {
                 g->counted = true;

@@ -143,11 +143,12 @@ public:
     // 统计表: the seven goods fields, 盈亏总数量 and 盈亏总金额 (in the amount format).
     static const QStringList& SummaryColumns();
     // The statement of one month slice: the 明细表's rows, or for the summary 库存编号 with its
-    // sums unformatted (RunCounted reads the closed months from their month sums).
+    // sums unformatted, its closed months read from their month sums.
     static ReportQuery CountedLines(const CountedQuery& q);
     // The rows, read a month at a time and merged as one statement would list them.
     static db::Rows RunCounted(db::Connection& car, const CountedQuery& q);
-    // The 明细表's count and totals, one aggregate a month at a time.
+    // The 明细表's count and totals, one aggregate a month at a time (DetailSums: count, the two
+    // totals and the first and last line of each month).
     static CountedListing DetailListing(db::Connection& car, const CountedQuery& q);
     // The same month by month, each month's row (count, quantity, amount, first and last line)
     // handed on as it is read, each giving way to a writer; false when progress stopped it.
@@ -156,6 +157,8 @@ public:
     // The first and last line of the range's sheets (count 0: not counted), each sheet's found at
     // the ends of its lines' index entries: the first page, read before the listing, seeks between.
     static CountedListing DetailBounds(db::Connection& car, const CountedQuery& q);
+    // The statements of the listing's months, in their order.
+    static std::vector<ReportQuery> DetailSums(const CountedQuery& q);
     // The 明细表 for a page at a time (KeysetPager) by DetailKey, along the lines' 编号 from the
     // listing's first line to its last.
     static ReportQuery DetailPages(const CountedQuery& q, const CountedListing& listing);

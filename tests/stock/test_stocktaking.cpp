@@ -6,6 +6,7 @@
 #include "TestRows.h"
 #include "WholeOrNothing.h"
 
+#include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "common/MonthSums.h"
 #include "common/Paths.h"
@@ -14,6 +15,7 @@
 #include "goods/StockRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetText.h"
+#include "platform/db/Schema.h"
 #include "platform/db/WriteHook.h"
 #include "stock/Stocktaking.h"
 
@@ -558,9 +560,9 @@ TEST_F(StocktakingTest, AConfirmationKilledAnywhereLeavesAllOrNothing) {
 QDate takingMonth(int back) { return monthsums::FirstOpenMonth().addMonths(-back); }
 QDate takingToday() { return QDate::fromString(BusinessDate(), "yyyy-MM-dd"); }
 
-// Sheets over three closed months and the open one, in two warehouses and by two staff, their
-// lines counted; one goods item stands in both warehouses.
-std::vector<qint64> takingHistory() {
+// Sheets over the closed months (three unless told) and the open one, in two warehouses and by
+// two staff, their lines counted; one goods item stands in both warehouses.
+std::vector<qint64> takingHistory(int closedMonths = 3) {
     std::vector<qint64> rows;
     for (int i = 0; i < 4; ++i) rows.push_back(stockRow(10 + i, 100 + i, 10 + i * 0.5, i % 2 ? "大米" : "面粉", QString("A%1").arg(i)));
     auto c = car();
@@ -568,7 +570,7 @@ std::vector<qint64> takingHistory() {
     c->exec("UPDATE 库存表 SET 编码='A1', 名称='大米' WHERE 编号=?", {rows[3]});
     std::vector<qint64> sheets;
     std::vector<QDate> days;
-    for (int back = 3; back >= 1; --back)
+    for (int back = closedMonths; back >= 1; --back)
         for (int day : {2, 20}) days.push_back(takingMonth(back).addDays(day - 1));
     days.push_back(takingMonth(0));
     int n = 0;
@@ -660,6 +662,89 @@ TEST_F(StocktakingTest, TheQueryFromMonthSumsShowsWhatTheLinesShowAcrossChanges)
     expectTakingAsTheLines("after a sheet moved");
     car()->exec("UPDATE 库存表 SET 名称='香米' WHERE 编号=(SELECT min(编号) FROM 库存表)");
     expectTakingAsTheLines("after an item renamed");
+}
+
+// Whether the run of months of `table` kept under 月份 `month` is valid.
+bool validRun(const char* table, const QDate& month) {
+    return car()->scalar("SELECT count(*) FROM 月汇总 WHERE 汇总=? AND 月份=? AND 有效=1",
+                         {QString::fromUtf8(table), month.toString(Qt::ISODate)}).toInt() == 1;
+}
+
+// Spans of a history of 27 months: a day, a month, across a year boundary, a whole year, from
+// inside a year to today, the whole history.
+std::vector<std::pair<QDate, QDate>> takingSpans() {
+    const int year = takingMonth(1).year() - 1;  // the last whole closed year
+    const QDate day = takingMonth(14).addDays(19);
+    return {{day, day},
+            {takingMonth(14), takingMonth(13).addDays(-1)},
+            {QDate(year - 1, 11, 1), QDate(year, 2, 28)},
+            {QDate(year, 1, 1), QDate(year, 12, 31)},
+            {QDate(year, 3, 1), takingToday()},
+            {takingMonth(27), takingToday()}};
+}
+
+void expectSpansAsTheLines(const std::string& when) {
+    for (const auto& [from, to] : takingSpans()) {
+        SCOPED_TRACE(when + ": " + from.toString(Qt::ISODate).toStdString() + " to " + to.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(takingFigures(from, to), takingLinesOnly(from, to));
+    }
+}
+
+TEST_F(StocktakingTest, SpansOfYearsReadFromTheYearsRunsShowWhatTheLinesShowAcrossAnOldConfirmation) {
+    const NoRecomputePause recomputeAtOnce;
+    takingHistory(27);
+    const int year = takingMonth(1).year() - 1;
+    expectSpansAsTheLines("first read");
+    // The whole year and the runs on either side of a year boundary are kept.
+    EXPECT_TRUE(validRun("年初汇总盘点", QDate(year, 12, 1)));
+    EXPECT_TRUE(validRun("年末汇总盘点", QDate(year - 1, 11, 1)));
+    EXPECT_GT(car()->scalar("SELECT count(*) FROM 年初汇总盘点 WHERE 月份=?", {QDate(year, 12, 1).toString(Qt::ISODate)})
+                  .toInt(),
+              0);
+    expectSpansAsTheLines("read again from the runs");
+
+    // A sheet of May of that year confirmed at other costs: its differences are valued again, the
+    // runs holding May go stale, the other runs stay.
+    car()->exec("UPDATE 库存表 SET 成本=成本+1.25");
+    const qint64 may = car()->scalar("SELECT min(编号) FROM 盘点表 WHERE 日期 >= ? AND 日期 <= ?",
+                                     {QDate(year, 5, 1).toString(Qt::ISODate), QDate(year, 5, 31).toString(Qt::ISODate)})
+                           .toLongLong();
+    ASSERT_GT(may, 0);
+    const QStringList before = takingFigures(QDate(year, 1, 1), QDate(year, 12, 31));
+    EXPECT_EQ(Stocktaking::Confirm(may), SheetStatus::Done);
+    EXPECT_FALSE(validRun("年初汇总盘点", QDate(year, 12, 1)));
+    EXPECT_FALSE(validRun("年末汇总盘点", QDate(year, 3, 1)));
+    EXPECT_TRUE(validRun("年末汇总盘点", QDate(year - 1, 11, 1)));
+    EXPECT_NE(takingFigures(QDate(year, 1, 1), QDate(year, 12, 31)), before);
+    EXPECT_TRUE(validRun("年初汇总盘点", QDate(year, 12, 1)));
+    expectSpansAsTheLines("after an old sheet confirmed");
+}
+
+// A car.mdb of the generation before the runs of the stocktaking sums gains them when the program
+// folder is brought up to date, and reads the same summary from them.
+TEST_F(StocktakingTest, AnOlderCarFileGainsTheRunsOnUpgradeAndReadsTheSameSummary) {
+    const NoRecomputePause recomputeAtOnce;
+    takingHistory(27);
+    std::vector<QStringList> before;
+    for (const auto& [from, to] : takingSpans()) before.push_back(takingFigures(from, to));
+    {
+        auto c = car();
+        c->exec("DROP TABLE 年初汇总盘点");
+        c->exec("DROP TABLE 年末汇总盘点");
+        c->exec("DELETE FROM 月汇总 WHERE 汇总 IN ('年初汇总盘点', '年末汇总盘点')");
+        c->exec("PRAGMA user_version=1");
+    }
+    // Without the runs the summary still reads its months.
+    EXPECT_EQ(takingFigures(takingMonth(27), takingToday()), before.back());
+    EnsureProgramFolder();
+    auto c = car();
+    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), db::ScriptGeneration(SchemaScript(*DbFileNamed("car.mdb"))));
+    EXPECT_TRUE(c->hasTable("年初汇总盘点"));
+    EXPECT_TRUE(c->hasTable("年末汇总盘点"));
+    std::size_t i = 0;
+    for (const auto& [from, to] : takingSpans()) EXPECT_EQ(takingFigures(from, to), before[i++]);
+    EXPECT_TRUE(validRun("年初汇总盘点", QDate(takingMonth(1).year() - 1, 12, 1)));
+    expectSpansAsTheLines("upgraded");
 }
 
 // The goods totals as one statement grouped by the seven goods fields lists them.
