@@ -66,18 +66,9 @@ void pause(int from, int to) { QThread::msleep(from + QRandomGenerator::global()
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-QString journalName(db::JournalMode m) {
-    switch (m) {
-    case db::JournalMode::Delete: return QStringLiteral("delete");
-    case db::JournalMode::Truncate: return QStringLiteral("truncate");
-    case db::JournalMode::Persist: return QStringLiteral("persist");
-    }
-    return {};
-}
-
 std::optional<db::JournalMode> journalOf(const QString& name) {
     for (db::JournalMode m : {db::JournalMode::Delete, db::JournalMode::Truncate, db::JournalMode::Persist})
-        if (journalName(m) == name) return m;
+        if (JournalModeText(m) == name) return m;
     return std::nullopt;
 }
 
@@ -166,6 +157,44 @@ Root fillRoot() {
     r.paid = addDocument(11);
     if (!purchasing::PurchaseDocuments::Post(r.paid).done()) std::fprintf(stderr, "the receipt to pay was not posted\n");
     return r;
+}
+
+// What each mode's commit costs on this disk, the modes in turns: a 10-line confirmation with its
+// stock (a unit of work over 菜单表.mdb and car.mdb, tied by a super-journal) and a cash book entry
+// (one file). Told, not judged: it says which mode syncs less here.
+void modeCommits() {
+    const db::JournalMode modes[] = {db::JournalMode::Delete, db::JournalMode::Truncate, db::JournalMode::Persist};
+    std::vector<double> confirm[3], entry[3];
+    const ConfirmStamp stamp{kLast.toString(Qt::ISODate), QDateTime(kLast, QTime(19, 30)), QStringLiteral("张三"), {}};
+    for (int round = 0; round < 20; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            const int m = round % 2 ? 2 - k : k;
+            db::SetJournalMode(modes[m]);
+            std::vector<qint64> ids;
+            {
+                auto menu = db::Connection::open(MenuDbPath());
+                db::Transaction t(*menu);
+                for (int i = 0; i < kLinesPerBill; ++i) {
+                    menu->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 菜单编号, 收银表序号, 台号, 部门, 确认) "
+                               "VALUES ('菜', 1, 10, ?, 0, '0', ?, 0)",
+                               {1 + (round * 31 + i * 7) % kDishes, kDept});
+                    ids.push_back(menu->lastInsertId());
+                }
+                t.commit();
+            }
+            QElapsedTimer t;
+            t.start();
+            ConfirmLines(ids, stamp, Stock::Take);
+            confirm[m].push_back(msSince(t));
+            auto car = db::Connection::open(CarDbPath());
+            t.restart();
+            cashbook::AddEntry(*car, kLast, QStringLiteral("杂费"), {}, QStringLiteral("会计"));
+            entry[m].push_back(msSince(t));
+        }
+    }
+    for (int m = 0; m < 3; ++m)
+        std::printf("# commits in mode %s: a 10-line confirmation median %.1f ms, a cash book entry median %.1f ms\n",
+                    qPrintable(JournalModeText(modes[m])), medianOfTimes(confirm[m]), medianOfTimes(entry[m]));
 }
 
 // ---- a workstation: args --load <folder> <journal> <role> <n> <seconds> <stop file> <ready file> <out file> <ids>
@@ -442,7 +471,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--journal: delete, truncate or persist\n");
         return 2;
     }
-    if (journal.isEmpty()) journal = journalName(db::ProgramJournalMode());
+    if (journal.isEmpty()) journal = JournalModeText(db::ProgramJournalMode());
     db::SetJournalMode(*journalOf(journal));
     BenchRun bench(argc, argv);
     settings();
@@ -452,6 +481,8 @@ int main(int argc, char** argv) {
     std::printf("# filled in %.1f s; journal mode %s, %d s each half\n", double(fillTime.elapsed()) / 1000,
                 qPrintable(journal), seconds);
     std::fflush(stdout);
+    modeCommits();
+    db::SetJournalMode(*journalOf(journal));
     const Cashiers alone = run(bench.folder(), journal, seconds, false, root);
     const Cashiers beside = run(bench.folder(), journal, seconds, true, root);
     // Alone's share, at least one call's: a run with none slow alone lets one beside.

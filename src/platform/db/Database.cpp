@@ -210,6 +210,14 @@ bool onlyCommentsLeft(const char* p, const char* end) {
 
 }  // namespace
 
+// The journal deleted at each commit. Truncating or keeping it spares creating and deleting the
+// journals, but with full sync SQLite then syncs each journal once more after ending it: a unit of
+// work over two files takes 13 syncs instead of 11, a commit of one file 5 instead of 4. Measured
+// (ten_workstations_bench), the units a cashier waits on gained nothing (a 10-line confirmation
+// over two files 8-10 ms in every mode), a one-file commit a fifth of a millisecond at most (a cash
+// book entry 1.5-1.9 ms against 1.3-1.6). A deleted journal also leaves nothing on the
+// shared folder between commits: no file of old pages to copy into a backup, none that keeps the
+// size of the largest change. synchronous stays FULL: NORMAL may corrupt a file on a power cut.
 JournalMode ProgramJournalMode() { return JournalMode::Delete; }
 
 void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
