@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     // What the receptionist waits on: the floor map drawn again for the shown day, its 100 table
     // buttons painted; the query window's 查询 with its grid shown. No ratio: bare SQLite paints
     // nothing; the reads beneath are the figures above.
-    WorkDept = kDept;
+    CurDept = kDept;
     Frm咨客导航& map = Frm咨客导航::Instance();
     map.Form_Load();
     map.show();
@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     });
     map.hide();
+    if (map.tables().size() != std::size_t(kTables)) std::fprintf(stderr, "the map shows %zu tables\n", map.tables().size());
     print("reception_redraw_100_tables_window", mapWindow, bareRedraw, 100, 0);
     Frm咨客预订查询 query;
     query.Form_Load();

@@ -183,7 +183,13 @@ int main(int argc, char** argv) {
     // SQLite draws no board; the opening beneath is the figure above. Tables far down the list,
     // which neither figure above took.
     RegisterAreaWindows();
-    WorkDept = kDept;
+    CurDept = kDept;
+    {  // a cashier who may open tables
+        auto car = db::Connection::open(CarDbPath());
+        car->exec("INSERT INTO 员工档案 (姓名, 开机操作) VALUES ('王', 1)");
+        CurEmployeeId = std::int32_t(car->lastInsertId());
+        OperatorName = QStringLiteral("王");
+    }
     SetCashStateInt(QStringLiteral("导航标志"), 0);
     Frm收银系统& board = Frm收银系统::Instance();
     board.Form_Load();
@@ -203,10 +209,13 @@ int main(int argc, char** argv) {
             shown = true;
             d->reject();
         });
+        ui::ClearShownMessages();
         ui::ScriptAnswers({ui::Answer::Yes});
         clock.start();
         board.SmartNetXpButton开机_Click();
         ui::ClearModalDrivers();
+        if (!shown && !ui::ShownMessages().empty())
+            std::fprintf(stderr, "the board told: %s\n", qPrintable(ui::ShownMessages().back().text));
         notOpened += !shown;
     }
     board.hide();

@@ -115,8 +115,6 @@ struct Root {
 
 Root fillRoot() {
     FillPurchasing(kLast);
-    auto car = db::Connection::open(CarDbPath());
-    car->exec("UPDATE 库存表 SET 数量=1000000, 成本=进货价, 金额=1000000*进货价");
     {
         auto menu = db::Connection::open(MenuDbPath());
         db::Transaction t(*menu);
@@ -136,21 +134,7 @@ Root fillRoot() {
                        {QStringLiteral("T%1").arg(i, 4, 10, QChar('0')), kDept});
         t.commit();
     }
-    bulk(CarDbPath(), "INSERT INTO 盘点表 (编号, 盘点单号, 日期, 仓库, 经办人) VALUES (?, ?, ?, '总仓', '员工')", kSheets,
-         [&](sqlite3_stmt* st, int i) {
-             sqlite3_bind_int(st, 1, i + 1);
-             text(st, 2, QString::number(i + 1));
-             text(st, 3, kLast.toString(Qt::ISODate));
-         });
-    bulk(CarDbPath(),
-         "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) VALUES (?, ?, 1000000, ?, ?, 0)",
-         kSheets * kSheetLines, [&](sqlite3_stmt* st, int i) {
-             const double counted = 1000000 + (i % 2 ? 1 : -1);
-             sqlite3_bind_int(st, 1, 1 + i / kSheetLines);
-             sqlite3_bind_int(st, 2, 1 + (i * 7) % kPurGoods);
-             sqlite3_bind_double(st, 3, counted);
-             sqlite3_bind_double(st, 4, counted - 1000000);
-         });
+    FillStocktakingSheets(kLast, kSheets, kSheetLines, 1000000);
     Root r;
     r.receipt = addDocument(1);
     r.requisition = addRequisition(5);
