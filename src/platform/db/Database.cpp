@@ -221,8 +221,8 @@ bool onlyCommentsLeft(const char* p, const char* end) {
 JournalMode ProgramJournalMode() { return JournalMode::Delete; }
 
 void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
-JournalMode CurrentJournalMode() { return journalMode; }
 int BusyTimeout() { return busyTimeoutMs; }
+JournalMode CurrentJournalMode() { return journalMode; }
 
 namespace {
 

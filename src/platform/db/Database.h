@@ -179,7 +179,8 @@ int BusyTimeout();
 enum class JournalMode { Delete, Truncate, Persist };
 // The program's own (Database.cpp says why).
 JournalMode ProgramJournalMode();
-// For connections opened from now on (a benchmark compares the modes, a test plays an older build).
+// For connections opened from now on (a benchmark compares the modes, a test plays a workstation
+// of another mode beside this one).
 void SetJournalMode(JournalMode mode);
 JournalMode CurrentJournalMode();
 // Makes a connection wait up to ms for another workstation's lock, looking again every
