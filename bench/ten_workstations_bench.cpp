@@ -72,6 +72,12 @@ std::optional<db::JournalMode> journalOf(const QString& name) {
     return std::nullopt;
 }
 
+// A cashier's calls by what the cashier pressed.
+enum class CallKind { Open, Order, Confirm, Close, Settlement, Payment };
+constexpr int kCallKinds = 6;
+const char* const kCallNames[kCallKinds] = {"opening the table", "ordering a dish", "confirming the order",
+                                            "closing the bill", "opening the settlement", "taking the payment"};
+
 // ---- the data root: written once by the benchmark before the processes start
 
 // A document of `type` with kDocLines lines of distinct goods in 总仓.
@@ -194,7 +200,7 @@ void markReady(const Station& s) { QFile(s.ready).open(QIODevice::WriteOnly); }
 
 // A cashier: bill after bill on tables of its own until its time is up; every call's time in ms.
 int cashier(const Station& s) {
-    std::vector<double> calls;
+    std::vector<std::pair<int, double>> calls;  // the call's kind, its time
     int bills = 0, refused = 0;
     auto menu = db::Connection::open(MenuDbPath());
     const auto dishes = std::make_shared<db::Recordset>(
@@ -206,12 +212,12 @@ int cashier(const Station& s) {
                              .rows)
         tables.push_back(r[0].toLongLong());
     const QString name = QStringLiteral("收银%1").arg(s.n + 1);
-    const auto timed = [&](auto&& call) {
+    const auto timed = [&](CallKind kind, auto&& call) {
         pause(20, 80);
         QElapsedTimer t;
         t.start();
         const bool ok = call();
-        calls.push_back(msSince(t));
+        calls.emplace_back(int(kind), msSince(t));
         if (!ok) ++refused;
         return ok;
     };
@@ -222,7 +228,7 @@ int cashier(const Station& s) {
         const qint64 tableId = tables[next % tables.size()];
         const QString day = kLast.toString(Qt::ISODate);
         OpeningResult opened;
-        if (!timed([&] {
+        if (!timed(CallKind::Open, [&] {
                 opened = OpenTable(tableId, kDept, name, day, QDateTime::currentDateTime());
                 return opened.opened;
             }))
@@ -234,27 +240,27 @@ int cashier(const Station& s) {
         for (int i = 0; i < kLinesPerBill; ++i) {
             const int d = QRandomGenerator::global()->bounded(kDishes);
             dishes->move(d);
-            timed([&] {
+            timed(CallKind::Order, [&] {
                 const qint64 id = AddDishLine(*dishes, table, 1, false, {}, {}, stamp);
                 if (id != 0) lines.push_back(id);
                 return id != 0;
             });
             due += dishPrice(d);
         }
-        timed([&] {
+        timed(CallKind::Confirm, [&] {
             return ConfirmLines(lines, {day, QDateTime::currentDateTime(), name, {}}, Stock::Take).size() == lines.size();
         });
-        timed([&] { return CloseTableBill(tableId, opened.sessionId, 100) == CloseResult::Done; });
+        timed(CallKind::Close, [&] { return CloseTableBill(tableId, opened.sessionId, 100) == CloseResult::Done; });
         const BillToSettle bill{tableId, opened.sessionId, kDept, due, due, 0, false, 0, 0, 0};
-        timed([&] { return ReadSettlement(bill).found; });
+        timed(CallKind::Settlement, [&] { return ReadSettlement(bill).found; });
         const Payment cash{QStringLiteral("现金"), due, name, day, QDateTime::currentDateTime()};
-        if (timed([&] { return TakePayment(bill, cash).result == PaymentResult::Settled; })) ++bills;
+        if (timed(CallKind::Payment, [&] { return TakePayment(bill, cash).result == PaymentResult::Settled; })) ++bills;
     }
     QFile f(s.out);
     if (!f.open(QIODevice::WriteOnly)) return 1;
     QTextStream o(&f);
     o << "bills " << bills << " refused " << refused << " seconds " << double(run.elapsed()) / 1000 << "\n";
-    for (double ms : calls) o << ms << "\n";
+    for (const auto& [kind, ms] : calls) o << kind << ' ' << ms << "\n";
     return 0;
 }
 
@@ -355,6 +361,7 @@ int station(const QStringList& args) {
 
 struct Cashiers {
     std::vector<double> calls;
+    std::vector<double> byKind[kCallKinds];
     int bills = 0, refused = 0;
     double seconds = 0;
     int over() const { return int(std::count_if(calls.begin(), calls.end(), [](double ms) { return ms > kSlowMs; })); }
@@ -420,8 +427,10 @@ Cashiers run(const QString& folder, const QString& journal, int seconds, bool be
         all.refused += refused;
         all.seconds = std::max(all.seconds, secs);
         while (!in.atEnd()) {
-            const QString l = in.readLine().trimmed();
-            if (!l.isEmpty()) all.calls.push_back(l.toDouble());
+            const QStringList l = in.readLine().trimmed().split(u' ');
+            if (l.size() != 2) continue;
+            all.calls.push_back(l[1].toDouble());
+            all.byKind[std::clamp(l[0].toInt(), 0, kCallKinds - 1)].push_back(l[1].toDouble());
         }
     }
     QFile(stop).open(QIODevice::WriteOnly);
@@ -434,6 +443,12 @@ Cashiers run(const QString& folder, const QString& journal, int seconds, bool be
                 "(%.1f a minute), refused %d\n",
                 beside ? "beside the back office" : "alone", all.calls.size(), all.over(), kSlowMs, all.share(),
                 all.at(0.5), all.at(0.95), all.at(1), all.bills, all.billsPerMinute(), all.refused);
+    for (int k = 0; k < kCallKinds; ++k) {
+        const std::vector<double>& t = all.byKind[k];
+        std::printf("#   %s: %zu, %d over %.0f ms, median %.1f ms, max %.1f\n", kCallNames[k], t.size(),
+                    int(std::count_if(t.begin(), t.end(), [](double ms) { return ms > kSlowMs; })), kSlowMs,
+                    medianOfTimes(t), t.empty() ? 0 : *std::max_element(t.begin(), t.end()));
+    }
     std::fflush(stdout);
     return all;
 }
