@@ -149,14 +149,25 @@ double medianOf(int runs, F&& f) {
     return medianMs(std::forward<F>(f), runs);
 }
 
+// The rollback journal's mode as a pragma names it.
+inline QString JournalModeText(db::JournalMode m) {
+    switch (m) {
+    case db::JournalMode::Delete: return QStringLiteral("delete");
+    case db::JournalMode::Truncate: return QStringLiteral("truncate");
+    case db::JournalMode::Persist: return QStringLiteral("persist");
+    }
+    return {};
+}
+
 // A bare connection's files set up as the program sets up each file it opens or attaches:
-// rollback journal, full sync, a unit's changed pages kept until its commit.
+// rollback journal in the program's mode, full sync, a unit's changed pages kept until its commit.
 inline void AsTheProgramOpens(sqlite3* db, std::initializer_list<const char*> schemas = {"main"}) {
     for (const char* s : schemas) {
-        const QByteArray sql = QStringLiteral("PRAGMA %1.journal_mode=DELETE; PRAGMA %1.synchronous=FULL; "
+        const QByteArray sql = QStringLiteral("PRAGMA %1.journal_mode=%3; PRAGMA %1.synchronous=FULL; "
                                               "PRAGMA %1.cache_spill=%2")
                                    .arg(QLatin1String(s))
                                    .arg(db::kSpillAfterPages)
+                                   .arg(JournalModeText(db::CurrentJournalMode()))
                                    .toUtf8();
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }

@@ -224,4 +224,26 @@ struct PurchaseBench {
     }
 };
 
+// `sheets` unconfirmed stocktaking sheets (编号 1 up) of 总仓 dated `day`, `lines` lines each over
+// the goods, each counting one more or one less than the `held` every stock row is set to first.
+inline void FillStocktakingSheets(const QDate& day, int sheets, int lines, double held) {
+    db::Connection::open(CarDbPath())->exec("UPDATE 库存表 SET 数量=?, 成本=进货价, 金额=?*进货价", {held, held});
+    bulk(CarDbPath(), "INSERT INTO 盘点表 (编号, 盘点单号, 日期, 仓库, 经办人) VALUES (?, ?, ?, '总仓', '员工')", sheets,
+         [&](sqlite3_stmt* st, int i) {
+             sqlite3_bind_int(st, 1, i + 1);
+             text(st, 2, QString::number(i + 1));
+             text(st, 3, day.toString(Qt::ISODate));
+         });
+    bulk(CarDbPath(),
+         "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) VALUES (?, ?, ?, ?, ?, 0)",
+         sheets * lines, [&](sqlite3_stmt* st, int i) {
+             const double counted = held + (i % 2 ? 1 : -1);
+             sqlite3_bind_int(st, 1, 1 + i / lines);
+             sqlite3_bind_int(st, 2, 1 + (i * 7) % kPurGoods);
+             sqlite3_bind_double(st, 3, held);
+             sqlite3_bind_double(st, 4, counted);
+             sqlite3_bind_double(st, 5, counted - held);
+         });
+}
+
 }  // namespace bench

@@ -117,23 +117,7 @@ void fillFrontDeskAndSheets() {
                        {QStringLiteral("菜%1").arg(d), 1 + (d * 37) % kPurGoods});
         t.commit();
     }
-    auto car = db::Connection::open(CarDbPath());
-    car->exec("UPDATE 库存表 SET 数量=100000, 成本=进货价, 金额=100000*进货价");
-    bulk(CarDbPath(), "INSERT INTO 盘点表 (编号, 盘点单号, 日期, 仓库, 经办人) VALUES (?, ?, ?, '总仓', '员工')", kSheets,
-         [&](sqlite3_stmt* st, int i) {
-             sqlite3_bind_int(st, 1, i + 1);
-             text(st, 2, QString::number(i + 1));
-             text(st, 3, kLast.toString(Qt::ISODate));
-         });
-    bulk(CarDbPath(),
-         "INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量, 盘存数量, 盈亏数量, 盈亏金额) VALUES (?, ?, 100000, ?, ?, 0)",
-         kSheets * kSheetLines, [&](sqlite3_stmt* st, int i) {
-             const double counted = 100000 + (i % 2 ? 1 : -1);
-             sqlite3_bind_int(st, 1, 1 + i / kSheetLines);
-             sqlite3_bind_int(st, 2, 1 + (i * 7) % kPurGoods);
-             sqlite3_bind_double(st, 3, counted);
-             sqlite3_bind_double(st, 4, counted - 100000);
-         });
+    FillStocktakingSheets(kLast, kSheets, kSheetLines, 100000);
 }
 
 // Ten new unconfirmed lines, written before the timing starts.

@@ -2,6 +2,7 @@
 // 10,000 open lines on 300 tables. Prints our time (the order entry window's
 // own, widgets included, for the keystroke and the opening) beside bare SQLite
 // doing the same statements on the same rows.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/Formats.h"
@@ -88,16 +89,16 @@ int main(int argc, char** argv) {
         t.commit();
     }
     std::size_t next = 0;
+    // Bare on one connection kept open with car.mdb attached, as ours keeps its connections.
+    const BareFile bareMenu(MenuDbPath());
+    sqlite3* const b = bareMenu;
+    sqlite3_exec(b, QStringLiteral("ATTACH '%1' AS car").arg(CarDbPath()).toUtf8().constData(), nullptr, nullptr, nullptr);
+    AsTheProgramOpens(b, {"car"});
     const auto [oursConfirm, bareConfirm] = medianPair(
         [&] {
             if (ConfirmLines(runs[next++], stamp, Stock::Take).size() != 100) std::fprintf(stderr, "not confirmed\n");
         },
         [&] {
-            sqlite3* b = nullptr;
-            sqlite3_open_v2(MenuDbPath().toUtf8().constData(), &b, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_exec(b, QStringLiteral("ATTACH '%1' AS car").arg(CarDbPath()).toUtf8().constData(), nullptr, nullptr,
-                         nullptr);
-            AsTheProgramOpens(b, {"main", "car"});
             sqlite3_exec(b, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             for (qint64 id : runs[next]) {
                 bareQuery(b, "SELECT l.确认, l.份数, l.库存行, l.库存数量, m.库存索引 FROM 已点菜单表 l LEFT JOIN 菜单表 m "
@@ -111,7 +112,6 @@ int main(int argc, char** argv) {
                           {id});
             }
             sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(b);
             ++next;
         });
     print("confirm_100_lines_with_stock", oursConfirm, bareConfirm, 50, 2);

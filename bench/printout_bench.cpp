@@ -5,9 +5,11 @@
 #include "PurchaseData.h"
 
 #include "common/ListPrintout.h"
+#include "common/SharedVars.h"
 #include "platform/db/JetText.h"
 
 #include "purchasing/DocumentView.h"
+#include "purchasing/Frm汽配进货单明细.h"
 
 #include <QElapsedTimer>
 
@@ -35,7 +37,23 @@ int main(int argc, char** argv) {
     if (lines != std::size_t(kBigLines)) std::printf("# read %zu lines, expected %d\n", lines, kBigLines);
     bench::print("viewer_reads_500_lines", ours, bareMs, 10, 2);
 
-    // The list printout: the first 5,000 receipts with their totals, on the shipped layout.
+    // What the clerk waits on: the viewer window opened on the document, its grid of 500 lines
+    // shown and painted. No ratio: bare SQLite fills no grid; its reads are the figure above.
+    DocId = kBigDocument;
+    int shownLines = 0;
+    const double viewer = medianMs([&] {
+        Frm汽配进货单明细 w;
+        w.Form_Load();
+        w.show();
+        QCoreApplication::processEvents();
+        shownLines = w.MSFlexGrid1->rows() - 1;
+    });
+    if (shownLines != kBigLines) std::printf("# the viewer shows %d lines, expected %d\n", shownLines, kBigLines);
+    bench::print("viewer_500_lines_window", viewer, bareMs, 100, 0);
+
+    // The list printout: the first 5,000 receipts with their totals, on the shipped layout, drawn
+    // as the printout window draws a list it is handed (PrintoutWindow::showList); the preview's
+    // paint of one page is left out, as its time does not grow with the list.
     const char* listSql =
         "SELECT 采购单号, 日期, 供应商, 仓库, 金额, 总项数, 总数量, 业务员, 类型 FROM 进库表 "
         "WHERE 类型='进货' ORDER BY 编号 LIMIT 5000";

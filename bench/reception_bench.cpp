@@ -9,6 +9,8 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "reception/Frm咨客导航.h"
+#include "reception/Frm咨客预订查询.h"
 #include "reception/Reservations.h"
 
 #include <QCoreApplication>
@@ -98,9 +100,7 @@ void bareMark(sqlite3* db, const QString& today, const QString& tomorrow) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     DayEndTime = QTime(0, 0);
     const QString today = BusinessDate();
     const QDate todayDate = QDate::fromString(today, "yyyy-MM-dd");
@@ -153,6 +153,36 @@ int main(int argc, char** argv) {
     if (listed < 500 || held < listed) std::fprintf(stderr, "listed: %d, tables: %d\n", listed, held);
     print("reservation_query_month", oursQuery, bareQueryMs, 50, 2);
 
-    const bool ok = oursRedraw < 50 && oursQuery < 50 && oursRedraw <= 2 * bareRedraw && oursQuery <= 2 * bareQueryMs;
+    // What the receptionist waits on: the floor map drawn again for the shown day, its 100 table
+    // buttons painted; the query window's 查询 with its grid shown. No ratio: bare SQLite paints
+    // nothing; the reads beneath are the figures above.
+    CurDept = kDept;
+    Frm咨客导航& map = Frm咨客导航::Instance();
+    map.Form_Load();
+    map.show();
+    map.Cmd日期->setText(shown);
+    const double mapWindow = medianMs([&] {
+        map.DrawNomal();
+        QCoreApplication::processEvents();
+    });
+    map.hide();
+    if (map.tables().size() != std::size_t(kTables)) std::fprintf(stderr, "the map shows %zu tables\n", map.tables().size());
+    print("reception_redraw_100_tables_window", mapWindow, bareRedraw, 100, 0);
+    Frm咨客预订查询 query;
+    query.Form_Load();
+    query.show();
+    query.Cmd开始日期->setCaption(from);
+    query.Cmd结束日期->setCaption(to);
+    query.DBCombo1->setText({});
+    const double queryWindow = medianMs([&] {
+        query.SmartNetXpButton查询_Click();
+        QCoreApplication::processEvents();
+    });
+    if (query.MSFlexGrid1->rows() - 1 != listed)
+        std::fprintf(stderr, "the query window lists %d, not %d\n", query.MSFlexGrid1->rows() - 1, listed);
+    print("reservation_query_month_window", queryWindow, bareQueryMs, 100, 0);
+
+    const bool ok = oursRedraw < 50 && oursQuery < 50 && oursRedraw <= 2 * bareRedraw && oursQuery <= 2 * bareQueryMs &&
+                    mapWindow < 100 && queryWindow < 100;
     return ok ? 0 : 1;
 }

@@ -2,11 +2,16 @@
 // 250,000 payments, 5,000 member cards with 150,000 charges. The figures of a
 // 100-line bill, then its closing paid partly by card and the rest in cash. Prints
 // our time beside bare SQLite doing the same statements on the same rows.
+#include "BareFile.h"
 #include "BoardData.h"
 #include "common/DbFiles.h"
 #include "common/SharedVars.h"
+#include "frontdesk/Frm收银结帐确认.h"
 #include "frontdesk/Settlement.h"
 #include "members/MemberCards.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/TestMode.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -76,19 +81,24 @@ BillToSettle openBill(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     Decimals = 2;
     fillHistory();
     std::vector<BillToSettle> bills;
-    for (int i = 0; i < 2 * kRuns; ++i) bills.push_back(openBill(i));
+    for (int i = 0; i < 3 * kRuns; ++i) bills.push_back(openBill(i));
 
     const QDateTime now = QDateTime::currentDateTime();
     const Payment byCard{kCardPayment, 100, QStringLiteral("王"), QStringLiteral("2024-12-31"), now};
     const Payment inCash{QStringLiteral("现金"), 200, QStringLiteral("王"), QStringLiteral("2024-12-31"), now};
     // Each side settles bills of its own: ours the first kRuns, bare the rest.
     std::size_t nextOurs = 0, nextBare = kRuns;
+    // Bare on one connection kept open with the other three files attached, as ours keeps its connections.
+    const BareFile bareCash(CashDbPath());
+    sqlite3* const db = bareCash;
+    for (auto [file, alias] : {std::pair{MenuDbPath(), "menu"}, {LibDbPath(), "lib"}, {CardDbPath(), "card"}})
+        sqlite3_exec(db, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
+    AsTheProgramOpens(db, {"menu", "lib", "card"});
     const auto [ours, bare] = medianPair([&] {
         const BillToSettle& b = bills[nextOurs++];
         const SettlementView v = ReadSettlement(b);
@@ -97,12 +107,6 @@ int main(int argc, char** argv) {
         if (TakePayment(b, inCash).result != PaymentResult::Settled) std::fprintf(stderr, "not settled\n");
     }, [&] {
         const BillToSettle& b = bills[nextBare++];
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(CashDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        for (auto [file, alias] : {std::pair{MenuDbPath(), "menu"}, {LibDbPath(), "lib"}, {CardDbPath(), "card"}})
-            sqlite3_exec(db, QStringLiteral("ATTACH '%1' AS %2").arg(file, alias).toUtf8().constData(), nullptr, nullptr,
-                         nullptr);
-        AsTheProgramOpens(db, {"main", "menu", "lib", "card"});
         const QString card = cardNo(int(nextBare - 1 - kRuns));
         const auto figures = [&] {
             bareQuery(db, "SELECT * FROM 台面表 WHERE 编号=? AND 库编号=?", {b.tableId, b.sessionId});
@@ -138,8 +142,35 @@ int main(int argc, char** argv) {
                       {b.sessionId});
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
-        sqlite3_close(db);
     });
     print("settle_100_line_bill_card_and_cash", ours, bare, 50, 2);
-    return ours < 50 && ours <= 2 * bare ? 0 : 1;
+
+    // What the cashier waits on: the settlement window opened on the bill and the whole of it
+    // paid in cash, the confirmation answered. No ratio: bare SQLite opens no window; the
+    // statements beneath are the figure above.
+    std::size_t nextWindow = 2 * kRuns;
+    int unsettled = 0;
+    const double window = medianMs([&] {
+        const BillToSettle& b = bills[nextWindow++];
+        TableId = b.tableId;
+        SessionId = b.sessionId;
+        WorkDept = b.dept;
+        BillDue = b.due;
+        BillTotal = b.total;
+        BillDiscount = b.discount;
+        BillFree = b.free;
+        BillPrepaid = b.prepaid;
+        BillReceived = b.received;
+        BillMinCharge = b.minCharge;
+        Frm收银结帐确认 w;
+        if (!w.Form_Load()) ++unsettled;
+        w.Text9->selectAll();
+        ui::TypeText(w.Text9, QStringLiteral("300"));
+        ui::ScriptAnswers({ui::Answer::Yes});
+        w.SmartNetXpButton确认_Click();
+        unsettled += db::Connection::open(CashDbPath())->scalar("SELECT 状态 FROM 台面表 WHERE 编号=?", {b.tableId}) != "空";
+    });
+    if (unsettled > 0) std::fprintf(stderr, "the window left %d bills unsettled\n", unsettled);
+    print("settle_100_line_bill_window_cash", window, bare, 100, 0);
+    return ours < 50 && ours <= 2 * bare && window < 100 && unsettled == 0 ? 0 : 1;
 }

@@ -8,11 +8,16 @@
 #include "common/DbFiles.h"
 #include "common/Formats.h"
 #include "common/SharedVars.h"
+#include "app/Areas.h"
+#include "common/States.h"
 #include "frontdesk/BillFigures.h"
+#include "frontdesk/Frm收银系统.h"
 #include "frontdesk/ServiceCalls.h"
 #include "frontdesk/TableOpening.h"
 #include "frontdesk/TableStates.h"
 #include "frontdesk/TableTransfer.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,17 +29,16 @@ namespace {
 constexpr int kAutoLines = 5;
 const QString kDept = QStringLiteral("部门0");
 
-// Bare SQLite: the three files attached as a unit of work does, each set up alike.
+// Bare SQLite: the three files attached as a unit of work does, each set up alike, on one
+// connection kept open across the runs as ours keeps its connections.
 struct Bare {
-    sqlite3* db = nullptr;
+    BareFile file{CashDbPath()};
+    sqlite3* db = file;
     Bare() {
-        sqlite3_open_v2(CashDbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        db::WaitForLocks(db, db::BusyTimeout());
         run(QStringLiteral("ATTACH '%1' AS menu").arg(MenuDbPath()));
         run(QStringLiteral("ATTACH '%1' AS lib").arg(LibDbPath()));
-        AsTheProgramOpens(db, {"main", "menu", "lib"});
+        AsTheProgramOpens(db, {"menu", "lib"});
     }
-    ~Bare() { sqlite3_close(db); }
     void run(const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
     qint64 lastId() { return sqlite3_last_insert_rowid(db); }
 };
@@ -71,9 +75,7 @@ qint64 banquet(qint64 main, qint64 sub1, qint64 sub2) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
+    BenchRun run(argc, argv);
     DayEndTime = QTime(0, 0);
     const QString today = BusinessDate();
     fill(today);
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
         db::Connection::open(CashDbPath())->exec("INSERT INTO 类型表 (类型, 房费单价, 最底消费) VALUES ('', 60, 500)");
     }
 
+    Bare b;
     // Opening: each run opens the next free table.
     const std::vector<qint64> free = freeTables(2 * kRuns + 4);
     std::size_t next = 0;
@@ -97,7 +100,6 @@ int main(int argc, char** argv) {
         },
         [&] {
             const qint64 id = free[next++];
-            Bare b;
             b.run("BEGIN IMMEDIATE");
             bareQuery(b.db, "SELECT 编号, 台号, 部门, 类型, 状态, 宴席台面表, 路径 FROM 台面表 WHERE 编号=? AND 部门=?",
                       {id, kDept});
@@ -127,7 +129,6 @@ int main(int argc, char** argv) {
             std::swap(at, to);
         },
         [&] {
-            Bare b;
             b.run("BEGIN IMMEDIATE");
             bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {at});
             bareQuery(b.db, "SELECT * FROM 台面表 WHERE 编号=?", {to});
@@ -177,7 +178,52 @@ int main(int argc, char** argv) {
     if (calls != 25) std::fprintf(stderr, "calls: %d\n", calls);
     print("board_tick_300_tables_100_lines", oursTick, bareTick, 10, 3);
 
+    // What the cashier waits on: a free table selected on the board, 开机 pressed and confirmed,
+    // until the new table's details dialog shows (the board redrawn with it). No ratio: bare
+    // SQLite draws no board; the opening beneath is the figure above. Tables far down the list,
+    // which neither figure above took.
+    RegisterAreaWindows();
+    CurDept = kDept;
+    {  // a cashier who may open tables
+        auto car = db::Connection::open(CarDbPath());
+        car->exec("INSERT INTO 员工档案 (姓名, 开机操作) VALUES ('王', 1)");
+        CurEmployeeId = std::int32_t(car->lastInsertId());
+        OperatorName = QStringLiteral("王");
+    }
+    SetCashStateInt(QStringLiteral("导航标志"), 0);
+    Frm收银系统& board = Frm收银系统::Instance();
+    board.Form_Load();
+    board.Layout();
+    board.show();
+    QCoreApplication::processEvents();
+    std::vector<double> untilDetails;
+    int row = kTablesPerDept / 2, notOpened = 0;
+    for (int i = 0; i < kRuns; ++i, ++row) {
+        if (row % 3 == 0) ++row;  // every third table is occupied
+        board.MSFlexGrid1->setRow(row);
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        bool shown = false;
+        ui::OnModal(QStringLiteral("Frm收银台面编辑"), [&](QDialog* d) {
+            untilDetails.push_back(double(clock.nsecsElapsed()) / 1e6);
+            shown = true;
+            d->reject();
+        });
+        ui::ClearShownMessages();
+        ui::ScriptAnswers({ui::Answer::Yes});
+        clock.start();
+        board.SmartNetXpButton开机_Click();
+        ui::ClearModalDrivers();
+        if (!shown && !ui::ShownMessages().empty())
+            std::fprintf(stderr, "the board told: %s\n", qPrintable(ui::ShownMessages().back().text));
+        notOpened += !shown;
+    }
+    board.hide();
+    if (notOpened > 0) std::fprintf(stderr, "the board opened no details for %d tables\n", notOpened);
+    const double oursBoardOpen = medianOfTimes(untilDetails);
+    print("open_table_5_auto_lines_board", oursBoardOpen, bareOpen, 100, 0);
+
     const bool ok = oursOpen < 20 && oursMove < 20 && oursOpen <= 2 * bareOpen && oursMove <= 2 * bareMove &&
-                    oursTick < 10 && oursTick <= 3 * bareTick;
+                    oursTick < 10 && oursTick <= 3 * bareTick && oursBoardOpen < 100 && notOpened == 0;
     return ok ? 0 : 1;
 }

@@ -78,6 +78,82 @@ protected:
     QString a, b;
 };
 
+// The default file system, the process ending without a word (as killed) at the nth write,
+// sync, truncation or deletion of a file once armed.
+struct DyingFiles {
+    static void install(int n) {
+        dieAt = n;
+        base = sqlite3_vfs_find(nullptr);
+        vfs = *base;
+        vfs.zName = "dying-files";
+        vfs.szOsFile = int(sizeof(File)) + base->szOsFile;
+        vfs.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
+            File* mine = reinterpret_cast<File*>(f);
+            mine->real = reinterpret_cast<sqlite3_file*>(mine + 1);
+            const int rc = base->xOpen(base, name, mine->real, flags, out);
+            if (rc != SQLITE_OK || !mine->real->pMethods) {
+                f->pMethods = nullptr;
+                return rc;
+            }
+            mine->methods = *mine->real->pMethods;
+            mine->methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+                step();
+                return real(f)->pMethods->xWrite(real(f), b, n, at);
+            };
+            mine->methods.xSync = [](sqlite3_file* f, int flags) {
+                step();
+                return real(f)->pMethods->xSync(real(f), flags);
+            };
+            mine->methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+                step();
+                return real(f)->pMethods->xTruncate(real(f), size);
+            };
+            // Every other method passes the real file on.
+            mine->methods.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            mine->methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+                return real(f)->pMethods->xRead(real(f), b, n, at);
+            };
+            mine->methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+                return real(f)->pMethods->xFileSize(real(f), size);
+            };
+            mine->methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+            mine->methods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+            mine->methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+                return real(f)->pMethods->xCheckReservedLock(real(f), out);
+            };
+            mine->methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+                return real(f)->pMethods->xFileControl(real(f), op, arg);
+            };
+            mine->methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            mine->methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+                return real(f)->pMethods->xDeviceCharacteristics(real(f));
+            };
+            // No shared memory nor memory mapping: a rollback journal uses neither.
+            mine->methods.iVersion = 1;
+            f->pMethods = &mine->methods;
+            return rc;
+        };
+        vfs.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+            step();
+            return base->xDelete(base, name, syncDir);
+        };
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    struct File {
+        sqlite3_file base;
+        sqlite3_io_methods methods;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static void step() {
+        if (armed && ++done == dieAt) std::_Exit(9);
+    }
+    static inline sqlite3_vfs* base = nullptr;
+    static inline sqlite3_vfs vfs{};
+    static inline int dieAt = 0, done = 0;
+    static inline bool armed = false;
+};
+
 const bool registered = [] {
     // args: go file, database, times: lowers 数量 of row 1 by one, each time by a delta.
     RegisterWorker("db-lower", [](const QStringList& args) {
@@ -171,6 +247,22 @@ const bool registered = [] {
             UnitOfWork w(args.value(0));
             w.db().exec("UPDATE 库存 SET 数量=2 WHERE 编号=1");
             w.commit();
+        });
+    });
+    // args: journal mode, main file, attached file, n: lowers row 1 of both files by one in one
+    // unit of work and dies (exit code 9) at the nth file operation of its commit; prints
+    // "committed" when the commit is over before that.
+    RegisterWorker("db-commit-killed", [](const QStringList& args) {
+        SetJournalMode(JournalMode(args.value(0).toInt()));
+        DyingFiles::install(args.value(3).toInt());
+        return RunWorkerSteps([&] {
+            UnitOfWork w(args.value(1), {{"o", args.value(2)}});
+            w.db().exec("UPDATE 库存 SET 数量=数量-1 WHERE 编号=1");
+            w.db().exec("UPDATE o.库存 SET 数量=数量-1 WHERE 编号=1");
+            DyingFiles::armed = true;
+            w.commit();
+            DyingFiles::armed = false;
+            std::cout << "committed" << std::endl;
         });
     });
     // args: database: a unit that waits for the file (held by the test) until it is killed.
@@ -626,6 +718,65 @@ TEST_F(SharingTest, EveryFileOpenedOrAttachedUsesTheRollbackJournal) {
     put();
     EXPECT_EQ(Connection::open(wal)->scalar("PRAGMA journal_mode").toString(), "delete");
     EXPECT_FALSE(QFile::exists(wal + "-wal"));
+}
+
+// A workstation killed at any file operation of a commit across two files leaves both files as
+// they were or both changed, whichever journal mode it and the next workstation use: a hot
+// journal left in one mode is played back by a workstation in another (an older build ends its
+// commits by deleting the journal), and the super-journal keeps the two files together.
+TEST_F(SharingTest, ACommitKilledAnywhereIsWholeOrUndoneWhateverModeTheNextOneUses) {
+    ASSERT_TRUE(registered);
+    struct Pair {
+        JournalMode killed, next;
+    };
+    const Pair pairs[] = {{ProgramJournalMode(), JournalMode::Delete},
+                          {JournalMode::Delete, ProgramJournalMode()},
+                          {JournalMode::Truncate, JournalMode::Delete},
+                          {JournalMode::Delete, JournalMode::Truncate},
+                          {JournalMode::Persist, JournalMode::Delete},
+                          {JournalMode::Delete, JournalMode::Persist}};
+    double expected = 1000;
+    for (const Pair& p : pairs) {
+        int undone = 0, whole = 0, withSuperJournal = 0;
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 500) << "the commit never ended";
+            QProcess child;
+            child.start(TestExecutable(),
+                        {"--worker", "db-commit-killed", QString::number(int(p.killed)), a, b, QString::number(n)});
+            ASSERT_TRUE(child.waitForFinished(60000));
+            const bool committed = child.exitCode() == 0 && child.readAllStandardOutput().contains("committed");
+            ASSERT_TRUE(committed || child.exitCode() == 9) << child.readAllStandardError().toStdString();
+            withSuperJournal += !QDir(dir.path()).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty();
+            SetJournalMode(p.next);
+            double inA = 0, inB = 0;
+            {
+                auto c = Connection::open(a);
+                c->attach(b, "o");
+                inA = c->scalar("SELECT 数量 FROM 库存 WHERE 编号=1").toDouble();
+                inB = c->scalar("SELECT 数量 FROM o.库存 WHERE 编号=1").toDouble();
+                // The next one writes in its own mode over whatever the killed one left.
+                UnitOfWork w(a, {{"o", b}});
+                w.db().exec("UPDATE 库存 SET 单价=单价+1 WHERE 编号=1");
+                w.db().exec("UPDATE o.库存 SET 单价=单价+1 WHERE 编号=1");
+                w.commit();
+            }
+            SetJournalMode(ProgramJournalMode());
+            ASSERT_EQ(inA, inB) << "killed at operation " << n;
+            ASSERT_TRUE(inA == expected || inA == expected - 1) << "killed at operation " << n;
+            (inA == expected ? undone : whole)++;
+            expected = inA;
+            if (committed) break;
+        }
+        std::cout << "killed in mode " << int(p.killed) << ", next in " << int(p.next) << ": " << undone
+                  << " undone, " << whole - 1 << " whole, " << withSuperJournal << " with a super-journal\n";
+        EXPECT_GT(undone, 0);
+        EXPECT_GT(whole, 1);  // killed after its commit point, and the run let finish
+        EXPECT_GT(withSuperJournal, 0);  // killed with the two journals tied by their super-journal
+    }
+    RemoveStaleSuperJournals(dir.path());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(Connection::open(a)->scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(Connection::open(b)->scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(SharingTest, StaleSuperJournalsGoAndOnesStillNamedOrInUseStay) {

@@ -123,6 +123,16 @@ void sqlCents(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 int busyTimeoutMs = kBusyTimeoutMs;
+JournalMode journalMode = ProgramJournalMode();
+
+const char* journalModeName(JournalMode m) {
+    switch (m) {
+    case JournalMode::Delete: return "delete";
+    case JournalMode::Truncate: return "truncate";
+    case JournalMode::Persist: return "persist";
+    }
+    return "delete";
+}
 
 // A lock another workstation still held when the busy timeout ran out: the file is sound.
 bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
@@ -151,10 +161,10 @@ void setup(sqlite3* db, const QString& path) {
     sqlite3_extended_result_codes(db, 1);
     // Rollback journal: WAL needs shared memory, which network folders and
     // attached files across machines do not give.
-    const char* pragmas =
-        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;";
+    const QByteArray pragmas = QByteArray("PRAGMA journal_mode=") + journalModeName(journalMode) +
+                               "; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;";
     char* err = nullptr;
-    if (const int rc = sqlite3_exec(db, pragmas, nullptr, nullptr, &err); rc != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         if (busy(rc)) throwBusy(path, rc);
@@ -170,8 +180,10 @@ void setup(sqlite3* db, const QString& path) {
 // Rollback journal and full sync for one schema, its changed pages kept until the commit; a
 // file another program keeps in WAL and will not let go of is refused rather than used half shared.
 void useRollbackJournal(Connection& c, const QString& schema, const QString& path) {
-    const QString mode = c.scalar(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema)).toString();
-    if (mode.compare("delete", Qt::CaseInsensitive) != 0 && mode.compare("memory", Qt::CaseInsensitive) != 0)
+    const char* wanted = journalModeName(journalMode);
+    const QString mode =
+        c.scalar(QStringLiteral("PRAGMA %1.journal_mode=%2").arg(schema, QLatin1String(wanted))).toString();
+    if (mode.compare(QLatin1String(wanted), Qt::CaseInsensitive) != 0 && mode.compare("memory", Qt::CaseInsensitive) != 0)
         throw Error(QStringLiteral("数据库文件无法改用回滚日志 (%2): %1").arg(path, mode), path);
     c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
     c.exec(QStringLiteral("PRAGMA %1.cache_spill=%2").arg(schema).arg(kSpillAfterPages));
@@ -198,8 +210,19 @@ bool onlyCommentsLeft(const char* p, const char* end) {
 
 }  // namespace
 
+// The journal deleted at each commit. Truncating or keeping it spares creating and deleting the
+// journals, but with full sync SQLite then syncs each journal once more after ending it: a unit of
+// work over two files takes 13 syncs instead of 11, a commit of one file 5 instead of 4. Measured
+// (ten_workstations_bench), the units a cashier waits on gained nothing (a 10-line confirmation
+// over two files 8-10 ms in every mode), a one-file commit a fifth of a millisecond at most (a cash
+// book entry 1.5-1.9 ms against 1.3-1.6). A deleted journal also leaves nothing on the
+// shared folder between commits: no file of old pages to copy into a backup, none that keeps the
+// size of the largest change. synchronous stays FULL: NORMAL may corrupt a file on a power cut.
+JournalMode ProgramJournalMode() { return JournalMode::Delete; }
+
 void SetBusyTimeout(int ms) { busyTimeoutMs = ms; }
 int BusyTimeout() { return busyTimeoutMs; }
+JournalMode CurrentJournalMode() { return journalMode; }
 
 namespace {
 
@@ -331,6 +354,15 @@ bool fileId(const QString& path, quint64& device, quint64& inode) {
 }
 
 }  // namespace
+
+// Idle connections keep the mode they were opened with: they go, so every file opened from
+// now on ends its commits the new way.
+void SetJournalMode(JournalMode mode) {
+    std::deque<std::unique_ptr<Connection>> dropped;
+    std::lock_guard lock(pool().m);
+    journalMode = mode;
+    dropped.swap(pool().idle);
+}
 
 bool Connection::reusable() const { return !sqlite3_next_stmt(db_, nullptr) && asOpened(); }
 

@@ -171,6 +171,18 @@ constexpr int kSpillAfterPages = 8192;
 // For connections opened from now on (tests shorten it to see a lock fail quickly).
 void SetBusyTimeout(int ms);
 int BusyTimeout();
+// How a commit ends the rollback journal beside each file. Every one of these keeps the journal
+// in the file's folder, where every workstation finds it: a hot journal left by a workstation
+// killed mid-commit is played back by the next one, whatever mode that one uses, and a commit
+// across attached files stays whole through its super-journal. WAL would not: it needs shared
+// memory, which a network folder does not give.
+enum class JournalMode { Delete, Truncate, Persist };
+// The program's own (Database.cpp says why).
+JournalMode ProgramJournalMode();
+// For connections opened from now on (a benchmark compares the modes, a test plays a workstation
+// of another mode beside this one).
+void SetJournalMode(JournalMode mode);
+JournalMode CurrentJournalMode();
 // Makes a connection wait up to ms for another workstation's lock, looking again every
 // millisecond or two; 0 fails at once.
 void WaitForLocks(sqlite3* db, int ms);
