@@ -82,6 +82,8 @@ public:
         std::function<bool(bool copying)> holdHere;
     };
     YieldingSteps(Connection& c, const std::atomic<bool>& stopping, Hooks hooks = {});
+    // A flag passed by value would be a copy that nobody ever sets.
+    YieldingSteps(Connection& c, bool stopping, Hooks hooks = {}) = delete;
     ~YieldingSteps();
     YieldingSteps(const YieldingSteps&) = delete;
     YieldingSteps& operator=(const YieldingSteps&) = delete;
