@@ -261,9 +261,9 @@ void readSums(db::Connection& c, const Store& s, const QString& m, const QDate& 
     dropCopies(c, sources.size());
 }
 
-// Rows of sums copied over per transaction: a commit of a few hundred kilobytes, so a writer
+// Rows of sums copied over per transaction: a commit of a megabyte or so, so a writer
 // waiting for the file waits on a copy no longer than on a small unit of work.
-constexpr qint64 kRowsPerWrite = 2000;
+constexpr qint64 kRowsPerWrite = 5000;
 
 // The rows of `table` for 月份 m replaced by temp.月汇总新 in parts of kRowsPerWrite rows, each in a
 // short transaction of its own that first lets in a writer waiting for the file: the first removes
@@ -319,6 +319,33 @@ struct PartsMarker {
         t.commit();
     }
 };
+
+// lib.mdb: the rows of `table` (a store or one of its run tables) for 月份 m replaced in parts under
+// the copy's own marker, and valid with the last. Each part goes on only while the row of `table`
+// for m is not valid yet and the marker stands, the first and the last only while `asRead` holds
+// (the lines or months as read). Whether the row is valid at the end.
+bool replaceMarked(db::Connection& c, const Store& s, const QString& table, const QString& m,
+                   const std::function<bool()>& asRead) {
+    PartsMarker marker(c, table, m);
+    const bool done = replaceInParts(
+        c, s, table, m,
+        [&](bool first, bool last) {
+            if (validRow(c, s, table, m)) return false;
+            if (first) {
+                if (!asRead()) return false;
+                marker.take();
+                return true;
+            }
+            return marker.held() && (!last || asRead());
+        },
+        [&] {
+            marker.drop();
+            c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {table, m});
+        });
+    if (done) return true;
+    marker.dropAfterStop();
+    return validRow(c, s, table, m);
+}
 
 // A store of car.mdb: the month is marked as being recomputed first; the sums read after
 // that are written only while the mark stands, i.e. no change of the month came between.
@@ -518,26 +545,7 @@ bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
         const auto asRead = [&] {
             return monthsValid(c, s, p.from, p.to) && (c.dataVersion() == version || runFingerprint(c, s, p) == rows);
         };
-        PartsMarker marker(c, p.table, k);
-        done = replaceInParts(
-            c, s, p.table, k,
-            [&](bool first, bool last) {
-                if (validRow(c, s, p.table, k)) return false;
-                if (first) {
-                    if (!asRead()) return false;
-                    marker.take();
-                    return true;
-                }
-                return marker.held() && (!last || asRead());
-            },
-            [&] {
-                marker.drop();
-                c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {p.table, k});
-            });
-        if (!done) {
-            marker.dropAfterStop();
-            done = validRow(c, s, p.table, k);
-        }
+        done = replaceMarked(c, s, p.table, k, asRead);
     }
     c.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
     return done;
@@ -574,27 +582,8 @@ bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& mont
         return lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == version ||
                fingerprint(lib, s, month) == rows;
     };
-    PartsMarker marker(lib, store, m);
-    bool done = replaceInParts(
-        lib, s, s.table, m,
-        [&](bool first, bool last) {
-            // Another workstation may have summed the month while this one read it.
-            if (isValid(lib, s, m)) return false;
-            if (first) {
-                if (!asRead()) return false;
-                marker.take();
-                return true;
-            }
-            return marker.held() && (!last || asRead());
-        },
-        [&] {
-            marker.drop();
-            lib.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {store, m});
-        });
-    if (!done) {
-        marker.dropAfterStop();
-        done = isValid(lib, s, m);
-    }
+    // Another workstation may sum the month while this one reads it.
+    const bool done = replaceMarked(lib, s, s.table, m, asRead);
     lib.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
     return done;
 }

@@ -462,8 +462,8 @@ QStringList monthDishes(db::Connection& l) {
 }
 
 // The copy's parts: rows in each write of the month's sums, as MonthSums copies them.
-constexpr qint64 kRowsPerWrite = 2000;
-constexpr int kManyDishes = 5000;
+constexpr qint64 kRowsPerWrite = 5000;
+constexpr int kManyDishes = 12000;
 
 }  // namespace
 
