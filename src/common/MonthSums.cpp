@@ -261,13 +261,91 @@ void readSums(db::Connection& c, const Store& s, const QString& m, const QDate& 
     dropCopies(c, sources.size());
 }
 
-// The rows of `table` for 月份 m replaced by temp.月汇总新.
-void replaceRows(db::Connection& c, const Store& s, const QString& table, const QString& m) {
-    c.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(table), {m});
-    c.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT * FROM temp.月汇总新").arg(table, s.columns));
+// Rows of sums copied over per transaction: a commit of a megabyte or so, so a writer
+// waiting for the file waits on a copy no longer than on a small unit of work.
+constexpr qint64 kRowsPerWrite = 5000;
+
+// The rows of `table` for 月份 m replaced by temp.月汇总新 in parts of kRowsPerWrite rows, each in a
+// short transaction of its own that first lets in a writer waiting for the file: the first removes
+// what the table held, the last runs `finish`, which makes them valid. A part is written only while
+// `mine` holds inside its transaction (told whether it is the first or the last); else nothing more
+// is written and it returns false: the rows written so far are not valid, and whoever recomputes
+// the month replaces them.
+bool replaceInParts(db::Connection& c, const Store& s, const QString& table, const QString& m,
+                    const std::function<bool(bool first, bool last)>& mine, const std::function<void()>& finish) {
+    const qint64 rows = c.scalar(QStringLiteral("SELECT max(rowid) FROM temp.月汇总新")).toLongLong();
+    const QStringList files = db::FilesOf(c.handle());
+    for (qint64 from = 0;; from += kRowsPerWrite) {
+        const bool last = from + kRowsPerWrite >= rows;
+        const db::UnitTurn turn(files);
+        db::Transaction t(c);
+        if (!mine(from == 0, last)) {
+            t.commit();
+            return false;
+        }
+        if (from == 0) c.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=?").arg(table), {m});
+        c.exec(QStringLiteral("INSERT INTO main.%1 (月份, %2) SELECT * FROM temp.月汇总新 WHERE rowid > ? AND rowid <= ?")
+                   .arg(table, s.columns),
+               {from, from + kRowsPerWrite});
+        if (last) finish();
+        t.commit();
+        if (last) return true;
+    }
 }
 
-void replaceSums(db::Connection& lib, const Store& s, const QString& m) { replaceRows(lib, s, s.table, m); }
+// lib.mdb's 月汇总 row of a copy in parts under way into `valid` (a store or a run table) for one
+// month: the copy's own, so a copy another workstation starts meanwhile takes the month over and
+// this one stops, as does a history delete (which takes the row along).
+struct PartsMarker {
+    db::Connection& c;
+    QString prefix, own, m;
+    PartsMarker(db::Connection& lib, const QString& valid, const QString& month)
+        : c(lib), prefix(QStringLiteral("写入中%1:").arg(valid)),
+          own(prefix + QString::number(QRandomGenerator::global()->generate64())), m(month) {}
+    // Inside the first part's transaction: the month taken over.
+    void take() {
+        c.exec(QStringLiteral("DELETE FROM main.%1 WHERE 月份=? AND substr(汇总, 1, ?)=?").arg(kValid),
+               {m, prefix.size(), prefix});
+        c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {own, m});
+    }
+    bool held() {
+        return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=?").arg(kValid), {own, m}).empty();
+    }
+    void drop() { c.exec(QStringLiteral("DELETE FROM main.%1 WHERE 汇总=? AND 月份=?").arg(kValid), {own, m}); }
+    // A copy that stopped takes its row away, in a short transaction of its own.
+    void dropAfterStop() {
+        db::Transaction t(c);
+        drop();
+        t.commit();
+    }
+};
+
+// lib.mdb: the rows of `table` (a store or one of its run tables) for 月份 m replaced in parts under
+// the copy's own marker, and valid with the last. Each part goes on only while the row of `table`
+// for m is not valid yet and the marker stands, the first and the last only while `asRead` holds
+// (the lines or months as read). Whether the row is valid at the end.
+bool replaceMarked(db::Connection& c, const Store& s, const QString& table, const QString& m,
+                   const std::function<bool()>& asRead) {
+    PartsMarker marker(c, table, m);
+    const bool done = replaceInParts(
+        c, s, table, m,
+        [&](bool first, bool last) {
+            if (validRow(c, s, table, m)) return false;
+            if (first) {
+                if (!asRead()) return false;
+                marker.take();
+                return true;
+            }
+            return marker.held() && (!last || asRead());
+        },
+        [&] {
+            marker.drop();
+            c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {table, m});
+        });
+    if (done) return true;
+    marker.dropAfterStop();
+    return validRow(c, s, table, m);
+}
 
 // A store of car.mdb: the month is marked as being recomputed first; the sums read after
 // that are written only while the mark stands, i.e. no change of the month came between.
@@ -284,20 +362,15 @@ bool recomputeMarked(db::Connection& car, const Store& s, const QDate& month) {
     }
     car.exec(QStringLiteral("DROP TABLE IF EXISTS temp.月汇总新"));
     readSums(car, s, m, month);
-    bool done = false;
-    {
-        db::Transaction t(car);
-        if (!car.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValid),
-                       {s.table, m, mark})
-                 .empty()) {
-            replaceSums(car, s, m);
-            car.exec(QStringLiteral("UPDATE main.%1 SET 有效=1 WHERE 汇总=? AND 月份=?").arg(kValid), {s.table, m});
-            done = true;
-        } else {
-            done = isValid(car, s, m);
-        }
-        t.commit();
-    }
+    const auto marked = [&](bool, bool) {
+        return !car.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValid),
+                          {s.table, m, mark})
+                    .empty();
+    };
+    bool done = replaceInParts(car, s, s.table, m, marked, [&] {
+        car.exec(QStringLiteral("UPDATE main.%1 SET 有效=1 WHERE 汇总=? AND 月份=?").arg(kValid), {s.table, m});
+    });
+    if (!done) done = isValid(car, s, m);
     car.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
     return done;
 }
@@ -455,30 +528,24 @@ bool recomputeRun(db::Connection& c, const Store& s, const Part& p) {
             t.commit();
         }
         if (!readRun(c, s, p)) return false;
-        db::Transaction t(c);
-        if (!c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValid),
-                     {p.table, k, mark})
-                 .empty()) {
-            replaceRows(c, s, p.table, k);
+        const auto marked = [&](bool, bool) {
+            return !c.query(QStringLiteral("SELECT 1 FROM main.%1 WHERE 汇总=? AND 月份=? AND 有效=?").arg(kValid),
+                            {p.table, k, mark})
+                        .empty();
+        };
+        done = replaceInParts(c, s, p.table, k, marked, [&] {
             c.exec(QStringLiteral("UPDATE main.%1 SET 有效=1 WHERE 汇总=? AND 月份=?").arg(kValid), {p.table, k});
-            done = true;
-        } else {
-            done = validRow(c, s, p.table, k);
-        }
-        t.commit();
+        });
+        if (!done) done = validRow(c, s, p.table, k);
     } else {
         const qint64 version = c.dataVersion();
         const QString rows = runFingerprint(c, s, p);
         if (!readRun(c, s, p)) return false;
-        db::Transaction t(c);
-        done = validRow(c, s, p.table, k);
-        if (!done && monthsValid(c, s, p.from, p.to) &&
-            (c.dataVersion() == version || runFingerprint(c, s, p) == rows)) {
-            replaceRows(c, s, p.table, k);
-            c.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {p.table, k});
-            done = true;
-        }
-        t.commit();
+        // The months as read: checked as the copy starts and again as it ends.
+        const auto asRead = [&] {
+            return monthsValid(c, s, p.from, p.to) && (c.dataVersion() == version || runFingerprint(c, s, p) == rows);
+        };
+        done = replaceMarked(c, s, p.table, k, asRead);
     }
     c.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
     return done;
@@ -537,20 +604,14 @@ bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& mont
         version = lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
         rows = fingerprint(lib, s, month);
     });
-    bool done = false;
-    {
-        db::Transaction t(lib);
-        // Another workstation may have summed the month while this one read it.
-        done = isValid(lib, s, m);
-        // Settlements into other months change the file, not this month's rows.
-        if (!done && (lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == version ||
-                      fingerprint(lib, s, month) == rows)) {
-            replaceSums(lib, s, m);
-            lib.exec(QStringLiteral("INSERT INTO main.%1 (汇总, 月份) VALUES (?, ?)").arg(kValid), {store, m});
-            done = true;
-        }
-        t.commit();
-    }
+    // Settlements into other months change the file, not this month's rows: checked as the copy
+    // starts and again as it ends.
+    const auto asRead = [&] {
+        return lib.scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == version ||
+               fingerprint(lib, s, month) == rows;
+    };
+    // Another workstation may sum the month while this one reads it.
+    const bool done = replaceMarked(lib, s, s.table, m, asRead);
     lib.exec(QStringLiteral("DROP TABLE temp.月汇总新"));
     return done;
 }

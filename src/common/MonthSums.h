@@ -120,7 +120,9 @@ std::vector<ReportQuery> SpanQueries(db::Connection& c, const QString& store, co
 bool RecomputeYear(db::Connection& c, const QString& store, int year);
 
 // Recomputes one month of one store from its lines: read first, then written in a short
-// transaction of its own. False when another workstation changed the file in between.
+// transaction per few thousand rows, the month valid with the last. False when another
+// workstation changed the file in between or took the month over; rows a copy stopped midway
+// left are not valid, and the month's next recomputation replaces them.
 bool RecomputeMonth(db::Connection& lib, const QString& store, const QDate& month);
 
 // The closed months of `store` from .. to (first days; from the first month with lines or sums

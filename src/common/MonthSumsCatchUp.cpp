@@ -49,7 +49,7 @@ db::YieldingSteps CatchUp::steps(db::Connection& c, bool runs) {
         return fail > 0 && ++steps_ == fail;
     };
     hooks.holdHere = [runs](bool copying) { return stepHook && stepHook(copying, runs); };
-    return db::YieldingSteps(c, stopping(), std::move(hooks));
+    return db::YieldingSteps(c, background_.stopping(), std::move(hooks));
 }
 
 void CatchUp::start() {

@@ -2,8 +2,8 @@
 // The month sums brought up to date in the background after start: after an upgrade, an
 // initialisation or a history delete the closed months lack their sums, and the first report
 // would sum them all while the cashier waits. The catch-up sums them beforehand, one month of
-// one store per unit of work (MonthSums' own recomputation), newest month first, in a thread of
-// its own with connections of its own.
+// one store per unit (MonthSums' own recomputation, which writes it a few thousand rows per
+// transaction), newest month first, in a thread of its own with connections of its own.
 //
 // It runs on the yielding reader (platform/db/LongRead): it pauses between units as long as the
 // unit took, and each unit's steps give way to a writer waiting for the file, reading or copying

@@ -423,3 +423,112 @@ TEST_F(MonthSumsCatchUpTest, AFileHeldWhenTheYearsRunsStartIsWaitedForAndEveryRu
     EXPECT_GT(c.gaveWay(), gaveWay);
     EXPECT_EQ(carRuns().join(u'\n').toStdString(), runs.join(u'\n').toStdString());
 }
+
+namespace {
+
+// As many rows of one closed month's dish sums as `dishes`: each dish on a line of a bill of its own.
+void manyDishesInOneMonth(int dishes) {
+    auto l = lib();
+    db::Transaction t(*l);
+    l->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO libtab (台号, 部门, 价格, 实收, 收银员, 结清, 统计日期) "
+            "SELECT i % 30, '中餐', 20, 20, '王', 1, date(?, '+' || (i % 28) || ' days') FROM n",
+            {dishes, text(month(1))});
+    l->exec("INSERT INTO tdrink (编号, 名称, 份数, 单价, 单位, 分类, 分类代码, 折扣, 部门, 成本, 统计日期, 价格, 经办人, 库编号) "
+            "SELECT 编号, '菜' || 编号, 1, 20, '份', '热菜', '01', 0, 部门, 5, 统计日期, 20, '甲', 编号 FROM libtab");
+    t.commit();
+}
+
+// The month's rows in the dish store and whether it is valid, as another connection sees them.
+struct DishMonth {
+    qint64 rows = 0;
+    bool valid = false;
+    bool operator==(const DishMonth&) const = default;
+};
+DishMonth dishMonth(db::Connection& c) {
+    const QString m = text(month(1));
+    return {c.scalar("SELECT count(*) FROM 月汇总菜品 WHERE 月份=?", {m}).toLongLong(),
+            !c.query("SELECT 1 FROM 月汇总 WHERE 汇总=? AND 月份=?", {monthsums::kDishes, m}).empty()};
+}
+
+// Rows of 月汇总 that are neither a store's nor a run's: a copy's mark left behind.
+qint64 copyMarks() { return lib()->scalar("SELECT count(*) FROM 月汇总 WHERE 汇总 LIKE '写入中%'").toLongLong(); }
+
+QStringList monthDishes(db::Connection& l) {
+    QStringList out;
+    for (const DishRow& r : RunDishStatistics(l, {month(1), month(0).addDays(-1), {}, {}, {}}))
+        out << QStringLiteral("%1|%2|%3|%4").arg(r.name, QString::number(r.quantity), r.amount, r.margin);
+    return out;
+}
+
+// The copy's parts: rows in each write of the month's sums, as MonthSums copies them.
+constexpr qint64 kRowsPerWrite = 5000;
+constexpr int kManyDishes = 12000;
+
+}  // namespace
+
+// A month of many rows is copied into its store a few thousand rows per transaction, so a writer
+// waits on no long commit: another connection, looking at every step of the copy, sees its rows grow
+// part by part and the month valid only once they are all there, showing what its lines give.
+TEST_F(MonthSumsCatchUpTest, AMonthOfManyRowsIsWrittenInShortPartsAndValidOnlyWhole) {
+    manyDishesInOneMonth(kManyDishes);
+    forgetSums();
+    auto watcher = lib();
+    std::vector<DishMonth> seen;
+    monthsums::CatchUp::SetStepHook([&](bool copying, bool runs) {
+        if (copying && !runs) {
+            const DishMonth now = dishMonth(*watcher);
+            if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+        }
+        return false;
+    });
+    monthsums::CatchUp c = catchUp();
+    ASSERT_TRUE(c.run());
+    monthsums::CatchUp::SetStepHook({});
+    if (!(seen.back() == dishMonth(*watcher))) seen.push_back(dishMonth(*watcher));
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen.front(), (DishMonth{0, false}));
+    EXPECT_EQ(seen.back(), (DishMonth{kManyDishes, true}));
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(seen[i].rows, seen[i - 1].rows);
+        EXPECT_LE(seen[i].rows - seen[i - 1].rows, kRowsPerWrite);
+        EXPECT_EQ(seen[i].valid, seen[i].rows == kManyDishes);
+    }
+    EXPECT_EQ(copyMarks(), 0);
+    auto l = lib();
+    EXPECT_EQ(monthDishes(*l), monthsums_test::FromTheLinesAlone([&] { return monthDishes(*l); }));
+}
+
+// Stopped between two parts of its copy, the catch-up leaves the month's rows not valid: a report
+// sums the month again and shows what the lines give, and the next run leaves no copy's mark behind.
+TEST_F(MonthSumsCatchUpTest, ACopyStoppedBetweenItsPartsLeavesTheMonthToBeSummedAgain) {
+    manyDishesInOneMonth(kManyDishes);
+    forgetSums();
+    auto watcher = lib();
+    monthsums::CatchUp c = catchUp();
+    DishMonth stoppedAt;
+    monthsums::CatchUp::SetStepHook([&](bool copying, bool) {
+        const DishMonth now = dishMonth(*watcher);
+        if (copying && now.rows > 0 && !now.valid && stoppedAt.rows == 0) {
+            stoppedAt = now;
+            c.stop();
+        }
+        return false;
+    });
+    EXPECT_FALSE(c.run());
+    monthsums::CatchUp::SetStepHook({});
+    ASSERT_GT(stoppedAt.rows, 0);
+    EXPECT_LT(stoppedAt.rows, kManyDishes);
+    EXPECT_EQ(dishMonth(*watcher), stoppedAt);
+    EXPECT_EQ(copyMarks(), 1);
+
+    auto l = lib();
+    EXPECT_EQ(monthDishes(*l), monthsums_test::FromTheLinesAlone([&] { return monthDishes(*l); }));
+    EXPECT_EQ(dishMonth(*watcher), (DishMonth{kManyDishes, true}));
+    EXPECT_EQ(copyMarks(), 0);
+    monthsums::CatchUp next = catchUp();
+    EXPECT_TRUE(next.run());
+    EXPECT_EQ(monthsToSum(), 0);
+    EXPECT_EQ(copyMarks(), 0);
+}

@@ -97,9 +97,22 @@ YieldingSteps::YieldingSteps(Connection& c, const std::atomic<bool>& stopping, H
       fd_(lockQueryFd(c.path())), files_(FilesOf(c.handle())) {
     WaitForLocks(probe_->handle(), 0);
     sqlite3_progress_handler(c.handle(), kStepInstructions, &YieldingSteps::step, this);
+    sqlite3_commit_hook(c.handle(), &YieldingSteps::committing, this);
+    sqlite3_rollback_hook(c.handle(), &YieldingSteps::rolledBack, this);
 }
 
-YieldingSteps::~YieldingSteps() { sqlite3_progress_handler(c_.handle(), 0, nullptr, nullptr); }
+YieldingSteps::~YieldingSteps() {
+    sqlite3_progress_handler(c_.handle(), 0, nullptr, nullptr);
+    sqlite3_commit_hook(c_.handle(), nullptr, nullptr);
+    sqlite3_rollback_hook(c_.handle(), nullptr, nullptr);
+}
+
+int YieldingSteps::committing(void* self) {
+    static_cast<YieldingSteps*>(self)->writingSince_.reset();
+    return 0;
+}
+
+void YieldingSteps::rolledBack(void* self) { static_cast<YieldingSteps*>(self)->writingSince_.reset(); }
 
 int YieldingSteps::step(void* self) {
     auto& y = *static_cast<YieldingSteps*>(self);
@@ -114,12 +127,14 @@ int YieldingSteps::step(void* self) {
     const int state = sqlite3_txn_state(y.c_.handle(), "main");
     if (state != SQLITE_TXN_READ && state != SQLITE_TXN_WRITE) return 0;
     const bool copying = state == SQLITE_TXN_WRITE;
+    if (copying && !y.writingSince_) y.writingSince_ = std::chrono::steady_clock::now();
     // A test's hook may hold the step here, as a long read or copy holds the file, looking all the while.
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (now - y.lastLook_ >= std::chrono::milliseconds(kStepLookMs)) {
             y.lastLook_ = now;
-            if (copying ? WriterWaits(y.files_) : y.readerBlocksWriter()) {
+            const bool shortWrite = copying && now - *y.writingSince_ < std::chrono::milliseconds(kShortWriteMs);
+            if (copying ? !shortWrite && WriterWaits(y.files_) : y.readerBlocksWriter()) {
                 y.gaveWay_ = true;
                 return 1;
             }

@@ -25,6 +25,10 @@ namespace db {
 constexpr int kStepLookMs = 1;
 // after giving way in the background, the writer's next units of work go first;
 constexpr int kAfterGivingWayMs = 50;
+// a copy in the background that has held the write lock for less than this is let finish by a
+// writer waiting for it: a part of a few thousand rows commits within it, and dropping it would
+// throw away the read it was made from;
+constexpr int kShortWriteMs = 20;
 // a background read waits this long for a file another workstation holds before it gives way;
 constexpr int kBackgroundLockWaitMs = 1000;
 // a window waiting on a long read answers its person (paints, takes 取消) this often.
@@ -70,8 +74,9 @@ private:
 // The steps of one unit of work in the background, read and copy alike, while it lives on c:
 // every few engine instructions it asks whether to go on. A read gives way when a writer waits for
 // the readers to end (its pending lock, in this process or in another one); a copy holding the
-// write lock gives way when a writer says it waits (Turns). Either is stopped at once; the unit
-// fails, and its owner takes it up again later. Any step ends when `stopping` is set.
+// write lock gives way when a writer says it waits (Turns), once it has held the lock for
+// kShortWriteMs. Either is stopped at once; the unit fails, and its owner takes it up again later.
+// Any step ends when `stopping` is set.
 class YieldingSteps {
 public:
     struct Hooks {
@@ -82,6 +87,8 @@ public:
         std::function<bool(bool copying)> holdHere;
     };
     YieldingSteps(Connection& c, const std::atomic<bool>& stopping, Hooks hooks = {});
+    // A flag passed by value would be a copy that nobody ever sets.
+    YieldingSteps(Connection& c, bool stopping, Hooks hooks = {}) = delete;
     ~YieldingSteps();
     YieldingSteps(const YieldingSteps&) = delete;
     YieldingSteps& operator=(const YieldingSteps&) = delete;
@@ -90,6 +97,8 @@ public:
 
 private:
     static int step(void* self);
+    static int committing(void* self);
+    static void rolledBack(void* self);
     bool readerBlocksWriter();
 
     Connection& c_;
@@ -99,6 +108,7 @@ private:
     int fd_;
     QStringList files_;  // canonical, as writers announce their waits
     std::chrono::steady_clock::time_point lastLook_{};
+    std::optional<std::chrono::steady_clock::time_point> writingSince_;  // the write lock held since
     bool gaveWay_ = false, failed_ = false;
 };
 
