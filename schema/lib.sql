@@ -1,4 +1,4 @@
--- generation: 1
+-- generation: 2
 -- lib.mdb: one row per table occupancy (libtab), the settled lines (tdrink) and payments (帐单表).
 
 -- Occupancies: opening writes 编号, 台号 and 部门, settlement the rest; 统计日期 stays
@@ -95,8 +95,10 @@ CREATE INDEX 帐单表_库编号方式 ON 帐单表 (库编号, 结帐方式, �
 
 -- Sums of closed months kept beside the history, so a report over years reads a row per
 -- month and group instead of every line. A month is valid for a store while its row is in
--- 月汇总: it equals the sums of its lines. A store's rows exist only for valid months;
--- marking a month stale deletes both. 月份 is the month's first day.
+-- 月汇总: it equals the sums of its lines. Marking a month stale deletes both. A month's sums
+-- are written in parts under a row of its own (汇总 写入中<store>:<token>); until the last part
+-- makes the month valid its rows are never read, and whoever sums it again replaces them.
+-- 月份 is the month's first day.
 CREATE TABLE 月汇总 (
     汇总 TEXT COLLATE NOCASE,
     月份 TEXT,

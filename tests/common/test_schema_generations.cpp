@@ -18,7 +18,7 @@ namespace {
 const std::map<QString, std::pair<int, QString>> kRecorded{
     {":/schema/back.sql", {1, "f82cf40b8e89534a"}},     {":/schema/car.sql", {2, "25603a57d964837c"}},
     {":/schema/card.sql", {1, "d6d17e4187ca68fd"}},     {":/schema/cash.sql", {1, "c4b8767f00c18036"}},
-    {":/schema/customer.sql", {1, "c19e54e57293ab7d"}}, {":/schema/lib.sql", {1, "5d0200b24d79d000"}},
+    {":/schema/customer.sql", {1, "c19e54e57293ab7d"}}, {":/schema/lib.sql", {2, "8ee2c8d3bc7d3898"}},
     {":/schema/local.sql", {1, "1b4e116e514bd856"}},    {":/schema/localuser.sql", {1, "ef3717908efaa24a"}},
     {":/schema/menu.sql", {1, "a99ac7021e2539ac"}},     {":/schema/service.sql", {1, "5c4c1bd08400a357"}},
 };
