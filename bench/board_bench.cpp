@@ -216,6 +216,10 @@ std::pair<double, double> selectTables(const char* name, FreshTables& tables, sq
 
 int main(int argc, char** argv) {
     BenchRun run(argc, argv);
+    // --shot FOLDER: the board as each selection left it, as pictures in the folder.
+    const QStringList args = QCoreApplication::arguments();
+    const int shotAt = int(args.indexOf(QStringLiteral("--shot")));
+    const QString shots = shotAt > 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
     RegisterAreaWindows();
     DayEndTime = QTime(0, 0);
     Decimals = 0;
@@ -238,6 +242,9 @@ int main(int argc, char** argv) {
     };
 
     Frm收银系统& w = Frm收银系统::Instance();
+    const auto shot = [&](const char* name) {
+        if (!shots.isEmpty()) w.grab().save(shots + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+    };
     const auto shown = [&] { QApplication::processEvents(); };
     SetCashStateInt(QStringLiteral("导航标志"), 0);
     // Opened as the main window opens it, closed again between the runs.
@@ -302,12 +309,14 @@ int main(int argc, char** argv) {
     figurePair("board_select_table_30_lines",
                selectTables("board_select_table_30_lines", fresh, menu, [&](int k) { w.MSFlexGrid1->setRow(k); }), 5,
                20);
+    shot("board_select_list");
     w.SmartNetXpButton导航_Click();
     shown();
     figurePair("board_select_graphic_30_lines", selectTables("board_select_graphic_30_lines", fresh, menu, [&](int k) {
                    w.MSFlexGrid3->setCurrentCell((k - 1) / w.BoardCols, (k - 1) % w.BoardCols + 1);
                }),
                5, 20);
+    shot("board_select_graphic");
     w.SmartNetXpButton导航_Click();
     w.resize(boardSize);
     shown();

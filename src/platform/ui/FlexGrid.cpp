@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <cstring>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace ui {
@@ -72,6 +73,23 @@ int codeOfAlignment(Qt::Alignment a) {
     return h * 3 + v;
 }
 
+// A cell's text as QPainter::drawText(rect, alignment | Qt::TextSingleLine) lays it out: elided to
+// the width, one line, kept with the font it was laid out in. A grid paints the same texts again
+// and again (a selection, the next table's lines, a scroll back): each is measured and shaped once.
+struct LaidText {
+    QFont font;
+    QTextLayout layout;
+    qreal advance = 0, height = 0;
+};
+
+struct TextKey {
+    QString text;
+    int width;
+    int alignment;
+    bool operator==(const TextKey&) const = default;
+};
+size_t qHash(const TextKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.width, k.alignment); }
+
 // Draws every cell itself: fixed cells grey, the grid's colours, centred
 // pictures and the grid lines, so the cells pinned over a scrolled grid look
 // the same as in place.
@@ -112,13 +130,13 @@ public:
             const Qt::Alignment a = grid_->cellAlignment(index.row(), index.column());
             const QRect textRect = grid_->textArea(rect);
             painter->setClipRect(rect);
-            painter->drawText(textRect, int(a) | Qt::TextSingleLine,
-                              FlexGrid::elidedCellText(QFontMetrics(opt.font), opt.text, a, textRect.width()));
+            drawText(painter, textRect, a, opt.text, QFontMetrics(opt.font));
             painter->setClipping(false);
         }
-        painter->setPen(fixed ? QColor(128, 128, 128) : grid_->gridLineQColor());
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        // The grid lines, a pixel wide: as drawLine draws them with a one-pixel pen.
+        const QColor line = fixed ? QColor(128, 128, 128) : grid_->gridLineQColor();
+        painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
         if (!fixed && (opt.state & QStyle::State_HasFocus)) {
             QPen pen(fore);
             pen.setStyle(Qt::DotLine);
@@ -129,7 +147,57 @@ public:
     }
 
 private:
+    // The text placed in the rectangle as drawText places one line, from its layout kept.
+    void drawText(QPainter* painter, const QRect& r, Qt::Alignment a, const QString& text, const QFontMetrics& fm) const {
+        // Line breaks, tabs and the like drawText treats itself (a board cell's lines).
+        if (std::any_of(text.begin(), text.end(), [](QChar ch) {
+                return ch.unicode() < 0x20 || ch.unicode() == 0x9c || ch == QChar::LineSeparator ||
+                       ch == QChar::ParagraphSeparator;
+            })) {
+            painter->drawText(r, int(a) | Qt::TextSingleLine,
+                              FlexGrid::elidedCellText(fm, text, a, r.width()));
+            return;
+        }
+        const LaidText& t = laid(painter, text, a, r.width(), fm);
+        qreal x = 0, y = 0;
+        if (a & Qt::AlignBottom) y = r.height() - t.height;
+        else if (a & Qt::AlignVCenter) y = (r.height() - t.height) / 2;
+        if (a & Qt::AlignRight) x = r.width() - t.advance;
+        else if (a & Qt::AlignHCenter) x = (r.width() - t.advance) / 2;
+        if (t.layout.lineCount() > 0) t.layout.lineAt(0).draw(painter, QPointF(r.x() + x, r.y() + y));
+    }
+
+    const LaidText& laid(QPainter* painter, const QString& text, Qt::Alignment a, int width,
+                         const QFontMetrics& fm) const {
+        constexpr qsizetype kKeptTexts = 2000;  // a few screens of cells
+        const QFont& font = painter->font();
+        TextKey key{text, width, int(a)};
+        if (auto it = texts_.find(key); it != texts_.end() && it.value()->font == font) return *it.value();
+        if (texts_.size() >= kKeptTexts) texts_.clear();
+        auto t = std::make_shared<LaidText>();
+        t->font = font;
+        const QString shown = FlexGrid::elidedCellText(fm, text, a, width);
+        QTextOption o;
+        o.setWrapMode(QTextOption::ManualWrap);
+        o.setTextDirection(painter->layoutDirection());
+        t->layout.setText(shown);
+        t->layout.setFont(font);
+        t->layout.setTextOption(o);
+        t->layout.setCacheEnabled(true);
+        t->layout.beginLayout();
+        QTextLine line = t->layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(std::max(0, width));
+            line.setPosition(QPointF(0, 0));
+            t->advance = line.horizontalAdvance();
+            t->height = line.ascent() + line.descent();
+        }
+        t->layout.endLayout();
+        return *texts_.insert(std::move(key), std::move(t)).value();
+    }
+
     FlexGrid* grid_;
+    mutable QHash<TextKey, std::shared_ptr<LaidText>> texts_;
 };
 
 }  // namespace
