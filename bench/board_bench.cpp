@@ -11,6 +11,7 @@
 #include "HistoryData.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
+#include "common/Settings.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "frontdesk/Frm收银系统.h"
@@ -221,6 +222,13 @@ int main(int argc, char** argv) {
     const int shotAt = int(args.indexOf(QStringLiteral("--shot")));
     const QString shots = shotAt > 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
     RegisterAreaWindows();
+    {
+        // The board's colours as the program takes them at start-up; the data stay where the run put them.
+        const QString root = DataRoot, setting = DataRootSetting;
+        LoadPathColor();
+        DataRoot = root;
+        DataRootSetting = setting;
+    }
     DayEndTime = QTime(0, 0);
     Decimals = 0;
     NetMode = true;
