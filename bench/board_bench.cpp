@@ -2,7 +2,8 @@
 // them open with 30 lines each, 10 rooms calling for service, lib.mdb holding two years of
 // settled business (HistoryData.h). Times what the cashier waits on: the board opening, a
 // refresh tick of the network timer when no workstation changed anything and after one table
-// changed at another workstation, in the list view and in the graphic board, selecting a table,
+// changed at another workstation, in the list view and in the graphic board, selecting a table
+// of 30 lines in a 1280x1000 window with its paint, in the list and in the graphic board,
 // and clearing a closed 100-line bill through the settlement window (its opening, its
 // confirmation and the whole way back to the board). Prints each beside bare SQLite reading
 // (and, for the settlement, writing) the same rows.
@@ -10,6 +11,7 @@
 #include "HistoryData.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
+#include "common/Settings.h"
 #include "common/SharedVars.h"
 #include "common/States.h"
 #include "frontdesk/Frm收银系统.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
 
 using namespace bench;
 
@@ -143,6 +146,37 @@ void bareLines(sqlite3* menu, qint64 session) {
               {session});
 }
 
+// The open tables one by one, each once: the next one down the list not taken before.
+struct FreshTables {
+    int last = 0;
+    int take() {
+        do ++last;
+        while (!isOpen(last));
+        return last;
+    }
+};
+
+// The widgets that painted while it is counting, by name (a viewport by its grid's).
+class PaintCount : public QObject {
+public:
+    PaintCount() { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            // A grid's viewport by its grid's name.
+            QObject* named = o->objectName().startsWith(QLatin1String("qt_")) && o->parent() ? o->parent() : o;
+            const QRect r = static_cast<QPaintEvent*>(e)->region().boundingRect();
+            painted << (named->objectName().isEmpty() ? QString::fromUtf8(named->metaObject()->className())
+                                                      : named->objectName()) +
+                           QStringLiteral("(%1x%2)").arg(r.width()).arg(r.height());
+        }
+        return false;
+    }
+};
+
 sqlite3* openBare(const QString& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -150,11 +184,51 @@ sqlite3* openBare(const QString& path) {
     return db;
 }
 
+
+// Selecting tables not selected before through `select` (table k's place), each run until the window has
+// painted (its paint events processed before the timer stops), beside bare reading the same table's lines.
+// Tells, untimed, what one selection paints and how much of the time the handler takes before the paint.
+template <typename Select>
+std::pair<double, double> selectTables(const char* name, FreshTables& tables, sqlite3* menu, Select&& select) {
+    FreshTables bareTables = tables;
+    std::vector<double> handler;
+    const auto [ours, bare] = medianPair(
+        [&] {
+            QElapsedTimer e;
+            e.start();
+            select(tables.take());
+            handler.push_back(double(e.nsecsElapsed()) / 1e6);
+            QApplication::processEvents();
+        },
+        [&] { bareLines(menu, sessionOf(bareTables.take())); });
+    QStringList painted;
+    {
+        PaintCount count;
+        select(tables.take());
+        QApplication::processEvents();
+        painted = count.painted;
+    }
+    painted.sort();
+    std::printf("# %s: the handler %.2f ms of it; one selection painted %lld widgets: %s\n", name,
+                medianOfTimes(handler), qlonglong(painted.size()), qPrintable(painted.join(' ')));
+    return {ours, bare};
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     BenchRun run(argc, argv);
+    // --shot FOLDER: the board as each selection left it, as pictures in the folder.
+    const QStringList args = QCoreApplication::arguments();
+    const int shotAt = int(args.indexOf(QStringLiteral("--shot")));
+    const QString shots = shotAt > 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
     RegisterAreaWindows();
+    {
+        // The board's colours as the program takes them at start-up; the data stay where the run put them.
+        const QString root = DataRoot, setting = DataRootSetting;
+        LoadPathColor();
+        DataRoot = root;
+        DataRootSetting = setting;
+    }
     DayEndTime = QTime(0, 0);
     Decimals = 0;
     NetMode = true;
@@ -176,6 +250,9 @@ int main(int argc, char** argv) {
     };
 
     Frm收银系统& w = Frm收银系统::Instance();
+    const auto shot = [&](const char* name) {
+        if (!shots.isEmpty()) w.grab().save(shots + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+    };
     const auto shown = [&] { QApplication::processEvents(); };
     SetCashStateInt(QStringLiteral("导航标志"), 0);
     // Opened as the main window opens it, closed again between the runs.
@@ -198,6 +275,9 @@ int main(int argc, char** argv) {
         bareLines(menu, sessionOf(1));
     });
     figure("board_open_1000_tables", open, bareOpen, 100, 15);
+    // The setup of the last run hid it: from here the board shows, and what follows paints.
+    w.show();
+    shown();
 
     // The ticks, the selected table kept: nothing changed, or one table changed elsewhere before each.
     int change = 0;
@@ -226,17 +306,28 @@ int main(int argc, char** argv) {
     // The window repaints the changed row and the selected table's bill.
     figurePair("board_tick_list_1000_tables", changedTicks(), 10, 6);
 
-    // Selecting: the next table down and back, as the arrow keys do.
-    int k = 0, j = 0;
-    const auto [select, bareSelect] = medianPair(
-        [&] {
-            w.MSFlexGrid1->setRow(1 + (k++ % 2));
-            shown();
-        },
-        [&] { bareLines(menu, sessionOf(1 + (j++ % 2))); });
-    // The reads of 30 lines take bare SQLite a fifth of a millisecond; the window paints its grids again.
-    figure("board_select_table_30_lines", select, bareSelect, 5, 40);
-
+    // Selecting, on a cashier's screen of 1280x1000: each run another table of 30 lines, one not selected
+    // before, down the list as the cashier clicks (or across the graphic board), timed through the grid's
+    // change of current cell, which runs the window's handler, until the window has painted what changed.
+    // Bare reads what the selection itself reads: the table's lines and their merged figures.
+    const QSize boardSize = w.size();
+    w.resize(1280, 1000);
+    shown();
+    FreshTables fresh;
+    figurePair("board_select_table_30_lines",
+               selectTables("board_select_table_30_lines", fresh, menu, [&](int k) { w.MSFlexGrid1->setRow(k); }), 5,
+               20);
+    shot("board_select_list");
+    w.SmartNetXpButton导航_Click();
+    shown();
+    figurePair("board_select_graphic_30_lines", selectTables("board_select_graphic_30_lines", fresh, menu, [&](int k) {
+                   w.MSFlexGrid3->setCurrentCell((k - 1) / w.BoardCols, (k - 1) % w.BoardCols + 1);
+               }),
+               5, 20);
+    shot("board_select_graphic");
+    w.SmartNetXpButton导航_Click();
+    w.resize(boardSize);
+    shown();
     // Clearing: table 3 closed elsewhere with 100 lines, selected, then 清台: the settlement window opens
     // (timed until it shows), is paid in cash in full and confirmed (timed until the board shows again).
     std::vector<double> opened, confirmed, cleared;

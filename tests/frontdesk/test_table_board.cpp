@@ -1,5 +1,7 @@
 #include "BoardFixture.h"
 
+#include <QPaintEvent>
+
 using namespace board_test;
 
 // Example 1 on the board: the strip, the published figures, and a line confirmed by a double-click.
@@ -603,4 +605,50 @@ TEST_F(BoardTest, ABillClosedOnTheBoardIsSettledThroughTheSettlementDialog) {
     EXPECT_EQ(menu()->scalar("SELECT count(*) FROM 已点菜单表").toInt(), 0);
     EXPECT_EQ(w.Text2->text(), "8");
     EXPECT_TRUE(w.SmartNetXpButton开机->isEnabled());
+}
+
+namespace {
+// What a widget repainted, by its paint events.
+struct Repainted : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+}  // namespace
+
+// Selecting a table on a long list repaints only the rows of the tables selected before and now,
+// and the new table's lines; only its lines are shown.
+TEST_F(BoardTest, SelectingATableRepaintsItsRowAndTheOneBeforeAndShowsOnlyItsLines) {
+    for (int k = 1; k <= 60; ++k) {
+        const qint64 id = addTable(QStringLiteral("%1").arg(k, 3, 10, QChar('0')), "满");
+        set(id, "库编号", 100 + k);
+        for (int i = 0; i < k % 4 + 1; ++i) addLine(100 + k, 1, 10 + k, true, 0);
+    }
+    Board& w = load();
+    w.resize(1280, 1000);
+    w.show();
+    select(w, "003");
+    QApplication::processEvents();
+    Repainted list, lines;
+    w.MSFlexGrid1->viewport()->installEventFilter(&list);
+    w.MSFlexGrid2->viewport()->installEventFilter(&lines);
+    w.MSFlexGrid1->setRow(7);  // as the cashier's click: the grid's change of current row
+    QApplication::processEvents();
+    w.MSFlexGrid1->viewport()->removeEventFilter(&list);
+    w.MSFlexGrid2->viewport()->removeEventFilter(&lines);
+
+    const auto rowRect = [&](int r) {
+        return QRect(0, w.MSFlexGrid1->rowViewportPosition(r), w.MSFlexGrid1->viewport()->width(),
+                     w.MSFlexGrid1->rowHeight(r));
+    };
+    EXPECT_FALSE(list.region.isEmpty());
+    EXPECT_TRUE(list.region.subtracted(QRegion(rowRect(3)) + rowRect(7)).isEmpty());
+    EXPECT_FALSE(lines.region.isEmpty());
+    EXPECT_EQ(SessionId, 107);
+    ASSERT_EQ(w.MSFlexGrid2->rows(), 1 + 7 % 4 + 1);
+    for (int r = 1; r < w.MSFlexGrid2->rows(); ++r) EXPECT_EQ(w.MSFlexGrid2->textMatrix(r, 4), "17");
+    EXPECT_EQ(w.Text2->text(), "007");
+    EXPECT_EQ(w.Text10->text(), QString::number(17 * (7 % 4 + 1)));
 }

@@ -824,3 +824,43 @@ TEST(Chart, PieAndBarWithTwoSeriesRenderOffscreen) {
     EXPECT_EQ(c.seriesCount(), 0);
     EXPECT_FALSE(c.render(QSize(200, 150)).isNull());
 }
+
+// A grid keeps each cell text's layout: a cell whose text, width, alignment or font changed since it
+// was painted shows as a grid that never showed anything else shows it.
+TEST(FlexGrid, ACellPaintedAgainShowsItsTextAsItIsNow) {
+    struct Look {
+        QString name;
+        double price;
+        int nameTwips, numberCode;
+        double points;
+    };
+    const auto show = [](FlexGrid& g, const Look& l) {
+        g.bind({"编号", "名称", "单价", "备注"},
+               {{1, l.name, l.price, "备注"}, {2, "乙", 3, "甲\n乙"}, {3, "长长长长长长长长长长", 100, ""}});
+        g.resize(400, 200);
+        g.setGridFontSize(l.points);
+        g.setColWidthTwips(1, 500);
+        g.setColWidthTwips(2, l.nameTwips);
+        g.setColWidthTwips(3, 700);
+        g.setColWidthTwips(4, 1200);
+        g.setColAlignmentCode(1, l.numberCode);
+        g.setCellPicture(2, 1, ui::YesNoMark(true));
+        g.show();
+        return g.viewport()->grab().toImage();
+    };
+    const Look looks[] = {
+        {"菜一", 12.5, 1500, 9, 9},
+        {"菜二号", 12345.75, 1500, 9, 9},  // texts
+        {"菜二号", 12345.75, 700, 9, 9},   // a narrower column: its long text cut shorter
+        {"菜二号", 12345.75, 700, 6, 9},   // numbers at the top
+        {"菜二号", 12345.75, 700, 6, 11},  // a larger font
+    };
+    FlexGrid painted("painted");
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.name.toStdString() + " " + std::to_string(l.nameTwips) + " " + std::to_string(l.numberCode) +
+                     " " + std::to_string(l.points));
+        FlexGrid fresh("fresh");
+        EXPECT_TRUE(show(painted, l) == show(fresh, l));
+    }
+    EXPECT_TRUE(painted.shownText(3, 2).endsWith(QChar(0x2026)));
+}

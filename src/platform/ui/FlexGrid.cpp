@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <cstring>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <array>
 #include <algorithm>
 
 namespace ui {
@@ -72,6 +74,24 @@ int codeOfAlignment(Qt::Alignment a) {
     return h * 3 + v;
 }
 
+// A cell's text as QPainter::drawText(rect, alignment | Qt::TextSingleLine) lays it out: elided to
+// the width, one line, kept with the font it was laid out in. A grid paints the same texts again
+// and again (a selection, the next table's lines, a scroll back): each is measured and shaped once.
+struct LaidText {
+    QFont font;
+    Qt::Alignment alignment;
+    QTextLayout layout;
+    qreal advance = 0, height = 0;
+};
+
+struct TextKey {
+    QString text;
+    int width;
+    int alignment;  // the column's code, -1 for a fixed cell
+    bool operator==(const TextKey&) const = default;
+};
+size_t qHash(const TextKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.width, k.alignment); }
+
 // Draws every cell itself: fixed cells grey, the grid's colours, centred
 // pictures and the grid lines, so the cells pinned over a scrolled grid look
 // the same as in place.
@@ -80,56 +100,125 @@ public:
     explicit CellPainter(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const QRect rect = opt.rect;
+        // The roles the cell shows, read at once: what initStyleOption would read of them.
+        std::array<QModelRoleData, 5> data{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::FontRole),
+                                           QModelRoleData(Qt::BackgroundRole), QModelRoleData(Qt::ForegroundRole),
+                                           QModelRoleData(kPictureRole)};
+        index.multiData(data);
+        const QRect rect = option.rect;
         const bool fixed = grid_->isFixedCell(index.row(), index.column());
-        const bool selected = !fixed && (opt.state & QStyle::State_Selected);
+        const bool selected = !fixed && (option.state & QStyle::State_Selected);
 
         QColor back = fixed ? grid_->fixedBackQColor() : grid_->backQColor();
         QColor fore = fixed ? QColor(Qt::black) : grid_->foreQColor();
-        const QVariant b = index.data(Qt::BackgroundRole);
-        if (b.isValid()) back = b.value<QBrush>().color();
-        const QVariant f = index.data(Qt::ForegroundRole);
-        if (f.isValid()) fore = f.value<QBrush>().color();
+        if (const QVariant& b = data[2].data(); b.isValid()) back = b.value<QBrush>().color();
+        if (const QVariant& f = data[3].data(); f.isValid()) fore = f.value<QBrush>().color();
         if (selected) {
             back = grid_->selBackQColor();
             fore = grid_->selForeQColor();
         }
-        painter->save();
+        // A painter without a clip gets back what the cell changes; one with a clip its whole state.
+        const bool clipped = painter->hasClipping();
+        const QPen pen = painter->pen();
+        const QFont font = painter->font();
+        if (clipped) painter->save();
         painter->fillRect(rect, back);
-        const QVariant pic = index.data(kPictureRole);
-        if (pic.isValid()) {
+        if (const QVariant& pic = data[4].data(); pic.isValid()) {
             const QPixmap pm = pic.value<QPixmap>();
             const QPoint at(rect.x() + (rect.width() - pm.width()) / 2, rect.y() + (rect.height() - pm.height()) / 2);
             painter->setClipRect(rect);
             painter->drawPixmap(at, pm);
             painter->setClipping(false);
         }
-        if (!opt.text.isEmpty()) {
-            painter->setFont(opt.font);
+        const QVariant& shown = data[0].data();
+        const QString text = !shown.isValid() || shown.isNull() ? QString() : displayText(shown, option.locale);
+        if (!text.isEmpty()) {
+            const QVariant& f = data[1].data();
+            const QFont cellFont = f.isValid() && !f.isNull() ? qvariant_cast<QFont>(f).resolve(option.font) : option.font;
+            if (painter->font() != cellFont) painter->setFont(cellFont);
             painter->setPen(fore);
-            const Qt::Alignment a = grid_->cellAlignment(index.row(), index.column());
-            const QRect textRect = grid_->textArea(rect);
             painter->setClipRect(rect);
-            painter->drawText(textRect, int(a) | Qt::TextSingleLine,
-                              FlexGrid::elidedCellText(QFontMetrics(opt.font), opt.text, a, textRect.width()));
+            drawText(painter, grid_->textArea(rect), index, text, cellFont);
             painter->setClipping(false);
         }
-        painter->setPen(fixed ? QColor(128, 128, 128) : grid_->gridLineQColor());
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-        if (!fixed && (opt.state & QStyle::State_HasFocus)) {
-            QPen pen(fore);
-            pen.setStyle(Qt::DotLine);
-            painter->setPen(pen);
+        // The grid lines, a pixel wide: as drawLine draws them with a one-pixel pen.
+        const QColor line = fixed ? QColor(128, 128, 128) : grid_->gridLineQColor();
+        painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+        if (!fixed && (option.state & QStyle::State_HasFocus)) {
+            QPen dots(fore);
+            dots.setStyle(Qt::DotLine);
+            painter->setPen(dots);
             painter->drawRect(rect.adjusted(0, 0, -2, -2));
         }
-        painter->restore();
+        if (clipped) {
+            painter->restore();
+            return;
+        }
+        painter->setPen(pen);
+        if (painter->font() != font) painter->setFont(font);
     }
 
 private:
+    // The text placed in the rectangle as drawText places one line, from its layout kept.
+    void drawText(QPainter* painter, const QRect& r, const QModelIndex& index, const QString& text,
+                  const QFont& cellFont) const {
+        // Line breaks, tabs and the like drawText treats itself (a board cell's lines).
+        if (std::any_of(text.begin(), text.end(), [](QChar ch) {
+                return ch.unicode() < 0x20 || ch.unicode() == 0x9c || ch == QChar::LineSeparator ||
+                       ch == QChar::ParagraphSeparator;
+            })) {
+            const Qt::Alignment a = grid_->cellAlignment(index.row(), index.column());
+            painter->drawText(r, int(a) | Qt::TextSingleLine,
+                              FlexGrid::elidedCellText(QFontMetrics(cellFont), text, a, r.width()));
+            return;
+        }
+        const LaidText& t = laid(painter, text, index, r.width(), cellFont);
+        const Qt::Alignment a = t.alignment;
+        qreal x = 0, y = 0;
+        if (a & Qt::AlignBottom) y = r.height() - t.height;
+        else if (a & Qt::AlignVCenter) y = (r.height() - t.height) / 2;
+        if (a & Qt::AlignRight) x = r.width() - t.advance;
+        else if (a & Qt::AlignHCenter) x = (r.width() - t.advance) / 2;
+        if (t.layout.lineCount() > 0) t.layout.lineAt(0).draw(painter, QPointF(r.x() + x, r.y() + y));
+    }
+
+    // The text's layout in the cell's font, width and alignment (the fixed cells' or its column's).
+    const LaidText& laid(QPainter* painter, const QString& text, const QModelIndex& index, int width,
+                         const QFont& cellFont) const {
+        constexpr qsizetype kKeptTexts = 2000;  // a few screens of cells
+        const QFont& font = painter->font();
+        const int c = index.column();
+        const bool fixed = grid_->isFixedCell(index.row(), c);
+        TextKey key{text, width, fixed ? -1 : grid_->colAlignmentCode(c)};
+        if (auto it = texts_.find(key); it != texts_.end() && it.value()->font == font) return *it.value();
+        if (texts_.size() >= kKeptTexts) texts_.clear();
+        auto t = std::make_shared<LaidText>();
+        t->font = font;
+        // As cellAlignment: the fixed cells left, the others by their column and text.
+        t->alignment = fixed ? Qt::AlignLeft | Qt::AlignVCenter : grid_->displayAlignment(c, text);
+        const QString shown = FlexGrid::elidedCellText(QFontMetrics(cellFont), text, t->alignment, width);
+        QTextOption o;
+        o.setWrapMode(QTextOption::ManualWrap);
+        o.setTextDirection(painter->layoutDirection());
+        t->layout.setText(shown);
+        t->layout.setFont(font);
+        t->layout.setTextOption(o);
+        t->layout.setCacheEnabled(true);
+        t->layout.beginLayout();
+        QTextLine line = t->layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(std::max(0, width));
+            line.setPosition(QPointF(0, 0));
+            t->advance = line.horizontalAdvance();
+            t->height = line.ascent() + line.descent();
+        }
+        t->layout.endLayout();
+        return *texts_.insert(std::move(key), std::move(t)).value();
+    }
+
     FlexGrid* grid_;
+    mutable QHash<TextKey, std::shared_ptr<LaidText>> texts_;
 };
 
 }  // namespace
@@ -807,10 +896,16 @@ void FlexGrid::bind(const QStringList& columnNames, const std::vector<std::vecto
     setRowCount(nr);
     fixedRows_ = 1;
     fixedCols_ = 1;
-    fillRow(0, {columnNames.begin(), columnNames.end()}, nc);
-    for (int i = 0; i < int(data.size()); ++i) fillRow(i + 1, data[i], nc);
+    {
+        const QuietCells quiet(this);
+        fillRow(0, {columnNames.begin(), columnNames.end()}, nc);
+        for (int i = 0; i < int(data.size()); ++i) fillRow(i + 1, data[i], nc);
+    }
     endFill(nr, nc, updates);
 }
+
+FlexGrid::QuietCells::QuietCells(FlexGrid* grid) : grid_(grid), blocker_(grid->model()) { grid_->forgetFigures(); }
+FlexGrid::QuietCells::~QuietCells() { grid_->forgetFigures(); }
 
 // While filling, the cells repaint once, when done; the frame and its scroll bars only where they change
 // (a window that fills a grid with every selection repaints no more than the cells).
@@ -874,9 +969,12 @@ void FlexGrid::rebind(const QStringList& columnNames, std::vector<std::vector<QV
         for (int c = 0; c < nc; ++c) delete takeItem(r, c);
         fillRow(r, values, nc);
     };
-    if (rebound_->touched[0]) refill(0, {columnNames.begin(), columnNames.end()});
-    for (int i = 0; i < int(data.size()); ++i)
-        if (i >= kept || rebound_->touched[i + 1] || data[i] != rebound_->rows[i]) refill(i + 1, data[i]);
+    {
+        const QuietCells quiet(this);
+        if (rebound_->touched[0]) refill(0, {columnNames.begin(), columnNames.end()});
+        for (int i = 0; i < int(data.size()); ++i)
+            if (i >= kept || rebound_->touched[i + 1] || data[i] != rebound_->rows[i]) refill(i + 1, data[i]);
+    }
     endFill(nr, nc, updates);
     rebound_->rows = std::move(data);
     rebound_->touched.assign(std::size_t(nr), false);

@@ -248,6 +248,17 @@ private:
     // A bound value as column c shows it, by the formats given.
     static QString boundText(const std::vector<ValueFormat>& formats, int c, const QVariant& value);
     bool holdCellPaints();
+    // The cells filled while it lives tell the view nothing one by one: their paints are held
+    // (holdCellPaints) and they repaint together when the fill ends.
+    class QuietCells {
+    public:
+        explicit QuietCells(FlexGrid* grid);
+        ~QuietCells();
+
+    private:
+        FlexGrid* grid_;
+        QSignalBlocker blocker_;
+    };
     void endFill(int nr, int nc, bool updates);
     void touch(int r) {
         if (rebound_ && r >= 0 && r < int(rebound_->touched.size())) rebound_->touched[r] = true;
