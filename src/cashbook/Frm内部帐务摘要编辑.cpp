@@ -9,7 +9,7 @@ void Frm内部帐务摘要编辑::Run() { ui::RunLoaded<Frm内部帐务摘要编
 namespace {
 CodeTreeParams codeTree() {
     CodeTreeParams p;
-    p.path = CarDbPath();
+    p.path = CarDbPath;
     p.load = [](db::Connection& c) { return cashbook::LoadCodes(c); };
     p.store = cashbook::StoreCodes;
     // A code an entry still carries is not given out again: the entry would fall under the new code.

@@ -80,7 +80,7 @@ void CodeTreeEditor::Form_Load() {
         statusBar()->setPanelText(1, params_.statusText);
         statusBar()->setPanelWidth(1, ui::TwipsToPixelsX(params_.statusWidth));
     }
-    Dat分类 = OpenOrTell(params_.path);
+    Dat分类 = OpenOrTell(params_.path());
     SetShow();
 }
 

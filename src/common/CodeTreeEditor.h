@@ -17,7 +17,8 @@
 #include <vector>
 
 struct CodeTreeParams {
-    QString path;  // the file that holds the table, opened at load
+    // The file that holds the table, asked at every load: a kept window follows the program folder.
+    std::function<QString()> path;
     // The tree as shown and stored; both throw db::Error (a failed store leaves the old table).
     std::function<std::vector<codetree::Node>(db::Connection&)> load;
     std::function<void(db::Connection&, const std::vector<codetree::Node>&)> store;

@@ -9,7 +9,7 @@ void Frm客户类型编辑::Run() { ui::RunLoaded<Frm客户类型编辑>(); }
 namespace {
 CodeTreeParams typeTree() {
     CodeTreeParams p;
-    p.path = CustomerDbPath();
+    p.path = CustomerDbPath;
     p.load = [](db::Connection& c) { return customers::LoadTypes(c, codetree::Order::ByKey); };
     p.store = customers::StoreTypes;
     // A key customers still carry is not given out again: they would fall under the new type.

@@ -10,7 +10,7 @@ const QString kTable = QStringLiteral("商品分类");
 
 CodeTreeParams categoryTree() {
     CodeTreeParams p;
-    p.path = CarDbPath();
+    p.path = CarDbPath;
     p.load = [](db::Connection& c) { return codetree::Load(c, kTable, codetree::Order::ByKey); };
     p.store = [](db::Connection& c, const std::vector<codetree::Node>& rows) { codetree::Store(c, kTable, rows); };
     // A key that goods still carry is not given out again: they would fall under the new category.

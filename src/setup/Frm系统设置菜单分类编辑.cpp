@@ -10,7 +10,7 @@ void Frm系统设置菜单分类编辑::Run() { ui::ShowLoaded(Instance()); }
 namespace {
 CodeTreeParams categoryTree() {
     CodeTreeParams p;
-    p.path = MenuDbPath();
+    p.path = MenuDbPath;
     p.load = menucat::LoadCategories;
     p.store = menucat::SaveCategories;
     // Without the dishes' keys a new key could clash with one of them.

@@ -19,7 +19,7 @@ protected:
     }
     // An editor over rows kept here; store calls are counted.
     std::unique_ptr<CodeTreeEditor> open(CodeTreeParams p) {
-        p.path = CarDbPath();
+        p.path = CarDbPath;
         if (!p.load) p.load = [this](db::Connection&) { return rows; };
         p.store = [this](db::Connection&, const Rows& r) {
             ++stores;
