@@ -299,6 +299,11 @@ inline double bareQuery(sqlite3* db, const char* sql, const std::vector<QVariant
     return sum;
 }
 
+// Whether a figure meets its target and its ratio to bare (ratio 0: judged by its target alone).
+inline bool Within(double ours, double bare, double target, double ratio) {
+    return ours < target && (ratio <= 0 || ours <= ratio * bare);
+}
+
 inline void print(const char* figure, double ours, double bare, double target, double ratio) {
     std::printf("BENCH %s ours_ms=%.2f bare_ms=%.2f target_ms=%.0f target_ratio=%g\n", figure, ours, bare, target,
                 ratio);

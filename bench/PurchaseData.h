@@ -213,10 +213,10 @@ struct PurchaseBench {
     void bareSliced(db::Connection& car, const ReportQuery& q) const {
         for (const ReportQuery& s : q.slicedStatements(car)) bare(s);
     }
-    // The figure printed; ok stays while every figure meets its target and ratio.
+    // The figure printed; ok stays while every figure meets its target and ratio (0: none).
     void judge(const char* figure, double ours, double bareMs, double target, double ratio) {
         print(figure, ours, bareMs, target, ratio);
-        ok = ok && ours < target && ours <= ratio * bareMs;
+        ok = ok && Within(ours, bareMs, target, ratio);
     }
     int close() {
         sqlite3_close(raw);

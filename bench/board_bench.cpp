@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     const auto figure = [&](const char* name, double ours, double bare, double target, double ratio) {
         print(name, ours, bare, target, ratio);
-        ok = ok && ours < target && (ratio <= 0 || ours <= ratio * bare);
+        ok = ok && Within(ours, bare, target, ratio);
     };
     const auto figurePair = [&](const char* name, std::pair<double, double> t, double target, double ratio) {
         figure(name, t.first, t.second, target, ratio);

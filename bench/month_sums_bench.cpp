@@ -193,7 +193,7 @@ std::map<QString, double> measure(Windows& w, const Range& r, const BareFile& ba
         const double ratio = b >= kRatioFromMs ? report.ratio : 0;
         print(name.constData(), ours, b, target, ratio);
         std::printf("BENCH %s_first_run ours_ms=%.2f\n", name.constData(), firstMs);
-        ok = ok && ours < target && (ratio == 0 || ours <= ratio * b);
+        ok = ok && Within(ours, b, target, ratio);
         if (linesToo) {
             monthsums::SetEnabled(false);
             QElapsedTimer e;

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     auto judge = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
         print(figure, ours, bareMs, target, ratio);
-        ok = ok && ours < target && ours <= ratio * bareMs;
+        ok = ok && Within(ours, bareMs, target, ratio);
     };
     auto car = db::Connection::open(CarDbPath());
     sqlite3* raw = OpenBare(CarDbPath());

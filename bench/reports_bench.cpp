@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
         // reads' turns, two grids, eight boxes) is most of ours: judged by the target alone there.
         const double ratio = bare >= 5 ? 1.5 : 0;
         print(fig.name, ours, bare, fig.targetMs, ratio);
-        ok = ok && ours < fig.targetMs && (ratio == 0 || ours <= ratio * bare);
+        ok = ok && Within(ours, bare, fig.targetMs, ratio);
     }
     ok = settleWaitBeside("settle_wait_during_statistics_2_years_thread", [&](db::Connection& lib) {
              reports::RunBusinessStatistics(lib, {shape.firstDay, lastDay, {}});

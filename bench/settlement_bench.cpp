@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     // ratio 0: judged by its target alone.
     auto judge = [&](const char* figure, double ours, double bareMs, double target, double ratio = kTargetRatio) {
         print(figure, ours, bareMs, target, ratio);
-        ok = ok && ours < target && (ratio <= 0 || ours <= ratio * bareMs);
+        ok = ok && Within(ours, bareMs, target, ratio);
     };
     auto car = db::Connection::open(CarDbPath());
     sqlite3* raw = OpenBare(CarDbPath());

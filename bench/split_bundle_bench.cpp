@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     const auto judge = [&](const char* figure, double ours, double b, double target, double ratio) {
         print(figure, ours, b, target, ratio);
-        ok = ok && ours < target && (ratio <= 0 || ours <= ratio * b);
+        ok = ok && Within(ours, b, target, ratio);
     };
 
     // Posting a document of 200 components, a fresh one each run.

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     const auto report = [&](const char* figure, double ours, double bareMs, double target, double ratio) {
         bench::print(figure, ours, bareMs, target, ratio);
-        ok = ok && ours < target && (ratio <= 0 || ours <= ratio * bareMs);
+        ok = ok && Within(ours, bareMs, target, ratio);
     };
 
     // Where a statistics query's time goes: the statement, the grid, the totals and the chart's
