@@ -44,8 +44,8 @@ inline QString ReadingText() { return QStringLiteral("正在读取..."); }
 // a connection of their own, each read to its end and giving way to a writer that waits
 // (db::LongRead), so no writer of another workstation is held; each slice's rows handed to the
 // window in its own thread as they arrive, its event loop running between. A read of one slice is
-// read at once, in the handler, its failure thrown to it. Starting again, stop, or the owner going drops the run under way:
-// none of its rows reach the window afterwards.
+// read at once, in the handler, its failure thrown to it. Starting again, stop, or the owner going
+// drops the run under way: none of its rows reach the window afterwards.
 class RowsAsTheyCome {
 public:
     // Reads the slices on c, handing each one's rows on in order; false from progress ends it.

@@ -1,7 +1,5 @@
 #include "purchasing/Frm汽配进货结帐.h"
 
-#include <QHash>
-
 #include "common/Convert.h"
 #include "common/Formats.h"
 #include "common/GridFont.h"
