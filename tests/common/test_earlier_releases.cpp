@@ -201,8 +201,8 @@ TEST_F(EarlierReleaseTest, EveryEarlierFingerprintIsJudgedOlderAndNoGenerationRe
     EXPECT_THROW(db::RefuseNewer(car, SchemaScript(*DbFileNamed("car.mdb"))), db::NewerFileError);
     const auto warned = log.in("moreva.db", QtWarningMsg);
     ASSERT_EQ(warned.size(), 1u);
-    EXPECT_TRUE(warned[0].text.startsWith(QStringLiteral("%1: generation %2,").arg(car, QString::number(generationOf("car.mdb") + 1))))
-        << warned[0].text.toStdString();
+    const QString start = QStringLiteral("%1: generation %2,").arg(car, QString::number(generationOf("car.mdb") + 1));
+    EXPECT_TRUE(warned[0].text.startsWith(start)) << warned[0].text.toStdString();
 }
 
 // 0.1 started on the program folder and the data root that this build made: this build starts, every
@@ -249,6 +249,7 @@ TEST_F(EarlierReleaseTest, AMixedDataRootEndsWithEveryFileAtItsGeneration) {
         auto car = db::Connection::open(shared("car.mdb"));
         for (const char* t : kCarTablesAfter01) car->exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(t)));
         car->exec("DROP TRIGGER 进库表_月汇总_删");
+        car->exec("DELETE FROM 商品分类 WHERE 代号='C1'");
         car->exec(QStringLiteral("PRAGMA user_version=%1").arg(kEarlierFingerprints.at(":/schema/car.sql").front()));
     }
     const QString cash = dumpOf(shared("收银表.mdb"));
@@ -257,6 +258,7 @@ TEST_F(EarlierReleaseTest, AMixedDataRootEndsWithEveryFileAtItsGeneration) {
     auto car = db::Connection::open(shared("car.mdb"));
     for (const char* t : kCarTablesAfter01) EXPECT_TRUE(car->hasTable(QString::fromUtf8(t))) << t;
     EXPECT_EQ(car->scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name='进库表_月汇总_删'").toInt(), 1);
+    EXPECT_EQ(car->scalar("SELECT 名称 FROM 商品分类 WHERE 代号='C1'").toString(), QStringLiteral("所有商品"));
     EXPECT_EQ(dumpOf(shared("收银表.mdb")), cash);
 }
 
