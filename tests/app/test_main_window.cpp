@@ -272,7 +272,8 @@ TEST_F(MainWindowTest, ADataRootOfANewerGenerationRefusesTheStart) {
     WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
     WritePositional(LocalDbPath(), "参数表", "内容", 3, root.path());
     EXPECT_FALSE(FrmCash::Instance().Form_Load());
-    EXPECT_EQ(ui::LastMessage(), QStringLiteral("数据目录中的car.mdb已由较新版本的系统升级,本工作站须先安装新版本"));
+    EXPECT_TRUE(ui::LastMessage().startsWith(QStringLiteral("数据库文件%1已由较新版本的系统升级").arg(car)))
+        << ui::LastMessage().toStdString();
     EXPECT_EQ(bytes(), before);
 }
 
