@@ -1278,8 +1278,8 @@ void Frm收银系统::SmartNetXpButton折扣_Click() {
     openEntryBox(Text8);
 }
 
-// An amount received the bill has outgrown: told as when it is typed, and the box opens again
-// offering the nearest amount allowed, for Enter to take.
+// An amount received the bill has outgrown: told with the bill as it is now, and the box opens
+// again on that bill, so Enter by habit takes nothing off it.
 void Frm收银系统::typeReceivedAgain(const ReceivedRefusal& refusal) {
     ui::Msg(refusal.message, QStringLiteral("提示"), ui::Icon::Information);
     SmartNetXpButton实收_Click();
@@ -1307,10 +1307,11 @@ bool Frm收银系统::Text9_KeyDown(int key) {
     try {
         if (positionSelected()) {
             setTableVars();
-            // Within the bill and the operator's discount limit; the box offers the nearest amount allowed.
+            // Within the bill and the operator's discount limit; below it the words name the lowest
+            // amount and the box keeps what was typed.
             const ReceivedOutcome r = StoreAmountReceived(TableId, SessionId, *v.value, DiscountLimit, clock());
             if (r.result == ReceivedResult::Refused) {
-                refuseEntry(Text9, r.refusal, r.boxText);
+                refuseEntry(Text9, r.refusal, r.boxText.isEmpty() ? typed : r.boxText);
                 return true;
             }
             WriteCashLog(TableNo, QStringLiteral("实收 ") + typed);
