@@ -680,7 +680,7 @@ void Frm收银系统::pop取消服务_Click() {
 
 // The line grids' columns without a line: no row is read.
 db::Recordset Frm收银系统::noLines() {
-    return db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 0"));
+    return db::Recordset::query(menu_, OrderedLinesSelect() + QStringLiteral(" WHERE 0"));
 }
 
 Frm收银系统::Seen Frm收银系统::seenNow(std::shared_ptr<db::Connection>& c, const QString& path) {
@@ -715,7 +715,7 @@ void Frm收银系统::queryLines() {
         return;
     }
     linesSession_ = -1;
-    Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 库编号 = ?"), {SessionId});
+    Dat已点菜单 = db::Recordset::query(menu_, OrderedLinesSelect() + QStringLiteral(" WHERE 库编号 = ?"), {SessionId});
     MSFlexGrid2->rebind(Dat已点菜单->fields(), allRows(*Dat已点菜单));
     Dat已点菜单->moveFirst();
     Dat已点菜统计 = db::Recordset::query(
@@ -1583,7 +1583,7 @@ void Frm收银系统::SetWidth() {
     int sum = 0;
     for (int c = 1; c <= 24 && c < MSFlexGrid1->cols(); ++c) sum += MSFlexGrid1->colWidthTwips(c);
     listWidth_ = sum + 500;
-    for (int c = 0; c <= 26 && c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
+    for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
     const std::pair<int, const char*> detail[] = {{2, "名称"}, {3, "份数"}, {4, "单价"},  {5, "单位"},
                                                   {6, "分类"}, {7, "日期"}, {8, "时间"},  {10, "台号"},
                                                   {14, "折扣"}, {19, "经办人"}, {20, "备注"}};

@@ -5,7 +5,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/TableStateWords.h"
-#include "frontdesk/ConsumptionQuery.h"
+#include "frontdesk/OrderLines.h"
 #include "frontdesk/SlipDrawing.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
