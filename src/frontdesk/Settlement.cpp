@@ -252,11 +252,12 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     }
     out.due = AmountDue(out.price, received, row->deposit, bill.free);
     const double tendered = CentAmount(ShownAmount(p.tendered));
-    const bool final = AtLeast(tendered, out.due);
-    out.applied = final ? out.due : tendered;
-    // A bill of returns pays the guest back: its final payment books the refund, so the cash out is counted.
-    if (const std::optional<double> refund = RefundDue(out.price, received, bill.free); final && refund)
-        out.applied = *refund;
+    // A bill of returns pays the guest back: any amount from the refund (negative) up settles it, and
+    // its final payment books the refund, so the cash out is counted.
+    const std::optional<double> refund = RefundDue(out.price, received, bill.free);
+    const double owed = refund ? *refund : out.due;
+    const bool final = AtLeast(tendered, owed);
+    out.applied = final ? owed : tendered;
     out.billNo = row->billNo;
 
     if (p.type == kCardPayment) {
@@ -284,7 +285,7 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     addPaymentRow(c, row->sessionId, out.billNo, out.applied, p);
     closeBill(c, bill, *row, out.price, p);
     u.commit();
-    out.change = ShownAmount(tendered - out.due);
+    out.change = ShownAmount(tendered - owed);
     out.result = PaymentResult::Settled;
     return out;
 }
