@@ -335,9 +335,19 @@ TEST_F(StocktakingWindowTest, AConfirmedSheetKeepsItsLinesButItsHeaderIsSaved) {
         EXPECT_FALSE(b->isEnabled());
     ui::PressKey(e.MSFlexGrid1, Qt::Key_Return);
     EXPECT_EQ(dialogs, 0);
+    // The stock moved under its date and warehouse: those stay locked, the staff and the note not.
+    EXPECT_FALSE(e.DTPicker1->isEnabled());
+    EXPECT_FALSE(e.DBCombo2->isEnabled());
+    EXPECT_TRUE(e.DBCombo3->isEnabled() && e.Text7->isEnabled() && e.SmartNetXpButton确认->isEnabled());
+    const QString stored = cell("SELECT 日期 || ' ' || 仓库 FROM 盘点表 WHERE 编号=?", {sheet}).toString();
+    e.DTPicker1->setValue(QDate(2020, 1, 2));
+    e.DBCombo2->setText("分仓");
     e.Text7->setText("复核");
+    ui::ClearShownMessages();
     e.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
     EXPECT_EQ(car()->scalar("SELECT 备注 FROM 盘点表 WHERE 编号=?", {sheet}).toString(), "复核");
+    EXPECT_EQ(cell("SELECT 日期 || ' ' || 仓库 FROM 盘点表 WHERE 编号=?", {sheet}).toString(), stored);
 }
 
 // A sheet of 80 lines over rice and flour, each counting 1 over a book quantity of 0.
