@@ -8,9 +8,10 @@
 // stamp, or a pair the stamp does not vouch for. A download fetches the stamp, then both
 // databases beside the local ones, and takes them only when the stamp vouches for both
 // and both are sound databases holding their file's tables (a pair it does not vouch for
-// is refused as under way while the upload's temporary files are there); a marker naming the pair is written before
-// either local file is touched, so a download cut off anywhere is finished (marker) or
-// undone (no marker) by the next start: the two local files are both old or both new.
+// is refused as under way while the upload's temporary files are there); a marker naming
+// the pair is written before either local file is touched, so a download cut off
+// anywhere is finished (marker) or undone (no marker) by the next start: the two local
+// files are both old or both new.
 // The names are plain names only. A failure says why in `why`: the file or folder and
 // the server's reply.
 #include "platform/ftp/Ftp.h"

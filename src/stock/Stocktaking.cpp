@@ -151,7 +151,6 @@ SheetStatus refusedFigures(db::Connection& c, qint64 sheetId, QString* refusal) 
     return SheetStatus::OutOfBounds;
 }
 
-// A line may change only while its sheet is there, not confirmed, and none of it moved yet.
 // An edit that changes the sheet's 日期 or 仓库: where and when its differences moved the stock.
 bool movesWhereItCounted(const std::vector<db::FieldEdit>& edits) {
     return std::any_of(edits.begin(), edits.end(), [](const db::FieldEdit& e) {
@@ -161,6 +160,7 @@ bool movesWhereItCounted(const std::vector<db::FieldEdit>& edits) {
     });
 }
 
+// A line may change only while its sheet is there, not confirmed, and none of it moved yet.
 SheetStatus openSheet(db::Connection& c, qint64 sheetId) {
     const std::optional<SheetState> s = readSheet(c, sheetId);
     if (!s) return SheetStatus::Gone;
@@ -282,7 +282,7 @@ SheetStatus Stocktaking::AddLine(qint64 sheetId, qint64 stockId, qint64* lineId)
     if (const SheetStatus s = openSheet(c, sheetId); s != SheetStatus::Done) return s;
     const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0), 仓库 FROM 库存表 WHERE 编号=?"), {stockId});
     if (r.empty()) return SheetStatus::NoStock;
-    // A sheet counts its own warehouse: the picker offers no other's rows, nor does any caller.
+    // A sheet counts its own warehouse: another's row is refused, whoever hands it in.
     const QString warehouse = readSheet(c, sheetId)->warehouse;
     if (!warehouse.isEmpty() && ValueText(r.rows[0][1]) != warehouse) return SheetStatus::OtherWarehouse;
     c.exec(QStringLiteral("INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量) VALUES (?, ?, ?)"),
