@@ -529,7 +529,7 @@ TEST_F(StocktakingQueryTest, TheLinesFollowTheTreeNameCodeWarehouseAndStaffLiter
     const qint64 a = goods("A01", "大米", "C1"), b = goods("A02", "香米", "C1-0001"), c = goods("B01", "面粉", "C10"),
                  d = goods("X9", "50%糖'", "C0"), gone = goods("Z1", "旧货", "C1");
     sheet("2026-03-01", {{a, -2}, {b, 1}, {c, 3}, {d, -1}, {gone, 4}});
-    sheet("2026-03-02", {{a, 1}}, "李四", "分仓");
+    sheet("2026-03-02", {{goods("A01", "大米", "C1", "分仓"), 1}}, "李四", "分仓");  // 大米 counted in 分仓 too
     car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
     Frm库存盘点商品查询& w = open();
     EXPECT_EQ(w.windowTitle(), "商品盘点查询");
