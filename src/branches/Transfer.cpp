@@ -180,6 +180,10 @@ QString NotWholeMessage(const QString& branch) {
     return QStringLiteral("分店%1的数据上传不完整,请分店重新上传").arg(branch);
 }
 
+QString UploadingMessage(const QString& branch) {
+    return QStringLiteral("分店%1的数据正在上传,请稍后再下载 (上传如已中断,请分店重新上传)").arg(branch);
+}
+
 bool WriteStamp(const QString& localFolder, const std::vector<Vouched>& pair) {
     const QByteArray text = StampBytes(pair, QDateTime::currentDateTime());
     QSaveFile f(localFolder + "move.txt");
@@ -255,19 +259,19 @@ bool Upload(ftp::Client& client, const TransferPlace& p, QString* why) {
         if (!put) return failed();
         step("sent " + names[i]);
     }
-    // Both whole on the server before either takes its name; the old stamp vouches for neither new file.
-    for (int i = 0; i < kDatabases.size(); ++i) {
-        if (!client.rename(folder, ftp::Client::UnfinishedName(names[i]), names[i])) return failed();
-        step("renamed " + names[i]);
-    }
+    // The new stamp waits beside them under its temporary name: from the first rename to the last,
+    // the old stamp vouches for neither new file and the unfinished one says an upload is under way.
     if (!WriteStamp(p.localFolder, pair)) {
         tell(why, p.localFolder + QStringLiteral("move.txt: 无法写入"));
         return false;
     }
     if (!client.put(folder, p.localFolder + "move.txt", ftp::Client::UnfinishedName(names[2]))) return failed();
     step("sent " + names[2]);
-    if (!client.rename(folder, ftp::Client::UnfinishedName(names[2]), names[2])) return failed();
-    step("renamed " + names[2]);
+    // All three whole on the server before any takes its name, the stamp last.
+    for (const QString& name : names) {
+        if (!client.rename(folder, ftp::Client::UnfinishedName(name), name)) return failed();
+        step("renamed " + name);
+    }
     return true;
 }
 
@@ -294,14 +298,27 @@ bool Download(ftp::Client& client, const TransferPlace& p, QString* why) {
             return false;
         }
     }
-    const QString notWhole = NotWholeMessage(p.branch.isEmpty() ? p.remoteName : p.branch);
+    // A pair the stamp does not vouch for: an upload under way while the server holds its
+    // unfinished files, else one cut off before it ended.
+    const auto notWhole = [&] {
+        const QString branch = p.branch.isEmpty() ? p.remoteName : p.branch;
+        QStringList held;
+        if (!client.list(folder, held)) {
+            qCWarning(lcBranches, "the server folder of branch %s not listed: %s", qUtf8Printable(branch),
+                      qUtf8Printable(client.lastError()));
+            return NotWholeMessage(branch);
+        }
+        for (const QString& name : {"car" + p.remoteName + ".mdb", "lib" + p.remoteName + ".mdb", "move" + p.remoteName + ".txt"})
+            if (held.contains(ftp::Client::UnfinishedName(name))) return UploadingMessage(branch);
+        return NotWholeMessage(branch);
+    };
     QStringList problems;
     Pairs pairs;
     for (const QString& base : kDatabases) {
         const QString live = base + ".mdb", fetched = live + kFetched, name = base + p.remoteName + ".mdb";
         const auto stamped = std::find_if(vouched.begin(), vouched.end(), [&](const Vouched& v) { return v.name == name; });
         if (stamped == vouched.end()) {
-            problems = QStringList{notWhole};
+            problems = QStringList{notWhole()};
             break;
         }
         db::RemoveDatabaseFile(f + fetched);
@@ -311,7 +328,7 @@ bool Download(ftp::Client& client, const TransferPlace& p, QString* why) {
         }
         QFile::setPermissions(f + fetched, QFile::ReadOwner | QFile::WriteOwner);
         if (Fingerprint(name, f + fetched) != *stamped) {
-            problems = QStringList{notWhole};
+            problems = QStringList{notWhole()};
             break;
         }
         QString bad = db::CheckDatabase(f + fetched);

@@ -1,15 +1,17 @@
 #pragma once
 // A branch's databases through the FTP server: car.mdb and lib.mdb of the local
 // folder F travel as car<N>.mdb and lib<N>.mdb in /www/<folder> on the server, with
-// the time stamp move<N>.txt sent last, which vouches for the pair: each file's name,
+// the time stamp move<N>.txt named last, which vouches for the pair: each file's name,
 // size and SHA-256. An upload first removes what an upload cut off left on the server,
-// sends a consistent copy of both databases under temporary names, renames both, then
-// sends the stamp: a cut anywhere leaves the old pair with its stamp, or a pair the
-// stamp does not vouch for. A download fetches the stamp, then both databases beside
-// the local ones, and takes them only when the stamp vouches for both and both are sound
-// databases holding their file's tables; a marker naming the pair is written before
-// either local file is touched, so a download cut off anywhere is finished (marker) or
-// undone (no marker) by the next start: the two local files are both old or both new.
+// sends a consistent copy of both databases and their stamp under temporary names, then
+// renames the databases and the stamp last: a cut anywhere leaves the old pair with its
+// stamp, or a pair the stamp does not vouch for. A download fetches the stamp, then both
+// databases beside the local ones, and takes them only when the stamp vouches for both
+// and both are sound databases holding their file's tables (a pair it does not vouch for
+// is refused as under way while the upload's temporary files are there); a marker naming
+// the pair is written before either local file is touched, so a download cut off
+// anywhere is finished (marker) or undone (no marker) by the next start: the two local
+// files are both old or both new.
 // The names are plain names only. A failure says why in `why`: the file or folder and
 // the server's reply.
 #include "platform/ftp/Ftp.h"
@@ -45,8 +47,10 @@ std::optional<Vouched> Fingerprint(const QString& name, const QString& path);
 QByteArray StampBytes(const std::vector<Vouched>& pair, const QDateTime& at);
 // The files a stamp vouches for.
 std::vector<Vouched> VouchedBy(const QByteArray& stamp);
-// Why a download refuses a pair its stamp does not vouch for.
+// Why a download refuses a pair its stamp does not vouch for: cut off, or (the server holding
+// the upload's temporary files) under way now.
 QString NotWholeMessage(const QString& branch);
+QString UploadingMessage(const QString& branch);
 
 // The server folder as plain names, or false when the folder is not a plain name.
 bool ServerFolder(const QString& folder, QStringList& parts);

@@ -22,6 +22,7 @@ enum class LineStatus {
     Issued = Posted,
     NoWarehouse,  // the document's 仓库 is empty
     NoStock,      // the stock row picked is gone
+    OtherWarehouse,  // the stock row picked is of another warehouse than the document's
     Audited,      // the line itself is posted
     ChangedMeanwhile,
 };

@@ -1,5 +1,7 @@
 #include "purchasing/DocumentKinds.h"
 
+#include "goods/DocumentModes.h"
+
 namespace purchasing {
 
 namespace {
@@ -96,8 +98,8 @@ const DocumentMode& Mode(int mode) {
         // The receipts keep the row the six modes once shared.
         const char* const keys[] = {"", "采购订单", "采购入库", "采购退货", "内部出入库", "报损报溢", "商品调拨"};
         for (int i = 1; i <= 6; ++i) m[std::size_t(i)].widthKey = QString::fromUtf8(keys[i]);
-        m[4].internalInOut = true;
-        m[kLossOverflowMode].lossOverflow = true;
+        m[goods::kInternalInOutMode].internalInOut = true;
+        m[goods::kLossOverflowMode].lossOverflow = true;
         return m;
     }();
     return modes[std::size_t(ValidMode(mode) ? mode : 2)];

@@ -42,10 +42,6 @@ int LineSign(const QString& type);
 // The reversal's post button caption.
 inline const QString kReverseCaption = QStringLiteral("反入库(&R)");
 
-// The mode of losses and overflows, for a window that opens the quantity dialog on lines whose
-// prices it keeps.
-inline constexpr int kLossOverflowMode = 5;
-
 // One mode (1 to 6) of the purchasing list.
 struct DocumentMode {
     int mode = 0;

@@ -262,9 +262,8 @@ void Frm汽配进货审核::SetCheckButton() {
     if (lines_.empty()) return;
     bool open = false, posted = false;
     for (int r = 1; r <= int(lines_.size()); ++r) {
-        const QVariant audited = lineValue(r, QStringLiteral("审核"));
-        if (!marked(r) || audited.isNull()) continue;  // a Null line counts as neither
-        (StoredYes(audited) ? posted : open) = true;
+        if (!marked(r)) continue;
+        (StoredYes(lineValue(r, QStringLiteral("审核"))) ? posted : open) = true;  // an empty 审核: not posted
     }
     SmartNetXpButton审核->setEnabled(open);
     SmartNetXpButton审核反入库->setEnabled(posted);

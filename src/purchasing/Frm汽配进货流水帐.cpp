@@ -10,6 +10,7 @@
 #include "common/Windows.h"
 #include "platform/db/JetText.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedChange.h"
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
@@ -205,10 +206,13 @@ void Frm汽配进货流水帐::SmartNetXpButton采购单表_Click() {
         Combo1->setFocus();
         return;
     }
-    DocMode = 2;
     DocId = std::int32_t(rows_[std::size_t(MSFlexGrid1->row() - 1)][kColId - 1].toLongLong());
     ui::CoverNextWindow(this);
-    OpenWindow(QStringLiteral("Frm汽配进货单明细"), QStringLiteral("单据明细"));
+    // The view reads the mode; the windows behind this one keep theirs.
+    {
+        const ui::ScopedValue mode(DocMode, 2);
+        OpenWindow(QStringLiteral("Frm汽配进货单明细"), QStringLiteral("单据明细"));
+    }
     Adjst();
     MSFlexGrid1->setFocus();
 }

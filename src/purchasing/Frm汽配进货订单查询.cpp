@@ -9,6 +9,7 @@
 #include "platform/db/JetText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedChange.h"
 #include "platform/ui/Twips.h"
 #include "purchasing/Frm汽配进货订单查询打印.h"
 
@@ -136,9 +137,13 @@ void Frm汽配进货订单查询::ValuePrice() {
 }
 
 void Frm汽配进货订单查询::SmartNetXpButton明细_Click() {
-    // The viewer numbers an order by its 订货单号 whatever the mode; 2 as the list query leaves it.
-    DocMode = 2;
-    if (openViewer()) MSFlexGrid1->setFocus();
+    // The viewer numbers an order by its 订货单号 whatever the mode; the windows behind keep theirs.
+    bool opened = false;
+    {
+        const ui::ScopedValue mode(DocMode, 2);
+        opened = openViewer();
+    }
+    if (opened) MSFlexGrid1->setFocus();
 }
 
 void Frm汽配进货订单查询::SmartNetXpButton打印_Click() {

@@ -8,6 +8,7 @@
 #include "platform/db/JetText.h"
 #include "purchasing/DocumentView.h"
 #include "purchasing/PaymentRecords.h"
+#include "purchasing/PostingDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,70 +47,40 @@ db::Params with(db::Params p, std::initializer_list<QVariant> more) {
     return p;
 }
 
-// A document's header and lines as a posting reads them, inside its transaction.
-struct Document {
-    qint64 id = 0;
-    QString type, warehouse, orderNo, number, partner;
-    bool posted = false;
-    db::Rows lines;  // 编号, 编码, 名称, 单位, 数量, 进货价, 审核, 含税单价
-};
-
-std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
-    const db::Rows h = c.query(
-        QStringLiteral("SELECT 类型, 仓库, 订货单号, 采购单号, 供应商, coalesce(入库,0) FROM 进库表 WHERE 编号=?"), {docId});
-    if (h.empty()) return std::nullopt;
-    const auto& r = h.rows[0];
-    Document d;
-    d.id = docId;
-    d.type = ValueText(r[0]).trimmed();
-    d.warehouse = ValueText(r[1]);
-    d.orderNo = ValueText(r[2]).trimmed();
-    d.number = ValueText(r[3]);
-    d.partner = ValueText(r[4]);
-    d.posted = r[5].toDouble() != 0;
-    d.lines = c.query(QStringLiteral("SELECT 编号, 编码, 名称, 单位, coalesce(数量,0), coalesce(进货价,0), "
-                                     "coalesce(审核,0), coalesce(含税单价,0) FROM 进货明细 WHERE 总单编号=? ORDER BY 编号"),
-                      {docId});
-    return d;
-}
-
 bool chosen(const std::vector<qint64>& lineIds, qint64 id) {
     return lineIds.empty() || std::find(lineIds.begin(), lineIds.end(), id) != lineIds.end();
 }
 
 // The line moves: an unposted one in a posting, a posted one in a reversal.
-bool moves(const std::vector<QVariant>& l, const std::vector<qint64>& lineIds, bool reverse) {
-    const bool audited = l[6].toDouble() != 0;
-    return audited == reverse && chosen(lineIds, l[0].toLongLong());
+bool moves(const DocumentLine& l, const std::vector<qint64>& lineIds, bool reverse) {
+    return l.posted == reverse && chosen(lineIds, l.id);
 }
 
 // The first line a posting would move whose figures its dialog refuses, as the refusal.
-std::optional<QString> boundsRefusal(const Document& d, const std::vector<qint64>& lineIds) {
-    for (std::size_t i = 0; i < d.lines.rows.size(); ++i) {
-        const auto& l = d.lines.rows[i];
+std::optional<QString> boundsRefusal(const PostingDocument& d, const std::vector<qint64>& lineIds) {
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const DocumentLine& l = d.lines[i];
         if (!moves(l, lineIds, false)) continue;
-        if (auto refused = LineRefusal(d.type, int(i) + 1, ValueText(l[1]), ValueText(l[2]), l[4].toDouble(),
-                                       l[5].toDouble(), l[7].toDouble()))
-            return refused;
+        if (auto refused = LineRefusal(d.type, int(i) + 1, l.code, l.name, l.qty, l.price, l.taxPrice)) return refused;
     }
     return std::nullopt;
 }
 
 // The lines' movements: the unposted ones for a posting, the posted ones for a reversal.
-std::vector<goods::Movement> runOf(const Document& d, const std::vector<qint64>& lineIds, bool reverse) {
+std::vector<goods::Movement> runOf(const PostingDocument& d, const std::vector<qint64>& lineIds, bool reverse) {
     const goods::MoveRule rule = MoveRuleOf(d.type);
     std::vector<goods::Movement> run;
-    for (const auto& l : d.lines.rows) {
+    for (const DocumentLine& l : d.lines) {
         if (!moves(l, lineIds, reverse)) continue;
         goods::Movement m;
-        m.lineId = l[0].toLongLong();
-        m.code = ValueText(l[1]).trimmed();
-        m.name = ValueText(l[2]);
-        m.unit = ValueText(l[3]);
+        m.lineId = l.id;
+        m.code = l.code;
+        m.name = l.name;
+        m.unit = l.unit;
         m.warehouse = d.warehouse;
         if (rule == goods::MoveRule::Transfer) m.target = d.partner.trimmed();
-        m.qty = l[4].toDouble();
-        m.price = l[5].toDouble();
+        m.qty = l.qty;
+        m.price = l.price;
         m.rule = rule;
         m.reverse = reverse;
         run.push_back(m);
@@ -118,7 +89,7 @@ std::vector<goods::Movement> runOf(const Document& d, const std::vector<qint64>&
 }
 
 // The checks every posting and reversal makes first; Done when it may go on.
-PostStatus precheck(const std::optional<Document>& d, QStringList& messages) {
+PostStatus precheck(const std::optional<PostingDocument>& d, QStringList& messages) {
     if (!d) return PostStatus::Gone;
     if (d->lines.empty()) {
         messages << kNoGoodsMessage;
@@ -146,7 +117,7 @@ bool samePlan(const goods::PostingPlan& a, const goods::PostingPlan& b) {
 PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::PostingPlan* shown, bool dryRun) {
     PostResult r;
     auto apply = [&](db::Connection& c) {
-        const std::optional<Document> d = readDocument(c, docId);
+        const std::optional<PostingDocument> d = ReadPostingDocument(c, docId);
         r.status = precheck(d, r.messages);
         if (r.status != PostStatus::Done) return false;
         const DocumentKind* kind = FindKind(d->type);
@@ -189,10 +160,7 @@ PostResult post(qint64 docId, const std::vector<qint64>& lineIds, const goods::P
                 c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=1, 库编号=? WHERE 编号=?"), {m.stockId, m.move.lineId});
         }
         // Posted only when no line is left unposted.
-        const bool left = c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND "
-                                                  "coalesce(审核,0)=0)"),
-                                   {docId})
-                              .toBool();
+        const bool left = AnyUnpostedLine(c, docId);
         r.documentPosted = !left;
         if (!left && !d->posted) {
             c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
@@ -216,7 +184,7 @@ PostResult reverse(qint64 docId, const std::vector<qint64>& lineIds) {
     PostResult r;
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    const std::optional<Document> d = readDocument(c, docId);
+    const std::optional<PostingDocument> d = ReadPostingDocument(c, docId);
     r.status = precheck(d, r.messages);
     if (r.status != PostStatus::Done) return r;
     r.documentPosted = d->posted;

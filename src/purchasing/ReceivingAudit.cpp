@@ -8,6 +8,7 @@
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
 #include "purchasing/PaymentRecords.h"
+#include "purchasing/PostingDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,17 +21,6 @@ namespace {
 
 const QString kReturn = QStringLiteral("进货退货");
 
-// The line columns a new stock row takes over, in the order the row is filled.
-const QStringList& newRowColumns() {
-    static const QStringList c{"型号", "名称", "规格", "品牌", "车型", "发动机", "另售价", "批发价", "代理价",
-                               "产地", "分类", "单位", "代码", "上限", "下限"};
-    return c;
-}
-bool numeric(const QString& column) {
-    static const QStringList n{"另售价", "批发价", "代理价", "上限", "下限"};
-    return n.contains(column);
-}
-
 QString listWhere() {
     QStringList marks;
     for (int i = 0; i < AuditKinds().size(); ++i) marks << QStringLiteral("?");
@@ -42,60 +32,11 @@ db::Params listParams() {
     return p;
 }
 
-// The document and its lines as a change reads them, inside its transaction.
-struct Line {
-    qint64 id = 0;
-    QString code, name, unit;
-    double qty = 0, price = 0, taxPrice = 0;
-    QVariant audited;  // Null: neither posted nor open
-    std::vector<QVariant> extra;  // newRowColumns()
-    bool open() const { return !audited.isNull() && !StoredYes(audited); }
-    bool posted() const { return !audited.isNull() && StoredYes(audited); }
-};
-struct Document {
-    QString type, warehouse, number, orderNo;
-    bool posted = false;
-    std::vector<Line> lines;
-};
-
-std::optional<Document> readDocument(db::Connection& c, qint64 docId) {
-    const db::Rows h =
-        c.query(QStringLiteral("SELECT 类型, 仓库, 采购单号, coalesce(入库,0), 订货单号 FROM 进库表 WHERE 编号=?"), {docId});
-    if (h.empty()) return std::nullopt;
-    Document d;
-    d.type = ValueText(h.rows[0][0]).trimmed();
-    d.warehouse = ValueText(h.rows[0][1]);
-    d.number = ValueText(h.rows[0][2]);
-    d.posted = StoredYes(h.rows[0][3]);
-    d.orderNo = ValueText(h.rows[0][4]).trimmed();
-    QStringList extra;
-    for (const QString& col : newRowColumns())
-        extra << (numeric(col) ? QStringLiteral("coalesce(%1,0)").arg(db::QuotedName(col)) : db::QuotedName(col));
-    const db::Rows r = c.query(QStringLiteral("SELECT 编号, 编码, 名称, 单位, coalesce(数量,0), coalesce(进货价,0), 审核, "
-                                              "coalesce(含税单价,0), %1 FROM 进货明细 WHERE 总单编号=? ORDER BY 编号")
-                                   .arg(extra.join(',')),
-                               {docId});
-    for (const auto& v : r.rows) {
-        Line l;
-        l.id = v[0].toLongLong();
-        l.code = ValueText(v[1]).trimmed();
-        l.name = ValueText(v[2]);
-        l.unit = ValueText(v[3]);
-        l.qty = v[4].toDouble();
-        l.price = v[5].toDouble();
-        l.audited = v[6];
-        l.taxPrice = v[7].toDouble();
-        l.extra.assign(v.begin() + 8, v.end());
-        d.lines.push_back(std::move(l));
-    }
-    return d;
-}
-
 bool isMarked(const std::vector<qint64>& marked, qint64 id) {
     return std::find(marked.begin(), marked.end(), id) != marked.end();
 }
 
-goods::Movement movementOf(const Document& d, const Line& l, bool reverse) {
+goods::Movement movementOf(const PostingDocument& d, const DocumentLine& l, bool reverse) {
     // Not cut: goods out post as typed, the stock held at 0; a return asks first.
     return {.lineId = l.id,
             .code = l.code,
@@ -111,10 +52,10 @@ goods::Movement movementOf(const Document& d, const Line& l, bool reverse) {
 
 // The audit's own new row: the line's goods, its quantity as it stands (a return's too), its
 // price as the cost and its own selling prices; no rule of a posting runs on it.
-qint64 addStockRow(db::Connection& c, const Document& d, const Line& l) {
+qint64 addStockRow(db::Connection& c, const PostingDocument& d, const DocumentLine& l) {
     goods::ItemColumns columns{{QStringLiteral("编码"), l.code}};
-    for (int i = 0; i < newRowColumns().size(); ++i) {
-        const QString& col = newRowColumns()[i];
+    for (int i = 0; i < NewRowColumns().size(); ++i) {
+        const QString& col = NewRowColumns()[i];
         if (col == QStringLiteral("另售价")) columns.emplace_back(QStringLiteral("成本"), l.price);
         if (col == QStringLiteral("分类")) columns.emplace_back(QStringLiteral("仓库"), d.warehouse);
         columns.emplace_back(col, col == QStringLiteral("名称") ? QVariant(l.name) : l.extra[std::size_t(i)]);
@@ -135,11 +76,6 @@ const ReturnAnswer* answerFor(const std::vector<ReturnAnswer>& answers, qint64 l
     return nullptr;
 }
 
-bool anyOpenLine(db::Connection& c, qint64 docId) {
-    // A line whose 审核 is Null counts as neither: it keeps no document unposted.
-    return c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM 进货明细 WHERE 总单编号=? AND 审核=0)"), {docId}).toBool();
-}
-
 AuditResult refused(AuditStatus status, const QString& message = {}) {
     AuditResult r;
     r.status = status;
@@ -149,12 +85,12 @@ AuditResult refused(AuditStatus status, const QString& message = {}) {
 
 // The reversal's test and, when `write`, its writes, on the caller's transaction.
 AuditResult reversal(db::Connection& c, qint64 docId, const std::vector<qint64>& marked, bool write) {
-    const std::optional<Document> d = readDocument(c, docId);
+    const std::optional<PostingDocument> d = ReadPostingDocument(c, docId);
     if (!d) return refused(AuditStatus::Gone, kDocumentGoneMessage);
     if (PaymentRecords::IsPaid(c, docId)) return refused(AuditStatus::Paid, PaidMessage(d->number));
     std::vector<goods::Movement> run;
-    for (const Line& l : d->lines)
-        if (l.posted() && isMarked(marked, l.id)) run.push_back(movementOf(*d, l, true));
+    for (const DocumentLine& l : d->lines)
+        if (l.posted && isMarked(marked, l.id)) run.push_back(movementOf(*d, l, true));
     // Tested and written in one transaction: no line is ever cut to what is left.
     goods::PostingPlan plan = goods::StockPosting::Plan(c, run);
     if (plan.shortage) return refused(AuditStatus::ShortStock, *plan.shortage);
@@ -168,7 +104,7 @@ AuditResult reversal(db::Connection& c, qint64 docId, const std::vector<qint64>&
         c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=0, 库编号=? WHERE 编号=?"), {m.stockId, m.move.lineId});
         ++r.moved;
     }
-    if (d->posted && anyOpenLine(c, docId)) {
+    if (d->posted && AnyUnpostedLine(c, docId)) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=0 WHERE 编号=?"), {docId});
         r.documentPosted = false;
     }
@@ -218,7 +154,7 @@ int ReceivingAudit::PositionOf(db::Connection& car, qint64 id) {
 AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked, const std::vector<ReturnAnswer>& answers) {
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
-    const std::optional<Document> d = readDocument(c, docId);
+    const std::optional<PostingDocument> d = ReadPostingDocument(c, docId);
     if (!d) return refused(AuditStatus::Gone, kDocumentGoneMessage);
     if (d->lines.empty()) return refused(AuditStatus::NoGoods, kNoGoodsMessage);
     if (d->warehouse.trimmed().isEmpty()) return refused(AuditStatus::NoWarehouse, kNoWarehouseMessage);
@@ -229,18 +165,18 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
     }
     // A marked line held to its dialog's bounds before anything is written: the whole posting waits.
     for (std::size_t i = 0; i < d->lines.size(); ++i) {
-        const Line& l = d->lines[i];
-        if (!l.open() || !isMarked(marked, l.id)) continue;
+        const DocumentLine& l = d->lines[i];
+        if (l.posted || !isMarked(marked, l.id)) continue;
         if (auto refusal = LineRefusal(d->type, int(i) + 1, l.code, l.name, l.qty, l.price, l.taxPrice))
             return refused(AuditStatus::OutOfBounds, *refusal);
     }
     AuditResult r;
     // A code without a stock row in the warehouse: its first line makes the row, and the
     // later lines of the code post into it by the rules of the kind.
-    std::vector<const Line*> toMove;
+    std::vector<const DocumentLine*> toMove;
     std::set<QString> seen;
-    for (const Line& l : d->lines) {
-        if (!l.open() || !isMarked(marked, l.id)) continue;
+    for (const DocumentLine& l : d->lines) {
+        if (l.posted || !isMarked(marked, l.id)) continue;
         if (seen.insert(l.code.toCaseFolded()).second && !hasStockRow(c, l.code, d->warehouse)) {
             const qint64 row = addStockRow(c, *d, l);
             c.exec(QStringLiteral("UPDATE 进货明细 SET 审核=1, 库编号=? WHERE 编号=?"), {row, l.id});
@@ -259,7 +195,7 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
     for (bool again = true; again;) {
         again = false;
         std::vector<goods::Movement> run;
-        for (const Line* l : toMove) {
+        for (const DocumentLine* l : toMove) {
             if (leftOut.count(l->id)) continue;
             goods::Movement m = movementOf(*d, *l, false);
             const ReturnAnswer* a = answerFor(answers, l->id);
@@ -300,7 +236,7 @@ AuditResult ReceivingAudit::Post(qint64 docId, const std::vector<qint64>& marked
     if (cut) {
         PurchaseDocuments::ValueDate(c, docId, SysChoice[4]);
     }
-    if (!anyOpenLine(c, docId)) {
+    if (!AnyUnpostedLine(c, docId)) {
         c.exec(QStringLiteral("UPDATE 进库表 SET 入库=1 WHERE 编号=?"), {docId});
         // Received here as by the list's posting: the order it came from is never received again.
         PurchaseDocuments::MarkOrderReceived(c, d->type, d->orderNo, d->number);

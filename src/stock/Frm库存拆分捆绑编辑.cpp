@@ -16,6 +16,7 @@
 #include "common/WidthDialog.h"
 #include "common/Widths.h"
 #include "common/Windows.h"
+#include "goods/DocumentModes.h"
 #include "goods/InboundDocuments.h"
 #include "goods/StockRecords.h"
 #include "platform/db/JetText.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScopedFlag.h"
 #include "platform/ui/Twips.h"
-#include "purchasing/DocumentKinds.h"
 #include "stock/SplitBundle.h"
 
 #include <QMouseEvent>
@@ -344,7 +344,7 @@ bool Frm库存拆分捆绑编辑::openLineDialog() {
     LineDocType = DBCombo1->text();
     // One mode for these lines: the price and tax fields locked, the price kept.
     {
-        const ui::ScopedValue mode(DocMode, purchasing::kLossOverflowMode);
+        const ui::ScopedValue mode(DocMode, goods::kLossOverflowMode);
         OpenWindow(QStringLiteral("Frm汽配进货单编辑数量"), QStringLiteral("商品进货单编辑数量"));
     }
     return DataChanged;

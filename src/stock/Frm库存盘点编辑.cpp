@@ -153,9 +153,11 @@ void Frm库存盘点编辑::Form_Load() {
     }
     for (QWidget* b : {SmartNetXpButton添加明细, SmartNetXpButton明细删除, SmartNetXpButton数量}) b->setEnabled(!locked());
     // Midway part of the differences has moved under the stored date and warehouse: the header
-    // stays as it is until the confirmation is done.
+    // stays as it is until the confirmation is done. Confirmed, all of them have: the date and the
+    // warehouse stay, the staff and the note may still change.
     for (QWidget* f : std::initializer_list<QWidget*>{DTPicker1, DBCombo2, DBCombo3, Text7, SmartNetXpButton确认})
         f->setEnabled(!midway_);
+    for (QWidget* f : std::initializer_list<QWidget*>{DTPicker1, DBCombo2}) f->setEnabled(!locked());
     refresh();
     ShowValue();
     keepOpened(QStringLiteral("盘点表"));
@@ -175,8 +177,12 @@ void Frm库存盘点编辑::ShowValue() {
 }
 
 db::FieldValues Frm库存盘点编辑::typedValues() const {
-    db::FieldValues v{{QStringLiteral("日期"), DTPicker1->value()}};
-    addTyped(v, {{"仓库", DBCombo2}, {"经办人", DBCombo3}, {"备注", Text7}});
+    db::FieldValues v;
+    if (!locked()) {
+        v.emplace_back(QStringLiteral("日期"), DTPicker1->value());
+        addTyped(v, {{"仓库", DBCombo2}});
+    }
+    addTyped(v, {{"经办人", DBCombo3}, {"备注", Text7}});
     return v;
 }
 

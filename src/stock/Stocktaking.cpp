@@ -151,6 +151,15 @@ SheetStatus refusedFigures(db::Connection& c, qint64 sheetId, QString* refusal) 
     return SheetStatus::OutOfBounds;
 }
 
+// An edit that changes the sheet's 日期 or 仓库: where and when its differences moved the stock.
+bool movesWhereItCounted(const std::vector<db::FieldEdit>& edits) {
+    return std::any_of(edits.begin(), edits.end(), [](const db::FieldEdit& e) {
+        return (e.column.compare(QStringLiteral("日期"), Qt::CaseInsensitive) == 0 ||
+                e.column.compare(QStringLiteral("仓库"), Qt::CaseInsensitive) == 0) &&
+               !db::SameStoredValue(e.value, e.read);
+    });
+}
+
 // A line may change only while its sheet is there, not confirmed, and none of it moved yet.
 SheetStatus openSheet(db::Connection& c, qint64 sheetId) {
     const std::optional<SheetState> s = readSheet(c, sheetId);
@@ -181,6 +190,7 @@ QString MessageOf(SheetStatus status) {
     case SheetStatus::NoStock:
     case SheetStatus::OutOfBounds: return {};  // the refusal names the line
     case SheetStatus::ChangedMeanwhile: return db::ChangedMeanwhileMessage();
+    case SheetStatus::OtherWarehouse: return kOtherWarehouseMessage;
     }
     return {};
 }
@@ -247,9 +257,12 @@ SheetStatus Stocktaking::SaveHeader(qint64 sheetId, const db::FieldValues& read,
     db::Connection& c = u.db();
     const std::optional<SheetState> s = readSheet(c, sheetId);
     if (!s) return SheetStatus::Gone;
-    // A confirmed sheet's header may change (its month sums follow it); one midway may not.
+    // The differences moved under the stored date and warehouse: midway, the header waits for the
+    // rest; confirmed, its date and warehouse stay, its staff and note may still change.
     if (!s->confirmed && movedUpTo(c, sheetId) > 0) return SheetStatus::Confirmed;
-    switch (db::SaveRecord(c, {QStringLiteral("盘点表"), QStringLiteral("编号"), sheetId}, db::EditsOf(read, values))) {
+    const std::vector<db::FieldEdit> edits = db::EditsOf(read, values);
+    if (s->confirmed && movesWhereItCounted(edits)) return SheetStatus::Confirmed;
+    switch (db::SaveRecord(c, {QStringLiteral("盘点表"), QStringLiteral("编号"), sheetId}, edits)) {
     case db::SaveOutcome::Saved: break;
     case db::SaveOutcome::Gone: return SheetStatus::Gone;
     case db::SaveOutcome::ChangedMeanwhile: return SheetStatus::ChangedMeanwhile;
@@ -267,8 +280,11 @@ SheetStatus Stocktaking::AddLine(qint64 sheetId, qint64 stockId, qint64* lineId)
     db::UnitOfWork u(CarDbPath());
     db::Connection& c = u.db();
     if (const SheetStatus s = openSheet(c, sheetId); s != SheetStatus::Done) return s;
-    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0) FROM 库存表 WHERE 编号=?"), {stockId});
+    const db::Rows r = c.query(QStringLiteral("SELECT coalesce(数量,0), 仓库 FROM 库存表 WHERE 编号=?"), {stockId});
     if (r.empty()) return SheetStatus::NoStock;
+    // A sheet counts its own warehouse: another's row is refused, whoever hands it in.
+    const QString warehouse = readSheet(c, sheetId)->warehouse;
+    if (!warehouse.isEmpty() && ValueText(r.rows[0][1]) != warehouse) return SheetStatus::OtherWarehouse;
     c.exec(QStringLiteral("INSERT INTO 盘点明细 (盘点表编号, 库存编号, 库存数量) VALUES (?, ?, ?)"),
            {sheetId, stockId, r.rows[0][0].toDouble()});
     if (lineId) *lineId = c.lastInsertId();

@@ -23,6 +23,7 @@ inline const QString kConfirmedMessage = QStringLiteral("已经盘点完成!");
 inline const QString kConfirmQuestion = QStringLiteral("是否确认当前的盘点?");
 inline const QString kConfirmTitle = QStringLiteral("盘点确认?");
 inline const QString kSheetGoneMessage = QStringLiteral("该盘点表已被删除!");
+inline const QString kOtherWarehouseMessage = QStringLiteral("盘点表只能加入本仓库的商品!");
 // "是否确定删除当前'7' 盘点表?"
 QString DeleteSheetQuestion(const QString& number);
 // The question before confirming: kConfirmQuestion, or, when `moved` lines find their stock row
@@ -45,6 +46,7 @@ enum class SheetStatus {
     NoStock,       // the stock row picked is gone
     ChangedMeanwhile,  // another workstation changed the fields meanwhile: nothing written
     OutOfBounds,   // a line's count its dialog refuses: the refusal names the line, nothing written
+    OtherWarehouse,  // the stock row picked is of another warehouse than the sheet's: kOtherWarehouseMessage
 };
 
 // A stored count's figures.
@@ -95,14 +97,16 @@ public:
     static qint64 AddSheet(const QString& warehouse, const QDate& day = QDate::currentDate());
     // The sheet with its lines; refused while confirmed.
     static SheetStatus DeleteSheet(qint64 sheetId);
-    // The header's edited fields by the record-save rule (a confirmed sheet's too): Done, Gone,
-    // ChangedMeanwhile, or Confirmed while a confirmation is midway (part of the differences moved
-    // under the date and warehouse stored), nothing written.
+    // The header's edited fields by the record-save rule: Done, Gone, ChangedMeanwhile, or Confirmed,
+    // nothing written, while a confirmation is midway (part of the differences moved under the date
+    // and warehouse stored) and, on a confirmed sheet, for a change of its 日期 or 仓库 (its staff
+    // and note may still change).
     static SheetStatus SaveHeader(qint64 sheetId, const db::FieldValues& read, const db::FieldValues& values);
     // A confirmation stopped midway: some lines moved their stock rows, the sheet not yet confirmed.
     static bool Midway(db::Connection& car, qint64 sheetId);
 
-    // A line of stock row `stockId`, its 库存数量 the row's 数量 now; lineId gets its 编号.
+    // A line of stock row `stockId`, its 库存数量 the row's 数量 now; lineId gets its 编号. A row of
+    // another warehouse than the sheet's (once it names one) is refused: OtherWarehouse.
     static SheetStatus AddLine(qint64 sheetId, qint64 stockId, qint64* lineId = nullptr);
     static SheetStatus DeleteLine(qint64 lineId);
     // The sheet's 盈亏金额 as the editor stores it: the sum of its lines' values at the decimals

@@ -60,6 +60,7 @@ LineStatus LineStatusOf(SheetStatus status) {
     case SheetStatus::NoGoods:
     case SheetStatus::NoStock: return LineStatus::NoStock;
     case SheetStatus::ChangedMeanwhile: return LineStatus::ChangedMeanwhile;
+    case SheetStatus::OtherWarehouse: return LineStatus::OtherWarehouse;
     case SheetStatus::OutOfBounds: break;  // only a confirmation refuses so
     }
     return LineStatus::Gone;
@@ -73,6 +74,7 @@ SheetStatus SheetStatusOf(LineStatus status) {
     case LineStatus::NoWarehouse: return SheetStatus::NoWarehouse;
     case LineStatus::NoStock: return SheetStatus::NoStock;
     case LineStatus::ChangedMeanwhile: return SheetStatus::ChangedMeanwhile;
+    case LineStatus::OtherWarehouse: return SheetStatus::OtherWarehouse;
     case LineStatus::Gone: break;
     }
     return SheetStatus::Gone;

@@ -14,6 +14,7 @@
 #include "platform/db/Files.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScopedChange.h"
 
 #include <QDirIterator>
 
@@ -196,6 +197,43 @@ TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndBothOrNeither) {
     EXPECT_EQ(marker(mdb("car.mdb")).toStdString(), "car-remote");
     EXPECT_EQ(MarkOf(mdb("lib.mdb")).toStdString(), "lib-remote");
     EXPECT_TRUE(branches::DownloadLeftovers(mdb("")).isEmpty());
+}
+
+// A head office downloading while the branch uploads, at each step of the upload: the old pair
+// until the first rename, then refused as under way with a word to come back later until the
+// stamp takes its name, then the new pair.
+TEST_F(TransferTest, ADownloadBesideAnUploadUnderWayTakesAWholePairOrSaysToDownloadLater) {
+    const QString shop = server_->www("shop"), head = home() + "/head/mdb/";
+    ASSERT_TRUE(QDir().mkpath(head));
+    for (const QString& base : {"car", "lib"}) {
+        db::CopyDatabase(mdb(base + ".mdb"), shop + "/" + base + "2.mdb");
+        SetMark(shop + "/" + base + "2.mdb", "old");
+        db::CopyDatabase(mdb(base + ".mdb"), head + base + ".mdb");
+        SetMark(head + base + ".mdb", "head");
+        SetMark(mdb(base + ".mdb"), "new");
+    }
+    server_->vouch("shop");
+    QStringList seen;
+    bool downloading = false;
+    branches::SetTransferStepHook([&](const QString& step) {
+        if (downloading) return;  // the download's own steps
+        const ui::ScopedValue inside(downloading, true);
+        ftp::Client office(server_->endpoint(kPassword));
+        QString why;
+        const bool taken = office.login() && branches::Download(office, {head, "2", "shop", "二店"}, &why);
+        seen << step + ": " + (taken ? MarkOf(head + "car.mdb") + "/" + MarkOf(head + "lib.mdb") : why);
+    });
+    ftp::Client branch(server_->endpoint(kPassword));
+    ASSERT_TRUE(branch.login());
+    QString why;
+    const bool sent = branches::Upload(branch, {home() + "/mdb/", "2", "shop"}, &why);
+    branches::SetTransferStepHook({});
+    ASSERT_TRUE(sent) << why.toStdString();
+    const QString later = "分店二店的数据正在上传,请稍后再下载 (上传如已中断,请分店重新上传)";
+    EXPECT_EQ(seen, QStringList({"removed leftovers: old/old", "sent car2.mdb: old/old", "sent lib2.mdb: old/old",
+                                 "sent move2.txt: old/old", "renamed car2.mdb: " + later, "renamed lib2.mdb: " + later,
+                                 "renamed move2.txt: new/new"}));
+    EXPECT_TRUE(branches::DownloadLeftovers(head).isEmpty());
 }
 
 TEST_F(TransferTest, UploadRemovesWhatACutOffUploadLeftFirstAndShowsTheUploadTime) {

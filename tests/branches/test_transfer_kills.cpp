@@ -280,8 +280,8 @@ TEST_F(TransferKillTest, AnUploadKilledAtAnyStepNeverLeavesAPairThatADownloadTak
         const char* taken;  // the pair a download takes after the kill; "" when it refuses
     };
     const std::vector<Point> points{
-        {"removed leftovers", "old"}, {"sent car2.mdb", "old"},   {"sent lib2.mdb", "old"}, {"renamed car2.mdb", ""},
-        {"renamed lib2.mdb", ""},     {"sent move2.txt", ""},     {"renamed move2.txt", "new"},
+        {"removed leftovers", "old"}, {"sent car2.mdb", "old"},    {"sent lib2.mdb", "old"}, {"sent move2.txt", "old"},
+        {"renamed car2.mdb", ""},     {"renamed lib2.mdb", ""},    {"renamed move2.txt", "new"},
     };
     for (const Point& point : points) {
         SCOPED_TRACE(point.step);
@@ -310,7 +310,8 @@ TEST_F(TransferKillTest, AnUploadKilledAtAnyStepNeverLeavesAPairThatADownloadTak
         QString why;
         const bool taken = branches::Download(client, {head, "2", "shop", "二店"}, &why);
         EXPECT_EQ(taken, *point.taken != '\0') << why.toStdString();
-        if (!taken) EXPECT_EQ(why, "分店二店的数据上传不完整,请分店重新上传");
+        // Refused, the server holding what the killed upload left under temporary names.
+        if (!taken) EXPECT_EQ(why, branches::UploadingMessage("二店"));
         for (const QString& f : {"car.mdb", "lib.mdb"}) {
             ASSERT_EQ(db::CheckDatabase(head + f), "") << f.toStdString();
             EXPECT_EQ(MarkOf(head + f).toStdString(), taken ? point.taken : "head") << f.toStdString();

@@ -140,13 +140,13 @@ protected:
         AddStock("A1", "总仓");
         AddStock("A1", "厨房仓");
         AddStock("B1", "乙仓");
-        // The picker hands back A1 of the warehouse it lists (of the one shown, when it lists all).
+        // The picker hands back A1 of the warehouse it lists (modes 1 and 4; of the one shown, when it lists all).
         RegisterWindow("Frm选择库存名称", [] {
             ++picked;
             pickedIn = PickWarehouse;
             PickOK = true;
             StockCode = "B1";
-            const QString in = PickMode == 1 ? PickWarehouse : QStringLiteral("厨房仓");
+            const QString in = PickMode == 1 || PickMode == 4 ? PickWarehouse : QStringLiteral("厨房仓");
             StockId = cell("SELECT 编号 FROM 库存表 WHERE 编码='A1' AND 仓库=?", {in}).toInt();
         });
         for (const char* dialog : {"Frm汽配进货单编辑数量", "Frm汽配销售单编辑数量"})

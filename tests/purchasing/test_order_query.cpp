@@ -190,9 +190,11 @@ TEST_F(OrderQueryTest, DetailShowsTheOrderByItsOrderNumberAndCloseRemembersTheSt
     auto w = open();
     w->MSFlexGrid1->setRow(2);
     int seen = 0;
+    DocMode = 1;  // the order list's, behind the query
     ui::OnModal("Frm汽配进货单明细", [&](QDialog* d) {
         auto& v = *static_cast<Frm汽配进货单明细*>(d);
         ++seen;
+        EXPECT_EQ(DocMode, 2);
         EXPECT_EQ(v.Label[1]->text(), "订货单号");
         EXPECT_EQ(v.Text[2]->text(), "D-2");
         v.SmartNetXpButton退出_Click();
@@ -201,7 +203,7 @@ TEST_F(OrderQueryTest, DetailShowsTheOrderByItsOrderNumberAndCloseRemembersTheSt
     UnregisterWindow("Frm汽配进货单明细");
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(DocId, second);
-    EXPECT_EQ(DocMode, 2);
+    EXPECT_EQ(DocMode, 1);  // the windows behind keep their mode
     w->Cmd开始日期->setCaption("2026-02-01");
     w->SmartNetXpButton退出_Click();
     EXPECT_EQ(GetStateDate("商品采购订单查询开始日期"), "2026-02-01");

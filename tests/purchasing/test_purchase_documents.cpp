@@ -7,6 +7,7 @@
 
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "goods/DocumentModes.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteHook.h"
 #include "purchasing/DocumentKinds.h"
@@ -121,6 +122,9 @@ TEST_F(PurchaseDocumentsTest, TheModesTableCarriesCaptionsKindsAndTexts) {
         EXPECT_EQ(m.printTitle(type), k.title);
         EXPECT_EQ(m.printNumberLabel(type), k.numberLabel);
         EXPECT_EQ(m.imports, k.mode == 2 || k.mode == 3);
+        // The two modes the line dialog tells apart, as the goods floor names them for every editor.
+        EXPECT_EQ(m.internalInOut, k.mode == goods::kInternalInOutMode);
+        EXPECT_EQ(m.lossOverflow, k.mode == goods::kLossOverflowMode);
     }
     struct Kind {
         const char* type;

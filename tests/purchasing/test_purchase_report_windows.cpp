@@ -222,10 +222,13 @@ TEST_F(ReportWindowsTest, JournalListsTheItemsPostedLinesNetAndOpensItsDocument)
     w.SmartNetXpButton清空_Click();
     EXPECT_EQ(w.listed(), 2);
 
+    // The document opens in the receipts' mode; the mode of the windows behind comes back.
+    DocMode = 3;
     w.MSFlexGrid1->setRow(2);
     w.SmartNetXpButton采购单表_Click();
+    EXPECT_EQ(DocMode, 3);
     w.SmartNetXpButton库存_Click();
-    EXPECT_EQ(opened, (QStringList{QString("Frm汽配进货单明细 %1 2").arg(t1), QString("Frm汽配库存 %1 2").arg(t1)}));
+    EXPECT_EQ(opened, (QStringList{QString("Frm汽配进货单明细 %1 2").arg(t1), QString("Frm汽配库存 %1 3").arg(t1)}));
 
     w.SmartNetXpButton所有日期_Click();  // every document, orders and unposted ones too
     EXPECT_EQ(w.Cmd开始日期->caption(), day(-100));

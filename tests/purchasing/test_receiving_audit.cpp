@@ -16,11 +16,13 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "purchasing/Frm汽配进货审核.h"
+#include "purchasing/PurchaseDocuments.h"
 #include "purchasing/ReceivingAudit.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QThread>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -284,6 +286,50 @@ TEST_F(ReceivingAuditTest, APostingTakesTheMarkedLinesAndMakesTheRowAMissingItem
 int openOrders() {
     purchasing::PickQuery q{.from = QDate(2000, 1, 1), .to = QDate(2100, 1, 1)};
     return int(purchasing::PurchaseDocuments::Pickable(*car(), q).size());
+}
+
+// A line whose 审核 is empty was never posted, for the list's posting and the audit alike: each
+// posts it, neither reversal takes it out of stock, it keeps its document unposted until it is
+// posted, and marked in the window it enables the audit.
+TEST_F(ReceivingAuditTest, ALineWithAnEmptyAuditFlagIsUnpostedForTheListAndTheAuditAlike) {
+    using Change = std::function<bool(qint64 doc, const std::vector<qint64>& lines)>;
+    struct Road {
+        const char* name;
+        Change post, reverse;
+    };
+    const Road roads[] = {
+        {"the list", [](qint64 d, const std::vector<qint64>& l) { return purchasing::PurchaseDocuments::PostLines(d, l).done(); },
+         [](qint64 d, const std::vector<qint64>& l) { return purchasing::PurchaseDocuments::ReverseLines(d, l).done(); }},
+        {"the audit", [](qint64 d, const std::vector<qint64>& l) { return ReceivingAudit::Post(d, l).done(); },
+         [](qint64 d, const std::vector<qint64>& l) { return ReceivingAudit::Reverse(d, l).done(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const char* t : {"进货明细", "进库表", "库存表"}) car()->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        const qint64 s = stockRow("A1", 10, 100, 10);
+        const qint64 d = addDoc({});
+        const qint64 empty = addLine(d, {.qty = 5});
+        car()->exec("UPDATE 进货明细 SET 审核=NULL WHERE 编号=?", {empty});
+        const qint64 other = addLine(d, {.qty = 2});
+
+        auto w = open();
+        space(*w, 1);
+        EXPECT_TRUE(w->SmartNetXpButton审核->isEnabled());
+        EXPECT_FALSE(w->SmartNetXpButton审核反入库->isEnabled());
+        EXPECT_FALSE(tick(w->MSFlexGrid2, 1, 20));
+
+        EXPECT_TRUE(road.reverse(d, {empty}));
+        EXPECT_EQ(stockQty(s), 10);
+        EXPECT_TRUE(cell("SELECT 审核 FROM 进货明细 WHERE 编号=?", {empty}).isNull());
+        EXPECT_TRUE(road.post(d, {other}));
+        EXPECT_EQ(stockQty(s), 12);
+        EXPECT_FALSE(posted(d));
+        EXPECT_TRUE(road.post(d, {empty}));
+        EXPECT_EQ(stockQty(s), 17);
+        EXPECT_TRUE(audited(empty));
+        EXPECT_EQ(cell("SELECT 库编号 FROM 进货明细 WHERE 编号=?", {empty}).toLongLong(), s);
+        EXPECT_TRUE(posted(d));
+    }
 }
 
 TEST_F(ReceivingAuditTest, AReceiptCompletedHereMarksItsOrderReceived) {

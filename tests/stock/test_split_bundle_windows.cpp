@@ -17,6 +17,9 @@
 #include "stock/SplitBundle.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -331,6 +334,26 @@ TEST_F(SplitBundleWindowTest, ALineDialogThatFailsLeavesTheModeAsItWas) {
     EXPECT_THROW(e.SmartNetXpButton添加明细_Click(), std::runtime_error);
     EXPECT_EQ(dialogModes, std::vector<int>{5});
     EXPECT_EQ(DocMode, 3);
+}
+
+// The stock area stands beside purchasing and goods lies under both: neither reads a purchasing
+// header (the line dialog's modes among them come from goods).
+TEST(StockFloorRule, NoStockOrGoodsFileIncludesAPurchasingHeader) {
+    const QString src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../src";
+    const QRegularExpression sideways(QStringLiteral(R"(#\s*include\s*["<]purchasing/[^">]+[">])"));
+    QStringList found;
+    int files = 0;
+    for (const char* area : {"stock", "goods"}) {
+        for (QDirIterator it(src + '/' + area, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            ++files;
+            for (auto m = sideways.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+                found << QFileInfo(f.fileName()).fileName() + ": " + m.next().captured(0);
+        }
+    }
+    EXPECT_GT(files, 50);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 TEST_F(SplitBundleWindowTest, APostedDocumentKeepsTheWarehouseAndDateItsStockMovedUnder) {

@@ -238,6 +238,59 @@ TEST_F(StocktakingTest, AConfirmationIsRefusedWithoutGoodsWarehouseOrWhenDone) {
     EXPECT_EQ(Stocktaking::AddLine(empty, 9999), SheetStatus::NoStock);
 }
 
+// The stock moved under a confirmed sheet's date and warehouse: those stay, whoever saves the
+// header, and only its staff and note change.
+TEST_F(StocktakingTest, AConfirmedSheetKeepsTheDateAndWarehouseItsStockMovedUnder) {
+    const qint64 s = stockRow(10, 100, 10);
+    const qint64 sheet = Stocktaking::AddSheet("总仓", QDate(2026, 12, 3));
+    count(addLine(sheet, s), 7);
+    ASSERT_EQ(Stocktaking::Confirm(sheet), SheetStatus::Done);
+    const auto header = [&] {
+        return cell("SELECT 日期 || ' ' || 仓库 || ' ' || coalesce(经办人,'') || ' ' || coalesce(备注,'') FROM 盘点表 WHERE 编号=?",
+                    {sheet}).toString();
+    };
+    const struct {
+        const char* what;
+        db::FieldValues values;
+        SheetStatus status;
+        const char* stored;
+    } cases[] = {
+        {"another date", {{"日期", QDate(2020, 1, 2)}, {"备注", "复核"}}, SheetStatus::Confirmed, "2026-12-03 总仓  "},
+        {"another warehouse", {{"仓库", "分仓"}}, SheetStatus::Confirmed, "2026-12-03 总仓  "},
+        {"both as read, the staff", {{"日期", QDate(2026, 12, 3)}, {"仓库", "总仓"}, {"经办人", "张三"}}, SheetStatus::Done,
+         "2026-12-03 总仓 张三 "},
+        {"the note", {{"备注", "复核"}}, SheetStatus::Done, "2026-12-03 总仓 张三 复核"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const db::FieldValues read = *Stocktaking::Sheet(*car(), sheet);
+        EXPECT_EQ(Stocktaking::SaveHeader(sheet, read, k.values), k.status);
+        EXPECT_EQ(header(), k.stored);
+    }
+    EXPECT_EQ(stock::MessageOf(SheetStatus::Confirmed), "已经盘点完成!");
+    EXPECT_EQ(figures(s), "7 / 70");
+}
+
+// A sheet counts the rows of its own warehouse, from the picker or any other caller.
+TEST_F(StocktakingTest, ALineOfAnotherWarehousesRowIsRefused) {
+    const qint64 here = stockRow(10, 100, 10);
+    const qint64 there = AddStockRow({{"编码", "A1"}, {"名称", "大米"}, {"仓库", "分仓"}, {"数量", 4}});
+    const qint64 sheet = Stocktaking::AddSheet("总仓");
+    qint64 line = 0;
+    EXPECT_EQ(Stocktaking::AddLine(sheet, there, &line), SheetStatus::OtherWarehouse);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(cell("SELECT count(*) FROM 盘点明细").toInt(), 0);
+    EXPECT_EQ(stock::MessageOf(SheetStatus::OtherWarehouse), "盘点表只能加入本仓库的商品!");
+    // Through the editor's store the refusal keeps its words.
+    NewLine picked;
+    picked.docId = sheet;
+    picked.stockId = there;
+    const AddedLine added = Stocktaking::Store().AddLine(picked);
+    EXPECT_EQ(stock::MessageOf(stock::SheetStatusOf(added.status)), "盘点表只能加入本仓库的商品!");
+    addLine(sheet, here);
+    EXPECT_EQ(cell("SELECT group_concat(库存编号) FROM 盘点明细").toLongLong(), here);
+}
+
 TEST_F(StocktakingTest, ACountAnotherWorkstationStoredMeanwhileIsRefused) {
     const qint64 s = stockRow(8, 80, 10);
     const qint64 line = addLine(Stocktaking::AddSheet("总仓"), s);
@@ -568,6 +621,13 @@ std::vector<qint64> takingHistory(int closedMonths = 3) {
     auto c = car();
     c->exec("UPDATE 库存表 SET 仓库='分仓' WHERE 编号=?", {rows[3]});
     c->exec("UPDATE 库存表 SET 编码='A1', 名称='大米' WHERE 编号=?", {rows[3]});
+    // A sheet counts the rows of its warehouse: 分仓 holds 大米 (A1) and its own rows of the two 面粉.
+    const qint64 flour0 = stockRow(5, 50, 10, "面粉", "A0"), flour2 = stockRow(6, 66, 11, "面粉", "A2");
+    c->exec("UPDATE 库存表 SET 仓库='分仓' WHERE 编号 IN (?, ?)", {flour0, flour2});
+    const auto rowIn = [&](const QString& warehouse, int i) {
+        if (warehouse == "总仓") return rows[std::size_t(i == 3 ? 1 : i)];
+        return i == 0 ? flour0 : i == 2 ? flour2 : rows[3];
+    };
     std::vector<qint64> sheets;
     std::vector<QDate> days;
     for (int back = closedMonths; back >= 1; --back)
@@ -576,10 +636,11 @@ std::vector<qint64> takingHistory(int closedMonths = 3) {
     int n = 0;
     for (const QDate& day : days) {
         ++n;
-        const qint64 sheet = Stocktaking::AddSheet(n % 3 ? "总仓" : "分仓", day);
+        const QString warehouse = n % 3 ? "总仓" : "分仓";
+        const qint64 sheet = Stocktaking::AddSheet(warehouse, day);
         c->exec("UPDATE 盘点表 SET 经办人=? WHERE 编号=?", {n % 2 ? "甲" : "乙", sheet});
         for (int i = 0; i < 4; ++i)
-            if ((n + i) % 4 != 0) count(addLine(sheet, rows[std::size_t(i)]), 7 + (n * i) % 9 + 0.5 * (i % 2));
+            if ((n + i) % 4 != 0) count(addLine(sheet, rowIn(warehouse, i)), 7 + (n * i) % 9 + 0.5 * (i % 2));
         sheets.push_back(sheet);
     }
     return sheets;
@@ -790,8 +851,10 @@ TEST_F(StocktakingTest, TheSummaryOrdersFoldsAndSumsItsGoodsAsOneGroupedStatemen
     // A third row of the first group, its number far beyond the others.
     rows.push_back(goodsRow({{"编号", 5000000}, {"编码", "A1"}, {"型号", "X"}}, "分仓"));
     const qint64 closed = Stocktaking::AddSheet("总仓", takingMonth(2).addDays(4)),
-                 open = Stocktaking::AddSheet("总仓", takingMonth(0));
-    for (std::size_t i = 0; i < rows.size(); ++i) count(addLine(closed, rows[i]), 7 + 0.5 * double(i));
+                 open = Stocktaking::AddSheet("总仓", takingMonth(0)),
+                 branch = Stocktaking::AddSheet("分仓", takingMonth(2).addDays(9));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        count(addLine(i + 1 < rows.size() ? closed : branch, rows[i]), 7 + 0.5 * double(i));
     for (std::size_t i : {1u, 4u, 8u}) count(addLine(open, rows[i]), 12.5);
     const QDate from = takingMonth(2), to = takingToday();
     const QStringList expected = groupedStatement(from, to);

@@ -335,9 +335,19 @@ TEST_F(StocktakingWindowTest, AConfirmedSheetKeepsItsLinesButItsHeaderIsSaved) {
         EXPECT_FALSE(b->isEnabled());
     ui::PressKey(e.MSFlexGrid1, Qt::Key_Return);
     EXPECT_EQ(dialogs, 0);
+    // The stock moved under its date and warehouse: those stay locked, the staff and the note not.
+    EXPECT_FALSE(e.DTPicker1->isEnabled());
+    EXPECT_FALSE(e.DBCombo2->isEnabled());
+    EXPECT_TRUE(e.DBCombo3->isEnabled() && e.Text7->isEnabled() && e.SmartNetXpButton确认->isEnabled());
+    const QString stored = cell("SELECT 日期 || ' ' || 仓库 FROM 盘点表 WHERE 编号=?", {sheet}).toString();
+    e.DTPicker1->setValue(QDate(2020, 1, 2));
+    e.DBCombo2->setText("分仓");
     e.Text7->setText("复核");
+    ui::ClearShownMessages();
     e.SmartNetXpButton确认_Click();
+    EXPECT_TRUE(ui::ShownMessages().empty());
     EXPECT_EQ(car()->scalar("SELECT 备注 FROM 盘点表 WHERE 编号=?", {sheet}).toString(), "复核");
+    EXPECT_EQ(cell("SELECT 日期 || ' ' || 仓库 FROM 盘点表 WHERE 编号=?", {sheet}).toString(), stored);
 }
 
 // A sheet of 80 lines over rice and flour, each counting 1 over a book quantity of 0.
@@ -519,7 +529,7 @@ TEST_F(StocktakingQueryTest, TheLinesFollowTheTreeNameCodeWarehouseAndStaffLiter
     const qint64 a = goods("A01", "大米", "C1"), b = goods("A02", "香米", "C1-0001"), c = goods("B01", "面粉", "C10"),
                  d = goods("X9", "50%糖'", "C0"), gone = goods("Z1", "旧货", "C1");
     sheet("2026-03-01", {{a, -2}, {b, 1}, {c, 3}, {d, -1}, {gone, 4}});
-    sheet("2026-03-02", {{a, 1}}, "李四", "分仓");
+    sheet("2026-03-02", {{goods("A01", "大米", "C1", "分仓"), 1}}, "李四", "分仓");  // 大米 counted in 分仓 too
     car()->exec("DELETE FROM 库存表 WHERE 编号=?", {gone});
     Frm库存盘点商品查询& w = open();
     EXPECT_EQ(w.windowTitle(), "商品盘点查询");
