@@ -545,14 +545,14 @@ void Connection::refuse(const QString& sql, const char* why) const {
 }
 
 void Connection::exec(const QString& sql, const Params& params) {
-    const bool unit = inTransaction() || transactionControl(sql);
+    const bool unit = inTransaction();
     sqlite3_stmt* st = prepare(sql, params);
     StatementWrites watch(db_);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     finishStatement(db_, st);
     watch.settle();
-    if (rc != SQLITE_DONE) fail(sql, rc, unit);
+    if (rc != SQLITE_DONE) fail(sql, rc, unit || transactionControl(sql));
     watch.count();
 }
 
@@ -569,7 +569,7 @@ void Connection::execScript(const QString& sql) {
 }
 
 Rows Connection::query(const QString& sql, const Params& params) {
-    const bool unit = inTransaction() || transactionControl(sql);
+    const bool unit = inTransaction();
     sqlite3_stmt* st = prepare(sql, params);
     Rows r;
     int n = sqlite3_column_count(st);
@@ -584,7 +584,7 @@ Rows Connection::query(const QString& sql, const Params& params) {
     }
     finishStatement(db_, st);
     watch.settle();
-    if (rc != SQLITE_DONE) fail(sql, rc, unit);
+    if (rc != SQLITE_DONE) fail(sql, rc, unit || transactionControl(sql));
     watch.count();
     return r;
 }

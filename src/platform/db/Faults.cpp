@@ -98,8 +98,12 @@ QString FaultWords(Fault fault, const QString& path, bool nothingStored) {
 Fault FaultOf(int rc, int systemErrno, const QString& path, bool readOnlyHandle) {
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Fault::Busy;
-    if ((systemErrno == EMFILE || systemErrno == ENFILE) && primary != SQLITE_READONLY) return Fault::TooManyFiles;
-    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT) return Fault::DiskFull;
+    // The errno is that of the last system call that failed: it speaks only for a failure of one.
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+        if (systemErrno == EMFILE || systemErrno == ENFILE) return Fault::TooManyFiles;
+        if (systemErrno == ENOSPC || systemErrno == EDQUOT) return Fault::DiskFull;
+    }
+    if (primary == SQLITE_FULL) return Fault::DiskFull;
     if (primary == SQLITE_IOERR) return Fault::DiskIo;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return Fault::Damaged;
     if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_PERM &&

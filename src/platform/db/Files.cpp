@@ -148,7 +148,8 @@ QString CheckDatabase(const QString& path) {
         QStringList found;
         for (const auto& r : c->query("PRAGMA integrity_check").rows) found << r[0].toString();
         if (found == QStringList{"ok"}) return {};
-        return found.join("; ");
+        qCWarning(lcDb, "%s fails its integrity check: %s", qUtf8Printable(path), qUtf8Printable(found.join("; ")));
+        return QStringLiteral("完整性检查未通过,文件已损坏");
     } catch (const Error& e) {
         return e.message();
     }
