@@ -203,7 +203,10 @@ struct Outcome {
 Outcome RunFault(const QString& kind, const QString& dir) {
     QProcess child;
     const QStringList args{"--worker", "db-fault", kind, dir};
-    if (::geteuid() == 0) child.start("unshare", QStringList{"--mount", "--propagation", "private", TestExecutable()} + args);
+    // Where even root may not have mounts of its own (a container), the disk cases skip.
+    static const bool ownMounts =
+        ::geteuid() == 0 && QProcess::execute("unshare", {"--mount", "--propagation", "private", "true"}) == 0;
+    if (ownMounts) child.start("unshare", QStringList{"--mount", "--propagation", "private", TestExecutable()} + args);
     else child.start(TestExecutable(), args);
     Outcome o;
     if (!child.waitForFinished(60000)) {
@@ -222,20 +225,22 @@ TEST(DbFaults, EachFailureIsToldInWordsNamingTheFileAndNothingIsHalfStored) {
         const char* kind;
         const char* words;  // what the person reads happened
         bool lib;           // the attached file is named, else the cashier's
-        const char* logged; // SQLite's own text, in the log only
+        const char* logged;  // SQLite's own text, in the log only
+        bool statement;      // a statement failed (else the opening of a file)
         const char* again = "1 200";
     };
     const Case cases[] = {
-        {"folder-away", "无法访问数据库文件", true, "attempt to write a readonly database"},
-        {"file-readonly", "是只读的,不能写入", true, "attempt to write a readonly database"},
-        {"folder-readonly", "所在的文件夹", true, "attempt to write a readonly database (1544"},
-        {"folder-unreadable", "没有读取文件夹", true, "not there or its folder cannot be reached"},
-        {"disk-full", "所在的磁盘已满", true, "database or disk is full"},
-        {"copy-full", "所在的磁盘已满", true, "database or disk is full", "1"},
-        {"no-database", "已损坏或不是本系统的数据库", true, "file is not a database"},
-        {"too-many-files", "打开的文件太多", true, "unable to open database"},
+        {"folder-away", "无法访问数据库文件", true, "attempt to write a readonly database", true},
+        {"file-readonly", "是只读的,不能写入", true, "attempt to write a readonly database", true},
+        {"folder-readonly", "所在的文件夹", true, "attempt to write a readonly database (1544", true},
+        {"folder-unreadable", "没有读取文件夹", true, "not there or its folder cannot be reached", false},
+        {"disk-full", "所在的磁盘已满", true, "database or disk is full", true},
+        {"copy-full", "所在的磁盘已满", true, "database or disk is full", false, "1"},
+        {"no-database", "已损坏或不是本系统的数据库", true, "file is not a database", true},
+        {"too-many-files", "打开的文件太多", true, "unable to open database", true},
     };
     const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    const QRegularExpression statement(QStringLiteral("\\[(INSERT|DELETE|COMMIT|ATTACH)[^\\]]*\\]"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         QTemporaryDir dir;
@@ -258,7 +263,10 @@ TEST(DbFaults, EachFailureIsToldInWordsNamingTheFileAndNothingIsHalfStored) {
         QString bare = told;
         bare.remove(file).remove(QFileInfo(file).absolutePath());
         EXPECT_FALSE(bare.contains(english)) << told.toStdString();
-        EXPECT_TRUE(o.log.contains(QString::fromUtf8(c.logged))) << o.log.toStdString();
+        // The log has SQLite's text and, for a failed statement, the statement.
+        EXPECT_TRUE(o.log.contains(QStringLiteral("moreva.db: ")) && o.log.contains(QString::fromUtf8(c.logged)))
+            << o.log.toStdString();
+        if (c.statement) EXPECT_TRUE(o.log.contains(statement)) << o.log.toStdString();
         if (QString(c.kind) != "copy-full") {
             EXPECT_TRUE(told.contains(QStringLiteral("本次操作没有保存"))) << told.toStdString();
             EXPECT_EQ(o.out[1], "0 0");
