@@ -4,6 +4,7 @@
 #include "platform/db/ReusedStatements.h"
 
 #include "platform/db/JetText.h"
+#include "platform/ui/ScopedChange.h"
 
 #include <QDir>
 #include <QFile>
@@ -614,11 +615,7 @@ void Connection::attach(const QString& path, const QString& alias) {
             throw Error(QStringLiteral("数据库别名无效: %1").arg(alias), path);
     {
         // A failure to attach is the attached file's, not the connection's own.
-        attaching_ = path;
-        struct Attached {
-            QString& file;
-            ~Attached() { file.clear(); }
-        } attached{attaching_};
+        const ui::ScopedValue<QString> attaching(attaching_, path);
         exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path});
     }
     try {
