@@ -118,6 +118,8 @@ Fault FaultOf(int rc, int systemErrno, const QString& path, bool readOnlyHandle)
     case Place::Fine: break;
     }
     // The file and its folder look usable now: the errno of the failed call says which one refused.
+    // A file moved or put in place of the one opened is found again when the action is done again.
+    if (rc == SQLITE_READONLY_DBMOVED) return Fault::Unreachable;
     if (primary == SQLITE_READONLY)
         return rc == SQLITE_READONLY_DIRECTORY && !readOnlyHandle ? Fault::FolderReadOnly : Fault::FileReadOnly;
     switch (systemErrno) {
