@@ -47,8 +47,14 @@ StartupResult RunStartupReaders() {
 QString DataRootMountWarning(const QString& dataRoot) {
     const auto m = db::MountOf(dataRoot + "/mdb");
     if (!m) return {};
+    const QString help = QStringLiteral("帮助“两台工作站共用一个数据目录”");
+    if (!db::MountJudged(*m))
+        return QStringLiteral("数据目录所在的文件夹%1(%2文件系统)的文件锁和缓存,本程序无法判断是否适合多台工作站共用。"
+                              "请按%3核对它须具备的条件。")
+            .arg(m->source, m->fsType, help);
     const QString fault = db::MountFault(*m);
     if (fault.isEmpty()) return {};
-    return QStringLiteral("数据目录所在的网络文件夹%1(%2)未关闭客户端缓存或不支持文件锁,多台工作站同时使用可能损坏数据")
-        .arg(m->source, fault);
+    return QStringLiteral("数据目录所在的网络文件夹%1的挂载选项(%2)让工作站自己缓存文件或加锁,"
+                          "多台工作站同时使用可能损坏数据。请按%3重新挂载。")
+        .arg(m->source, fault, help);
 }

@@ -333,7 +333,8 @@ TEST_F(MainWindowTest, ADataRootOnAnUnsafeNetworkFolderIsToldOnceAfterTheLogin) 
     type({"Start1"});
     ASSERT_TRUE(w.FirstLogin());
     const QString warning = QStringLiteral(
-        "数据目录所在的网络文件夹//nas/moreva(nobrl)未关闭客户端缓存或不支持文件锁,多台工作站同时使用可能损坏数据");
+        "数据目录所在的网络文件夹//nas/moreva的挂载选项(nobrl,cache=strict,actimeo=1)让工作站自己缓存文件或加锁,"
+        "多台工作站同时使用可能损坏数据。请按帮助“两台工作站共用一个数据目录”重新挂载。");
     EXPECT_EQ(ui::LastMessage(), warning);
     ui::ClearShownMessages();
     type({"Start1"});

@@ -132,7 +132,10 @@ TEST_F(CategoryEditorTest, AStoreThatFailsHalfwayLeavesTheOldTree) {
     car()->exec("CREATE TRIGGER refuse BEFORE INSERT ON 商品分类 WHEN NEW.代号 = 'C3' "
                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     w->SmartNetXpButton存盘_Click();
-    EXPECT_TRUE(ui::LastMessage().contains("disk full")) << ui::LastMessage().toStdString();
+    // Told in words naming the file; the trigger's own text stays in the log.
+    EXPECT_TRUE(ui::LastMessage().contains(mdb(QStringLiteral("car.mdb"))) &&
+                ui::LastMessage().contains(QStringLiteral("本次操作没有保存")))
+        << ui::LastMessage().toStdString();
     EXPECT_EQ(stored(), ">C1=nC1|>C2=nC2|>C3=nC3");
     car()->exec("DROP TRIGGER refuse");
     w->SmartNetXpButton存盘_Click();

@@ -422,7 +422,10 @@ TEST_F(StockWindowTest, ABulkCommandThatFailsIsToldAndChangesNothing) {
                                "BEGIN SELECT RAISE(ABORT, 'disk gone'); END").arg(b));
     ui::ScriptAnswers({ui::Answer::Yes});
     w.pop全部数量清零_Click();
-    EXPECT_TRUE(ui::LastMessage().contains("disk gone")) << ui::LastMessage().toStdString();
+    // Told in words naming the file; the trigger's own text stays in the log.
+    EXPECT_TRUE(ui::LastMessage().contains(mdb(QStringLiteral("car.mdb"))) &&
+                ui::LastMessage().contains(QStringLiteral("本次操作没有保存")))
+        << ui::LastMessage().toStdString();
     EXPECT_EQ(car()->scalar("SELECT sum(数量) FROM 库存表").toDouble(), 14);
     car()->exec("DROP TRIGGER halfway");
 

@@ -299,19 +299,32 @@ TEST_F(DbTest, TheWritesOfAnOpenUnitAreCountedAndAThrowingHookUndoesThem) {
     EXPECT_EQ(Connection::open(other)->scalar("SELECT count(*) FROM 员工 WHERE 姓名='d'").toInt(), 0);
 }
 
+// A file missing from its folder, a folder that is away, a file that is no database: each told as what it is.
 TEST_F(DbTest, MissingOrForeignFileIsAClearErrorNamingTheFile) {
-    const QString missing = dir.filePath("none.mdb");
-    try {
-        Connection::open(missing);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains(missing));
-    }
     QFile junk(dir.filePath("junk.mdb"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    EXPECT_THROW(Connection::open(junk.fileName()), Error);
+    const struct {
+        QString path;
+        Fault fault;
+        const char* words;
+    } cases[] = {
+        {dir.filePath("none.mdb"), Fault::Missing, "找不到数据库文件"},
+        {dir.filePath("away/mdb/收银表.mdb"), Fault::Unreachable, "无法访问数据库文件"},
+        {junk.fileName(), Fault::Damaged, "已损坏或不是本系统的数据库"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            Connection::open(c.path);
+            ADD_FAILURE();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.fault(), c.fault);
+            EXPECT_TRUE(e.message().contains(c.path)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.words))) << e.message().toStdString();
+        }
+    }
     EXPECT_THROW(InstallSchema(junk.fileName(), kScript, true), Error);
 }
 

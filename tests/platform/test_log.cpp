@@ -51,10 +51,12 @@ TEST(LogTest, ASuperJournalKeptBecauseItsFileCannotBeOpenedIsLoggedInTheDbCatego
     LogLines log;
     EXPECT_EQ(db::RemoveStaleSuperJournals(dir.path()), 0);
     EXPECT_TRUE(QFile::exists(superJournal));
-    const auto warnings = log.in(QStringLiteral("moreva.db"), QtWarningMsg);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("x.mdb-mj0A1B2C9D3"))) << warnings[0].text.toStdString();
-    EXPECT_TRUE(warnings[0].text.contains(broken)) << warnings[0].text.toStdString();
+    // The open failure logs SQLite's own reason; the super-journal kept is one more line that names both.
+    std::vector<QString> kept;
+    for (const auto& w : log.in(QStringLiteral("moreva.db"), QtWarningMsg))
+        if (w.text.contains(QStringLiteral("x.mdb-mj0A1B2C9D3"))) kept.push_back(w.text);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].contains(broken)) << kept[0].toStdString();
 }
 
 // A transaction a failed statement has already ended leaves nothing to roll back and nothing to log.

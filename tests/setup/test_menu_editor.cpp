@@ -348,7 +348,10 @@ TEST_F(MenuEditorTest, PinyinRegenerationThatFailsChangesNothingAtAll) {
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton拼音生成_Click();
     EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Warning);
-    EXPECT_TRUE(ui::LastMessage().contains("refused")) << ui::LastMessage().toStdString();
+    // Told in words naming the file; the trigger's own text stays in the log.
+    EXPECT_TRUE(ui::LastMessage().contains(mdb(QStringLiteral("菜单表.mdb"))) &&
+                ui::LastMessage().contains(QStringLiteral("本次操作没有保存")))
+        << ui::LastMessage().toStdString();
     EXPECT_EQ(col(a, "拼音").toString(), "old");
     EXPECT_EQ(local()->scalar("SELECT count(*) FROM 字典 WHERE 字 IN ('鸡', '鹅')").toInt(), 0);
 }

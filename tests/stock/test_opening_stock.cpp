@@ -264,7 +264,10 @@ TEST_F(OpeningEditorTest, ACopyThatFailsIsToldAndAddsNothing) {
     w.DBCombo2->setText("分仓");
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton切换_Click();
-    EXPECT_TRUE(ui::LastMessage().contains("disk gone")) << ui::LastMessage().toStdString();
+    // Told in words naming the file; the trigger's own text stays in the log.
+    EXPECT_TRUE(ui::LastMessage().contains(mdb(QStringLiteral("car.mdb"))) &&
+                ui::LastMessage().contains(QStringLiteral("本次操作没有保存")))
+        << ui::LastMessage().toStdString();
     EXPECT_EQ(car()->scalar("SELECT count(*) FROM 库存表").toInt(), 1);
     EXPECT_FALSE(DataChanged);
     EXPECT_EQ(w.Label13->text(), "总仓");

@@ -4,12 +4,14 @@
 #include "platform/db/ReusedStatements.h"
 
 #include "platform/db/JetText.h"
+#include "platform/ui/ScopedChange.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -137,15 +139,29 @@ const char* journalModeName(JournalMode m) {
 // A lock another workstation still held when the busy timeout ran out: the file is sound.
 bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-[[noreturn]] void throwBusy(const QString& path, int rc) {
-    throw Error(QStringLiteral("%1正被其他工作站使用,请稍后再试!").arg(path), path, rc);
+[[noreturn]] void throwBusy(const QString& path, int rc) { throw Error(Fault::Busy, path, rc, false); }
+
+// A file that could not even be looked at: missing, or its folder away or closed to us.
+[[noreturn]] void throwNotThere(const QString& path) {
+    const Fault fault = FaultOf(SQLITE_CANTOPEN, ENOENT, path);
+    qCWarning(lcDb, "%s cannot be opened: it is not there or its folder cannot be reached", qUtf8Printable(path));
+    throw Error(fault, path, SQLITE_CANTOPEN, false);
 }
 
-// A network folder's I/O failing: the transaction was rolled back, the file is sound.
-bool ioFailed(int rc) { return (rc & 0xff) == SQLITE_IOERR; }
+// A failure SQLite reported on opening the file, told as its fault; SQLite's text goes to the log.
+[[noreturn]] void throwOpenFailed(const QString& path, int rc, int systemErrno, const QString& why) {
+    if (busy(rc)) throwBusy(path, rc);
+    qCWarning(lcDb, "%s cannot be opened: %s (%d, errno %d)", qUtf8Printable(path), qUtf8Printable(why), rc,
+              systemErrno);
+    throw Error(FaultOf(rc, systemErrno, path), path, rc, false);
+}
 
-[[noreturn]] void throwIoFailed(const QString& path, int rc) {
-    throw Error(QStringLiteral("读写%1时发生磁盘I/O错误(disk I/O error),本次操作没有保存,请重试。").arg(path), path, rc);
+// A statement that begins or ends a transaction: whatever it fails on, nothing of the
+// transaction stays.
+bool transactionControl(const QString& sql) {
+    const QString head = sql.trimmed().section(' ', 0, 0).toUpper();
+    return head == QLatin1String("BEGIN") || head == QLatin1String("COMMIT") || head == QLatin1String("END") ||
+           head == QLatin1String("ROLLBACK");
 }
 
 // SQLite counts every allocation under one lock for the whole process unless told otherwise
@@ -165,10 +181,9 @@ void setup(sqlite3* db, const QString& path) {
                                "; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;";
     char* err = nullptr;
     if (const int rc = sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
-        QString msg = QString::fromUtf8(err ? err : "");
+        const QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
-        if (busy(rc)) throwBusy(path, rc);
-        throw Error(QStringLiteral("数据库文件无法使用: %1 (%2)").arg(path, msg), path);
+        throwOpenFailed(path, rc, sqlite3_system_errno(db), msg);
     }
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "Format", 2, flags, nullptr, sqlFormat, nullptr, nullptr);
@@ -316,9 +331,10 @@ std::unique_ptr<Connection> Connection::openWith(const QString& path, int flags)
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        const int systemErrno = db ? sqlite3_system_errno(db) : 0;
         if (db) sqlite3_close_v2(db);
-        throw Error(QStringLiteral("无法打开数据库文件: %1 (%2)").arg(path, why), path, rc);
+        throwOpenFailed(path, rc, systemErrno, why);
     }
     std::unique_ptr<Connection> c(new Connection(db, path));
     setup(db, path);
@@ -391,8 +407,7 @@ void Connection::release(Connection* c) {
 std::shared_ptr<Connection> Connection::open(const QString& path) {
     QFileInfo fi(path);
     quint64 device = 0, inode = 0;
-    if (!fi.exists() || !fi.isFile() || !fileId(path, device, inode))
-        throw Error(QStringLiteral("找不到数据库文件: %1").arg(path), path, SQLITE_CANTOPEN);
+    if (!fi.exists() || !fi.isFile() || !fileId(path, device, inode)) throwNotThere(path);
     std::unique_ptr<Connection> c;
     if (!poolClosed) {
         std::lock_guard lock(pool().m);
@@ -416,11 +431,9 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
     char* err = nullptr;
     int rc = sqlite3_exec(c->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        QString msg = QString::fromUtf8(err ? err : "");
+        const QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
-        if (busy(rc)) throwBusy(path, rc);
-        if (ioFailed(rc)) throwIoFailed(path, rc);
-        throw Error(QStringLiteral("数据库文件已损坏或不是本系统的数据库: %1 (%2)").arg(path, msg), path, rc);
+        throwOpenFailed(path, rc, sqlite3_system_errno(c->db_), msg);
     }
     useRollbackJournal(*c, "main", path);
     return std::shared_ptr<Connection>(c.release(), &Connection::release);
@@ -435,15 +448,23 @@ std::shared_ptr<Connection> Connection::memory() {
     return openWith(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-void Connection::fail(const QString& what, int rc) const {
+void Connection::fail(const QString& what, int rc, bool nothingStored) const {
     if (!conversionFailed.isEmpty()) {
         const std::string text = std::exchange(conversionFailed, {}).toStdString();
         throw ConversionError(text);
     }
-    QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (busy(rc)) throwBusy(path_, rc);
-    if (ioFailed(rc)) throwIoFailed(path_, rc);
-    throw Error(QStringLiteral("数据库操作失败: %1 (%2) [%3]").arg(path_, msg, what), path_, rc);
+    const int systemErrno = sqlite3_system_errno(db_);
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    bool readOnlyHandle = false;
+    const QString file = failedFile(rc, what, &readOnlyHandle);
+    const Fault fault = FaultOf(rc, systemErrno, file, readOnlyHandle);
+    // A lock held elsewhere and a long read stopped are the way of a shared file, not failures.
+    if (fault == Fault::Busy || (rc & 0xff) == SQLITE_INTERRUPT)
+        qCDebug(lcDb, "%s: %s (%d) [%s]", qUtf8Printable(file), qUtf8Printable(msg), rc, qUtf8Printable(what));
+    else
+        qCWarning(lcDb, "%s: %s (%d, errno %d) [%s]", qUtf8Printable(file), qUtf8Printable(msg), rc, systemErrno,
+                  qUtf8Printable(what));
+    throw Error(fault, file, rc, nothingStored);
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
@@ -460,17 +481,17 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params) {
         QByteArray text = sql.toUtf8();
         const char* tail = nullptr;
         int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, &tail);
-        if (rc != SQLITE_OK) fail(sql, rc);
-        if (!st) throw Error(QStringLiteral("数据库操作失败: %1 (空语句)").arg(path_), path_);
+        if (rc != SQLITE_OK) fail(sql, rc, inTransaction() || transactionControl(sql));
+        if (!st) refuse(sql, "no statement");
         // A second statement would be silently dropped: refuse the whole text instead.
         if (!onlyCommentsLeft(tail, text.constData() + text.size())) {
             sqlite3_finalize(st);
-            throw Error(QStringLiteral("数据库操作失败: %1 (一次只能执行一条语句) [%2]").arg(path_, sql), path_);
+            refuse(sql, "more than one statement");
         }
     }
     if (sqlite3_bind_parameter_count(st) != int(params.size())) {
         if (!reused) sqlite3_finalize(st);
-        throw Error(QStringLiteral("数据库操作失败: %1 (参数个数不符) [%2]").arg(path_, sql), path_);
+        refuse(sql, "wrong number of parameters");
     }
     if (kept && (reused || !kept->byText.contains(sql))) {
         kept->byText.insert(sql, st);
@@ -519,14 +540,20 @@ static QVariant columnValue(sqlite3_stmt* st, int i) {
     }
 }
 
+void Connection::refuse(const QString& sql, const char* why) const {
+    qCWarning(lcDb, "%s: statement refused, %s [%s]", qUtf8Printable(path_), why, qUtf8Printable(sql));
+    throw Error(Fault::Other, path_, SQLITE_MISUSE, false);
+}
+
 void Connection::exec(const QString& sql, const Params& params) {
+    const bool unit = inTransaction();
     sqlite3_stmt* st = prepare(sql, params);
     StatementWrites watch(db_);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     finishStatement(db_, st);
     watch.settle();
-    if (rc != SQLITE_DONE) fail(sql, rc);
+    if (rc != SQLITE_DONE) fail(sql, rc, unit || transactionControl(sql));
     watch.count();
 }
 
@@ -536,16 +563,14 @@ void Connection::execScript(const QString& sql) {
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     watch.settle();
     if (rc != SQLITE_OK) {
-        QString msg = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
-        if (busy(rc)) throwBusy(path_, rc);
-        if (ioFailed(rc)) throwIoFailed(path_, rc);
-        throw Error(QStringLiteral("数据库操作失败: %1 (%2)").arg(path_, msg), path_, rc);
+        fail(sql, rc, inTransaction());
     }
     watch.count();
 }
 
 Rows Connection::query(const QString& sql, const Params& params) {
+    const bool unit = inTransaction();
     sqlite3_stmt* st = prepare(sql, params);
     Rows r;
     int n = sqlite3_column_count(st);
@@ -560,7 +585,7 @@ Rows Connection::query(const QString& sql, const Params& params) {
     }
     finishStatement(db_, st);
     watch.settle();
-    if (rc != SQLITE_DONE) fail(sql, rc);
+    if (rc != SQLITE_DONE) fail(sql, rc, unit || transactionControl(sql));
     watch.count();
     return r;
 }
@@ -583,13 +608,16 @@ bool Connection::inTransaction() const { return !sqlite3_get_autocommit(db_); }
 
 void Connection::attach(const QString& path, const QString& alias) {
     QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
-        throw Error(QStringLiteral("找不到数据库文件: %1").arg(path), path, SQLITE_CANTOPEN);
+    if (!fi.exists() || !fi.isFile()) throwNotThere(path);
     // The alias is ours, never typed: still keep it to a plain identifier.
     for (QChar ch : alias)
         if (!(ch.isLetterOrNumber() || ch == '_'))
             throw Error(QStringLiteral("数据库别名无效: %1").arg(alias), path);
-    exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path});
+    {
+        // A failure to attach is the attached file's, not the connection's own.
+        const ui::ScopedValue<QString> attaching(attaching_, path);
+        exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path});
+    }
     try {
         useRollbackJournal(*this, alias, path);
     } catch (...) {
@@ -625,7 +653,7 @@ QString Connection::collation(const QString& table, const QString& column, const
     const char* name = nullptr;
     const int rc = sqlite3_table_column_metadata(db_, schema.toUtf8().constData(), table.toUtf8().constData(),
                                                  column.toUtf8().constData(), nullptr, &name, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) fail(QStringLiteral("%1.%2").arg(table, column), rc);
+    if (rc != SQLITE_OK) fail(QStringLiteral("%1.%2").arg(table, column), rc, false);
     return name ? QString::fromUtf8(name) : QStringLiteral("BINARY");
 }
 
@@ -687,7 +715,8 @@ auto namingBusy(const QString& path, F&& step) {
 // and wait for the other. Instead the transaction starts deferred and each file is
 // write-locked by an empty DELETE, in the order of the canonical paths; while a unit
 // waits for a file it holds no lock on any later one.
-UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached)
+// Nothing is written before the locks are held: a unit that fails here stored nothing.
+UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attached) try
     : canonical_(canonicalPaths(mainPath, attached)), turn_(canonical_), c_(Connection::open(mainPath)) {
     std::vector<LockStep> steps{{"main", mainPath, canonical_[0], {}}};
     files_.push_back({QStringLiteral("main"), mainPath});
@@ -721,6 +750,8 @@ UnitOfWork::UnitOfWork(const QString& mainPath, const std::vector<std::pair<QStr
         if (sqlite3_txn_state(c_->handle(), schema.constData()) != SQLITE_TXN_WRITE)
             throw Error(QStringLiteral("数据库文件无法加锁: %1").arg(s.canonicalPath), s.canonicalPath);
     }
+} catch (const Error& e) {
+    throw e.withNothingStored();
 }
 
 UnitOfWork::~UnitOfWork() = default;

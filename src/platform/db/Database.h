@@ -17,19 +17,56 @@ namespace db {
 
 using Params = std::vector<QVariant>;
 
-// A database error, with a message fit for the operator that names the file.
+// What a database failure was, as a person acts on it.
+enum class Fault {
+    Other,             // anything else: the log has SQLite's text and the statement
+    Busy,              // another workstation held the file past the busy timeout
+    DiskIo,            // the disk or the network failed a read or write
+    Missing,           // the folder is there, the file is not
+    Unreachable,       // the file's folder cannot be reached: a network folder away, a folder moved
+    FolderUnreadable,  // the file's folder may not be read
+    FileReadOnly,      // the file may not be written
+    FolderReadOnly,    // the file's folder may not be written (the journal goes there)
+    DiskFull,          // the disk holding the file's folder is full
+    Damaged,           // the file is no database, or a damaged one
+    TooManyFiles,      // the program or the system has no file handle left
+};
+
+// A database error, with a message fit for the operator: the file, what happened, whether
+// anything of the action was stored, what to do. SQLite's own text and the statement never
+// reach it; they are logged (moreva.db) where the failure happened.
 class Error : public std::runtime_error {
 public:
     Error(const QString& message, const QString& path = {}, int code = 0);
+    // The words of the fault for this file.
+    Error(Fault fault, const QString& path, int code, bool nothingStored);
     QString message() const { return message_; }
     QString path() const { return path_; }
     int code() const { return code_; }
+    Fault fault() const { return fault_; }
+    // The same failure, told as one after which nothing of the action was stored: a unit of
+    // work that failed before its first write says so.
+    Error withNothingStored() const;
 
 private:
     QString message_;
     QString path_;
     int code_;
+    Fault fault_ = Fault::Other;
+    bool worded_ = false;  // the message is the fault's words
+    bool nothingStored_ = false;
 };
+
+// The words a person reads for a fault of the file at path; "本次操作没有保存" is said only when
+// nothingStored. Busy and disk I/O keep their own sentences.
+QString FaultWords(Fault fault, const QString& path, bool nothingStored);
+// The words for a file that is no database or a damaged one: which file, and the way back
+// from a backup.
+QString DamagedFileWords(const QString& path, bool nothingStored = false);
+// The fault an SQLite result code stands for on this file, with the system's errno of the
+// failing call (sqlite3_system_errno) and the file and its folder looked at as they are now;
+// readOnlyHandle when SQLite could open the file for reading only.
+Fault FaultOf(int rc, int systemErrno, const QString& path, bool readOnlyHandle = false);
 
 // Result of a query read to its end at once: no statement stays open.
 struct Rows {
@@ -94,10 +131,18 @@ private:
     static void release(Connection* c);
     bool reusable() const;
     sqlite3_stmt* prepare(const QString& sql, const Params& params);
-    [[noreturn]] void fail(const QString& what, int rc) const;
+    // what is the statement (for the log); nothingStored when the statement ran inside a
+    // transaction, which its failure undoes whole.
+    [[noreturn]] void fail(const QString& what, int rc, bool nothingStored) const;
+    // A text this layer does not run (no statement, several, the wrong number of values).
+    [[noreturn]] void refuse(const QString& sql, const char* why) const;
+    // The file of the schema a failure belongs to: the one being attached, else the first of the
+    // schemas the statement names (then main, then the others) whose file shows the fault.
+    QString failedFile(int rc, const QString& what, bool* readOnlyHandle) const;
 
     sqlite3* db_ = nullptr;
     QString path_;
+    QString attaching_;  // the file an ATTACH statement is opening now
     // The file this connection opened: a file replaced at the path is another file.
     quint64 device_ = 0, inode_ = 0;
 };

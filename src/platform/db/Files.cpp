@@ -21,16 +21,34 @@ std::function<void()>& stepHook() {
     return hook;
 }
 
+// SQLite's text for the log: the handle's own when it holds this failure (a copy step leaves none).
 QString reason(int rc, sqlite3* db) {
-    const char* m = db ? sqlite3_errmsg(db) : nullptr;
-    return QString::fromUtf8(m && *m && rc != SQLITE_DONE ? m : sqlite3_errstr(rc));
+    const bool own = db && rc != SQLITE_DONE && sqlite3_errcode(db) == rc;
+    return QString::fromUtf8(own ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+// Which of the two files a failed copy step is about: a read of the source, or else the copy
+// being written (a full disk, a folder that takes no file are always the copy's).
+const QString& failedSide(int rc, const QString& from, const QString& to) {
+    switch (rc) {
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return from;
+    default: return to;
+    }
 }
 
 // Copies every page of src into dst in one step, so the copy is one state of
 // the source; waits while another connection holds a lock that is in the way.
-void runBackup(sqlite3* dst, sqlite3* src, const QString& from, const QString& to, const QString& failText) {
+void runBackup(sqlite3* dst, sqlite3* src, const QString& from, const QString& to) {
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-    if (!b) throw Error(failText.arg(to, QString::fromUtf8(sqlite3_errmsg(dst))), to);
+    if (!b) {
+        const int rc = sqlite3_errcode(dst);
+        qCWarning(lcDb, "copying %s to %s cannot start: %s", qUtf8Printable(from), qUtf8Printable(to),
+                  qUtf8Printable(reason(rc, dst)));
+        throw Error(FaultOf(rc, sqlite3_system_errno(dst), to), to, rc, false);
+    }
     int rc = SQLITE_OK;
     for (int attempt = 0;; ++attempt) {
         rc = sqlite3_backup_step(b, -1);
@@ -38,15 +56,23 @@ void runBackup(sqlite3* dst, sqlite3* src, const QString& from, const QString& t
         if (rc == SQLITE_DONE || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt >= BusyTimeout() / 100) break;
         sqlite3_sleep(100);
     }
+    const int systemErrno = sqlite3_system_errno(dst);
+    const QString why = reason(rc, dst);
     const int frc = sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
+        const QString& file = failedSide(rc, from, to);
+        qCWarning(lcDb, "copying %s to %s failed on %s: %s (%d, errno %d)", qUtf8Printable(from), qUtf8Printable(to),
+                  qUtf8Printable(file), qUtf8Printable(why), rc, systemErrno);
+        // A lock in the way is the source's: the copy is a new file nobody else has.
         const int primary = rc & 0xff;
-        const QString why = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
-                                ? QStringLiteral("数据库文件正被其他工作站使用,请稍后再试")
-                                : reason(rc, dst);
-        throw Error(failText.arg(from, why), from, rc);
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw Error(Fault::Busy, from, rc, false);
+        throw Error(FaultOf(rc, systemErrno, file), file, rc, false);
     }
-    if (frc != SQLITE_OK) throw Error(failText.arg(to, reason(frc, dst)), to, frc);
+    if (frc != SQLITE_OK) {
+        qCWarning(lcDb, "copying %s to %s failed at its end: %s", qUtf8Printable(from), qUtf8Printable(to),
+                  qUtf8Printable(reason(frc, dst)));
+        throw Error(FaultOf(frc, sqlite3_system_errno(dst), to), to, frc, false);
+    }
 }
 
 }  // namespace
@@ -122,26 +148,29 @@ QString CheckDatabase(const QString& path) {
         QStringList found;
         for (const auto& r : c->query("PRAGMA integrity_check").rows) found << r[0].toString();
         if (found == QStringList{"ok"}) return {};
-        return found.join("; ");
+        qCWarning(lcDb, "%s fails its integrity check: %s", qUtf8Printable(path), qUtf8Printable(found.join("; ")));
+        return QStringLiteral("完整性检查未通过,文件已损坏");
     } catch (const Error& e) {
         return e.message();
     }
 }
 
 void CopyDatabase(const QString& from, const QString& to) {
-    const QString failText = QStringLiteral("数据库文件无法复制: %1 (%2)");
     auto src = Connection::open(from);
     RemoveDatabaseFile(to);
     {
         auto dst = Connection::create(to);
-        runBackup(dst->handle(), src->handle(), from, to, failText);
+        runBackup(dst->handle(), src->handle(), from, to);
     }
     const QString why = CheckDatabase(to);
-    if (!why.isEmpty()) throw Error(failText.arg(from, why), from);
+    if (!why.isEmpty()) {
+        qCWarning(lcDb, "the copy %s of %s fails its check: %s", qUtf8Printable(to), qUtf8Printable(from),
+                  qUtf8Printable(why));
+        throw Error(Fault::Damaged, from, SQLITE_CORRUPT, false);
+    }
 }
 
 void ReplaceDatabase(const QString& from, const QString& to) {
-    const QString failText = QStringLiteral("数据库文件无法恢复: %1 (%2)");
     auto src = Connection::open(from);
     std::shared_ptr<Connection> dst;
     if (!QFileInfo::exists(to)) {
@@ -155,7 +184,7 @@ void ReplaceDatabase(const QString& from, const QString& to) {
         }
     }
     if (dst) {
-        runBackup(dst->handle(), src->handle(), to, to, failText);
+        runBackup(dst->handle(), src->handle(), from, to);
         return;
     }
     // The live file is no database any more: a checked copy beside it takes its place in one rename.
@@ -165,7 +194,7 @@ void ReplaceDatabase(const QString& from, const QString& to) {
     QFile::remove(to + "-journal");
     if (!RenameOver(part, to)) {
         RemoveDatabaseFile(part);
-        throw Error(failText.arg(to, QStringLiteral("文件无法替换")), to);
+        throw Error(QStringLiteral("数据库文件无法恢复: %1 (文件无法替换)").arg(to), to);
     }
 }
 

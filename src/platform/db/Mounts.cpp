@@ -50,22 +50,66 @@ std::optional<Mount> ParseMountInfoLine(const QString& line) {
     return m;
 }
 
+namespace {
+
+bool isCifs(const QString& type) { return type == QLatin1String("cifs") || type == QLatin1String("smb3"); }
+bool isNfs(const QString& type) { return type == QLatin1String("nfs") || type == QLatin1String("nfs4"); }
+
+// A folder on a disk of this computer: the workstation is the server, its locks are the kernel's.
+bool isLocal(const QString& type) {
+    static const QStringList local{"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "jfs", "reiserfs", "zfs",
+                                   "bcachefs", "tmpfs", "ramfs", "overlay", "vfat", "exfat", "ntfs", "ntfs3"};
+    return local.contains(type);
+}
+
+// The option's value (the last one given wins); null when absent.
+QString optionValue(const QStringList& options, const QString& name) {
+    QString value;
+    for (const QString& o : options)
+        if (o.startsWith(name + '=')) value = o.mid(name.size() + 1);
+    return value;
+}
+
+QStringList cifsFaults(const QStringList& o) {
+    QStringList out;
+    if (o.contains(QLatin1String("nobrl"))) out << QStringLiteral("nobrl");
+    // Every kernel shows its cache mode; one that does not caches as strict, its default.
+    const QString cache = optionValue(o, QStringLiteral("cache"));
+    if (cache != QLatin1String("none")) out << QStringLiteral("cache=") + (cache.isNull() ? QStringLiteral("strict") : cache);
+    // Attributes (a file's size, a journal's being there) kept for a while: shown as actimeo, or as
+    // acregmax and acdirmax when they differ.
+    for (const QString& name : {QStringLiteral("actimeo"), QStringLiteral("acregmax"), QStringLiteral("acdirmax")}) {
+        const QString v = optionValue(o, name);
+        if (!v.isNull() && v != QLatin1String("0")) out << name + '=' + v;
+    }
+    return out;
+}
+
+QStringList nfsFaults(const QStringList& o) {
+    QStringList out;
+    if (o.contains(QLatin1String("nolock"))) out << QStringLiteral("nolock");
+    const QString localLock = optionValue(o, QStringLiteral("local_lock"));
+    if (!localLock.isNull() && localLock != QLatin1String("none")) out << QStringLiteral("local_lock=") + localLock;
+    // Attribute caching is on unless the mount shows noac; lookups are cached unless lookupcache=none.
+    if (!o.contains(QLatin1String("noac"))) out << QStringLiteral("ac");
+    const QString lookup = optionValue(o, QStringLiteral("lookupcache"));
+    if (lookup != QLatin1String("none")) out << QStringLiteral("lookupcache=") + (lookup.isNull() ? QStringLiteral("all") : lookup);
+    // A soft mount gives up on a server that does not answer, halfway through a write.
+    if (o.contains(QLatin1String("soft"))) out << QStringLiteral("soft");
+    return out;
+}
+
+}  // namespace
+
+bool MountJudged(const Mount& m) {
+    const QString type = m.fsType.toLower();
+    return isCifs(type) || isNfs(type) || isLocal(type);
+}
+
 QString MountFault(const Mount& m) {
     const QString type = m.fsType.toLower();
-    if (type == QLatin1String("cifs") || type == QLatin1String("smb3")) {
-        for (const QString& o : m.options)
-            if (o == QLatin1String("nobrl") || o == QLatin1String("cache=loose")) return o;
-        return {};
-    }
-    if (type == QLatin1String("nfs") || type == QLatin1String("nfs4")) {
-        for (const QString& o : m.options) {
-            if (o == QLatin1String("nolock")) return o;
-            if (o.startsWith(QLatin1String("local_lock=")) && o != QLatin1String("local_lock=none")) return o;
-        }
-        return {};
-    }
-    // A FUSE filesystem's locks and caching are its own: nothing here can tell whether they hold.
-    if (type == QLatin1String("fuse") || type.startsWith(QLatin1String("fuse."))) return m.fsType;
+    if (isCifs(type)) return cifsFaults(m.options).join(',');
+    if (isNfs(type)) return nfsFaults(m.options).join(',');
     return {};
 }
 

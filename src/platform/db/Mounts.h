@@ -17,8 +17,13 @@ struct Mount {
 
 // One line of a mountinfo file; nullopt when it is not one.
 std::optional<Mount> ParseMountInfoLine(const QString& line);
-// What of this mount is known to break locking or coherence ("nobrl", "cache=loose", "nolock",
-// "local_lock=all", "fuse.sshfs" for a FUSE filesystem that cannot be judged); empty when nothing is.
+// Whether this program can judge the mount at all: a local disk, or a folder of the cifs (Samba,
+// Windows) or NFS client, whose options say how it locks and caches. A FUSE, 9p, ceph ... filesystem
+// keeps its locking and caching to itself.
+bool MountJudged(const Mount& m);
+// The options of a judged mount that let a workstation lock or cache on its own, as the help on
+// sharing a data root asks them away ("nobrl", "cache=strict", "actimeo=1" for cifs; "nolock",
+// "local_lock=all", "ac", "lookupcache=all", "soft" for NFS), joined by ","; empty when none is.
 QString MountFault(const Mount& m);
 // The mount holding path (the longest mount point above it) from the mountinfo file; nullopt when
 // the file cannot be read.

@@ -40,8 +40,10 @@ void Recordset::load() {
     rows_.clear();
     rowIds_.clear();
     if (hasRowId_) {
-        if (columns_.isEmpty() || columns_.first().compare("rowid", Qt::CaseInsensitive) != 0)
-            throw Error(QStringLiteral("可更新的查询必须先取 rowid: %1").arg(sql_), c_->path());
+        if (columns_.isEmpty() || columns_.first().compare("rowid", Qt::CaseInsensitive) != 0) {
+            qCWarning(lcDb, "an updatable query must read rowid first: %s", qUtf8Printable(sql_));
+            throw Error(Fault::Other, c_->path(), 0, false);
+        }
         columns_.removeFirst();
         rows_.reserve(res.rows.size());
         rowIds_.reserve(res.rows.size());

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <cerrno>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -209,7 +210,8 @@ void RefuseNewer(const QString& path, const QString& script, FileKind kind) {
 SchemaResult InstallSchema(const QString& path, const QString& script, bool createIfMissing) {
     const int generation = ScriptGeneration(script);
     const bool exists = QFileInfo::exists(path);
-    if (!exists && !createIfMissing) throw Error(QStringLiteral("找不到数据库文件: %1").arg(path), path);
+    if (!exists && !createIfMissing)
+        throw Error(FaultOf(SQLITE_CANTOPEN, ENOENT, path), path, SQLITE_CANTOPEN, false);
 
     if (exists) {
         auto c = Connection::open(path);

@@ -1,6 +1,6 @@
 #pragma once
-// Included by: FlexGrid.h (so every window that refills a grid has it) and the windows that set
-// a shared value for one opening.
+// Included by: FlexGrid.h (so every window that refills a grid has it), the windows that set
+// a shared value for one opening, and the database layer (the file an ATTACH is opening).
 //
 // A change that lasts one scope, in the manner of QSignalBlocker: the value held before is put
 // back when the scope ends, by a throw too, so a failing step never leaves a grid deaf to its row
