@@ -395,7 +395,7 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId, QString* refusal) {
         if (s == SheetStatus::Confirmed && started) return SheetStatus::Done;
         if (s != SheetStatus::Done) return s;
         db::ReusedStatements reuse(c);  // one statement for every line
-        const QStringList files = db::FilesOf(c.handle());
+        const QStringList files = db::FilesOf(c);
         QElapsedTimer unit;
         unit.start();
         std::size_t moved = 0;
