@@ -264,6 +264,11 @@ int DeleteWarehouseItems(db::Connection& c, const QString& warehouse) {
     return c.changes();
 }
 
+int DeleteAllItems(db::Connection& c, const QString& schema) {
+    c.exec(QStringLiteral("DELETE FROM %1").arg(table(schema)));
+    return c.changes();
+}
+
 int ZeroStockFigures(db::Connection& c) {
     c.exec(QStringLiteral("UPDATE 库存表 SET 数量=0, 金额=0, 实际数量=0, 盘盈数=0, 盘盈额=0, 上期结余=0, 盘存日期=NULL"));
     return c.changes();
