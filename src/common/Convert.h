@@ -16,7 +16,7 @@ constexpr double kMaxAmount = 99999999.99;
 
 // A quantity or price a service is handed: itself, or ConversionError("溢出") when it is no
 // number or its magnitude is above kMaxAmount, as a field refuses it; so no figure from
-// elsewhere stores an overflow. Quantities are then stored by StoredQuantity (JetText.h).
+// elsewhere stores an overflow. Quantities are then stored by StoredQuantity (platform/Numbers.h).
 double LimitedFigure(double x);
 
 // Amounts are stored at the cent by CentAmount, wholes made by RoundHalfEven, figures compared by

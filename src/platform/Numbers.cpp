@@ -25,9 +25,8 @@ Wide divided(Wide num, Wide den, Half half) {
 }
 
 // A magnitude's 15 significant digits: a = digits × 10^-places, as exactly as the double holds it
-// (places below 0 for 10^15 and beyond). How the 16th digit and on round: the texts the figures
-// were once read from halved the digits of the stored amounts away from zero and those of the
-// masks to the even neighbour, and so they still do.
+// (places below 0 for 10^15 and beyond). The 16th digit and on round by `half`: away from zero for
+// the stored amounts and quantities, to the even neighbour for the masks, as they always have.
 struct Digits {
     std::uint64_t digits;
     int places;
@@ -112,6 +111,19 @@ double StoredQuantity(double x) {
 double MaskRounded(double x, int places) {
     return rounded(x, std::clamp(places, 0, 6), Half::Away, Half::Even);
 }
+
+double ExactCents(double x) {
+    const double a = std::fabs(x);
+    if (!std::isfinite(x) || a >= 0x1p52) return x + 0.0;  // no fraction left
+    if (a < 0.004) return 0.0;
+    int e2 = 0;
+    const double m = std::frexp(a, &e2);
+    const auto mantissa = std::uint64_t(std::ldexp(m, 53));  // a = mantissa × 2^(e2 - 53)
+    const double v = double(divided(Wide(mantissa) * 100, Wide(1) << (53 - e2), Half::Away)) / 100.0;
+    return (x < 0 ? -v : v) + 0.0;
+}
+
+double WholeNumber(double x) { return rounded(x, 0, Half::Even, Half::Even); }
 
 int CompareNumbers(double a, double b) {
     const double tolerance = 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});

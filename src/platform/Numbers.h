@@ -15,20 +15,28 @@ struct ConversionError : std::runtime_error {
 // Nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double x);
 
-// An amount at the cent, an exact half (as its 15-digit text reads) to the even cent:
+// An amount at the cent, an exact half (as its 15 significant digits read) to the even cent:
 // 0.125 -> 0.12, 0.30000000000000004 -> 0.3. Every amount written to a row goes through it;
 // inside queries: Cents(x), Null staying Null.
 double CentAmount(double x);
 
-// A quantity as every row stores it: at four decimals, an exact half (as its 15-digit text
-// reads) to the even neighbour, so a thousand receipts of 0.1 hold 100 and 0.00005 is 0.
+// A quantity as every row stores it: at four decimals, an exact half (as its 15 significant
+// digits read) to the even neighbour, so a thousand receipts of 0.1 hold 100 and 0.00005 is 0.
 // Infinity and NaN are a ConversionError("溢出"). Inside queries: Qty(x), Null staying Null.
 double StoredQuantity(double x);
 
-// The figure a digit mask with `places` decimals (0 to 6) shows: an exact half (as its 15-digit
-// text reads) away from zero, so 1.005 is 1.01 and -2.5 is -3 at 0 places. What FormatAmount and
+// The figure a digit mask with `places` decimals (0 to 6) shows: an exact half (as its 15 significant
+// digits read) away from zero, so 1.005 is 1.01 and -2.5 is -3 at 0 places. What FormatAmount and
 // JetFormat show, as a number; infinity and NaN stay as they are.
 double MaskRounded(double x, int places);
+
+// At the cent as the double's exact value reads, an exact half away from zero: 2.675 (held as
+// 2.67499...) is 2.67, 0.125 is 0.13: the room fee a table is closed with.
+double ExactCents(double x);
+
+// Made whole as its 15 significant digits read, an exact half to the even neighbour: the sums of
+// 1.5, 1.5 and 1 is 4, 2.4999999999999996 (2.5 with noise) 2. Infinity and NaN stay as they are.
+double WholeNumber(double x);
 
 // Amounts and quantities compared with a tolerance of 1e-9 of the larger
 // magnitude (at least 1e-9), so the noise of a sum of doubles never decides

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -102,7 +103,24 @@ TEST_F(RoundingTest, EveryRuleGivesTheFiguresItAlwaysGave) {
             Decimals = std::int16_t(d);
             expectSame(ShownAmount(r.x), r.shown[d], d == 0 ? "ShownAmount/0" : d == 1 ? "ShownAmount/1" : "ShownAmount/2", r.x);
         }
-        expectSame(JetVal(JetFormat(r.x, QStringLiteral("#####.#0"))), r.mask, "MaskCents", r.x);
+        expectSame(JetVal(JetFormat(r.x, QStringLiteral("#####.#0"))), r.mask, "JetFormat", r.x);
+        expectSame(MaskRounded(r.x, 2), r.mask, "MaskRounded", r.x);
+    }
+}
+
+// The two roundings once made by writing a text and reading it back give what those texts gave,
+// over the edges and a sweep of thousandths and of sums carrying noise.
+TEST_F(RoundingTest, WholeNumbersAndExactCentsAreWhatTheirTextsGave) {
+    std::vector<double> xs;
+    for (const Rounded& r : kEdges) xs.push_back(r.x);
+    for (int k = -30000; k <= 30000; ++k) xs.push_back(k / 1000.0);
+    double noisy = 0;
+    for (int k = 0; k < 2000; ++k) xs.push_back(noisy += 0.1), xs.push_back(-noisy * 1.5);
+    for (double x : {0.125, 0.375, -0.625, 2.5, 4503599627370495.5, 1e300, 0.004, 0.0049999, 0.005, -0.005})
+        xs.push_back(x);
+    for (double x : xs) {
+        expectSame(WholeNumber(x), RoundHalfEven(JetVal(NumberText(x))), "WholeNumber", x);
+        expectSame(ExactCents(x), QString::number(x, 'f', 2).toDouble() + 0.0, "ExactCents", x);
     }
 }
 
@@ -112,6 +130,9 @@ TEST_F(RoundingTest, TheShownAmountIsWhatItsTextShows) {
         Decimals = std::int16_t(d);
         for (const Rounded& r : kEdges) EXPECT_EQ(ShownAmount(r.x), FormatAmount(r.x).toDouble()) << d << " " << r.x;
     }
+    // A setting that shows no amount leaves a figure at the cent it is stored at.
+    Decimals = 3;
+    for (const Rounded& r : kEdges) expectSame(ShownAmount(r.x), r.cent, "ShownAmount/3", r.x);
 }
 
 }  // namespace
