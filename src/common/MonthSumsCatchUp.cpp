@@ -99,7 +99,8 @@ bool CatchUp::run() {
     // A unit dropped for a writer, or for a file another workstation holds, is taken up again
     // after a pause as long as the unit took; one whose rows another workstation changed meanwhile,
     // at most kAttempts times.
-    const db::RetryRule months{.attempts = kAttempts, .minPauseMs = minPauseMs, .maxPauseMs = maxPauseMs, .steps = hooks(false)};
+    const db::RetryRule months{
+        .attempts = kAttempts, .minPauseMs = minPauseMs, .maxPauseMs = maxPauseMs, .steps = hooks(false)};
     const db::RetryRule runs{.steps = hooks(true)}, plain{};
     bool failed = false;
     const auto ended = [&](const db::Retried& r, const QString& what, const QString& path) {
@@ -139,16 +140,14 @@ bool CatchUp::run() {
             db::Connection& c = *files[f];
             // Whether the file keeps the store's runs and from which year.
             QDate first;
-            if (!ended(background_.retry(c, plain, {},
-                                         [&] {
-                                             if (KeepsYears(c, store))
-                                                 first = QDate::fromString(c.scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store))
-                                                                               .toString()
-                                                                               .left(10),
-                                                                           Qt::ISODate);
-                                             return true;
-                                         }),
-                       QStringLiteral("the runs of ") + store, c.path()))
+            const auto firstMonth = [&] {
+                if (KeepsYears(c, store)) {
+                    const QVariant m = c.scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store));
+                    first = QDate::fromString(m.toString().left(10), Qt::ISODate);
+                }
+                return true;
+            };
+            if (!ended(background_.retry(c, plain, {}, firstMonth), QStringLiteral("the runs of ") + store, c.path()))
                 continue;
             for (int year = lastClosed; first.isValid() && year >= first.year() && !stopping(); --year) {
                 ended(background_.retry(c, runs, {}, [&] { return RecomputeYear(c, store, year); }),

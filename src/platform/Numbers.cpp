@@ -26,7 +26,8 @@ Wide divided(Wide num, Wide den, Half half) {
 
 // A magnitude's 15 significant digits: a = digits × 10^-places, as exactly as the double holds it
 // (places below 0 for 10^15 and beyond). The 16th digit and on round by `half`: away from zero for
-// the stored amounts and quantities, to the even neighbour for the masks, as they always have.
+// the stored amounts and quantities, to the even neighbour for the masks and
+// the plain text of a number, as they always have.
 struct Digits {
     std::uint64_t digits;
     int places;

@@ -2,8 +2,8 @@
 // The one yielding reader. Every long read runs on it: a report's month slices and the slice read
 // beside them, the month sums caught up in the background, a window waiting on its rows. It alone
 // says when a read gives way to a writer that waits (the turn markers of platform/db/Turns, a
-// commit's pending lock), how long a writer may wait for it, how a read is stopped, and how
-// progress and the end come back to the thread that started it.
+// commit's pending lock), how long a writer may wait for it, how a read is stopped, when a unit
+// dropped so is taken up again, and how progress and the end come back to the thread that started it.
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
