@@ -4,6 +4,7 @@
 #include "common/MonthSums.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
+#include "goods/StockRecords.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Help.h"
@@ -25,6 +26,7 @@ struct Group {
     QString question, title, done;
     std::function<QString()> path;
     QStringList tables;                          // emptied in this order, in the group's file
+    std::function<void(db::Connection&)> empty;  // then the tables a service of their own writes
     std::vector<std::pair<QString, QString>> other;  // (file alias, table) in another file, same transaction
     std::function<QString()> otherPath;
 };
@@ -132,19 +134,19 @@ void Frm系统设置数据库初试化::SetSQL() {
 void Frm系统设置数据库初试化::SmartNetXpButton确认_Click() {
     const std::vector<Group> groups = {
         {Chk菜单数据库, QStringLiteral("是否确定菜单数据库初试化? "), QStringLiteral("初试化确认"),
-         QStringLiteral("菜单数据库初始成功!"), MenuDbPath, {"菜单表", "分类表"}, {}, {}},
+         QStringLiteral("菜单数据库初始成功!"), MenuDbPath, {"菜单表", "分类表"}, {}, {}, {}},
         {Chk会员数据库, QStringLiteral("是否确定会员数据库初试化? "), QStringLiteral("会员初试化确认"),
-         QStringLiteral("会员数据库初始成功!"), CardDbPath, {"会员表", "消费表", "预付款"}, {}, {}},
+         QStringLiteral("会员数据库初始成功!"), CardDbPath, {"会员表", "消费表", "预付款"}, {}, {}, {}},
         {Chk收银数据库, QStringLiteral("是否确定收银数据库初试化? "), QStringLiteral("收银初试化确认"),
-         QStringLiteral("收银数据库初始成功!"), CashDbPath, {"部门表", "类型表", "台面表"}, {}, {}},
+         QStringLiteral("收银数据库初始成功!"), CashDbPath, {"部门表", "类型表", "台面表"}, {}, {}, {}},
         {Chk历史数据, QStringLiteral("是否确定历史数据库初试化? "), QStringLiteral("历史数据初试化确认"),
-         QStringLiteral("历史数据库初始成功!"), LibDbPath, {"libtab", "tdrink", "帐单表"}, {{"car", "美容材料"}},
+         QStringLiteral("历史数据库初始成功!"), LibDbPath, {"libtab", "tdrink", "帐单表"}, {}, {{"car", "美容材料"}},
          CarDbPath},
         {Chk库存数据库, QStringLiteral("是否确定库存数据库初试化? "), QStringLiteral("库存数据初试化确认"),
-         QStringLiteral("库存数据库初始成功!"), CarDbPath, {"库存表"}, {}, {}},
+         QStringLiteral("库存数据库初始成功!"), CarDbPath, {}, [](db::Connection& c) { goods::DeleteAllItems(c); }, {}, {}},
         {Chk采购领料数据库初试化, QStringLiteral("是否确定采购领料数据库初试化? "), QStringLiteral("采购数据初试化确认"),
          QStringLiteral("采购领料数据库初始成功!"), CarDbPath,
-         {"进货计划单", "进货结帐单", "进货明细", "进库表", "出库表", "出库明细"}, {}, {}},
+         {"进货计划单", "进货结帐单", "进货明细", "进库表", "出库表", "出库明细"}, {}, {}, {}},
     };
     for (const Group& g : groups) {
         if (!g.box->isChecked()) continue;
@@ -155,6 +157,7 @@ void Frm系统设置数据库初试化::SmartNetXpButton确认_Click() {
             if (g.otherPath) attach.push_back({"car", g.otherPath()});
             db::UnitOfWork w(g.path(), attach);
             for (const QString& t : g.tables) w.db().exec(QStringLiteral("DELETE FROM main.%1").arg(t));
+            if (g.empty) g.empty(w.db());
             // The month sums go with the lines they add up.
             if (g.tables.contains(QStringLiteral("tdrink"))) monthsums::Clear(w.db(), QStringLiteral("main"));
             for (auto& [alias, t] : g.other) w.db().exec(QStringLiteral("DELETE FROM %1.%2").arg(alias, t));

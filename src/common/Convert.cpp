@@ -15,16 +15,6 @@ double checked(double x) {
 
 double LeadingNumber(const QString& text) { return JetVal(text); }
 
-int CompareNumbers(double a, double b) {
-    const double tolerance = 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
-    if (std::fabs(a - b) <= tolerance) return 0;
-    return a < b ? -1 : 1;
-}
-
-bool NumbersEqual(double a, double b) { return CompareNumbers(a, b) == 0; }
-
-bool AtLeast(double a, double b) { return CompareNumbers(a, b) >= 0; }
-
 double LimitedFigure(double x) {
     if (!(std::fabs(x) <= kMaxAmount)) throw ConversionError("溢出");
     return x + 0.0;

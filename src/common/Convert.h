@@ -11,24 +11,16 @@
 // read hexadecimal/octal; no number gives 0. "." is always the decimal point.
 double LeadingNumber(const QString& text);
 
-// Amounts and quantities compared with a tolerance of 1e-9 of the larger
-// magnitude (at least 1e-9), so the noise of a sum of doubles never decides
-// "enough stock" or "paid in full": 0.3 - 0.1 - 0.1 holds 0.1.
-// -1, 0 or 1 as a is below, equal to or above b.
-int CompareNumbers(double a, double b);
-bool NumbersEqual(double a, double b);
-// a >= b, within the tolerance.
-bool AtLeast(double a, double b);
-
 // The largest amount a money field takes or a row stores.
 constexpr double kMaxAmount = 99999999.99;
 
 // A quantity or price a service is handed: itself, or ConversionError("溢出") when it is no
 // number or its magnitude is above kMaxAmount, as a field refuses it; so no figure from
-// elsewhere stores an overflow. Quantities are then stored by StoredQuantity (JetText.h).
+// elsewhere stores an overflow. Quantities are then stored by StoredQuantity (platform/Numbers.h).
 double LimitedFigure(double x);
 
-// Amounts are stored at the cent by CentAmount, wholes made by RoundHalfEven (JetText.h).
+// Amounts are stored at the cent by CentAmount, wholes made by RoundHalfEven, figures compared by
+// CompareNumbers (platform/Numbers.h).
 
 // Made whole (half to even) and range-checked; ConversionError("溢出") when it does not fit.
 std::int16_t ToInt16(double x);

@@ -36,8 +36,8 @@ QString FormatAmount(double amount) {
 }
 
 double ShownAmount(double amount) {
-    const QString shown = FormatAmount(amount);
-    return shown.isEmpty() ? amount : shown.toDouble();
+    // A setting that shows no amount leaves it at the cent it is stored at.
+    return Decimals >= 0 && Decimals <= 2 ? MaskRounded(amount, Decimals) : CentAmount(amount);
 }
 
 QString AmountText(const QVariant& value) {

@@ -21,8 +21,9 @@ QString FormatMask(double value, const QString& mask);
 
 // The amount with the Decimals setting (0, 1 or 2); empty for any other setting.
 QString FormatAmount(double amount);
-// The amount as FormatAmount shows it, rounded by the decimals setting (as it is when the setting
-// shows none): for the figures computed "of the amounts as shown", from the figure itself.
+// The amount as FormatAmount shows it, rounded by the decimals setting (at the cent when the
+// setting shows none): for the figures computed "of the amounts as shown", from the figure itself,
+// never from its text.
 double ShownAmount(double amount);
 // A stored value shown as an amount, as a grid column's format shows its figures: a number or
 // a numeric text by FormatAmount, Null as 0.

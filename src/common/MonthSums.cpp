@@ -232,7 +232,7 @@ void readSums(db::Connection& c, const Store& s, const QString& m, const QDate& 
     const db::Params range{m, lastDayText(month)};
     c.exec(QStringLiteral("BEGIN"));
     try {
-        const db::StoppableTransaction stoppable(c.handle());
+        const db::StoppableTransaction stoppable(c);
         for (std::size_t i = 0; i < sources.size(); ++i) {
             const Source& t = sources[i];
             const QString columns = t.columns.join(QStringLiteral(", "));
@@ -274,7 +274,7 @@ constexpr qint64 kRowsPerWrite = 5000;
 bool replaceInParts(db::Connection& c, const Store& s, const QString& table, const QString& m,
                     const std::function<bool(bool first, bool last)>& mine, const std::function<void()>& finish) {
     const qint64 rows = c.scalar(QStringLiteral("SELECT max(rowid) FROM temp.月汇总新")).toLongLong();
-    const QStringList files = db::FilesOf(c.handle());
+    const QStringList files = db::FilesOf(c);
     for (qint64 from = 0;; from += kRowsPerWrite) {
         const bool last = from + kRowsPerWrite >= rows;
         const db::UnitTurn turn(files);

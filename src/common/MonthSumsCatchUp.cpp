@@ -42,14 +42,14 @@ void CatchUp::SetPauses(int minMs, int maxMs) {
 void CatchUp::FailAtStep(int n) { failAtStep = n; }
 void CatchUp::SetStepHook(std::function<bool(bool copying, bool runs)> hook) { stepHook = std::move(hook); }
 
-db::YieldingSteps CatchUp::steps(db::Connection& c, bool runs) {
+db::YieldingSteps::Hooks CatchUp::hooks(bool runs) {
     db::YieldingSteps::Hooks hooks;
     hooks.failHere = [this] {
         const int fail = failAtStep.load();
         return fail > 0 && ++steps_ == fail;
     };
     hooks.holdHere = [runs](bool copying) { return stepHook && stepHook(copying, runs); };
-    return db::YieldingSteps(c, background_.stopping(), std::move(hooks));
+    return hooks;
 }
 
 void CatchUp::start() {
@@ -82,7 +82,7 @@ bool CatchUp::run() {
         try {
             auto c = db::Connection::open(path);
             // A file another workstation keeps locked is tried again later, not waited for.
-            db::WaitForLocks(c->handle(), db::kBackgroundLockWaitMs);
+            db::WaitForLocks(*c, db::kBackgroundLockWaitMs);
             for (const QString& store : allStores())
                 for (const QDate& m : MonthsToSum(*c, store)) units.push_back({files.size(), store, m});
             files.push_back(c);
@@ -96,50 +96,37 @@ bool CatchUp::run() {
     std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.month > b.month; });
     total_ = int(units.size());
     report(0, total_);
+    // A unit dropped for a writer, or for a file another workstation holds, is taken up again
+    // after a pause as long as the unit took; one whose rows another workstation changed meanwhile,
+    // at most kAttempts times.
+    const db::RetryRule months{
+        .attempts = kAttempts, .minPauseMs = minPauseMs, .maxPauseMs = maxPauseMs, .steps = hooks(false)};
+    const db::RetryRule runs{.steps = hooks(true)}, plain{};
     bool failed = false;
+    const auto ended = [&](const db::Retried& r, const QString& what, const QString& path) {
+        gaveWay_ += r.gaveWay;
+        if (r.end == db::Retried::End::Failed) failed = true;
+        if (r.end == db::Retried::End::Left)
+            qCWarning(lcCommon, "month sums: %s in %s left to the reports: %s", qUtf8Printable(what), qUtf8Printable(path),
+                      qUtf8Printable(r.failure));
+        if (r.end != db::Retried::End::Done) complete = false;
+        return r.end == db::Retried::End::Done;
+    };
     for (std::size_t i = 0; i < units.size() && !failed && !stopping(); ++i) {
         const Unit& u = units[i];
         db::Connection& c = *files[u.file];
         QElapsedTimer unit;
         unit.start();
-        bool done = false;
-        for (int changed = 0; changed < kAttempts && !done && !failed && !stopping();) {
-            QElapsedTimer took;
-            took.start();
-            bool gaveWay = false;
-            try {
-                // A report or another workstation may have summed it meanwhile.
-                if (MonthsToSum(c, u.store, u.month, u.month).empty()) {
-                    done = true;
-                    break;
-                }
-                const db::YieldingSteps yield = steps(c, false);
-                try {
-                    done = RecomputeMonth(c, u.store, u.month);
-                    done ? ++summed_ : ++changed;
-                } catch (const db::Error&) {
-                    if (yield.failed()) failed = true;
-                    else if (yield.gaveWay()) gaveWay = true;
-                    else if (!stopping()) throw;
-                }
-            } catch (const db::Error& e) {
-                if (!db::Busy(e)) {
-                    // The file cannot serve now: the reports sum this month.
-                    qCWarning(lcCommon, "month sums: %s of %s left to the reports: %s", qUtf8Printable(u.store),
-                             qUtf8Printable(u.month.toString(Qt::ISODate)), qUtf8Printable(e.message()));
-                    break;
-                }
-                gaveWay = true;
-            }
-            if (done || failed || stopping()) break;
-            int ms = std::clamp(int(took.elapsed()), minPauseMs.load(), maxPauseMs.load());
-            if (gaveWay) {
-                ++gaveWay_;
-                ms = std::max(ms, db::kAfterGivingWayMs);
-            }
-            if (!background_.pause(ms)) break;
-        }
-        if (!done) complete = false;
+        ended(background_.retry(
+                  c, months,
+                  // A report or another workstation may have summed it meanwhile.
+                  [&] { return !MonthsToSum(c, u.store, u.month, u.month).empty(); },
+                  [&] {
+                      const bool done = RecomputeMonth(c, u.store, u.month);
+                      if (done) ++summed_;
+                      return done;
+                  }),
+              u.store + u.month.toString(QStringLiteral(" yyyy-MM")), c.path());
         if (failed || stopping()) break;
         report(int(i) + 1, total_);
         if (i + 1 < units.size() && !background_.pause(std::clamp(int(unit.elapsed()), minPauseMs.load(), maxPauseMs.load()))) break;
@@ -151,52 +138,20 @@ bool CatchUp::run() {
         for (const QString& store : allStores()) {
             if (failed || stopping()) break;
             db::Connection& c = *files[f];
-            // Whether the file keeps the store's runs and from which year: a read that gives way to a
-            // writer holding the file, and is taken up again, as a month is.
+            // Whether the file keeps the store's runs and from which year.
             QDate first;
-            for (bool again = true; again && !stopping();) {
-                again = false;
-                try {
-                    if (KeepsYears(c, store))
-                        first = QDate::fromString(
-                            c.scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store)).toString().left(10),
-                            Qt::ISODate);
-                } catch (const db::Error& e) {
-                    if (db::Busy(e)) {
-                        again = true;
-                        ++gaveWay_;
-                        if (!background_.pause(db::kAfterGivingWayMs)) break;
-                    } else {
-                        qCWarning(lcCommon, "month sums: the runs of %s in %s left to the reports: %s", qUtf8Printable(store),
-                                 qUtf8Printable(c.path()), qUtf8Printable(e.message()));
-                        complete = false;
-                    }
+            const auto firstMonth = [&] {
+                if (KeepsYears(c, store)) {
+                    const QVariant m = c.scalar(QStringLiteral("SELECT min(月份) FROM main.%1").arg(store));
+                    first = QDate::fromString(m.toString().left(10), Qt::ISODate);
                 }
-            }
+                return true;
+            };
+            if (!ended(background_.retry(c, plain, {}, firstMonth), QStringLiteral("the runs of ") + store, c.path()))
+                continue;
             for (int year = lastClosed; first.isValid() && year >= first.year() && !stopping(); --year) {
-                // A year dropped for a waiting writer is taken up again, as a month is.
-                for (bool again = true; again && !failed && !stopping();) {
-                    again = false;
-                    try {
-                        const db::YieldingSteps yield = steps(c, true);
-                        try {
-                            if (!RecomputeYear(c, store, year)) complete = false;
-                        } catch (const db::Error&) {
-                            if (yield.failed()) failed = true;
-                            else if (yield.gaveWay()) again = !stopping();
-                            else if (!stopping()) throw;
-                        }
-                        failed = failed || yield.failed();
-                    } catch (const db::Error& e) {
-                        // A file another workstation holds is waited for after a pause, as for a month.
-                        if (db::Busy(e)) again = true;
-                        else complete = false;  // the reports sum this run when they need it
-                    }
-                    if (again) {
-                        ++gaveWay_;
-                        if (!background_.pause(db::kAfterGivingWayMs)) break;
-                    }
-                }
+                ended(background_.retry(c, runs, {}, [&] { return RecomputeYear(c, store, year); }),
+                      QStringLiteral("the runs of %1 in %2").arg(store).arg(year), c.path());
                 if (failed || !background_.pause(minPauseMs.load())) break;
             }
         }

@@ -62,8 +62,8 @@ public:
 
 private:
     void report(int done, int total);
-    // The steps of one unit, with the tests' hooks; `runs` for a year's runs.
-    db::YieldingSteps steps(db::Connection& c, bool runs);
+    // The tests' hooks on the steps of one unit; `runs` for a year's runs.
+    db::YieldingSteps::Hooks hooks(bool runs);
     bool stopping() const { return background_.stopping(); }
 
     QStringList files_;

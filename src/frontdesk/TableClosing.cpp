@@ -86,7 +86,7 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, int discountLimit, 
     // The price as the settlement will work it out again: from the room fee as it is frozen.
     BillTable frozen = t->bill;
     frozen.state = tablestate::Closed();
-    frozen.frozenRoomFee = QString::number(f.roomFee, 'f', 2).toDouble();
+    frozen.frozenRoomFee = ExactCents(f.roomFee);
     const BillFigures closed = ComputeBillFigures(frozen, t->lines, now);
     // Lines confirmed since the amount received was typed count: it is held against the bill it closes.
     // It was held against the bill as it was typed: refused now, the bill has grown since.

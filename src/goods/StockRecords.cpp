@@ -47,9 +47,8 @@ QVariant stored(const QVariant& v) {
     }
 }
 
-double cents(double v) { return JetVal(JetFormat(v, QStringLiteral("#####.#0"))); }
-
-double price(double cost, double rate) { return cents(cost + cost * rate / 100); }
+// Prices and values at the cent as the "#####.#0" mask shows them: an exact half away from zero.
+double price(double cost, double rate) { return MaskRounded(cost + cost * rate / 100, 2); }
 
 // A text column equal to `value` letter for letter: the column's own (case-blind) test first, so
 // its index serves, then the exact one. The empty text also finds a Null.
@@ -265,6 +264,11 @@ int DeleteWarehouseItems(db::Connection& c, const QString& warehouse) {
     return c.changes();
 }
 
+int DeleteAllItems(db::Connection& c, const QString& schema) {
+    c.exec(QStringLiteral("DELETE FROM %1").arg(table(schema)));
+    return c.changes();
+}
+
 int ZeroStockFigures(db::Connection& c) {
     c.exec(QStringLiteral("UPDATE 库存表 SET 数量=0, 金额=0, 实际数量=0, 盘盈数=0, 盘盈额=0, 上期结余=0, 盘存日期=NULL"));
     return c.changes();
@@ -351,7 +355,7 @@ bool ReceiveStock(db::Connection& c, qint64 id, double qty, double unitPrice, co
     return true;
 }
 
-double AtCostValue(double value, double qty, double cost) { return cents(value + qty * cost); }
+double AtCostValue(double value, double qty, double cost) { return MaskRounded(value + qty * cost, 2); }
 
 bool MoveStockAtCost(db::Connection& c, qint64 id, double qty, const QString& schema) {
     // In the statement, as AtCostValue rounds it: the row as another workstation left it.
@@ -393,7 +397,7 @@ SaveResult SetOpeningStock(db::Connection& c, qint64 id, double qty, double cost
         values.emplace_back(QStringLiteral("代理价"), price(cost, PriceRates[1]));
         values.emplace_back(QStringLiteral("另售价"), price(cost, PriceRates[2]));
     }
-    values.emplace_back(QStringLiteral("金额"), cents(qty * unitCost));
+    values.emplace_back(QStringLiteral("金额"), MaskRounded(qty * unitCost, 2));
     db::FieldValues read;
     for (const auto& [column, value] : values) read.emplace_back(column, asRead.field(column));
     switch (db::SaveRecord(c, ref, db::EditsOf(read, values))) {

@@ -115,6 +115,8 @@ bool DeleteUnusedItem(db::Connection& c, qint64 id);
 
 // ---- whole lists, each on the caller's transaction; the rows changed ----
 int DeleteWarehouseItems(db::Connection& c, const QString& warehouse);
+// Every row of 库存表 gone, as the initialisation of the stock file empties it (car.mdb under `schema`).
+int DeleteAllItems(db::Connection& c, const QString& schema = QStringLiteral("main"));
 // Every row's stock figures to 0 (数量, 金额, 实际数量, 盘盈数, 盘盈额, 上期结余) and its 盘存日期
 // emptied; the cost and the prices belong to the item and stay.
 int ZeroStockFigures(db::Connection& c);

@@ -59,7 +59,7 @@ AddedLine AddLine(qint64 docId, qint64 stockId) {
         return a;
     }
     // Valued at cost, at the cent as its mask shows it; never at a selling or special price.
-    const double cost = JetVal(JetFormat(stock->number(QStringLiteral("成本")), QStringLiteral("#####.#0")));
+    const double cost = MaskRounded(stock->number(QStringLiteral("成本")), 2);
     QStringList names{"总单编号"};
     db::Params values{docId};
     for (const QString& column : kCopied) {

@@ -104,7 +104,7 @@ Added Add(const QString& warehouse, const QString& workstation, const QDateTime&
 }
 
 // The sum as its 15 digits read, so binary noise never tips a half.
-qint64 WholeQuantity(double sum) { return qint64(RoundHalfEven(JetVal(NumberText(sum)))); }
+qint64 WholeQuantity(double sum) { return qint64(WholeNumber(sum)); }
 
 namespace {
 

@@ -266,7 +266,7 @@ void Frm库存拆分捆绑编辑::Text1_Enter() {
     // The quantity times the cost as shown.
     const auto q = NumberFieldValue(Text1, Label7, kQtyRule);
     if (!q) return;
-    Text11->setText(FormatAmount(*q * LeadingNumber(Text10->text())));
+    Text11->setText(FormatAmount(*q * ShownAmount(cost_)));
     focusField(Text7);
 }
 

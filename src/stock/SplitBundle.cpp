@@ -102,8 +102,7 @@ HeaderSaved SplitBundle::SaveHeader(qint64 docId, const db::FieldValues& read, c
     double subtotal = out.subtotal;
     if (!out.posted) {
         const QVariant cost = c.scalar(QStringLiteral("SELECT coalesce(成本,0) FROM 库存表 WHERE 编号=?"), {composite});
-        const QString shown = FormatAmount(qty * cost.toDouble());
-        subtotal = shown.isEmpty() ? CentAmount(qty * cost.toDouble()) : JetVal(shown);
+        subtotal = ShownAmount(qty * cost.toDouble());
         kept.emplace_back(QStringLiteral("小计"), subtotal);
     }
     out.outcome = db::SaveRecord(c, {QStringLiteral("进库表"), QStringLiteral("编号"), docId}, db::EditsOf(read, kept));

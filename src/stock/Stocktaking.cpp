@@ -318,8 +318,8 @@ double Stocktaking::SheetValue(db::Connection& car, qint64 sheetId) {
                                                 "WHERE l.盘点表编号=?"),
                                  {sheetId});
     double sum = 0;
-    for (const auto& row : r.rows) sum += JetVal(FormatAmount(row[0].toDouble()));
-    return JetVal(FormatAmount(sum));
+    for (const auto& row : r.rows) sum += ShownAmount(row[0].toDouble());
+    return ShownAmount(sum);
 }
 
 std::optional<db::FieldValues> Stocktaking::CountAsRead(db::Connection& car, qint64 lineId) {
@@ -347,7 +347,7 @@ Count Stocktaking::StoreCount(qint64 lineId, double typed, const db::FieldValues
     const QVariant cost = c.scalar(QStringLiteral("SELECT coalesce(成本,0) FROM 库存表 WHERE 编号=?"), {line.rows[0][2]});
     out.counted = counted;
     out.difference = StoredQuantity(counted - line.rows[0][1].toDouble());
-    out.value = JetVal(FormatAmount(out.difference * cost.toDouble()));
+    out.value = ShownAmount(out.difference * cost.toDouble());
     const db::FieldValues values{{QStringLiteral("盘存数量"), out.counted},
                                  {QStringLiteral("盈亏数量"), out.difference},
                                  {QStringLiteral("盈亏金额"), out.value}};
@@ -411,7 +411,7 @@ SheetStatus Stocktaking::Confirm(qint64 sheetId, QString* refusal) {
         if (s == SheetStatus::Confirmed && started) return SheetStatus::Done;
         if (s != SheetStatus::Done) return s;
         db::ReusedStatements reuse(c);  // one statement for every line
-        const QStringList files = db::FilesOf(c.handle());
+        const QStringList files = db::FilesOf(c);
         QElapsedTimer unit;
         unit.start();
         std::size_t moved = 0;

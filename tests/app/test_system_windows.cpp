@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestRows.h"
 
 #include "app/Frm系统设置数据库初试化.h"
 #include "app/Frm系统设置本地参数编辑.h"
@@ -237,6 +238,21 @@ TEST_F(InitTest, NoBusinessDateDisablesTheRange) {
     EXPECT_EQ(w.Cmd开始日期->text(), today);
     EXPECT_FALSE(w.SmartNetXpButton删除->isEnabled());
     EXPECT_FALSE(w.Cmd结束日期->isEnabled());
+}
+
+// The stock file's group empties 库存表 alone: the purchase documents of the same file stay.
+TEST_F(InitTest, TheStockGroupEmptiesTheStockTableAlone) {
+    for (const char* code : {"1001", "1002"}) AddStockRow({{"编码", code}, {"仓库", "总仓"}, {"数量", 3.0}});
+    InsertRow(*open(CarDbPath()), "进库表", {{"订货单号", "J1"}});
+    auto& w = window();
+    w.Form_Load();
+    w.Chk库存数据库->setChecked(true);
+    ui::ScriptAnswers({ui::Answer::Yes, ui::Answer::Ok});
+    w.SmartNetXpButton确认_Click();
+    EXPECT_EQ(count(CarDbPath(), "库存表"), 0);
+    EXPECT_EQ(count(CarDbPath(), "进库表"), 1);
+    EXPECT_EQ(ui::LastMessage(), QStringLiteral("库存数据库初始成功!"));
+    EXPECT_FALSE(w.Chk库存数据库->isChecked());
 }
 
 TEST_F(InitTest, AGroupThatFailsMidwayEmptiesNothing) {

@@ -322,12 +322,29 @@ TEST_F(StockRecordsTest, TwoWorkstationsAddingAtOnceNeverShareAnItemNumber) {
 }  // namespace
 
 // StockRecords is the one writer of 库存表: no other source file holds a statement that inserts
-// into, updates or deletes from it (in car.mdb or attached as car).
+// into, updates or deletes from it (in car.mdb or attached as car), nor one whose table it is
+// handed (a list of table names emptied in a loop) while it names 库存表 as a table.
 TEST(StockRecordsWriter, NoOtherSourceWritesTheStockTable) {
     const QString src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../src";
-    const QRegularExpression writes(
-        QStringLiteral(R"((INSERT(\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(\s+OR\s+\w+)?|DELETE\s+FROM)\s+(\w+\.|%\d\.)?库存表\b)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QString write = QStringLiteral(R"((INSERT(\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(\s+OR\s+\w+)?|DELETE\s+FROM)\s+)");
+    const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    const QRegularExpression writes(write + QStringLiteral(R"((\w+\.|%\d\.)?库存表\b)"), options);
+    const QRegularExpression writesHanded(write + QStringLiteral(R"((\w+\.|%\d\.)?(%\d|"\s*\+|\(?QuotedName\b))"), options);
+    const QRegularExpression namesTable(QStringLiteral(R"("(\w+\.)?库存表")"), options);
+    const QRegularExpression comment(QStringLiteral(R"((^|\s)//[^\n]*)"));
+    const auto writer = [&](QString text) {
+        text.remove(comment);
+        return writes.match(text).hasMatch() || (writesHanded.match(text).hasMatch() && namesTable.match(text).hasMatch());
+    };
+    // The forms it must see.
+    for (const char* code : {R"(c.exec("DELETE FROM car.库存表 WHERE 编号=?");)",
+                             "for (const QString& t : {\"进库表\", \"库存表\"}) w.exec(QStringLiteral(\"DELETE FROM main.%1\").arg(t));",
+                             "const QStringList tables{\"库存表\"};\nc.exec(\"UPDATE \" + tables[0] + \" SET 数量=0\");"})
+        EXPECT_TRUE(writer(QString::fromUtf8(code))) << code;
+    EXPECT_FALSE(writer(QString::fromUtf8("c.query(\"SELECT * FROM 库存表\"); MarkNewRow(\"库存表\", id);")));
+    // Files that hand a table to a write and name 库存表 only to read it: the counters read the
+    // highest 编码 of 库存表 and write their own counter rows.
+    const QStringList readOnly{"common/Counters.cpp"};
     int files = 0;
     QStringList writers;
     for (QDirIterator it(src, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
@@ -335,8 +352,10 @@ TEST(StockRecordsWriter, NoOtherSourceWritesTheStockTable) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
         ++files;
-        if (writes.match(QString::fromUtf8(f.readAll())).hasMatch()) writers << QDir(src).relativeFilePath(path);
+        const QString name = QDir(src).relativeFilePath(path);
+        const QString text = QString::fromUtf8(f.readAll());
+        if (readOnly.contains(name) ? writes.match(text).hasMatch() : writer(text)) writers << name;
     }
     EXPECT_GT(files, 100);  // the sources were found
-    EXPECT_EQ(writers, QStringList{"goods/StockRecords.cpp"});
+    EXPECT_EQ(writers, QStringList{"goods/StockRecords.cpp"}) << writers.join(u' ').toStdString();
 }

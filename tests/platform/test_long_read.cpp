@@ -12,6 +12,7 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace db;
 
@@ -77,11 +78,54 @@ TEST_F(LongReadTest, ABackgroundRunTellsInItsStartingThreadAndEndsWhenAsked) {
     EXPECT_FALSE(*finished);
 }
 
+// A unit in the background is taken up again while another workstation holds its file, however
+// often; one whose rows keep changing is left after its attempts, another failure at once with
+// why, and none is tried once the run is asked to stop.
+TEST_F(LongReadTest, AUnitIsTakenUpAgainWhileItsFileIsHeldAndLeftWhenItKeepsChanging) {
+    auto c = Connection::open(path);
+    Background run;
+    const RetryRule rule{.attempts = 3, .steps = std::nullopt};
+    int tries = 0;
+    Retried r = run.retry(*c, rule, {}, [&] {
+        if (++tries < 3) throw Error(QStringLiteral("database is locked"), path, SQLITE_BUSY);
+        return true;
+    });
+    EXPECT_EQ(r.end, Retried::End::Done);
+    EXPECT_EQ(r.gaveWay, 2);
+    EXPECT_EQ(tries, 3);
+
+    tries = 0;
+    r = run.retry(*c, rule, {}, [&] { return ++tries < 0; });
+    EXPECT_EQ(r.end, Retried::End::Left);
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(r.gaveWay, 0);
+
+    r = run.retry(*c, rule, [] { return false; }, [] { return ADD_FAILURE() << "nothing was left to do", true; });
+    EXPECT_EQ(r.end, Retried::End::Done);
+
+    tries = 0;
+    r = run.retry(*c, rule, {}, [&]() -> bool {
+        ++tries;
+        throw Error(QStringLiteral("disk I/O error"), path, SQLITE_IOERR);
+    });
+    EXPECT_EQ(r.end, Retried::End::Left);
+    EXPECT_EQ(r.failure, QStringLiteral("disk I/O error"));
+    EXPECT_EQ(tries, 1);
+
+    run.stop();
+    r = run.retry(*c, rule, {}, [] { return ADD_FAILURE() << "tried after the stop", true; });
+    EXPECT_EQ(r.end, Retried::End::Stopped);
+}
+
 // Every long read gives way through the reader only: no file above src/platform speaks to SQLite or
-// to the file locks on its own.
+// to the file locks on its own, nor takes a connection's engine handle to do so.
 TEST(LongReadRule, NothingAboveThePlatformSpeaksToSqliteOrToFileLocks) {
     const QString src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../src";
-    const QRegularExpression direct(QStringLiteral(R"(#\s*include\s*<(sqlite3|fcntl)\.h>|\bsqlite3_\w+\s*\(|\bfcntl\s*\()"));
+    const QRegularExpression direct(QStringLiteral(
+        R"(#\s*include\s*<(sqlite3|fcntl)\.h>|\bsqlite3_\w+\s*\(|\bfcntl\s*\(|(\.|->)\s*handle\s*\(\s*\))"));
+    for (const char* call : {"db::FilesOf(c.handle())", "WaitForLocks(c->handle (), 0)", "#include <sqlite3.h>"})
+        EXPECT_TRUE(direct.match(QString::fromUtf8(call)).hasMatch()) << call;
+    EXPECT_FALSE(direct.match(QStringLiteral("db::FilesOf(c)")).hasMatch());
     QStringList found;
     int files = 0;
     for (QDirIterator it(src, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {

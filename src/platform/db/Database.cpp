@@ -264,6 +264,8 @@ void WaitForLocks(sqlite3* db, int ms) {
     else sqlite3_busy_handler(db, waitBriefly, reinterpret_cast<void*>(std::intptr_t(ms)));
 }
 
+void WaitForLocks(const Connection& c, int ms) { WaitForLocks(c.handle(), ms); }
+
 namespace {
 // The statements a ReusedStatements keeps, per connection handle.
 struct Kept {

@@ -231,6 +231,7 @@ JournalMode CurrentJournalMode();
 // Makes a connection wait up to ms for another workstation's lock, looking again every
 // millisecond or two; 0 fails at once.
 void WaitForLocks(sqlite3* db, int ms);
+void WaitForLocks(const Connection& c, int ms);
 
 // Super-journals ("<file>-mj...") in a folder of database files that no journal
 // there names any more are left-overs of an interrupted multi-file commit:

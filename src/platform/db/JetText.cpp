@@ -243,31 +243,3 @@ QString ValueText(const QVariant& value) {
         default: return value.toString();
     }
 }
-
-double RoundHalfEven(double x) {
-    if (!std::isfinite(x)) return x;
-    const double f = std::floor(x);
-    const double d = x - f;  // exact for doubles
-    if (d < 0.5) return f + 0.0;
-    if (d > 0.5) return f + 1;
-    return std::fmod(f, 2.0) == 0 ? f + 0.0 : f + 1;
-}
-
-double CentAmount(double x) {
-    if (!std::isfinite(x)) return x;
-    // The cents as their 15 significant digits read, so 2.675 (stored as 2.67499...) is the half it was typed as.
-    const double cents = QString::number(x * 100.0, 'g', 15).toDouble();
-    return RoundHalfEven(cents) / 100.0 + 0.0;
-}
-
-double StoredQuantity(double x) {
-    if (!std::isfinite(x)) throw ConversionError("溢出");
-    const double scaled = x * 10000.0;
-    // Beyond 15 digits there are no decimals left to round.
-    if (!(std::fabs(scaled) < 1e15)) return x + 0.0;
-    const double units = QString::number(scaled, 'g', 15).toDouble();
-    double whole = std::floor(units);
-    const double rest = units - whole;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-    return whole / 10000.0 + 0.0;
-}

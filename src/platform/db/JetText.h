@@ -1,16 +1,11 @@
 #pragma once
 // The text rules of the query dialect: Val (the number a text begins with),
-// Format with digit masks and the plain text of a number, and the roundings
-// amounts and quantities are stored with. Queries, grids and the program share them.
+// Format with digit masks and the plain text of a number. Queries, grids and the program share
+// them; the roundings amounts and quantities are stored with are the numbers' (platform/Numbers.h).
+#include "platform/Numbers.h"
+
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
-
-// A value that does not fit its variable, or a text that is no number or time
-// where one is required.
-struct ConversionError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // A number too large for a double is a ConversionError("溢出"), never 0.
 double JetVal(const QString& text);
@@ -29,16 +24,3 @@ QString BoxNumberText(double value);
 QString SingleText(float value);
 // A stored value as text: empty for Null, a number by NumberText, else its text.
 QString ValueText(const QVariant& value);
-
-// Nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-double RoundHalfEven(double x);
-
-// An amount at the cent, an exact half (as its 15-digit text reads) to the even cent:
-// 0.125 -> 0.12, 0.30000000000000004 -> 0.3. Every amount written to a row goes through it;
-// inside queries: Cents(x), Null staying Null.
-double CentAmount(double x);
-
-// A quantity as every row stores it: at four decimals, an exact half (as its 15-digit text
-// reads) to the even neighbour, so a thousand receipts of 0.1 hold 100 and 0.00005 is 0.
-// Infinity and NaN are a ConversionError("溢出"). Inside queries: Qty(x), Null staying Null.
-double StoredQuantity(double x);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QObject>
+#include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -206,6 +207,60 @@ void Background::tell(std::function<void()> call) {
         return;
     }
     QMetaObject::invokeMethod(home_.get(), std::move(call), Qt::QueuedConnection);
+}
+
+Retried Background::retry(Connection& c, const RetryRule& rule, const std::function<bool()>& needed,
+                          const std::function<bool()>& attempt) {
+    Retried out;
+    for (int changed = 0; !stopping_;) {
+        QElapsedTimer took;
+        took.start();
+        bool gaveWay = false;
+        try {
+            if (needed && !needed()) return out;
+            if (!rule.steps) {
+                if (attempt()) return out;
+                ++changed;
+            } else {
+                const YieldingSteps yield(c, stopping_, *rule.steps);
+                bool done = false, dropped = false;
+                try {
+                    done = attempt();
+                } catch (const Error&) {
+                    if (!yield.failed() && !yield.gaveWay() && !stopping_) throw;
+                    dropped = true;
+                }
+                if (yield.failed()) {
+                    out.end = Retried::End::Failed;
+                    return out;
+                }
+                if (done) return out;
+                if (dropped) gaveWay = yield.gaveWay();
+                else ++changed;
+            }
+        } catch (const Error& e) {
+            if (!Busy(e)) {
+                out.end = Retried::End::Left;
+                out.failure = e.message();
+                return out;
+            }
+            gaveWay = true;  // another workstation holds the file
+        }
+        if (stopping_) break;
+        if (changed >= rule.attempts) {
+            out.end = Retried::End::Left;
+            out.failure = QStringLiteral("changed meanwhile, %1 times").arg(changed);
+            return out;
+        }
+        int ms = std::clamp(int(took.elapsed()), rule.minPauseMs, std::max(rule.minPauseMs, rule.maxPauseMs));
+        if (gaveWay) {
+            ++out.gaveWay;
+            ms = std::max(ms, kAfterGivingWayMs);
+        }
+        if (!pause(ms)) break;
+    }
+    out.end = Retried::End::Stopped;
+    return out;
 }
 
 void Answering::answer() {

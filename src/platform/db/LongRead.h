@@ -2,8 +2,8 @@
 // The one yielding reader. Every long read runs on it: a report's month slices and the slice read
 // beside them, the month sums caught up in the background, a window waiting on its rows. It alone
 // says when a read gives way to a writer that waits (the turn markers of platform/db/Turns, a
-// commit's pending lock), how long a writer may wait for it, how a read is stopped, and how
-// progress and the end come back to the thread that started it.
+// commit's pending lock), how long a writer may wait for it, how a read is stopped, when a unit
+// dropped so is taken up again, and how progress and the end come back to the thread that started it.
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
@@ -112,6 +112,31 @@ private:
     bool gaveWay_ = false, failed_ = false;
 };
 
+// How Background::retry takes a unit up again.
+struct RetryRule {
+    // Tries that find the rows changed meanwhile (the try answers false) before the unit is left.
+    int attempts = 1;
+    // The pause after a try is the time it took within these bounds (ms), and at least
+    // kAfterGivingWayMs after one that gave way.
+    int minPauseMs = 0, maxPauseMs = 0;
+    // The tries' steps give way to a waiting writer (YieldingSteps, with these hooks); without,
+    // a try is a plain read that gives way only to a file another workstation holds.
+    std::optional<YieldingSteps::Hooks> steps;
+};
+
+// How a unit ended in Background::retry.
+struct Retried {
+    enum class End {
+        Done,
+        Left,     // the rows kept changing, or the file cannot serve now (failure says why)
+        Failed,   // a step failed as a disk or a crash would: the run ends
+        Stopped,  // the run was asked to stop
+    };
+    End end = End::Done;
+    int gaveWay = 0;  // tries dropped for a writer waiting or a file another workstation held
+    QString failure;
+};
+
 // A long read in a thread of its own. What it tells (progress, its end) is carried to the thread
 // that started it, through that thread's event loop; run in the caller's thread, it is told
 // directly.
@@ -133,6 +158,12 @@ public:
     bool pause(int ms);
     // Calls told in the starting thread.
     void tell(std::function<void()> call);
+    // One unit of work on c, tried until it ends: a try dropped to give way to a waiting writer,
+    // or meeting a file another workstation holds, is taken up again after a pause, however
+    // often; one that answers false (its rows changed meanwhile) as often as the rule says.
+    // `needed` (optional) is read first, outside the steps: false when nothing is left to do.
+    Retried retry(Connection& c, const RetryRule& rule, const std::function<bool()>& needed,
+                  const std::function<bool()>& attempt);
 
 private:
     std::unique_ptr<QObject> home_;  // lives in the starting thread, carries the calls back there

@@ -223,6 +223,8 @@ QStringList FilesOf(sqlite3* db) {
     return out;
 }
 
+QStringList FilesOf(const Connection& c) { return FilesOf(c.handle()); }
+
 namespace {
 
 // A read watching for waiting writers, looking every few milliseconds.
@@ -266,6 +268,8 @@ thread_local QSet<sqlite3*> watched;
 }  // namespace
 
 StoppableTransaction::StoppableTransaction(sqlite3* db) : db_(db) { ++stoppableTransactions[db]; }
+
+StoppableTransaction::StoppableTransaction(const Connection& c) : StoppableTransaction(c.handle()) {}
 
 StoppableTransaction::~StoppableTransaction() {
     if (--stoppableTransactions[db_] == 0) stoppableTransactions.remove(db_);

@@ -83,7 +83,7 @@ public:
 // kGiveWayMs of giving way and reading again it reads to its end, however many writers come.
 // Any other failure passes through.
 void ReadGivingWay(Connection& c, const std::function<void()>& read);
-// The same for a caller that reads on c many times over: `files` is FilesOf(c.handle()), found once.
+// The same for a caller that reads on c many times over: `files` is FilesOf(c), found once.
 void ReadGivingWay(Connection& c, const QStringList& files, const std::function<void()>& read);
 
 // While one lives, the transaction the connection is in only reads its files (it may write its
@@ -92,6 +92,7 @@ void ReadGivingWay(Connection& c, const QStringList& files, const std::function<
 class StoppableTransaction {
 public:
     explicit StoppableTransaction(sqlite3* db);
+    explicit StoppableTransaction(const Connection& c);
     ~StoppableTransaction();
     StoppableTransaction(const StoppableTransaction&) = delete;
     StoppableTransaction& operator=(const StoppableTransaction&) = delete;
@@ -105,5 +106,6 @@ bool Stopped(const Error& e);
 
 // The canonical paths of the files a connection has open (main and attached).
 QStringList FilesOf(sqlite3* db);
+QStringList FilesOf(const Connection& c);
 
 }  // namespace db
