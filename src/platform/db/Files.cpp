@@ -115,6 +115,11 @@ bool IsDamaged(const QString& path) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+bool Damaged(const Error& e) {
+    const int primary = e.code() & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 QString CheckDatabase(const QString& path) {
     if (!QFileInfo(path).isFile()) return QStringLiteral("找不到文件");
     try {
@@ -137,7 +142,7 @@ void CopyDatabase(const QString& from, const QString& to) {
         runBackup(dst->handle(), src->handle(), from, to, failText);
     }
     const QString why = CheckDatabase(to);
-    if (!why.isEmpty()) throw Error(failText.arg(from, why), from);
+    if (!why.isEmpty()) throw Error(failText.arg(from, why), from, SQLITE_CORRUPT);
 }
 
 void ReplaceDatabase(const QString& from, const QString& to) {

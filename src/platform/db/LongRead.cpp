@@ -1,5 +1,6 @@
 #include "platform/db/LongRead.h"
 #include "platform/Log.h"
+#include "platform/db/Files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace db {
 
@@ -35,6 +38,20 @@ int lockQueryFd(const QString& path) {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     fds.insert(key, fd);
     return fd;
+}
+
+// Pages the copy in the background takes in its first step; each next one is sized to last kCopyStepMs.
+constexpr int kFirstCopyPages = 16;
+
+// Another process's writer waiting for the readers to end: its write lock on the pending byte.
+bool pendingElsewhere(int fd) {
+    if (fd < 0) return false;
+    struct flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = kPendingByte;
+    l.l_len = 1;
+    return ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
 }
 
 }  // namespace
@@ -146,17 +163,88 @@ int YieldingSteps::step(void* self) {
 
 bool YieldingSteps::readerBlocksWriter() {
     // Another process: its write lock on the pending byte.
-    if (fd_ >= 0) {
-        struct flock l {};
-        l.l_type = F_RDLCK;
-        l.l_whence = SEEK_SET;
-        l.l_start = kPendingByte;
-        l.l_len = 1;
-        if (::fcntl(fd_, F_GETLK, &l) == 0 && l.l_type != F_UNLCK) return true;
-    }
+    if (pendingElsewhere(fd_)) return true;
     // This process: while one of its connections holds the pending lock no other one begins a read.
     const int rc = sqlite3_exec(probe_->handle(), "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     return (rc & 0xff) == SQLITE_BUSY;
+}
+
+namespace {
+
+// The copy of CheckGivingWay into `to`: false when it did not finish now.
+bool copyGivingWay(Connection& src, Connection& dst, const std::atomic<bool>& stopping) {
+    const QString failText = QStringLiteral("数据库文件无法复制: %1 (%2)");
+    // A step that meets a lock gives way at once rather than wait inside the engine.
+    WaitForLocks(src.handle(), 0);
+    const QStringList files = FilesOf(src.handle());
+    const int fd = lockQueryFd(src.path());
+    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
+    if (!b) throw Error(failText.arg(dst.path(), QString::fromUtf8(sqlite3_errmsg(dst.handle()))), dst.path());
+    const auto pause = [&](int ms) {
+        for (int i = 0; i < ms && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    int pages = kFirstCopyPages, restarts = 0, left = -1, lockedMs = 0, rc = SQLITE_OK;
+    bool done = false;
+    while (!stopping && restarts < kCopyRestarts && lockedMs < kBusyTimeoutMs) {
+        if (WriterWaits(files) || pendingElsewhere(fd)) {
+            pause(kAfterGivingWayMs);
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        rc = sqlite3_backup_step(b, pages);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (rc == SQLITE_DONE) {
+            done = true;
+            break;
+        }
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            lockedMs += kAfterGivingWayMs;
+            pause(kAfterGivingWayMs);
+            continue;
+        }
+        if (rc != SQLITE_OK) break;
+        lockedMs = 0;
+        // More pages left than after the step before: another connection committed, the copy began again.
+        const int remaining = sqlite3_backup_remaining(b);
+        if (left >= 0 && remaining > left) ++restarts;
+        left = remaining;
+        pages = std::clamp(int(pages * kCopyStepMs / std::max(ms, 0.05)), 1, 4096);
+        pause(kStepLookMs);
+    }
+    const int frc = sqlite3_backup_finish(b);
+    if (!done && rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+        throw Error(failText.arg(src.path(), QString::fromUtf8(sqlite3_errstr(rc))), src.path(), rc);
+    if (done && frc != SQLITE_OK)
+        throw Error(failText.arg(dst.path(), QString::fromUtf8(sqlite3_errstr(frc))), dst.path(), frc);
+    if (!done)
+        qCDebug(lcDb, "copy of %s for its check not finished now: %d restarts, stopped %d", qUtf8Printable(src.path()),
+                restarts, int(stopping.load()));
+    return done;
+}
+
+}  // namespace
+
+std::optional<QString> CheckGivingWay(const QString& from, const QString& scratch, const std::atomic<bool>& stopping) {
+    std::optional<QString> why;
+    RemoveDatabaseFile(scratch);
+    try {
+        const std::shared_ptr<Connection> src = Connection::open(from);
+        // The scratch copy on a connection of its own, closed before the file goes: a kept idle one
+        // would hold its disk space.
+        const std::shared_ptr<Connection> dst = Connection::create(scratch);
+        dst->exec("PRAGMA synchronous=OFF");  // a power cut only loses the copy
+        if (copyGivingWay(*src, *dst, stopping)) {
+            QStringList found;
+            for (const auto& r : dst->query("PRAGMA integrity_check").rows) found << r[0].toString();
+            why = found == QStringList{"ok"} ? QString() : found.join("; ");
+        }
+    } catch (const Error& e) {
+        RemoveDatabaseFile(scratch);
+        if (!Damaged(e)) throw;
+        why = e.message();
+    }
+    RemoveDatabaseFile(scratch);
+    return why;
 }
 
 Background::Background() : home_(std::make_unique<QObject>()) {}

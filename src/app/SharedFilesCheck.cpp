@@ -1,0 +1,84 @@
+#include "app/SharedFilesCheck.h"
+
+#include "app/Backups.h"
+#include "common/DbFiles.h"
+#include "common/Paths.h"
+#include "platform/Log.h"
+
+#include <QFileInfo>
+
+namespace backups {
+
+namespace {
+
+// A file too busy to be copied now is tried again after a pause, this many times.
+constexpr int kAttempts = 3;
+constexpr int kRetryPauseMs = 2000;
+
+}  // namespace
+
+SharedFilesCheck::~SharedFilesCheck() { stop(); }
+
+QStringList SharedFilesCheck::Files() {
+    // Every shared file sits beside car.mdb, under the data root or in the program folder.
+    const QString folder = QFileInfo(CarDbPath()).absolutePath();
+    QStringList out;
+    for (const DbFileInfo& f : DbFiles())
+        if (f.shared) out << folder + "/" + f.fileName;
+    return out;
+}
+
+QString SharedFilesCheck::ScratchPath(const QString& live) {
+    return ProgramFolder() + "/mdb/" + QFileInfo(live).completeBaseName() + ".check";
+}
+
+void SharedFilesCheck::start() {
+    background_.start(
+        [this] {
+            const QStringList damaged = run();
+            if (damaged.isEmpty() || background_.stopping()) return true;
+            const QString words = DamagedFileWords(damaged);
+            background_.tell([this, words] {
+                if (onDamaged) onDamaged(words);
+            });
+            return true;
+        },
+        {});
+}
+
+void SharedFilesCheck::stop() { background_.stop(); }
+
+QStringList SharedFilesCheck::run() {
+    QStringList damaged;
+    for (const QString& live : Files()) {
+        if (background_.stopping()) break;
+        if (!QFileInfo::exists(live)) continue;
+        const QString scratch = ScratchPath(live);
+        QString why;
+        bool checked = false;
+        for (int attempt = 0; attempt < kAttempts && !checked && !background_.stopping(); ++attempt) {
+            if (attempt > 0 && !background_.pause(kRetryPauseMs)) break;
+            try {
+                const std::optional<QString> found = db::CheckGivingWay(live, scratch, background_.stopping());
+                checked = found.has_value();
+                why = found.value_or(QString());
+            } catch (const db::Error& e) {
+                qCWarning(lcApp, "shared file check: %s not copied: %s", qUtf8Printable(live), e.what());
+                break;
+            }
+        }
+        if (!checked) {
+            if (!background_.stopping()) qCWarning(lcApp, "shared file check: %s not checked now", qUtf8Printable(live));
+            continue;
+        }
+        if (why.isEmpty()) {
+            qCDebug(lcApp, "shared file check: %s sound", qUtf8Printable(live));
+            continue;
+        }
+        qCWarning(lcApp, "shared file check: %s is damaged: %s", qUtf8Printable(live), qUtf8Printable(why));
+        damaged << live;
+    }
+    return damaged;
+}
+
+}  // namespace backups
