@@ -176,6 +176,25 @@ QString setAside(const QString& live) {
     return to;
 }
 
+// Keeps a copy of the live file as it is, checked whole; a live file that fails the check is set
+// aside instead and keeps nothing (the marker says so before any live file is replaced).
+void keepLive(Marker& m, Marker::File& f) {
+    const QString part = f.keep + ".part";
+    try {
+        CopyDatabase(f.live, part);
+    } catch (const db::Error& e) {
+        if (!db::Damaged(e)) throw;
+        RemoveDatabaseFile(part);
+        const QString aside = setAside(f.live);
+        qCWarning(lcApp, "%s fails its check, set aside as %s before the restore of backup %lld: %s",
+                  qUtf8Printable(f.live), qUtf8Printable(aside), qlonglong(m.backup), e.what());
+        f.keep.clear();
+        writeMarker(m);
+        return;
+    }
+    if (!RenameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
+}
+
 void replaceAll(const Marker& m) {
     for (const auto& f : m.files) {
         ReplaceDatabase(f.copy, f.live);
@@ -209,6 +228,10 @@ Recovery RecoverRestore() {
         dropStrayKeeps();
         return Recovery::None;
     }
+    // Cut off while the live files were being kept: none was replaced yet, and a damaged one among
+    // the rest is set aside before it goes.
+    for (auto& f : m->files)
+        if (!f.keep.isEmpty() && !QFileInfo::exists(f.keep) && QFileInfo::exists(f.live)) keepLive(*m, f);
     bool forward = !m->back;
     for (const auto& f : m->files)
         if (forward && !CheckDatabase(f.copy).isEmpty()) forward = false;
@@ -262,23 +285,8 @@ void Restore(qint64 n) {
     // it had already replaced and the eight files never stem from two different times. The copy is checked
     // whole: a live file damaged anywhere is set aside instead, and the backup replaces it all the same.
     try {
-        for (auto& f : m.files) {
-            if (f.keep.isEmpty()) continue;
-            const QString part = f.keep + ".part";
-            try {
-                CopyDatabase(f.live, part);
-            } catch (const db::Error& e) {
-                if (!db::Damaged(e)) throw;
-                RemoveDatabaseFile(part);
-                const QString aside = setAside(f.live);
-                qCWarning(lcApp, "%s fails its check, set aside as %s before the restore of backup %lld: %s",
-                          qUtf8Printable(f.live), qUtf8Printable(aside), qlonglong(n), e.what());
-                f.keep.clear();
-                writeMarker(m);
-                continue;
-            }
-            if (!RenameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
-        }
+        for (auto& f : m.files)
+            if (!f.keep.isEmpty()) keepLive(m, f);
     } catch (...) {
         qCDebug(lcApp, "restore stopped before replacing a file: %s", qUtf8Printable(CurrentFailure()));
         finish(m);

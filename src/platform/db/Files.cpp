@@ -117,7 +117,9 @@ bool IsDamaged(const QString& path) {
 
 bool Damaged(const Error& e) {
     const int primary = e.code() & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return true;
+    // A failure raised without SQLite's code (while a file is being set up as it opens) is judged by the file.
+    return e.code() == 0 && !e.path().isEmpty() && IsDamaged(e.path());
 }
 
 QString CheckDatabase(const QString& path) {
@@ -160,8 +162,15 @@ void ReplaceDatabase(const QString& from, const QString& to) {
         }
     }
     if (dst) {
-        runBackup(dst->handle(), src->handle(), to, to, failText);
-        return;
+        try {
+            runBackup(dst->handle(), src->handle(), to, to, failText);
+            return;
+        } catch (const Error& e) {
+            // A connection kept open from before the damage opens without reading the file.
+            if (!Damaged(e) || !IsDamaged(to)) throw;
+            qCWarning(lcDb, "%s is damaged, a checked copy takes its place: %s", qUtf8Printable(to), e.what());
+        }
+        dst.reset();
     }
     // The live file is no database any more: a checked copy beside it takes its place in one rename.
     // Its journal goes first, so it is never played onto the new file.

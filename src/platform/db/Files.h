@@ -23,7 +23,7 @@ void ReplaceDatabase(const QString& from, const QString& to);
 // True only when the file is there but SQLite finds no sound database in it.
 bool IsDamaged(const QString& path);
 // Whether a failure says its file is damaged (malformed, or no database at all), as opposed to
-// busy, unreachable or full.
+// busy, unreachable or full; one without SQLite's code asks IsDamaged of its file.
 bool Damaged(const Error& e);
 // A database file and its journal removed.
 void RemoveDatabaseFile(const QString& path);
