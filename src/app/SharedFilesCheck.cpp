@@ -50,6 +50,7 @@ void SharedFilesCheck::stop() { background_.stop(); }
 
 QStringList SharedFilesCheck::run() {
     QStringList damaged;
+    checked_ = 0;
     for (const QString& live : Files()) {
         if (background_.stopping()) break;
         if (!QFileInfo::exists(live)) continue;
@@ -71,6 +72,7 @@ QStringList SharedFilesCheck::run() {
             if (!background_.stopping()) qCWarning(lcApp, "shared file check: %s not checked now", qUtf8Printable(live));
             continue;
         }
+        ++checked_;
         if (why.isEmpty()) {
             qCDebug(lcApp, "shared file check: %s sound", qUtf8Printable(live));
             continue;

@@ -31,6 +31,8 @@ public:
     // The whole run in the calling thread: the damaged files. A file that could not be copied now
     // (busy the whole time, unreachable) is logged and counts as not damaged.
     QStringList run();
+    // Files the last run checked to their end (sound or not).
+    int checked() const { return checked_; }
 
     // The live shared files, as the paths give them now.
     static QStringList Files();
@@ -39,6 +41,7 @@ public:
 
 private:
     db::Background background_;
+    std::atomic<int> checked_{0};
 };
 
 }  // namespace backups

@@ -183,7 +183,7 @@ bool copyGivingWay(Connection& src, Connection& dst, const std::atomic<bool>& st
     const auto pause = [&](int ms) {
         for (int i = 0; i < ms && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    int pages = kFirstCopyPages, restarts = 0, left = -1, lockedMs = 0, rc = SQLITE_OK;
+    int pages = kFirstCopyPages, restarts = 0, left = -1, lockedMs = 0, stepMs = kCopyStepMs, rc = SQLITE_OK;
     bool done = false;
     while (!stopping && restarts < kCopyRestarts && lockedMs < kBusyTimeoutMs) {
         if (WriterWaits(files) || pendingElsewhere(fd)) {
@@ -206,9 +206,12 @@ bool copyGivingWay(Connection& src, Connection& dst, const std::atomic<bool>& st
         lockedMs = 0;
         // More pages left than after the step before: another connection committed, the copy began again.
         const int remaining = sqlite3_backup_remaining(b);
-        if (left >= 0 && remaining > left) ++restarts;
+        if (left >= 0 && remaining > left) {
+            ++restarts;
+            stepMs = std::min(2 * stepMs, kCopyStepMaxMs);
+        }
         left = remaining;
-        pages = std::clamp(int(pages * kCopyStepMs / std::max(ms, 0.05)), 1, 4096);
+        pages = std::clamp(int(pages * stepMs / std::max(ms, 0.05)), 1, 65536);
         pause(kStepLookMs);
     }
     const int frc = sqlite3_backup_finish(b);
