@@ -187,10 +187,10 @@ inline bool waitUntil(const QElapsedTimer& clock, qint64 ms, const QString& stop
     return !QFile::exists(stop);
 }
 
-// The front desk of another workstation: from step `first` on, a settlement every kPaceMs and a
+// The front desk of another workstation: from step `first` on, a settlement every paceMs and a
 // waiter's confirmation halfway between two, until the stop file shows; prints each one's time
 // ("S ms", "C ms") to the times file. The ready file shows once it is about to start.
-inline int frontDesk(const QString& folder, int first, const QString& stop, const QString& ready) {
+inline int frontDesk(const QString& folder, int first, const QString& stop, const QString& ready, int paceMs = kPaceMs) {
     SetProgramFolder(folder);
     Decimals = 2;
     const std::vector<FrontDeskStep> steps = readFrontDesk(folder);
@@ -201,10 +201,10 @@ inline int frontDesk(const QString& folder, int first, const QString& stop, cons
     clock.start();
     int i = first;
     for (; i < int(steps.size()); ++i) {
-        const qint64 at = qint64(i - first) * kPaceMs;
+        const qint64 at = qint64(i - first) * paceMs;
         if (!waitUntil(clock, at, stop)) break;
         std::fprintf(out, "S %.3f\n", settle(steps[std::size_t(i)].bill));
-        if (!waitUntil(clock, at + kPaceMs / 2, stop)) break;
+        if (!waitUntil(clock, at + paceMs / 2, stop)) break;
         std::fprintf(out, "C %.3f\n", confirm(steps[std::size_t(i)]));
     }
     std::fclose(out);
@@ -217,15 +217,16 @@ struct Times {
     int next = 0;  // the first step the next run takes
 };
 
-// The front desk in another process from step `first` on while `during` runs; then stopped.
-inline Times frontDeskBeside(const QString& folder, int first, const std::function<void()>& during) {
+// The front desk in another process from step `first` on while `during` runs; then stopped. The
+// process is this benchmark started with "--front-desk folder first stop ready paceMs".
+inline Times frontDeskBeside(const QString& folder, int first, const std::function<void()>& during, int paceMs = kPaceMs) {
     const QString stop = folder + QStringLiteral("/stop"), ready = folder + QStringLiteral("/ready");
     QFile::remove(stop);
     QFile::remove(ready);
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedChannels);
     other.start(QCoreApplication::applicationFilePath(),
-                {"--front-desk", folder, QString::number(first), stop, ready});
+                {"--front-desk", folder, QString::number(first), stop, ready, QString::number(paceMs)});
     other.waitForStarted();
     while (!QFile::exists(ready) && other.state() == QProcess::Running) QThread::msleep(5);
     during();

@@ -6,14 +6,18 @@
 #include "platform/Log.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <utility>
 
 namespace backups {
 
 namespace {
 
-// A file too busy to be copied now is tried again after a pause, this many times.
-constexpr int kAttempts = 3;
-constexpr int kRetryPauseMs = 2000;
+// A file too busy to be copied now (committed to while it was copied, again and again) is tried
+// again after a pause that doubles each time, from kRetryPauseMs up to kRetryPauseMaxMs, this many
+// times: about ten minutes, in which a venue's tills come to rest long enough for a copy.
+constexpr int kAttempts = 25;
+constexpr int kRetryPauseMs = 1000, kRetryPauseMaxMs = 30000;
 
 }  // namespace
 
@@ -35,6 +39,7 @@ QString SharedFilesCheck::ScratchPath(const QString& live) {
 void SharedFilesCheck::start() {
     background_.start(
         [this] {
+            db::LowestPriority();
             const QStringList damaged = run();
             if (damaged.isEmpty() || background_.stopping()) return true;
             const QString words = DamagedFileWords(damaged);
@@ -57,8 +62,9 @@ QStringList SharedFilesCheck::run() {
         const QString scratch = ScratchPath(live);
         QString why;
         bool checked = false;
-        for (int attempt = 0; attempt < kAttempts && !checked && !background_.stopping(); ++attempt) {
-            if (attempt > 0 && !background_.pause(kRetryPauseMs)) break;
+        for (int attempt = 0, pauseMs = kRetryPauseMs; attempt < kAttempts && !checked && !background_.stopping();
+             ++attempt) {
+            if (attempt > 0 && !background_.pause(std::exchange(pauseMs, std::min(2 * pauseMs, kRetryPauseMaxMs)))) break;
             try {
                 const std::optional<QString> found = db::CheckGivingWay(live, scratch, background_.stopping());
                 checked = found.has_value();

@@ -8,10 +8,14 @@
 #include <QObject>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace db {
 
@@ -248,6 +252,16 @@ std::optional<QString> CheckGivingWay(const QString& from, const QString& scratc
     }
     RemoveDatabaseFile(scratch);
     return why;
+}
+
+void LowestPriority() {
+    const pid_t thread = pid_t(::syscall(SYS_gettid));
+    if (::setpriority(PRIO_PROCESS, id_t(thread), 19) != 0)
+        qCDebug(lcDb, "background thread keeps its processor priority: %s", std::strerror(errno));
+    // The idle class of the disk scheduler (ioprio_set has no wrapper in the C library).
+    constexpr int kWhoProcess = 1, kClassIdle = 3, kClassShift = 13;
+    if (::syscall(SYS_ioprio_set, kWhoProcess, thread, kClassIdle << kClassShift) != 0)
+        qCDebug(lcDb, "background thread keeps its disk priority: %s", std::strerror(errno));
 }
 
 Background::Background() : home_(std::make_unique<QObject>()) {}

@@ -127,6 +127,10 @@ constexpr int kCopyStepMaxMs = 20;
 constexpr int kCopyRestarts = 20;
 std::optional<QString> CheckGivingWay(const QString& from, const QString& scratch, const std::atomic<bool>& stopping);
 
+// The calling thread at the lowest processor and disk priority, for a run in the background that
+// nobody waits for: what it reads and writes of its own files goes after a cashier's work.
+void LowestPriority();
+
 // A long read in a thread of its own. What it tells (progress, its end) is carried to the thread
 // that started it, through that thread's event loop; run in the caller's thread, it is told
 // directly.
