@@ -340,7 +340,9 @@ std::optional<SoundBackup> NewestSoundBackup() {
     return std::nullopt;
 }
 
-QString DamagedFileWords(const QStringList& paths) {
+QString DamagedFileWords(const QStringList& paths) { return DamagedFileWords(paths, NewestSoundBackup()); }
+
+QString DamagedFileWords(const QStringList& paths, const std::optional<SoundBackup>& b) {
     QString words = QStringLiteral("数据库文件%1已损坏,不能再使用。\n").arg(paths.join(QStringLiteral("、")));
     bool backedUp = true;
     for (const QString& p : paths) {
@@ -349,7 +351,6 @@ QString DamagedFileWords(const QStringList& paths) {
         backedUp = backedUp && found;
     }
     if (!backedUp) return words + QStringLiteral("备份中没有这个文件,请与技术人员联系。");
-    const std::optional<SoundBackup> b = NewestSoundBackup();
     if (!b) return words + QStringLiteral("本工作站没有检查完好的备份,请与技术人员联系。");
     return words +
            QStringLiteral("最近一份检查完好的备份是第%1号备份(%2 %3),存放在本工作站的%4。\n"

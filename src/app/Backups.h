@@ -72,6 +72,8 @@ std::optional<SoundBackup> NewestSoundBackup();
 // start offers no restore of its own: without a login it would let anyone at a till put the
 // venue's files back to an earlier day.
 QString DamagedFileWords(const QStringList& paths);
+// The same with the newest sound backup found beforehand (none: there is none).
+QString DamagedFileWords(const QStringList& paths, const std::optional<SoundBackup>& newest);
 // For a failure at start or login: those words when the failure says its file is damaged, else empty.
 QString DamagedFileWords(const std::exception& e);
 

@@ -32,19 +32,19 @@ QStringList SharedFilesCheck::Files() {
     return out;
 }
 
-QString SharedFilesCheck::ScratchPath(const QString& live) {
-    return ProgramFolder() + "/mdb/" + QFileInfo(live).completeBaseName() + ".check";
-}
-
 void SharedFilesCheck::start() {
+    // The paths are composed here: the shared variables they come from belong to this thread.
+    const QStringList files = Files();
     background_.start(
-        [this] {
+        [this, files] {
             db::LowestPriority();
-            const QStringList damaged = run();
+            const QStringList damaged = run(files);
             if (damaged.isEmpty() || background_.stopping()) return true;
-            const QString words = DamagedFileWords(damaged);
-            background_.tell([this, words] {
-                if (onDamaged) onDamaged(words);
+            // The backups' copies are checked here, out of the person's way; the words are put together in the
+            // starting thread, from the paths it composes.
+            const std::optional<SoundBackup> newest = NewestSoundBackup();
+            background_.tell([this, damaged, newest] {
+                if (onDamaged) onDamaged(DamagedFileWords(damaged, newest));
             });
             return true;
         },
@@ -53,13 +53,15 @@ void SharedFilesCheck::start() {
 
 void SharedFilesCheck::stop() { background_.stop(); }
 
-QStringList SharedFilesCheck::run() {
+QStringList SharedFilesCheck::run(QStringList files) {
+    if (files.isEmpty()) files = Files();
     QStringList damaged;
     checked_ = 0;
-    for (const QString& live : Files()) {
+    for (const QString& live : files) {
         if (background_.stopping()) break;
         if (!QFileInfo::exists(live)) continue;
-        const QString scratch = ScratchPath(live);
+        // The private copy, in the program folder's mdb/.
+        const QString scratch = ProgramFolder() + "/mdb/" + QFileInfo(live).completeBaseName() + ".check";
         QString why;
         bool checked = false;
         for (int attempt = 0, pauseMs = kRetryPauseMs; attempt < kAttempts && !checked && !background_.stopping();

@@ -29,15 +29,14 @@ public:
     void stop();
     bool running() const { return background_.running(); }
     // The whole run in the calling thread: the damaged files. A file that could not be copied now
-    // (busy the whole time, unreachable) is logged and counts as not damaged.
-    QStringList run();
+    // (busy the whole time, unreachable) is logged and counts as not damaged. The paths are
+    // composed by the caller's thread: Files() when none are given.
+    QStringList run(QStringList files = {});
     // Files the last run checked to their end (sound or not).
     int checked() const { return checked_; }
 
     // The live shared files, as the paths give them now.
     static QStringList Files();
-    // The private copy a file is checked on, in the program folder's mdb/.
-    static QString ScratchPath(const QString& live);
 
 private:
     db::Background background_;
