@@ -4,7 +4,9 @@
 // bill read as it opens, then the payment), and halfway between two a waiter's 10-line
 // confirmation as order entry makes it (its stock taken in car.mdb), in another process; each
 // one's time, beside the background run and for as long alone, summed up and judged.
+#include "BoardData.h"
 #include "HistoryData.h"
+#include "PurchaseData.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
@@ -278,6 +280,23 @@ inline bool judgeBesideAlone(const char* what, const char* beside, const char* b
     std::printf("INFO %s_beside_%s_count_over_100ms ours_ms=%d bare_ms=%d target_ratio=1\n", what, beside, b.over, a.over);
     std::printf("INFO %s_beside_%s_median ours_ms=%.2f bare_ms=%.2f\n", what, beside, b.median, a.median);
     return b.n > 0 && a.n > 0 && b.longest < kStallMs && b.over <= a.over;
+}
+
+// A fresh program folder in `folder` with the shape's settled business, car.mdb's purchasing over
+// the same days (or its goods alone), the dishes taking their stock from car.mdb and `steps` of
+// the front desk prepared. Returns the seconds it took.
+inline double FreshFrontDeskFolder(const QString& folder, const HistoryShape& shape, bool withPurchasing, int steps) {
+    FreshProgramFolder(folder);
+    Decimals = 2;
+    CurDept.clear();
+    QElapsedTimer took;
+    took.start();
+    FillHistory(shape);
+    if (withPurchasing) FillPurchasing(QDate::fromString(BusinessDate(), "yyyy-MM-dd"), shape.days);
+    else FillPurGoods();
+    dishesTakeStock();
+    prepareFrontDesk(folder, steps);
+    return double(took.elapsed()) / 1000;
 }
 
 }  // namespace bench

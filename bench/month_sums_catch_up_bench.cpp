@@ -144,18 +144,11 @@ int main(int argc, char** argv) {
     const HistoryShape shape = YearsOfHistory(years);
     const QDate today = QDate::fromString(BusinessDate(), "yyyy-MM-dd");
     QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
-    Decimals = 2;
-    CurDept.clear();
     QElapsedTimer gen;
     gen.start();
-    FillHistory(shape);
-    if (withCar) FillPurchasing(today, shape.days);
-    else FillPurGoods();
+    FreshFrontDeskFolder(dir.path(), shape, withCar, kFrontDeskSteps);
     catchUpFiles = withCar ? QStringList{LibDbPath(), CarDbPath()} : QStringList{LibDbPath()};
-    dishesTakeStock();
     const std::vector<QString> here = openBills(2 * kHereSettlements, QStringLiteral("S"));
-    prepareFrontDesk(dir.path(), kFrontDeskSteps);
     std::printf("# history of %d bills, %s to %s%s, generated in %.1f s\n", shape.bills,
                 qPrintable(shape.firstDay.toString("yyyy-MM-dd")), qPrintable(today.toString("yyyy-MM-dd")),
                 withCar ? " with car.mdb's purchasing over the same days" : "", double(gen.elapsed()) / 1000);

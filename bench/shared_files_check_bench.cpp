@@ -68,22 +68,14 @@ int main(int argc, char** argv) {
     const HistoryShape shape = YearsOfHistory(years);
     const QDate today = QDate::fromString(BusinessDate(), "yyyy-MM-dd");
     QTemporaryDir dir;
-    FreshProgramFolder(dir.path());
-    Decimals = 2;
-    CurDept.clear();
-    QElapsedTimer gen;
-    gen.start();
-    FillHistory(shape);
-    FillPurchasing(today, shape.days);
-    dishesTakeStock();
-    prepareFrontDesk(dir.path(), kFrontDeskSteps);
+    const double generated = FreshFrontDeskFolder(dir.path(), shape, true, kFrontDeskSteps);
     qint64 bytes = 0;
     for (const QString& f : backups::SharedFilesCheck::Files()) bytes += QFileInfo(f).size();
     std::printf("# history of %d bills, %s to %s, lib.mdb %.0f MB, car.mdb %.0f MB, the seven shared files %.0f MB, "
                 "generated in %.1f s\n",
                 shape.bills, qPrintable(shape.firstDay.toString("yyyy-MM-dd")), qPrintable(today.toString("yyyy-MM-dd")),
                 double(QFileInfo(LibDbPath()).size()) / 1e6, double(QFileInfo(CarDbPath()).size()) / 1e6,
-                double(bytes) / 1e6, double(gen.elapsed()) / 1000);
+                double(bytes) / 1e6, generated);
     std::fflush(stdout);
     const int files = int(backups::SharedFilesCheck::Files().size());
     bool ok = true;
