@@ -46,6 +46,8 @@ int lockQueryFd(const QString& path) {
 
 // Pages the copy in the background takes in its first step; each next one is sized to last kCopyStepMs.
 constexpr int kFirstCopyPages = 16;
+// A step copies at most this many pages (4 MB at 4 KB), cached or not.
+constexpr int kMostCopyPages = 1024;
 
 // Another process's writer waiting for the readers to end: its write lock on the pending byte.
 bool pendingElsewhere(int fd) {
@@ -215,7 +217,9 @@ bool copyGivingWay(Connection& src, Connection& dst, const std::atomic<bool>& st
             stepMs = std::min(2 * stepMs, kCopyStepMaxMs);
         }
         left = remaining;
-        pages = std::clamp(int(pages * stepMs / std::max(ms, 0.05)), 1, 65536);
+        // Sized to the last step's pace, at most twice as many: pages not yet in the cache come from the disk
+        // many times slower, and a step sized on cached ones would hold the lock for that long.
+        pages = std::clamp(int(pages * stepMs / std::max(ms, 0.05)), 1, std::min(2 * pages, kMostCopyPages));
         pause(kStepLookMs);
     }
     const int frc = sqlite3_backup_finish(b);
