@@ -276,7 +276,8 @@ void Restore(qint64 n) {
         if (!why.isEmpty()) throw db::Error(QStringLiteral("备份文件不能使用: %1 (%2)").arg(p, why), p);
         const QString live = f.livePath();
         // A backup a newer build made is refused whole, as its live files would be.
-        if (const DbFileInfo* info = DbFileNamed(QFileInfo(live).fileName())) db::RefuseNewer(p, SchemaScript(*info));
+        if (const DbFileInfo* info = DbFileNamed(QFileInfo(live).fileName()))
+            db::RefuseNewer(p, SchemaScript(*info), db::FileKind::Backup);
         // A file that is busy is kept all the same: copying it waits, or fails before anything changed.
         m.files.push_back({live, p, QFileInfo::exists(live) ? keepPath(live) : QString()});
     }

@@ -14,6 +14,7 @@
 #include "common/Sounds.h"
 #include "common/Startup.h"
 #include "common/dialogs/Frm输入.h"
+#include "frontdesk/KtvOutput.h"
 #include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
@@ -481,7 +482,11 @@ void FrmCash::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void FrmCash::Launch(const FunctionButton& b) {
-    if (b.precondition == Precondition::KtvOutputOn && KtvOutputOn == 0) return;
+    if (b.precondition == Precondition::KtvOutputOn && KtvOutputOn == 0) {
+        // Said, not silent: a station that is off looks like a button that is broken.
+        ui::Msg(KtvStationOffText(), QStringLiteral("提示"), ui::Icon::Information);
+        return;
+    }
     for (const RightCheck& r : b.rights) {
         if (HasRight(QString::fromUtf8(r.column))) continue;
         if (b.alertSound) PlayAlertSound();

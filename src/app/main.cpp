@@ -64,6 +64,8 @@ void tellAlreadyRunning() {
 int main(int argc, char** argv) {
     if (answeredOption(argc, argv)) return 0;
     ui::Application app(argc, argv);
+    // The words of a refused file name this build by it.
+    QCoreApplication::setApplicationVersion(QStringLiteral(MOREVA_VERSION));
     // A second copy on this workstation says why no new window comes, and ends.
     QDir().mkpath(ProgramFolder());
     QLockFile lock(ProgramFolder() + "/moreva.lock");

@@ -2,16 +2,8 @@
 
 #include "common/Convert.h"
 
-const QStringList& OrderedLineColumns() {
-    static const QStringList columns{"自动编号", "名称",   "份数",   "单价",     "单位",     "分类",     "日期",
-                                     "时间",     "输入员", "台号",   "确认",     "分类代码", "出品",     "折扣",
-                                     "统计日期", "部门",   "编号",   "成本",     "经办人",   "备注",     "菜单编号",
-                                     "提成",     "打印确认", "打印编号", "收银表序号", "库编号"};
-    return columns;
-}
-
 ReportQuery ConsumptionList(const ConsumptionFilter& f) {
-    ReportQuery q(QStringLiteral("SELECT %1 FROM 已点菜单表").arg(OrderedLineColumns().join(u',')));
+    ReportQuery q(OrderedLinesSelect());
     q.where(QStringLiteral("自动编号>0"));
     if (!f.name.isEmpty()) q.where(QStringLiteral("名称 LIKE ? ESCAPE '\\'"), {db::ContainsPattern(f.name)});
     q.equals(QStringLiteral("台号"), f.tableNo)

@@ -2,16 +2,12 @@
 // The unsettled ordered lines (已点菜单表) the current consumption query lists,
 // and their count and totals: the window and its benchmark share them. No widgets.
 #include "common/ReportQuery.h"
+#include "frontdesk/OrderLines.h"  // OrderedLineColumns
 #include "platform/db/Recordset.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-// The 26 columns of an ordered line in record order. Grids that place the
-// columns by position read this list, never "*", so a file whose columns were
-// added in another order shifts nothing.
-const QStringList& OrderedLineColumns();
 
 // Every condition is as typed (not trimmed: spaces count); an empty text adds none.
 struct ConsumptionFilter {

@@ -8,7 +8,6 @@
 #include "common/SharedVars.h"
 #include "common/Widths.h"
 #include "common/dialogs/Frm打印参数.h"
-#include "frontdesk/ConsumptionQuery.h"
 #include "frontdesk/OrderLines.h"
 #include "common/SlipWindow.h"
 #include "platform/print/SlipPreview.h"

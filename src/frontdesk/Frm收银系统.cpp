@@ -680,7 +680,7 @@ void Frm收银系统::pop取消服务_Click() {
 
 // The line grids' columns without a line: no row is read.
 db::Recordset Frm收银系统::noLines() {
-    return db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 0"));
+    return db::Recordset::query(menu_, OrderedLinesSelect() + QStringLiteral(" WHERE 0"));
 }
 
 Frm收银系统::Seen Frm收银系统::seenNow(std::shared_ptr<db::Connection>& c, const QString& path) {
@@ -715,7 +715,7 @@ void Frm收银系统::queryLines() {
         return;
     }
     linesSession_ = -1;
-    Dat已点菜单 = db::Recordset::query(menu_, QStringLiteral("SELECT * FROM 已点菜单表 WHERE 库编号 = ?"), {SessionId});
+    Dat已点菜单 = db::Recordset::query(menu_, OrderedLinesSelect() + QStringLiteral(" WHERE 库编号 = ?"), {SessionId});
     MSFlexGrid2->rebind(Dat已点菜单->fields(), allRows(*Dat已点菜单));
     Dat已点菜单->moveFirst();
     Dat已点菜统计 = db::Recordset::query(
@@ -1278,8 +1278,8 @@ void Frm收银系统::SmartNetXpButton折扣_Click() {
     openEntryBox(Text8);
 }
 
-// An amount received the bill has outgrown: told as when it is typed, and the box opens again
-// offering the nearest amount allowed, for Enter to take.
+// An amount received the bill has outgrown: told with the bill as it is now, and the box opens
+// again on that bill, so Enter by habit takes nothing off it.
 void Frm收银系统::typeReceivedAgain(const ReceivedRefusal& refusal) {
     ui::Msg(refusal.message, QStringLiteral("提示"), ui::Icon::Information);
     SmartNetXpButton实收_Click();
@@ -1307,10 +1307,11 @@ bool Frm收银系统::Text9_KeyDown(int key) {
     try {
         if (positionSelected()) {
             setTableVars();
-            // Within the bill and the operator's discount limit; the box offers the nearest amount allowed.
+            // Within the bill and the operator's discount limit; below it the words name the lowest
+            // amount and the box keeps what was typed.
             const ReceivedOutcome r = StoreAmountReceived(TableId, SessionId, *v.value, DiscountLimit, clock());
             if (r.result == ReceivedResult::Refused) {
-                refuseEntry(Text9, r.refusal, r.boxText);
+                refuseEntry(Text9, r.refusal, r.boxText.isEmpty() ? typed : r.boxText);
                 return true;
             }
             WriteCashLog(TableNo, QStringLiteral("实收 ") + typed);
@@ -1582,7 +1583,7 @@ void Frm收银系统::SetWidth() {
     int sum = 0;
     for (int c = 1; c <= 24 && c < MSFlexGrid1->cols(); ++c) sum += MSFlexGrid1->colWidthTwips(c);
     listWidth_ = sum + 500;
-    for (int c = 0; c <= 26 && c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
+    for (int c = 0; c < MSFlexGrid2->cols(); ++c) MSFlexGrid2->setColWidthTwips(c, 0);
     const std::pair<int, const char*> detail[] = {{2, "名称"}, {3, "份数"}, {4, "单价"},  {5, "单位"},
                                                   {6, "分类"}, {7, "日期"}, {8, "时间"},  {10, "台号"},
                                                   {14, "折扣"}, {19, "经办人"}, {20, "备注"}};

@@ -245,10 +245,10 @@ bool Frm收银结帐确认::SetPrice() {
     Text11->setText(FormatAmount(bill_.discount));
     // Never below 0, the minimum charge weighed against the bill before payments and deposit; a bill
     // of returns shows what it pays back.
-    Text7->setText(FormatAmount(view_.refund ? *view_.refund : view_.due));
+    Text7->setText(FormatAmount(owed()));
     DBCombo2->setText(QStringLiteral("现金"));
     Chk免单->setChecked(bill_.free);
-    Text9->setText(FormatAmount(view_.due));
+    Text9->setText(FormatAmount(owed()));
     if (Text1->text().isEmpty()) SetNoShowLib();
     return true;
 }
@@ -329,11 +329,19 @@ bool Frm收银结帐确认::SetLinValue(double amount) {
 
 // ---- the payment step
 
-// The amount typed into 本次收款 by the entry rule, never below 0; none, told, when refused.
+// What 实际应收 shows and 本次收款 proposes: the amount due, or what a bill of returns pays back
+// (negative).
+double Frm收银结帐确认::owed() const { return view_.refund ? *view_.refund : view_.due; }
+
+// The amount typed into 本次收款 by the entry rule, never below 0, nor below the refund of a bill
+// of returns; none, told, when refused.
 std::optional<double> Frm收银结帐确认::typedPayment() {
     const std::optional<double> paid = AmountFieldValue(Text9, QString::fromUtf8(kAmountCaption));
-    if (paid && *paid < 0) {
-        ui::Msg(QString::fromUtf8(kBelowZero), QStringLiteral("提示"), ui::Icon::Information);
+    const double lowest = std::min(owed(), 0.0);
+    if (paid && CompareNumbers(*paid, lowest) < 0) {
+        ui::Msg(lowest < 0 ? QStringLiteral("本次收款不能小于") + FormatAmount(lowest) + QStringLiteral(",请重新输入!")
+                           : QString::fromUtf8(kBelowZero),
+                QStringLiteral("提示"), ui::Icon::Information);
         ui::Window::focusField(Text9);
         return std::nullopt;
     }
@@ -343,7 +351,7 @@ std::optional<double> Frm收银结帐确认::typedPayment() {
 void Frm收银结帐确认::PaymentStep() {
     const std::optional<double> typed = typedPayment();
     if (!typed) return;
-    const double due = view_.due, paid = *typed;
+    const double due = owed(), paid = *typed;
     const QString type = DBCombo2->text();
     const bool byCard = type == kCardPayment;
     if (byCard && !CardChosen()) return;  // a card it may not be charged to is refused before anything is asked

@@ -71,6 +71,7 @@ protected:
 
 private:
     void PaymentStep();
+    double owed() const;
     std::optional<double> typedPayment();
     void readPayments();
     void tellLimit();

@@ -5,7 +5,7 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "common/TableStateWords.h"
-#include "frontdesk/ConsumptionQuery.h"
+#include "frontdesk/OrderLines.h"
 #include "frontdesk/SlipDrawing.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printers.h"
@@ -33,6 +33,11 @@ QString padded(QString s, int width) { return PadRight(s, width); }
 }  // namespace
 
 // ---- the KTV station
+
+QString KtvStationOffText() {
+    return QStringLiteral("本工作站没有开启KTV出品控制。请安装人员在程序关闭时,把本机 mdb 文件夹中 local.mdb 的"
+                          "参数表第27行(KTV出品)设为1,再启动程序(见帮助“设置一个营业场所”)。");
+}
 
 QStringList KtvOccupiedRooms(const QString& dept) {
     auto cash = db::Connection::open(CashDbPath());

@@ -14,6 +14,10 @@
 
 // ---- the KTV station
 
+// What the station's button says on a workstation whose KTV output is off (参数表 row 27, KTV出品,
+// 0): that it is off and where it is switched on. No window edits that row; the installer does.
+QString KtvStationOffText();
+
 inline const QString kKtvLayout = QStringLiteral("KTV出品单");   // the ticket's print layout
 inline const QString kKtvWidths = QStringLiteral("KTV出品控制");  // the grid's saved widths
 

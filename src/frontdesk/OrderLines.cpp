@@ -107,10 +107,24 @@ bool takesOrders(db::Connection& c, const OrderTable& t) {
 
 }  // namespace
 
+const QStringList& OrderedLineColumns() {
+    static const QStringList columns{"自动编号", "名称",   "份数",   "单价",     "单位",     "分类",     "日期",
+                                     "时间",     "输入员", "台号",   "确认",     "分类代码", "出品",     "折扣",
+                                     "统计日期", "部门",   "编号",   "成本",     "经办人",   "备注",     "菜单编号",
+                                     "提成",     "打印确认", "打印编号", "收银表序号", "库编号"};
+    return columns;
+}
+
+const QString& OrderedLinesSelect() {
+    static const QString select = QStringLiteral("SELECT %1 FROM 已点菜单表").arg(OrderedLineColumns().join(u','));
+    return select;
+}
+
 db::Recordset OpenOrder(std::shared_ptr<db::Connection> menu, qint64 tableId, qint64 sessionId) {
     return db::Recordset::query(std::move(menu),
-                                QStringLiteral("SELECT * FROM 已点菜单表 WHERE 收银表序号=? AND coalesce(库编号,0) IN (0,?) "
-                                               "AND NOT coalesce(确认,0) ORDER BY 自动编号"),
+                                OrderedLinesSelect() +
+                                    QStringLiteral(" WHERE 收银表序号=? AND coalesce(库编号,0) IN (0,?) "
+                                                   "AND NOT coalesce(确认,0) ORDER BY 自动编号"),
                                 {tableId, sessionId});
 }
 

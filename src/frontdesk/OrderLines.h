@@ -16,9 +16,18 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
+
+// The 26 columns of an ordered line that the windows show and read, in record order. Every grid
+// that binds whole lines binds these, never "*": a column the system adds to 已点菜单表 for its
+// own bookkeeping (库存行, 库存数量), or any added later, never reaches a grid, and a file whose
+// columns were added in another order shifts nothing.
+const QStringList& OrderedLineColumns();
+// "SELECT <those columns> FROM 已点菜单表", for the caller's WHERE and ORDER BY.
+const QString& OrderedLinesSelect();
 
 // The table an order is taken for.
 struct OrderTable {

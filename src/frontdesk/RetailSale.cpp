@@ -51,7 +51,7 @@ RetailTable CheckRetailOccupancy(const QString& dept) {
 
 db::Recordset SaleLines(std::shared_ptr<db::Connection> menu, const QString& dept) {
     return db::Recordset::query(std::move(menu),
-                                QStringLiteral("SELECT * FROM 已点菜单表 WHERE 部门=? AND 台号=? ORDER BY 自动编号"),
+                                OrderedLinesSelect() + QStringLiteral(" WHERE 部门=? AND 台号=? ORDER BY 自动编号"),
                                 {dept, kRetailTableNo});
 }
 

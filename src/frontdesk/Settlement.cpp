@@ -152,8 +152,26 @@ std::optional<ReceivedRefusal> RefuseAmountReceived(const BillFigures& bill, dou
         return ReceivedRefusal{QStringLiteral("实收不能超过") + most + QStringLiteral(",请重新输入!"), most};
     }
     if (CompareNumbers(a, r.lowest) < 0)
-        return ReceivedRefusal{DiscountLimitText(effectiveLimit(discountLimit)), FormatAmount(r.lowest)};
+        return ReceivedRefusal{DiscountLimitText(effectiveLimit(discountLimit)) + QStringLiteral(",实收不能低于") +
+                                   FormatAmount(r.lowest) + QStringLiteral(",请重新输入!"),
+                               {}};
     return std::nullopt;
+}
+
+double BillWithoutReceived(const BillFigures& f) { return CentAmount(BillPrice(f.total, 0, f.minCharge)); }
+
+std::optional<ReceivedRefusal> RefuseStoredAmountReceived(const BillFigures& bill, int discountLimit, bool grown,
+                                                          const QString& retype) {
+    const double a = CentAmount(bill.received);
+    if (!RefuseAmountReceived(bill, a, discountLimit)) return std::nullopt;
+    const QString now = FormatAmount(BillWithoutReceived(bill));
+    const QString why =
+        CompareNumbers(a, AmountReceivedRange(PriceBeforeReductions(bill), discountLimit).highest) > 0
+            ? QStringLiteral("超过帐单")
+            : QStringLiteral("超出您的折扣权限(") + QString::number(effectiveLimit(discountLimit)) + u')';
+    const QString said = grown ? QStringLiteral("帐单已变为") + now + QStringLiteral(",原实收")
+                               : QStringLiteral("帐单为") + now + QStringLiteral(",实收");
+    return ReceivedRefusal{said + FormatAmount(a) + why + u',' + retype, now};
 }
 
 QString DiscountLimitText(int discountLimit) { return QStringLiteral("您的折扣权限为") + QString::number(discountLimit); }
@@ -219,7 +237,13 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     }
     // An amount received entered on a smaller bill, or by a cashier of a wider limit, is typed again.
     if (now.figures) {
-        if (const auto no = RefuseAmountReceived(*now.figures, now.figures->received, p.discountLimit)) {
+        // The closing kept what the amount received let off (优惠值, negative): the bill it closed at.
+        const double closedAt =
+            now.figures->received -
+            c.scalar(QStringLiteral("SELECT coalesce(优惠值,0) FROM 台面表 WHERE 编号=?"), {row->id}).toDouble();
+        const bool grown = CompareNumbers(PriceBeforeReductions(*now.figures), CentAmount(closedAt)) > 0;
+        if (const auto no = RefuseStoredAmountReceived(*now.figures, p.discountLimit, grown,
+                                                       QStringLiteral("请续单后重新输入实收"))) {
             out.due = AmountDue(out.price, received, row->deposit, now.free);
             out.receivedRefusal = no->message;
             out.result = PaymentResult::ReceivedRefused;
@@ -228,11 +252,12 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     }
     out.due = AmountDue(out.price, received, row->deposit, bill.free);
     const double tendered = CentAmount(ShownAmount(p.tendered));
-    const bool final = AtLeast(tendered, out.due);
-    out.applied = final ? out.due : tendered;
-    // A bill of returns pays the guest back: its final payment books the refund, so the cash out is counted.
-    if (const std::optional<double> refund = RefundDue(out.price, received, bill.free); final && refund)
-        out.applied = *refund;
+    // A bill of returns pays the guest back: any amount from the refund (negative) up settles it, and
+    // its final payment books the refund, so the cash out is counted.
+    const std::optional<double> refund = RefundDue(out.price, received, bill.free);
+    const double owed = refund ? *refund : out.due;
+    const bool final = AtLeast(tendered, owed);
+    out.applied = final ? owed : tendered;
     out.billNo = row->billNo;
 
     if (p.type == kCardPayment) {
@@ -260,7 +285,7 @@ PaymentOutcome TakePayment(const BillToSettle& bill, const Payment& p) {
     addPaymentRow(c, row->sessionId, out.billNo, out.applied, p);
     closeBill(c, bill, *row, out.price, p);
     u.commit();
-    out.change = ShownAmount(tendered - out.due);
+    out.change = ShownAmount(tendered - owed);
     out.result = PaymentResult::Settled;
     return out;
 }

@@ -42,15 +42,27 @@ struct ReceivedRange {
 ReceivedRange AmountReceivedRange(double price, int discountLimit);
 
 // Why `amount` may not be the amount received of the bill of figures `bill`, for the operator of
-// `discountLimit`, with the amount the box then offers for Enter to confirm; nothing when it may.
-// Above the price: "实收不能超过189,请重新输入!"; below the limit: the discount limit's own
-// refusal, DiscountLimitText. The one check of an amount received: as it is typed, as the bill
-// closes and as it is settled.
+// `discountLimit`; nothing when it may. Above the price: "实收不能超过189.00,请重新输入!", and the
+// box offers the price; below the limit: "您的折扣权限为90,实收不能低于412.20,请重新输入!", naming
+// the lowest amount, and the box keeps what was typed (offered empty): a reduction is only ever
+// what the cashier typed. The one check of an amount received: as it is typed, as the bill closes
+// and as it is settled.
 struct ReceivedRefusal {
     QString message;
-    QString offered;
+    QString offered;  // the box's text after the refusal; empty: what was typed stays
 };
 std::optional<ReceivedRefusal> RefuseAmountReceived(const BillFigures& bill, double amount, int discountLimit);
+
+// The same check of the amount received stored with the bill, as it closes or is settled. The
+// words give the bill as it is now and the amount received: "帐单已变为458.00,原实收58.00超出您的
+// 折扣权限(90),请重新输入实收" when the bill has grown since it was typed (`grown`), "帐单为458.00,
+// 实收..." when only the operator's limit is narrower; `retype` is the last clause. The box opens
+// on the bill as it is now, no reduction taken (BillWithoutReceived).
+std::optional<ReceivedRefusal> RefuseStoredAmountReceived(const BillFigures& bill, int discountLimit, bool grown,
+                                                          const QString& retype = QStringLiteral("请重新输入实收"));
+
+// The bill's price as if no amount received were entered: the total raised to the minimum charge.
+double BillWithoutReceived(const BillFigures& f);
 
 // "您的折扣权限为80": a discount or an amount received beyond the operator's limit.
 QString DiscountLimitText(int discountLimit);

@@ -89,7 +89,8 @@ CloseResult CloseTableBill(qint64 tableId, qint64 sessionId, int discountLimit, 
     frozen.frozenRoomFee = QString::number(f.roomFee, 'f', 2).toDouble();
     const BillFigures closed = ComputeBillFigures(frozen, t->lines, now);
     // Lines confirmed since the amount received was typed count: it is held against the bill it closes.
-    if (auto no = RefuseAmountReceived(closed, closed.received, discountLimit)) {
+    // It was held against the bill as it was typed: refused now, the bill has grown since.
+    if (auto no = RefuseStoredAmountReceived(closed, discountLimit, true)) {
         if (refused) *refused = std::move(*no);
         return CloseResult::ReceivedRefused;
     }

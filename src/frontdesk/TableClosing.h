@@ -93,7 +93,7 @@ EntryValue ReadDiscount(const QString& text, int discountLimit);
 // Writes 实收 of an occupied table while it still holds occupancy sessionId, when the amount is
 // one the operator of `discountLimit` may enter on the bill as stored at `now`
 // (RefuseAmountReceived); else nothing is written and the refusal says why, with the text the
-// box then offers.
+// box then offers (empty: the box keeps what was typed).
 enum class ReceivedResult { Stored, Gone, Refused };
 struct ReceivedOutcome {
     ReceivedResult result = ReceivedResult::Gone;

@@ -555,7 +555,7 @@ void Frm库存编辑::Text编码_LostFocus() {
         }
         if (taken) {
             // A warning only: the code may still be saved.
-            ui::Msg("<" + code + QStringLiteral(">编码已存在,请设置新的密码!"), QStringLiteral("提示"),
+            ui::Msg("<" + code + QStringLiteral(">编码已存在,请设置新的编码!"), QStringLiteral("提示"),
                     ui::Icon::Information);
             focusField(Text编码);
         }

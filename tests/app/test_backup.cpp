@@ -266,9 +266,9 @@ TEST_F(BackupTest, ABackupOfANewerGenerationIsRefusedBeforeAnythingIsReplaced) {
     load();
     ui::ScriptAnswers({ui::Answer::Yes});
     form().SmartNetXpButton恢复备份_Click();
-    EXPECT_TRUE(ui::LastMessage().contains(
-        QStringLiteral("数据目录中的car%1.mdb已由较新版本的系统升级,本工作站须先安装新版本").arg(n)))
+    EXPECT_TRUE(ui::LastMessage().contains(QStringLiteral("备份文件%1由较新版本的系统制作(结构版本%2)").arg(car, QString::number(generation + 1))))
         << ui::LastMessage().toStdString();
+    EXPECT_TRUE(ui::LastMessage().contains(QStringLiteral("没有恢复任何文件"))) << ui::LastMessage().toStdString();
     EXPECT_EQ(probeValues(LibDbPath()), (QStringList{"lib", "之后"}));
     EXPECT_EQ(open(CarDbPath())->scalar("PRAGMA user_version").toInt(), generation);
     EXPECT_FALSE(QFileInfo::exists(backups::RestoreMarkerPath()));

@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Mounts.h"
 #include "platform/db/Schema.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -243,6 +244,36 @@ TEST_F(MainWindowTest, RefusalsInOrderAndFunctionsNotYetBuilt) {
     EXPECT_TRUE(ui::LastMessage().contains(QStringLiteral("尚未提供"))) << ui::LastMessage().toStdString();
 }
 
+// D.出品控制 on a workstation whose KTV output is off says so and where it is switched on, and
+// opens nothing; switched on, it opens the station without a word.
+TEST_F(MainWindowTest, TheKtvStationSwitchedOffSaysWhereItIsSwitchedOn) {
+    FrmCash& w = load();
+    type({"start1"});
+    ASSERT_TRUE(w.FirstLogin());
+    int opened = 0;
+    RegisterWindow("FrmKTV出品控制", [&] { ++opened; });
+    const std::int16_t saved = KtvOutputOn;
+    auto* button = w.findChild<ui::XpButton*>("SmartNetXpButtonKTV出品");
+    ASSERT_NE(button, nullptr);
+    for (std::int16_t on : {0, 1}) {
+        SCOPED_TRACE(on);
+        KtvOutputOn = on;
+        ui::ClearShownMessages();
+        button->click();
+        EXPECT_EQ(opened, on);
+        if (on) {
+            EXPECT_TRUE(ui::ShownMessages().empty());
+            continue;
+        }
+        ASSERT_EQ(ui::ShownMessages().size(), 1u);
+        EXPECT_EQ(ui::ShownMessages().back().title, "提示");
+        EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Information);
+        for (const char* said : {"没有开启KTV出品控制", "local.mdb", "参数表第27行(KTV出品)设为1"})
+            EXPECT_TRUE(ui::LastMessage().contains(QString::fromUtf8(said))) << ui::LastMessage().toStdString();
+    }
+    KtvOutputOn = saved;
+}
+
 TEST_F(MainWindowTest, NetworkFailureIsToldAtStart) {
     WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
     WritePositional(LocalDbPath(), "参数表", "内容", 3, home() + "/gone");
@@ -274,7 +305,8 @@ TEST_F(MainWindowTest, ADataRootOfANewerGenerationRefusesTheStart) {
     WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
     WritePositional(LocalDbPath(), "参数表", "内容", 3, root.path());
     EXPECT_FALSE(FrmCash::Instance().Form_Load());
-    EXPECT_EQ(ui::LastMessage(), QStringLiteral("数据目录中的car.mdb已由较新版本的系统升级,本工作站须先安装新版本"));
+    EXPECT_TRUE(ui::LastMessage().startsWith(QStringLiteral("数据库文件%1已由较新版本的系统升级").arg(car)))
+        << ui::LastMessage().toStdString();
     EXPECT_EQ(bytes(), before);
 }
 

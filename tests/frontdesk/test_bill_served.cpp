@@ -397,8 +397,8 @@ TEST_F(ServedTest, TheTouchBoardCountsOnlyTheLinesOfTheTablesCurrentOccupancy) {
 }
 
 // A retail sale of returns only pays the guest back: the settlement shows the refund as 实际应收
-// with nothing to take, books the refund as its payment, so the cash out is counted, and the
-// history's price is the negative total.
+// and proposes it as 本次收款 (-20.00), takes no more back than that, books the refund as its
+// payment, so the cash out is counted, and the history's price is the negative total.
 TEST_F(ServedTest, ARetailSaleOfReturnsOnlyBooksItsRefundAsAPayment) {
     addDish("杯", 10, "01");
     Frm零售& w = openRetail();
@@ -408,11 +408,27 @@ TEST_F(ServedTest, ARetailSaleOfReturnsOnlyBooksItsRefundAsAPayment) {
     EXPECT_EQ(w.statusBar()->panelText(2), "-20.00");
 
     Shown shown;
-    payInSettlement("0", &shown);
+    QStringList told;
+    QString change;
+    ui::OnModal("Frm收银结帐确认", [&](QDialog* d) {
+        auto* s = static_cast<Frm收银结帐确认*>(d);
+        shown = {s->Text6->text(), s->Text7->text(), s->Text9->text()};
+        s->Text9->setText("-30");
+        ui::ClearShownMessages();
+        s->SmartNetXpButton确认->click();  // more than the refund: refused, nothing stored
+        for (const auto& m : ui::ShownMessages()) told << m.text;
+        told << QString::number(payments(sale).size());
+        s->Text9->setText(shown.proposed);  // Enter on what the box proposed
+        ui::ScriptAnswers({ui::Answer::Yes});
+        s->SmartNetXpButton确认->click();
+        change = s->Text5->text();
+    });
     checkOut(w);
     EXPECT_EQ(shown.due, "-20.00");
     EXPECT_EQ(shown.toPay, "-20.00");
-    EXPECT_EQ(shown.proposed, "0.00");
+    EXPECT_EQ(shown.proposed, "-20.00");
+    EXPECT_EQ(told, QStringList({"本次收款不能小于-20.00,请重新输入!", "0"}));
+    EXPECT_EQ(change, "0.00");
     EXPECT_EQ(payments(sale), QStringList({"-20/现金"}));
     EXPECT_EQ(history(sale, "价格, 实收, 类型, 结清"), "-20|-20|现金|1");
     EXPECT_EQ(settledLines(sale), QStringList({"杯 -2 -20 0"}));

@@ -80,8 +80,8 @@ protected:
 // Enter stores what the box holds, at the cent, from the operator's limit of the price before any
 // reduction up to that price (210 before its 90 %: the limit 50 lets 105); any amount up to
 // 99,999,999.99 can be typed. A refused amount is told and
-// the box keeps it for correcting; one beyond the bill or the limit is told and the box offers the
-// nearest amount allowed, which Enter then stores.
+// the box keeps it for correcting; one beyond the bill is told and the box offers the bill, which
+// Enter then stores; one below the limit is told naming the lowest amount, and the box keeps it.
 TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
     const qint64 id = table189();
     DiscountLimit = 50;
@@ -105,8 +105,9 @@ TEST_F(EntryTest, AmountReceivedIsStoredAndBecomesTheAmountDue) {
         {0, "189.00", "120.675", 2, 120.68, "", nullptr},
         {50, "50", "100000000", 0, 50, "实收不能超过99999999.99,请重新输入!", nullptr},
         {0, "189.00", "150元", 2, 150, "", nullptr},
-        {0, "189.00", "1元", 2, 0, "您的折扣权限为50", "105.00"},
-        {0, "189", "104", 0, 0, "您的折扣权限为50", "105"},  // half of 210, not of the discounted 189
+        {0, "189.00", "1元", 2, 0, "您的折扣权限为50,实收不能低于105.00,请重新输入!", nullptr},
+        // half of 210, not of the discounted 189
+        {0, "189", "104", 0, 0, "您的折扣权限为50,实收不能低于105,请重新输入!", nullptr},
         {150.25, "150.25", nullptr, 2, 150.25, "", nullptr},
         {50, "50", "abc", 0, 50, "实收必须是数字,请重新输入!", nullptr},
     };
@@ -462,7 +463,7 @@ TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
         w.MSFlexGrid1->setFocus();
         return told;
     };
-    EXPECT_EQ(typeReceived("8", "1"), "您的折扣权限为90");
+    EXPECT_EQ(typeReceived("8", "1"), "您的折扣权限为90,实收不能低于900.00,请重新输入!");
     EXPECT_EQ(typeReceived("9", "12345"), "实收不能超过58.00,请重新输入!");
     EXPECT_EQ(stored(eight, "实收").toDouble() + stored(nine, "实收").toDouble(), 0);
     EXPECT_EQ(typeReceived("8", "900"), "");
@@ -493,9 +494,9 @@ TEST_F(EntryTest, AnAmountReceivedWithinTheLimitIsWhatTheBillIsSettledFor) {
 
 // The road of an amount received typed on a small bill: 50 on a 58 bill, then 400 more ordered.
 // Closing holds it against the bill as it closes: 50 of 458 is beyond a limit of 80, so nothing is
-// written and the box opens again offering 366.40; taken, the bill closes at 366.40 with all of the
-// 91.60 let off as its discount, in 台面表 and in lib.mdb. A cashier of limit 90 cannot settle it
-// (nothing stored); the cashier of limit 80 settles it.
+// written, the words name both amounts and the box opens again on the bill as it is, 458.00; 366.40
+// typed, the bill closes at 366.40 with all of the 91.60 let off as its discount, in 台面表 and in
+// lib.mdb. A cashier of limit 90 cannot settle it (nothing stored); the cashier of limit 80 settles it.
 TEST_F(EntryTest, AnAmountReceivedIsHeldAgainstTheBillItClosesAndIsSettled) {
     roadAt(80);
     const qint64 eight = occupiedWithHistory("8", 41);
@@ -519,14 +520,15 @@ TEST_F(EntryTest, AnAmountReceivedIsHeldAgainstTheBillItClosesAndIsSettled) {
         w.SmartNetXpButton结帐_Click();
     };
     close();
-    EXPECT_EQ(ui::LastMessage(), "您的折扣权限为80");
+    EXPECT_EQ(ui::LastMessage(), "帐单已变为458.00,原实收50.00超出您的折扣权限(80),请重新输入实收");
     EXPECT_EQ(stored(eight, "状态").toString(), "满");
     EXPECT_EQ(stored(eight, "实收").toDouble(), 50);
     EXPECT_EQ(stored(eight, "价格").toDouble(), 0);
     EXPECT_FALSE(w.Text9->isReadOnly());  // typed again
     EXPECT_TRUE(w.Text9->hasFocus());
-    EXPECT_EQ(w.Text9->selectedText(), "366.40");
+    EXPECT_EQ(w.Text9->selectedText(), "458.00");  // the bill as it is: Enter by habit lets nothing off
     EXPECT_FALSE(w.Timer1->isEnabled());
+    type(w.Text9, "366.40");
     enter(w.Text9);
     EXPECT_EQ(stored(eight, "实收").toDouble(), 366.4);
     EXPECT_TRUE(w.Timer1->isEnabled());
@@ -554,7 +556,7 @@ TEST_F(EntryTest, AnAmountReceivedIsHeldAgainstTheBillItClosesAndIsSettled) {
         ui::ClearModalDrivers();
         return told;
     };
-    EXPECT_EQ(settle(90), QStringList({"是否确认结帐?", "您的折扣权限为90"}));
+    EXPECT_EQ(settle(90), QStringList({"是否确认结帐?", "帐单为458.00,实收366.40超出您的折扣权限(90),请续单后重新输入实收"}));
     auto lib = db::Connection::open(LibDbPath());
     EXPECT_EQ(lib->scalar("SELECT count(*) FROM 帐单表 WHERE 库编号 = 41").toInt(), 0);
     EXPECT_EQ(lib->scalar("SELECT coalesce(结清, 0) FROM libtab WHERE 编号 = 41").toInt(), 0);
@@ -581,8 +583,8 @@ TEST_F(EntryTest, AnAmountReceivedOnADiscountedBillRecordsAllItLetsOff) {
     type(w.Text9, "170.10");  // 90 % of the discounted 189: 81 % of the bill
     ui::ClearShownMessages();
     enter(w.Text9);
-    EXPECT_EQ(ui::LastMessage(), "您的折扣权限为90");
-    EXPECT_EQ(w.Text9->selectedText(), "189.00");
+    EXPECT_EQ(ui::LastMessage(), "您的折扣权限为90,实收不能低于189.00,请重新输入!");
+    EXPECT_EQ(w.Text9->selectedText(), "170.10");
     EXPECT_EQ(stored(id, "实收").toDouble(), 0);
     w.MSFlexGrid1->setFocus();
 

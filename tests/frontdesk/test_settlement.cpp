@@ -395,6 +395,46 @@ TEST_F(SettlementTest, ABillChangedSinceTheDialogOpenedStoresNothing) {
     EXPECT_EQ(lib()->scalar("SELECT sum(价格) FROM tdrink WHERE 库编号=?", {shown.sessionId}).toDouble(), 138);
 }
 
+// 58 received on a 58 bill, then 400 more: the closing and the settlement refuse the 58 for a
+// cashier of limit 90 in words that give the bill as it is now and the 58, and the box is to open
+// on the whole bill, never on the lowest amount allowed. Nothing is stored either time.
+TEST_F(SettlementTest, AnAmountReceivedTheBillHasOutgrownIsToldWithBothAmounts) {
+    BillToSettle b = closedTable("8", 0, {{1, 58}}, QStringLiteral("满"));
+    cash()->exec("UPDATE 台面表 SET 实收=58 WHERE 编号=?", {b.tableId});
+    const auto more = [&] {
+        menu()->exec("INSERT INTO 已点菜单表 (名称, 份数, 单价, 确认, 库编号, 收银表序号, 台号, 部门) "
+                     "VALUES ('酒', 1, 400, 1, ?, ?, '8', ?)",
+                     {b.sessionId, b.tableId, kDept});
+    };
+    more();
+    ReceivedRefusal refused;
+    ASSERT_EQ(CloseTableBill(b.tableId, b.sessionId, 90, kAt, &refused), CloseResult::ReceivedRefused);
+    EXPECT_EQ(refused.message, "帐单已变为458.00,原实收58.00超出您的折扣权限(90),请重新输入实收");
+    EXPECT_EQ(refused.offered, "458.00");
+    EXPECT_EQ(tableCol(b.tableId, "状态"), "满");
+
+    // Closed at 412.20 of 458 by a cashier of limit 90; 100 more confirmed afterwards.
+    cash()->exec("UPDATE 台面表 SET 实收=412.2 WHERE 编号=?", {b.tableId});
+    ASSERT_EQ(CloseTableBill(b.tableId, b.sessionId, 90, kAt), CloseResult::Done);
+    b = boardBill(b.tableId, b.sessionId);
+    Payment p = pay(412.2);
+    p.discountLimit = 85;
+    menu()->exec("UPDATE 已点菜单表 SET 单价=500 WHERE 单价=400");
+    const QStringList before = snapshot();
+    PaymentOutcome r = TakePayment(b, p);
+    ASSERT_EQ(r.result, PaymentResult::ReceivedRefused);
+    EXPECT_EQ(r.receivedRefusal, "帐单已变为558.00,原实收412.20超出您的折扣权限(85),请续单后重新输入实收");
+    EXPECT_EQ(snapshot(), before);
+    // The bill as it closed, a cashier of a narrower limit: the bill is not said to have changed.
+    menu()->exec("UPDATE 已点菜单表 SET 单价=400 WHERE 单价=500");
+    p.discountLimit = 95;
+    r = TakePayment(b, p);
+    ASSERT_EQ(r.result, PaymentResult::ReceivedRefused);
+    EXPECT_EQ(r.receivedRefusal, "帐单为458.00,实收412.20超出您的折扣权限(95),请续单后重新输入实收");
+    p.discountLimit = 90;
+    EXPECT_EQ(TakePayment(b, p).result, PaymentResult::Settled);
+}
+
 namespace {
 
 const bool servedRegistered = [] {

@@ -324,7 +324,7 @@ TEST_F(TableClosingTest, AmountAndDiscountAreStoredOnlyOnTheOccupiedTable) {
 
 // The amount received may not make the bill dearer, nor cheaper than the operator's discount limit
 // lets: it is held against the bill as stored (the total raised to the minimum charge) at the moment
-// it is entered. A refusal writes nothing and offers the nearest amount allowed.
+// it is entered. A refusal writes nothing and names the nearest amount allowed.
 TEST_F(TableClosingTest, TheAmountReceivedStaysWithinTheBillAndTheOperatorsLimit) {
     const struct Case {
         double total, minimum;
@@ -333,30 +333,30 @@ TEST_F(TableClosingTest, TheAmountReceivedStaysWithinTheBillAndTheOperatorsLimit
         std::int16_t decimals;
         double stored;        // what 实收 holds afterwards (it held 0 before)
         const char* refusal;  // none: stored
-        const char* offered;
+        const char* allowed;  // the nearest amount allowed, named or offered; it is taken
     } cases[] = {
         {1000, 0, 90, 1000, 2, 1000, "", ""},
         {1000, 0, 90, 900, 2, 900, "", ""},
         {1000, 0, 90, 950.5, 2, 950.5, "", ""},
-        {1000, 0, 90, 899.99, 2, 0, "您的折扣权限为90", "900.00"},
-        {1000, 0, 90, 1, 2, 0, "您的折扣权限为90", "900.00"},
+        {1000, 0, 90, 899.99, 2, 0, "您的折扣权限为90,实收不能低于900.00,请重新输入!", "900.00"},
+        {1000, 0, 90, 1, 2, 0, "您的折扣权限为90,实收不能低于900.00,请重新输入!", "900.00"},
         {58, 0, 90, 12345, 2, 0, "实收不能超过58.00,请重新输入!", "58.00"},
         {58, 0, 90, 58.01, 2, 0, "实收不能超过58.00,请重新输入!", "58.00"},
         {1000, 0, 90, 0, 2, 0, "", ""},  // none: the total is due again
         // A limit of 100 lets the amount received only stand for the bill as it is.
         {1000, 0, 100, 1000, 2, 1000, "", ""},
-        {1000, 0, 100, 999.99, 2, 0, "您的折扣权限为100", "1000.00"},
+        {1000, 0, 100, 999.99, 2, 0, "您的折扣权限为100,实收不能低于1000.00,请重新输入!", "1000.00"},
         // An operator without a discount limit may reduce nothing either.
-        {1000, 0, 0, 999, 2, 0, "您的折扣权限为100", "1000.00"},
+        {1000, 0, 0, 999, 2, 0, "您的折扣权限为100,实收不能低于1000.00,请重新输入!", "1000.00"},
         {1000, 0, 0, 1000, 2, 1000, "", ""},
         // The minimum charge is the bill's price while the total stays below it.
         {58, 100, 90, 100, 2, 100, "", ""},
-        {58, 100, 90, 89, 2, 0, "您的折扣权限为90", "90.00"},
+        {58, 100, 90, 89, 2, 0, "您的折扣权限为90,实收不能低于90.00,请重新输入!", "90.00"},
         {58, 100, 90, 100.5, 2, 0, "实收不能超过100.00,请重新输入!", "100.00"},
         // Rounded as the board shows the bill: its shown total is taken, and the offered amount too.
         {189.5, 0, 100, 190, 0, 190, "", ""},
         {189.5, 0, 100, 189.5, 0, 189.5, "", ""},
-        {189.5, 0, 90, 170, 0, 0, "您的折扣权限为90", "171"},
+        {189.5, 0, 90, 170, 0, 0, "您的折扣权限为90,实收不能低于171,请重新输入!", "171"},
         {189.5, 0, 90, 171, 0, 171, "", ""},
         {189.5, 0, 90, 170.55, 0, 170.55, "", ""},
     };
@@ -372,10 +372,12 @@ TEST_F(TableClosingTest, TheAmountReceivedStaysWithinTheBillAndTheOperatorsLimit
         const ReceivedOutcome r = StoreAmountReceived(id, session, k.typed, k.limit, kNow);
         EXPECT_EQ(r.result, *k.refusal ? ReceivedResult::Refused : ReceivedResult::Stored);
         EXPECT_EQ(r.refusal, QString::fromUtf8(k.refusal));
-        EXPECT_EQ(r.boxText, QString::fromUtf8(k.offered));
+        // Above the bill the box offers the bill; below the limit it keeps what was typed.
+        const bool below = QString::fromUtf8(k.refusal).contains(QStringLiteral("不能低于"));
+        EXPECT_EQ(r.boxText, below ? QString() : QString::fromUtf8(k.allowed));
         EXPECT_DOUBLE_EQ(column(id, "实收").toDouble(), k.stored);
-        if (*k.offered) {  // what the box offers is taken
-            EXPECT_EQ(StoreAmountReceived(id, session, QString::fromUtf8(k.offered).toDouble(), k.limit, kNow).result,
+        if (*k.allowed) {  // the amount named or offered is taken
+            EXPECT_EQ(StoreAmountReceived(id, session, QString::fromUtf8(k.allowed).toDouble(), k.limit, kNow).result,
                       ReceivedResult::Stored);
         }
     }
@@ -387,7 +389,7 @@ TEST_F(TableClosingTest, TheAmountReceivedStaysWithinTheBillAndTheOperatorsLimit
     const qint64 later = addLine(77, 0, 100, 1, false);
     EXPECT_EQ(StoreAmountReceived(id, 77, 150, 90, kNow).refusal, "实收不能超过100.00,请重新输入!");
     menu()->exec("UPDATE 已点菜单表 SET 确认=1 WHERE 自动编号=?", {later});
-    EXPECT_EQ(StoreAmountReceived(id, 77, 150, 90, kNow).refusal, "您的折扣权限为90");
+    EXPECT_EQ(StoreAmountReceived(id, 77, 150, 90, kNow).refusal, "您的折扣权限为90,实收不能低于180.00,请重新输入!");
     EXPECT_EQ(StoreAmountReceived(id, 77, 180, 90, kNow).result, ReceivedResult::Stored);
     Decimals = decimals;
 }

@@ -414,7 +414,7 @@ TEST_F(ItemEditorTest, ACodeAnotherRowOfTheWarehouseHoldsIsWarnedAboutAndStillSa
     w.Text编码->setFocus();
     w.Text编码->setText(" A100 ");
     ui::PressKey(w.Text编码, Qt::Key_Return);
-    EXPECT_EQ(ui::LastMessage(), "<A100>编码已存在,请设置新的密码!");
+    EXPECT_EQ(ui::LastMessage(), "<A100>编码已存在,请设置新的编码!");
     EXPECT_EQ(QApplication::focusWidget(), w.Text编码);
     EXPECT_EQ(StockId, mine);  // the row edited is still the one shown
 
@@ -422,7 +422,7 @@ TEST_F(ItemEditorTest, ACodeAnotherRowOfTheWarehouseHoldsIsWarnedAboutAndStillSa
     w.DBCombo仓库->setText("");
     ui::ClearShownMessages();
     w.Text编码_LostFocus();
-    EXPECT_EQ(ui::LastMessage(), "<A100>编码已存在,请设置新的密码!");
+    EXPECT_EQ(ui::LastMessage(), "<A100>编码已存在,请设置新的编码!");
     w.Text编码->setText("");
     w.Text编码_LostFocus();
     EXPECT_EQ(ui::LastMessage(), "您必须输入商品的编号!");

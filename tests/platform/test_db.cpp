@@ -5,6 +5,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/WriteHook.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -352,7 +353,8 @@ QByteArray bytesOf(const QString& path) {
 }
 
 // A file remembers the generation it was brought to: a build upgrades every older one (and one made
-// before generations, its user_version a fingerprint) and leaves a newer one byte for byte alone.
+// before generations, its user_version a fingerprint, or marked and then started on by such a build)
+// and leaves a newer one byte for byte alone.
 TEST_F(DbTest, AFileIsUpgradedFromEveryOlderGenerationAndANewerOneIsLeftAlone) {
     const QString second = "-- generation: 2\n" + QString(kScript) + "CREATE TABLE 新表 (名称 TEXT COLLATE NOCASE);\n";
     struct Case {
@@ -367,9 +369,13 @@ TEST_F(DbTest, AFileIsUpgradedFromEveryOlderGenerationAndANewerOneIsLeftAlone) {
         {"generation 1", kApplicationId, 1, SchemaResult::Upgraded, false},
         {"generation 2", kApplicationId, 2, SchemaResult::UpToDate, false},
         {"generation 3", kApplicationId, 3, SchemaResult::UpToDate, true},
+        {"the highest generation", kApplicationId, kMaxGeneration, SchemaResult::UpToDate, true},
+        {"marked, then a fingerprint", kApplicationId, 0x2bc4a1f3, SchemaResult::Upgraded, false},
+        {"marked, above every generation", kApplicationId, kMaxGeneration + 1, SchemaResult::Upgraded, false},
+        {"marked, below every generation", kApplicationId, -5, SchemaResult::Upgraded, false},
     };
     for (const Case& c : cases) {
-        const QString file = dir.filePath(QStringLiteral("g%1.mdb").arg(c.userVersion));
+        const QString file = dir.filePath(QStringLiteral("g%1.mdb").arg(&c - cases));
         InstallSchema(file, "-- generation: 1\n" + QString(kScript), true);
         {
             auto f = Connection::open(file);
@@ -383,7 +389,13 @@ TEST_F(DbTest, AFileIsUpgradedFromEveryOlderGenerationAndANewerOneIsLeftAlone) {
                 InstallSchema(file, second, false);
                 ADD_FAILURE() << c.what;
             } catch (const NewerFileError& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("数据目录中的g3.mdb已由较新版本的系统升级,本工作站须先安装新版本"));
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("数据库文件%1已由较新版本的系统升级(结构版本%2),本工作站的系统(版本%3)只能使用"
+                                         "结构版本2及以前的文件,没有改动任何文件。\n请在本工作站安装其他工作站正在使用的"
+                                         "版本(在其他工作站上运行 moreva --version 可以看到是哪个版本),然后再启动本系统。")
+                              .arg(file, QString::number(c.userVersion), QCoreApplication::applicationVersion()));
+                EXPECT_EQ(e.fileGeneration(), c.userVersion);
+                EXPECT_EQ(e.buildGeneration(), 2);
             }
             EXPECT_EQ(bytesOf(file), before) << c.what;
             continue;

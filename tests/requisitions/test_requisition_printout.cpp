@@ -268,7 +268,8 @@ TEST_F(RequisitionPrintoutTest, PrintingPutsEveryPageOnPaperAndAFailureIsTold) {
     RealPrinting real;
     w->SmartNetXpButton打印_Click();
     ASSERT_EQ(ui::ShownMessages().size(), 1u);
-    EXPECT_EQ(ui::ShownMessages()[0].text, "没有默认打印机");
+    EXPECT_EQ(ui::ShownMessages()[0].text, print::NoDefaultPrinterText());
+    EXPECT_TRUE(print::NoDefaultPrinterText().startsWith("没有默认打印机:请在本工作站的系统打印机设置中设定"));
     EXPECT_EQ(ui::ShownMessages()[0].title, "提示");
     EXPECT_TRUE(w->drawn());
     EXPECT_EQ(w->document().textsOnPage(2), shown);

@@ -1,11 +1,14 @@
 #include "platform/db/Schema.h"
 
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace db {
@@ -40,16 +43,42 @@ Stamp stampOf(Connection& c, const QString& schema) {
             c.scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema)).toInt()};
 }
 
-// What to do with a file of this stamp: nothing, upgrade, or refuse it.
-enum class Verdict { Current, Older, Newer };
+// What to do with a file of this stamp: nothing, upgrade, or refuse it. EarlierRelease: marked, but
+// its user_version is no generation, so a build from before generations started on it.
+enum class Verdict { Current, Older, EarlierRelease, Newer };
+
+bool isGeneration(int userVersion) { return userVersion >= 0 && userVersion <= kMaxGeneration; }
 
 Verdict judge(const Stamp& s, int generation, const QString& path) {
     // Without the mark: a file made before generations (its user_version a fingerprint), upgraded and marked.
     if (s.applicationId == 0) return Verdict::Older;
     if (s.applicationId != kApplicationId)
         throw Error(QStringLiteral("数据库文件不是本系统的数据库: %1").arg(path), path);
+    if (!isGeneration(s.generation)) return Verdict::EarlierRelease;
     if (s.generation > generation) return Verdict::Newer;
     return s.generation == generation ? Verdict::Current : Verdict::Older;
+}
+
+// One pass of arg(), so that nothing in the path is read as a place holder.
+QString newerFileText(const QString& path, int fileGeneration, int buildGeneration, FileKind kind) {
+    const bool backup = kind == FileKind::Backup;
+    return QStringLiteral("%1%2%3(结构版本%4),本工作站的系统(版本%5)只能使用结构版本%6及以前的文件,%7。\n"
+                          "请在本工作站安装其他工作站正在使用的版本(在其他工作站上运行 moreva --version "
+                          "可以看到是哪个版本),%8。")
+        .arg(backup ? QStringLiteral("备份文件") : QStringLiteral("数据库文件"), path,
+             backup ? QStringLiteral("由较新版本的系统制作") : QStringLiteral("已由较新版本的系统升级"),
+             QString::number(fileGeneration), QCoreApplication::applicationVersion(), QString::number(buildGeneration),
+             backup ? QStringLiteral("没有恢复任何文件") : QStringLiteral("没有改动任何文件"),
+             backup ? QStringLiteral("再恢复这个备份") : QStringLiteral("然后再启动本系统"));
+}
+
+[[noreturn]] void refuse(const QString& path, int fileGeneration, int generation, FileKind kind) {
+    NewerFileError e(path, fileGeneration, generation, kind);
+    qCWarning(lcDb, "%s: generation %d, this build (%s) knows generation %d at most; refused, nothing changed",
+              qUtf8Printable(path), fileGeneration, qUtf8Printable(QCoreApplication::applicationVersion()),
+              generation);
+    std::fprintf(stderr, "moreva: %s\n", e.message().toUtf8().constData());
+    throw e;
 }
 
 QStringList columnNames(Connection& c, const QString& table, const QString& schema) {
@@ -147,11 +176,12 @@ int ScriptGeneration(const QString& script) {
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-NewerFileError::NewerFileError(const QString& path)
-    : Error(QStringLiteral("数据目录中的%1已由较新版本的系统升级,本工作站须先安装新版本").arg(QFileInfo(path).fileName()),
-            path) {}
+NewerFileError::NewerFileError(const QString& path, int fileGeneration, int buildGeneration, FileKind kind)
+    : Error(newerFileText(path, fileGeneration, buildGeneration, kind), path),
+      fileGeneration_(fileGeneration),
+      buildGeneration_(buildGeneration) {}
 
-void RefuseNewer(const QString& path, const QString& script) {
+void RefuseNewer(const QString& path, const QString& script, FileKind kind) {
     if (!QFileInfo::exists(path)) return;
     // Read only: a file this build must not touch is not even switched to its journal mode.
     sqlite3* h = nullptr;
@@ -169,9 +199,11 @@ void RefuseNewer(const QString& path, const QString& script) {
         }
     }
     sqlite3_close_v2(h);
-    // A header that cannot be read now is judged again inside the upgrade's transaction.
-    if (read && s.applicationId == kApplicationId && s.generation > ScriptGeneration(script))
-        throw NewerFileError(path);
+    // A header that cannot be read now is judged again inside the upgrade's transaction; a mark that is
+    // not the system's is refused there too.
+    const int generation = ScriptGeneration(script);
+    if (read && s.applicationId == kApplicationId && judge(s, generation, path) == Verdict::Newer)
+        refuse(path, s.generation, generation, kind);
 }
 
 SchemaResult InstallSchema(const QString& path, const QString& script, bool createIfMissing) {
@@ -181,8 +213,9 @@ SchemaResult InstallSchema(const QString& path, const QString& script, bool crea
 
     if (exists) {
         auto c = Connection::open(path);
-        const Verdict v = judge(stampOf(*c, "main"), generation, path);
-        if (v == Verdict::Newer) throw NewerFileError(path);
+        const Stamp s = stampOf(*c, "main");
+        const Verdict v = judge(s, generation, path);
+        if (v == Verdict::Newer) refuse(path, s.generation, generation, FileKind::Live);
         if (v == Verdict::Current) return SchemaResult::UpToDate;
     }
 
@@ -198,12 +231,15 @@ SchemaResult InstallSchema(const QString& path, const QString& script, bool crea
         mem->execScript(script);
         mem->attach(target, "f");
         bool changed;
+        Stamp was;
+        Verdict v = Verdict::Older;
         {
             Transaction t(*mem);
             // Judged again under the write lock: another workstation may have upgraded it meanwhile.
             if (exists) {
-                const Verdict v = judge(stampOf(*mem, "f"), generation, path);
-                if (v == Verdict::Newer) throw NewerFileError(path);
+                was = stampOf(*mem, "f");
+                v = judge(was, generation, path);
+                if (v == Verdict::Newer) refuse(path, was.generation, generation, FileKind::Live);
                 if (v == Verdict::Current) return SchemaResult::UpToDate;
             }
             changed = upgrade(*mem, positionalTables(script));
@@ -212,6 +248,10 @@ SchemaResult InstallSchema(const QString& path, const QString& script, bool crea
             t.commit();
         }
         mem->detach("f");
+        if (v == Verdict::EarlierRelease)
+            qCInfo(lcDb, "%s: a workstation of an earlier release (from before schema generations) started on "
+                         "this file (user_version %d); brought back to generation %d",
+                   qUtf8Printable(path), was.generation, generation);
         if (!exists) {
             if (!QFile::rename(target, path))
                 throw Error(QStringLiteral("无法创建数据库文件: %1").arg(path), path);

@@ -101,6 +101,11 @@ void printToPdf(const Document& doc, const QString& path) {
         throw Error("无法写入文件: " + path);
 }
 
+QString NoDefaultPrinterText() {
+    return QStringLiteral("没有默认打印机:请在本工作站的系统打印机设置中设定一台默认打印机(例如 lpoptions -d "
+                          "打印机名);前台的单据也可以在其“设置(S)”的打印参数中指定打印机。");
+}
+
 QString printTo(const Document& doc, const QString& printerName) {
     requireInstalled(printerName);
 
@@ -120,7 +125,7 @@ QString printTo(const Document& doc, const QString& printerName) {
     }
 
     const QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
-    if (name.isEmpty()) throw Error("没有默认打印机");
+    if (name.isEmpty()) throw Error(NoDefaultPrinterText());
     const QByteArray pdf = renderPdf(doc);
     if (pdf.isEmpty()) throw Error("无法打印到: " + name);
     const QString title = doc.title().isEmpty() ? QString("Moreva") : doc.title();

@@ -39,10 +39,14 @@ std::chrono::milliseconds printWait();
 // Prints on the named printer, "" meaning the default printer. Returns the file
 // written in print-folder mode, else "". Returns only when the job is printed or
 // safely on its way; otherwise throws Error and nothing comes out:
-// "打印机不存在: <name>" for a printer that is not installed, "没有默认打印机",
+// "打印机不存在: <name>" for a printer that is not installed, NoDefaultPrinterText,
 // and "打印机 <name> 无法打印: <reason>" when the queue is stopped or refuses
 // jobs or the job fails within the print wait.
 QString printTo(const Document& doc, const QString& printerName = {});
+
+// "没有默认打印机: ...": what a job for the default printer is told when the workstation has none,
+// with where a printer is chosen.
+QString NoDefaultPrinterText();
 
 // Writes the document as a PDF file; throws Error when the file cannot be written.
 void printToPdf(const Document& doc, const QString& path);
