@@ -177,8 +177,8 @@ bool YieldingSteps::readerBlocksWriter() {
 
 namespace {
 
-// The copy of CheckGivingWay into `to`: false when it did not finish now.
-bool copyGivingWay(Connection& src, Connection& dst, const std::atomic<bool>& stopping) {
+// The copy of CheckGivingWay into dst, whose file is also open as dstFd: false when it did not finish now.
+bool copyGivingWay(Connection& src, Connection& dst, int dstFd, const std::atomic<bool>& stopping) {
     const QString failText = QStringLiteral("数据库文件无法复制: %1 (%2)");
     // A step that meets a lock gives way at once rather than wait inside the engine.
     WaitForLocks(src.handle(), 0);
@@ -220,6 +220,10 @@ bool copyGivingWay(Connection& src, Connection& dst, const std::atomic<bool>& st
         // Sized to the last step's pace, at most twice as many: pages not yet in the cache come from the disk
         // many times slower, and a step sized on cached ones would hold the lock for that long.
         pages = std::clamp(int(pages * stepMs / std::max(ms, 0.05)), 1, std::min(2 * pages, kMostCopyPages));
+        // The copy's pages go to the disk step by step: hundreds of megabytes left for the system to write
+        // at once would make a cashier's commit wait seconds for its own sync behind them.
+        if (dstFd >= 0 && ::fdatasync(dstFd) != 0)
+            qCDebug(lcDb, "scratch copy %s not synced: %s", qUtf8Printable(dst.path()), std::strerror(errno));
         pause(kStepLookMs);
     }
     const int frc = sqlite3_backup_finish(b);
@@ -242,9 +246,22 @@ std::optional<QString> CheckGivingWay(const QString& from, const QString& scratc
         const std::shared_ptr<Connection> src = Connection::open(from);
         // The scratch copy on a connection of its own, closed before the file goes: a kept idle one
         // would hold its disk space.
-        const std::shared_ptr<Connection> dst = Connection::create(scratch);
+        std::shared_ptr<Connection> dst = Connection::create(scratch);
+        // Its own descriptor of the copy, to sync it by; closed only once the connection is, so it drops no lock.
+        const int dstFd = ::open(QFile::encodeName(scratch).constData(), O_RDONLY | O_CLOEXEC);
+        struct Closed {
+            std::shared_ptr<Connection>& c;
+            int fd;
+            ~Closed() {
+                c.reset();
+                if (fd >= 0) ::close(fd);
+            }
+        } closed{dst, dstFd};
         dst->exec("PRAGMA synchronous=OFF");  // a power cut only loses the copy
-        if (copyGivingWay(*src, *dst, stopping)) {
+        // Few pages kept back, so each step's pages reach the file by its end.
+        dst->exec("PRAGMA cache_size=256");
+        dst->exec("PRAGMA cache_spill=256");
+        if (copyGivingWay(*src, *dst, dstFd, stopping)) {
             QStringList found;
             for (const auto& r : dst->query("PRAGMA integrity_check").rows) found << r[0].toString();
             why = found == QStringList{"ok"} ? QString() : found.join("; ");
