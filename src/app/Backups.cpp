@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,10 +27,10 @@ const QString kColumns = QStringLiteral("编号, 备份日期, 备份时间, 操
 
 void step() { db::FileStep(); }
 
-using db::IsDamaged;
 using db::RemoveDatabaseFile;
 using db::RenameOver;
 using db::SyncFolderOf;
+using db::SyncPath;
 
 }  // namespace
 
@@ -92,8 +93,9 @@ struct Marker {
     struct File {
         QString live;
         QString copy;  // the backup's copy
-        // The live file as it was; empty when it was missing or no database, and
-        // then it keeps the backup's content when the others are put back.
+        // The live file as it was; empty when it was missing or damaged (then set
+        // aside, setAside), and then it keeps the backup's content when the others
+        // are put back.
         QString keep;
     };
     qint64 backup = 0;
@@ -156,6 +158,43 @@ void dropStrayKeeps() {
         QFile::remove(mdb.filePath(name));
 }
 
+// A live file that fails its check is no state to go back to: its bytes (and its journal, should
+// there be one) are kept beside the backups under a name that says so, for a technician to look at,
+// and the backup takes its place. Returns the name.
+QString setAside(const QString& live) {
+    const QString to = ProgramFolder() + "/mdb/" + QFileInfo(live).completeBaseName() + "-损坏-" +
+                       QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".mdb";
+    RemoveDatabaseFile(to);
+    const bool copied = QFile::copy(live, to) &&
+                        (!QFileInfo::exists(live + "-journal") || QFile::copy(live + "-journal", to + "-journal"));
+    if (!copied) {
+        RemoveDatabaseFile(to);
+        throw db::Error(QStringLiteral("损坏的数据库文件无法留存: %1,请检查 %2 的空间").arg(live, to), to);
+    }
+    SyncPath(to);
+    SyncFolderOf(to);
+    return to;
+}
+
+// Keeps a copy of the live file as it is, checked whole; a live file that fails the check is set
+// aside instead and keeps nothing (the marker says so before any live file is replaced).
+void keepLive(Marker& m, Marker::File& f) {
+    const QString part = f.keep + ".part";
+    try {
+        CopyDatabase(f.live, part);
+    } catch (const db::Error& e) {
+        if (!db::Damaged(e)) throw;
+        RemoveDatabaseFile(part);
+        const QString aside = setAside(f.live);
+        qCWarning(lcApp, "%s fails its check, set aside as %s before the restore of backup %lld: %s",
+                  qUtf8Printable(f.live), qUtf8Printable(aside), qlonglong(m.backup), e.what());
+        f.keep.clear();
+        writeMarker(m);
+        return;
+    }
+    if (!RenameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
+}
+
 void replaceAll(const Marker& m) {
     for (const auto& f : m.files) {
         ReplaceDatabase(f.copy, f.live);
@@ -189,6 +228,10 @@ Recovery RecoverRestore() {
         dropStrayKeeps();
         return Recovery::None;
     }
+    // Cut off while the live files were being kept: none was replaced yet, and a damaged one among
+    // the rest is set aside before it goes.
+    for (auto& f : m->files)
+        if (!f.keep.isEmpty() && !QFileInfo::exists(f.keep) && QFileInfo::exists(f.live)) keepLive(*m, f);
     bool forward = !m->back;
     for (const auto& f : m->files)
         if (forward && !CheckDatabase(f.copy).isEmpty()) forward = false;
@@ -236,19 +279,15 @@ void Restore(qint64 n) {
         if (const DbFileInfo* info = DbFileNamed(QFileInfo(live).fileName()))
             db::RefuseNewer(p, SchemaScript(*info), db::FileKind::Backup);
         // A file that is busy is kept all the same: copying it waits, or fails before anything changed.
-        const bool usable = QFileInfo::exists(live) && !IsDamaged(live);
-        m.files.push_back({live, p, usable ? keepPath(live) : QString()});
+        m.files.push_back({live, p, QFileInfo::exists(live) ? keepPath(live) : QString()});
     }
     writeMarker(m);
     // The live files are kept aside first, so a restore that fails or is cut off halfway can put back what
-    // it had already replaced and the eight files never stem from two different times.
+    // it had already replaced and the eight files never stem from two different times. The copy is checked
+    // whole: a live file damaged anywhere is set aside instead, and the backup replaces it all the same.
     try {
-        for (const auto& f : m.files) {
-            if (f.keep.isEmpty()) continue;
-            const QString part = f.keep + ".part";
-            CopyDatabase(f.live, part);
-            if (!RenameOver(part, f.keep)) throw db::Error(QStringLiteral("数据库文件无法复制: %1").arg(f.keep), f.keep);
-        }
+        for (auto& f : m.files)
+            if (!f.keep.isEmpty()) keepLive(m, f);
     } catch (...) {
         qCDebug(lcApp, "restore stopped before replacing a file: %s", qUtf8Printable(CurrentFailure()));
         finish(m);
@@ -276,6 +315,56 @@ void Restore(qint64 n) {
         throw;
     }
     finish(m);
+}
+
+std::optional<SoundBackup> NewestSoundBackup() {
+    db::Rows cat;
+    try {
+        cat = Catalogue();
+    } catch (const db::Error& e) {
+        qCWarning(lcApp, "backup catalogue not read, no backup named: %s", e.what());
+        return std::nullopt;
+    }
+    for (auto r = cat.rows.rbegin(); r != cat.rows.rend(); ++r) {
+        const qint64 n = (*r)[0].toLongLong();
+        bool sound = true;
+        for (const auto& f : Files()) {
+            const QString why = CheckDatabase(CopyPath(f, n));
+            if (why.isEmpty()) continue;
+            qCInfo(lcApp, "backup %lld passed over, its copy %s fails its check: %s", qlonglong(n),
+                   qUtf8Printable(CopyPath(f, n)), qUtf8Printable(why));
+            sound = false;
+            break;
+        }
+        if (sound) return SoundBackup{n, (*r)[1].toString(), (*r)[2].toString()};
+    }
+    return std::nullopt;
+}
+
+QString DamagedFileWords(const QStringList& paths) { return DamagedFileWords(paths, NewestSoundBackup()); }
+
+QString DamagedFileWords(const QStringList& paths, const std::optional<SoundBackup>& b) {
+    QString words = QStringLiteral("数据库文件%1已损坏,不能再使用。\n").arg(paths.join(QStringLiteral("、")));
+    bool backedUp = true;
+    for (const QString& p : paths) {
+        bool found = false;
+        for (const auto& f : Files()) found = found || QFileInfo(f.livePath()).fileName() == QFileInfo(p).fileName();
+        backedUp = backedUp && found;
+    }
+    if (!backedUp) return words + QStringLiteral("备份中没有这个文件,请与技术人员联系。");
+    if (!b) return words + QStringLiteral("本工作站没有检查完好的备份,请与技术人员联系。");
+    return words +
+           QStringLiteral("最近一份检查完好的备份是第%1号备份(%2 %3),存放在本工作站的%4。\n"
+                          "恢复:由有<系统设置>权限的人登入后,在“1.基本设置 → N.备份管理”中选中这份备份,按“恢复备份(H)”;"
+                          "不能登入时,请在所有工作站退出本系统后,按说明书“备份与恢复”一页中“手工恢复”的步骤恢复。")
+               .arg(b->number)
+               .arg(b->date, b->time, ProgramFolder() + "/mdb");
+}
+
+QString DamagedFileWords(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::Error*>(&e);
+    if (!d || !db::Damaged(*d) || d->path().isEmpty()) return {};
+    return DamagedFileWords(QStringList{d->path()});
 }
 
 void Remove(qint64 n) {

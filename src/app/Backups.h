@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace backups {
@@ -35,7 +36,9 @@ int Count();
 // Makes backup n of all eight files and catalogues it, all or nothing: on any
 // failure the copies made so far are removed and no row is left. Returns n.
 qint64 Take(const QString& operatorName);
-// Checks every copy of backup n first, then writes each over its live file.
+// Checks every copy of backup n first, then writes each over its live file. A
+// live file that fails its check is set aside in mdb/ as <name>-损坏-<time>.mdb
+// for a technician, and the backup replaces it as any other.
 // A restore marker (RestoreMarkerPath) names the backup, the files and the
 // kept copies of the live files from before any live file is touched until
 // all eight are written, so a restore cut off by a kill or a power cut is
@@ -57,6 +60,23 @@ void RecoverRestoreAtStart();
 // Tests: called at each step of a restore and of its recovery that the
 // database files' own writes do not show.
 void SetStepHook(std::function<void()> hook);
+// The newest backup whose eight copies all pass their check.
+struct SoundBackup {
+    qint64 number = 0;
+    QString date, time;
+};
+std::optional<SoundBackup> NewestSoundBackup();
+// What a person reads about damaged database files: which, that they are damaged, the newest
+// sound backup and the roads to restore it: the backups window after a login with 系统设置, or
+// by hand with the program closed on every workstation, as the manual's backup page says. The
+// start offers no restore of its own: without a login it would let anyone at a till put the
+// venue's files back to an earlier day.
+QString DamagedFileWords(const QStringList& paths);
+// The same with the newest sound backup found beforehand (none: there is none).
+QString DamagedFileWords(const QStringList& paths, const std::optional<SoundBackup>& newest);
+// For a failure at start or login: those words when the failure says its file is damaged, else empty.
+QString DamagedFileWords(const std::exception& e);
+
 // Deletes backup n's files and its row; never fails.
 void Remove(qint64 n);
 // Drops the oldest backups, files and rows, until at most `keep` remain; returns how many went.

@@ -1,6 +1,8 @@
 #include "app/FrmCash.h"
 
+#include "app/Backups.h"
 #include "app/MainLayout.h"
+#include "app/SharedFilesCheck.h"
 #include "common/MonthSums.h"
 #include "common/MonthSumsCatchUp.h"
 #include "common/Windows.h"
@@ -195,8 +197,11 @@ bool FrmCash::Form_Load() {
         ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);
         return false;
     } catch (const std::exception& e) {
+        qCCritical(lcApp, "start-up readers failed: %s", e.what());
         const db::Error* de = dynamic_cast<const db::Error*>(&e);
-        ui::Msg(QStringLiteral("启动时读取设置失败,程序将退出:\n") + (de ? de->message() : QString::fromUtf8(e.what())),
+        const QString damaged = backups::DamagedFileWords(e);
+        ui::Msg(QStringLiteral("启动时读取设置失败,程序将退出:\n") +
+                    (!damaged.isEmpty() ? damaged : de ? de->message() : QString::fromUtf8(e.what())),
                 QStringLiteral("提示"), ui::Icon::Critical);
         return false;
     }
@@ -310,7 +315,20 @@ bool FrmCash::FirstLogin() {
     if (!mountWarning_.isEmpty())
         ui::Msg(std::exchange(mountWarning_, QString()), QStringLiteral("提示"), ui::Icon::Warning);
     StartMonthSums();
+    StartFileCheck();
     return true;
+}
+
+void FrmCash::Relogin() {
+    if (ReturnToo(2)) StartFileCheck();
+}
+
+void FrmCash::StartFileCheck() {
+    if (fileCheck_) fileCheck_->stop();
+    if (!HasRight(QStringLiteral("系统设置"))) return;
+    if (!fileCheck_) fileCheck_ = std::make_unique<backups::SharedFilesCheck>();
+    fileCheck_->onDamaged = [](const QString& words) { ui::Msg(words, QStringLiteral("提示"), ui::Icon::Critical); };
+    fileCheck_->start();
 }
 
 void FrmCash::StartMonthSums() {
@@ -346,7 +364,9 @@ bool FrmCash::ReturnToo(int mode) {
             staff = db::Connection::open(CarDbPath())->query("SELECT 编号, 姓名, 密码, 折扣限制 FROM 员工档案 ORDER BY rowid");
         } catch (const db::Error& e) {
             // Nobody is let in without the staff table.
-            if (ui::Msg(QStringLiteral("无法读取员工档案,不能登入:\n%1").arg(e.message()), QStringLiteral("提示"),
+            const QString damaged = backups::DamagedFileWords(e);
+            if (ui::Msg(QStringLiteral("无法读取员工档案,不能登入:\n%1").arg(damaged.isEmpty() ? e.message() : damaged),
+                        QStringLiteral("提示"),
                         ui::Icon::Critical, ui::Buttons::RetryCancel, ui::Answer::Retry) == ui::Answer::Retry)
                 continue;
             return false;
@@ -401,6 +421,7 @@ void FrmCash::ExitSystem() {
 void FrmCash::endProgram() {
     ended_ = true;
     if (monthSums_) monthSums_->stop();
+    if (fileCheck_) fileCheck_->stop();
     hide();
     if (!ui::TestMode()) QCoreApplication::exit(0);
 }

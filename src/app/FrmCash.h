@@ -19,6 +19,9 @@
 namespace monthsums {
 class CatchUp;
 }
+namespace backups {
+class SharedFilesCheck;
+}
 
 class FrmCash : public QMainWindow {
 public:
@@ -31,7 +34,7 @@ public:
     bool FirstLogin();
     // mode 1: the first login (clears the operator first); mode 2: re-login (keeps him on Esc).
     bool ReturnToo(int mode);
-    void Relogin() { ReturnToo(2); }
+    void Relogin();
     void ExitSystem();
     void ShowGroup(int group);
     void Layout();
@@ -46,6 +49,10 @@ public:
     // status bar's last panel; started after the first login.
     void StartMonthSums();
     monthsums::CatchUp* monthSums() const { return monthSums_.get(); }
+    // The shared files checked whole in the background after each login of a person with
+    // 系统设置; a damaged one is told once, with the way to restore it.
+    void StartFileCheck();
+    backups::SharedFilesCheck* fileCheck() const { return fileCheck_.get(); }
     static constexpr int kMonthSumsPanel = 9;
 
     ui::XpButton* button(int group, char letter) const;
@@ -71,6 +78,7 @@ private:
     void endProgram();
     std::map<std::pair<int, char>, ui::XpButton*> buttons_;
     std::unique_ptr<monthsums::CatchUp> monthSums_;
+    std::unique_ptr<backups::SharedFilesCheck> fileCheck_;
     bool loginDue_ = false;
     QString mountWarning_;  // told once, after the first login
     bool ended_ = false;

@@ -9,6 +9,7 @@
 #include "common/Windows.h"
 #include "common/DbFiles.h"
 #include "common/Paths.h"
+#include "platform/Log.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/MessageBox.h"
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
         if (!downloads.isEmpty()) ui::Msg(downloads, QStringLiteral("提示"), ui::Icon::Information);
         EnsureProgramFolder();
     } catch (const db::Error& e) {
-        ui::Msg(e.message(), QStringLiteral("提示"), ui::Icon::Critical);
+        qCCritical(lcApp, "start stopped: %s", e.what());
+        const QString damaged = backups::DamagedFileWords(e);
+        ui::Msg(damaged.isEmpty() ? e.message() : damaged + QStringLiteral("\n程序将退出。"), QStringLiteral("提示"),
+                ui::Icon::Critical);
         return 1;
     }
     RegisterAreaWindows();

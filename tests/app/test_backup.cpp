@@ -2,18 +2,30 @@
 
 #include "app/Backups.h"
 #include "app/Frm备份管理.h"
+#include "app/FrmCash.h"
+#include "app/SharedFilesCheck.h"
+#include "common/MonthSumsCatchUp.h"
+#include "common/DbFiles.h"
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/db/Mounts.h"
+#include "common/Passwords.h"
+#include "common/Positional.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <set>
 #include <sqlite3.h>
@@ -27,6 +39,51 @@ QStringList probeValues(const QString& path) {
     QStringList out;
     for (const auto& r : open(path)->query("SELECT 值 FROM 探针 ORDER BY rowid").rows) out << r[0].toString();
     return out;
+}
+
+// The shapes of damage a disk, a crash or a network folder leaves.
+enum class Damage { PageZeroedInTheMiddle, PageZeroedNearTheEnd, FileCut, FirstPageOverwritten };
+struct DamageShape {
+    const char* name;
+    Damage damage;
+};
+const DamageShape kDamageShapes[] = {{"a page zeroed in the middle", Damage::PageZeroedInTheMiddle},
+                                     {"a page zeroed near the end", Damage::PageZeroedNearTheEnd},
+                                     {"the file cut in half", Damage::FileCut},
+                                     {"page 1 overwritten", Damage::FirstPageOverwritten}};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file damaged so; its change counter moves too, as another process's write would move it, so
+// no connection of this process reads on from pages it had cached.
+void damage(const QString& path, Damage d) {
+    QByteArray b = fileBytes(path);
+    ASSERT_GT(b.size(), 8 * 4096) << path.toStdString();
+    const int pageSize = qFromBigEndian<quint16>(b.constData() + 16);
+    const int pages = int(b.size() / pageSize);
+    const quint32 counter = qFromBigEndian<quint32>(b.constData() + 24) + 1;
+    qToBigEndian(counter, b.data() + 24);
+    qToBigEndian(counter, b.data() + 96);
+    switch (d) {
+    case Damage::PageZeroedInTheMiddle: std::memset(b.data() + qsizetype(pages / 2) * pageSize, 0, std::size_t(pageSize)); break;
+    case Damage::PageZeroedNearTheEnd: std::memset(b.data() + qsizetype(pages - 2) * pageSize, 0, std::size_t(pageSize)); break;
+    case Damage::FileCut: b.truncate(b.size() / 2); break;
+    case Damage::FirstPageOverwritten: std::memset(b.data(), 'x', std::size_t(pageSize)); break;
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
+// Rows enough that the file is mostly the probe's pages.
+void fillProbe(const QString& path, int rows) {
+    auto c = open(path);
+    db::Transaction t(*c);
+    for (int i = 0; i < rows; ++i) c->exec("INSERT INTO 探针 VALUES (?)", {QString(1500, QChar('a' + i % 26))});
+    t.commit();
 }
 
 class BackupTest : public ProgramFolderTest {
@@ -238,6 +295,179 @@ TEST_F(BackupTest, ARestoreThatFailsHalfwayPutsBackWhatItReplaced) {
     EXPECT_EQ(probeValues(LibDbPath()), (QStringList{"lib", "之后"}));  // back as it was before the restore
     EXPECT_TRUE(QDir(home() + "/mdb").entryList({"*.restore-keep"}).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(backups::RestoreMarkerPath()));
+}
+
+QStringList setAside(const QString& base, const QString& folder) {
+    return QDir(folder).entryList({base + "-损坏-*.mdb"}, QDir::Files);
+}
+
+// Each shape of damage: the backup refuses the file, and the restore of a sound backup sets it aside
+// for a technician and brings back the backup's rows.
+TEST_F(BackupTest, ADamagedFileIsNeverBackedUpAndARestoreSetsItAsideAndBringsBackTheBackup) {
+    grantSettings();
+    fillProbe(CarDbPath(), 600);
+    const qint64 n = backups::Take("张三");
+    const QStringList backedUp = probeValues(CarDbPath());
+    load();
+    for (const DamageShape& shape : kDamageShapes) {
+        SCOPED_TRACE(shape.name);
+        open(CarDbPath())->exec("INSERT INTO 探针 VALUES ('之后')");  // later work the restore undoes
+        open(LibDbPath())->exec("INSERT INTO 探针 VALUES ('之后')");
+        ASSERT_NO_FATAL_FAILURE(damage(CarDbPath(), shape.damage));
+        ASSERT_NE(backups::CheckDatabase(CarDbPath()), "");
+        const QByteArray damaged = fileBytes(CarDbPath());
+
+        ui::ClearShownMessages();
+        form().SmartNetXpButton添加_Click();
+        EXPECT_TRUE(ui::LastMessage().startsWith("数据备份失败!")) << ui::LastMessage().toStdString();
+        EXPECT_TRUE(ui::LastMessage().contains(CarDbPath())) << ui::LastMessage().toStdString();
+        EXPECT_EQ(catalogueRows(), 1);
+        EXPECT_EQ(existingCopies(n + 1), 0);
+
+        // The service itself: with car.mdb's page 1 gone nobody's 系统设置 can be read, and the window refuses.
+        try {
+            backups::Restore(n);
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_EQ(backups::CheckDatabase(CarDbPath()), "");
+        EXPECT_EQ(probeValues(CarDbPath()), backedUp);
+        EXPECT_EQ(probeValues(LibDbPath()), QStringList{"lib"});
+        const QStringList aside = setAside("car", home() + "/mdb");
+        ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+        EXPECT_EQ(fileBytes(mdb(aside[0])), damaged);
+        QFile::remove(mdb(aside[0]));
+        EXPECT_TRUE(QDir(home() + "/mdb").entryList({"*.restore-keep*", "restore.marker*", "*.restore"}).isEmpty());
+    }
+}
+
+// The words for a damaged file name the newest backup whose copies all pass their check.
+TEST_F(BackupTest, TheWordsForADamagedFileNameTheNewestSoundBackupAndTheRoadsToRestoreIt) {
+    const qint64 sound = backups::Take("张三");
+    const qint64 newer = backups::Take("张三");
+    {
+        QFile copyOfMenu(copy("菜单表", newer));
+        ASSERT_TRUE(copyOfMenu.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copyOfMenu.write(QByteArray(4096, 'x'));
+    }
+    const db::Rows cat = backups::Catalogue();
+    const QString words = backups::DamagedFileWords(QStringList{CarDbPath()});
+    EXPECT_EQ(words, QStringLiteral("数据库文件%1已损坏,不能再使用。\n"
+                                    "最近一份检查完好的备份是第%2号备份(%3 %4),存放在本工作站的%5。\n"
+                                    "恢复:由有<系统设置>权限的人登入后,在“1.基本设置 → N.备份管理”中选中这份备份,按“恢复备份(H)”;"
+                                    "不能登入时,请在所有工作站退出本系统后,按说明书“备份与恢复”一页中“手工恢复”的步骤恢复。")
+                         .arg(CarDbPath())
+                         .arg(sound)
+                         .arg(cat.rows[0][1].toString(), cat.rows[0][2].toString(), home() + "/mdb"));
+    // No sound backup at all, and a file no backup holds.
+    QFile::remove(copy("lib", sound));
+    EXPECT_TRUE(backups::DamagedFileWords(QStringList{CarDbPath()}).endsWith("本工作站没有检查完好的备份,请与技术人员联系。"));
+    EXPECT_TRUE(backups::DamagedFileWords(QStringList{ServiceDbPath()}).endsWith("备份中没有这个文件,请与技术人员联系。"));
+}
+
+// The start in network operation on a data root whose file the start reads is damaged: the words, and nothing else.
+TEST_F(BackupTest, AStartOnADamagedSharedFileTellsWhichFileAndTheSoundBackup) {
+    grantSettings();
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath("mdb")));
+    for (const DbFileInfo& f : DbFiles())
+        if (f.shared) {
+            ASSERT_TRUE(QFile::copy(mdb(f.fileName), root.filePath("mdb/" + f.fileName)));
+        }
+    DataRoot = root.path();
+    const qint64 n = backups::Take("张三");
+    DataRoot.clear();
+    const QString car = root.filePath("mdb/car.mdb");
+    fillProbe(car, 100);
+    ASSERT_NO_FATAL_FAILURE(damage(car, Damage::FirstPageOverwritten));
+    WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");
+    WritePositional(LocalDbPath(), "参数表", "内容", 3, root.path());
+    ui::ClearShownMessages();
+    EXPECT_FALSE(FrmCash::Instance().Form_Load());
+    ASSERT_EQ(ui::ShownMessages().size(), 1u);
+    const QString told = ui::LastMessage();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("启动时读取设置失败,程序将退出:\n数据库文件%1已损坏").arg(car)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("第%1号备份").arg(n))) << told.toStdString();
+    EXPECT_TRUE(told.contains("手工恢复")) << told.toStdString();
+    EXPECT_FALSE(told.contains("integrity") || told.contains("malformed") || told.contains("SELECT")) << told.toStdString();
+    DataRoot.clear();
+}
+
+// The check in the background: every damaged shared file found, told once at its end in one message.
+TEST_F(BackupTest, TheBackgroundCheckTellsTheDamagedSharedFilesOnce) {
+    fillProbe(LibDbPath(), 200);
+    fillProbe(MenuDbPath(), 200);
+    backups::Take("张三");
+    ASSERT_NO_FATAL_FAILURE(damage(LibDbPath(), Damage::PageZeroedInTheMiddle));
+    ASSERT_NO_FATAL_FAILURE(damage(MenuDbPath(), Damage::FirstPageOverwritten));
+    // The start reads page 1: the damage deep in lib.mdb shows to nothing but a check of the whole file.
+    EXPECT_EQ(open(LibDbPath())->scalar("SELECT count(*) FROM sqlite_master").toInt() > 0, true);
+    QStringList told;
+    {
+        backups::SharedFilesCheck check;
+        check.onDamaged = [&](const QString& words) { told << words; };
+        check.start();
+        for (int i = 0; i < 3000 && check.running(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_FALSE(check.running());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("数据库文件%1、%2已损坏").arg(MenuDbPath(), LibDbPath())))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("第1号备份")) << told[0].toStdString();
+    // The scratch copies are gone, and the sound files are told nothing of.
+    EXPECT_TRUE(QDir(home() + "/mdb").entryList({"*.check*"}).isEmpty());
+    backups::SharedFilesCheck again;
+    QFile::remove(MenuDbPath());
+    QFile::remove(LibDbPath());
+    EXPECT_TRUE(again.run().isEmpty());
+}
+
+// The main window checks the shared files after the login of a person with 系统设置 only, each time.
+TEST_F(BackupTest, ALoginWithTheSettingsRightStartsTheCheckAndItsDamageIsToldOnce) {
+    auto staff = open(CarDbPath());
+    staff->exec("INSERT INTO 员工档案 (姓名, 密码, 系统设置) VALUES ('老板', ?, 1)", {HashPassword("Boss1")});
+    staff->exec("INSERT INTO 员工档案 (姓名, 密码, 收银操作) VALUES ('收银员', ?, 1)", {HashPassword("Cash1")});
+    staff.reset();
+    fillProbe(LibDbPath(), 200);
+    backups::Take("张三");
+    ASSERT_NO_FATAL_FAILURE(damage(LibDbPath(), Damage::PageZeroedNearTheEnd));
+    FrmCash& w = FrmCash::Instance();
+    ASSERT_TRUE(w.Form_Load());
+    auto login = [&](const QString& password, bool first) {
+        ui::OnModal("Frm输入", [password](QDialog* d) {
+            auto* box = d->findChild<QLineEdit*>("Text1");
+            ui::TypeText(box, password);
+            ui::PressKey(box, Qt::Key_Return);
+        });
+        ui::ClearShownMessages();
+        if (first) ASSERT_TRUE(w.FirstLogin());
+        else w.Relogin();
+        for (int i = 0; i < 3000 && w.fileCheck() && w.fileCheck()->running(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto damageTold = [] {
+        int k = 0;
+        for (const auto& m : ui::ShownMessages()) k += m.text.startsWith(QStringLiteral("数据库文件%1已损坏").arg(LibDbPath()));
+        return k;
+    };
+    ASSERT_NO_FATAL_FAILURE(login("Cash1", true));
+    EXPECT_EQ(damageTold(), 0);
+    EXPECT_TRUE(!w.fileCheck() || !w.fileCheck()->running());
+    ASSERT_NO_FATAL_FAILURE(login("Boss1", false));
+    EXPECT_EQ(damageTold(), 1);
+    EXPECT_EQ(ui::ShownMessages().back().icon, ui::Icon::Critical);
+    ASSERT_NO_FATAL_FAILURE(login("Boss1", false));  // each login checks again
+    EXPECT_EQ(damageTold(), 1);
+    if (w.fileCheck()) w.fileCheck()->stop();
+    if (monthsums::CatchUp* m = w.monthSums()) m->stop();
 }
 
 TEST_F(BackupTest, RestoreDeleteAndCompactNeedTheSettingsRightBackupDoesNot) {
@@ -663,6 +893,64 @@ TEST_F(CutRestoreTest, ARestoreCutOffAtAnyPointIsOneTimeAgainAfterTheNextStart) 
     EXPECT_GE(cutUnderMarker, 80);
     EXPECT_GE(backs, 10);
     EXPECT_GE(cutRecoveries, 10);
+}
+
+// car.mdb damaged deep inside: a restore cut off anywhere is finished at the next start, every file
+// whole and from the backup, and the damaged file is set aside however late the cut came.
+TEST_F(CutRestoreTest, ARestoreOverADamagedFileCutOffAnywhereEndsWholeAtTheNextStart) {
+    ASSERT_TRUE(cutRegistered);
+    const qint64 n = prepare();
+    const QString car = backups::Files()[3].livePath();
+    fill(car, "之前", 30);
+    ASSERT_NO_FATAL_FAILURE(damage(car, Damage::PageZeroedInTheMiddle));
+    ASSERT_NE(backups::CheckDatabase(car), "");
+    std::vector<QByteArray> before;
+    for (const auto& f : backups::Files()) before.push_back(bytes(f.livePath()));
+    const QByteArray damaged = bytes(car);
+    auto reset = [&] {
+        for (const QString& name : leftOvers() + setAside("car", home() + "/mdb")) QFile::remove(mdb(name));
+        for (std::size_t i = 0; i < backups::Files().size(); ++i) put(backups::Files()[i].livePath(), before[i]);
+    };
+    auto untouched = [&] {
+        for (std::size_t i = 0; i < backups::Files().size(); ++i)
+            if (bytes(backups::Files()[i].livePath()) != before[i]) return false;
+        return true;
+    };
+
+    const Run whole = child("restore", 0, n);
+    ASSERT_EQ(whole.exitCode, 0) << whole.out.toStdString();
+    ASSERT_EQ(time(), "备份");
+    ASSERT_EQ(setAside("car", home() + "/mdb").size(), 1);
+    QStringList counted = whole.out.split(' ');
+    const int total = counted.takeFirst().toInt();
+    // Every point the hook shows, and as many again spread over the SQLite writes.
+    std::set<int> cuts;
+    for (const QString& p : counted) cuts.insert(p.toInt());
+    const std::size_t hooked = cuts.size();
+    for (int i = 0; cuts.size() < 2 * hooked && i < total; ++i) cuts.insert(1 + int((std::int64_t(i) * 7919) % total));
+    int finishedAtStart = 0;
+    for (int at : cuts) {
+        SCOPED_TRACE("cut at point " + std::to_string(at) + " of " + std::to_string(total));
+        reset();
+        const Run cutRun = child("restore", at, n);
+        ASSERT_EQ(cutRun.exitCode, 9) << cutRun.out.toStdString();
+        const bool marked = QFileInfo::exists(backups::RestoreMarkerPath());
+        ui::ClearShownMessages();
+        backups::RecoverRestoreAtStart();
+        EXPECT_EQ(leftOvers(), QStringList{});
+        if (!marked) {
+            // Cut before the restore began, or after it ended.
+            EXPECT_TRUE(untouched() || time() == "备份") << time().toStdString();
+            continue;
+        }
+        ++finishedAtStart;
+        EXPECT_EQ(ui::LastMessage(), "上次恢复数据未完成,已完成恢复。");
+        EXPECT_EQ(time(), "备份");
+        const QStringList aside = setAside("car", home() + "/mdb");
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(bytes(mdb(aside.last())), damaged);
+    }
+    EXPECT_GE(finishedAtStart, int(hooked));
 }
 
 TEST_F(CutRestoreTest, AStartThatCannotSettleTheRestoreNowStopsAndALaterOneDoes) {

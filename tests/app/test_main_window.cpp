@@ -4,6 +4,7 @@
 
 #include "app/FrmCash.h"
 #include "app/Areas.h"
+#include "app/SharedFilesCheck.h"
 #include "common/MonthSums.h"
 #include "common/MonthSumsCatchUp.h"
 #include "common/Windows.h"
@@ -42,6 +43,7 @@ protected:
         // A login starts the month sums' catch-up; it must not read on into the next test's folder,
         // nor run while the program ends.
         if (monthsums::CatchUp* m = FrmCash::Instance().monthSums()) m->stop();
+        if (backups::SharedFilesCheck* c = FrmCash::Instance().fileCheck()) c->stop();
         WindowTest::TearDown();
     }
     FrmCash& load() {

@@ -6,11 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -115,6 +118,60 @@ TEST_F(LongReadTest, AUnitIsTakenUpAgainWhileItsFileIsHeldAndLeftWhenItKeepsChan
     run.stop();
     r = run.retry(*c, rule, {}, [] { return ADD_FAILURE() << "tried after the stop", true; });
     EXPECT_EQ(r.end, Retried::End::Stopped);
+}
+
+// The whole-file check in the background: its copy takes the file's read lock in short steps only,
+// so a writer committing all the while never waits long for it; a sound file checks sound (or
+// too busy now), a damaged one says why, and the scratch copy never stays.
+TEST_F(LongReadTest, ACheckBesideAWriterLetsItInAndFindsAPageZeroedDeepInTheFile) {
+    {
+        auto c = Connection::open(path);
+        c->exec("CREATE TABLE 填充 (t TEXT)");
+        Transaction t(*c);
+        for (int i = 0; i < 1500; ++i) c->exec("INSERT INTO 填充 VALUES (?)", {QString(2000, QChar('a' + i % 26))});
+        t.commit();
+    }
+    const QString scratch = dir.filePath("t.check");
+    std::atomic<bool> stopping{false}, writing{true};
+    std::optional<QString> beside;
+    std::thread check([&] {
+        while (writing) beside = CheckGivingWay(path, scratch, stopping);
+    });
+    int commits = 0;
+    {
+        auto w = Connection::open(path);
+        // Far longer than a step holds the lock: only a read held for the whole copy would exceed it.
+        WaitForLocks(w->handle(), 1000);
+        for (; commits < 300; ++commits) {
+            w->exec("UPDATE 库存 SET 数量 = coalesce(数量, 0) + 1 WHERE 编号 = 1");
+            w->exec("INSERT OR REPLACE INTO 库存 VALUES (1, ?)", {commits});
+            QThread::msleep(2);
+        }
+    }
+    writing = false;
+    check.join();
+    EXPECT_EQ(commits, 300);
+    EXPECT_TRUE(!beside || beside->isEmpty()) << beside->toStdString();
+    EXPECT_EQ(CheckGivingWay(path, scratch, stopping), QString());
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+
+    // A page deep in the file zeroed, its change counter moved as another process's write would.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        b[27] = char(b[27] + 1);
+        b[99] = b[27];
+        std::fill(b.begin() + (b.size() / 4096 / 2) * 4096, b.begin() + (b.size() / 4096 / 2 + 1) * 4096, '\0');
+        f.seek(0);
+        f.write(b);
+    }
+    const std::optional<QString> why = CheckGivingWay(path, scratch, stopping);
+    ASSERT_TRUE(why.has_value());
+    EXPECT_FALSE(why->isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    stopping = true;
+    EXPECT_EQ(CheckGivingWay(path, scratch, stopping), std::nullopt);
 }
 
 // Every long read gives way through the reader only: no file above src/platform speaks to SQLite or

@@ -141,6 +141,13 @@ bool IsDamaged(const QString& path) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+bool Damaged(const Error& e) {
+    const int primary = e.code() & 0xff;
+    if (e.fault() == Fault::Damaged || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return true;
+    // A failure raised without SQLite's code (while a file is being set up as it opens) is judged by the file.
+    return e.code() == 0 && !e.path().isEmpty() && IsDamaged(e.path());
+}
+
 QString CheckDatabase(const QString& path) {
     if (!QFileInfo(path).isFile()) return QStringLiteral("找不到文件");
     try {
@@ -184,8 +191,15 @@ void ReplaceDatabase(const QString& from, const QString& to) {
         }
     }
     if (dst) {
-        runBackup(dst->handle(), src->handle(), from, to);
-        return;
+        try {
+            runBackup(dst->handle(), src->handle(), from, to);
+            return;
+        } catch (const Error& e) {
+            // A connection kept open from before the damage opens without reading the file.
+            if (!Damaged(e) || !IsDamaged(to)) throw;
+            qCWarning(lcDb, "%s is damaged, a checked copy takes its place: %s", qUtf8Printable(to), e.what());
+        }
+        dst.reset();
     }
     // The live file is no database any more: a checked copy beside it takes its place in one rename.
     // Its journal goes first, so it is never played onto the new file.

@@ -1,5 +1,6 @@
 #include "platform/db/LongRead.h"
 #include "platform/Log.h"
+#include "platform/db/Files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,8 +9,14 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace db {
 
@@ -36,6 +43,22 @@ int lockQueryFd(const QString& path) {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     fds.insert(key, fd);
     return fd;
+}
+
+// Pages the copy in the background takes in its first step; each next one is sized to last kCopyStepMs.
+constexpr int kFirstCopyPages = 16;
+// A step copies at most this many pages (4 MB at 4 KB), cached or not.
+constexpr int kMostCopyPages = 1024;
+
+// Another process's writer waiting for the readers to end: its write lock on the pending byte.
+bool pendingElsewhere(int fd) {
+    if (fd < 0) return false;
+    struct flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = kPendingByte;
+    l.l_len = 1;
+    return ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
 }
 
 }  // namespace
@@ -147,17 +170,120 @@ int YieldingSteps::step(void* self) {
 
 bool YieldingSteps::readerBlocksWriter() {
     // Another process: its write lock on the pending byte.
-    if (fd_ >= 0) {
-        struct flock l {};
-        l.l_type = F_RDLCK;
-        l.l_whence = SEEK_SET;
-        l.l_start = kPendingByte;
-        l.l_len = 1;
-        if (::fcntl(fd_, F_GETLK, &l) == 0 && l.l_type != F_UNLCK) return true;
-    }
+    if (pendingElsewhere(fd_)) return true;
     // This process: while one of its connections holds the pending lock no other one begins a read.
     const int rc = sqlite3_exec(probe_->handle(), "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     return (rc & 0xff) == SQLITE_BUSY;
+}
+
+namespace {
+
+// The copy of CheckGivingWay into dst, whose file is also open as dstFd: false when it did not finish now.
+bool copyGivingWay(Connection& src, Connection& dst, int dstFd, const std::atomic<bool>& stopping) {
+    const QString failText = QStringLiteral("数据库文件无法复制: %1 (%2)");
+    // A step that meets a lock gives way at once rather than wait inside the engine.
+    WaitForLocks(src.handle(), 0);
+    const QStringList files = FilesOf(src.handle());
+    const int fd = lockQueryFd(src.path());
+    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
+    if (!b) throw Error(failText.arg(dst.path(), QString::fromUtf8(sqlite3_errmsg(dst.handle()))), dst.path());
+    const auto pause = [&](int ms) {
+        for (int i = 0; i < ms && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    int pages = kFirstCopyPages, restarts = 0, left = -1, lockedMs = 0, stepMs = kCopyStepMs, rc = SQLITE_OK;
+    bool done = false;
+    while (!stopping && restarts < kCopyRestarts && lockedMs < kBusyTimeoutMs) {
+        if (WriterWaits(files) || pendingElsewhere(fd)) {
+            pause(kAfterGivingWayMs);
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        rc = sqlite3_backup_step(b, pages);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (rc == SQLITE_DONE) {
+            done = true;
+            break;
+        }
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            lockedMs += kAfterGivingWayMs;
+            pause(kAfterGivingWayMs);
+            continue;
+        }
+        if (rc != SQLITE_OK) break;
+        lockedMs = 0;
+        // More pages left than after the step before: another connection committed, the copy began again.
+        const int remaining = sqlite3_backup_remaining(b);
+        if (left >= 0 && remaining > left) {
+            ++restarts;
+            stepMs = std::min(2 * stepMs, kCopyStepMaxMs);
+        }
+        left = remaining;
+        // Sized to the last step's pace, at most twice as many: pages not yet in the cache come from the disk
+        // many times slower, and a step sized on cached ones would hold the lock for that long.
+        pages = std::clamp(int(pages * stepMs / std::max(ms, 0.05)), 1, std::min(2 * pages, kMostCopyPages));
+        // The copy's pages go to the disk step by step: hundreds of megabytes left for the system to write
+        // at once would make a cashier's commit wait seconds for its own sync behind them.
+        if (dstFd >= 0 && ::fdatasync(dstFd) != 0)
+            qCDebug(lcDb, "scratch copy %s not synced: %s", qUtf8Printable(dst.path()), std::strerror(errno));
+        pause(kStepLookMs);
+    }
+    const int frc = sqlite3_backup_finish(b);
+    if (!done && rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+        throw Error(failText.arg(src.path(), QString::fromUtf8(sqlite3_errstr(rc))), src.path(), rc);
+    if (done && frc != SQLITE_OK)
+        throw Error(failText.arg(dst.path(), QString::fromUtf8(sqlite3_errstr(frc))), dst.path(), frc);
+    if (!done)
+        qCDebug(lcDb, "copy of %s for its check not finished now: %d restarts, stopped %d", qUtf8Printable(src.path()),
+                restarts, int(stopping.load()));
+    return done;
+}
+
+}  // namespace
+
+std::optional<QString> CheckGivingWay(const QString& from, const QString& scratch, const std::atomic<bool>& stopping) {
+    std::optional<QString> why;
+    RemoveDatabaseFile(scratch);
+    try {
+        const std::shared_ptr<Connection> src = Connection::open(from);
+        // The scratch copy on a connection of its own, closed before the file goes: a kept idle one
+        // would hold its disk space.
+        std::shared_ptr<Connection> dst = Connection::create(scratch);
+        // Its own descriptor of the copy, to sync it by; closed only once the connection is, so it drops no lock.
+        const int dstFd = ::open(QFile::encodeName(scratch).constData(), O_RDONLY | O_CLOEXEC);
+        struct Closed {
+            std::shared_ptr<Connection>& c;
+            int fd;
+            ~Closed() {
+                c.reset();
+                if (fd >= 0) ::close(fd);
+            }
+        } closed{dst, dstFd};
+        dst->exec("PRAGMA synchronous=OFF");  // a power cut only loses the copy
+        // Few pages kept back, so each step's pages reach the file by its end.
+        dst->exec("PRAGMA cache_size=256");
+        dst->exec("PRAGMA cache_spill=256");
+        if (copyGivingWay(*src, *dst, dstFd, stopping)) {
+            QStringList found;
+            for (const auto& r : dst->query("PRAGMA integrity_check").rows) found << r[0].toString();
+            why = found == QStringList{"ok"} ? QString() : found.join("; ");
+        }
+    } catch (const Error& e) {
+        RemoveDatabaseFile(scratch);
+        if (!Damaged(e)) throw;
+        why = e.message();
+    }
+    RemoveDatabaseFile(scratch);
+    return why;
+}
+
+void LowestPriority() {
+    const pid_t thread = pid_t(::syscall(SYS_gettid));
+    if (::setpriority(PRIO_PROCESS, id_t(thread), 19) != 0)
+        qCDebug(lcDb, "background thread keeps its processor priority: %s", std::strerror(errno));
+    // The idle class of the disk scheduler (ioprio_set has no wrapper in the C library).
+    constexpr int kWhoProcess = 1, kClassIdle = 3, kClassShift = 13;
+    if (::syscall(SYS_ioprio_set, kWhoProcess, thread, kClassIdle << kClassShift) != 0)
+        qCDebug(lcDb, "background thread keeps its disk priority: %s", std::strerror(errno));
 }
 
 Background::Background() : home_(std::make_unique<QObject>()) {}

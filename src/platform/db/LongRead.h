@@ -137,6 +137,25 @@ struct Retried {
     QString failure;
 };
 
+// The whole file at `from` checked in the background beside the workstations that write to it: a
+// check reads every page, and on the live file would hold its read lock, so every writer out, for
+// as long as it runs. So it is copied into `scratch` by the online backup in short steps, each
+// holding the read lock on `from` for about kCopyStepMs and none held between two, no step
+// starting while a writer waits for the file, and the private copy is checked (and removed).
+// Another connection's commit to `from` starts the copy again; each time the steps may take twice
+// as long, up to kCopyStepMaxMs, so a large file busy with commits is still copied between two of
+// them. Empty when the file is sound, else why not; nullopt when `stopping` was set, or `from`
+// changed under the copy kCopyRestarts times or stayed locked for kBusyTimeoutMs (too busy now:
+// its owner tries again later). Other failures are db::Error naming the file.
+constexpr int kCopyStepMs = 2;
+constexpr int kCopyStepMaxMs = 20;
+constexpr int kCopyRestarts = 20;
+std::optional<QString> CheckGivingWay(const QString& from, const QString& scratch, const std::atomic<bool>& stopping);
+
+// The calling thread at the lowest processor and disk priority, for a run in the background that
+// nobody waits for: what it reads and writes of its own files goes after a cashier's work.
+void LowestPriority();
+
 // A long read in a thread of its own. What it tells (progress, its end) is carried to the thread
 // that started it, through that thread's event loop; run in the caller's thread, it is told
 // directly.
