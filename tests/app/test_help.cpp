@@ -264,8 +264,7 @@ TEST_F(HelpTest, TheHelpWindowShowsItsPageWholeOnTheKioskScreenAndGoesByKeys) {
         // The page's lines fit the browser's width: nothing to scroll sideways.
         EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
         EXPECT_GE(browser->viewport()->width(), 600);
-        if (const QString shot = qEnvironmentVariable("MOREVA_HELP_SCREENSHOT"); !shot.isEmpty())
-            d->screen()->grabWindow(0).save(shot);
+        KeepScreenShot("help");
 
         // Search, open a page found, back and forward by keys, Esc closes.
         auto* search = d->findChild<QLineEdit*>("Text1");

@@ -40,6 +40,9 @@ class TransferKillTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        // The private copies a killed transfer leaves (a worker's or this process's) stay in the test's folder.
+        QDir().mkpath(home() + "/tmp");
+        tmp_.emplace("TMPDIR", home() + "/tmp");
         if (!FtpServer::Available()) GTEST_FAIL() << "python3-pyftpdlib or python3-openssl is not installed (tools/deps installs them)";
         server_ = std::make_unique<FtpServer>(kPassword);
         ASSERT_GT(server_->port(), 0);
@@ -48,11 +51,6 @@ protected:
     // Starts the worker, lets it run a random while, kills it.
     void runAndKill(const QString& mode, int maxMs) {
         QProcess p;
-        // The private copies a killed upload leaves stay in the test's folder.
-        QDir().mkpath(home() + "/tmp");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", home() + "/tmp");
-        p.setProcessEnvironment(env);
         p.start(TestExecutable(), {"--worker", "ftp-transfer", mode, home() + "/mdb/", QString::number(server_->port()),
                                    server_->certificate()});
         ASSERT_TRUE(p.waitForStarted(20000));
@@ -72,6 +70,7 @@ protected:
         server_->vouch("shop");
         return shop;
     }
+    std::optional<ScopedEnv> tmp_;
     std::unique_ptr<FtpServer> server_;
 };
 

@@ -202,8 +202,7 @@ TEST_F(DocumentPaymentTest, TheWindowsFitTheCashiersScreen) {
     for (QWidget* x : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&d)}) {
         EXPECT_LE(x->width(), 1024);
         EXPECT_LE(x->height(), 768);
-        const QString shot = qEnvironmentVariable("MOREVA_SHOTS");
-        if (!shot.isEmpty()) x->grab().save(shot + "/" + x->objectName() + ".png");
+        KeepShot(*x, x->objectName());
     }
 }
 

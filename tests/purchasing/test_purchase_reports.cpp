@@ -364,7 +364,7 @@ void expectFits() {
         EXPECT_LE(c->geometry().right(), 1024) << w.objectName().toStdString() << " " << c->objectName().toStdString();
         EXPECT_LE(c->geometry().bottom(), 768) << w.objectName().toStdString() << " " << c->objectName().toStdString();
     }
-    w.grab().save(QDir::tempPath() + "/" + w.objectName() + ".png");
+    KeepShot(w, w.objectName());
 }
 
 TEST_F(PurchaseReportsTest, TheReportsFitTheCashierScreen) {
