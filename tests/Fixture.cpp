@@ -75,6 +75,7 @@ void ProgramFolderTest::TearDown() {
 }
 
 void WindowTest::SetUp() {
+    ui::DropKeptWindows();
     ResetSharedVars();
     ProgramFolderTest::SetUp();
     ui::SetTestMode(true);
@@ -84,6 +85,8 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+    // While this test's folder is still there: what a window does as it goes stays in it.
+    ui::DropKeptWindows();
     SetDbErrorHook({});
     if (!dbErrorsExpected_)
         EXPECT_TRUE(dbErrors_.isEmpty()) << "database errors told: " << dbErrors_.join(" | ").toStdString();
