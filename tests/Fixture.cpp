@@ -88,8 +88,9 @@ void WindowTest::TearDown() {
     // While this test's folder is still there: what a window does as it goes stays in it.
     ui::DropKeptWindows();
     SetDbErrorHook({});
-    if (!dbErrorsExpected_)
+    if (!dbErrorsExpected_) {
         EXPECT_TRUE(dbErrors_.isEmpty()) << "database errors told: " << dbErrors_.join(" | ").toStdString();
+    }
     ui::ClearModalDrivers();
     ui::ClearShownMessages();
     ProgramFolderTest::TearDown();

@@ -229,8 +229,9 @@ TEST_F(WindowGeometryTest, ReportsAndTheirChildWindowsFitTheirArea) {
             const QWidget* chart = d->findChild<QWidget*>("MSChart1");
             ASSERT_NE(chart, nullptr);
             for (const char* name : {"TreeView1", "MSFlexGrid1"})
-                if (const QWidget* table = d->findChild<QWidget*>(name); table && table->isVisibleTo(d))
+                if (const QWidget* table = d->findChild<QWidget*>(name); table && table->isVisibleTo(d)) {
                     EXPECT_FALSE(InWindow(table).intersects(InWindow(chart))) << name << " covers the chart";
+                }
             d->reject();
         });
         OpenWindow(QStringLiteral("Frm汽配进货营业分析"), QStringLiteral("采购营业额分析"));

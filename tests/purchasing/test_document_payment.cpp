@@ -171,8 +171,9 @@ TEST_F(DocumentPaymentTest, PayingTheFigureShownSettlesTheDocument) {
         EXPECT_EQ(cell("SELECT 结清 FROM 进库表").toBool(), k.settled);
         EXPECT_EQ(cell("SELECT min(结清) FROM 进货结帐单").toBool(), k.settled);
         EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble(), k.amountAfter);
-        if (k.settled)
+        if (k.settled) {
             EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble(), cell("SELECT sum(本次付款) FROM 进货结帐单").toDouble());
+        }
     }
     Decimals = 2;
 }

@@ -326,7 +326,7 @@ TEST_F(LineDetailTest, ShowsTheLineAsStoredAndNothingForAnUnknownLine) {
     Frm汽配进货配件明细表 none;
     none.Form_Load();
     for (QLineEdit* t : none.Text) {
-        if (t) EXPECT_TRUE(t->text().isEmpty());
+        if (t) { EXPECT_TRUE(t->text().isEmpty()); }
     }
     EXPECT_NEAR(ui::PixelsToTwipsY(none.height()), 3935, 15);  // to the pixel
     KeepShot(none, "Frm汽配进货配件明细表");

@@ -580,8 +580,9 @@ TEST_F(PurchaseEditorTest, TheEditorFitsTheScreen) {
         EXPECT_LE(w->frameGeometry().width(), 1024) << mode;
         EXPECT_LE(w->frameGeometry().height(), 768) << mode;
         for (QWidget* c : w->findChildren<QWidget*>())
-            if (c->isVisibleTo(w.get()) && c->parentWidget() == w->Frame1)
+            if (c->isVisibleTo(w.get()) && c->parentWidget() == w->Frame1) {
                 EXPECT_LE(c->geometry().right(), w->Frame1->width()) << c->objectName().toStdString();
+            }
         if (mode == 2) KeepShot(*w, w->objectName());
         EXPECT_EQ(w->MSFlexGrid1->textMatrix(12, 11), "12");
         EXPECT_EQ(w->statusBar()->panelText(4), "78");
