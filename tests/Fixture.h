@@ -50,8 +50,8 @@ private:
 
 // A fresh program folder for a test that drives windows: every shared variable at its
 // start value, the ui layer in test mode, no scripted answers, modal drivers or recorded
-// messages left over, and the kept windows made afresh on their first use. A database error told during the test fails it, unless the test
-// said it expects one (ExpectDbErrors).
+// messages left over, and the kept windows made afresh on their first use. A database
+// error told during the test fails it, unless the test said it expects one (ExpectDbErrors).
 class WindowTest : public ProgramFolderTest {
 protected:
     void SetUp() override;

@@ -37,7 +37,8 @@ int RunLoaded(Args&&... args) {
 void NoteKeptWindow(QWidget* w);
 
 // The one window of its kind for the whole run: made by make (a lambda of the window's own class,
-// which may reach its private constructor) on first use, and kept until the application quits.
+// which may reach its private constructor) on first use, and kept until the application quits
+// (or a test drops it).
 template <class Make>
 auto& KeptWindow(Make make) {
     static QPointer<std::remove_pointer_t<decltype(make())>> w;
