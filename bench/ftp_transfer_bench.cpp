@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         if (!branches::Upload(client, place)) std::fprintf(stderr, "upload failed\n");
     });
     const double bareUp = medianOf(kRunsHere, [&] {
-        for (const QString& base : {"car", "lib"}) {
+        for (const QString base : {"car", "lib"}) {
             const QString copy = f + base + "-bare.mdb";
             bareBackup(f + base + ".mdb", copy);
             bareCheck(copy);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         if (!branches::Download(client, place)) std::fprintf(stderr, "download failed\n");
     });
     const double bareDown = medianOf(kRunsHere, [&] {
-        for (const QString& base : {"car", "lib"}) {
+        for (const QString base : {"car", "lib"}) {
             const QString fetched = f + base + "2.mdb";
             bareCurl(server, base + "2.mdb", fetched, false);
             bareCheck(fetched);

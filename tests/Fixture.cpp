@@ -6,12 +6,15 @@
 #include "common/Paths.h"
 #include "common/SharedVars.h"
 #include "platform/db/Database.h"
+#include "platform/print/Printers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <QProcess>
@@ -19,6 +22,40 @@
 #include <QThread>
 
 #include <iostream>
+
+QString ShotPath(const QString& fileName) {
+    const QString folder = qEnvironmentVariable("MOREVA_SHOTS");
+    if (folder.isEmpty()) return {};
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(fileName);
+}
+
+void KeepShot(QWidget& w, const QString& name) {
+    if (const QString path = ShotPath(name + ".png"); !path.isEmpty()) w.grab().save(path);
+}
+
+void KeepScreenShot(const QString& name) {
+    const QString path = ShotPath(name + ".png");
+    if (path.isEmpty()) return;
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+}
+
+void KeepPdf(const print::Document& doc, const QString& name) {
+    if (const QString path = ShotPath(name + ".pdf"); !path.isEmpty()) print::printToPdf(doc, path);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const QString& value)
+    : name_(name), was_(qEnvironmentVariableIsSet(name)), before_(qgetenv(name)) {
+    qputenv(name, value.toLocal8Bit());
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (was_)
+        qputenv(name_, before_);
+    else
+        qunsetenv(name_);
+}
 
 void ProgramFolderTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
@@ -38,6 +75,7 @@ void ProgramFolderTest::TearDown() {
 }
 
 void WindowTest::SetUp() {
+    ui::DropKeptWindows();
     ResetSharedVars();
     ProgramFolderTest::SetUp();
     ui::SetTestMode(true);
@@ -47,9 +85,12 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+    // While this test's folder is still there: what a window does as it goes stays in it.
+    ui::DropKeptWindows();
     SetDbErrorHook({});
-    if (!dbErrorsExpected_)
+    if (!dbErrorsExpected_) {
         EXPECT_TRUE(dbErrors_.isEmpty()) << "database errors told: " << dbErrors_.join(" | ").toStdString();
+    }
     ui::ClearModalDrivers();
     ui::ClearShownMessages();
     ProgramFolderTest::TearDown();

@@ -9,6 +9,34 @@
 #include <map>
 #include <vector>
 
+class QWidget;
+namespace print {
+class Document;
+}
+
+// Pictures of what a test drew, for a person to look at: kept only when the environment variable
+// MOREVA_SHOTS names a folder, as <folder>/<name>.png or .pdf; without it nothing is written, so a run
+// leaves no file behind. ShotPath is that file's path, or empty.
+QString ShotPath(const QString& fileName);
+void KeepShot(QWidget& w, const QString& name);                 // the widget as it draws itself
+void KeepScreenShot(const QString& name);                       // the whole screen, window frames and all
+void KeepPdf(const print::Document& doc, const QString& name);  // a printout as the printer gets it
+
+// An environment variable set for a scope (child processes started meanwhile inherit it); its
+// value before, or its absence, back at the end.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool was_;
+    QByteArray before_;
+};
+
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -22,8 +50,8 @@ private:
 
 // A fresh program folder for a test that drives windows: every shared variable at its
 // start value, the ui layer in test mode, no scripted answers, modal drivers or recorded
-// messages left over. A database error told during the test fails it, unless the test
-// said it expects one (ExpectDbErrors).
+// messages left over, and the kept windows made afresh on their first use. A database
+// error told during the test fails it, unless the test said it expects one (ExpectDbErrors).
 class WindowTest : public ProgramFolderTest {
 protected:
     void SetUp() override;

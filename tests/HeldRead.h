@@ -1,12 +1,14 @@
 #pragma once
 // A window's read as it comes, held after its first slice as a long one is, and let go when the
 // test says so; the slices counted.
+#include "Interleaving.h"
 #include "common/QueryFrame.h"
 
 #include <QApplication>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 
 struct HeldRead {
@@ -24,7 +26,12 @@ struct HeldRead {
     }
     // The first slice handed to the window, and taken by it.
     void firstIn() {
-        while (slices < 1) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool came = WaitUntil([this] {
+            if (slices >= 1) return true;
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            return false;
+        });
+        if (!came) ADD_FAILURE() << "the read's first slice never came";
         QApplication::processEvents();
     }
     ~HeldRead() {

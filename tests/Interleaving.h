@@ -8,8 +8,10 @@
 // The writer notes its commits in the program folder (NoteCommit), so a run with none inside can tell
 // whether the writer was at work beside it at all.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QThread>
 #include <QtGlobal>
 
 #include "platform/db/Database.h"
@@ -33,6 +35,19 @@ inline double TestTimeFactor() {
 
 // A bound on one commit that only a writer held for a reader's whole run exceeds, on any machine.
 inline qint64 BlockBoundMs() { return qint64(10000 * TestTimeFactor()); }
+
+// Polls `done` every millisecond (handling no events) until it holds or BlockBoundMs() has passed;
+// false when it never held, for the caller to fail with what it awaited.
+template <class Done>
+bool WaitUntil(Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > BlockBoundMs()) return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 // The reader's side: begin() and end() around each run, on the connection the run reads through.
 class ReaderRuns {

@@ -21,7 +21,6 @@ Frm内部帐务分析::Frm内部帐务分析()
     : cashbook::CashReportWindow("Frm内部帐务分析", QStringLiteral("内部帐务分析"), {.endIsToday = true}) {
     const auto frame = [this](const char* name, QRect at) { return ui::NewFrame(this, name, at); };
     const auto option = ui::NewOption;
-    const auto label = ui::NewLabel;
 
     makeBackBar(QRect(0, 0, 11870, 500), QRect(120, 100, 1095, 300));
 

@@ -51,11 +51,11 @@ struct DocumentMessages {
     QString gone;         // the document was deleted meanwhile
     QString noWarehouse;  // the stored header names no warehouse
     // A line the store refused to add; by default Gone and NoWarehouse by the two above.
-    std::function<QString(LineStatus)> addRefused;
+    std::function<QString(LineStatus)> addRefused{};
     // A line the store refused to delete, by its 名称.
     std::function<QString(LineStatus, const QString& name)> deleteRefused;
     // A header save the store refused as a whole.
-    std::function<QString(LineStatus)> headerRefused;
+    std::function<QString(LineStatus)> headerRefused{};
 };
 
 class DocumentEditorFrame : public ListEditorFrame {

@@ -68,7 +68,7 @@ public:
         QStringList text;           // its lines as printed
         std::vector<qint64> drawn;  // the lines it showed
         std::vector<qint64> marked; // those of them marked with its number
-        std::vector<qint64> belowZero;  // of those, the ones confirmed though their stock is now below zero
+        std::vector<qint64> belowZero{};  // of those, the ones confirmed though their stock is now below zero
     };
     const std::vector<SentTicket>& sent() const { return sent_; }
     // The preview: the ticket drawn last; null once discarded.

@@ -15,12 +15,12 @@ namespace goods {
 enum StockSort : int { SortNone = 0, SortEntry = 1, SortCode = 2, SortName = 3, SortCategory = 4 };
 
 struct StockFilter {
-    QString code;         // 编码 begins with
-    QString name;         // 名称 contains
-    QString abbr;         // 代码 begins with
-    QString model;        // 型号 contains
-    QString warehouse;    // 仓库 equals; empty: every warehouse
-    QString categoryKey;  // 分类代码 is the key or lies below it; empty: every category (the tree's first node)
+    QString code{};        // 编码 begins with
+    QString name{};        // 名称 contains
+    QString abbr{};        // 代码 begins with
+    QString model{};       // 型号 contains
+    QString warehouse{};   // 仓库 equals; empty: every warehouse
+    QString categoryKey{};  // 分类代码 is the key or lies below it; empty: every category (the tree's first node)
     int sort = SortNone;  // a StockSort; any other value: no sort (order of entry)
     // The opening stock list: any quantity, rows without a 名称 left out, sorts 1 to 3 only.
     bool openingStock = false;

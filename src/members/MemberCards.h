@@ -17,7 +17,7 @@ namespace members {
 
 struct Card {
     QString cardNo, name, unit, type, validDate;
-    QString state;        // 性质: "有效", "挂失", "注销" ...
+    QString state{};      // 性质: "有效", "挂失", "注销" ...
     double limit = 0;     // 透支限额: how far the balance may go below 0 (empty: 0)
     double discount = 0;  // 折扣: the percentage payable a table takes over
     double topUps = 0;    // Σ 预付款.金额

@@ -60,7 +60,7 @@ struct DocumentMode {
     QString postButton;          // the post button's design caption in this mode
     QString queryWindow;         // the query window 查询 opens
     int counterRow = 7;          // 基本参数 row of its numbers
-    QString widthKey;            // its list's row of 显示宽度表: each mode keeps its own widths
+    QString widthKey{};          // its list's row of 显示宽度表: each mode keeps its own widths
     // Internal in/out (4): its lines' prices show locked in the quantity dialog, written back as shown.
     bool internalInOut = false;
     // Losses and overflows (5): no supplier and no prices; a line takes its quantity alone, its
@@ -85,19 +85,19 @@ struct DocumentMode {
 enum class PartnerSource { Field, Target, None };  // 供应商 from Text2, from the target warehouse, not written
 enum class FirstField { OrderNo, DocNo, Type, Warehouse, Target };
 struct EditorLayout {
-    QString frameCaption;          // Frame1's; empty: its design caption
-    QString dateLabel;             // Label15's; empty: its design caption
+    QString frameCaption{};        // Frame1's; empty: its design caption
+    QString dateLabel{};           // Label15's; empty: its design caption
     bool orderNo = false;          // Text1 shown
     bool docNo = true;             // Text3 shown
-    QString docNoLabel;            // Label6's; empty: its design caption
+    QString docNoLabel{};          // Label6's; empty: its design caption
     bool docNoLocked = false;      // disabled whatever SysChoice row 1 says
     bool typeEditable = false;     // the type combo takes a choice (the save writes 类型)
     bool target = false;           // DBCombo5 shown (transfers)
-    QString warehouseLabel;        // Label3's; empty: its design caption
+    QString warehouseLabel{};      // Label3's; empty: its design caption
     bool storekeeper = true, buyer = true, partner = true;
-    QString buyerLabel, partnerLabel;  // empty: the design captions
+    QString buyerLabel{}, partnerLabel{};  // empty: the design captions
     PartnerSource partnerFrom = PartnerSource::Field;
-    QString typeFilter;            // the 进货类型 flag its type list keeps ("内部", "报损报溢"); empty: all
+    QString typeFilter{};          // the 进货类型 flag its type list keeps ("内部", "报损报溢"); empty: all
     FirstField firstOn, firstOff;  // the first focus with SysChoice row 1 on and off
 };
 const EditorLayout& EditorOf(int mode);

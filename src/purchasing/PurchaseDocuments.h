@@ -38,9 +38,9 @@ struct PickQuery {
     int pickMode = 0;
     qint64 partnerId = 0;  // not 0: only this 供应商编号, the other conditions ignored
     QDate from, to;
-    QString supplier;      // a part of 供应商
-    QString buyer;         // 业务员, exactly
-    QString warehouse;     // 仓库, exactly
+    QString supplier{};    // a part of 供应商
+    QString buyer{};       // 业务员, exactly
+    QString warehouse{};   // 仓库, exactly
 };
 
 // Messages of the documents.

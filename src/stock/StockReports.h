@@ -34,7 +34,7 @@ enum class LimitKind { Shortage, Overstock };
 // The boxes as typed: 名称 contains, 编码 begins with ("*" and "?" act, every
 // other character stands for itself), 仓库 the whole name; empty: no condition.
 struct LimitFilter {
-    QString name, code, warehouse;
+    QString name{}, code{}, warehouse{};
     bool operator==(const LimitFilter&) const = default;
 };
 

@@ -140,7 +140,7 @@ TEST_F(HelpTest, EveryLinkLeadsToAPageOrAnAnchorAndPagesSpeakOfTheSystemOnly) {
             const QString target = href.section('#', 0, 0).isEmpty() ? page : href.section('#', 0, 0);
             const QString anchor = href.section('#', 1);
             ASSERT_TRUE(pages.contains(target));
-            if (!anchor.isEmpty()) EXPECT_TRUE(anchors[target].count(anchor));
+            if (!anchor.isEmpty()) { EXPECT_TRUE(anchors[target].count(anchor)); }
         }
     EXPECT_GT(count, 100);
     // Every page is reached from the contents or from another page.
@@ -259,13 +259,12 @@ TEST_F(HelpTest, TheHelpWindowShowsItsPageWholeOnTheKioskScreenAndGoesByKeys) {
             ASSERT_TRUE(w);
             const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
             EXPECT_TRUE(d->rect().contains(r)) << w->objectName().toStdString() << " is cut off";
-            if (w != d->findChild<QWidget*>("Command关闭")) EXPECT_GT(r.width(), 150);
+            if (w != d->findChild<QWidget*>("Command关闭")) { EXPECT_GT(r.width(), 150); }
         }
         // The page's lines fit the browser's width: nothing to scroll sideways.
         EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
         EXPECT_GE(browser->viewport()->width(), 600);
-        if (const QString shot = qEnvironmentVariable("MOREVA_HELP_SCREENSHOT"); !shot.isEmpty())
-            d->screen()->grabWindow(0).save(shot);
+        KeepScreenShot("help");
 
         // Search, open a page found, back and forward by keys, Esc closes.
         auto* search = d->findChild<QLineEdit*>("Text1");

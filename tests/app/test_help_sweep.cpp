@@ -127,8 +127,9 @@ TEST_F(HelpSweepTest, F1AnywhereInEveryWindowOpensItsPage) {
                 ui::ShowHelpPage("index.html");
                 d->setFocus();
                 ui::PressKey(d, Qt::Key_F1);
-                if (listed.section('#', 0, 0) == Shown().section('#', 0, 0))
+                if (listed.section('#', 0, 0) == Shown().section('#', 0, 0)) {
                     EXPECT_EQ(Shown().toStdString(), listed.toStdString());
+                }
                 // Its 帮助 button opens the same page.
                 if (auto* help = d->findChild<QAbstractButton*>("SmartNetXpButton帮助")) {
                     ui::ShowHelpPage("index.html");

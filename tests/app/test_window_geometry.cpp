@@ -186,16 +186,7 @@ TEST_F(WindowGeometryTest, FiguresShowWholeAtFirstWidths) {
     }
 }
 
-
 namespace {
-
-// With SHOT_DIR set (a run under Xvfb), the screen as it stands saved there as a PNG.
-void Shot(const QString& name) {
-    const QString dir = qEnvironmentVariable("SHOT_DIR");
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png");
-}
 
 QRect OnScreen(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
 
@@ -211,11 +202,11 @@ TEST_F(WindowGeometryTest, ReportsAndTheirChildWindowsFitTheirArea) {
     bool childShown = false, analysisShown = false;
     ui::ClearModalDrivers();
     ui::OnModal("Frm汽配进货流水帐", [&](QDialog* journal) {
-        Shot("journal");
+        KeepScreenShot("journal");
         EXPECT_EQ(journal->frameGeometry().right() + 1, mainRight);
         ui::OnModal("Frm汽配库存", [&](QDialog* child) {
             childShown = true;
-            Shot("journal_child");
+            KeepScreenShot("journal_child");
             EXPECT_TRUE(journal->frameGeometry().contains(child->frameGeometry()))
                 << child->frameGeometry().x() << "," << child->frameGeometry().y() << " "
                 << child->frameGeometry().width() << "x" << child->frameGeometry().height();
@@ -233,13 +224,14 @@ TEST_F(WindowGeometryTest, ReportsAndTheirChildWindowsFitTheirArea) {
         MainWindowState = state;
         ui::OnModal("Frm汽配进货营业分析", [&](QDialog* d) {
             analysisShown = true;
-            Shot(state ? "analysis_maximized" : "analysis");
+            KeepScreenShot(state ? "analysis_maximized" : "analysis");
             EXPECT_EQ(d->frameGeometry().right() + 1, mainRight);
             const QWidget* chart = d->findChild<QWidget*>("MSChart1");
             ASSERT_NE(chart, nullptr);
             for (const char* name : {"TreeView1", "MSFlexGrid1"})
-                if (const QWidget* table = d->findChild<QWidget*>(name); table && table->isVisibleTo(d))
+                if (const QWidget* table = d->findChild<QWidget*>(name); table && table->isVisibleTo(d)) {
                     EXPECT_FALSE(InWindow(table).intersects(InWindow(chart))) << name << " covers the chart";
+                }
             d->reject();
         });
         OpenWindow(QStringLiteral("Frm汽配进货营业分析"), QStringLiteral("采购营业额分析"));

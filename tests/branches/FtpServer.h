@@ -54,7 +54,7 @@ public:
     // (a missing one as empty).
     void vouch(const QString& folder, const QString& n = "2") const {
         std::vector<branches::Vouched> pair;
-        for (const QString& base : {"car", "lib"}) {
+        for (const QString base : {"car", "lib"}) {
             const QString name = base + n + ".mdb";
             pair.push_back(branches::Fingerprint(name, www(folder) + "/" + name)
                                .value_or(branches::Vouched{name, 0, QByteArray(64, '0')}));

@@ -86,7 +86,7 @@ TEST_F(TransferTest, UploadSendsBothDatabasesAndTheStampThatFetchBack) {
     w->SmartNetXpButton上传_Click();
     EXPECT_EQ(w->Label6->text(), "上传成功!");
     EXPECT_EQ(filesUnder(server_->root()), QStringList({"/www/shop/car2.mdb", "/www/shop/lib2.mdb", "/www/shop/move2.txt"}));
-    for (const QString& f : {"car2.mdb", "lib2.mdb"}) EXPECT_EQ(db::CheckDatabase(server_->www("shop") + "/" + f), "");
+    for (const QString f : {"car2.mdb", "lib2.mdb"}) EXPECT_EQ(db::CheckDatabase(server_->www("shop") + "/" + f), "");
     EXPECT_EQ(marker(server_->www("shop") + "/car2.mdb"), "car-local");
     EXPECT_EQ(MarkOf(server_->www("shop") + "/lib2.mdb"), "lib-local");
     QFile stamp(server_->www("shop") + "/move2.txt");
@@ -359,7 +359,7 @@ TEST_F(TransferTest, StartUpSettlesEveryBranchFolderOfTheTable) {
     const QString b = home() + "/b", c = home() + "/c";
     for (const QString& f : {b, c}) {
         QDir().mkpath(f + "/mdb");
-        for (const QString& base : {"car", "lib"}) {
+        for (const QString base : {"car", "lib"}) {
             db::CopyDatabase(mdb(base + ".mdb"), f + "/mdb/" + base + ".mdb");
             SetMark(f + "/mdb/" + base + ".mdb", "old");
             db::CopyDatabase(mdb(base + ".mdb"), f + "/mdb/" + base + ".mdb.download");
@@ -382,7 +382,7 @@ TEST_F(TransferTest, StartUpSettlesEveryBranchFolderOfTheTable) {
     EXPECT_EQ(told[0], "上次下载到" + b + "/mdb/的数据库未完成,已完成替换: car.mdb 和 lib.mdb 都是下载的数据。");
     EXPECT_EQ(told[1], "上次下载到" + c + "/mdb/的数据库未完成,已删除下载了一半的文件: car.mdb 和 lib.mdb 都未改变。");
     for (const auto& [f, mark] : {std::pair{b, "new"}, std::pair{c, "old"}}) {
-        for (const QString& base : {"car", "lib"}) EXPECT_EQ(MarkOf(f + "/mdb/" + base + ".mdb").toStdString(), mark);
+        for (const QString base : {"car", "lib"}) EXPECT_EQ(MarkOf(f + "/mdb/" + base + ".mdb").toStdString(), mark);
         EXPECT_TRUE(branches::DownloadLeftovers(f + "/mdb/").isEmpty());
     }
     EXPECT_EQ(branches::SettleDownloadsAtStart(), "");

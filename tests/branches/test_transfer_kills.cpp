@@ -40,6 +40,9 @@ class TransferKillTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        // The private copies a killed transfer leaves (a worker's or this process's) stay in the test's folder.
+        QDir().mkpath(home() + "/tmp");
+        tmp_.emplace("TMPDIR", home() + "/tmp");
         if (!FtpServer::Available()) GTEST_FAIL() << "python3-pyftpdlib or python3-openssl is not installed (tools/deps installs them)";
         server_ = std::make_unique<FtpServer>(kPassword);
         ASSERT_GT(server_->port(), 0);
@@ -48,11 +51,6 @@ protected:
     // Starts the worker, lets it run a random while, kills it.
     void runAndKill(const QString& mode, int maxMs) {
         QProcess p;
-        // The private copies a killed upload leaves stay in the test's folder.
-        QDir().mkpath(home() + "/tmp");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", home() + "/tmp");
-        p.setProcessEnvironment(env);
         p.start(TestExecutable(), {"--worker", "ftp-transfer", mode, home() + "/mdb/", QString::number(server_->port()),
                                    server_->certificate()});
         ASSERT_TRUE(p.waitForStarted(20000));
@@ -64,7 +62,7 @@ protected:
     // car2.mdb and lib2.mdb on the server and the local files, each with its mark; the server folder back.
     QString seed(const QString& serverMark, const QString& localMark) {
         const QString shop = server_->www("shop");
-        for (const QString& base : {"car", "lib"}) {
+        for (const QString base : {"car", "lib"}) {
             db::CopyDatabase(mdb(base + ".mdb"), shop + "/" + base + "2.mdb");
             SetMark(shop + "/" + base + "2.mdb", serverMark);
             SetMark(mdb(base + ".mdb"), localMark);
@@ -72,6 +70,7 @@ protected:
         server_->vouch("shop");
         return shop;
     }
+    std::optional<ScopedEnv> tmp_;
     std::unique_ptr<FtpServer> server_;
 };
 
@@ -80,7 +79,7 @@ TEST_F(TransferKillTest, KilledUploadsLeaveTheServerFilesOldOrNewAndWhole) {
     int newSeen = 0;
     for (int i = 0; i < kKills; ++i) {
         runAndKill("up", 300);
-        for (const QString& f : {"car2.mdb", "lib2.mdb"}) {
+        for (const QString f : {"car2.mdb", "lib2.mdb"}) {
             const QString p = shop + "/" + f;
             ASSERT_EQ(db::CheckDatabase(p), "") << f.toStdString() << " after kill " << i;
             const QString m = MarkOf(p);
@@ -101,7 +100,7 @@ TEST_F(TransferKillTest, KilledDownloadsLeaveTheLocalFilesOldOrFetchedAndWhole) 
     const QString shop = seed("fetched", "old");
     for (int i = 0; i < kKills; ++i) {
         runAndKill("down", 300);
-        for (const QString& f : {"car.mdb", "lib.mdb"}) {
+        for (const QString f : {"car.mdb", "lib.mdb"}) {
             ASSERT_EQ(db::CheckDatabase(mdb(f)), "") << f.toStdString() << " after kill " << i;
             const QString m = MarkOf(mdb(f));
             ASSERT_TRUE(m == "old" || m == "fetched") << m.toStdString();
@@ -122,7 +121,7 @@ TEST_F(TransferKillTest, AServerStoppedMidUploadLeavesItsFilesOldOrNew) {
     QThread::msleep(200);
     p.kill();
     p.waitForFinished(20000);
-    for (const QString& f : {"car2.mdb", "lib2.mdb"}) {
+    for (const QString f : {"car2.mdb", "lib2.mdb"}) {
         EXPECT_EQ(db::CheckDatabase(shop + "/" + f), "");
         const QString m = MarkOf(shop + "/" + f);
         EXPECT_TRUE(m == "old" || m == "new") << m.toStdString();
@@ -197,7 +196,7 @@ TEST_F(TransferKillTest, ADownloadKilledAtAnyPointLeavesBothFilesOldOrBothNewAft
     ASSERT_TRUE(pairDownload);
     const QString shop = seed("new", "old");
     // Files of some size on the server, so that a kill can fall inside a fetch.
-    for (const QString& f : {"car2.mdb", "lib2.mdb"}) {
+    for (const QString f : {"car2.mdb", "lib2.mdb"}) {
         auto c = db::Connection::open(shop + "/" + f);
         c->exec("CREATE TABLE 填充 (块 BLOB)");
         db::Transaction t(*c);
@@ -240,13 +239,13 @@ TEST_F(TransferKillTest, ADownloadKilledAtAnyPointLeavesBothFilesOldOrBothNewAft
         const QString told = branches::SettleDownloadsAtStart();
         EXPECT_TRUE(told.contains(point.replaced ? "已完成替换" : "已删除下载了一半的文件")) << told.toStdString();
         EXPECT_TRUE(told.contains(folder)) << told.toStdString();
-        for (const QString& f : {"car.mdb", "lib.mdb"}) {
+        for (const QString f : {"car.mdb", "lib.mdb"}) {
             ASSERT_EQ(db::CheckDatabase(mdb(f)), "") << f.toStdString();
             EXPECT_EQ(MarkOf(mdb(f)).toStdString(), point.replaced ? "new" : "old") << f.toStdString();
         }
         EXPECT_TRUE(branches::DownloadLeftovers(folder).isEmpty()) << branches::DownloadLeftovers(folder).join(' ').toStdString();
         EXPECT_EQ(branches::SettleDownloadsAtStart(), "");
-        for (const QString& f : {"car.mdb", "lib.mdb"}) SetMark(mdb(f), "old");
+        for (const QString f : {"car.mdb", "lib.mdb"}) SetMark(mdb(f), "old");
     }
 }
 
@@ -287,7 +286,7 @@ TEST_F(TransferKillTest, AnUploadKilledAtAnyStepNeverLeavesAPairThatADownloadTak
         SCOPED_TRACE(point.step);
         // The server's pair back to the old one, with its stamp.
         for (const QString& f : QDir(shop).entryList(QDir::Files)) QFile::remove(shop + "/" + f);
-        for (const QString& base : {"car", "lib"}) {
+        for (const QString base : {"car", "lib"}) {
             db::CopyDatabase(mdb(base + ".mdb"), shop + "/" + base + "2.mdb");
             SetMark(shop + "/" + base + "2.mdb", "old");
             db::CopyDatabase(mdb(base + ".mdb"), head + base + ".mdb");
@@ -311,8 +310,8 @@ TEST_F(TransferKillTest, AnUploadKilledAtAnyStepNeverLeavesAPairThatADownloadTak
         const bool taken = branches::Download(client, {head, "2", "shop", "二店"}, &why);
         EXPECT_EQ(taken, *point.taken != '\0') << why.toStdString();
         // Refused, the server holding what the killed upload left under temporary names.
-        if (!taken) EXPECT_EQ(why, branches::UploadingMessage("二店"));
-        for (const QString& f : {"car.mdb", "lib.mdb"}) {
+        if (!taken) { EXPECT_EQ(why, branches::UploadingMessage("二店")); }
+        for (const QString f : {"car.mdb", "lib.mdb"}) {
             ASSERT_EQ(db::CheckDatabase(head + f), "") << f.toStdString();
             EXPECT_EQ(MarkOf(head + f).toStdString(), taken ? point.taken : "head") << f.toStdString();
         }
@@ -322,7 +321,7 @@ TEST_F(TransferKillTest, AnUploadKilledAtAnyStepNeverLeavesAPairThatADownloadTak
         ASSERT_TRUE(branches::Upload(client, {home() + "/mdb/", "2", "shop"}, &why)) << why.toStdString();
         EXPECT_EQ(QDir(shop).entryList(QDir::Files), QStringList({"car2.mdb", "lib2.mdb", "move2.txt"}));
         ASSERT_TRUE(branches::Download(client, {head, "2", "shop", "二店"}, &why)) << why.toStdString();
-        for (const QString& f : {"car.mdb", "lib.mdb"}) EXPECT_EQ(MarkOf(head + f).toStdString(), "new");
+        for (const QString f : {"car.mdb", "lib.mdb"}) EXPECT_EQ(MarkOf(head + f).toStdString(), "new");
     }
 }
 

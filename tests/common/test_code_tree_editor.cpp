@@ -60,7 +60,7 @@ TEST_F(CodeTreeEditorTest, TheDeleteQuestionKeepsTheBranchOnNoAndNeverAsksForThe
 
 TEST_F(CodeTreeEditorTest, ATreeThatWasNeverReadIsNeverStored) {
     ExpectDbErrors();
-    for (const QString warning : {QStringLiteral("没有读出,不能存盘"), QString()}) {
+    for (const QString& warning : {QStringLiteral("没有读出,不能存盘"), QString()}) {
         SCOPED_TRACE(warning.toStdString());
         ui::ClearShownMessages();
         CodeTreeParams p;
@@ -73,7 +73,7 @@ TEST_F(CodeTreeEditorTest, ATreeThatWasNeverReadIsNeverStored) {
         EXPECT_FALSE(w->SmartNetXpButton存盘_Click());
         EXPECT_EQ(stores, 0);
         EXPECT_EQ(ui::ShownMessages().size(), warning.isEmpty() ? 1u : 2u);
-        if (!warning.isEmpty()) EXPECT_EQ(ui::LastMessage(), warning);
+        if (!warning.isEmpty()) { EXPECT_EQ(ui::LastMessage(), warning); }
     }
     EXPECT_EQ(rows.size(), 4u);
 }

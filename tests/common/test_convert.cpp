@@ -167,7 +167,7 @@ TEST(TypedNumber, StoresWhatWasTypedOrNothing) {
     for (const auto& c : cases) {
         const std::optional<double> got = TypedNumber(QString::fromUtf8(c.text), c.rule);
         EXPECT_EQ(got, c.want) << c.text << " leading " << c.rule.leading << " required " << c.rule.required;
-        if (got && *got == 0) EXPECT_FALSE(std::signbit(*got)) << c.text;  // never "-0"
+        if (got && *got == 0) { EXPECT_FALSE(std::signbit(*got)) << c.text; }  // never "-0"
     }
     EXPECT_EQ(NotANumberMessage(QStringLiteral("单价")), QStringLiteral("单价必须是数字,请重新输入!"));
 }
@@ -208,7 +208,7 @@ TEST(StoredQuantity, FourDecimalsHalvesToTheEvenAndNoNumberIsAnOverflow) {
     for (const auto& c : cases) {
         const double q = StoredQuantity(c.x);
         EXPECT_EQ(q, c.want) << QString::number(c.x, 'g', 17).toStdString();
-        if (q == 0) EXPECT_FALSE(std::signbit(q)) << c.x;  // never "-0"
+        if (q == 0) { EXPECT_FALSE(std::signbit(q)) << c.x; }  // never "-0"
     }
     for (double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()})
@@ -260,6 +260,6 @@ TEST(TypedNumber, QuantitiesAndPricesRefuseWhatNoFieldTakes) {
         SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(int(c.rule.kind)));
         Refusal why = Refusal::NotANumber;
         EXPECT_EQ(TypedNumber(QString::fromUtf8(c.text), c.rule, &why), c.want);
-        if (!c.want) EXPECT_EQ(RefusalMessage(QStringLiteral("数量"), why), c.refusal);
+        if (!c.want) { EXPECT_EQ(RefusalMessage(QStringLiteral("数量"), why), c.refusal); }
     }
 }

@@ -111,7 +111,7 @@ TEST_F(DigitCountersTest, ACounterWithoutANumberIsToldOnceAndCountsOnAfterItsRow
         told.clear();
         if (i < 5) setDoc(rows[i], k.stored);
         else setCash(rows[i], k.stored);
-        if (i == 0) EXPECT_EQ(NextDocNo("采购凭证"), k.number);  // the proposal, told already
+        if (i == 0) { EXPECT_EQ(NextDocNo("采购凭证"), k.number); }  // the proposal, told already
         EXPECT_EQ(k.next(), k.number);
         EXPECT_EQ(told, QStringList{CounterNoticeText(k.name, k.stored)});
         EXPECT_EQ(i < 5 ? doc(rows[i]) : cash(rows[i]), k.number);  // counts on from here, untold

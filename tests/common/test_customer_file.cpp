@@ -39,7 +39,7 @@ protected:
         // A data root as the network version finds it: the shared files of another program folder.
         ASSERT_TRUE(QDir().mkpath(root() + "/mdb"));
         for (const DbFileInfo& f : DbFiles()) {
-            if (f.shared && f.fileName != "客户库.mdb") ASSERT_TRUE(QFile::copy(mdb(f.fileName), shared(f.fileName)));
+            if (f.shared && f.fileName != "客户库.mdb") { ASSERT_TRUE(QFile::copy(mdb(f.fileName), shared(f.fileName))); }
         }
         WritePositional(LocalDbPath(), "参数表", "内容", 3, root());
         WritePositional(LocalDbPath(), "参数表", "内容", 5, "1");

@@ -135,7 +135,7 @@ TEST_F(QuantityTest, StockCheckUsesTheExactStock) {
         w.SmartNetXpButton确认_Click();
         EXPECT_EQ(InputResult == c.qty, c.accepted) << c.stock << " " << c.qty.toStdString();
         EXPECT_EQ(ui::ShownMessages().empty(), c.accepted);
-        if (!c.accepted) EXPECT_EQ(ui::LastMessage(), QStringLiteral("库存中余量不足!"));
+        if (!c.accepted) { EXPECT_EQ(ui::LastMessage(), QStringLiteral("库存中余量不足!")); }
     }
     Frm输入份数& w = open(stock(2.5));
     EXPECT_EQ(w.Label6->text(), QStringLiteral("<总仓>中余量为:2.5"));

@@ -40,9 +40,9 @@ struct Opened {
     std::unique_ptr<ListEditorFrame> window;
     ui::DataCombo* warehouse = nullptr;
     QLineEdit* remark = nullptr;
-    std::function<void()> addLine;
-    std::function<int()> lines;
-    std::function<void()> close;
+    std::function<void()> addLine{};
+    std::function<int()> lines{};
+    std::function<void()> close{};
 };
 
 template <class W>
@@ -192,7 +192,7 @@ TEST_F(DocumentEditorsTest, ALineAddedAfterTheWarehouseWasChangedGoesToTheWareho
         // No row was made in the warehouse the header held before.
         EXPECT_EQ(cell("SELECT count(*) FROM 库存表 WHERE 仓库='总仓'").toInt(), 1);
         EXPECT_LE(stockRows(), stockBefore + 1);
-        if (k.name != std::string("stocktaking")) EXPECT_EQ(pickedIn, "厨房仓");
+        if (k.name != std::string("stocktaking")) { EXPECT_EQ(pickedIn, "厨房仓"); }
         e.close();
     }
 }

@@ -232,7 +232,7 @@ TEST(AmountInWords, WordsWhatTheFiguresShow) {
         Decimals = std::int16_t(c.decimals);
         EXPECT_EQ(FormatAmount(amount), c.figures) << c.decimals;
         EXPECT_EQ(AmountInWords(amount), u8(c.words)) << c.decimals;
-        if (*c.figures) EXPECT_EQ(AmountInWords(FormatAmount(amount)), u8(c.words)) << c.decimals;
+        if (*c.figures) { EXPECT_EQ(AmountInWords(FormatAmount(amount)), u8(c.words)) << c.decimals; }
     }
     EXPECT_EQ(AmountInWords(NumberText(amount)), u8("叁元柒角壹分"));
     EXPECT_EQ(AmountInWords(0.1 + 0.2), u8("零元叁角整"));

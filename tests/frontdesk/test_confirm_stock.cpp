@@ -252,7 +252,7 @@ TEST_F(ConfirmStockTest, ShortStockRefusesByNameWhatIsNotServedYet) {
         (this->*path.confirm)();
         EXPECT_EQ(stockOf(s), 0);
         EXPECT_EQ(col(lines[0], "确认") + col(lines[1], "确认"), "11");
-        if (touch_) EXPECT_FALSE(touch_->isVisible());
+        if (touch_) { EXPECT_FALSE(touch_->isVisible()); }
         touch_.reset();
     }
 }

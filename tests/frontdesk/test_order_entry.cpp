@@ -30,7 +30,7 @@ struct Dish {
     QString name;
     double price = 10;
     QString category = "热菜", categoryCode = "C1";
-    QString code, pinyin, quick;
+    QString code, pinyin{}, quick{};
     qint64 stock = 0;
     bool valid = true;
     QString dept = "大厅";

@@ -36,7 +36,7 @@ struct Dish {
     QString name;
     double price = 10;
     QString category = "酒水";
-    QString code, pinyin, quick;
+    QString code, pinyin{}, quick{};
     qint64 stock = 0;
     bool valid = true;
     QString dept = kDept;

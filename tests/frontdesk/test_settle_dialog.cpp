@@ -299,8 +299,9 @@ TEST_F(SettleDialogTest, TheCardIsChargedWithinItsLimit) {
             for (Answer a : k.answers) ui::ScriptAnswers({a});
             payByButton(w, k.amount, kCardPayment);
             EXPECT_EQ(w.Label21->text(), k.after);
-            if (k.messages.size() > 1 && k.messages.back().startsWith("该卡"))
+            if (k.messages.size() > 1 && k.messages.back().startsWith("该卡")) {
                 EXPECT_EQ(QApplication::focusWidget(), w.DBCombo2);
+            }
         }));
         EXPECT_EQ(texts(), k.messages);
         EXPECT_EQ(snapshot(), before);

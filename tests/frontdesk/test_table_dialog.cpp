@@ -427,8 +427,7 @@ TEST_F(TableDialogTest, ACardItMayNotUseIsRefusedWhereItIsTyped) {
         EXPECT_EQ(rows(), before);
     };
     int n = 0;
-    for (const CardCase& k : cases)
-        for (bool lookedUp : {false, true}) addTable(QString::number(++n));
+    for (std::size_t i = 0; i < 2 * std::size(cases); ++i) addTable(QString::number(++n));  // each case, looked up or not
     Board& w = load();
     n = 0;
     for (const CardCase& k : cases) {

@@ -193,7 +193,7 @@ TEST_F(OpeningBoardTest, ABanquetTellsEachOfItsRoomsAndOpensNoDialog) {
     int dialogs = 0;
     RegisterWindow("Frm收银台面编辑", [&] { ++dialogs; });
     ui::OnMessage([&](const ui::ShownMessage& m) {
-        if (isRoomMessage(m.text)) EXPECT_EQ(stored(eight, "状态") + stored(nine, "状态") + stored(ten, "状态"), "满满满");
+        if (isRoomMessage(m.text)) { EXPECT_EQ(stored(eight, "状态") + stored(nine, "状态") + stored(ten, "状态"), "满满满"); }
     });
     Board& w = load();
     open(w, "8");
@@ -265,8 +265,9 @@ TEST_F(OpeningBoardTest, ATableOpenedElsewhereMeanwhileIsTold) {
     Board& w = load();
     select(w, "8");
     ui::OnMessage([&](const ui::ShownMessage& m) {
-        if (m.title == "开机确认")
+        if (m.title == "开机确认") {
             ASSERT_TRUE(OpenTable(eight, "大厅", "李", "2024-05-10", QDateTime::currentDateTime()).opened);
+        }
     });
     ui::ScriptAnswers({ui::Answer::Yes});
     w.SmartNetXpButton开机_Click();

@@ -1,6 +1,7 @@
 // The yielding reader's own promises: a read beside others that is no longer wanted is stopped
 // and waited for, whatever it was reading; a run in the background tells its progress and its end
 // in the thread that started it, and ends when asked to; nothing above the platform goes round it.
+#include "Interleaving.h"
 #include "platform/db/LongRead.h"
 #include "platform/db/Schema.h"
 
@@ -40,7 +41,7 @@ TEST_F(LongReadTest, AReadBesideLeftUnreadIsStoppedWhateverItReads) {
             // Would count for hours: only a stop ends it.
             return c.query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT count(*) FROM n");
         });
-        while (!started) QThread::msleep(1);
+        ASSERT_TRUE(WaitUntil([&] { return started.load(); })) << "the read beside never started";
     }
     // The file is free again: a writer gets in at once.
     auto c = Connection::open(path);

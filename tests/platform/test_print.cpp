@@ -353,7 +353,7 @@ TEST(PrintCups, JobThatCannotPrintIsAnErrorNamingThePrinterAndTheReason) {
             EXPECT_TRUE(e.message().startsWith(head) && e.message().endsWith(")") &&
                         e.message().size() > head.size() + 1)
                 << e.message().toStdString();
-            if (!c.reason.isEmpty()) EXPECT_EQ(e.message(), head + c.reason + ")");
+            if (!c.reason.isEmpty()) { EXPECT_EQ(e.message(), head + c.reason + ")"); }
         }
     }
 }

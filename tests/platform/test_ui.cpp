@@ -63,6 +63,28 @@ protected:
     }
 };
 
+// One window kept for the run, until a test drops the kept windows: then the next use makes a new
+// one with nothing of the old.
+TEST_F(UiTest, AKeptWindowIsTheSameUntilDroppedAndThenMadeAfresh) {
+    int made = 0;
+    auto kept = [&]() -> QWidget& {
+        return KeptWindow([&] {
+            ++made;
+            return new QWidget;
+        });
+    };
+    QPointer<QWidget> first = &kept();
+    first->setWindowTitle("changed");
+    EXPECT_EQ(&kept(), first.data());
+    EXPECT_EQ(made, 1);
+    DropKeptWindows();
+    EXPECT_TRUE(first.isNull());  // deleted, not left to wait for the event loop
+    QWidget& second = kept();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(second.windowTitle().isEmpty());
+    DropKeptWindows();
+}
+
 TEST_F(UiTest, ScriptedAnswersComeFirstThenTheDefaultAndEveryMessageIsRecorded) {
     ScriptAnswers({Answer::No, Answer::Cancel});
     EXPECT_EQ(Msg("是否确定删除<大厅>?", "删除确认", Icon::Question, Buttons::YesNo, Answer::No), Answer::No);

@@ -171,8 +171,9 @@ TEST_F(DocumentPaymentTest, PayingTheFigureShownSettlesTheDocument) {
         EXPECT_EQ(cell("SELECT 结清 FROM 进库表").toBool(), k.settled);
         EXPECT_EQ(cell("SELECT min(结清) FROM 进货结帐单").toBool(), k.settled);
         EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble(), k.amountAfter);
-        if (k.settled)
+        if (k.settled) {
             EXPECT_DOUBLE_EQ(cell("SELECT 金额 FROM 进库表").toDouble(), cell("SELECT sum(本次付款) FROM 进货结帐单").toDouble());
+        }
     }
     Decimals = 2;
 }
@@ -202,8 +203,7 @@ TEST_F(DocumentPaymentTest, TheWindowsFitTheCashiersScreen) {
     for (QWidget* x : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&d)}) {
         EXPECT_LE(x->width(), 1024);
         EXPECT_LE(x->height(), 768);
-        const QString shot = qEnvironmentVariable("MOREVA_SHOTS");
-        if (!shot.isEmpty()) x->grab().save(shot + "/" + x->objectName() + ".png");
+        KeepShot(*x, x->objectName());
     }
 }
 

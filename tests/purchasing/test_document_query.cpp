@@ -142,8 +142,7 @@ TEST_F(DocumentQueryTest, DetailOpensTheChosenDocumentAndCloseRemembersTheStart)
 TEST_F(DocumentQueryTest, FitsTheCashierScreen) {
     auto w = open();
     w->resize(1024, 768);
-    const QImage shot = w->grab().toImage();
-    shot.save(QDir::tempPath() + "/Frm汽配进货单查询.png");
+    KeepShot(*w, "Frm汽配进货单查询");
     for (QWidget* c : w->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(w.get()) || c->parentWidget() != w.get()) continue;
         EXPECT_LE(c->geometry().right(), 1024) << c->objectName().toStdString();
@@ -217,7 +216,7 @@ TEST_F(DocumentQueryTest, TheDateFrameMovesBesideTheSettlementFrameOnAWideWindow
     EXPECT_NEAR(all.width(), 300, 20);
     EXPECT_NEAR(all.height(), 405, 20);
     EXPECT_NEAR(f5.width(), all.left() + all.width() + 100, 20);
-    w->grab().save(QDir::tempPath() + "/Frm汽配进货单查询-wide.png");
+    KeepShot(*w, "Frm汽配进货单查询-wide");
 
     w->resize(ui::TwipsToPixelsX(15000), ui::TwipsToPixelsY(9000));  // not wider: as designed
     EXPECT_NEAR(twips(w->Frame5).left(), 7200, 20);
@@ -327,10 +326,10 @@ TEST_F(LineDetailTest, ShowsTheLineAsStoredAndNothingForAnUnknownLine) {
     Frm汽配进货配件明细表 none;
     none.Form_Load();
     for (QLineEdit* t : none.Text) {
-        if (t) EXPECT_TRUE(t->text().isEmpty());
+        if (t) { EXPECT_TRUE(t->text().isEmpty()); }
     }
     EXPECT_NEAR(ui::PixelsToTwipsY(none.height()), 3935, 15);  // to the pixel
-    none.grab().save(QDir::tempPath() + "/Frm汽配进货配件明细表.png");
+    KeepShot(none, "Frm汽配进货配件明细表");
 }
 
 }  // namespace

@@ -49,11 +49,6 @@ void expectTotalUnder(const print::Document& doc, const QString& under) {
     EXPECT_NEAR(total->x + total->w / 2, heading->x + heading->w / 2, 400) << under.toStdString();  // in that column
 }
 
-// For a look at the page: pdftoppm -png <file>.
-void keepPdf(const print::Document& doc, const QString& name) {
-    print::printToPdf(doc, QDir::tempPath() + "/" + name + ".pdf");
-}
-
 void setLayout(const QString& key, const QString& set) {
     db::Connection::open(LocalDbPath())->exec("UPDATE 打印宽度 SET " + set + " WHERE 内容=?", {key});
 }
@@ -221,7 +216,7 @@ TEST_F(OrderQueryTest, FitsTheCashierScreenWithTheDatesAtTheRightEdge) {
             EXPECT_LE(c->geometry().bottom(), size.height()) << c->objectName().toStdString();
         }
     }
-    w->grab().save(QDir::tempPath() + "/Frm汽配进货订单查询.png");
+    KeepShot(*w, "Frm汽配进货订单查询");
 }
 
 TEST_F(OrderQueryTest, PrintoutListsTheOrdersAndDropsBothNumberColumnsWithoutTheirWidth) {
@@ -245,7 +240,7 @@ TEST_F(OrderQueryTest, PrintoutListsTheOrdersAndDropsBothNumberColumnsWithoutThe
             EXPECT_TRUE(find(items, "3"));                   // the window's total quantity
             EXPECT_TRUE(find(items, FormatAmount(19)));      // and amount
             EXPECT_TRUE(p.document().textsOnPage(1).join("").contains("采购订单查询表"));
-            if (!numbers) keepPdf(p.document(), "Frm汽配进货订单查询打印");
+            if (!numbers) KeepPdf(p.document(), "Frm汽配进货订单查询打印");
             p.SmartNetXpButton退出_Click();
         });
         w->SmartNetXpButton打印_Click();
@@ -282,7 +277,7 @@ TEST_F(ReportPrintoutTest, OrderCompletionPrintsTheQueryAsShownAndDropsTheQuanti
             const QString page = p.document().textsOnPage(1).join("|");
             EXPECT_TRUE(page.contains("采购订单完成报表"));
             EXPECT_TRUE(page.contains("开始日期:2026-03-01    结束日期:2026-03-31"));
-            if (!quantities) keepPdf(p.document(), "Frm汽配进货订单完成明细查询打印");
+            if (!quantities) KeepPdf(p.document(), "Frm汽配进货订单完成明细查询打印");
             p.SmartNetXpButton退出_Click();
         });
         OpenWindow("Frm汽配进货订单完成明细查询打印", "订单完成明细查询打印");
@@ -321,7 +316,7 @@ TEST_F(ReportPrintoutTest, ReceiptLinesPrintTheOpenersLinesAndTheTotalUnderTheFi
         EXPECT_TRUE(find(items, "22.00"));
         expectTotalUnder(p.document(), types ? "类型" : "采购单号");
         EXPECT_TRUE(p.document().textsOnPage(1).join("").contains("商品采购入库明细表"));
-        if (!types) keepPdf(p.document(), "Frm汽配进货明细查询打印");
+        if (!types) KeepPdf(p.document(), "Frm汽配进货明细查询打印");
     }
     // Opened by name with nothing handed over: no lines, nothing drawn.
     Frm汽配进货明细查询打印 none;

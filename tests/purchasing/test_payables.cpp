@@ -421,9 +421,10 @@ TEST_F(PayablesTest, FitTheCashierScreen) {
         w->showNormal();
         w->resize(1024, 768);
         for (QWidget* c : w->findChildren<QWidget*>())
-            if (c->isVisibleTo(w.get()) && c->parentWidget() == w.get())
+            if (c->isVisibleTo(w.get()) && c->parentWidget() == w.get()) {
                 EXPECT_LE(c->geometry().right(), 1024) << c->objectName().toStdString() << " of "
                                                       << w->objectName().toStdString();
+            }
     }
 }
 
@@ -578,8 +579,9 @@ TEST_F(TwoYearsTest, StatementPrintoutKeepsTheOwedColumnAndEveryTotal) {
         EXPECT_LT(first, texts.indexOf("丁", h));
         // The five columns stand within the page's margins.
         for (const print::Item& it : doc.itemsOnPage(1)) {
-            if (it.kind == print::Item::Text)
+            if (it.kind == print::Item::Text) {
                 EXPECT_LE(it.x + it.w, doc.pageWidth() - doc.rightMargin()) << it.text.toStdString();
+            }
         }
         p.SmartNetXpButton退出_Click();
     });

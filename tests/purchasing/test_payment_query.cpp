@@ -216,7 +216,7 @@ TEST_F(PaymentQueryTest, ThePrintoutListsTheQueryUnderItsPeriodWithTheWindowsTot
         EXPECT_TRUE(texts.contains("开始日期:" + today() + "    结束日期:" + today()));
         EXPECT_TRUE(texts.contains("合计"));
         EXPECT_TRUE(texts.contains(FormatAmount(430.5)));
-        if (!qEnvironmentVariableIsEmpty("MOREVA_PDF")) print::printToPdf(p.document(), qEnvironmentVariable("MOREVA_PDF"));
+        KeepPdf(p.document(), p.objectName());
         p.SmartNetXpButton退出_Click();
     });
     w->SmartNetXpButton打印_Click();

@@ -564,7 +564,7 @@ TEST_F(PurchaseEditorTest, APostedDocumentLocksItsLinesAndLossesHideTheirPrices)
     EXPECT_GT(loss->MSFlexGrid1->colWidthTwips(11), 0);
 }
 
-// The editor fits the cashier's screen; MOREVA_EDITOR_SHOT names a PNG to draw it into.
+// The editor fits the cashier's screen.
 TEST_F(PurchaseEditorTest, TheEditorFitsTheScreen) {
     const qint64 stock = AddStock("A1", "甲仓", 10, 8);
     const qint64 doc = AddDoc("进货");
@@ -580,10 +580,10 @@ TEST_F(PurchaseEditorTest, TheEditorFitsTheScreen) {
         EXPECT_LE(w->frameGeometry().width(), 1024) << mode;
         EXPECT_LE(w->frameGeometry().height(), 768) << mode;
         for (QWidget* c : w->findChildren<QWidget*>())
-            if (c->isVisibleTo(w.get()) && c->parentWidget() == w->Frame1)
+            if (c->isVisibleTo(w.get()) && c->parentWidget() == w->Frame1) {
                 EXPECT_LE(c->geometry().right(), w->Frame1->width()) << c->objectName().toStdString();
-        const QString shot = qEnvironmentVariable("MOREVA_EDITOR_SHOT");
-        if (!shot.isEmpty() && mode == 2) w->grab().save(shot);
+            }
+        if (mode == 2) KeepShot(*w, w->objectName());
         EXPECT_EQ(w->MSFlexGrid1->textMatrix(12, 11), "12");
         EXPECT_EQ(w->statusBar()->panelText(4), "78");
         w->hide();

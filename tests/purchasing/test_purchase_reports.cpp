@@ -364,7 +364,7 @@ void expectFits() {
         EXPECT_LE(c->geometry().right(), 1024) << w.objectName().toStdString() << " " << c->objectName().toStdString();
         EXPECT_LE(c->geometry().bottom(), 768) << w.objectName().toStdString() << " " << c->objectName().toStdString();
     }
-    w.grab().save(QDir::tempPath() + "/" + w.objectName() + ".png");
+    KeepShot(w, w.objectName());
 }
 
 TEST_F(PurchaseReportsTest, TheReportsFitTheCashierScreen) {
@@ -681,7 +681,7 @@ void purchaseYears() {
         const qint64 d = addDoc(type, QString("Y%1").arg(n), "东方配件", isoDay(day), n % 2 ? "总仓" : "分仓", true);
         addLine(d, {.code = n == 5 ? "a1" : "A1", .name = "机油", .key = "C1-0001", .lookup = "JY", .qty = sign * n,
                     .price = 10.25});
-        addLine(d, {.code = "B1", .name = "轮胎", .key = "C1-0002", .lookup = "LT", .qty = sign * 2, .price = 120 + n});
+        addLine(d, {.code = "B1", .name = "轮胎", .key = "C1-0002", .lookup = "LT", .qty = sign * 2, .price = 120.0 + n});
         car()->exec("UPDATE 进货明细 SET 代码 = NULL WHERE 总单编号 = ? AND 编码 = 'B1'", {d});
     }
 }

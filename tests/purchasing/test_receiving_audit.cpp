@@ -412,8 +412,9 @@ TEST_F(ReceivingAuditTest, AReturnBeyondTheStockIsAskedAboutAndCutOnYes) {
         EXPECT_EQ(audited(l), c.lineAudited);
         EXPECT_EQ(posted(d), c.lineAudited);
         // A cut line's document totals follow it.
-        if (c.answer == Answer::Yes)
+        if (c.answer == Answer::Yes) {
             EXPECT_DOUBLE_EQ(cell("SELECT 总数量 FROM 进库表 WHERE 编号=?", {d}).toDouble(), c.lineAfter);
+        }
         car()->exec("DELETE FROM 库存表");
     }
     // Another kind never goes below 0: a line of 借入 at -5 has the sign its dialog refuses, and

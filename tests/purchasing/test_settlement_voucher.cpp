@@ -44,10 +44,6 @@ protected:
                 .figures = {.purchase = 10, .discount = 0, .actual = 1300, .paid = 0, .amount = 1234.5, .owed = 1300},
                 .amountText = " 1234.5 "};
     }
-    static void keepPdf(const print::Document& doc, const QString& name) {
-        const QString dir = qEnvironmentVariable("MOREVA_SHOTS");
-        if (!dir.isEmpty()) print::printToPdf(doc, dir + "/" + name + ".pdf");
-    }
 };
 
 TEST_F(SettlementVoucherTest, OneDocumentsVoucherWithItsLinesSumsTheQuantityExactly) {
@@ -68,7 +64,7 @@ TEST_F(SettlementVoucherTest, OneDocumentsVoucherWithItsLinesSumsTheQuantityExac
     EXPECT_EQ(after(texts, "采购单号:", 5), (QStringList{"A1", "入库仓库:", "总仓", "入库日期:", "2026-12-01"}));
     EXPECT_EQ(texts.count("刹车片"), 2);
     EXPECT_EQ(after(texts, "合计", 2), (QStringList{"1", "10.00"}));
-    keepPdf(doc, "voucher-one");
+    KeepPdf(doc, "voucher-one");
 }
 
 TEST_F(SettlementVoucherTest, ASuppliersVoucherListsEveryDocumentAndTheTickedOnesLines) {
@@ -99,7 +95,7 @@ TEST_F(SettlementVoucherTest, ASuppliersVoucherListsEveryDocumentAndTheTickedOne
     EXPECT_EQ(texts.count("刹车片"), 2);
     EXPECT_EQ(texts.last(), "35.00");  // 2 x 10 + 1.5 x 10
     EXPECT_EQ(texts.at(texts.size() - 2), "3.5");
-    keepPdf(doc, "voucher-supplier");
+    KeepPdf(doc, "voucher-supplier");
 }
 
 TEST_F(SettlementVoucherTest, TheConfirmationsPrintShowsTheVoucherOfItsPayment) {

@@ -292,8 +292,7 @@ TEST_F(SupplierSettlementTest, TheWindowFitsTheCashiersScreen) {
     }
     EXPECT_LE(w->frameGeometry().width(), 1024);
     EXPECT_LE(w->frameGeometry().height(), 768);
-    const QString shot = qEnvironmentVariable("MOREVA_SHOTS");
-    if (!shot.isEmpty()) w->grab().save(shot + "/Frm汽配进货结帐.png");
+    KeepShot(*w, "Frm汽配进货结帐");
 }
 
 // ---- a payment process killed inside ----

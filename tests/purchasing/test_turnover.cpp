@@ -154,7 +154,7 @@ TEST_F(TurnoverTest, APickEmptiesTheOtherBoxAndACancelledGoodsPickerItsOwn) {
     EXPECT_TRUE(w->Text1->text().isEmpty());
     UnregisterWindow("Frm选择库存名称");
     w->resize(1024, 768);
-    w->grab().save(QDir::tempPath() + "/Frm汽配进货营业分析.png");
+    KeepShot(*w, "Frm汽配进货营业分析");
 }
 
 }  // namespace

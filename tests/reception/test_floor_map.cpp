@@ -11,7 +11,7 @@ using namespace map_test;
 using Map = Frm咨客导航;
 
 struct Booking {
-    QString table, day, customer, salesman = "李", time = "18:30:00", list;
+    QString table, day, customer, salesman = "李", time = "18:30:00", list{};
     QString dept = "大厅";
     int mainId = 0;
     double deposit = 0;

@@ -32,7 +32,7 @@ qint64 addTable(const QString& no, const QString& state = QStringLiteral("空"),
 QString state(qint64 id) { return cash()->scalar("SELECT 状态 FROM 台面表 WHERE 编号=?", {id}).toString(); }
 
 struct Row {
-    QString day, time = "18:30:00", customer, dept = kDept, table = "8", banquet;
+    QString day, time = "18:30:00", customer, dept = kDept, table = "8", banquet{};
     double deposit = 0;
     bool arrived = false;
 };

@@ -98,7 +98,7 @@ TEST_F(PeriodTest, ByYearAndByDay) {
         SCOPED_TRACE((c.from.toString() + " " + c.dept).toStdString());
         const db::Rows r = run(c.period, c.from, c.to, c.dept);
         EXPECT_EQ(texts(r), c.want);
-        if (!r.columns.isEmpty()) EXPECT_EQ(r.columns.front(), c.heading);
+        if (!r.columns.isEmpty()) { EXPECT_EQ(r.columns.front(), c.heading); }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "HeldRead.h"
+#include "Interleaving.h"
 #include "app/Areas.h"
 #include "common/Formats.h"
 #include "common/Paths.h"
@@ -273,7 +274,7 @@ TEST_F(SoldDishesAsTheyCome, ANewQueryDuringTheFirstDropsTheFirstsRows) {
     held.firstIn();
     // The first read goes on to its end meanwhile; its months must not reach the window.
     held.letGo();
-    while (held.slices < 3) QThread::msleep(1);
+    ASSERT_TRUE(WaitUntil([&] { return held.slices >= 3; })) << "the first read reached slice " << held.slices;
     w().rowsAsTheyCome().afterSlice = {};
     on("2026-03-01", "2026-03-31");
     w().SetSQL();

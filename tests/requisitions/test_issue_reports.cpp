@@ -391,7 +391,7 @@ void ExpectFits(QWidget& w) {
         const QRect at(c->mapTo(&w, QPoint(0, 0)), c->size());
         EXPECT_TRUE(inside.contains(at)) << w.objectName().toStdString() << " " << c->objectName().toStdString();
     }
-    w.grab().save(QDir::tempPath() + "/" + w.objectName() + ".png");
+    KeepShot(w, w.objectName());
 }
 
 TEST_F(IssueReportsTest, TheWindowsFitTheCashierScreen) {

@@ -316,7 +316,7 @@ TEST_F(RequisitionListTest, TheWindowFitsTheCashiersScreen) {
         EXPECT_LE(child->geometry().right(), w->width()) << child->objectName().toStdString();
         EXPECT_LE(child->geometry().bottom(), w->height()) << child->objectName().toStdString();
     }
-    if (!qEnvironmentVariableIsEmpty("MOREVA_SHOT")) w->grab().save(qEnvironmentVariable("MOREVA_SHOT"));
+    KeepShot(*w, w->objectName());
     w->hide();
 }
 

@@ -277,7 +277,7 @@ TEST_F(VenueListTest, TableTypePricesStoreTheNumberTheTextBeginsWith) {
         EXPECT_EQ(w.Text3->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 4), QString::number(c.stored));
         EXPECT_EQ(ui::ShownMessages().size(), c.refused ? 1u : 0u);
-        if (c.refused) EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(c.message));
+        if (c.refused) { EXPECT_EQ(ui::LastMessage(), QString::fromUtf8(c.message)); }
     }
     // A sum's binary noise shows neither in the grid nor in the box.
     db(CashDbPath())->exec("UPDATE 类型表 SET 房费单价=?, 最底消费=?", {0.1 + 0.2, 0.1 + 0.2 - 0.3});

@@ -265,7 +265,7 @@ TEST_F(LineDialogsTest, QuantitiesAndPricesBeyondWhatAFieldTakesAreRefusedWithTh
             static_cast<ui::XpButton*>(Confirm(d))->click();
             if (c.refusal.isEmpty()) return;  // stored: the dialog has closed
             EXPECT_TRUE(d->isVisible());
-            if (box->isEnabled()) EXPECT_EQ(QApplication::focusWidget(), box);
+            if (box->isEnabled()) { EXPECT_EQ(QApplication::focusWidget(), box); }
             EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));  // kept for correcting
             d->findChild<ui::XpButton*>("SmartNetXpButton取消")->click();
         });

@@ -401,7 +401,7 @@ TEST_F(SplitBundleWindowTest, TheQueryListsPostedDocumentsOfTheKindFilteredAndTo
     for (const Doc& d : docs) {
         const qint64 id = document(d.bundle, d.units, 1);
         car()->exec("UPDATE 进库表 SET 采购单号=?, 供应商=? WHERE 编号=?", {d.number, d.name, id});
-        if (d.post) ASSERT_TRUE(SplitBundle::Post(id).done());
+        if (d.post) { ASSERT_TRUE(SplitBundle::Post(id).done()); }
     }
     Frm库存拆分捆绑查询 w;
     w.Form_Load();

@@ -20,7 +20,7 @@ struct Endpoint {
     int port = 21;
     QString user, password;
     QString caFile;        // trust store; empty: the system's
-    QStringList resolve;   // "host:port:address" entries that bypass the resolver
+    QStringList resolve{};  // "host:port:address" entries that bypass the resolver
     int connectTimeoutS = 20;
     int stallTimeoutS = 60;  // a reply or a transfer stalled this long fails
     bool allowPlain = false;  // a server without TLS gets the password in the clear

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QResource>
 #include <QScreen>
@@ -227,11 +226,7 @@ private:
     std::vector<Page> pages_, contents_;
 };
 
-HelpWindow* Instance() {
-    static QPointer<HelpWindow> w;
-    if (!w) w = new HelpWindow;
-    return w;
-}
+HelpWindow* Instance() { return &KeptWindow([] { return new HelpWindow; }); }
 
 }  // namespace
 

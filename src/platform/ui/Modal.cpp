@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <deque>
 #include <map>
+#include <vector>
 
 // Exported by QtGui; it gives a key event to the shortcut map first, as a key
 // from the window system would.
@@ -22,6 +23,10 @@ namespace {
 std::map<QString, std::deque<std::function<void(QDialog*)>>>& Drivers() {
     static std::map<QString, std::deque<std::function<void(QDialog*)>>> m;
     return m;
+}
+std::vector<QPointer<QWidget>>& Kept() {
+    static std::vector<QPointer<QWidget>> kept;
+    return kept;
 }
 QStringList& Unhandled() {
     static QStringList l;
@@ -144,6 +149,14 @@ void ClearModalDrivers() {
 }
 
 const QStringList& UnhandledModals() { return Unhandled(); }
+
+void NoteKeptWindow(QWidget* w) { Kept().emplace_back(w); }
+
+void DropKeptWindows() {
+    // Newest first: a window made while another was open may lean on it.
+    std::vector<QPointer<QWidget>> kept = std::exchange(Kept(), {});
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) delete it->data();
+}
 
 void PressKey(QWidget* w, int key, Qt::KeyboardModifiers m) { Send(w, key, m, KeyText(key, m)); }
 

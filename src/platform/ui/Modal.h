@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace ui {
@@ -32,13 +33,25 @@ int RunLoaded(Args&&... args) {
     return ShowLoaded(w);
 }
 
+// Notes a window made by KeptWindow, for DropKeptWindows.
+void NoteKeptWindow(QWidget* w);
+
 // The one window of its kind for the whole run: made by make (a lambda of the window's own class,
-// which may reach its private constructor) on first use, and kept until the application quits.
+// which may reach its private constructor) on first use, and kept until the application quits
+// (or a test drops it).
 template <class Make>
 auto& KeptWindow(Make make) {
-    static auto* const w = make();
+    static QPointer<std::remove_pointer_t<decltype(make())>> w;
+    if (!w) {
+        w = make();
+        NoteKeptWindow(w);
+    }
     return *w;
 }
+
+// For tests, which run many in one process: every kept window deleted, so that the next use makes
+// it afresh, as the program's start would. Not while one of them is shown.
+void DropKeptWindows();
 
 // Kept across a modal window or message box: remembers the active window and
 // its focus widget, and on leaving the scope activates that window again and
