@@ -205,7 +205,7 @@ TEST_F(TransferTest, DownloadTakesOnlySoundDatabasesAndBothOrNeither) {
 TEST_F(TransferTest, ADownloadBesideAnUploadUnderWayTakesAWholePairOrSaysToDownloadLater) {
     const QString shop = server_->www("shop"), head = home() + "/head/mdb/";
     ASSERT_TRUE(QDir().mkpath(head));
-    for (const QString& base : {"car", "lib"}) {
+    for (const QString base : {"car", "lib"}) {
         db::CopyDatabase(mdb(base + ".mdb"), shop + "/" + base + "2.mdb");
         SetMark(shop + "/" + base + "2.mdb", "old");
         db::CopyDatabase(mdb(base + ".mdb"), head + base + ".mdb");

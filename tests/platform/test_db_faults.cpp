@@ -266,7 +266,7 @@ TEST(DbFaults, EachFailureIsToldInWordsNamingTheFileAndNothingIsHalfStored) {
         // The log has SQLite's text and, for a failed statement, the statement.
         EXPECT_TRUE(o.log.contains(QStringLiteral("moreva.db: ")) && o.log.contains(QString::fromUtf8(c.logged)))
             << o.log.toStdString();
-        if (c.statement) EXPECT_TRUE(o.log.contains(statement)) << o.log.toStdString();
+        if (c.statement) { EXPECT_TRUE(o.log.contains(statement)) << o.log.toStdString(); }
         if (QString(c.kind) != "copy-full") {
             EXPECT_TRUE(told.contains(QStringLiteral("本次操作没有保存"))) << told.toStdString();
             EXPECT_EQ(o.out[1], "0 0");
