@@ -266,7 +266,7 @@ TEST_F(EarlierReleaseTest, AMixedDataRootEndsWithEveryFileAtItsGeneration) {
 // standard error, and leaves every file byte for byte as it was, in the program folder or the data root.
 TEST_F(EarlierReleaseTest, TheProgramRefusesANewerGenerationAndTouchesNoFile) {
     const QString exe = QCoreApplication::applicationDirPath() + "/moreva";
-    if (!QFile::exists(exe)) GTEST_SKIP() << "program not built";
+    ASSERT_TRUE(QFile::exists(exe)) << "the program is built beside the tests";
     QProcess ask;
     ask.start(exe, {"--version"});
     ASSERT_TRUE(ask.waitForFinished(20000));
