@@ -99,12 +99,15 @@ bool CatchUp::run() {
     // A unit dropped for a writer, or for a file another workstation holds, is taken up again
     // after a pause as long as the unit took; one whose rows another workstation changed meanwhile,
     // at most kAttempts times.
-    const db::RetryRule months{
-        .attempts = kAttempts, .minPauseMs = minPauseMs, .maxPauseMs = maxPauseMs, .steps = hooks(false)};
-    const db::RetryRule runs{.steps = hooks(true)}, plain{};
+    const auto counted = [this] { ++gaveWay_; };
+    const db::RetryRule months{.attempts = kAttempts,
+                               .minPauseMs = minPauseMs,
+                               .maxPauseMs = maxPauseMs,
+                               .steps = hooks(false),
+                               .gaveWay = counted};
+    const db::RetryRule runs{.steps = hooks(true), .gaveWay = counted}, plain{.steps = std::nullopt, .gaveWay = counted};
     bool failed = false;
     const auto ended = [&](const db::Retried& r, const QString& what, const QString& path) {
-        gaveWay_ += r.gaveWay;
         if (r.end == db::Retried::End::Failed) failed = true;
         if (r.end == db::Retried::End::Left)
             qCWarning(lcCommon, "month sums: %s in %s left to the reports: %s", qUtf8Printable(what), qUtf8Printable(path),

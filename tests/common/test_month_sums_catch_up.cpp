@@ -143,13 +143,15 @@ bool waitForEnd(monthsums::CatchUp& c) {
     return !c.running();
 }
 
-// Starts the catch-up in the background and waits until the step hook holds it; false when it never does.
+// Starts the catch-up in the background and waits until the step hook holds it; false when it
+// ends without, or never gets there. Summing the months before the held step is work, not a block,
+// and takes longer on a busy machine: it is given as long as it runs, within a far bound.
 bool startUntilHeld(monthsums::CatchUp& c, bool& finished, const std::atomic<bool>& holding) {
     c.onEnd = [&finished](bool f) { finished = f; };
     c.start();
     QElapsedTimer e;
     e.start();
-    while (!holding && e.elapsed() < BlockBoundMs()) QThread::msleep(1);
+    while (!holding && c.running() && e.elapsed() < 6 * BlockBoundMs()) QThread::msleep(1);
     return holding;
 }
 
@@ -416,6 +418,8 @@ TEST_F(MonthSumsCatchUpTest, AFileHeldWhenTheYearsRunsStartIsWaitedForAndEveryRu
     QElapsedTimer e;
     e.start();
     while (c.gaveWay() == gaveWay && c.running() && e.elapsed() < BlockBoundMs()) QThread::msleep(2);
+    // Counted as it gives way, while the file is still held, not once the run is through.
+    EXPECT_GT(c.gaveWay(), gaveWay);
     writer->exec("ROLLBACK");
     ASSERT_TRUE(waitForEnd(c));
     monthsums::CatchUp::SetStepHook({});

@@ -381,6 +381,7 @@ Retried Background::retry(Connection& c, const RetryRule& rule, const std::funct
         int ms = std::clamp(int(took.elapsed()), rule.minPauseMs, std::max(rule.minPauseMs, rule.maxPauseMs));
         if (gaveWay) {
             ++out.gaveWay;
+            if (rule.gaveWay) rule.gaveWay();
             ms = std::max(ms, kAfterGivingWayMs);
         }
         if (!pause(ms)) break;

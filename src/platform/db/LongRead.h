@@ -122,6 +122,9 @@ struct RetryRule {
     // The tries' steps give way to a waiting writer (YieldingSteps, with these hooks); without,
     // a try is a plain read that gives way only to a file another workstation holds.
     std::optional<YieldingSteps::Hooks> steps;
+    // Told at each try given way, as it happens: a run that shows how often it gave way shows it
+    // while a unit waits, not only once the unit has ended.
+    std::function<void()> gaveWay{};
 };
 
 // How a unit ended in Background::retry.
